@@ -20,7 +20,6 @@ namespace {
 using Pt = CQB_Point<double>;
 using tarnix::geometry::make_node;
 
-constexpr std::uint32_t kFolderAttributes = kAttrNames | kAttrState;
 constexpr std::uint32_t kSideAttributes = kAttrNames | kAttrState | kAttrFill | kAttrStroke;
 
 bool same_point(const Pt& a, const Pt& b) {
@@ -378,12 +377,7 @@ int CQB_VemoObjectUtilsKnife::CutObject(CQB_VemoObject* object, const Pt& P1, co
             }
         }
         if (object->kind == kKindGroup && sum > 0 && object->parent != nullptr) {
-            std::unique_ptr<CQB_VemoObject> folder = tarnix::operations::new_layer();
-            object->CopyAttributesTo(folder.get(), kFolderAttributes);
-            while (!object->children.empty()) {
-                folder->AdoptChild(object->TakeChild(object->children.front().get()));
-            }
-            replace_source(object, std::move(folder));
+            replace_group_with_layer(object);
         }
         return sum;
     }

@@ -232,6 +232,15 @@ void CQB_VemoObjectUtilsBase::replace_source(CQB_VemoObject* object,
     }
 }
 
+void CQB_VemoObjectUtilsBase::replace_group_with_layer(CQB_VemoObject* group) {
+    std::unique_ptr<CQB_VemoObject> layer = tarnix::operations::new_layer();
+    group->CopyAttributesTo(layer.get(), kAttrNames | kAttrState);
+    while (!group->children.empty()) {
+        layer->AdoptChild(group->TakeChild(group->children.front().get()));
+    }
+    replace_source(group, std::move(layer));
+}
+
 void CQB_VemoObjectUtilsBase::DeleteDiscarded() {
     for (CQB_VemoObject* object : discarded) {
         if (object == nullptr) {

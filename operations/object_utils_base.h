@@ -62,6 +62,9 @@ protected:
     static CQB_VemoObject* containing_object(CQB_VemoObject* object);
     // ReplaceObject, and the sources list then names the replacement where it named the object.
     void replace_source(CQB_VemoObject* object, std::unique_ptr<CQB_VemoObject> replacement);
+    // A group whose children the operation changed gives way to a layer with its name, state
+    // and children (through replace_source).
+    void replace_group_with_layer(CQB_VemoObject* group);
 };
 
 // The union of the objects' bounds; false, `out` untouched, for an empty list.

@@ -21,7 +21,6 @@ namespace {
 using Pt = CQB_Point<double>;
 using tarnix::geometry::make_node;
 
-constexpr std::uint32_t kFolderAttributes = kAttrNames | kAttrState;
 constexpr std::uint32_t kResultAttributes = kAttrNames | kAttrState | kAttrFill | kAttrStroke;
 
 std::vector<CQB_VemoObject*> children_of(const CQB_VemoObject& object) {
@@ -198,12 +197,7 @@ int CQB_VemoObjectUtilsSymmetricalMirror::MirrorObject(CQB_VemoObject* object) {
             sum += MirrorObject(child);
         }
         if (object->kind == kKindGroup && sum > 0 && object->parent != nullptr) {
-            std::unique_ptr<CQB_VemoObject> folder = tarnix::operations::new_layer();
-            object->CopyAttributesTo(folder.get(), kFolderAttributes);
-            while (!object->children.empty()) {
-                folder->AdoptChild(object->TakeChild(object->children.front().get()));
-            }
-            replace_source(object, std::move(folder));
+            replace_group_with_layer(object);
         }
         count = sum;
         return sum;

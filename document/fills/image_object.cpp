@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/draw/image.h"
+#include "document/fills/detail/stored_picture.h"
 #include "document/fills/image_cache.h"
 #include "document/objects/object_render.h"
 #include "document/objects/output_transform.h"
@@ -17,6 +18,9 @@ using tarnix::document::asset_path;
 using tarnix::document::cairo_transform_by;
 using tarnix::document::load_picture_surface;
 using tarnix::document::sane_dpi;
+using tarnix::document::detail::paint_at_alpha;
+using tarnix::document::detail::store_picture_file;
+using tarnix::document::detail::take_picture_size;
 
 namespace {
 
@@ -36,14 +40,6 @@ void whiten(CQB_Image& image) {
     std::uint8_t* p = image.pixels.get();
     for (std::size_t i = 0; i < count && (i + 1) * 4 <= image.byte_size; ++i, p += 4) {
         p[0] = p[1] = p[2] = 255;
-    }
-}
-
-void paint(cairo_t* cr, double alpha) {
-    if (alpha == 1.0) {
-        cairo_paint(cr);
-    } else {
-        cairo_paint_with_alpha(cr, alpha);
     }
 }
 
@@ -356,20 +352,8 @@ bool CQB_VemoObjectImage::LoadImageFile(const CQB_FilePath& path, CQB_Image& ima
     if (!store) {
         return true;
     }
-    if (tarnix::document::has_jpeg_extension(path) && given_crop == nullptr) {
-        std::uint32_t size = 0;
-        const auto bytes = path.ReadFile(size, tarnix::document::kMaxPictureFileBytes);
-        if (!bytes) {
-            return false;
-        }
-        // A file so named may hold another format: only JPEG data is kept as it is.
-        if (tarnix::document::has_jpeg_signature(bytes.get(), size)) {
-            return SaveJpeg(bytes.get(), size, false);
-        }
-    }
-    std::uint32_t length = 0;
-    const auto png = EncodeImageToPng(image, length);
-    return png && SavePng(png.get(), length, false);
+    return store_picture_file(
+        *this, path, tarnix::document::has_jpeg_extension(path) && given_crop == nullptr, image);
 }
 
 bool CQB_VemoObjectImage::SetImage(const CQB_Image& given, std::uint32_t flags) {
@@ -401,10 +385,7 @@ bool CQB_VemoObjectImage::SetImage(const CQB_Image& given, std::uint32_t flags) 
         const auto png = EncodeImageToPng(*image, length);
         copies_written = png && SavePng(png.get(), length, true);
     }
-    pixel_width = image->width;
-    pixel_height = image->height;
-    dpi_x = sane_dpi(image->resolution_x);
-    dpi_y = sane_dpi(image->resolution_y);
+    take_picture_size(*this, *image);
     if (flags & IMAGE_DIRECT_SURFACE) {
         thumb_width = static_cast<std::int32_t>(image->width);
         thumb_height = static_cast<std::int32_t>(image->height);
@@ -442,10 +423,7 @@ bool CQB_VemoObjectImage::LoadFromFile(const CQB_FilePath& path, const ImageCrop
     const std::wstring file_name = path.GetFileName();
     name = CQB_WString(file_name.c_str());
     library = CQB_WString(file_name.c_str());
-    pixel_width = picture.width;
-    pixel_height = picture.height;
-    dpi_x = sane_dpi(picture.resolution_x);
-    dpi_y = sane_dpi(picture.resolution_y);
+    take_picture_size(*this, picture);
     import_path = path;
     source_path = path;
     SetBitmap(picture);
@@ -481,10 +459,7 @@ bool CQB_VemoObjectImage::ReplaceFromFile(const CQB_FilePath& path) {
     }
     GetImageCache().Release(old_stored);
     ++content_version;
-    pixel_width = picture.width;
-    pixel_height = picture.height;
-    dpi_x = sane_dpi(picture.resolution_x);
-    dpi_y = sane_dpi(picture.resolution_y);
+    take_picture_size(*this, picture);
     import_path = path;
     source_path = path;
     SetBitmap(picture);
@@ -564,7 +539,7 @@ bool CQB_VemoObjectImage::paint_full_resolution(CQB_DrawContext& ctx, double alp
     }
     cairo_transform_by(ctx, image_matrix);
     cairo_set_source_surface(ctx.cr, full.surface, 0, 0);
-    paint(ctx.cr, alpha);
+    paint_at_alpha(ctx.cr, alpha);
     // The source refers to the temporary surface: let go of it before it goes.
     cairo_set_source_rgb(ctx.cr, 0, 0, 0);
     return true;
@@ -597,7 +572,7 @@ bool CQB_VemoObjectImage::Draw(CQB_DrawContext& ctx, std::uint32_t flags,
         ok = false;
     } else {
         set_thumbnail_source(ctx);
-        paint(ctx.cr, alpha);
+        paint_at_alpha(ctx.cr, alpha);
     }
     cairo_restore(ctx.cr);
     --ctx.save_depth;
@@ -631,7 +606,7 @@ void CQB_VemoObjectImage::DrawSilhouette(CQB_DrawContext& ctx, std::uint32_t fla
         ReloadSurface();
         if (surface.surface != nullptr) {
             set_thumbnail_source(ctx);
-            paint(ctx.cr, fill_alpha);
+            paint_at_alpha(ctx.cr, fill_alpha);
         }
     }
     cairo_restore(ctx.cr);

@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "core/draw/image.h"
+#include "document/fills/detail/stored_picture.h"
 #include "document/fills/image_cache.h"
 #include "document/fills/image_object.h"
 #include "document/objects/output_transform.h"
@@ -18,6 +19,9 @@ std::uint32_t g_next_pattern_serial = 1;
 
 using tarnix::document::asset_path;
 using tarnix::document::sane_dpi;
+using tarnix::document::detail::paint_at_alpha;
+using tarnix::document::detail::store_picture_file;
+using tarnix::document::detail::take_picture_size;
 
 namespace {
 
@@ -63,14 +67,6 @@ int grid_pixels(double value) {
         return 0;
     }
     return static_cast<int>(value);
-}
-
-void paint(cairo_t* cr, double alpha) {
-    if (alpha == 1.0) {
-        cairo_paint(cr);
-    } else {
-        cairo_paint_with_alpha(cr, alpha);
-    }
 }
 
 }  // namespace
@@ -149,10 +145,7 @@ bool CQB_VemoPatternFill::SetSourceFile(const CQB_FilePath& path) {
         return false;
     }
     source_path = path;
-    pixel_width = picture.width;
-    pixel_height = picture.height;
-    dpi_x = sane_dpi(picture.resolution_x);
-    dpi_y = sane_dpi(picture.resolution_y);
+    take_picture_size(*this, picture);
     second_path = path;
     FitImage(picture);
     AddStoreRef();
@@ -174,20 +167,7 @@ bool CQB_VemoPatternFill::StoreImageFile(const CQB_FilePath& path, CQB_Image& im
     if (!store) {
         return true;
     }
-    if (jpeg_name) {
-        std::uint32_t size = 0;
-        const auto bytes = path.ReadFile(size, kMaxPictureFileBytes);
-        if (!bytes) {
-            return false;
-        }
-        // A file so named may hold another format: only JPEG data is kept as it is.
-        if (tarnix::document::has_jpeg_signature(bytes.get(), size)) {
-            return SaveJpeg(bytes.get(), size, false);
-        }
-    }
-    std::uint32_t length = 0;
-    const auto png = EncodeImageToPng(image, length);
-    return png && SavePng(png.get(), length, false);
+    return store_picture_file(*this, path, jpeg_name, image);
 }
 
 bool CQB_VemoPatternFill::save_stored(const std::uint8_t* bytes, std::uint32_t count,
@@ -385,7 +365,7 @@ bool CQB_VemoPatternFill::RenderTiles(CQB_DrawContext& ctx, const CQB_VemoObject
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_set_source_surface(cr, source, 0, 0);
-            paint(cr, a);
+            paint_at_alpha(cr, a);
             cairo_restore(cr);
         };
         if (offset_type == 0) {

@@ -111,6 +111,67 @@ bool all_children(const Children& children, F f, A&&... args) {
     return all;
 }
 
+// Draws the children in order with the flags `flags_of` gives each; true only when every child
+// draws.
+template <typename FlagsOf>
+bool draw_children(const Children& children, CQB_DrawContext& ctx, FlagsOf flags_of,
+                   const CQB_Color* given, const CQB_Color* given2) {
+    bool all = true;
+    for (const auto& child : children) {
+        all = child->Draw(ctx, flags_of(*child), given, given2) && all;
+    }
+    return all;
+}
+
+bool draw_children(const Children& children, CQB_DrawContext& ctx, std::uint32_t flags,
+                   const CQB_Color* given, const CQB_Color* given2) {
+    return draw_children(
+        children, ctx, [flags](const CQB_VemoObject&) { return flags; }, given, given2);
+}
+
+bool any_child_hit(const Children& children, double x, double y, std::uint32_t flags) {
+    return std::any_of(children.begin(), children.end(),
+                       [=](const auto& child) { return child->HitTestPaths(x, y, flags); });
+}
+
+// Each child's TransformPaths(m), the container's box refreshed once at the end rather than by
+// each child on its way up, then the parents' unless the flags hold that back.
+void transform_children(CQB_VemoObject& container, const CQB_Matrix3x3& m, std::uint32_t flags) {
+    for (const auto& child : container.children) {
+        child->TransformPaths(m, flags | kTransformNoParentBounds);
+    }
+    container.UpdateBoundsFromChildren();
+    if (!(flags & kTransformNoParentBounds)) {
+        container.UpdateParentBounds();
+    }
+}
+
+// Duplicate's common part for groups and layers: the id, names and state as the flags ask (a
+// text's copy starts collapsed).
+void copy_container_attributes(const CQB_VemoObject& from, CQB_VemoObject& copy,
+                               std::uint32_t copy_flags, std::uint32_t attribute_flags) {
+    if (copy_flags & kCopyId) {
+        copy.id = from.id;
+    }
+    if (attribute_flags & kAttrNames) {
+        copy.name.Assign(from.name);
+        copy.library.Assign(from.library);
+    }
+    if (attribute_flags & kAttrState) {
+        copy.SetVisible(from.visible != 0);
+        copy.SetLocked(from.locked != 0);
+        copy.expanded = copy.kind == kKindText ? 0 : from.expanded;
+        copy.SetLayerColor(from.layer_color);
+    }
+}
+
+// Moves every child, in order, into `to`.
+void move_children(CQB_VemoObject& from, CQB_VemoObject& to) {
+    while (!from.children.empty()) {
+        to.AdoptChild(from.TakeChild(from.children.front().get()));
+    }
+}
+
 }  // namespace
 
 bool IsPathText(const CQB_VemoObject* object) {
@@ -558,19 +619,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroup::CreateOutlineCopy(std::uint
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroup::Duplicate(
     std::uint32_t copy_flags, std::uint32_t attribute_flags) const {
     std::unique_ptr<CQB_VemoObject> copy = NewInstance();
-    if (copy_flags & kCopyId) {
-        copy->id = id;
-    }
-    if (attribute_flags & kAttrNames) {
-        copy->name.Assign(name);
-        copy->library.Assign(library);
-    }
-    if (attribute_flags & kAttrState) {
-        copy->SetVisible(visible != 0);
-        copy->SetLocked(locked != 0);
-        copy->expanded = copy->kind == kKindText ? 0 : expanded;
-        copy->SetLayerColor(layer_color);
-    }
+    copy_container_attributes(*this, *copy, copy_flags, attribute_flags);
     copy->SetPrintCutGroup(print_cut != 0);
     copy->clip = clip;
     for (const auto& child : children) {
@@ -672,8 +721,7 @@ void CQB_VemoObjectGroup::ApplyPerspective(const CQB_Matrix3x3& m, std::uint32_t
 }
 
 bool CQB_VemoObjectGroup::HitTestPaths(double x, double y, std::uint32_t flags) {
-    return std::any_of(children.begin(), children.end(),
-                       [=](const auto& child) { return child->HitTestPaths(x, y, flags); });
+    return any_child_hit(children, x, y, flags);
 }
 
 int CQB_VemoObjectGroup::CountAnchors() {
@@ -796,14 +844,7 @@ void CQB_VemoObjectGroup::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t f
     if (m.m != CQB_Matrix3x3{}.m) {
         MarkModified();
     }
-    // Children refresh this group's box once, at the end, not each on its way up.
-    for (const auto& child : children) {
-        child->TransformPaths(product, flags | kTransformNoParentBounds);
-    }
-    UpdateBoundsFromChildren();
-    if (!(flags & kTransformNoParentBounds)) {
-        UpdateParentBounds();
-    }
+    transform_children(*this, product, flags);
 }
 
 void CQB_VemoObjectGroup::SetTransform(const CQB_Matrix3x3& m, std::uint32_t flags) {
@@ -818,11 +859,7 @@ bool CQB_VemoObjectGroup::Draw(CQB_DrawContext& ctx, std::uint32_t flags, const 
     if (!(flags & DRAW_CHILDREN) || (!visible && !(flags & DRAW_HIDDEN))) {
         return true;
     }
-    bool all = true;
-    for (const auto& child : children) {
-        all = child->Draw(ctx, flags, given, given2) && all;
-    }
-    return all;
+    return draw_children(children, ctx, flags, given, given2);
 }
 
 namespace {
@@ -899,10 +936,7 @@ void CQB_VemoObjectGroup::DrawGroupThumbnail(CQB_DrawContext& ctx, const int rec
 
 std::unique_ptr<CQB_VemoObjectGroupFolder> CQB_VemoObjectGroup::ConvertToLayer() {
     auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
-    while (!children.empty()) {
-        CQB_VemoObject* child = children.front().get();
-        layer->AdoptChild(TakeChild(child));
-    }
+    move_children(*this, *layer);
     return layer;
 }
 
@@ -951,19 +985,7 @@ void CQB_VemoObjectGroupFolder::SetToolData(std::unique_ptr<tarnix::document::Cu
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroupFolder::Duplicate(
     std::uint32_t copy_flags, std::uint32_t attribute_flags) const {
     std::unique_ptr<CQB_VemoObject> copy = NewInstance();
-    if (copy_flags & kCopyId) {
-        copy->id = id;
-    }
-    if (attribute_flags & kAttrNames) {
-        copy->name.Assign(name);
-        copy->library.Assign(library);
-    }
-    if (attribute_flags & kAttrState) {
-        copy->SetVisible(visible != 0);
-        copy->SetLocked(locked != 0);
-        copy->expanded = expanded;
-        copy->SetLayerColor(layer_color);
-    }
+    copy_container_attributes(*this, *copy, copy_flags, attribute_flags);
     for (const auto& child : children) {
         copy->AdoptChild(child->Duplicate(copy_flags, attribute_flags));
     }
@@ -975,13 +997,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroupFolder::NewInstance() const {
 }
 
 void CQB_VemoObjectGroupFolder::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) {
-    for (const auto& child : children) {
-        child->TransformPaths(m, flags | kTransformNoParentBounds);
-    }
-    UpdateBoundsFromChildren();
-    if (!(flags & kTransformNoParentBounds)) {
-        UpdateParentBounds();
-    }
+    transform_children(*this, m, flags);
 }
 
 void CQB_VemoObjectGroupFolder::SetTransform(const CQB_Matrix3x3& m, std::uint32_t /*flags*/) {
@@ -990,11 +1006,7 @@ void CQB_VemoObjectGroupFolder::SetTransform(const CQB_Matrix3x3& m, std::uint32
 
 bool CQB_VemoObjectGroupFolder::Draw(CQB_DrawContext& ctx, std::uint32_t flags,
                                      const CQB_Color* given, const CQB_Color* given2) {
-    bool all = true;
-    for (const auto& child : children) {
-        all = child->Draw(ctx, flags, given, given2) && all;
-    }
-    return all;
+    return draw_children(children, ctx, flags, given, given2);
 }
 
 void CQB_VemoObjectGroupFolder::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
@@ -1007,8 +1019,7 @@ void CQB_VemoObjectGroupFolder::ApplyPerspective(const CQB_Matrix3x3& m, std::ui
 }
 
 bool CQB_VemoObjectGroupFolder::HitTestPaths(double x, double y, std::uint32_t flags) {
-    return std::any_of(children.begin(), children.end(),
-                       [=](const auto& child) { return child->HitTestPaths(x, y, flags); });
+    return any_child_hit(children, x, y, flags);
 }
 
 void CQB_VemoObjectGroupFolder::SaveTransformState() {
@@ -1021,10 +1032,7 @@ void CQB_VemoObjectGroupFolder::RestoreTransformState() {
 
 std::unique_ptr<CQB_VemoObjectGroup> CQB_VemoObjectGroupFolder::ConvertToGroup() {
     auto group = std::make_unique<CQB_VemoObjectGroup>();
-    while (!children.empty()) {
-        CQB_VemoObject* child = children.front().get();
-        group->AdoptChild(TakeChild(child));
-    }
+    move_children(*this, *group);
     return group;
 }
 
@@ -1189,11 +1197,11 @@ bool CQB_VemoObjectGroupPath::SetTextOnPath(double offset, std::uint32_t /*flags
 
 bool CQB_VemoObjectGroupPath::Draw(CQB_DrawContext& ctx, std::uint32_t flags,
                                    const CQB_Color* given, const CQB_Color* given2) {
-    bool all = true;
-    for (const auto& child : children) {
-        const std::uint32_t own =
-            child->kind == kKindText ? flags : ((flags & ~DRAW_FILL) | DRAW_STROKE);
-        all = child->Draw(ctx, own, given, given2) && all;
-    }
-    return all;
+    // The guide is stroked, never filled.
+    return draw_children(
+        children, ctx,
+        [flags](const CQB_VemoObject& child) {
+            return child.kind == kKindText ? flags : ((flags & ~DRAW_FILL) | DRAW_STROKE);
+        },
+        given, given2);
 }

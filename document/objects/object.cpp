@@ -28,6 +28,20 @@ CQB_Color default_grey() {
     return grey;
 }
 
+// The stroke's alpha, cap, join and miter, read from one object and set on another through the
+// caller's holders: a getter that answers nothing (an empty container) passes the last value on.
+void pass_stroke_finish(const CQB_VemoObject& from, CQB_VemoObject& to, double& value,
+                        std::uint32_t& code) {
+    from.GetStrokeAlpha(&value);
+    to.SetStrokeAlpha(value);
+    from.GetStrokeCap(&code);
+    to.SetStrokeCap(code);
+    from.GetStrokeJoin(&code);
+    to.SetStrokeJoin(code);
+    from.GetStrokeMiter(&value);
+    to.SetStrokeMiter(value);
+}
+
 }  // namespace
 
 CQB_VemoObject::CQB_VemoObject()
@@ -133,15 +147,8 @@ void CQB_VemoObject::CopyAttributesTo(CQB_VemoObject* target, std::uint32_t flag
         double value = 0;
         GetStrokeWidth(&value);
         target->SetStrokeWidth(value);
-        GetStrokeAlpha(&value);
-        target->SetStrokeAlpha(value);
         std::uint32_t code = 0;
-        GetStrokeCap(&code);
-        target->SetStrokeCap(code);
-        GetStrokeJoin(&code);
-        target->SetStrokeJoin(code);
-        GetStrokeMiter(&value);
-        target->SetStrokeMiter(value);
+        pass_stroke_finish(*this, *target, value, code);
     }
     if (flags & kAttrNames) {
         target->library.Assign(library);
@@ -224,14 +231,7 @@ void CQB_VemoObject::CopyStyleTo(CQB_VemoObject* target) const {
     GetStrokeWidth(&value);
     target->SetStrokeWidth(value);
     if (!leaf) {
-        GetStrokeAlpha(&value);
-        target->SetStrokeAlpha(value);
-        GetStrokeCap(&code);
-        target->SetStrokeCap(code);
-        GetStrokeJoin(&code);
-        target->SetStrokeJoin(code);
-        GetStrokeMiter(&value);
-        target->SetStrokeMiter(value);
+        pass_stroke_finish(*this, *target, value, code);
     }
     CQB_VemoPen* own_pen = nullptr;
     GetPen(&own_pen);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "core/draw/draw_context.h"
@@ -105,39 +106,38 @@ tarnix::core::DrawGradient draw_gradient_of(const CQB_VemoGradient& g) {
     return out;
 }
 
-// Stroke colour of the cut/draw types; false when the width stays as the context has it.
+// Stroke colour of each cut/draw type, and whether it sets the width too (where not, the width
+// stays as the context has it); another type strokes green and keeps the width.
+struct CutTypeColor {
+    std::uint32_t type;
+    int rgb[3];
+    bool sets_width;
+};
+
+constexpr CutTypeColor kCutTypeColors[] = {
+    {kCut, {255, 0, 0}, true},
+    {kPrintCutCut, {255, 0, 0}, true},
+    {kDraw, {0, 0, 255}, true},
+    {kScore, {0, 255, 0}, true},
+    {kCreasing, {0, 255, 0}, true},
+    {kPrintCutPrint, {0, 0, 0}, true},
+    {kColorLayerKeyCut, {99, 0, 210}, false},
+    {kFlexCut, {160, 0, 0}, true},
+    {kFlexCutGcc, {160, 0, 0}, true},
+};
+
+constexpr CutTypeColor kOtherCutTypeColor = {0, {0, 255, 0}, false};
+
 bool cut_type_color(std::uint32_t type, int rgb[3]) {
-    auto set = [rgb](int r, int g, int b) {
-        rgb[0] = r;
-        rgb[1] = g;
-        rgb[2] = b;
-    };
-    switch (type) {
-        case kCut:
-        case kPrintCutCut:
-            set(255, 0, 0);
-            return true;
-        case kDraw:
-            set(0, 0, 255);
-            return true;
-        case kScore:
-        case kCreasing:
-            set(0, 255, 0);
-            return true;
-        case kPrintCutPrint:
-            set(0, 0, 0);
-            return true;
-        case kColorLayerKeyCut:
-            set(99, 0, 210);
-            return false;
-        case kFlexCut:
-        case kFlexCutGcc:
-            set(160, 0, 0);
-            return true;
-        default:
-            set(0, 255, 0);
-            return false;
+    const CutTypeColor* entry = &kOtherCutTypeColor;
+    for (const CutTypeColor& known : kCutTypeColors) {
+        if (known.type == type) {
+            entry = &known;
+            break;
+        }
     }
+    std::copy(std::begin(entry->rgb), std::end(entry->rgb), rgb);
+    return entry->sets_width;
 }
 
 bool is_selected_node(const CQB_VemoPathNode* node) {
@@ -508,32 +508,28 @@ void CQB_VemoObject::DrawNodeHandles(CQB_DrawContext& ctx, CQB_VemoPathNode& anc
         cairo_stroke(cr);
         control.flags[CQB_VemoPathNode::kFlagHandleShown] = 1;
     };
-    CQB_VemoSubPath* sub = anchor.owner;
-    CQB_VemoPathNode* before = anchor.prev;
-    if (before == nullptr && sub != nullptr && sub->closed && !sub->nodes.empty()) {
-        // The last node stands on the first of a closed sub-path.
-        before = sub->nodes.back()->prev;
-    }
-    if (before != nullptr && before->IsControl()) {
-        handle(*before, anchor);
-        CQB_VemoPathNode* c1 = before->prev;
-        if (c1 != nullptr && c1->IsControl() && c1->prev != nullptr && !c1->prev->IsControl() &&
-            touches_cubic(c1->prev)) {
-            handle(*c1, *c1->prev);
+    // Each side of the anchor: the control beside it (a closed sub-path's ends wrap round) and,
+    // when the node past that is a control too followed by a node on a cubic, that second control.
+    const CQB_VemoSubPath* sub = anchor.owner;
+    const bool wraps = sub != nullptr && sub->closed && !sub->nodes.empty();
+    auto side = [&](CQB_VemoPathNode* CQB_VemoPathNode::*toward, CQB_VemoPathNode* wrapped) {
+        CQB_VemoPathNode* first = anchor.*toward;
+        if (first == nullptr && wraps) {
+            first = wrapped;
         }
-    }
-    CQB_VemoPathNode* after = anchor.next;
-    if (after == nullptr && sub != nullptr && sub->closed && !sub->nodes.empty()) {
-        after = sub->nodes.front()->next;
-    }
-    if (after != nullptr && after->IsControl()) {
-        handle(*after, anchor);
-        CQB_VemoPathNode* c2 = after->next;
-        if (c2 != nullptr && c2->IsControl() && c2->next != nullptr && !c2->next->IsControl() &&
-            touches_cubic(c2->next)) {
-            handle(*c2, *c2->next);
+        if (first == nullptr || !first->IsControl()) {
+            return;
         }
-    }
+        handle(*first, anchor);
+        CQB_VemoPathNode* second = first->*toward;
+        CQB_VemoPathNode* beyond = second != nullptr ? second->*toward : nullptr;
+        if (second != nullptr && second->IsControl() && beyond != nullptr && !beyond->IsControl() &&
+            touches_cubic(beyond)) {
+            handle(*second, *beyond);
+        }
+    };
+    side(&CQB_VemoPathNode::prev, wraps ? sub->nodes.back()->prev : nullptr);
+    side(&CQB_VemoPathNode::next, wraps ? sub->nodes.front()->next : nullptr);
 }
 
 namespace tarnix::document {
@@ -580,41 +576,41 @@ Fit fit_box(const tarnix::geometry::Box& box, const int rect[4]) {
     return fit;
 }
 
+// Runs `draw` with the context scaled and moved so that the object's box fits rect, its zoom
+// the fit's scale; the context is restored after.
+template <typename Draw>
+void draw_fitted(CQB_DrawContext& ctx, const CQB_VemoObject& object, const int rect[4], Draw draw) {
+    if (ctx.cr == nullptr) {
+        return;
+    }
+    const Fit fit = fit_box(object.GetBounds(), rect);
+    cairo_save(ctx.cr);
+    ++ctx.save_depth;
+    cairo_scale(ctx.cr, fit.k, fit.k);
+    cairo_translate(ctx.cr, fit.tx, fit.ty);
+    ctx.zoom = fit.k;
+    draw(fit.k);
+    cairo_restore(ctx.cr);
+    --ctx.save_depth;
+}
+
 }  // namespace
 
 void CQB_VemoObject::DrawStretchedToRect(CQB_DrawContext& ctx, const int rect[4],
                                          std::uint32_t flags, const CQB_Color* given,
                                          const CQB_Color* given2) {
-    if (ctx.cr == nullptr) {
-        return;
-    }
-    const Fit fit = fit_box(GetBounds(), rect);
-    cairo_save(ctx.cr);
-    ++ctx.save_depth;
-    cairo_scale(ctx.cr, fit.k, fit.k);
-    cairo_translate(ctx.cr, fit.tx, fit.ty);
-    ctx.zoom = fit.k;
-    cairo_set_line_width(ctx.cr, 1 / fit.k);
-    Draw(ctx, flags, given, given2);
-    cairo_restore(ctx.cr);
-    --ctx.save_depth;
+    draw_fitted(ctx, *this, rect, [&](double k) {
+        cairo_set_line_width(ctx.cr, 1 / k);
+        Draw(ctx, flags, given, given2);
+    });
 }
 
 void CQB_VemoObject::DrawThumbnail(CQB_DrawContext& ctx, const int rect[4], const CQB_Color* given,
                                    const CQB_Color* given2, std::uint32_t flags) {
-    if (ctx.cr == nullptr) {
-        return;
-    }
-    const Fit fit = fit_box(GetBounds(), rect);
-    cairo_save(ctx.cr);
-    ++ctx.save_depth;
-    cairo_scale(ctx.cr, fit.k, fit.k);
-    cairo_translate(ctx.cr, fit.tx, fit.ty);
-    ctx.zoom = fit.k;
-    Draw(ctx, flags | DRAW_STROKE | DRAW_FILL | DRAW_CHILDREN | DRAW_HAIRLINE | DRAW_NO_DERIVED,
-         given, given2);
-    cairo_restore(ctx.cr);
-    --ctx.save_depth;
+    draw_fitted(ctx, *this, rect, [&](double) {
+        Draw(ctx, flags | DRAW_STROKE | DRAW_FILL | DRAW_CHILDREN | DRAW_HAIRLINE | DRAW_NO_DERIVED,
+             given, given2);
+    });
 }
 
 void CQB_VemoObject::DrawObjectWithClipping(CQB_DrawContext& ctx, CQB_VemoObject& object,

@@ -1,5 +1,6 @@
 // The object tree: inserting, removing, reordering and finding children, and the collectors.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "document/objects/child_batch.h"
@@ -28,6 +29,25 @@ bool note_batched_change(CQB_VemoObject* container) {
         }
     }
     return false;
+}
+
+// Where an object stands among its siblings, for the restacking steps: none without a parent
+// or a sibling, or when the parent does not list it.
+struct SiblingPlace {
+    int index = 0;
+    int last = 0;
+};
+
+std::optional<SiblingPlace> sibling_place(const CQB_VemoObject& object) {
+    const CQB_VemoObject* parent = object.parent;
+    if (parent == nullptr || parent->children.size() < 2) {
+        return std::nullopt;
+    }
+    const int index = parent->IndexOfChild(&object);
+    if (index < 0) {
+        return std::nullopt;
+    }
+    return SiblingPlace{index, static_cast<int>(parent->children.size()) - 1};
 }
 
 }  // namespace
@@ -291,49 +311,27 @@ void CQB_VemoObject::move_among_siblings(std::size_t from, std::size_t to) {
 }
 
 void CQB_VemoObject::BringToFront() {
-    if (parent == nullptr || parent->children.size() < 2) {
-        return;
+    if (const auto place = sibling_place(*this); place && place->index < place->last) {
+        move_among_siblings(place->index, place->last);
     }
-    const int index = parent->IndexOfChild(this);
-    const int last = static_cast<int>(parent->children.size()) - 1;
-    if (index < 0 || index == last) {
-        return;
-    }
-    move_among_siblings(index, last);
 }
 
 void CQB_VemoObject::BringForward() {
-    if (parent == nullptr || parent->children.size() < 2) {
-        return;
+    if (const auto place = sibling_place(*this); place && place->index < place->last) {
+        move_among_siblings(place->index, place->index + 1);
     }
-    const int index = parent->IndexOfChild(this);
-    const int last = static_cast<int>(parent->children.size()) - 1;
-    if (index < 0 || index == last) {
-        return;
-    }
-    move_among_siblings(index, index + 1);
 }
 
 void CQB_VemoObject::SendBackward() {
-    if (parent == nullptr || parent->children.size() < 2) {
-        return;
+    if (const auto place = sibling_place(*this); place && place->index > 0) {
+        move_among_siblings(place->index, place->index - 1);
     }
-    const int index = parent->IndexOfChild(this);
-    if (index <= 0) {
-        return;
-    }
-    move_among_siblings(index, index - 1);
 }
 
 void CQB_VemoObject::SendToBack() {
-    if (parent == nullptr || parent->children.size() < 2) {
-        return;
+    if (const auto place = sibling_place(*this); place && place->index > 0) {
+        move_among_siblings(place->index, 0);
     }
-    const int index = parent->IndexOfChild(this);
-    if (index <= 0) {
-        return;
-    }
-    move_among_siblings(index, 0);
 }
 
 void CQB_VemoObject::SetPage(CQB_VemoPage* new_page) {

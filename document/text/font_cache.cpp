@@ -74,6 +74,19 @@ std::unique_ptr<CQB_VemoFont> copy_of(const CQB_VemoFont& font) {
     return copy;
 }
 
+// A font's index in a list, -1 for no font or one the list does not hold.
+int index_of_listed(const FontList& list, const CQB_VemoFont* font) {
+    return font ? index_of_name(list, *font) : -1;
+}
+
+// Adds a font to a list kept in name order; its index there.
+int add_sorted(FontList& list, std::unique_ptr<CQB_VemoFont> font) {
+    const CQB_VemoFont& added = *font;
+    list.push_back(std::move(font));
+    sort_fonts(list);
+    return index_of_name(list, added);
+}
+
 // Keeps the first of every run of equal face names in a sorted list.
 void drop_repeated_names(FontList& list, const char* message) {
     if (list.empty()) {
@@ -144,16 +157,11 @@ int CQB_VemoFontCache::AddUserFont(const CQB_VemoFont* font) {
     if (!font || index_of_name(favouriteFonts, *font) >= 0) {
         return -1;
     }
-    favouriteFonts.push_back(copy_of(*font));
-    sort_fonts(favouriteFonts);
-    return index_of_name(favouriteFonts, *font);
+    return add_sorted(favouriteFonts, copy_of(*font));
 }
 
 int CQB_VemoFontCache::RemoveUserFont(const CQB_VemoFont* font) {
-    if (!font) {
-        return -1;
-    }
-    const int index = index_of_name(favouriteFonts, *font);
+    const int index = index_of_listed(favouriteFonts, font);
     if (index >= 0) {
         favouriteFonts.erase(favouriteFonts.begin() + index);
     }
@@ -180,20 +188,13 @@ int CQB_VemoFontCache::AddDocumentFont(const CQB_VemoFont* font) {
     }
     auto copy = copy_of(*font);
     copy->listOrigin = static_cast<int32_t>(FontOrigin::kDocument);
-    documentFonts.push_back(std::move(copy));
-    sort_fonts(documentFonts);
-    return index_of_name(documentFonts, *font);
+    return add_sorted(documentFonts, std::move(copy));
 }
 
 int CQB_VemoFontCache::RemoveDocumentFont(const CQB_VemoFont* font) {
-    if (!font) {
-        return -1;
-    }
-    const int index = index_of_name(documentFonts, *font);
-    if (index < 0) {
-        return -1;
-    }
-    if (fontUsage.RemoveFont(font) <= 0) {
+    // The font stays listed while other objects still use it.
+    const int index = index_of_listed(documentFonts, font);
+    if (index >= 0 && fontUsage.RemoveFont(font) <= 0) {
         documentFonts.erase(documentFonts.begin() + index);
     }
     return index;

@@ -30,6 +30,36 @@ tarnix::geometry::Box exact_bounds(const CQB_VemoPathList& paths) {
     return box;
 }
 
+// The em box in font units: the outline's exact bounds, or for an empty outline (a space) the
+// advance across and the ascent up from 0.
+void set_em_box(CQB_VemoObjectGlyph& glyph, double advance, double ascent) {
+    if (glyph.path_list.subPaths.empty()) {
+        glyph.em_xmin = 0;
+        glyph.em_xmax = advance;
+        glyph.em_ymin = 0;
+        glyph.em_ymax = ascent;
+        return;
+    }
+    const tarnix::geometry::Box box = exact_bounds(glyph.path_list);
+    glyph.em_xmin = box.x1;
+    glyph.em_xmax = box.x2;
+    glyph.em_ymin = box.y1;
+    glyph.em_ymax = box.y2;
+}
+
+// A new rotation or skew: nothing when both already equal `angle`; else, the glyph marked
+// modified, `take` stores it and the glyph turns by the two.
+template <typename Take>
+bool turn_glyph(CQB_VemoObjectGlyph& glyph, double angle, Take take) {
+    if (angle == glyph.font_rotate && angle == glyph.font_skew) {
+        return true;
+    }
+    glyph.MarkModified();
+    take();
+    glyph.RotateSkew(glyph.font_rotate, glyph.font_skew, 0, 0, 5);
+    return true;
+}
+
 }  // namespace
 
 CQB_VemoObjectGlyph::CQB_VemoObjectGlyph() {
@@ -195,18 +225,7 @@ bool CQB_VemoObjectGlyph::LoadOutline(const CQB_VemoGlyphRequest& request) {
     descent = std::fabs(descent);
     path_list.Translate(0, metrics.fromFreeType ? -descent : ascent);
 
-    if (path_list.subPaths.empty()) {
-        em_xmin = 0;
-        em_xmax = advance;
-        em_ymin = 0;
-        em_ymax = ascent;
-    } else {
-        const Box box = exact_bounds(path_list);
-        em_xmin = box.x1;
-        em_xmax = box.x2;
-        em_ymin = box.y1;
-        em_ymax = box.y2;
-    }
+    set_em_box(*this, advance, ascent);
     gdi_left_bearing = 0;
     gdi_right_bearing = 0;
     glyph_factors[0] = advance / em;
@@ -542,28 +561,20 @@ bool CQB_VemoObjectGlyph::SetVOffset(double offset) {
 }
 
 bool CQB_VemoObjectGlyph::SetRotate(double angle) {
-    if (angle == font_rotate && angle == font_skew) {
-        return true;
-    }
-    MarkModified();
-    font_rotate = angle;
-    if (rotate_type != kRotateSkew) {
-        font_skew = angle;
-    }
-    SetRotationCenter(rotation_center.x - justx / kInternalUnitsPerInch, rotation_center.y);
-    RotateSkew(font_rotate, font_skew, 0, 0, 5);
-    return true;
+    return turn_glyph(*this, angle, [this, angle] {
+        font_rotate = angle;
+        if (rotate_type != kRotateSkew) {
+            font_skew = angle;
+        }
+        SetRotationCenter(rotation_center.x - justx / kInternalUnitsPerInch, rotation_center.y);
+    });
 }
 
 bool CQB_VemoObjectGlyph::SetSkew(double angle) {
-    if (angle == font_rotate && angle == font_skew) {
-        return true;
-    }
-    MarkModified();
-    font_skew = angle;
-    highlight_box->rotation_center = rotation_center;
-    RotateSkew(font_rotate, font_skew, 0, 0, 5);
-    return true;
+    return turn_glyph(*this, angle, [this, angle] {
+        font_skew = angle;
+        highlight_box->rotation_center = rotation_center;
+    });
 }
 
 bool CQB_VemoObjectGlyph::SetAngle(double angle) {
@@ -670,18 +681,7 @@ bool CQB_VemoObjectGlyph::SetFont(const CQB_VemoFont& new_font, void*) {
     library.Assign(font.faceName);
     new_descent = std::fabs(new_descent);
     path_list.Translate(0, metrics.fromFreeType ? -new_descent : new_ascent);
-    if (path_list.subPaths.empty()) {
-        em_xmin = 0;
-        em_xmax = metrics.advance;
-        em_ymin = 0;
-        em_ymax = new_ascent;
-    } else {
-        const Box box = exact_bounds(path_list);
-        em_xmin = box.x1;
-        em_xmax = box.x2;
-        em_ymin = box.y1;
-        em_ymax = box.y2;
-    }
+    set_em_box(*this, metrics.advance, new_ascent);
     glyph_factors[0] = metrics.advance / em;
     set_highlight_rect(metrics.advance, new_ascent + new_descent);
     // A fresh outline carries no size-mode fit and no justification shift.

@@ -128,15 +128,15 @@ void CQB_UndoActionItem_Vemo_EditPage::apply(CQB_VemoDocument& document, int sid
 
 CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
     CQB_UndoActionItem_Vemo_EditObjectLayerAttributes()
-    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectLayerAttributes) {}
+    : TwoSidedUndoItem(UndoItemKind::kEditObjectLayerAttributes) {}
 
 CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
     CQB_UndoActionItem_Vemo_EditObjectLayerAttributes(Kind_t item_kind)
-    : CQB_UndoActionItem_Vemo(item_kind) {}
+    : TwoSidedUndoItem(item_kind) {}
 
 CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
     CQB_UndoActionItem_Vemo_EditObjectLayerAttributes(CQB_VemoObject* edited, std::int32_t flags)
-    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectLayerAttributes), e(flags) {
+    : TwoSidedUndoItem(UndoItemKind::kEditObjectLayerAttributes), e(flags) {
     page_id = PageIdOf(edited);
     object_id = static_cast<std::int32_t>(edited->GetId());
     copies[0] = attribute_copy(*edited);
@@ -226,11 +226,11 @@ std::uint32_t CQB_UndoActionItem_Vemo_EditLayer::mask() const {
 // Kinds 9 and 7.
 
 CQB_UndoActionItem_Vemo_EditObjectAppearance::CQB_UndoActionItem_Vemo_EditObjectAppearance()
-    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectAppearance) {}
+    : TwoSidedUndoItem(UndoItemKind::kEditObjectAppearance) {}
 
 CQB_UndoActionItem_Vemo_EditObjectAppearance::CQB_UndoActionItem_Vemo_EditObjectAppearance(
     CQB_VemoObject* edited)
-    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectAppearance) {
+    : TwoSidedUndoItem(UndoItemKind::kEditObjectAppearance) {
     page_id = PageIdOf(edited);
     object_id = static_cast<std::int32_t>(edited->GetId());
     duplicate = edited->Duplicate(kCopyGeometry | kCopyId, 0xFFFF);
@@ -332,12 +332,12 @@ void CQB_UndoActionItem_Vemo_EditObjectAppearance::apply(CQB_VemoDocument& docum
 
 CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::
     CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple()
-    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectAppearanceSimple) {}
+    : TwoSidedUndoItem(UndoItemKind::kEditObjectAppearanceSimple) {}
 
 CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::
     CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple(CQB_VemoObject* edited,
                                                        tarnix::document::AppearanceProperty aspect)
-    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectAppearanceSimple),
+    : TwoSidedUndoItem(UndoItemKind::kEditObjectAppearanceSimple),
       e(static_cast<std::int32_t>(aspect)) {
     page_id = PageIdOf(edited);
     object_id = static_cast<std::int32_t>(edited->GetId());
@@ -539,11 +539,11 @@ void apply_record(CQB_VemoObject& object, const Record& record, int side) {
 }  // namespace
 
 CQB_UndoActionItem_Vemo_EditObjectTransform::CQB_UndoActionItem_Vemo_EditObjectTransform()
-    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectTransform) {}
+    : TwoSidedUndoItem(UndoItemKind::kEditObjectTransform) {}
 
 CQB_UndoActionItem_Vemo_EditObjectTransform::CQB_UndoActionItem_Vemo_EditObjectTransform(
     CQB_VemoObject* edited)
-    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditObjectTransform), object(edited) {
+    : TwoSidedUndoItem(UndoItemKind::kEditObjectTransform), object(edited) {
     page_id = PageIdOf(edited);
     object_id = static_cast<std::int32_t>(edited->GetId());
 }

@@ -8,6 +8,7 @@
 
 #include "core/text/color.h"
 #include "core/text/wstring.h"
+#include "document/undo/two_sided_undo_item.h"
 #include "document/undo/undo_item.h"
 #include "geometry/kit/matrix.h"
 #include "geometry/kit/point.h"
@@ -33,14 +34,13 @@ private:
 
 // The layer attributes (name, library, layer colour, visible, locked, expanded) before and
 // after (kind 5, read and applied only) or under a mask of what changed (kind 14).
-class CQB_UndoActionItem_Vemo_EditObjectLayerAttributes : public CQB_UndoActionItem_Vemo {
+class CQB_UndoActionItem_Vemo_EditObjectLayerAttributes
+    : public tarnix::document::TwoSidedUndoItem {
 public:
     CQB_UndoActionItem_Vemo_EditObjectLayerAttributes();
     CQB_UndoActionItem_Vemo_EditObjectLayerAttributes(CQB_VemoObject* edited, std::int32_t flags);
     ~CQB_UndoActionItem_Vemo_EditObjectLayerAttributes() override;
 
-    void Undo(CQB_VemoDocument& document, Pass& pass) override { apply(document, pass, 0); }
-    void Redo(CQB_VemoDocument& document, Pass& pass) override { apply(document, pass, 1); }
     void WriteXml(CQB_XmlWriter& writer, Pass& pass) override;
     bool ReadXml(_xmlNode* element, Pass& pass) override;
     void ReleaseObject() override;
@@ -51,7 +51,7 @@ public:
 protected:
     explicit CQB_UndoActionItem_Vemo_EditObjectLayerAttributes(Kind_t item_kind);
     virtual std::uint32_t mask() const;
-    void apply(CQB_VemoDocument& document, Pass& pass, int side);
+    void apply(CQB_VemoDocument& document, Pass& pass, int side) override;
 };
 
 class CQB_UndoActionItem_Vemo_EditLayer : public CQB_UndoActionItem_Vemo_EditObjectLayerAttributes {
@@ -68,15 +68,13 @@ protected:
 
 // A whole object before and after (kind 7, read and applied only) and all attributes of an
 // object and its descendants (kind 9).
-class CQB_UndoActionItem_Vemo_EditObjectAppearance : public CQB_UndoActionItem_Vemo {
+class CQB_UndoActionItem_Vemo_EditObjectAppearance : public tarnix::document::TwoSidedUndoItem {
 public:
     CQB_UndoActionItem_Vemo_EditObjectAppearance();
     // Keeps a duplicate of the object with its paths and ids.
     explicit CQB_UndoActionItem_Vemo_EditObjectAppearance(CQB_VemoObject* edited);
     ~CQB_UndoActionItem_Vemo_EditObjectAppearance() override;
 
-    void Undo(CQB_VemoDocument& document, Pass& pass) override { apply(document, pass, 0); }
-    void Redo(CQB_VemoDocument& document, Pass& pass) override { apply(document, pass, 1); }
     void WriteXml(CQB_XmlWriter& writer, Pass& pass) override;
     bool ReadXml(_xmlNode* element, Pass& pass) override;
     void ReleaseObject() override;
@@ -87,9 +85,9 @@ public:
 
 protected:
     explicit CQB_UndoActionItem_Vemo_EditObjectAppearance(Kind_t item_kind)
-        : CQB_UndoActionItem_Vemo(item_kind) {}
+        : TwoSidedUndoItem(item_kind) {}
     virtual bool knows_element(const char* name) const;
-    void apply(CQB_VemoDocument& document, Pass& pass, int side);
+    void apply(CQB_VemoDocument& document, Pass& pass, int side) override;
 };
 
 class CQB_UndoActionItem_Vemo_EditObject : public CQB_UndoActionItem_Vemo_EditObjectAppearance {
@@ -103,7 +101,7 @@ protected:
 };
 
 // The transform tree of an object and its descendants, before and after.
-class CQB_UndoActionItem_Vemo_EditObjectTransform : public CQB_UndoActionItem_Vemo {
+class CQB_UndoActionItem_Vemo_EditObjectTransform : public tarnix::document::TwoSidedUndoItem {
 public:
     struct Record {
         CQB_Matrix3x3 matrix[2];
@@ -119,8 +117,6 @@ public:
     // holds the state before the edit.
     explicit CQB_UndoActionItem_Vemo_EditObjectTransform(CQB_VemoObject* edited);
 
-    void Undo(CQB_VemoDocument& document, Pass& pass) override { apply(document, pass, 0); }
-    void Redo(CQB_VemoDocument& document, Pass& pass) override { apply(document, pass, 1); }
     void WriteXml(CQB_XmlWriter& writer, Pass& pass) override;
     bool ReadXml(_xmlNode* element, Pass& pass) override;
 
@@ -130,20 +126,19 @@ public:
     bool root_read = false;
 
 private:
-    void apply(CQB_VemoDocument& document, Pass& pass, int side);
+    void apply(CQB_VemoDocument& document, Pass& pass, int side) override;
 };
 
 // One group of attributes (fill, stroke, cut material preset, or the common ones) with the
 // fills, before and after.
-class CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple : public CQB_UndoActionItem_Vemo {
+class CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple
+    : public tarnix::document::TwoSidedUndoItem {
 public:
     CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple();
     CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple(CQB_VemoObject* edited,
                                                        tarnix::document::AppearanceProperty aspect);
     ~CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple() override;
 
-    void Undo(CQB_VemoDocument& document, Pass& pass) override { apply(document, pass, 0); }
-    void Redo(CQB_VemoDocument& document, Pass& pass) override { apply(document, pass, 1); }
     void WriteXml(CQB_XmlWriter& writer, Pass& pass) override;
     bool ReadXml(_xmlNode* element, Pass& pass) override;
     void ReleaseObject() override;
@@ -155,5 +150,5 @@ public:
     std::unique_ptr<CQB_VemoObject> copies[2];
 
 private:
-    void apply(CQB_VemoDocument& document, Pass& pass, int side);
+    void apply(CQB_VemoDocument& document, Pass& pass, int side) override;
 };

@@ -176,10 +176,10 @@ void CQB_UndoActionItem_Vemo_EditText::XmlDocFree::operator()(_xmlDoc* doc) cons
 }
 
 CQB_UndoActionItem_Vemo_EditText::CQB_UndoActionItem_Vemo_EditText()
-    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditText) {}
+    : TwoSidedUndoItem(UndoItemKind::kEditText) {}
 
 CQB_UndoActionItem_Vemo_EditText::CQB_UndoActionItem_Vemo_EditText(CQB_VemoObject* edited)
-    : CQB_UndoActionItem_Vemo(UndoItemKind::kEditText),
+    : TwoSidedUndoItem(UndoItemKind::kEditText),
       text(edited),
       text_id(edited->GetId()),
       before(edited->Duplicate(kCopyGeometry | kCopyId, 0xFFFFFFFFu)) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "document/undo/two_sided_undo_item.h"
 #include "document/undo/undo_item.h"
 
 class CQB_VemoObject;
@@ -65,14 +66,12 @@ public:
 
 // A whole text swapped for its recorded state: undo takes the state before the edit, redo the
 // state the text had when the record was written.
-class CQB_UndoActionItem_Vemo_EditText : public CQB_UndoActionItem_Vemo {
+class CQB_UndoActionItem_Vemo_EditText : public tarnix::document::TwoSidedUndoItem {
 public:
     CQB_UndoActionItem_Vemo_EditText();
     explicit CQB_UndoActionItem_Vemo_EditText(CQB_VemoObject* edited);
     ~CQB_UndoActionItem_Vemo_EditText() override;
 
-    void Undo(CQB_VemoDocument& document, Pass& pass) override { apply(document, pass, 0); }
-    void Redo(CQB_VemoDocument& document, Pass& pass) override { apply(document, pass, 1); }
     void WriteXml(CQB_XmlWriter& writer, Pass& pass) override;
     bool ReadXml(_xmlNode* element, Pass& pass) override;
     void ReleaseObject() override;
@@ -82,7 +81,7 @@ public:
     std::unique_ptr<CQB_VemoObject> before;
 
 private:
-    void apply(CQB_VemoDocument& document, Pass& pass, int side);
+    void apply(CQB_VemoDocument& document, Pass& pass, int side) override;
     // Copies of the record's "attr0" and "attr1" elements, each in a document of its own so
     // that they outlive the file they were read from.
     struct XmlDocFree {

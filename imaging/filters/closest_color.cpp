@@ -10,19 +10,14 @@ CQB_ImageFilterClosestColor::CQB_ImageFilterClosestColor()
     : CQB_ImageFilterThresholdBase(L"Closest Color", 100) {}
 
 std::unique_ptr<CQB_ImageFilter> CQB_ImageFilterClosestColor::Clone() const {
-    auto copy = std::make_unique<CQB_ImageFilterClosestColor>();
-    copy->copy_threshold_from(*this);
-    return copy;
+    return clone_as<CQB_ImageFilterClosestColor>();
 }
 
 bool CQB_ImageFilterClosestColor::ApplyTo(const CQB_Image& source, CQB_Image& target) {
+    if (const auto answer = px::colour_source_answer(source, target)) {
+        return *answer;
+    }
     const int sbpp = px::bytes_per_pixel(source);
-    if (sbpp != 3 && sbpp != 4) {
-        return true;
-    }
-    if (!px::has_pixels(source) || !px::fits_target(source, target)) {
-        return false;
-    }
     const int tbpp = px::bytes_per_pixel(target);
     const int r0 = int(target_color & 0xFF);
     const int g0 = int((target_color >> 8) & 0xFF);

@@ -16,9 +16,7 @@ CQB_ImageFilterHalftone::CQB_ImageFilterHalftone()
     : CQB_ImageFilterThresholdBase(L"Black & White", 100) {}
 
 std::unique_ptr<CQB_ImageFilter> CQB_ImageFilterHalftone::Clone() const {
-    auto copy = std::make_unique<CQB_ImageFilterHalftone>();
-    copy->copy_threshold_from(*this);
-    return copy;
+    return clone_as<CQB_ImageFilterHalftone>();
 }
 
 bool CQB_ImageFilterHalftone::ApplyTo(const CQB_Image& source, CQB_Image& target) {
@@ -31,13 +29,10 @@ bool CQB_ImageFilterHalftone::ApplyTo(const CQB_Image& source, CQB_Image& target
     if (kernel < kFloydSteinberg || kernel > kJarvis) {
         return false;
     }
+    if (const auto answer = px::colour_source_answer(source, target)) {
+        return *answer;
+    }
     const int sbpp = px::bytes_per_pixel(source);
-    if (sbpp != 3 && sbpp != 4) {
-        return true;
-    }
-    if (!px::has_pixels(source) || !px::fits_target(source, target)) {
-        return false;
-    }
     const int tbpp = px::bytes_per_pixel(target);
     if (sbpp == 3 && tbpp == 3) {
         std::memcpy(target.pixels.get(), source.pixels.get(), px::pixel_count(source) * 3);

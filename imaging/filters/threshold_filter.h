@@ -2,6 +2,8 @@
 // and its attribute, and the threshold applied in place.
 #pragma once
 
+#include <memory>
+
 #include "imaging/filters/image_filter.h"
 
 class CQB_ImageFilterThresholdBase : public CQB_ImageFilter {
@@ -22,9 +24,12 @@ protected:
     bool control_range(int& low, int& high) const override;
     int control_value() const override { return threshold_; }
     void set_control_value(int value) override { SetThreshold(value); }
-    // For Clone: the value without firing `changed`.
-    void copy_threshold_from(const CQB_ImageFilterThresholdBase& other) {
-        threshold_ = other.threshold_;
+    // For Clone: a new filter of the class with this threshold, set without firing `changed`.
+    template <typename Filter>
+    std::unique_ptr<CQB_ImageFilter> clone_as() const {
+        auto copy = std::make_unique<Filter>();
+        static_cast<CQB_ImageFilterThresholdBase&>(*copy).threshold_ = threshold_;
+        return copy;
     }
 
 private:

@@ -156,10 +156,6 @@ bool CQB_MediaImporterBmp::Load(const CQB_FilePath& path) {
     }
 }
 
-std::unique_ptr<CQB_MediaImporter> CQB_MediaImporterBmp::NewInstance() const {
-    return std::unique_ptr<CQB_MediaImporter>(new (std::nothrow) CQB_MediaImporterBmp);
-}
-
 bool CQB_MediaImporterBmp::GetResolution(int& x, int& y) const {
     x = resolution_x_;
     y = resolution_y_;
@@ -201,10 +197,6 @@ bool CQB_MediaImporterGif::Load(const CQB_FilePath& path) {
         FreePixels();
         return false;
     }
-}
-
-std::unique_ptr<CQB_MediaImporter> CQB_MediaImporterGif::NewInstance() const {
-    return std::unique_ptr<CQB_MediaImporter>(new (std::nothrow) CQB_MediaImporterGif);
 }
 
 bool CQB_MediaImporterGif::CanLoad(const CQB_FilePath& path) const {
@@ -287,10 +279,6 @@ bool CQB_MediaImporterTiff::Load(const CQB_FilePath& path) {
         FreePixels();
     }
     return ok;
-}
-
-std::unique_ptr<CQB_MediaImporter> CQB_MediaImporterTiff::NewInstance() const {
-    return std::unique_ptr<CQB_MediaImporter>(new (std::nothrow) CQB_MediaImporterTiff);
 }
 
 bool CQB_MediaImporterTiff::GetResolution(int& x, int& y) const {

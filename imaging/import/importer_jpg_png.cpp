@@ -118,10 +118,6 @@ bool CQB_MediaImporterJpg::Load(const CQB_FilePath& path) {
     }
 }
 
-std::unique_ptr<CQB_MediaImporter> CQB_MediaImporterJpg::NewInstance() const {
-    return std::unique_ptr<CQB_MediaImporter>(new (std::nothrow) CQB_MediaImporterJpg);
-}
-
 bool CQB_MediaImporterJpg::GetResolution(int& x, int& y) const {
     if (resolution_source_ == 0) {
         x = 72;
@@ -228,10 +224,6 @@ bool CQB_MediaImporterPng::Load(const CQB_FilePath& path) {
         background_.reset();
         return false;
     }
-}
-
-std::unique_ptr<CQB_MediaImporter> CQB_MediaImporterPng::NewInstance() const {
-    return std::unique_ptr<CQB_MediaImporter>(new (std::nothrow) CQB_MediaImporterPng);
 }
 
 bool CQB_MediaImporterPng::GetResolution(int& x, int& y) const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "core/draw/image.h"
@@ -89,12 +90,24 @@ private:
     CQB_MediaImporterDescriptor descriptor_{};
 };
 
-class CQB_MediaImporterBmp : public CQB_MediaImporter {
+// Gives each importer kind the one NewInstance they all have: a new, empty importer of the
+// same class, or null when memory runs out.
+template <typename Kind>
+class CQB_MediaImporterOf : public CQB_MediaImporter {
 public:
-    CQB_MediaImporterBmp() : CQB_MediaImporter(8) {}
+    std::unique_ptr<CQB_MediaImporter> NewInstance() const override {
+        return std::unique_ptr<CQB_MediaImporter>(new (std::nothrow) Kind);
+    }
+
+protected:
+    using CQB_MediaImporter::CQB_MediaImporter;
+};
+
+class CQB_MediaImporterBmp : public CQB_MediaImporterOf<CQB_MediaImporterBmp> {
+public:
+    CQB_MediaImporterBmp() : CQB_MediaImporterOf(8) {}
     std::wstring GetFileMask() const override { return L"*.bmp"; }
     bool Load(const CQB_FilePath& path) override;
-    std::unique_ptr<CQB_MediaImporter> NewInstance() const override;
     bool GetResolution(int& x, int& y) const override;
     bool CanLoadBuffer(const std::uint8_t* bytes, unsigned length) const override;
     bool CanLoad(const CQB_FilePath& path) const override;
@@ -107,13 +120,12 @@ private:
     int resolution_y_ = 72;
 };
 
-class CQB_MediaImporterGif : public CQB_MediaImporter {
+class CQB_MediaImporterGif : public CQB_MediaImporterOf<CQB_MediaImporterGif> {
 public:
-    CQB_MediaImporterGif() : CQB_MediaImporter(9) {}
+    CQB_MediaImporterGif() : CQB_MediaImporterOf(9) {}
     ~CQB_MediaImporterGif() override;
     std::wstring GetFileMask() const override { return L"*.gif"; }
     bool Load(const CQB_FilePath& path) override;
-    std::unique_ptr<CQB_MediaImporter> NewInstance() const override;
     bool CanLoad(const CQB_FilePath& path) const override;
     // The decoder's error code of the last load (GifStream::Error).
     int GetError() const { return stream_.error; }
@@ -127,12 +139,11 @@ private:
     GifStream stream_;
 };
 
-class CQB_MediaImporterTiff : public CQB_MediaImporter {
+class CQB_MediaImporterTiff : public CQB_MediaImporterOf<CQB_MediaImporterTiff> {
 public:
-    CQB_MediaImporterTiff() : CQB_MediaImporter(11) {}
+    CQB_MediaImporterTiff() : CQB_MediaImporterOf(11) {}
     std::wstring GetFileMask() const override { return L"*.tiff"; }
     bool Load(const CQB_FilePath& path) override;
-    std::unique_ptr<CQB_MediaImporter> NewInstance() const override;
     // Only for the unit inch (2); false otherwise.
     bool GetResolution(int& x, int& y) const override;
     bool CanLoadBuffer(const std::uint8_t* bytes, unsigned length) const override;
@@ -147,14 +158,13 @@ private:
     int resolution_unit_ = 1;
 };
 
-class CQB_MediaImporterJpg : public CQB_MediaImporter {
+class CQB_MediaImporterJpg : public CQB_MediaImporterOf<CQB_MediaImporterJpg> {
 public:
-    CQB_MediaImporterJpg() : CQB_MediaImporter(6) {}
+    CQB_MediaImporterJpg() : CQB_MediaImporterOf(6) {}
     std::wstring GetFileMask() const override { return L"*.jpg"; }
     // Decodes at 24 bits, takes the resolution from the JFIF density or else EXIF, and turns
     // the picture upright by its EXIF orientation.
     bool Load(const CQB_FilePath& path) override;
-    std::unique_ptr<CQB_MediaImporter> NewInstance() const override;
     // False (72 x 72) when neither JFIF nor EXIF gave a resolution.
     bool GetResolution(int& x, int& y) const override;
     bool CanLoadBuffer(const std::uint8_t* bytes, unsigned length) const override;
@@ -173,14 +183,13 @@ private:
     int error_ = 0;
 };
 
-class CQB_MediaImporterPng : public CQB_MediaImporter {
+class CQB_MediaImporterPng : public CQB_MediaImporterOf<CQB_MediaImporterPng> {
 public:
-    CQB_MediaImporterPng() : CQB_MediaImporter(7) {}
+    CQB_MediaImporterPng() : CQB_MediaImporterOf(7) {}
     std::wstring GetFileMask() const override { return L"*.png"; }
     // Fully transparent pixels become (255, 255, 255, 0); an RGB picture with a background
     // colour gets alpha 0 where its pixels equal that colour.
     bool Load(const CQB_FilePath& path) override;
-    std::unique_ptr<CQB_MediaImporter> NewInstance() const override;
     bool GetResolution(int& x, int& y) const override;
     bool CanLoadBuffer(const std::uint8_t* bytes, unsigned length) const override;
     bool CanLoad(const CQB_FilePath& path) const override;

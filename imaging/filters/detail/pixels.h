@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/draw/image.h"
 
@@ -39,6 +40,20 @@ inline bool has_pixels(const CQB_Image& image) {
 // A target the caller made for `source`: the same width and height and a full buffer.
 inline bool fits_target(const CQB_Image& source, const CQB_Image& target) {
     return target.width == source.width && target.height == source.height && has_pixels(target);
+}
+
+// What a filter from a colour source (24 or 32 bits) into a target answers before it reads a
+// pixel: true, nothing done, for a source of another depth; false for a source without its
+// pixels or a target that does not fit it. Empty when the filter can run.
+inline std::optional<bool> colour_source_answer(const CQB_Image& source, const CQB_Image& target) {
+    const int sbpp = bytes_per_pixel(source);
+    if (sbpp != 3 && sbpp != 4) {
+        return true;
+    }
+    if (!has_pixels(source) || !fits_target(source, target)) {
+        return false;
+    }
+    return std::nullopt;
 }
 
 // The mean of the three colour bytes, or the byte itself for one-byte pixels.
