@@ -183,7 +183,8 @@ private:
 
 class CQB_SvgPathCommandMoveTo : public CQB_SvgPathCommandToPoint {
 public:
-    CQB_SvgPathCommandMoveTo(double x_, double y_) : CQB_SvgPathCommandToPoint(x_, y_, "M ", "m ") {}
+    CQB_SvgPathCommandMoveTo(double x_, double y_)
+        : CQB_SvgPathCommandToPoint(x_, y_, "M ", "m ") {}
     std::int32_t Kind() const override { return kMoveTo; }
 };
 
@@ -195,7 +196,8 @@ public:
 
 class CQB_SvgPathCommandLineTo : public CQB_SvgPathCommandToPoint {
 public:
-    CQB_SvgPathCommandLineTo(double x_, double y_) : CQB_SvgPathCommandToPoint(x_, y_, "L ", "l ") {}
+    CQB_SvgPathCommandLineTo(double x_, double y_)
+        : CQB_SvgPathCommandToPoint(x_, y_, "L ", "l ") {}
     std::int32_t Kind() const override { return kLineTo; }
 };
 

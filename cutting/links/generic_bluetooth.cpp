@@ -136,4 +136,3 @@ bool CQB_VemoDevice_GenericBluetoothLE::Read(void*, std::uint32_t, std::uint32_t
     read = 0;
     return false;
 }
-
