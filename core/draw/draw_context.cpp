@@ -391,28 +391,19 @@ void CQB_DrawContext::ClearTransparent() {
 
 bool CQB_DrawContext::BlitToWindow(const win::POINT* source, win::HWND window,
                                    const win::RECT* dest) {
-    tarnix::core::WindowDcSource* windows = tarnix::core::window_dc_source();
     win::HDC sdc = GetSurfaceDC();
-    if (!windows || !sdc) {
+    if (!sdc) {
         return false;
     }
-    win::RECT r;
-    if (dest) {
-        r = *dest;
-    } else if (!windows->GetClientRect(window, r)) {
-        return false;
-    }
-    win::POINT from = source ? *source : win::POINT{surface_rect.left, surface_rect.top};
-    win::HDC wdc = windows->GetDC(window);
-    if (!wdc) {
-        return false;
-    }
-    cairo_surface_flush(surface);
-    bool ok = win::BitBlt(wdc, r.left, r.top, r.right - r.left, r.bottom - r.top, sdc, from.x,
-                          from.y, win::SRCCOPY);
-    cairo_surface_mark_dirty_rectangle(surface, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    windows->ReleaseDC(window, wdc);
-    return ok;
+    const win::POINT from = source ? *source : win::POINT{surface_rect.left, surface_rect.top};
+    return tarnix::core::copy_to_window(window, dest, [&](win::HDC wdc, const win::RECT& r) {
+        cairo_surface_flush(surface);
+        const bool ok = win::BitBlt(wdc, r.left, r.top, r.right - r.left, r.bottom - r.top, sdc,
+                                    from.x, from.y, win::SRCCOPY);
+        cairo_surface_mark_dirty_rectangle(surface, r.left, r.top, r.right - r.left,
+                                           r.bottom - r.top);
+        return ok;
+    });
 }
 
 bool CQB_DrawContext::BlitToDC(int sx, int sy, win::HDC dc, int x, int y, int w, int h) {

@@ -141,25 +141,14 @@ bool CQB_MemoryCanvas::Resize(int w, int h, int depth) {
 
 bool CQB_MemoryCanvas::BlitToWindow(const win::POINT* source, win::HWND window,
                                     const win::RECT* dest) {
-    tarnix::core::WindowDcSource* windows = tarnix::core::window_dc_source();
-    if (!record || !windows) {
+    if (!record) {
         return false;
     }
-    win::RECT r;
-    if (dest) {
-        r = *dest;
-    } else if (!windows->GetClientRect(window, r)) {
-        return false;
-    }
-    win::POINT from = source ? *source : win::POINT{origin_x, origin_y};
-    win::HDC dc = windows->GetDC(window);
-    if (!dc) {
-        return false;
-    }
-    bool ok = win::BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, record->dc, from.x,
-                          from.y, win::SRCCOPY);
-    windows->ReleaseDC(window, dc);
-    return ok;
+    const win::POINT from = source ? *source : win::POINT{origin_x, origin_y};
+    return tarnix::core::copy_to_window(window, dest, [&](win::HDC dc, const win::RECT& r) {
+        return win::BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, record->dc,
+                           from.x, from.y, win::SRCCOPY);
+    });
 }
 
 void CQB_MemoryCanvas::FillAll(win::COLORREF color) {

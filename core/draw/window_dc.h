@@ -18,4 +18,27 @@ public:
 void set_window_dc_source(WindowDcSource* source);
 WindowDcSource* window_dc_source();
 
+// A copy onto the window: `dest`, else its whole client area, is handed with the window's DC to
+// `copy`, which answers whether it copied. False without a source, a rectangle or a DC.
+template <typename Copy>
+bool copy_to_window(win::HWND window, const win::RECT* dest, Copy&& copy) {
+    WindowDcSource* windows = window_dc_source();
+    if (!windows) {
+        return false;
+    }
+    win::RECT r;
+    if (dest) {
+        r = *dest;
+    } else if (!windows->GetClientRect(window, r)) {
+        return false;
+    }
+    win::HDC dc = windows->GetDC(window);
+    if (!dc) {
+        return false;
+    }
+    const bool ok = copy(dc, r);
+    windows->ReleaseDC(window, dc);
+    return ok;
+}
+
 }  // namespace tarnix::core

@@ -17,6 +17,7 @@
 
 #include "core/files/file_path.h"
 #include "platform/sys/code_page.h"
+#include "platform/sys/files.h"
 
 namespace {
 
@@ -133,21 +134,6 @@ public:
 private:
     int fd_;
 };
-
-bool write_all(int fd, const char* data, std::size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, data, n);
-        if (w < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
 
 // Checks every entry before anything is written.
 bool archive_is_acceptable(unzFile zip, const CQB_UnzipLimits& limits) {
@@ -341,7 +327,7 @@ int UnzipCurrentEntry(void* archive, const CQB_FilePath& destination, bool overw
             result = kUnzipTooLarge;
             break;
         }
-        if (!write_all(fd, transfer.get(), static_cast<std::size_t>(n))) {
+        if (!tarnix::platform::write_all(fd, transfer.get(), static_cast<std::size_t>(n))) {
             result = kUnzipWriteFailed;
             break;
         }

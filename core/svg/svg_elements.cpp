@@ -264,18 +264,13 @@ void CQB_SvgImage::Write(CQB_SvgDocument& document) {
     document.WriteRaw("/>\n");
 }
 
-void CQB_SvgPathCommandMoveTo::Write(CQB_SvgDocument& document) {
-    document.WriteRaw(absolute ? "M " : "m ");
+void CQB_SvgPathCommandToPoint::Write(CQB_SvgDocument& document) {
+    document.WriteRaw(absolute ? absolute_letter_ : relative_letter_);
     write_point(document, x, y);
 }
 
 void CQB_SvgPathCommandClosePath::Write(CQB_SvgDocument& document) {
     document.WriteRaw("z");
-}
-
-void CQB_SvgPathCommandLineTo::Write(CQB_SvgDocument& document) {
-    document.WriteRaw(absolute ? "L " : "l ");
-    write_point(document, x, y);
 }
 
 void CQB_SvgPathCommandCubicCurve::Write(CQB_SvgDocument& document) {

@@ -163,14 +163,29 @@ public:
     bool absolute = true;
 };
 
-class CQB_SvgPathCommandMoveTo : public CQB_SvgPathCommand {
+// A command to one point: its letter, then the point.
+class CQB_SvgPathCommandToPoint : public CQB_SvgPathCommand {
 public:
-    CQB_SvgPathCommandMoveTo(double x_, double y_) : x(x_), y(y_) {}
     void Write(CQB_SvgDocument& document) override;
-    std::int32_t Kind() const override { return kMoveTo; }
 
     double x;
     double y;
+
+protected:
+    CQB_SvgPathCommandToPoint(double x_, double y_, const char* absoluteLetter,
+                              const char* relativeLetter)
+        : x(x_), y(y_), absolute_letter_(absoluteLetter), relative_letter_(relativeLetter) {}
+
+private:
+    const char* absolute_letter_;
+    const char* relative_letter_;
+};
+
+class CQB_SvgPathCommandMoveTo : public CQB_SvgPathCommandToPoint {
+public:
+    CQB_SvgPathCommandMoveTo(double x_, double y_)
+        : CQB_SvgPathCommandToPoint(x_, y_, "M ", "m ") {}
+    std::int32_t Kind() const override { return kMoveTo; }
 };
 
 class CQB_SvgPathCommandClosePath : public CQB_SvgPathCommand {
@@ -179,14 +194,11 @@ public:
     std::int32_t Kind() const override { return kClosePath; }
 };
 
-class CQB_SvgPathCommandLineTo : public CQB_SvgPathCommand {
+class CQB_SvgPathCommandLineTo : public CQB_SvgPathCommandToPoint {
 public:
-    CQB_SvgPathCommandLineTo(double x_, double y_) : x(x_), y(y_) {}
-    void Write(CQB_SvgDocument& document) override;
+    CQB_SvgPathCommandLineTo(double x_, double y_)
+        : CQB_SvgPathCommandToPoint(x_, y_, "L ", "l ") {}
     std::int32_t Kind() const override { return kLineTo; }
-
-    double x;
-    double y;
 };
 
 // Two control points, then the end point.

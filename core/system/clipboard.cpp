@@ -34,6 +34,17 @@ private:
     bool open_;
 };
 
+// Runs `body` with the clipboard open; false when it does not open.
+template <typename Body>
+bool while_open(HWND window, Body&& body) {
+    OpenedClipboard clipboard(window);
+    if (!clipboard.is_open()) {
+        return false;
+    }
+    body();
+    return true;
+}
+
 std::vector<std::uint8_t> block_bytes(HANDLE block) {
     std::vector<std::uint8_t> out;
     const std::size_t size = GlobalSize(block);
@@ -55,6 +66,15 @@ bool fetch_dib(std::vector<std::uint8_t>& dib) {
     }
     dib = block_bytes(block);
     return !dib.empty();
+}
+
+// The clipboard's DIB and its pixels; false when the clipboard does not open, holds no DIB or
+// holds one that does not read.
+bool read_clipboard_dib(HWND window, std::vector<std::uint8_t>& dib,
+                        tarnix::platform::DibPixels& px) {
+    OpenedClipboard clipboard(window);
+    return clipboard.is_open() && fetch_dib(dib) &&
+           tarnix::platform::read_dib(dib.data(), dib.size(), px);
 }
 
 HGLOBAL block_of(const void* bytes, std::size_t size) {
@@ -87,12 +107,7 @@ bool CQB_Clipboard::StopListening(HWND window) {
 }
 
 bool CQB_Clipboard::Empty() {
-    OpenedClipboard clipboard{HWND()};
-    if (!clipboard.is_open()) {
-        return false;
-    }
-    EmptyClipboard();
-    return true;
+    return while_open(HWND(), [] { EmptyClipboard(); });
 }
 
 bool CQB_Clipboard::SetTextString(const CQB_WString& text, HWND window) {
@@ -100,27 +115,21 @@ bool CQB_Clipboard::SetTextString(const CQB_WString& text, HWND window) {
 }
 
 bool CQB_Clipboard::SetText(const wchar_t* text, HWND window) {
-    OpenedClipboard clipboard(window);
-    if (!clipboard.is_open()) {
-        return false;
-    }
-    EmptyClipboard();
-    const std::wstring copy = text ? text : L"";
-    HGLOBAL block = block_of(copy.c_str(), (copy.size() + 1) * sizeof(wchar_t));
-    if (block && !SetClipboardData(CF_UNICODETEXT, block)) {
-        GlobalFree(block);
-    }
-    return true;
+    return while_open(window, [text] {
+        EmptyClipboard();
+        const std::wstring copy = text ? text : L"";
+        HGLOBAL block = block_of(copy.c_str(), (copy.size() + 1) * sizeof(wchar_t));
+        if (block && !SetClipboardData(CF_UNICODETEXT, block)) {
+            GlobalFree(block);
+        }
+    });
 }
 
 bool CQB_Clipboard::RenderText() {
-    OpenedClipboard clipboard{HWND()};
-    if (!clipboard.is_open()) {
-        return false;
-    }
-    GetClipboardData(CF_UNICODETEXT);
-    GetClipboardData(CF_TEXT);
-    return true;
+    return while_open(HWND(), [] {
+        GetClipboardData(CF_UNICODETEXT);
+        GetClipboardData(CF_TEXT);
+    });
 }
 
 bool CQB_Clipboard::GetText(CQB_WString& out, HWND window) {
@@ -149,13 +158,9 @@ bool CQB_Clipboard::GetText(CQB_WString& out, HWND window) {
 }
 
 bool CQB_Clipboard::SaveBitmapToTempFile(CQB_FilePath& out, HWND window) {
-    OpenedClipboard clipboard(window);
     std::vector<std::uint8_t> dib;
-    if (!clipboard.is_open() || !fetch_dib(dib)) {
-        return false;
-    }
     tarnix::platform::DibPixels px;
-    if (!tarnix::platform::read_dib(dib.data(), dib.size(), px)) {
+    if (!read_clipboard_dib(window, dib, px)) {
         return false;
     }
     // A plain 32-bit bottom-up file, whatever layout the clipboard had.
@@ -187,13 +192,9 @@ bool CQB_Clipboard::SaveBitmapToTempFile(CQB_FilePath& out, HWND window) {
 }
 
 bool CQB_Clipboard::GetBitmap(CQB_Image& out, HWND window) {
-    OpenedClipboard clipboard(window);
     std::vector<std::uint8_t> dib;
-    if (!clipboard.is_open() || !fetch_dib(dib)) {
-        return false;
-    }
     tarnix::platform::DibPixels px;
-    if (!tarnix::platform::read_dib(dib.data(), dib.size(), px)) {
+    if (!read_clipboard_dib(window, dib, px)) {
         return false;
     }
     std::uint16_t bits = 0;

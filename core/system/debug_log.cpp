@@ -51,10 +51,15 @@ void append_text(const CQB_FilePath& path, const std::string& text) {
     }
 }
 
-std::string format_line(const char* format, va_list args) {
+// Formats the line and hands it to `sink`, one of the log's line writers; nothing without a log.
+void log_formatted(CQB_LogFile* log, void (CQB_LogFile::*sink)(const std::string&),
+                   const char* format, va_list args) {
+    if (log == nullptr) {
+        return;
+    }
     std::string line;
     tarnix::core::vformat_c(line, format, args);
-    return line;
+    (log->*sink)(line);
 }
 
 }  // namespace
@@ -192,25 +197,17 @@ void CQB_LogFile::hold_line(const std::string& line) {
 }
 
 void LogMessage(CQB_LogFile* log, const char* format, ...) {
-    if (log == nullptr) {
-        return;
-    }
     va_list args;
     va_start(args, format);
-    const std::string line = format_line(format, args);
+    log_formatted(log, &CQB_LogFile::write_line, format, args);
     va_end(args);
-    log->write_line(line);
 }
 
 void LogMessageBuffered(CQB_LogFile* log, const char* format, ...) {
-    if (log == nullptr) {
-        return;
-    }
     va_list args;
     va_start(args, format);
-    const std::string line = format_line(format, args);
+    log_formatted(log, &CQB_LogFile::hold_line, format, args);
     va_end(args);
-    log->hold_line(line);
 }
 
 CQB_LogFile* GetStartupLog() {

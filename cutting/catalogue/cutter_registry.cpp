@@ -4,12 +4,12 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <utility>
 
 #include "core/files/file_path.h"
 #include "core/settings/edition.h"
 #include "core/settings/prefs_manager.h"
+#include "core/text/case_compare.h"
 #include "core/xml/xml_reader.h"
 #include "core/xml/xml_root.h"
 #include "cutting/catalogue/cutter_pelvor4.h"
@@ -48,17 +48,6 @@ bool listed_anywhere(const CQB_VemoCutter* maker) {
         }
     }
     return false;
-}
-
-// wcsicmp order: compares the lower-case forms unit by unit.
-int compare_ignoring_case(const wchar_t* a, const wchar_t* b) {
-    for (;; ++a, ++b) {
-        const wint_t ca = std::towlower(static_cast<wint_t>(*a));
-        const wint_t cb = std::towlower(static_cast<wint_t>(*b));
-        if (ca != cb || ca == 0) {
-            return ca < cb ? -1 : (ca > cb ? 1 : 0);
-        }
-    }
 }
 
 // The maker ids an edition keeps; empty for an edition that keeps every maker.
@@ -152,7 +141,7 @@ void CQB_VemoCutterRegistry::InsertCutter(CQB_VemoCutter* cutter) {
     auto at = std::find_if(cutters_.begin(), cutters_.end(), [&](const CQB_VemoCutter* member) {
         CQB_WString member_name;
         member->GetName(member_name);
-        return tarnix::cutting::compare_ignoring_case(member_name.c_str(), name.c_str()) > 0;
+        return CompareIgnoringCase(member_name.c_str(), name.c_str()) > 0;
     });
     cutters_.insert(at, cutter);
 }

@@ -1270,19 +1270,30 @@ bool CQB_VemoDeviceHpgl::ScanMarks(CQB_VemoRegMarksBase* marks) {
     if (marks == nullptr) {
         return false;
     }
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    mark_scan_spans(*marks, first, second);
+    AppendMarksCommand(marks, 0, 0, first, second);
+    return await_scan();
+}
+
+void CQB_VemoDeviceHpgl::mark_scan_spans(const CQB_VemoRegMarksBase& marks, std::int32_t& first,
+                                         std::int32_t& second) const {
     using C = CQB_VemoRegMarksBase;
-    const auto& tl = marks->GetPrintedPosition(C::kTopLeft);
-    const auto& tr = marks->GetPrintedPosition(C::kTopRight);
-    const auto& br = marks->GetPrintedPosition(C::kBottomRight);
+    const auto& tl = marks.GetPrintedPosition(C::kTopLeft);
+    const auto& tr = marks.GetPrintedPosition(C::kTopRight);
+    const auto& br = marks.GetPrintedPosition(C::kBottomRight);
     const std::int32_t dy = cut::round_device(std::fabs(br.y - tr.y));
     const std::int32_t dx = cut::round_device(std::fabs(tr.x - tl.x));
     const bool landscape = document != nullptr && document->orientation == 1;
-    std::int32_t first = landscape ? dy : dx;
-    const std::int32_t second = landscape ? dx : dy;
+    first = landscape ? dy : dx;
+    second = landscape ? dx : dy;
     if (segmented) {
         first = cut::round_device(SegmentExtent());
     }
-    AppendMarksCommand(marks, 0, 0, first, second);
+}
+
+bool CQB_VemoDeviceHpgl::await_scan() {
     FlushAll();
     // A cancelled scan stops waiting for the sensor.
     for (int i = 0; i < 50 && !Cancelled(); ++i) {

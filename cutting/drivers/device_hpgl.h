@@ -171,6 +171,13 @@ protected:
     // The mark scan before a copy, for print-and-cut on a model whose driver flag 1 asks for
     // it; false when the run was cancelled.
     bool scan_when_flagged(CQB_VemoProgress* sink);
+    // The sensor scan's spans between the printed marks, device units: across, then down
+    // (swapped on a landscape page); a segmented cut scans its segment's extent first.
+    void mark_scan_spans(const CQB_VemoRegMarksBase& marks, std::int32_t& first,
+                         std::int32_t& second) const;
+    // Sends what is queued and gives the sensor 2.5 s, less when the run is cancelled; false
+    // when it was.
+    bool await_scan();
     // Clears the error and takes the current cutter; kCutCutterNotFound without one.
     bool take_cutter();
     // Opens the model's link (none without a model); kCutCutterNotFound when it does not open.

@@ -310,18 +310,7 @@ bool CQB_VemoDevicePelvor4::ScanMarks(CQB_VemoRegMarksBase* marks) {
     std::int32_t first = 0;
     std::int32_t second = 0;
     if (marks != nullptr) {
-        using C = CQB_VemoRegMarksBase;
-        const auto& tl = marks->GetPrintedPosition(C::kTopLeft);
-        const auto& tr = marks->GetPrintedPosition(C::kTopRight);
-        const auto& br = marks->GetPrintedPosition(C::kBottomRight);
-        const std::int32_t dy = cut::round_device(std::fabs(br.y - tr.y));
-        const std::int32_t dx = cut::round_device(std::fabs(tr.x - tl.x));
-        const bool landscape = document != nullptr && document->orientation == 1;
-        first = landscape ? dy : dx;
-        second = landscape ? dx : dy;
-        if (segmented) {
-            first = cut::round_device(SegmentExtent());
-        }
+        mark_scan_spans(*marks, first, second);
     }
     const std::int32_t index = cutter != nullptr ? cutter->GetCurrentModel() : 0;
     if (index >= 4 && index <= 6) {
@@ -334,12 +323,7 @@ bool CQB_VemoDevicePelvor4::ScanMarks(CQB_VemoRegMarksBase* marks) {
         pendingText = tarnix::core::format_c("TB25,%d,%d;CT1;\n", first, second);
     }
     pendingOffset = 0;
-    FlushAll();
-    // A cancelled scan stops waiting for the sensor.
-    for (int i = 0; i < 50 && !Cancelled(); ++i) {
-        Pause(50);
-    }
-    return !Cancelled();
+    return await_scan();
 }
 
 bool CQB_VemoDevicePelvor4::TestConnection(CQB_VemoDocument* doc) {

@@ -2,8 +2,8 @@
 #include "cutting/jobs/cut_job_grouping.h"
 
 #include <algorithm>
-#include <cwctype>
 
+#include "core/text/case_compare.h"
 #include "cutting/catalogue/cutter.h"
 #include "document/doc/cutter_queries.h"
 #include "document/objects/object.h"
@@ -14,17 +14,6 @@ std::uint32_t cut_type_of(const CQB_VemoObject& object) {
     std::uint32_t type = kCut;
     object.GetCutDrawType(&type);
     return type;
-}
-
-// wcsicmp order: the lower-case forms compared unit by unit.
-int compare_ignoring_case(const wchar_t* a, const wchar_t* b) {
-    for (;; ++a, ++b) {
-        const wint_t ca = std::towlower(static_cast<wint_t>(*a));
-        const wint_t cb = std::towlower(static_cast<wint_t>(*b));
-        if (ca != cb || ca == 0) {
-            return ca < cb ? -1 : (ca > cb ? 1 : 0);
-        }
-    }
 }
 
 // Takes the element at `from` out and puts it back before the element that stood at `to`.
@@ -295,7 +284,7 @@ bool CUT_MATERIAL_PRESET_GROUPS::InsertSorted(std::unique_ptr<Entry> entry) {
         return false;
     }
     auto at = std::find_if(entries.begin(), entries.end(), [&](const auto& member) {
-        return compare_ignoring_case(member->name.c_str(), entry->name.c_str()) > 0;
+        return CompareIgnoringCase(member->name.c_str(), entry->name.c_str()) > 0;
     });
     entries.insert(at, std::move(entry));
     return true;

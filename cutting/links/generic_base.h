@@ -10,6 +10,12 @@ public:
     // An empty port, no log and default settings.
     explicit CQB_VemoDevice_GenericBase(CQB_VemoCutter* cutter) : owner(cutter) {}
 
+    // Takes `cutter` as the owner and finds the device by the text alone.
+    virtual bool FindByOwner(CQB_VemoCutter* cutter, const wchar_t* text) {
+        owner = cutter;
+        return Find(0, 0, text);
+    }
+
     // Not owned.
     CQB_VemoCutter* owner = nullptr;
 };

@@ -63,11 +63,6 @@ void CQB_VemoDevice_GenericBluetooth::SetLog(CQB_LogFile* newLog) {
     }
 }
 
-bool CQB_VemoDevice_GenericBluetooth::FindByOwner(CQB_VemoCutter* cutter, const wchar_t* text) {
-    owner = cutter;
-    return Find(0, 0, text);
-}
-
 // ---- Bluetooth LE
 
 bool CQB_VemoDevice_GenericBluetoothLE::Find(std::int32_t vendorId, std::int32_t productId,
@@ -140,9 +135,4 @@ bool CQB_VemoDevice_GenericBluetoothLE::Write(const void*, std::uint32_t, std::u
 bool CQB_VemoDevice_GenericBluetoothLE::Read(void*, std::uint32_t, std::uint32_t& read) {
     read = 0;
     return false;
-}
-
-bool CQB_VemoDevice_GenericBluetoothLE::FindByOwner(CQB_VemoCutter* cutter, const wchar_t* text) {
-    owner = cutter;
-    return Find(0, 0, text);
 }

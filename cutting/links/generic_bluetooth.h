@@ -25,8 +25,6 @@ public:
     // Kept, and handed to the inner device.
     void SetLog(CQB_LogFile* newLog) override;
 
-    virtual bool FindByOwner(CQB_VemoCutter* cutter, const wchar_t* text);
-
     std::unique_ptr<CQB_BluetoothDevice> inner;
 };
 
@@ -47,8 +45,6 @@ public:
     bool Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) override;
     // Kept only; the inner device logs nothing.
     void SetLog(CQB_LogFile* newLog) override { log = newLog; }
-
-    virtual bool FindByOwner(CQB_VemoCutter* cutter, const wchar_t* text);
 
     std::unique_ptr<CQB_BluetoothDevice> inner;
     // Not owned.

@@ -25,6 +25,16 @@ std::wstring last_path_component(const std::wstring& instance_id) {
     return slash == std::wstring::npos ? instance_id : instance_id.substr(slash + 1);
 }
 
+bool list_usb_printers_logged(CQB_LogFile* log,
+                              std::vector<tarnix::platform::UsbPrinterInterface>& printers) {
+    int error = 0;
+    if (!tarnix::platform::list_usb_printers(printers, error)) {
+        LogMessage(log, "SetupDiGetClassDev failed");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace tarnix::cutting
 
 namespace {
@@ -48,9 +58,7 @@ bool CQB_VemoDevice_GenericPrinter::find_first(std::int32_t vendorId, std::int32
     LogMessageBuffered(log, "FindPrinterDevice %04X; %04X", static_cast<unsigned>(vendorId),
                        static_cast<unsigned>(productId));
     std::vector<tp::UsbPrinterInterface> printers;
-    int error = 0;
-    if (!tp::list_usb_printers(printers, error)) {
-        LogMessage(log, "SetupDiGetClassDev failed");
+    if (!tarnix::cutting::list_usb_printers_logged(log, printers)) {
         return false;
     }
     const std::wstring match = tarnix::cutting::usb_match_text(vendorId, productId);

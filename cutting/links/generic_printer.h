@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "cutting/links/generic_base.h"
 #include "platform/usb/usb_devices.h"
@@ -55,4 +56,7 @@ namespace tarnix::cutting {
 std::wstring usb_match_text(std::int32_t vendorId, std::int32_t productId);
 // The last "\"-separated component of an instance id.
 std::wstring last_path_component(const std::wstring& instance_id);
+// The USB printer interfaces; a listing that fails is logged.
+bool list_usb_printers_logged(CQB_LogFile* log,
+                              std::vector<tarnix::platform::UsbPrinterInterface>& printers);
 }  // namespace tarnix::cutting

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/system/debug_log.h"
+#include "cutting/links/generic_printer.h"
 #include "platform/usb/usb_devices.h"
 
 namespace tp = tarnix::platform;
@@ -19,9 +20,7 @@ bool CQB_VemoDevice_GenericPrinterRaw::Find(std::int32_t vendorId, std::int32_t 
     LogMessageBuffered(log, "FindDevice PrinterRw %04X; %04X", static_cast<unsigned>(vendorId),
                        static_cast<unsigned>(productId));
     std::vector<tp::UsbPrinterInterface> printers;
-    int error = 0;
-    if (!tp::list_usb_printers(printers, error)) {
-        LogMessage(log, "SetupDiGetClassDev failed");
+    if (!tarnix::cutting::list_usb_printers_logged(log, printers)) {
         return false;
     }
     // Always the full pair here: no vendor-only form.

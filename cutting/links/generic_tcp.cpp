@@ -143,11 +143,6 @@ bool CQB_VemoDevice_GenericTcp::SetAddress(const wchar_t* host, std::uint32_t tc
     return true;
 }
 
-bool CQB_VemoDevice_GenericTcp::FindByOwner(CQB_VemoCutter* cutter, const wchar_t* text) {
-    owner = cutter;
-    return Find(0, 0, text);
-}
-
 bool CQB_VemoDevice_GenericTcp::Open(const CQB_DeviceCommSettings& settings) {
     commSettings = settings;
     if (!socket_ && IsDevicePortUsable(port)) {

@@ -25,7 +25,6 @@ public:
 
     // A new socket for the host and port, used when the port has no path. True.
     virtual bool SetAddress(const wchar_t* host, std::uint32_t tcpPort);
-    virtual bool FindByOwner(CQB_VemoCutter* cutter, const wchar_t* text);
 
     bool HasSocket() const { return socket_ != nullptr; }
 

@@ -21,32 +21,32 @@ bool open_inner(CQB_Device& outer, Inner& inner, const CQB_DeviceCommSettings& s
 
 }  // namespace
 
-// ---- CDC
+// ---- the chip wrappers
 
-CQB_VemoDevice_GenericCDC::~CQB_VemoDevice_GenericCDC() = default;
-
-bool CQB_VemoDevice_GenericCDC::Find(std::int32_t vendorId, std::int32_t productId,
-                                     const wchar_t* text) {
+template <typename Chip>
+bool CQB_VemoDevice_GenericChip<Chip>::Find(std::int32_t vendorId, std::int32_t productId,
+                                            const wchar_t* text) {
     if (!device_) {
-        device_ = std::make_unique<CQB_UsbDeviceCdc>();
+        device_ = std::make_unique<Chip>();
     }
     if (!device_->Find(vendorId, productId, text)) {
         device_.reset();
         return false;
     }
-    port.index = device_->FoundNumber();
     return true;
 }
 
-bool CQB_VemoDevice_GenericCDC::Open(const CQB_DeviceCommSettings& settings) {
+template <typename Chip>
+bool CQB_VemoDevice_GenericChip<Chip>::Open(const CQB_DeviceCommSettings& settings) {
     commSettings = settings;
     if (!device_) {
-        device_ = std::make_unique<CQB_UsbDeviceCdc>();
+        device_ = std::make_unique<Chip>();
     }
     return open_inner(*this, *device_, settings);
 }
 
-bool CQB_VemoDevice_GenericCDC::Close() {
+template <typename Chip>
+bool CQB_VemoDevice_GenericChip<Chip>::Close() {
     if (device_) {
         device_->Close();
         device_.reset();
@@ -54,15 +54,32 @@ bool CQB_VemoDevice_GenericCDC::Close() {
     return true;
 }
 
-bool CQB_VemoDevice_GenericCDC::Write(const void* bytes, std::uint32_t length,
-                                      std::uint32_t& written) {
+template <typename Chip>
+bool CQB_VemoDevice_GenericChip<Chip>::Write(const void* bytes, std::uint32_t length,
+                                             std::uint32_t& written) {
     written = 0;
     return device_ && device_->Write(bytes, length, written);
 }
 
-bool CQB_VemoDevice_GenericCDC::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
+template <typename Chip>
+bool CQB_VemoDevice_GenericChip<Chip>::Read(void* buffer, std::uint32_t capacity,
+                                            std::uint32_t& read) {
     read = 0;
     return device_ && device_->Read(buffer, capacity, read);
+}
+
+template class CQB_VemoDevice_GenericChip<CQB_UsbDeviceCdc>;
+template class CQB_VemoDevice_GenericChip<CQB_UsbDeviceCh375>;
+
+// ---- CDC
+
+bool CQB_VemoDevice_GenericCDC::Find(std::int32_t vendorId, std::int32_t productId,
+                                     const wchar_t* text) {
+    if (!CQB_VemoDevice_GenericChip::Find(vendorId, productId, text)) {
+        return false;
+    }
+    port.index = device_->FoundNumber();
+    return true;
 }
 
 bool CQB_VemoDevice_GenericCDC::ApplyTimeouts(const CQB_DeviceCommSettings& settings) {
@@ -70,47 +87,6 @@ bool CQB_VemoDevice_GenericCDC::ApplyTimeouts(const CQB_DeviceCommSettings& sett
 }
 
 // ---- CH375
-
-CQB_VemoDevice_GenericCh375::~CQB_VemoDevice_GenericCh375() = default;
-
-bool CQB_VemoDevice_GenericCh375::Find(std::int32_t vendorId, std::int32_t productId,
-                                       const wchar_t* text) {
-    if (!device_) {
-        device_ = std::make_unique<CQB_UsbDeviceCh375>();
-    }
-    if (!device_->Find(vendorId, productId, text)) {
-        device_.reset();
-        return false;
-    }
-    return true;
-}
-
-bool CQB_VemoDevice_GenericCh375::Open(const CQB_DeviceCommSettings& settings) {
-    commSettings = settings;
-    if (!device_) {
-        device_ = std::make_unique<CQB_UsbDeviceCh375>();
-    }
-    return open_inner(*this, *device_, settings);
-}
-
-bool CQB_VemoDevice_GenericCh375::Close() {
-    if (device_) {
-        device_->Close();
-        device_.reset();
-    }
-    return true;
-}
-
-bool CQB_VemoDevice_GenericCh375::Write(const void* bytes, std::uint32_t length,
-                                        std::uint32_t& written) {
-    written = 0;
-    return device_ && device_->Write(bytes, length, written);
-}
-
-bool CQB_VemoDevice_GenericCh375::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
-    read = 0;
-    return device_ && device_->Read(buffer, capacity, read);
-}
 
 bool CQB_VemoDevice_GenericCh375::GetInputCount(std::uint32_t& count) {
     count = 0;

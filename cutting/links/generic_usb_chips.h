@@ -10,37 +10,38 @@
 #include "cutting/links/usb_device_ch375.h"
 #include "cutting/links/usb_serial_bridges.h"
 
-class CQB_VemoDevice_GenericCDC : public CQB_VemoDevice_GenericBase {
+// A kind that wraps one chip device, made on the first Find or Open: a failed Find drops it,
+// Close closes and drops it (true, also without one), writes and reads are forwarded (false
+// without one).
+template <typename Chip>
+class CQB_VemoDevice_GenericChip : public CQB_VemoDevice_GenericBase {
 public:
     using CQB_VemoDevice_GenericBase::CQB_VemoDevice_GenericBase;
-    ~CQB_VemoDevice_GenericCDC() override;
+
+    bool Find(std::int32_t vendorId, std::int32_t productId, const wchar_t* text) override;
+    bool Open(const CQB_DeviceCommSettings& settings) override;
+    bool Close() override;
+    bool Write(const void* bytes, std::uint32_t length, std::uint32_t& written) override;
+    bool Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) override;
+
+    Chip* Inner() const { return device_.get(); }
+
+protected:
+    std::unique_ptr<Chip> device_;
+};
+
+class CQB_VemoDevice_GenericCDC : public CQB_VemoDevice_GenericChip<CQB_UsbDeviceCdc> {
+public:
+    using CQB_VemoDevice_GenericChip::CQB_VemoDevice_GenericChip;
 
     // Copies the found port number into its own `index`.
     bool Find(std::int32_t vendorId, std::int32_t productId, const wchar_t* text) override;
-    bool Open(const CQB_DeviceCommSettings& settings) override;
-    // Closes and deletes the inner device; true, also without one.
-    bool Close() override;
-    bool Write(const void* bytes, std::uint32_t length, std::uint32_t& written) override;
-    bool Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) override;
     virtual bool ApplyTimeouts(const CQB_DeviceCommSettings& settings);
-
-    CQB_UsbDeviceCdc* Inner() const { return device_.get(); }
-
-private:
-    std::unique_ptr<CQB_UsbDeviceCdc> device_;
 };
 
-class CQB_VemoDevice_GenericCh375 : public CQB_VemoDevice_GenericBase {
+class CQB_VemoDevice_GenericCh375 : public CQB_VemoDevice_GenericChip<CQB_UsbDeviceCh375> {
 public:
-    using CQB_VemoDevice_GenericBase::CQB_VemoDevice_GenericBase;
-    ~CQB_VemoDevice_GenericCh375() override;
-
-    bool Find(std::int32_t vendorId, std::int32_t productId, const wchar_t* text) override;
-    bool Open(const CQB_DeviceCommSettings& settings) override;
-    // Closes and deletes the inner device; true, also without one.
-    bool Close() override;
-    bool Write(const void* bytes, std::uint32_t length, std::uint32_t& written) override;
-    bool Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) override;
+    using CQB_VemoDevice_GenericChip::CQB_VemoDevice_GenericChip;
 
     virtual void Idle() {}
     virtual bool HasDevice() const { return device_ != nullptr; }
@@ -48,11 +49,6 @@ public:
     virtual bool GetInputCount(std::uint32_t& count);
     virtual bool GetOutputCount(std::uint32_t& count);
     virtual void Sleep(std::uint32_t milliseconds);
-
-    CQB_UsbDeviceCh375* Inner() const { return device_.get(); }
-
-private:
-    std::unique_ptr<CQB_UsbDeviceCh375> device_;
 };
 
 class CQB_VemoDevice_GenericFtdi : public CQB_VemoDevice_GenericBase {

@@ -15,25 +15,6 @@
 namespace tarnix::platform {
 namespace {
 
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
@@ -108,7 +89,7 @@ bool replace_file_atomically(const std::string& given, const void* bytes, std::s
         return false;
     }
     bool ok = ::fchmod(fd, mode_for(path)) == 0 &&
-              write_all(fd, static_cast<const char*>(bytes), size) && ::fsync(fd) == 0;
+              write_all(fd, bytes, size) && ::fsync(fd) == 0;
     int saved = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -149,7 +130,7 @@ bool write_new_file(const std::string& path, const void* bytes, std::size_t size
         record_errno();
         return false;
     }
-    bool ok = write_all(fd, static_cast<const char*>(bytes), size);
+    bool ok = write_all(fd, bytes, size);
     int saved = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

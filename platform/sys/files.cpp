@@ -221,4 +221,24 @@ bool create_symlink(const std::string& target, const std::string& link) {
     return ::symlink(target.c_str(), link.c_str()) == 0 ? true : fail_errno();
 }
 
+bool write_all(int fd, const void* data, std::size_t size) {
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, at, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        at += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace tarnix::platform

@@ -42,4 +42,8 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
 bool read_symlink(const std::string& link, std::string& target);
 bool create_symlink(const std::string& target, const std::string& link);
 
+// Writes every byte to the open descriptor, again after an interrupted call; a failure leaves
+// errno telling why (EIO for a write that moved nothing) and records no file error.
+bool write_all(int fd, const void* data, std::size_t size);
+
 }  // namespace tarnix::platform

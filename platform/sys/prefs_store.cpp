@@ -1,6 +1,7 @@
 // The preferences files behind the settings store, their text form, locking and atomic saving.
 #include "platform/sys/prefs_store.h"
 
+#include "platform/sys/files.h"
 #include "platform/sys/user_folders.h"
 
 #include <dirent.h>
@@ -280,21 +281,6 @@ std::string root_folder(PrefsRoot root) {
 
 std::string folder_of(const std::string& file) {
     return file.substr(0, file.find_last_of('/'));
-}
-
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // kBad: the text is not a preferences file; kUnreadable: the file could not be read at all.

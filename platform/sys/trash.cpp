@@ -53,21 +53,6 @@ std::string deletion_date() {
     return text;
 }
 
-bool write_all(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Reserves a name in `trash` by creating its info record exclusively, then moves the item.
 bool trash_into(const std::string& item, const std::string& trash) {
     const std::string files = trash + "/files";
@@ -89,7 +74,7 @@ bool trash_into(const std::string& item, const std::string& trash) {
             record_errno();
             return false;
         }
-        const bool written = write_all(fd, record);
+        const bool written = write_all(fd, record.data(), record.size());
         ::close(fd);
         if (written && !path_exists(files + "/" + name) &&
             move_path(item, files + "/" + name, false, false)) {

@@ -153,6 +153,31 @@ LRESULT painted_control_default(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     }
 }
 
+LRESULT list_control_default(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                             void (*paint)(HWND)) {
+    switch (message) {
+        case WM_ENABLE:
+            return DefWindowProcW(hwnd, message, wparam, lparam);
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        default:
+            return painted_control_default(hwnd, message, wparam, lparam, paint);
+    }
+}
+
+int image_row_height(HIMAGELIST images) {
+    int cx = 0;
+    int cy = 0;
+    ImageList_GetIconSize(images, &cx, &cy);
+    return std::max(18, cy + 2);
+}
+
+int rows_in_view(HWND hwnd, int top, int row_height) {
+    RECT c;
+    GetClientRect(hwnd, &c);
+    return std::max(1, static_cast<int>(c.bottom - top) / row_height);
+}
+
 int wheeled_top(WPARAM wparam, int top) {
     return top - GET_WHEEL_DELTA_WPARAM(wparam) / 120 * 3;
 }

@@ -37,16 +37,11 @@ int header_height(HWND hwnd) {
 }
 
 int row_height(const ListData& d) {
-    int cx = 0;
-    int cy = 0;
-    ImageList_GetIconSize(d.small_images, &cx, &cy);
-    return std::max(18, cy + 2);
+    return image_row_height(d.small_images);
 }
 
 int visible_rows(HWND hwnd, const ListData& d) {
-    RECT c;
-    GetClientRect(hwnd, &c);
-    return std::max(1, static_cast<int>(c.bottom - header_height(hwnd)) / row_height(d));
+    return rows_in_view(hwnd, header_height(hwnd), row_height(d));
 }
 
 int row_at(HWND hwnd, const ListData& d, int y) {
@@ -691,19 +686,8 @@ LRESULT list_view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_SIZE:
             update_scroll_bar(hwnd, d);
             return 0;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            paint_list(hwnd);
-            return 0;
         default:
-            return DefWindowProcW(hwnd, message, wparam, lparam);
+            return list_control_default(hwnd, message, wparam, lparam, paint_list);
     }
 }
 

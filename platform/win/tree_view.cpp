@@ -38,16 +38,11 @@ HTREEITEM handle_of(Id id) {
 }
 
 int row_height(const TreeData& d) {
-    int cx = 0;
-    int cy = 0;
-    ImageList_GetIconSize(d.images, &cx, &cy);
-    return std::max(18, cy + 2);
+    return image_row_height(d.images);
 }
 
 int visible_count(HWND hwnd, const TreeData& d) {
-    RECT c;
-    GetClientRect(hwnd, &c);
-    return std::max(1, static_cast<int>(c.bottom) / row_height(d));
+    return rows_in_view(hwnd, 0, row_height(d));
 }
 
 int indent_of(HWND hwnd, int depth) {
@@ -686,19 +681,8 @@ LRESULT tree_view_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_SIZE:
             update_scroll_bar(hwnd, d);
             return 0;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            paint_tree(hwnd);
-            return 0;
         default:
-            return DefWindowProcW(hwnd, message, wparam, lparam);
+            return list_control_default(hwnd, message, wparam, lparam, paint_tree);
     }
 }
 

@@ -8,9 +8,11 @@ Run from the checkout: python3 tools/pictures/make_pictures.py resources/picture
 Pure Python (zlib only) so that it runs anywhere; the outputs are checked in.
 """
 import math
-import struct
+import os
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_quick_bar_icons import png  # noqa: E402
 
 PAPER = (244, 241, 234)
 TEAL = (31, 122, 140)
@@ -76,18 +78,6 @@ def picture(width, height, band_top, band_bottom, cell):
                 if outside_x and outside_y and math.hypot(x - cx, y - cy) > r:
                     px[y][x] = px[y][x][:3] + (0,)
     return px
-
-
-def png(px):
-    height, width = len(px), len(px[0])
-    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in px)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 TAB_W, TAB_H = 32, 32

@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/detail/state.h"
 #include "platform/win/common_controls.h"
+#include "platform/win/list_controls.h"
 #include "platform/win/paint.h"
 
 namespace tarnix::platform::win_detail {
@@ -56,6 +57,15 @@ LRESULT send_notify(HWND hwnd, UINT code, NMHDR* header);
 // goes to the default procedure.
 LRESULT painted_control_default(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                 void (*paint)(HWND));
+
+// The last arms of the scrolled lists (the list view and the tree view): as
+// painted_control_default, but they take arrows and characters and enabling does not repaint.
+LRESULT list_control_default(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                             void (*paint)(HWND));
+// The height of a list's rows that show `images`' icons: at least 18 pixels.
+int image_row_height(HIMAGELIST images);
+// The whole rows of `row_height` in view below `top` pixels of the client area; at least 1.
+int rows_in_view(HWND hwnd, int top, int row_height);
 
 // The top row a list of rows scrolls to for a WM_VSCROLL request, `page` rows in view; false for
 // a request it does not take. A list that takes SB_TOP and SB_BOTTOM gives its row count as
