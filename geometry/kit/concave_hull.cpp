@@ -19,13 +19,20 @@ bool same(const Point& a, const Point& b) {
     return a.x == b.x && a.y == b.y;
 }
 
-int32_t to_int32(double v) {
+[[gnu::noinline]] int32_t clamped_to_int32(double v) {
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
-    if (lo < v && v < hi) {
+    return static_cast<int32_t>(std::clamp(std::trunc(v), lo, hi));
+}
+
+// Called for every candidate and cell, so the common case stays inline.
+inline int32_t to_int32(double v) {
+    constexpr double lo = std::numeric_limits<int32_t>::min();
+    constexpr double hi = std::numeric_limits<int32_t>::max();
+    if (lo < v && v < hi) [[likely]] {
         return static_cast<int32_t>(v);  // the conversion truncates toward zero
     }
-    return static_cast<int32_t>(std::clamp(std::trunc(v), lo, hi));
+    return clamped_to_int32(v);
 }
 
 double cross(const Point& o, const Point& a, const Point& b) {
@@ -303,9 +310,14 @@ public:
         if (screen_ && (short_of(dot_a, ac_sq, best_a_) || short_of(dot_b, bc_sq, best_b_))) {
             return;
         }
-        const double cos_a = dot_a / std::sqrt(ab_sq_ * ac_sq);
+        // Corner b turns down about half the candidates weighed and corner a few, so a's root
+        // waits for b's verdict.
         const double cos_b = dot_b / std::sqrt(ab_sq_ * bc_sq);
-        if (cos_a > best_a_ && cos_b > best_b_) {
+        if (!(cos_b > best_b_)) {
+            return;
+        }
+        const double cos_a = dot_a / std::sqrt(ab_sq_ * ac_sq);
+        if (cos_a > best_a_) {
             if (!near_gathered_) {
                 gather_near_edges();
             }

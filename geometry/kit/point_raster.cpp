@@ -75,6 +75,36 @@ void transpose(std::uint64_t a[64]) {
     }
 }
 
+std::size_t count_bits_portably(const std::uint64_t* words, std::size_t count) {
+    std::size_t bits = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        bits += static_cast<std::size_t>(std::popcount(words[i]));
+    }
+    return bits;
+}
+
+#if defined(__x86_64__) && !defined(__POPCNT__)
+// The baseline target has no popcount instruction and calls a library routine per word; most
+// machines have the instruction, so it is used where the processor reports it.
+[[gnu::target("popcnt")]] std::size_t count_bits_with_popcnt(const std::uint64_t* words,
+                                                             std::size_t count) {
+    std::size_t bits = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        bits += static_cast<std::size_t>(__builtin_popcountll(words[i]));
+    }
+    return bits;
+}
+
+std::size_t count_bits(const std::uint64_t* words, std::size_t count) {
+    static const bool has_popcnt = __builtin_cpu_supports("popcnt");
+    return has_popcnt ? count_bits_with_popcnt(words, count) : count_bits_portably(words, count);
+}
+#else
+std::size_t count_bits(const std::uint64_t* words, std::size_t count) {
+    return count_bits_portably(words, count);
+}
+#endif
+
 }  // namespace
 
 PointRaster::PointRaster(int width, int height) {
@@ -87,12 +117,17 @@ PointRaster::PointRaster(int width, int height) {
     words_.assign(static_cast<std::size_t>(width) * perColumn_, 0);
 }
 
+PointRaster::PointRaster(int width, int height, Unset)
+    : width_(width), height_(height), perColumn_((static_cast<std::size_t>(height) + 63) / 64) {
+    words_.resize(static_cast<std::size_t>(width) * perColumn_);
+}
+
 PointRaster PointRaster::OfZeroBytes(const std::uint8_t* rows, int width, int height, int stride,
                                      std::size_t rowBytes) {
-    if (!rows || stride < 1) {
+    if (!rows || stride < 1 || width <= 0 || height <= 0) {
         return {};
     }
-    PointRaster raster(width, height);
+    PointRaster raster(width, height, Unset{});
     std::uint64_t block[64];
     for (int y0 = 0; y0 < height; y0 += 64) {
         const int bandRows = std::min(64, height - y0);
@@ -109,11 +144,8 @@ PointRaster PointRaster::OfZeroBytes(const std::uint8_t* rows, int width, int he
                 any |= block[i];
                 all &= block[i];
             }
-            // Empty blocks stay zero; full ones are their own transpose.
-            if (any == 0) {
-                continue;
-            }
-            if (all != ~std::uint64_t{0}) {
+            // Empty and full blocks are their own transpose.
+            if (any != 0 && all != ~std::uint64_t{0}) {
                 transpose(block);
             }
             for (int c = 0; c < columns; ++c) {
@@ -126,11 +158,7 @@ PointRaster PointRaster::OfZeroBytes(const std::uint8_t* rows, int width, int he
 }
 
 std::size_t PointRaster::Count() const {
-    std::size_t count = 0;
-    for (const std::uint64_t w : words_) {
-        count += static_cast<std::size_t>(std::popcount(w));
-    }
-    return count;
+    return count_bits(words_.data(), words_.size());
 }
 
 }  // namespace tarnix::geometry
