@@ -96,7 +96,8 @@ std::size_t count_bits_portably(const std::uint64_t* words, std::size_t count) {
 }
 
 std::size_t count_bits(const std::uint64_t* words, std::size_t count) {
-    static const bool has_popcnt = __builtin_cpu_supports("popcnt");
+    // Initialising the processor model first keeps this right even before main.
+    static const bool has_popcnt = (__builtin_cpu_init(), __builtin_cpu_supports("popcnt"));
     return has_popcnt ? count_bits_with_popcnt(words, count) : count_bits_portably(words, count);
 }
 #else
