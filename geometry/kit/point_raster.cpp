@@ -129,19 +129,27 @@ PointRaster PointRaster::OfZeroBytes(const std::uint8_t* rows, int width, int he
         return {};
     }
     PointRaster raster(width, height, Unset{});
-    std::uint64_t block[64];
+    // A band of 64 rows is read row by row across all its blocks, so the reads run through
+    // memory in order; reading one block's 64 rows at a time jumps a row's length per line.
+    const std::size_t across = (static_cast<std::size_t>(width) + 63) / 64;
+    std::vector<std::uint64_t> band(across * 64);
     for (int y0 = 0; y0 < height; y0 += 64) {
         const int bandRows = std::min(64, height - y0);
         const std::size_t word = static_cast<std::size_t>(y0 / 64);
-        for (int x0 = 0; x0 < width; x0 += 64) {
-            const int columns = std::min(64, width - x0);
+        for (int i = 0; i < 64; ++i) {
+            const std::uint8_t* row = rows + static_cast<std::size_t>(y0 + i) * rowBytes;
+            for (std::size_t b = 0; b < across; ++b) {
+                const int x0 = static_cast<int>(b * 64);
+                band[b * 64 + static_cast<std::size_t>(i)] =
+                    i < bandRows ? zero_flags(row + static_cast<std::size_t>(x0) * stride,
+                                              std::min(64, width - x0), stride)
+                                 : 0;
+            }
+        }
+        for (std::size_t b = 0; b < across; ++b) {
+            std::uint64_t* block = band.data() + b * 64;
             std::uint64_t any = 0, all = ~std::uint64_t{0};
             for (int i = 0; i < 64; ++i) {
-                block[i] = i < bandRows
-                               ? zero_flags(rows + static_cast<std::size_t>(y0 + i) * rowBytes +
-                                                static_cast<std::size_t>(x0) * stride,
-                                            columns, stride)
-                               : 0;
                 any |= block[i];
                 all &= block[i];
             }
@@ -149,7 +157,8 @@ PointRaster PointRaster::OfZeroBytes(const std::uint8_t* rows, int width, int he
             if (any != 0 && all != ~std::uint64_t{0}) {
                 transpose(block);
             }
-            for (int c = 0; c < columns; ++c) {
+            const int x0 = static_cast<int>(b * 64);
+            for (int c = 0; c < std::min(64, width - x0); ++c) {
                 raster.words_[static_cast<std::size_t>(x0 + c) * raster.perColumn_ + word] =
                     block[c];
             }
