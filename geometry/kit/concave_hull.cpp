@@ -19,13 +19,20 @@ bool same(const Point& a, const Point& b) {
     return a.x == b.x && a.y == b.y;
 }
 
-int32_t to_int32(double v) {
+[[gnu::noinline]] int32_t clamped_to_int32(double v) {
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
-    if (lo < v && v < hi) {
+    return static_cast<int32_t>(std::clamp(std::trunc(v), lo, hi));
+}
+
+// Called for every candidate and cell, so the common case stays inline.
+inline int32_t to_int32(double v) {
+    constexpr double lo = std::numeric_limits<int32_t>::min();
+    constexpr double hi = std::numeric_limits<int32_t>::max();
+    if (lo < v && v < hi) [[likely]] {
         return static_cast<int32_t>(v);  // the conversion truncates toward zero
     }
-    return static_cast<int32_t>(std::clamp(std::trunc(v), lo, hi));
+    return clamped_to_int32(v);
 }
 
 double cross(const Point& o, const Point& a, const Point& b) {
@@ -49,6 +56,21 @@ std::vector<Point> half_hull(Iterator first, Iterator last) {
     }
     return chain;
 }
+
+// The cell of coordinate v for cells of the given side, as to_int32(v / side). A side that is a
+// power of two has an exact inverse, and multiplying by it rounds to the same bits as dividing
+// while taking a fraction of the time; the spans ask for two cells per column.
+class CellSide {
+public:
+    explicit CellSide(int32_t side)
+        : side_(side),
+          inverse_(std::has_single_bit(static_cast<uint32_t>(side)) ? 1.0 / side : 0) {}
+    int32_t CellOf(double v) const { return to_int32(inverse_ != 0 ? v * inverse_ : v / side_); }
+
+private:
+    double side_;
+    double inverse_;
+};
 
 struct IntPoint {
     int64_t x, y;
@@ -303,9 +325,14 @@ public:
         if (screen_ && (short_of(dot_a, ac_sq, best_a_) || short_of(dot_b, bc_sq, best_b_))) {
             return;
         }
-        const double cos_a = dot_a / std::sqrt(ab_sq_ * ac_sq);
+        // Corner b turns down about half the candidates weighed and corner a few, so a's root
+        // waits for b's verdict.
         const double cos_b = dot_b / std::sqrt(ab_sq_ * bc_sq);
-        if (cos_a > best_a_ && cos_b > best_b_) {
+        if (!(cos_b > best_b_)) {
+            return;
+        }
+        const double cos_a = dot_a / std::sqrt(ab_sq_ * ac_sq);
+        if (cos_a > best_a_) {
             if (!near_gathered_) {
                 gather_near_edges();
             }
@@ -405,7 +432,7 @@ class CellIndex {
 public:
     // The points in the order given are the cells' insertion order.
     CellIndex(int32_t cellSize, std::vector<Point> points)
-        : cellSize_(std::max<int32_t>(cellSize, 1)), points_(std::move(points)) {
+        : cellSize_(std::max<int32_t>(cellSize, 1)), side_(cellSize_), points_(std::move(points)) {
         // Points given in descending order with one per cell (whole coordinates, cells of one
         // unit) are the cell order reversed; anything else is sorted, keeping insertion order.
         bool reversed = true;
@@ -476,10 +503,7 @@ private:
             return column < o.column || (column == o.column && row < o.row);
         }
     };
-    // Cells of one unit skip the division: v / 1 is v.
-    int32_t cell_of(double v) const {
-        return to_int32(cellSize_ == 1 ? v : v / cellSize_);
-    }
+    int32_t cell_of(double v) const { return side_.CellOf(v); }
     Key key_of(const Point& p) const { return {cell_of(p.x), cell_of(p.y)}; }
     // The first index in [begin, end) whose cell is not before `key`.
     size_t lower_bound(size_t begin, size_t end, const Key& key) const {
@@ -496,6 +520,7 @@ private:
     };
 
     int32_t cellSize_;
+    CellSide side_;
     std::vector<Column> columns_;
     std::vector<Point> points_;
     std::vector<uint8_t> removed_;
@@ -691,7 +716,7 @@ public:
     };
     RasterIndex(int32_t cellSize, tarnix::geometry::PointRaster cloud,
                 const std::vector<Rows>& rows)
-        : cellSize_(std::max<int32_t>(cellSize, 1)), cloud_(std::move(cloud)) {
+        : cellSize_(std::max<int32_t>(cellSize, 1)), side_(cellSize_), cloud_(std::move(cloud)) {
         const size_t columns = (static_cast<size_t>(cloud_.Width()) + cellSize_ - 1) / cellSize_;
         held_.assign(columns, {std::numeric_limits<int>::max(), -1});
         for (size_t x = 0; x < rows.size(); ++x) {
@@ -788,7 +813,7 @@ public:
     int32_t CellSize() const { return cellSize_; }
 
 private:
-    int32_t cell_of(double v) const { return to_int32(cellSize_ == 1 ? v : v / cellSize_); }
+    int32_t cell_of(double v) const { return side_.CellOf(v); }
 
     // The bits of word w that stand for rows y to y_end.
     static uint64_t rows_mask(int64_t w, int64_t y, int64_t y_end) {
@@ -856,6 +881,7 @@ private:
 
     static constexpr int kBlock = 16;
     int32_t cellSize_;
+    CellSide side_;
     int32_t group_ = 1;
     tarnix::geometry::PointRaster cloud_;
     tarnix::geometry::PointRaster blocks_;

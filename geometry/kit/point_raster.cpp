@@ -75,6 +75,37 @@ void transpose(std::uint64_t a[64]) {
     }
 }
 
+std::size_t count_bits_portably(const std::uint64_t* words, std::size_t count) {
+    std::size_t bits = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        bits += static_cast<std::size_t>(std::popcount(words[i]));
+    }
+    return bits;
+}
+
+#if defined(__x86_64__) && !defined(__POPCNT__)
+// The baseline target has no popcount instruction and calls a library routine per word; most
+// machines have the instruction, so it is used where the processor reports it.
+[[gnu::target("popcnt")]] std::size_t count_bits_with_popcnt(const std::uint64_t* words,
+                                                             std::size_t count) {
+    std::size_t bits = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        bits += static_cast<std::size_t>(__builtin_popcountll(words[i]));
+    }
+    return bits;
+}
+
+std::size_t count_bits(const std::uint64_t* words, std::size_t count) {
+    // Initialising the processor model first keeps this right even before main.
+    static const bool has_popcnt = (__builtin_cpu_init(), __builtin_cpu_supports("popcnt"));
+    return has_popcnt ? count_bits_with_popcnt(words, count) : count_bits_portably(words, count);
+}
+#else
+std::size_t count_bits(const std::uint64_t* words, std::size_t count) {
+    return count_bits_portably(words, count);
+}
+#endif
+
 }  // namespace
 
 PointRaster::PointRaster(int width, int height) {
@@ -87,36 +118,47 @@ PointRaster::PointRaster(int width, int height) {
     words_.assign(static_cast<std::size_t>(width) * perColumn_, 0);
 }
 
+PointRaster::PointRaster(int width, int height, Unset)
+    : width_(width), height_(height), perColumn_((static_cast<std::size_t>(height) + 63) / 64) {
+    words_.resize(static_cast<std::size_t>(width) * perColumn_);
+}
+
 PointRaster PointRaster::OfZeroBytes(const std::uint8_t* rows, int width, int height, int stride,
                                      std::size_t rowBytes) {
-    if (!rows || stride < 1) {
+    if (!rows || stride < 1 || width <= 0 || height <= 0) {
         return {};
     }
-    PointRaster raster(width, height);
-    std::uint64_t block[64];
+    PointRaster raster(width, height, Unset{});
+    // A band of 64 rows is read row by row across all its blocks, so the reads run through
+    // memory in order; reading one block's 64 rows at a time jumps a row's length per line.
+    const std::size_t across = (static_cast<std::size_t>(width) + 63) / 64;
+    std::vector<std::uint64_t> band(across * 64);
     for (int y0 = 0; y0 < height; y0 += 64) {
         const int bandRows = std::min(64, height - y0);
         const std::size_t word = static_cast<std::size_t>(y0 / 64);
-        for (int x0 = 0; x0 < width; x0 += 64) {
-            const int columns = std::min(64, width - x0);
+        for (int i = 0; i < 64; ++i) {
+            const std::uint8_t* row = rows + static_cast<std::size_t>(y0 + i) * rowBytes;
+            for (std::size_t b = 0; b < across; ++b) {
+                const int x0 = static_cast<int>(b * 64);
+                band[b * 64 + static_cast<std::size_t>(i)] =
+                    i < bandRows ? zero_flags(row + static_cast<std::size_t>(x0) * stride,
+                                              std::min(64, width - x0), stride)
+                                 : 0;
+            }
+        }
+        for (std::size_t b = 0; b < across; ++b) {
+            std::uint64_t* block = band.data() + b * 64;
             std::uint64_t any = 0, all = ~std::uint64_t{0};
             for (int i = 0; i < 64; ++i) {
-                block[i] = i < bandRows
-                               ? zero_flags(rows + static_cast<std::size_t>(y0 + i) * rowBytes +
-                                                static_cast<std::size_t>(x0) * stride,
-                                            columns, stride)
-                               : 0;
                 any |= block[i];
                 all &= block[i];
             }
-            // Empty blocks stay zero; full ones are their own transpose.
-            if (any == 0) {
-                continue;
-            }
-            if (all != ~std::uint64_t{0}) {
+            // Empty and full blocks are their own transpose.
+            if (any != 0 && all != ~std::uint64_t{0}) {
                 transpose(block);
             }
-            for (int c = 0; c < columns; ++c) {
+            const int x0 = static_cast<int>(b * 64);
+            for (int c = 0; c < std::min(64, width - x0); ++c) {
                 raster.words_[static_cast<std::size_t>(x0 + c) * raster.perColumn_ + word] =
                     block[c];
             }
@@ -126,11 +168,7 @@ PointRaster PointRaster::OfZeroBytes(const std::uint8_t* rows, int width, int he
 }
 
 std::size_t PointRaster::Count() const {
-    std::size_t count = 0;
-    for (const std::uint64_t w : words_) {
-        count += static_cast<std::size_t>(std::popcount(w));
-    }
-    return count;
+    return count_bits(words_.data(), words_.size());
 }
 
 }  // namespace tarnix::geometry

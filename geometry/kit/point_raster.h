@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace tarnix::geometry {
@@ -38,10 +40,31 @@ public:
     std::size_t Count() const;
 
 private:
+    // Words grown by resize are left unset: the packing writes each one, so zeroing them first
+    // would be a second pass over fresh memory.
+    template <typename T>
+    struct UnsetOnResize : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UnsetOnResize<U>;
+        };
+        template <typename U>
+        void construct(U* p) {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    struct Unset {};
+    // A raster of the given (positive) size whose words are all still to be written.
+    PointRaster(int width, int height, Unset);
+
     int width_ = 0;
     int height_ = 0;
     std::size_t perColumn_ = 0;
-    std::vector<std::uint64_t> words_;
+    std::vector<std::uint64_t, UnsetOnResize<std::uint64_t>> words_;
 };
 
 }  // namespace tarnix::geometry
