@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/sys/code_page.h"
+#include "platform/sys/files.h"
 
 class CQB_OFStream::FileBuf : public std::streambuf {
 public:
@@ -67,21 +68,6 @@ protected:
     int sync() override { return flush() ? 0 : -1; }
 
 private:
-    bool write_all(const char* data, std::size_t size) {
-        while (size > 0) {
-            const ssize_t n = ::write(fd_, data, size);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return false;
-            }
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-
     bool flush() {
         const std::size_t size = static_cast<std::size_t>(pptr() - pbase());
         setp(buffer_, buffer_ + sizeof buffer_);
@@ -89,7 +75,7 @@ private:
             return false;
         }
         if (!text_) {
-            return write_all(buffer_, size);
+            return tarnix::platform::write_all(fd_, buffer_, size);
         }
         std::string translated;
         translated.reserve(size + size / 8);
@@ -99,7 +85,7 @@ private:
             }
             translated += buffer_[i];
         }
-        return write_all(translated.data(), translated.size());
+        return tarnix::platform::write_all(fd_, translated.data(), translated.size());
     }
 
     char buffer_[4096];

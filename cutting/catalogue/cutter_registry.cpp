@@ -4,12 +4,12 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <utility>
 
 #include "core/files/file_path.h"
 #include "core/settings/edition.h"
 #include "core/settings/prefs_manager.h"
-#include "core/text/case_compare.h"
 #include "core/xml/xml_reader.h"
 #include "core/xml/xml_root.h"
 #include "cutting/catalogue/cutter_pelvor4.h"
@@ -141,7 +141,7 @@ void CQB_VemoCutterRegistry::InsertCutter(CQB_VemoCutter* cutter) {
     auto at = std::find_if(cutters_.begin(), cutters_.end(), [&](const CQB_VemoCutter* member) {
         CQB_WString member_name;
         member->GetName(member_name);
-        return CompareIgnoringCase(member_name.c_str(), name.c_str()) > 0;
+        return wcscasecmp(member_name.c_str(), name.c_str()) > 0;
     });
     cutters_.insert(at, cutter);
 }

@@ -2,8 +2,8 @@
 #include "cutting/jobs/cut_job_grouping.h"
 
 #include <algorithm>
+#include <cwchar>
 
-#include "core/text/case_compare.h"
 #include "cutting/catalogue/cutter.h"
 #include "document/doc/cutter_queries.h"
 #include "document/objects/object.h"
@@ -284,7 +284,7 @@ bool CUT_MATERIAL_PRESET_GROUPS::InsertSorted(std::unique_ptr<Entry> entry) {
         return false;
     }
     auto at = std::find_if(entries.begin(), entries.end(), [&](const auto& member) {
-        return CompareIgnoringCase(member->name.c_str(), entry->name.c_str()) > 0;
+        return wcscasecmp(member->name.c_str(), entry->name.c_str()) > 0;
     });
     entries.insert(at, std::move(entry));
     return true;

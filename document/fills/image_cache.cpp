@@ -18,6 +18,7 @@
 #include "core/system/system_queries.h"
 #include "document/fills/picture_services.h"
 #include "document/instance/app_folders.h"
+#include "platform/sys/files.h"
 
 namespace {
 
@@ -171,23 +172,8 @@ std::int32_t sane_dpi(double resolution) {
 
 namespace {
 
-bool write_all(int fd, const std::uint8_t* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t done = ::write(fd, bytes, count);
-        if (done < 0 && errno == EINTR) {
-            continue;
-        }
-        if (done <= 0) {
-            return false;
-        }
-        bytes += done;
-        count -= static_cast<std::size_t>(done);
-    }
-    return true;
-}
-
 bool finish(int fd, const std::string& name, const std::uint8_t* bytes, std::size_t count) {
-    bool ok = write_all(fd, bytes, count);
+    bool ok = tarnix::platform::write_all(fd, bytes, count);
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         ::unlink(name.c_str());

@@ -582,7 +582,7 @@ int CQB_VemoObjectGroup_Base::GetPatternFill(CQB_VemoPatternFill** out) const {
 }
 
 void CQB_VemoObjectGroup_Base::SetTransform(const CQB_Matrix3x3& m, std::uint32_t flags) {
-    const std::uint32_t passed = (flags & kTransformNoParentBounds) ? kTransformNoParentBounds : 0;
+    const std::uint32_t passed = flags & kTransformNoParentBounds;
     each_child(children, &CQB_VemoObject::TransformPaths, m, passed);
 }
 
