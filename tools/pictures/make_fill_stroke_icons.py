@@ -4,19 +4,11 @@ resources/icons: end caps butt (767), round (768), square (769); joins bevel (77
 round (772). A thick teal stroke shows the shape; a thin ink line marks where the path ends.
 
 Run from the checkout: python3 tools/pictures/make_fill_stroke_icons.py resources/icons
-Pure Python (zlib only), on the quick bar icons' shapes; the outputs are checked in.
+Pure Python (zlib only), on the quick bar icons' shapes and writer; the outputs are checked in.
 """
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_quick_bar_icons as kit  # noqa: E402
-
-kit.SIZE = 16
-INK = kit.INK
-TEAL = kit.TEAL
-rect, polygon, disc = kit.rect, kit.polygon, kit.disc
+from make_quick_bar_icons import INK, TEAL, rect, polygon, disc, write_icons
 
 # The path ends at x = 10 on the middle row; the stroke is 8 pixels thick.
 END = [(INK, rect(9.5, 2, 10.5, 14)), (INK, rect(1, 7.5, 10, 8.5))]
@@ -44,11 +36,5 @@ ICONS = {
 }
 
 
-def main(folder):
-    for number, layers in ICONS.items():
-        with open(os.path.join(folder, "%d.png" % number), "wb") as f:
-            f.write(kit.png(kit.draw(layers)))
-
-
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "resources/icons")
+    write_icons(ICONS)

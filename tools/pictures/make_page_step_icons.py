@@ -4,17 +4,9 @@ first page (892, a bar and a left arrow), last page (893, a right arrow and a ba
 (894, a right arrow), previous page (895, a left arrow).
 
 Run from the checkout: python3 tools/pictures/make_page_step_icons.py resources/icons
-Pure Python (zlib only), on the quick bar icons' shapes; the outputs are checked in.
+Pure Python (zlib only), on the quick bar icons' shapes and writer; the outputs are checked in.
 """
-import os
-import sys
-
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_quick_bar_icons as kit  # noqa: E402
-
-kit.SIZE = 16
-INK = kit.INK
-rect, polygon = kit.rect, kit.polygon
+from make_quick_bar_icons import INK, rect, polygon, write_icons
 
 LEFT = polygon((11, 3), (11, 13), (4, 8))
 RIGHT = polygon((5, 3), (5, 13), (12, 8))
@@ -27,11 +19,5 @@ ICONS = {
 }
 
 
-def main(folder):
-    for number, layers in ICONS.items():
-        with open(os.path.join(folder, "%d.png" % number), "wb") as f:
-            f.write(kit.png(kit.draw(layers)))
-
-
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "resources/icons")
+    write_icons(ICONS)

@@ -4,19 +4,11 @@ nudge arrows (239 to 242), align marks (314 to 318, 320), rotate arcs (322, 323)
 (286, 287).
 
 Run from the checkout: python3 tools/pictures/make_pos_size_icons.py resources/icons
-Pure Python (zlib only), on the quick bar icons' shapes; the outputs are checked in.
+Pure Python (zlib only), on the quick bar icons' shapes and writer; the outputs are checked in.
 """
-import os
-import sys
+from make_quick_bar_icons import INK, TEAL, rect, polygon, line, arc, write_icons
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_quick_bar_icons as kit  # noqa: E402
-
-kit.SIZE = 16
-INK = kit.INK
-TEAL = kit.TEAL
 GREY = (150, 150, 150)
-rect, polygon, line, arc = kit.rect, kit.polygon, kit.line, kit.arc
 
 
 def arrow(points):
@@ -65,11 +57,5 @@ ICONS = {
 }
 
 
-def main(folder):
-    for number, layers in ICONS.items():
-        with open(os.path.join(folder, "%d.png" % number), "wb") as f:
-            f.write(kit.png(kit.draw(layers)))
-
-
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "resources/icons")
+    write_icons(ICONS)

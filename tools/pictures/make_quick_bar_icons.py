@@ -6,6 +6,7 @@ Pure Python (zlib only); the outputs are checked in. Each icon is a few flat sha
 smoothed by 4 x 4 supersampling.
 """
 import math
+import os
 import struct
 import sys
 import zlib
@@ -120,6 +121,18 @@ def png(px):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def write_icons(icons, size=16, folder=None):
+    """Draws each icon's layers at `size` x `size` into folder/<id>.png. The small icon scripts'
+    entry point: the folder defaults to their first argument, else resources/icons."""
+    global SIZE
+    if folder is None:
+        folder = sys.argv[1] if len(sys.argv) > 1 else "resources/icons"
+    SIZE = size
+    for number, layers in icons.items():
+        with open(os.path.join(folder, "%d.png" % number), "wb") as f:
+            f.write(png(draw(layers)))
+
+
 def faded(layers):
     """The disabled look: every colour turned to a light grey of its brightness."""
     out = []
@@ -172,13 +185,8 @@ DISABLED = {848: 791, 847: 790, 849: 796, 851: 802, 850: 798}
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else "resources/icons"
-    for icon_id, layers in ICONS.items():
-        with open(f"{folder}/{icon_id}.png", "wb") as f:
-            f.write(png(draw(layers)))
-    for icon_id, source in DISABLED.items():
-        with open(f"{folder}/{icon_id}.png", "wb") as f:
-            f.write(png(draw(faded(ICONS[source]))))
+    write_icons(ICONS, size=32)
+    write_icons({icon_id: faded(ICONS[source]) for icon_id, source in DISABLED.items()}, size=32)
 
 
 if __name__ == "__main__":

@@ -4,18 +4,9 @@ a house), back (407, a left arrow), forward (408, a right arrow) and refresh (60
 arrow).
 
 Run from the checkout: python3 tools/pictures/make_store_button_icons.py resources/icons
-Pure Python (zlib only), on the quick bar icons' shapes; the outputs are checked in.
+Pure Python (zlib only), on the quick bar icons' shapes and writer; the outputs are checked in.
 """
-import os
-import sys
-
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_quick_bar_icons as kit  # noqa: E402
-
-kit.SIZE = 16
-INK = kit.INK
-TEAL = kit.TEAL
-rect, polygon, arc = kit.rect, kit.polygon, kit.arc
+from make_quick_bar_icons import INK, TEAL, rect, polygon, arc, write_icons
 
 ICONS = {
     406: [(INK, polygon((8, 1.5), (15, 8), (1, 8))), (INK, rect(3, 7.5, 13, 14.5)),
@@ -29,11 +20,5 @@ ICONS = {
 }
 
 
-def main(folder):
-    for number, layers in ICONS.items():
-        with open(os.path.join(folder, "%d.png" % number), "wb") as f:
-            f.write(kit.png(kit.draw(layers)))
-
-
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "resources/icons")
+    write_icons(ICONS)

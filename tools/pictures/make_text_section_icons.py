@@ -5,22 +5,12 @@ justification options (421) and the justifications centre, left, right and full 
 775, 969).
 
 Run from the checkout: python3 tools/pictures/make_text_section_icons.py resources/icons
-Pure Python (zlib only), on the quick bar icons' shapes; the outputs are checked in.
+Pure Python (zlib only), on the quick bar icons' shapes and writer; the outputs are checked in.
 """
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_quick_bar_icons as kit  # noqa: E402
-
-kit.SIZE = 16
-INK = kit.INK
-TEAL = kit.TEAL
-YELLOW = kit.YELLOW
-GREEN = kit.GREEN
-RED = kit.RED
-rect, polygon, line, arc, page = kit.rect, kit.polygon, kit.line, kit.arc, kit.page
+from make_quick_bar_icons import (INK, TEAL, YELLOW, GREEN, RED, rect, polygon, line, arc, page,
+                                  write_icons)
 
 
 def lines(spans):
@@ -69,11 +59,5 @@ ICONS = {
 }
 
 
-def main(folder):
-    for number, layers in ICONS.items():
-        with open(os.path.join(folder, "%d.png" % number), "wb") as f:
-            f.write(kit.png(kit.draw(layers)))
-
-
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "resources/icons")
+    write_icons(ICONS)

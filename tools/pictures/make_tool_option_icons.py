@@ -4,19 +4,11 @@ section's zoom in, zoom out, fit to window and zoom to selection (782 to 785) an
 joins of the node-edit and pen sections: corner, cusp, smooth, symmetric (786 to 789).
 
 Run from the checkout: python3 tools/pictures/make_tool_option_icons.py resources/icons
-Pure Python (zlib only), on the quick bar icons' shapes; the outputs are checked in.
+Pure Python (zlib only), on the quick bar icons' shapes and writer; the outputs are checked in.
 """
-import os
-import sys
+from make_quick_bar_icons import INK, TEAL, rect, polygon, line, ring, disc, arc, write_icons
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_quick_bar_icons as kit  # noqa: E402
-
-kit.SIZE = 16
-INK = kit.INK
-TEAL = kit.TEAL
 GREY = (150, 150, 150)
-rect, polygon, line, ring, disc, arc = kit.rect, kit.polygon, kit.line, kit.ring, kit.disc, kit.arc
 
 
 def lens(mark):
@@ -56,11 +48,5 @@ ICONS = {
 }
 
 
-def main(folder):
-    for number, layers in ICONS.items():
-        with open(os.path.join(folder, "%d.png" % number), "wb") as f:
-            f.write(kit.png(kit.draw(layers)))
-
-
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "resources/icons")
+    write_icons(ICONS)
