@@ -63,6 +63,21 @@ void begin_stroke_drag(CQB_VemoControlMatUI& canvas, double* x, double* y) {
     canvas.drag.active = 1;
 }
 
+// A move of a stroke: the pointer in inches. The first point only starts the track (false, as
+// without a stroke); after it the caller adds the point and draws the piece it makes.
+bool continues_stroke(CQB_VemoControlMatUI& canvas, CQB_VemoObjectShapeFreehand* stroke, int px,
+                      int py, double* x, double* y) {
+    if (!stroke) {
+        return false;
+    }
+    canvas.ClientToDocument(px, py, x, y);
+    if (stroke->track.empty()) {
+        stroke->AddPoint(*x, *y);
+        return false;
+    }
+    return true;
+}
+
 void show_pointer(CQB_VemoControlMatUI& canvas) {
     int px = 0;
     int py = 0;
@@ -160,14 +175,9 @@ bool CQB_VemoToolUI_DrawFreehand::OnEscapeKey() {
 }
 
 void CQB_VemoToolUI_DrawFreehand::UpdateStroke(int px, int py) {
-    if (!stroke_) {
-        return;
-    }
     double x = 0;
     double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
-    if (stroke_->track.empty()) {
-        stroke_->AddPoint(x, y);
+    if (!continues_stroke(*canvas, stroke_.get(), px, py, &x, &y)) {
         return;
     }
     const double lastX = stroke_->track.back()->x / kUnitsPerInch;
@@ -299,14 +309,9 @@ void CQB_VemoToolUI_DrawBrush::Finish() {
 }
 
 void CQB_VemoToolUI_DrawBrush::UpdateStroke(int px, int py) {
-    if (!stroke_) {
-        return;
-    }
     double x = 0;
     double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
-    if (stroke_->track.empty()) {
-        stroke_->AddPoint(x, y);
+    if (!continues_stroke(*canvas, stroke_.get(), px, py, &x, &y)) {
         return;
     }
     RestoreOutlineArea();
