@@ -61,18 +61,33 @@ void step_band(CQB_VemoControlMatUI& canvas, CQB_DrawContext& source, double x, 
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     canvas.DocumentToClient(drag.startX, drag.startY, &x0, &y0);
     canvas.DocumentToClient(x, y, &x1, &y1);
-    cairo_t* cr = screen.cr;
+    stroke_dashed_band(screen.cr, x0, y0, x1, y1);
+    canvas.PresentRect(&both);
+}
+
+void begin_dashed_feedback(cairo_t* cr, double width, double r, double g, double b) {
     static constexpr double kDash[2] = {2, 2};
     cairo_save(cr);
-    cairo_set_source_rgb(cr, 0, 0, 1);
-    cairo_set_line_width(cr, 1);
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_set_line_width(cr, width);
     cairo_set_dash(cr, kDash, 2, 0);
+}
+
+void stroke_dashed_line(cairo_t* cr, double x0, double y0, double x1, double y1, double r,
+                        double g, double b) {
+    begin_dashed_feedback(cr, 1, r, g, b);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void stroke_dashed_band(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    begin_dashed_feedback(cr, 1);
     cairo_rectangle(cr, std::floor(std::min(x0, x1)) + 0.5, std::floor(std::min(y0, y1)) + 0.5,
                     std::floor(std::fabs(x1 - x0)), std::floor(std::fabs(y1 - y0)));
     cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
     cairo_restore(cr);
-    canvas.PresentRect(&both);
 }
 
 void draw_hover_outline(CQB_VemoControlMatUI& canvas, CQB_VemoObject* object, std::uint32_t mode) {

@@ -8,6 +8,7 @@
 class CQB_DrawContext;
 class CQB_VemoControlMatUI;
 class CQB_VemoObject;
+typedef struct _cairo cairo_t;
 
 namespace tarnix::ui {
 
@@ -27,6 +28,15 @@ namespace tarnix::ui {
 // is presented.
 void step_band(CQB_VemoControlMatUI& canvas, CQB_DrawContext& source, double x, double y,
                bool space_moves);
+
+// The tools' feedback strokes: 2-on-2-off dashes in (r, g, b), blue unless told. `begin` saves the
+// context and sets the pen; the caller adds its path, strokes and restores. The line and the band
+// (the rectangle with the two corners, on whole pixels) are 1 pixel wide between client points
+// and leave the context as it was.
+void begin_dashed_feedback(cairo_t* cr, double width, double r = 0, double g = 0, double b = 1);
+void stroke_dashed_line(cairo_t* cr, double x0, double y0, double x1, double y1, double r = 0,
+                        double g = 0, double b = 1);
+void stroke_dashed_band(cairo_t* cr, double x0, double y0, double x1, double y1);
 
 // Hovering: the document layer goes back on screen with `object` (null: none) drawn over it in
 // blue with the draw `mode`; it becomes the canvas's hover object. The caller draws its frame

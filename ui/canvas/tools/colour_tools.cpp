@@ -17,6 +17,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "document/undo/undo_links.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/band_feedback.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using ::win::RECT;
@@ -193,15 +194,7 @@ void CQB_VemoToolUI_Gradient::UpdateGradientLine(int px, int py) {
                                           before.right - before.left, before.bottom - before.top,
                                           canvas->screenBuffer);
     canvas->DocumentToClient(x, y, &x1, &y1);
-    static constexpr double kDash[2] = {2, 2};
-    cairo_save(cr);
-    cairo_set_source_rgb(cr, 0, 0, 1);
-    cairo_set_line_width(cr, 1);
-    cairo_set_dash(cr, kDash, 2, 0);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    tarnix::ui::stroke_dashed_line(cr, x0, y0, x1, y1);
     const RECT both{std::min<int>(before.left, static_cast<int>(x1) - 1),
                     std::min<int>(before.top, static_cast<int>(y1) - 1),
                     std::max<int>(before.right, static_cast<int>(x1) + 2),

@@ -462,17 +462,7 @@ void CQB_VemoToolUI_Distort::DragMarquee() {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         canvas->DocumentToClient(drag.startX, drag.startY, &x0, &y0);
         canvas->DocumentToClient(x, y, &x1, &y1);
-        cairo_t* cr = screen.cr;
-        static constexpr double kDash[2] = {2.0, 2.0};
-        cairo_save(cr);
-        cairo_set_source_rgb(cr, 0, 0, 1);
-        cairo_set_line_width(cr, 1);
-        cairo_set_dash(cr, kDash, 2, 0);
-        cairo_rectangle(cr, std::floor(std::min(x0, x1)) + 0.5,
-                        std::floor(std::min(y0, y1)) + 0.5, std::floor(std::fabs(x1 - x0)),
-                        std::floor(std::fabs(y1 - y0)));
-        cairo_stroke(cr);
-        cairo_restore(cr);
+        tarnix::ui::stroke_dashed_band(screen.cr, x0, y0, x1, y1);
         canvas->PresentRect(&both);
     }
     const double factor = canvas->GetUnitFactor();

@@ -24,6 +24,7 @@
 #include "operations/knife.h"
 #include "operations/stencil_bridge.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/tool_drags.h"
 #include "ui/canvas/tools/view_tools.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -117,18 +118,10 @@ void draw_line_feedback(CQB_VemoControlMatUI& canvas, double x, double y, double
     if (!cr) {
         return;
     }
-    static constexpr double kDash[2] = {2, 2};
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     canvas.DocumentToClient(canvas.drag.startX, canvas.drag.startY, &x0, &y0);
     canvas.DocumentToClient(x, y, &x1, &y1);
-    cairo_save(cr);
-    cairo_set_source_rgb(cr, r, g, b);
-    cairo_set_line_width(cr, 1);
-    cairo_set_dash(cr, kDash, 2, 0);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    tarnix::ui::stroke_dashed_line(cr, x0, y0, x1, y1, r, g, b);
 }
 
 // The pointer in inches, turned to 45-degree steps about the drag's start with Shift.

@@ -54,18 +54,18 @@ void restore_from_document(CQB_VemoControlMatUI& canvas, const RECT& r) {
                                          r.bottom - r.top, canvas.screenBuffer);
 }
 
-// Dashed blue feedback strokes in client pixels.
-void begin_feedback(cairo_t* cr, double width) {
-    static constexpr double kDash[2] = {2, 2};
-    cairo_save(cr);
-    cairo_set_source_rgb(cr, 0, 0, 1);
-    cairo_set_line_width(cr, width);
-    cairo_set_dash(cr, kDash, 2, 0);
-}
-
 void show_pointer(CQB_VemoControlMatUI& canvas, double x, double y) {
     const double factor = canvas.GetUnitFactor();
     canvas.workspace->ShowCursorPosition(x * factor, y * factor);
+}
+
+// Ctrl over the hand or zoom chosen by itself (not lent by another tool) lends the arrow.
+bool lends_arrow(CQB_VemoControlMatUI& canvas, std::uint32_t flags) {
+    if (!(flags & CQB_VemoControlMatUI::kControlFlag) || canvas.toolStack.size() > 1) {
+        return false;
+    }
+    canvas.BeginTemporaryArrow();
+    return true;
 }
 
 bool starts_drag(CQB_VemoControlMatUI& canvas, int mode) {
@@ -111,13 +111,13 @@ bool CQB_VemoToolUI_Hand::OnButtonUp(int, int, std::uint32_t) {
 }
 
 bool CQB_VemoToolUI_Hand::OnModifierKeys(std::uint32_t flags) {
+    if (lends_arrow(*canvas, flags)) {
+        return true;
+    }
     if (!(flags & CQB_VemoControlMatUI::kControlFlag)) {
         return false;
     }
-    if (canvas->toolStack.size() <= 1) {
-        canvas->BeginTemporaryArrow();
-        return true;
-    }
+    // Lent over the arrow or node tool, the hand gives way to the zoom on Ctrl.
     const int base = canvas->toolStack.front();
     if (base == 0 || base == 1) {
         canvas->BeginTemporaryZoom();
@@ -158,8 +158,7 @@ bool CQB_VemoToolUI_Zoom::OnEscapeKey() {
 }
 
 bool CQB_VemoToolUI_Zoom::OnModifierKeys(std::uint32_t flags) {
-    if ((flags & CQB_VemoControlMatUI::kControlFlag) && canvas->toolStack.size() <= 1) {
-        canvas->BeginTemporaryArrow();
+    if (lends_arrow(*canvas, flags)) {
         return true;
     }
     // Alt carries the Shift bit too.
@@ -193,7 +192,7 @@ void CQB_VemoToolUI_Zoom::UpdateZoomRect(int px, int py) {
     restore_from_document(*canvas, before);
     if (cairo_t* cr = canvas->screenBuffer.cr) {
         canvas->DrawSelectionFrame(canvas->screenBuffer);
-        begin_feedback(cr, cairo_get_line_width(cr));
+        tarnix::ui::begin_dashed_feedback(cr, cairo_get_line_width(cr));
         cairo_rectangle(cr, box.left + 0.5, box.top + 0.5, box.right - box.left,
                         box.bottom - box.top);
         cairo_stroke(cr);
@@ -287,11 +286,7 @@ void CQB_VemoToolUI_Ruler::UpdateMeasure(int px, int py) {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         canvas->DocumentToClient(drag.startX, drag.startY, &x0, &y0);
         canvas->DocumentToClient(x, y, &x1, &y1);
-        begin_feedback(cr, 1);
-        cairo_move_to(cr, x0, y0);
-        cairo_line_to(cr, x1, y1);
-        cairo_stroke(cr);
-        cairo_restore(cr);
+        tarnix::ui::stroke_dashed_line(cr, x0, y0, x1, y1);
     }
     canvas->workspace->ShowMeasure(drag.startX, drag.startY, x, y);
     const RECT both = united(before, grown(drag_client_box(*canvas), 1));
@@ -347,11 +342,7 @@ void CQB_VemoToolUI_SelectLasso::ExtendLasso(int px, int py) {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         canvas->DocumentToClient(lastX, lastY, &x0, &y0);
         canvas->DocumentToClient(x, y, &x1, &y1);
-        begin_feedback(cr, 1);
-        cairo_move_to(cr, x0, y0);
-        cairo_line_to(cr, x1, y1);
-        cairo_stroke(cr);
-        cairo_restore(cr);
+        tarnix::ui::stroke_dashed_line(cr, x0, y0, x1, y1);
         const RECT r{static_cast<int>(std::min(x0, x1)) - 2, static_cast<int>(std::min(y0, y1)) - 2,
                      static_cast<int>(std::max(x0, x1)) + 3, static_cast<int>(std::max(y0, y1)) + 3};
         canvas->PresentRect(&r);
