@@ -114,6 +114,15 @@ CQB_VemoPage* CQB_VemoToolUI_ArrowNode::page() const {
     return document ? document->current_page : nullptr;
 }
 
+CQB_VemoPage* CQB_VemoToolUI_ArrowNode::page_and_point(int px, int py, double* x,
+                                                       double* y) const {
+    CQB_VemoPage* p = page();
+    if (p) {
+        canvas->ClientToDocument(px, py, x, y);
+    }
+    return p;
+}
+
 bool CQB_VemoToolUI_ArrowNode::temporary() const {
     return canvas->toolStack.size() > 1;
 }
@@ -297,14 +306,13 @@ CQB_VemoToolUI_ArrowNode::Move CQB_VemoToolUI_ArrowNode::take_move(CQB_VemoPage&
 }
 
 void CQB_VemoToolUI_ArrowNode::DragNodes(int px, int py) {
-    CQB_VemoPage* p = page();
+    double x = 0;
+    double y = 0;
+    CQB_VemoPage* p = page_and_point(px, py, &x, &y);
     if (!p) {
         return;
     }
     CQB_VemoDragState& drag = canvas->drag;
-    double x = 0;
-    double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
     const CQB_AppSettings& s = GetAppSettings();
     CQB_VemoSnapResult snap;
     bool snapped = false;
@@ -333,15 +341,10 @@ void CQB_VemoToolUI_ArrowNode::DragNodes(int px, int py) {
 }
 
 void CQB_VemoToolUI_ArrowNode::DragSegment(int px, int py) {
-    CQB_VemoPage* p = page();
-    if (!p) {
-        return;
-    }
-    CQB_VemoDragState& drag = canvas->drag;
     double x = 0;
     double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
-    if (take_move(*p, x, y) == Move::kNone) {
+    CQB_VemoPage* p = page_and_point(px, py, &x, &y);
+    if (!p || take_move(*p, x, y) == Move::kNone) {
         return;
     }
     canvas->bezierEdit.Drag(x, y);
@@ -349,19 +352,13 @@ void CQB_VemoToolUI_ArrowNode::DragSegment(int px, int py) {
         owner->path_list.RefreshBoundsAndNotify();
     }
     canvas->workspace->RefreshPositionSection();
-    CQB_DrawContext& layer = canvas->nodeLayer;
-    if (layer.cr && canvas->screenBuffer.cr) {
-        canvas->documentLayer.DrawOnto(nullptr, layer, nullptr);
-        cairo_save(layer.cr);
-        canvas->ApplyViewTransform(layer);
-        p->selection.DrawSelected(layer, kSegmentDragMode);
-        cairo_restore(layer.cr);
-        layer.DrawOnto(nullptr, canvas->screenBuffer, nullptr);
+    if (canvas->nodeLayer.cr && canvas->screenBuffer.cr) {
+        compose_node_layer(*p, kSegmentDragMode);
         canvas->DrawRulerMarkers(false);
         canvas->PresentRect(nullptr);
     }
-    drag.currentX = x;
-    drag.currentY = y;
+    canvas->drag.currentX = x;
+    canvas->drag.currentY = y;
 }
 
 void CQB_VemoToolUI_ArrowNode::finish_drag() {
@@ -399,18 +396,22 @@ void CQB_VemoToolUI_ArrowNode::FinishSegmentDrag() {
     finish_drag();
 }
 
-void CQB_VemoToolUI_ArrowNode::redraw_nodes() {
-    CQB_VemoPage* p = page();
+void CQB_VemoToolUI_ArrowNode::compose_node_layer(CQB_VemoPage& p, std::uint32_t mode) {
     CQB_DrawContext& layer = canvas->nodeLayer;
-    if (!p || !layer.cr || !canvas->screenBuffer.cr) {
-        return;
-    }
     canvas->documentLayer.DrawOnto(nullptr, layer, nullptr);
     cairo_save(layer.cr);
     canvas->ApplyViewTransform(layer);
-    p->selection.DrawSelected(layer, kNodeLayerMode);
+    p.selection.DrawSelected(layer, mode);
     cairo_restore(layer.cr);
     layer.DrawOnto(nullptr, canvas->screenBuffer, nullptr);
+}
+
+void CQB_VemoToolUI_ArrowNode::redraw_nodes() {
+    CQB_VemoPage* p = page();
+    if (!p || !canvas->nodeLayer.cr || !canvas->screenBuffer.cr) {
+        return;
+    }
+    compose_node_layer(*p, kNodeLayerMode);
     canvas->DrawSelectionFrame(canvas->screenBuffer);
     canvas->DrawRulerMarkers(false);
     canvas->PresentScreen();

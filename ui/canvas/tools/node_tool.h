@@ -63,6 +63,8 @@ public:
 
 private:
     CQB_VemoPage* page() const;
+    // The page, null without one; with a page, the pointer (client pixels) in inches too.
+    CQB_VemoPage* page_and_point(int px, int py, double* x, double* y) const;
     bool temporary() const;
     // The pen's path in progress when the tool is lent over the pen, else null.
     CQB_VemoObject* pen_path_below() const;
@@ -79,6 +81,9 @@ private:
     // The document layer with the selection and its node marks into the node layer, onto the
     // screen, the frame and ruler markers over it, presented.
     void redraw_nodes();
+    // The document layer with the selection drawn in `mode` over it into the node layer, and that
+    // onto the screen; both buffers exist.
+    void compose_node_layer(CQB_VemoPage& p, std::uint32_t mode);
     void hover(double x, double y);
     bool nudge(double dx, double dy);
 };
