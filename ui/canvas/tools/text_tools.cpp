@@ -121,6 +121,15 @@ CQB_VemoPage* CQB_VemoToolUI_Text::page() const {
     return document ? document->current_page : nullptr;
 }
 
+CQB_VemoPage* CQB_VemoToolUI_Text::rooted_page_at(int px, int py, double* x, double* y) const {
+    CQB_VemoPage* p = page();
+    if (!p || !p->GetRoot()) {
+        return nullptr;
+    }
+    canvas->ClientToDocument(px, py, x, y);
+    return p;
+}
+
 CQB_VemoObjectGroupText* CQB_VemoToolUI_Text::edited_text() const {
     CQB_VemoPage* p = page();
     return p ? AsText(p->selection.GetSingleText()) : nullptr;
@@ -376,13 +385,12 @@ bool CQB_VemoToolUI_Text::OnButtonUp(int, int, std::uint32_t) {
 }
 
 bool CQB_VemoToolUI_Text::select_all_at(int px, int py, bool path_rules) {
-    CQB_VemoPage* p = page();
-    if (!p || !p->GetRoot()) {
-        return false;
-    }
     double x = 0;
     double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
+    CQB_VemoPage* p = rooted_page_at(px, py, &x, &y);
+    if (!p) {
+        return false;
+    }
     CQB_VemoObjectGroupText* previous = edited_text();
     p->selection.Clear();
     tarnix::document::SelectionListSink sink(p->selection);
@@ -533,14 +541,14 @@ void CQB_VemoToolUI_Text::PurgeEmptyTexts() {
 }
 
 bool CQB_VemoToolUI_TextPath::OnButtonDown(int px, int py, std::uint32_t) {
-    CQB_VemoPage* p = page();
-    if (!p || !p->GetRoot()) {
-        return false;
-    }
+    // The text edited before the press, read before the search adds to the selection.
+    CQB_VemoObjectGroupText* previous = edited_text();
     double x = 0;
     double y = 0;
-    canvas->ClientToDocument(px, py, &x, &y);
-    CQB_VemoObjectGroupText* previous = edited_text();
+    CQB_VemoPage* p = rooted_page_at(px, py, &x, &y);
+    if (!p) {
+        return false;
+    }
     tarnix::document::SelectionListSink sink(p->selection);
     CQB_VemoObject* hit =
         p->GetRoot()->FindTopmostAt(x, y, &sink, kPathTolerance, kPathTolerance, 0);

@@ -49,6 +49,9 @@ public:
 
 protected:
     CQB_VemoPage* page() const;
+    // The page when it has an object tree, else null; with one, the pointer (client pixels) in
+    // inches too.
+    CQB_VemoPage* rooted_page_at(int px, int py, double* x, double* y) const;
     // The text edited now: the selection's single text.
     CQB_VemoObjectGroupText* edited_text() const;
     // The press of the straight, arched and vertical tools at (x, y) inches; `topmost` searches
