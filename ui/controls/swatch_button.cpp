@@ -104,9 +104,9 @@ void CQB_VemoSwatchButton::show_fresh_picture(const std::function<void(const Pic
     info.bmiHeader.biWidth = out.width;
     info.bmiHeader.biHeight = out.height;
     info.bmiHeader.biBitCount = 24;
-    HDC dc = GetDC(hwnd_);
-    out.bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &out.bits, nullptr, 0);
-    ReleaseDC(hwnd_, dc);
+    out.bitmap = picture_for_screen([&info, &out](HDC dc) {
+        return CreateDIBSection(dc, &info, DIB_RGB_COLORS, &out.bits, nullptr, 0);
+    });
     if (out.bitmap && !out.bits) {
         DeleteObject(out.bitmap);
         return;
@@ -132,6 +132,20 @@ void CQB_VemoSwatchButton::put_picture(HBITMAP picture, int width, int rows) {
     ++g_live_pictures;
     previous_image_ = HGDIOBJ(static_cast<std::uint64_t>(
         SendMessageW(hwnd_, BM_SETIMAGE, IMAGE_BITMAP, static_cast<LPARAM>(picture.value))));
+}
+
+HBITMAP CQB_VemoSwatchButton::picture_for_screen(const std::function<HBITMAP(HDC)>& make) const {
+    HDC dc = GetDC(hwnd_);
+    HBITMAP picture = make(dc);
+    ReleaseDC(hwnd_, dc);
+    return picture;
+}
+
+bool CQB_VemoSwatchButton::shows_mixed() {
+    if (mixed_) {
+        ShowMixed();
+    }
+    return mixed_;
 }
 
 void CQB_VemoSwatchButton::ReleaseBitmap() {
@@ -161,8 +175,7 @@ bool CQB_VemoSwatchButton::ShownPixel(int x, int y, std::uint32_t* rgb) const {
 }
 
 void CQB_VemoSwatchButton::ShowColor() {
-    if (mixed_) {
-        ShowMixed();
+    if (shows_mixed()) {
         return;
     }
     const std::uint32_t packed = color_.ToColorRef();
@@ -189,8 +202,7 @@ void CQB_VemoSwatchButton::ShowMixed() {
 }
 
 void CQB_VemoSwatchButton::ShowNone() {
-    if (mixed_) {
-        ShowMixed();
+    if (shows_mixed()) {
         return;
     }
     show_fresh_picture([](const Picture& fresh) {
@@ -293,8 +305,7 @@ void CQB_VemoControlFillButton4::SetGradient(const CQB_VemoGradient* gradient, b
 }
 
 void CQB_VemoControlFillButton4::ShowGradient() {
-    if (mixed_) {
-        ShowMixed();
+    if (shows_mixed()) {
         return;
     }
     ReleaseBitmap();
@@ -304,10 +315,8 @@ void CQB_VemoControlFillButton4::ShowGradient() {
     }
     context_.Clear(RGB(255, 255, 255));
     gradient_.Draw(context_, RECT{0, 0, w, h});
-    HDC dc = GetDC(hwnd_);
-    HBITMAP picture = context_.CreateDibSection(dc);
-    ReleaseDC(hwnd_, dc);
-    put_picture(picture, w, h);
+    put_picture(picture_for_screen([this](HDC dc) { return context_.CreateDibSection(dc); }), w,
+                h);
 }
 
 void CQB_VemoControlFillButton4::SetPattern(const CQB_Image& image) {
@@ -323,8 +332,7 @@ void CQB_VemoControlFillButton4::SetPattern(const CQB_Image& image) {
 }
 
 void CQB_VemoControlFillButton4::ShowPattern() {
-    if (mixed_) {
-        ShowMixed();
+    if (shows_mixed()) {
         return;
     }
     int cw = 0, ch = 0;
@@ -347,9 +355,8 @@ void CQB_VemoControlFillButton4::ShowPattern() {
         }
     }
     ReleaseBitmap();
-    HDC dc = GetDC(hwnd_);
-    HBITMAP picture = pattern_.CreateDibSectionSized(dc, cw, ch);
-    ReleaseDC(hwnd_, dc);
+    const HBITMAP picture =
+        picture_for_screen([&](HDC dc) { return pattern_.CreateDibSectionSized(dc, cw, ch); });
     put_picture(picture, cw, -ch);  // top-down
 }
 

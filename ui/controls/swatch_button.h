@@ -66,6 +66,10 @@ protected:
     void show_fresh_picture(const std::function<void(const Picture&)>& draw);
     // Shows the picture; rows is the height, negative for a top-down picture.
     void put_picture(::win::HBITMAP picture, int width, int rows);
+    // The picture `make` builds against the button's DC.
+    ::win::HBITMAP picture_for_screen(const std::function<::win::HBITMAP(::win::HDC)>& make) const;
+    // A mixed value shows the mixed picture whatever the kind (true: it was shown).
+    bool shows_mixed();
     void invalidate();
     bool client_size(int* width, int* height) const;
     void run_color_picker();
