@@ -1,6 +1,8 @@
 // The parts the buffered custom controls share: the buffer let go before the window, the
-// attach step, and the row list drawn inside a scroll view.
+// attach step, the paint and size answers, and the row list drawn inside a scroll view.
 #pragma once
+
+#include <optional>
 
 #include "framework/controls/control_class.h"
 #include "framework/controls/view_controls.h"
@@ -34,6 +36,39 @@ protected:
         framework::client_size(this->hwnd_, &width, &height);
         buffer_.Fit(width, height);
         return ::win::RECT{0, 0, width, height};
+    }
+
+    // The answers of a control drawn from its buffer: WM_PAINT presents the buffer (answered 0);
+    // WM_SIZE runs `layout` and is passed on, as is anything else.
+    template <class Layout>
+    std::optional<::win::LRESULT> buffered_answer(::win::UINT message, Layout layout) {
+        if (message == ::win::WM_PAINT) {
+            paint_window(this->hwnd_, [this] { buffer_.Present(this->hwnd_); });
+            return 0;
+        }
+        if (message == ::win::WM_SIZE) {
+            layout();
+        }
+        return std::nullopt;
+    }
+
+    // The client size; 0 x 0 before the window exists.
+    void window_size(int* width, int* height) const {
+        *width = 0;
+        *height = 0;
+        if (this->hwnd_) {
+            framework::client_size(this->hwnd_, width, height);
+        }
+    }
+
+    // The buffer fitted to the window for a full redraw; null without a window or a surface.
+    CQB_DrawContext* fitted_context() {
+        if (!this->hwnd_) {
+            return nullptr;
+        }
+        buffer_.FitWindow(this->hwnd_);
+        CQB_DrawContext& dc = buffer_.Context();
+        return dc.cr ? &dc : nullptr;
     }
 
     BackBuffer buffer_;

@@ -144,17 +144,7 @@ void CQB_VemoControlFillGradient::Refresh() {
 
 std::optional<LRESULT> CQB_VemoControlFillGradient::OnWindowMessage(UINT message, WPARAM,
                                                                     LPARAM) {
-    switch (message) {
-        case WM_PAINT:
-            tarnix::ui::paint_window(hwnd_, [this] { buffer_.Present(hwnd_); });
-            return 0;
-        case WM_SIZE:
-            Layout();
-            break;
-        default:
-            break;
-    }
-    return std::nullopt;
+    return buffered_answer(message, [this] { Layout(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -317,12 +307,6 @@ std::optional<LRESULT> CQB_VemoControlFillGradientSlider::OnWindowMessage(UINT m
     const int x = GET_X_LPARAM(lparam);
     const int y = GET_Y_LPARAM(lparam);
     switch (message) {
-        case WM_PAINT:
-            tarnix::ui::paint_window(hwnd_, [this] { buffer_.Present(hwnd_); });
-            return 0;
-        case WM_SIZE:
-            Layout();
-            break;
         case WM_LBUTTONDOWN:
             if (OnButtonDown(x, y)) {
                 return 0;
@@ -337,7 +321,7 @@ std::optional<LRESULT> CQB_VemoControlFillGradientSlider::OnWindowMessage(UINT m
             }
             break;
         default:
-            break;
+            return buffered_answer(message, [this] { Layout(); });
     }
     return std::nullopt;
 }

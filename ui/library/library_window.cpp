@@ -160,9 +160,7 @@ void CQB_VemoControlMyLibraryThumbnails::SetZoom(double zoom) {
 void CQB_VemoControlMyLibraryThumbnails::Relayout() {
     int width = 0;
     int height = 0;
-    if (hwnd_) {
-        tarnix::framework::client_size(hwnd_, &width, &height);
-    }
+    window_size(&width, &height);
     layout_.Layout(width, folder_ != nullptr ? static_cast<int>(folder_->files.size()) : 0,
                    zoom_);
     ScrollTo(scroll_);
@@ -171,9 +169,7 @@ void CQB_VemoControlMyLibraryThumbnails::Relayout() {
 void CQB_VemoControlMyLibraryThumbnails::ScrollTo(int position) {
     int width = 0;
     int height = 0;
-    if (hwnd_) {
-        tarnix::framework::client_size(hwnd_, &width, &height);
-    }
+    window_size(&width, &height);
     scroll_ = std::clamp(position, 0, std::max(0, layout_.ContentHeight() - height));
     render();
     if (hwnd_) {
@@ -186,14 +182,11 @@ int CQB_VemoControlMyLibraryThumbnails::IndexAt(int x, int y) const {
 }
 
 void CQB_VemoControlMyLibraryThumbnails::render() {
-    if (!hwnd_) {
+    CQB_DrawContext* context = fitted_context();
+    if (!context) {
         return;
     }
-    buffer_.FitWindow(hwnd_);
-    CQB_DrawContext& dc = buffer_.Context();
-    if (!dc.cr) {
-        return;
-    }
+    CQB_DrawContext& dc = *context;
     dc.Clear(kBackground);
     if (folder_ == nullptr) {
         return;
@@ -416,14 +409,11 @@ int CQB_VemoControlMyLibraryTabs::TabAt(int x, int y) const {
 }
 
 void CQB_VemoControlMyLibraryTabs::Redraw() {
-    if (!hwnd_) {
+    CQB_DrawContext* context = fitted_context();
+    if (!context) {
         return;
     }
-    buffer_.FitWindow(hwnd_);
-    CQB_DrawContext& dc = buffer_.Context();
-    if (!dc.cr) {
-        return;
-    }
+    CQB_DrawContext& dc = *context;
     const int height = buffer_.LaidOutHeight();
     dc.Clear(CQB_VemoControlMyLibraryThumbnails::kBackground);
     const auto& views = window_.GetViews();
