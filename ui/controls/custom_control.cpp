@@ -45,6 +45,16 @@ void BackBuffer::Present(HWND hwnd) {
     ReleaseDC(hwnd, dc);
 }
 
+void BackBuffer::Blit(HWND hwnd, int width, int height) {
+    if (!hwnd) {
+        return;
+    }
+    if (HDC dc = GetDC(hwnd)) {
+        context_.BlitToDC(0, 0, dc, 0, 0, width, height);
+        ReleaseDC(hwnd, dc);
+    }
+}
+
 void BackBuffer::Release() {
     context_.Release();
 }

@@ -28,6 +28,9 @@ public:
     // Copies the buffer over the window's client area through a window DC (StretchBlt in
     // HALFTONE, source and destination of the client size).
     void Present(::win::HWND hwnd);
+    // Copies the buffer's top-left width x height onto the window's, unscaled; nothing without
+    // a window.
+    void Blit(::win::HWND hwnd, int width, int height);
     void Release();
 
     CQB_DrawContext& Context() { return context_; }

@@ -57,13 +57,7 @@ void CQB_VemoControlLatticePreview::ResetBuffers() {
 }
 
 void CQB_VemoControlLatticePreview::PresentToWindow() {
-    if (!hwnd_) {
-        return;
-    }
-    if (HDC dc = GetDC(hwnd_)) {
-        buffer_.Context().BlitToDC(0, 0, dc, 0, 0, width_, height_);
-        ReleaseDC(hwnd_, dc);
-    }
+    buffer_.Blit(hwnd_, width_, height_);
 }
 
 bool CQB_VemoControlLatticePreview::SetObjects(const Shapes* shapes, bool inverse) {

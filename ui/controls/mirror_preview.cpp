@@ -229,13 +229,7 @@ void CQB_VemoControlObjectPreviewScrollable::SetPageSize(double width, double he
 }
 
 void CQB_VemoControlObjectPreviewScrollable::PresentToWindow() {
-    if (!hwnd_) {
-        return;
-    }
-    if (HDC dc = GetDC(hwnd_)) {
-        buffer_.Context().BlitToDC(0, 0, dc, 0, 0, width_, height_);
-        ReleaseDC(hwnd_, dc);
-    }
+    buffer_.Blit(hwnd_, width_, height_);
 }
 
 void CQB_VemoControlObjectPreviewScrollable::GetObjectsBounds(double out[4]) const {

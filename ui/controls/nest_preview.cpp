@@ -80,13 +80,7 @@ void CQB_VemoControlFxNestPreview::SetScrollPosition(int x, int y) {
 }
 
 void CQB_VemoControlFxNestPreview::present() {
-    if (!hwnd_) {
-        return;
-    }
-    if (HDC dc = GetDC(hwnd_)) {
-        buffer_.Context().BlitToDC(0, 0, dc, 0, 0, buffer_w_, buffer_h_);
-        ReleaseDC(hwnd_, dc);
-    }
+    buffer_.Blit(hwnd_, buffer_w_, buffer_h_);
 }
 
 void CQB_VemoControlFxNestPreview::UpdateView(bool show) {

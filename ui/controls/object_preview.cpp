@@ -175,13 +175,7 @@ void CQB_VemoControlObjectPreview::ResetBuffers() {
 }
 
 void CQB_VemoControlObjectPreview::PresentToWindow() {
-    if (!hwnd_) {
-        return;
-    }
-    if (HDC dc = GetDC(hwnd_)) {
-        buffer_.Context().BlitToDC(0, 0, dc, 0, 0, width_, height_);
-        ReleaseDC(hwnd_, dc);
-    }
+    buffer_.Blit(hwnd_, width_, height_);
 }
 
 void CQB_VemoControlObjectPreview::follow_client_size() {
@@ -560,13 +554,7 @@ bool CQB_VemoControlObjectPathPreview::OnAttached() {
 }
 
 void CQB_VemoControlObjectPathPreview::PresentToWindow() {
-    if (!hwnd_) {
-        return;
-    }
-    if (HDC dc = GetDC(hwnd_)) {
-        buffer_.Context().BlitToDC(0, 0, dc, 0, 0, width_, height_);
-        ReleaseDC(hwnd_, dc);
-    }
+    buffer_.Blit(hwnd_, width_, height_);
 }
 
 bool CQB_VemoControlObjectPathPreview::SetObjects(const tarnix::ui::PreviewObjects* objects) {

@@ -62,13 +62,7 @@ bool CQB_VemoControlPreview::Reset() {
 }
 
 bool CQB_VemoControlPreview::Present() {
-    if (!hwnd_) {
-        return false;
-    }
-    if (HDC dc = GetDC(hwnd_)) {
-        buffer_.Context().BlitToDC(0, 0, dc, 0, 0, LaidOutWidth(), LaidOutHeight());
-        ReleaseDC(hwnd_, dc);
-    }
+    buffer_.Blit(hwnd_, LaidOutWidth(), LaidOutHeight());
     return false;
 }
 
