@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "core/files/file_path.h"
+#include "core/settings/app_settings.h"
 #include "core/system/debug_log.h"
+#include "document/doc/cutter_queries.h"
+#include "document/doc/document.h"
 #include "document/instance/app_folders.h"
 #include "platform/sys/files.h"
 #include "platform/win/clock.h"
@@ -159,6 +162,16 @@ WindowLayoutChoice ChooseWindowLayout(std::int32_t current_workspace, std::size_
         choice.named_index = static_cast<std::size_t>(current_workspace - 100);
     }
     return choice;
+}
+
+void ApplyRememberedOrientation(CQB_VemoDocument& document, const CQB_AppSettings& settings) {
+    const std::int32_t orientation = settings.last_mat_orientation ? CQB_VemoDocument::kHorizontal
+                                                                   : CQB_VemoDocument::kVertical;
+    if (orientation != document.orientation) {
+        MarkActiveRegMarksChanged();
+    }
+    document.orientation = orientation;
+    document.UpdateCutArea();
 }
 
 }  // namespace tarnix::ui

@@ -1,14 +1,16 @@
 // What of the main window's start-up needs no window: the start-up log's timing marks,
-// the guarded recursive deletion, the move of presets an older version left behind, and which
-// window layout a saved setting names.
+// the guarded recursive deletion, the move of presets an older version left behind, which
+// window layout a saved setting names, and the remembered mat orientation.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+class CQB_AppSettings;
 class CQB_FilePath;
 class CQB_LogFile;
 class CQB_VemoAppFolders;
+class CQB_VemoDocument;
 
 namespace tarnix::ui {
 
@@ -52,5 +54,8 @@ struct WindowLayoutChoice {
 // 0 basic, 1 advanced, 100 + n the named layout n when the list holds it; anything else the
 // advanced layout.
 WindowLayoutChoice ChooseWindowLayout(std::int32_t current_workspace, std::size_t named_count);
+
+// The remembered mat orientation onto `document`; a turn marks the active reg marks changed.
+void ApplyRememberedOrientation(CQB_VemoDocument& document, const CQB_AppSettings& settings);
 
 }  // namespace tarnix::ui

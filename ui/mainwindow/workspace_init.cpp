@@ -32,6 +32,7 @@
 #include "platform/win/window.h"
 #include "ui/downloads/download_window.h"
 #include "ui/mainwindow/library_window_host.h"
+#include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
@@ -329,14 +330,7 @@ void CQB_VemoWorkspaceDialog::apply_settings(const CQB_AppSettings& settings, bo
         if (settings.remember_last_mat_size && document != nullptr) {
             document->SetMediaSizeThousandths(settings.last_mat_xu * 10,
                                               settings.last_mat_yu * 10);
-            const std::int32_t orientation = settings.last_mat_orientation
-                                                 ? CQB_VemoDocument::kHorizontal
-                                                 : CQB_VemoDocument::kVertical;
-            if (orientation != document->orientation) {
-                MarkActiveRegMarksChanged();
-            }
-            document->orientation = orientation;
-            document->UpdateCutArea();
+            tarnix::ui::ApplyRememberedOrientation(*document, settings);
         }
     } else {
         update_snap_menu(settings);

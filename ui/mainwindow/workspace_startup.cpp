@@ -411,14 +411,7 @@ bool CQB_VemoWorkspaceUI::restore_remembered_mat(bool log_steps) {
     if (log != nullptr) {
         LogMessage(log, "Remember last");
     }
-    const std::int32_t orientation = settings.last_mat_orientation
-                                         ? CQB_VemoDocument::kHorizontal
-                                         : CQB_VemoDocument::kVertical;
-    if (orientation != document->orientation) {
-        MarkActiveRegMarksChanged();
-    }
-    document->orientation = orientation;
-    document->UpdateCutArea();
+    tarnix::ui::ApplyRememberedOrientation(*document, settings);
     if (settings.last_mat_units >= 0 && settings.last_mat_units <= 2) {
         document->units = settings.last_mat_units;
     }
