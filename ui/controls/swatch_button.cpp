@@ -315,8 +315,7 @@ void CQB_VemoControlFillButton4::ShowGradient() {
     }
     context_.Clear(RGB(255, 255, 255));
     gradient_.Draw(context_, RECT{0, 0, w, h});
-    put_picture(picture_for_screen([this](HDC dc) { return context_.CreateDibSection(dc); }), w,
-                h);
+    put_picture(picture_for_screen([this](HDC dc) { return context_.CreateDibSection(dc); }), w, h);
 }
 
 void CQB_VemoControlFillButton4::SetPattern(const CQB_Image& image) {

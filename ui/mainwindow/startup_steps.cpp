@@ -165,8 +165,8 @@ WindowLayoutChoice ChooseWindowLayout(std::int32_t current_workspace, std::size_
 }
 
 void ApplyRememberedOrientation(CQB_VemoDocument& document, const CQB_AppSettings& settings) {
-    const std::int32_t orientation = settings.last_mat_orientation ? CQB_VemoDocument::kHorizontal
-                                                                   : CQB_VemoDocument::kVertical;
+    const std::int32_t orientation =
+        settings.last_mat_orientation ? CQB_VemoDocument::kHorizontal : CQB_VemoDocument::kVertical;
     if (orientation != document.orientation) {
         MarkActiveRegMarksChanged();
     }

@@ -73,8 +73,8 @@ void begin_dashed_feedback(cairo_t* cr, double width, double r, double g, double
     cairo_set_dash(cr, kDash, 2, 0);
 }
 
-void stroke_dashed_line(cairo_t* cr, double x0, double y0, double x1, double y1, double r,
-                        double g, double b) {
+void stroke_dashed_line(cairo_t* cr, double x0, double y0, double x1, double y1, double r, double g,
+                        double b) {
     begin_dashed_feedback(cr, 1, r, g, b);
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);

@@ -114,8 +114,7 @@ CQB_VemoPage* CQB_VemoToolUI_ArrowNode::page() const {
     return document ? document->current_page : nullptr;
 }
 
-CQB_VemoPage* CQB_VemoToolUI_ArrowNode::page_and_point(int px, int py, double* x,
-                                                       double* y) const {
+CQB_VemoPage* CQB_VemoToolUI_ArrowNode::page_and_point(int px, int py, double* x, double* y) const {
     CQB_VemoPage* p = page();
     if (p) {
         canvas->ClientToDocument(px, py, x, y);
