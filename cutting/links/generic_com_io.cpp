@@ -8,10 +8,6 @@
 #include "core/system/debug_log.h"
 #include "platform/serial/serial_ports.h"
 
-CQB_VemoDevice_GenericComIO::~CQB_VemoDevice_GenericComIO() {
-    line_.close();
-}
-
 bool CQB_VemoDevice_GenericComIO::Find(std::int32_t vendorId, std::int32_t productId,
                                        const wchar_t*) {
     SetPort(nullptr);
@@ -73,29 +69,10 @@ bool CQB_VemoDevice_GenericComIO::Open(const CQB_DeviceCommSettings& settings) {
     return true;
 }
 
-bool CQB_VemoDevice_GenericComIO::Close() {
-    line_.close();
-    return true;
-}
-
-bool CQB_VemoDevice_GenericComIO::Write(const void* bytes, std::uint32_t length,
-                                        std::uint32_t& written) {
-    written = 0;
-    std::size_t done = 0;
-    const bool ok = line_.write(bytes, length, done);
-    written = static_cast<std::uint32_t>(done);
-    return ok;
-}
-
-bool CQB_VemoDevice_GenericComIO::Read(void* buffer, std::uint32_t capacity,
-                                       std::uint32_t& read) {
-    read = 0;
-    std::size_t done = 0;
-    const bool ok = line_.read(buffer, capacity, done);
-    read = static_cast<std::uint32_t>(done);
-    // Overlapped reads answer true only once a byte arrived.
+bool CQB_VemoDevice_GenericComIO::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
+    const bool ok = CQB_VemoDevice_GenericLineIO::Read(buffer, capacity, read);
     if (ok && commSettings.overlapped) {
-        return done > 0;
+        return read > 0;
     }
     return ok;
 }
