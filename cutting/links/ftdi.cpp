@@ -9,6 +9,7 @@
 
 #include "core/system/debug_log.h"
 #include "cutting/links/com_ports.h"
+#include "cutting/links/detail/line_transfer.h"
 
 namespace tc = tarnix::cutting;
 
@@ -85,17 +86,11 @@ bool CQB_FtdiDeviceIO::Close() {
 }
 
 bool CQB_FtdiDeviceIO::Write(const void* bytes, std::uint32_t length, std::uint32_t& written) {
-    std::size_t done = 0;
-    const bool ok = line_.write(bytes, length, done);
-    written = static_cast<std::uint32_t>(done);
-    return ok;
+    return tc::detail::write_line(line_, bytes, length, written);
 }
 
 bool CQB_FtdiDeviceIO::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
-    std::size_t done = 0;
-    const bool ok = line_.read(buffer, capacity, done);
-    read = static_cast<std::uint32_t>(done);
-    return ok;
+    return tc::detail::read_line(line_, buffer, capacity, read);
 }
 
 bool CQB_FtdiDeviceIO::SetFlowControl(std::uint16_t mode, std::uint8_t xon, std::uint8_t xoff) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cutting/links/com_ports.h"
+#include "cutting/links/detail/line_transfer.h"
 
 namespace tc = tarnix::cutting;
 
@@ -18,21 +19,8 @@ bool open_line(const CQB_DevicePort& port, tarnix::platform::SerialLine& line) {
     return tc::com_port_node(port, node, shown) && line.open(node, error);
 }
 
-bool write_line(tarnix::platform::SerialLine& line, const void* bytes, std::uint32_t length,
-                std::uint32_t& written) {
-    std::size_t done = 0;
-    const bool ok = line.write(bytes, length, done);
-    written = static_cast<std::uint32_t>(done);
-    return ok;
-}
-
-bool read_line(tarnix::platform::SerialLine& line, void* buffer, std::uint32_t capacity,
-               std::uint32_t& read) {
-    std::size_t done = 0;
-    const bool ok = line.read(buffer, capacity, done);
-    read = static_cast<std::uint32_t>(done);
-    return ok;
-}
+using tc::detail::read_line;
+using tc::detail::write_line;
 
 }  // namespace
 
