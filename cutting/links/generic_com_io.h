@@ -1,8 +1,6 @@
 // CQB_VemoDevice_GenericComIO: a cutter on a serial line (a COM port).
 #pragma once
 
-#include <string>
-
 #include "cutting/links/generic_line_io.h"
 
 // The port's `path`, when set, is the stable device name of the line, so a saved port survives
@@ -17,8 +15,4 @@ public:
     bool Open(const CQB_DeviceCommSettings& settings) override;
     // Overlapped reads answer true only once a byte arrived.
     bool Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) override;
-
-private:
-    // The device node to open and the name the log shows.
-    bool device_path(std::string& path, std::string& shown) const;
 };
