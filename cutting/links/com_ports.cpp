@@ -1,6 +1,7 @@
 // The COM-port view of the present serial ports shared by the USB chip links.
 #include "cutting/links/com_ports.h"
 
+#include <cerrno>
 #include <cwchar>
 
 #include "platform/serial/serial_ports.h"
@@ -68,6 +69,13 @@ bool com_port_node(const CQB_DevicePort& port, std::string& node, std::string& s
         }
     }
     return false;
+}
+
+bool open_com_port(const CQB_DevicePort& port, tarnix::platform::SerialLine& line,
+                   std::string& shown, int& error) {
+    error = ENOENT;
+    std::string node;
+    return com_port_node(port, node, shown) && line.open(node, error);
 }
 
 }  // namespace tarnix::cutting

@@ -2,7 +2,6 @@
 // library with its device list, settings and paced writes.
 #include "cutting/links/ftdi.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cwchar>
 #include <vector>
@@ -70,10 +69,9 @@ bool CQB_FtdiDeviceIO::ListPorts(std::int32_t vendorId, std::int32_t productId,
 
 bool CQB_FtdiDeviceIO::Open(const CQB_DeviceCommSettings& settings) {
     commSettings = settings;
-    std::string node;
     std::string shown;
-    int error = ENOENT;
-    if (!tc::com_port_node(port, node, shown) || !line_.open(node, error)) {
+    int error = 0;
+    if (!tc::open_com_port(port, line_, shown, error)) {
         LogMessage(log, "Dev CreateFile error: %d", error);
         return false;
     }

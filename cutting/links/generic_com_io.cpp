@@ -1,7 +1,6 @@
 // The serial transport: present ports by USB ids, termios settings and time-out bounded I/O.
 #include "cutting/links/generic_com_io.h"
 
-#include <cerrno>
 #include <string>
 
 #include "core/system/debug_log.h"
@@ -27,10 +26,9 @@ bool CQB_VemoDevice_GenericComIO::Find(std::int32_t vendorId, std::int32_t produ
 
 bool CQB_VemoDevice_GenericComIO::Open(const CQB_DeviceCommSettings& settings) {
     commSettings = settings;
-    std::string path;
     std::string shown;
-    int error = ENOENT;
-    if (!tc::com_port_node(port, path, shown) || !line_.open(path, error)) {
+    int error = 0;
+    if (!tc::open_com_port(port, line_, shown, error)) {
         LogMessage(log, "Opening: %s", shown.c_str());
         LogMessage(log, "Opening failed; %d", error);
         return false;

@@ -1,7 +1,6 @@
 // The CP210x and CDC serial bridges: found among the present serial ports, driven with termios.
 #include "cutting/links/usb_serial_bridges.h"
 
-#include <cerrno>
 #include <cwchar>
 #include <string>
 
@@ -13,10 +12,9 @@ namespace tc = tarnix::cutting;
 namespace {
 
 bool open_line(const CQB_DevicePort& port, tarnix::platform::SerialLine& line) {
-    std::string node;
     std::string shown;
-    int error = ENOENT;
-    return tc::com_port_node(port, node, shown) && line.open(node, error);
+    int error = 0;
+    return tc::open_com_port(port, line, shown, error);
 }
 
 using tc::detail::read_line;
