@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cwchar>
+#include <utility>
 
 #include "platform/serial/serial_ports.h"
 
@@ -49,6 +50,17 @@ bool text_has_usb_ids(const wchar_t* lowerText, std::int32_t vendorId, std::int3
     std::swprintf(joined, 48, L"vid_%04x+pid_%04x", static_cast<unsigned>(vendorId),
                   static_cast<unsigned>(productId));
     return std::wcsstr(lowerText, joined) != nullptr;
+}
+
+bool find_com_port_by_ids(std::int32_t vendorId, std::int32_t productId, ComPort& found) {
+    for (ComPort& present : present_com_ports()) {
+        const CQB_WString lower = lower_copy(present.instanceId);
+        if (text_has_usb_ids(lower.c_str(), vendorId, productId, true)) {
+            found = std::move(present);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool com_port_node(const CQB_DevicePort& port, std::string& node, std::string& shown) {

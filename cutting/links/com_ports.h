@@ -31,6 +31,10 @@ CQB_WString lower_copy(const CQB_WString& text);
 bool text_has_usb_ids(const wchar_t* lowerText, std::int32_t vendorId, std::int32_t productId,
                       bool allowPlus);
 
+// The first present port whose lower-cased instance id holds the USB ids in either form; false
+// when none does.
+bool find_com_port_by_ids(std::int32_t vendorId, std::int32_t productId, ComPort& found);
+
 // The device node to open for `port`: its path when set, else the present port of its index.
 // `shown` is what a log names ("COM<n>" when nothing is present). False when there is none.
 bool com_port_node(const CQB_DevicePort& port, std::string& node, std::string& shown);

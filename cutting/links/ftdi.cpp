@@ -20,16 +20,13 @@ CQB_FtdiDeviceIO::~CQB_FtdiDeviceIO() {
 
 bool CQB_FtdiDeviceIO::Find(std::int32_t vendorId, std::int32_t productId, const wchar_t*) {
     SetPort(nullptr);
-    for (const tc::ComPort& present : tc::present_com_ports()) {
-        const CQB_WString lower = ToLowerCopy(present.instanceId.c_str());
-        if (!tc::text_has_usb_ids(lower.c_str(), vendorId, productId, true)) {
-            continue;
-        }
-        port.index = present.number;
-        port.name = present.instanceId;
-        return true;
+    tc::ComPort present;
+    if (!tc::find_com_port_by_ids(vendorId, productId, present)) {
+        return false;
     }
-    return false;
+    port.index = present.number;
+    port.name = present.instanceId;
+    return true;
 }
 
 bool CQB_FtdiDeviceIO::FindByDescription(const wchar_t* text) {
