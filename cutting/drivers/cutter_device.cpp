@@ -362,6 +362,30 @@ void CQB_VemoDevice::MirroredCorner(const Box& b, double* x, double* y) const {
     *y = cy;
 }
 
+void CQB_VemoDevice::for_each_joined_job(
+    const std::function<void(CQB_VemoCutJob&, std::vector<CQB_VemoObject*>&)>& each) {
+    CQB_VemoCutJob* current = job;
+    std::size_t guard = jobList != nullptr ? jobList->jobs.size() + 1 : 1;
+    while (current != nullptr && guard-- > 0) {
+        std::vector<CQB_VemoObject*> objects;
+        current->BuildCutObjects(objects, CQB_VemoCutJob::kBuildWithToolData);
+        each(*current, objects);
+        if (jobList == nullptr || !current->CanJoinNextJob()) {
+            break;
+        }
+        current = jobList->GetNextJob(current);
+    }
+}
+
+void CQB_VemoDevice::place_built_commands(CQB_VemoProgress* sink) {
+    ApplyMirror();
+    ComputeOrigin();
+    if (sink != nullptr) {
+        sink->SetRange(
+            0, static_cast<std::int64_t>(builder->GetCommandCount()) * copiesDown * copiesAcross);
+    }
+}
+
 void CQB_VemoDevice::ComputeOrigin() {
     originX = 0;
     originY = 0;

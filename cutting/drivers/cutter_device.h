@@ -5,8 +5,10 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/text/wstring.h"
 #include "cutting/drivers/cut_progress.h"
@@ -21,6 +23,7 @@ class CQB_VemoCutter;
 class CQB_VemoCutterSettings;
 class CQB_VemoCutterSettingsToolData;
 class CQB_VemoDocument;
+class CQB_VemoObject;
 class CQB_VemoRegMarksBase;
 class CQB_VemoUsb_Base;
 struct CQB_VemoCutJob;
@@ -243,6 +246,13 @@ protected:
     CQB_VemoCutter* TakeCurrentCutter();
     // The corner of the bounds by the cutter's origin corner and the orientation, mirrored.
     void MirroredCorner(const tarnix::geometry::Box& bounds, double* x, double* y) const;
+    // The run's job and the jobs joined to it, in list order, each with its cut objects (tool
+    // data included); the chain is bounded by the list's length.
+    void for_each_joined_job(
+        const std::function<void(CQB_VemoCutJob&, std::vector<CQB_VemoObject*>&)>& each);
+    // Once the commands are built: mirrored, placed at the origin, and the sink's range set to
+    // every command once per copy.
+    void place_built_commands(CQB_VemoProgress* sink);
 
 private:
     tarnix::cutting::DriverSleeper* sleeper_ = nullptr;

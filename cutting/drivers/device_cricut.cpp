@@ -199,11 +199,7 @@ bool CQB_VemoDeviceCricut::BuildCommands(CQB_VemoDocument* doc, CQB_VemoProgress
     builder->Clear();
     auto* legacy = static_cast<CQB_VemoCommandBuilder*>(builder.get());
     CQB_LogFile* job_log = jobList != nullptr ? jobList->log : nullptr;
-    CQB_VemoCutJob* current = job;
-    std::size_t guard = jobList != nullptr ? jobList->jobs.size() + 1 : 1;
-    while (current != nullptr && guard-- > 0) {
-        std::vector<CQB_VemoObject*> objects;
-        current->BuildCutObjects(objects, CQB_VemoCutJob::kBuildWithToolData);
+    for_each_joined_job([&](CQB_VemoCutJob&, std::vector<CQB_VemoObject*>& objects) {
         if (jobFlag) {
             builder->SetKnife(false);
         }
@@ -223,17 +219,8 @@ bool CQB_VemoDeviceCricut::BuildCommands(CQB_VemoDocument* doc, CQB_VemoProgress
             }
             legacy->copy_offset_x += copyStepX;
         }
-        if (jobList == nullptr || !current->CanJoinNextJob()) {
-            break;
-        }
-        current = jobList->GetNextJob(current);
-    }
-    ApplyMirror();
-    ComputeOrigin();
-    if (sink != nullptr) {
-        sink->SetRange(
-            0, static_cast<std::int64_t>(builder->GetCommandCount()) * copiesDown * copiesAcross);
-    }
+    });
+    place_built_commands(sink);
     return true;
 }
 

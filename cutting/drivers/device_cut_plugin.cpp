@@ -218,19 +218,11 @@ bool CQB_VemoDeviceCutPlugin::BuildCommands(CQB_VemoDocument* doc, CQB_VemoProgr
     }
     commandBuilder->Begin();
     CQB_LogFile* job_log = jobList != nullptr ? jobList->log : nullptr;
-    CQB_VemoCutJob* current = job;
-    std::size_t guard = jobList != nullptr ? jobList->jobs.size() + 1 : 1;
-    while (current != nullptr && guard-- > 0) {
-        std::vector<CQB_VemoObject*> objects;
-        current->BuildCutObjects(objects, CQB_VemoCutJob::kBuildWithToolData);
+    for_each_joined_job([&](CQB_VemoCutJob&, std::vector<CQB_VemoObject*>& objects) {
         CQB_VemoCutObjectSorter sorter(doc, cutter);
         sorter.sort_objects(objects, job_log);
         sorter.GenerateCommands(cutter, commandBuilder.get());
-        if (jobList == nullptr || !current->CanJoinNextJob()) {
-            break;
-        }
-        current = jobList->GetNextJob(current);
-    }
+    });
     originX = 0;
     originY = 0;
     if (sink != nullptr) {

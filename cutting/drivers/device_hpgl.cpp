@@ -393,17 +393,13 @@ bool CQB_VemoDeviceHpgl::BuildCommands(CQB_VemoDocument* doc, CQB_VemoProgress* 
     CQB_VemoCutterSettings* model = GetModelSettings();
     CQB_LogFile* job_log = jobList != nullptr ? jobList->log : nullptr;
     LogMessage(job_log, "BuildCmds");
-    // Joined jobs share one command list; the chain is bounded by the list's length.
-    CQB_VemoCutJob* current = job;
-    std::size_t guard = jobList != nullptr ? jobList->jobs.size() + 1 : 1;
-    while (current != nullptr && guard-- > 0) {
-        std::vector<CQB_VemoObject*> objects;
-        current->BuildCutObjects(objects, CQB_VemoCutJob::kBuildWithToolData);
+    // Joined jobs share one command list.
+    for_each_joined_job([&](CQB_VemoCutJob& current, std::vector<CQB_VemoObject*>& objects) {
         LogMessage(job_log, "job objs %d", static_cast<int>(objects.size()));
-        LogMessage(job_log, "job type: %d", static_cast<int>(current->tool_kind));
-        LogMessage(job_log, "job tool: holder %d", static_cast<int>(current->holder_index));
-        LogMessage(job_log, "job tiles %d", static_cast<int>(current->tile));
-        LogMessage(job_log, "cutcolor: %d", static_cast<int>(current->color.ToColorRef()));
+        LogMessage(job_log, "job type: %d", static_cast<int>(current.tool_kind));
+        LogMessage(job_log, "job tool: holder %d", static_cast<int>(current.holder_index));
+        LogMessage(job_log, "job tiles %d", static_cast<int>(current.tile));
+        LogMessage(job_log, "cutcolor: %d", static_cast<int>(current.color.ToColorRef()));
         LogMessage(job_log, "getobj %d", static_cast<int>(objects.size()));
         if (jobFlag || (model != nullptr && model->no_compensation)) {
             builder->SetKnife(false);
@@ -411,17 +407,8 @@ bool CQB_VemoDeviceHpgl::BuildCommands(CQB_VemoDocument* doc, CQB_VemoProgress* 
         CQB_VemoCutObjectSorter sorter(doc, cutter);
         sorter.sort_objects(objects, job_log);
         sorter.GenerateCommands(cutter, builder.get());
-        if (jobList == nullptr || !current->CanJoinNextJob()) {
-            break;
-        }
-        current = jobList->GetNextJob(current);
-    }
-    ApplyMirror();
-    ComputeOrigin();
-    if (sink != nullptr) {
-        sink->SetRange(0, static_cast<std::int64_t>(builder->GetCommandCount()) * copiesDown *
-                              copiesAcross);
-    }
+    });
+    place_built_commands(sink);
     return true;
 }
 

@@ -379,7 +379,12 @@ double reach_beyond(const EntryList& list, const std::vector<Start>& starts,
 }
 
 // The children's commands first, each logging where its parent does.
-void generate_children(Entry& entry, CQB_VemoCutter* cutter, CQB_VemoCommandBuilderBase* builder) {
+// Children first, unless the caller sends them itself (kSkipChildren).
+void generate_children(Entry& entry, CQB_VemoCutter* cutter, CQB_VemoCommandBuilderBase* builder,
+                       std::uint32_t flags) {
+    if ((flags & Entry::kSkipChildren) != 0) {
+        return;
+    }
     for (const auto& child : entry.children.entries) {
         child->log = entry.log;
         child->GenerateCommands(cutter, builder, 0);
@@ -482,9 +487,7 @@ bool CQB_VemoCutObjectSorterEntry::GenerateCommands(CQB_VemoCutter* cutter,
     if (builder == nullptr) {
         return true;
     }
-    if ((flags & kSkipChildren) == 0) {
-        generate_children(*this, cutter, builder);
-    }
+    generate_children(*this, cutter, builder, flags);
     builder->SetLogFile(log);
     LogMessage(log, "GetUSBCommands %d", kind);
     switch (kind) {
@@ -560,9 +563,7 @@ bool CQB_VemoCutObjectSorterEntryCompound::GenerateCommands(CQB_VemoCutter* cutt
     if (builder == nullptr) {
         return true;
     }
-    if ((flags & kSkipChildren) == 0) {
-        generate_children(*this, cutter, builder);
-    }
+    generate_children(*this, cutter, builder, flags);
     send_own_path(cutter, builder);
     return true;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/system/debug_log.h"
+#include "cutting/links/detail/line_transfer.h"
 #include "platform/bluetooth/bluetooth_links.h"
 #include "platform/serial/serial_ports.h"
 
@@ -216,11 +217,7 @@ bool CQB_BluetoothDevice::Write(const void* bytes, std::uint32_t length, std::ui
 }
 
 bool CQB_BluetoothDevice::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
-    read = 0;
-    std::size_t done = 0;
-    const bool ok = line_.read(buffer, capacity, done);
-    read = static_cast<std::uint32_t>(done);
-    return ok;
+    return tarnix::cutting::detail::read_line(line_, buffer, capacity, read);
 }
 
 // ---- the RFCOMM variant

@@ -1,7 +1,9 @@
 // The COM-port view of the present serial ports shared by the USB chip links.
 #include "cutting/links/com_ports.h"
 
+#include <cerrno>
 #include <cwchar>
+#include <utility>
 
 #include "platform/serial/serial_ports.h"
 
@@ -50,6 +52,17 @@ bool text_has_usb_ids(const wchar_t* lowerText, std::int32_t vendorId, std::int3
     return std::wcsstr(lowerText, joined) != nullptr;
 }
 
+bool find_com_port_by_ids(std::int32_t vendorId, std::int32_t productId, ComPort& found) {
+    for (ComPort& present : present_com_ports()) {
+        const CQB_WString lower = lower_copy(present.instanceId);
+        if (text_has_usb_ids(lower.c_str(), vendorId, productId, true)) {
+            found = std::move(present);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool com_port_node(const CQB_DevicePort& port, std::string& node, std::string& shown) {
     if (!port.path.IsEmpty()) {
         node = port.path.ToUtf8StdString();
@@ -68,6 +81,13 @@ bool com_port_node(const CQB_DevicePort& port, std::string& node, std::string& s
         }
     }
     return false;
+}
+
+bool open_com_port(const CQB_DevicePort& port, tarnix::platform::SerialLine& line,
+                   std::string& shown, int& error) {
+    error = ENOENT;
+    std::string node;
+    return com_port_node(port, node, shown) && line.open(node, error);
 }
 
 }  // namespace tarnix::cutting

@@ -8,6 +8,7 @@
 
 #include "core/text/wstring.h"
 #include "cutting/links/device_port.h"
+#include "platform/serial/serial_line.h"
 
 namespace tarnix::cutting {
 
@@ -30,8 +31,17 @@ CQB_WString lower_copy(const CQB_WString& text);
 bool text_has_usb_ids(const wchar_t* lowerText, std::int32_t vendorId, std::int32_t productId,
                       bool allowPlus);
 
+// The first present port whose lower-cased instance id holds the USB ids in either form; false
+// when none does.
+bool find_com_port_by_ids(std::int32_t vendorId, std::int32_t productId, ComPort& found);
+
 // The device node to open for `port`: its path when set, else the present port of its index.
 // `shown` is what a log names ("COM<n>" when nothing is present). False when there is none.
 bool com_port_node(const CQB_DevicePort& port, std::string& node, std::string& shown);
+
+// Opens that node on `line`. On failure `error` is the open's errno, ENOENT when there is no
+// node; `shown` as above.
+bool open_com_port(const CQB_DevicePort& port, tarnix::platform::SerialLine& line,
+                   std::string& shown, int& error);
 
 }  // namespace tarnix::cutting

@@ -2,13 +2,13 @@
 // library with its device list, settings and paced writes.
 #include "cutting/links/ftdi.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cwchar>
 #include <vector>
 
 #include "core/system/debug_log.h"
 #include "cutting/links/com_ports.h"
+#include "cutting/links/detail/line_transfer.h"
 
 namespace tc = tarnix::cutting;
 
@@ -20,16 +20,13 @@ CQB_FtdiDeviceIO::~CQB_FtdiDeviceIO() {
 
 bool CQB_FtdiDeviceIO::Find(std::int32_t vendorId, std::int32_t productId, const wchar_t*) {
     SetPort(nullptr);
-    for (const tc::ComPort& present : tc::present_com_ports()) {
-        const CQB_WString lower = ToLowerCopy(present.instanceId.c_str());
-        if (!tc::text_has_usb_ids(lower.c_str(), vendorId, productId, true)) {
-            continue;
-        }
-        port.index = present.number;
-        port.name = present.instanceId;
-        return true;
+    tc::ComPort present;
+    if (!tc::find_com_port_by_ids(vendorId, productId, present)) {
+        return false;
     }
-    return false;
+    port.index = present.number;
+    port.name = present.instanceId;
+    return true;
 }
 
 bool CQB_FtdiDeviceIO::FindByDescription(const wchar_t* text) {
@@ -69,10 +66,9 @@ bool CQB_FtdiDeviceIO::ListPorts(std::int32_t vendorId, std::int32_t productId,
 
 bool CQB_FtdiDeviceIO::Open(const CQB_DeviceCommSettings& settings) {
     commSettings = settings;
-    std::string node;
     std::string shown;
-    int error = ENOENT;
-    if (!tc::com_port_node(port, node, shown) || !line_.open(node, error)) {
+    int error = 0;
+    if (!tc::open_com_port(port, line_, shown, error)) {
         LogMessage(log, "Dev CreateFile error: %d", error);
         return false;
     }
@@ -85,17 +81,11 @@ bool CQB_FtdiDeviceIO::Close() {
 }
 
 bool CQB_FtdiDeviceIO::Write(const void* bytes, std::uint32_t length, std::uint32_t& written) {
-    std::size_t done = 0;
-    const bool ok = line_.write(bytes, length, done);
-    written = static_cast<std::uint32_t>(done);
-    return ok;
+    return tc::detail::write_line(line_, bytes, length, written);
 }
 
 bool CQB_FtdiDeviceIO::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
-    std::size_t done = 0;
-    const bool ok = line_.read(buffer, capacity, done);
-    read = static_cast<std::uint32_t>(done);
-    return ok;
+    return tc::detail::read_line(line_, buffer, capacity, read);
 }
 
 bool CQB_FtdiDeviceIO::SetFlowControl(std::uint16_t mode, std::uint8_t xon, std::uint8_t xoff) {

@@ -40,22 +40,6 @@ bool CQB_VemoDevice_GenericBluetooth::Open(const CQB_DeviceCommSettings& setting
     return false;
 }
 
-bool CQB_VemoDevice_GenericBluetooth::Close() {
-    return inner && inner->Close();
-}
-
-bool CQB_VemoDevice_GenericBluetooth::Write(const void* bytes, std::uint32_t length,
-                                            std::uint32_t& written) {
-    written = 0;
-    return inner && inner->Write(bytes, length, written);
-}
-
-bool CQB_VemoDevice_GenericBluetooth::Read(void* buffer, std::uint32_t capacity,
-                                           std::uint32_t& read) {
-    read = 0;
-    return inner && inner->Read(buffer, capacity, read);
-}
-
 void CQB_VemoDevice_GenericBluetooth::SetLog(CQB_LogFile* newLog) {
     log = newLog;
     if (inner) {

@@ -7,10 +7,11 @@
 #include "cutting/links/bluetooth_device.h"
 #include "cutting/links/bluetooth_scanner.h"
 #include "cutting/links/generic_base.h"
+#include "cutting/links/generic_forward.h"
 
-class CQB_VemoDevice_GenericBluetooth : public CQB_VemoDevice_GenericBase {
+class CQB_VemoDevice_GenericBluetooth : public CQB_VemoDevice_GenericForward {
 public:
-    using CQB_VemoDevice_GenericBase::CQB_VemoDevice_GenericBase;
+    using CQB_VemoDevice_GenericForward::CQB_VemoDevice_GenericForward;
 
     // A Bluetooth serial port first, then an RFCOMM device; the one found stays the inner
     // device with its port, the transport's own port is not changed.
@@ -18,14 +19,13 @@ public:
     // Without an inner device a usable own port becomes a Bluetooth serial port to open; an
     // inner device that does not open is dropped.
     bool Open(const CQB_DeviceCommSettings& settings) override;
-    // The inner device's answers; false without one.
-    bool Close() override;
-    bool Write(const void* bytes, std::uint32_t length, std::uint32_t& written) override;
-    bool Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) override;
     // Kept, and handed to the inner device.
     void SetLog(CQB_LogFile* newLog) override;
 
     std::unique_ptr<CQB_BluetoothDevice> inner;
+
+protected:
+    CQB_Device* forwarded() const override { return inner.get(); }
 };
 
 // Bluetooth LE transfers no data: Open, Write and Read answer false. Its port is found among

@@ -1,65 +1,31 @@
 // The serial transport: present ports by USB ids, termios settings and time-out bounded I/O.
 #include "cutting/links/generic_com_io.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cwchar>
+#include <string>
 
 #include "core/system/debug_log.h"
-#include "platform/serial/serial_ports.h"
+#include "cutting/links/com_ports.h"
 
-CQB_VemoDevice_GenericComIO::~CQB_VemoDevice_GenericComIO() {
-    line_.close();
-}
+namespace tc = tarnix::cutting;
 
 bool CQB_VemoDevice_GenericComIO::Find(std::int32_t vendorId, std::int32_t productId,
                                        const wchar_t*) {
     SetPort(nullptr);
-    wchar_t joined[48];
-    wchar_t plus[48];
-    std::swprintf(joined, 48, L"vid_%04x&pid_%04x", static_cast<unsigned>(vendorId),
-                  static_cast<unsigned>(productId));
-    std::swprintf(plus, 48, L"vid_%04x+pid_%04x", static_cast<unsigned>(vendorId),
-                  static_cast<unsigned>(productId));
-    for (const auto& present : tarnix::platform::list_serial_ports()) {
-        CQB_WString id;
-        id.SetUtf8(present.entry.instance_id.c_str());
-        const CQB_WString lower = ToLowerCopy(id.c_str());
-        if (std::wcsstr(lower.c_str(), joined) == nullptr &&
-            std::wcsstr(lower.c_str(), plus) == nullptr) {
-            continue;
-        }
-        port.index = present.number;
-        port.name = id;
-        port.path.SetUtf8(present.entry.stable_name.c_str());
-        return true;
+    tc::ComPort present;
+    if (!tc::find_com_port_by_ids(vendorId, productId, present)) {
+        return false;
     }
-    return false;
-}
-
-bool CQB_VemoDevice_GenericComIO::device_path(std::string& path, std::string& shown) const {
-    if (!port.path.IsEmpty()) {
-        path = port.path.ToUtf8StdString();
-        shown = path;
-        return true;
-    }
-    shown = "COM" + std::to_string(port.index);
-    for (const auto& present : tarnix::platform::list_serial_ports()) {
-        if (present.number == port.index) {
-            path = present.entry.node;
-            shown = path;
-            return true;
-        }
-    }
-    return false;
+    port.index = present.number;
+    port.name = present.instanceId;
+    port.path.SetUtf8(present.stableName.c_str());
+    return true;
 }
 
 bool CQB_VemoDevice_GenericComIO::Open(const CQB_DeviceCommSettings& settings) {
     commSettings = settings;
-    std::string path;
     std::string shown;
-    int error = ENOENT;
-    if (!device_path(path, shown) || !line_.open(path, error)) {
+    int error = 0;
+    if (!tc::open_com_port(port, line_, shown, error)) {
         LogMessage(log, "Opening: %s", shown.c_str());
         LogMessage(log, "Opening failed; %d", error);
         return false;
@@ -73,29 +39,10 @@ bool CQB_VemoDevice_GenericComIO::Open(const CQB_DeviceCommSettings& settings) {
     return true;
 }
 
-bool CQB_VemoDevice_GenericComIO::Close() {
-    line_.close();
-    return true;
-}
-
-bool CQB_VemoDevice_GenericComIO::Write(const void* bytes, std::uint32_t length,
-                                        std::uint32_t& written) {
-    written = 0;
-    std::size_t done = 0;
-    const bool ok = line_.write(bytes, length, done);
-    written = static_cast<std::uint32_t>(done);
-    return ok;
-}
-
-bool CQB_VemoDevice_GenericComIO::Read(void* buffer, std::uint32_t capacity,
-                                       std::uint32_t& read) {
-    read = 0;
-    std::size_t done = 0;
-    const bool ok = line_.read(buffer, capacity, done);
-    read = static_cast<std::uint32_t>(done);
-    // Overlapped reads answer true only once a byte arrived.
+bool CQB_VemoDevice_GenericComIO::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
+    const bool ok = CQB_VemoDevice_GenericLineIO::Read(buffer, capacity, read);
     if (ok && commSettings.overlapped) {
-        return done > 0;
+        return read > 0;
     }
     return ok;
 }

@@ -6,10 +6,6 @@
 
 #include "core/system/debug_log.h"
 
-CQB_VemoDevice_GenericLptIO::~CQB_VemoDevice_GenericLptIO() {
-    line_.close();
-}
-
 bool CQB_VemoDevice_GenericLptIO::Find(std::int32_t, std::int32_t, const wchar_t*) {
     return true;
 }
@@ -44,25 +40,4 @@ bool CQB_VemoDevice_GenericLptIO::Open(const CQB_DeviceCommSettings& settings) {
     timeouts.read_interval = kReadIntervalMs;
     line_.set_timeouts(timeouts);
     return true;
-}
-
-bool CQB_VemoDevice_GenericLptIO::Close() {
-    line_.close();
-    return true;
-}
-
-bool CQB_VemoDevice_GenericLptIO::Write(const void* bytes, std::uint32_t length,
-                                        std::uint32_t& written) {
-    std::size_t done = 0;
-    const bool ok = line_.write(bytes, length, done);
-    written = static_cast<std::uint32_t>(done);
-    return ok;
-}
-
-bool CQB_VemoDevice_GenericLptIO::Read(void* buffer, std::uint32_t capacity,
-                                       std::uint32_t& read) {
-    std::size_t done = 0;
-    const bool ok = line_.read(buffer, capacity, done);
-    read = static_cast<std::uint32_t>(done);
-    return ok;
 }

@@ -54,20 +54,6 @@ bool CQB_VemoDevice_GenericChip<Chip>::Close() {
     return true;
 }
 
-template <typename Chip>
-bool CQB_VemoDevice_GenericChip<Chip>::Write(const void* bytes, std::uint32_t length,
-                                             std::uint32_t& written) {
-    written = 0;
-    return device_ && device_->Write(bytes, length, written);
-}
-
-template <typename Chip>
-bool CQB_VemoDevice_GenericChip<Chip>::Read(void* buffer, std::uint32_t capacity,
-                                            std::uint32_t& read) {
-    read = 0;
-    return device_ && device_->Read(buffer, capacity, read);
-}
-
 template class CQB_VemoDevice_GenericChip<CQB_UsbDeviceCdc>;
 template class CQB_VemoDevice_GenericChip<CQB_UsbDeviceCh375>;
 
@@ -162,21 +148,6 @@ bool CQB_VemoDevice_GenericFtdi::Open(const CQB_DeviceCommSettings& settings) {
     }
     active_->SetTimeouts(200, 200);
     return true;
-}
-
-bool CQB_VemoDevice_GenericFtdi::Close() {
-    return active_ != nullptr && active_->Close();
-}
-
-bool CQB_VemoDevice_GenericFtdi::Write(const void* bytes, std::uint32_t length,
-                                       std::uint32_t& written) {
-    written = 0;
-    return active_ != nullptr && active_->Write(bytes, length, written);
-}
-
-bool CQB_VemoDevice_GenericFtdi::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
-    read = 0;
-    return active_ != nullptr && active_->Read(buffer, capacity, read);
 }
 
 // ---- CP210x

@@ -7,6 +7,7 @@
 
 #include "cutting/links/ftdi.h"
 #include "cutting/links/generic_base.h"
+#include "cutting/links/generic_forward.h"
 #include "cutting/links/usb_device_ch375.h"
 #include "cutting/links/usb_serial_bridges.h"
 
@@ -14,19 +15,19 @@
 // Close closes and drops it (true, also without one), writes and reads are forwarded (false
 // without one).
 template <typename Chip>
-class CQB_VemoDevice_GenericChip : public CQB_VemoDevice_GenericBase {
+class CQB_VemoDevice_GenericChip : public CQB_VemoDevice_GenericForward {
 public:
-    using CQB_VemoDevice_GenericBase::CQB_VemoDevice_GenericBase;
+    using CQB_VemoDevice_GenericForward::CQB_VemoDevice_GenericForward;
 
     bool Find(std::int32_t vendorId, std::int32_t productId, const wchar_t* text) override;
     bool Open(const CQB_DeviceCommSettings& settings) override;
     bool Close() override;
-    bool Write(const void* bytes, std::uint32_t length, std::uint32_t& written) override;
-    bool Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) override;
 
     Chip* Inner() const { return device_.get(); }
 
 protected:
+    CQB_Device* forwarded() const override { return device_.get(); }
+
     std::unique_ptr<Chip> device_;
 };
 
@@ -51,25 +52,25 @@ public:
     virtual void Sleep(std::uint32_t milliseconds);
 };
 
-class CQB_VemoDevice_GenericFtdi : public CQB_VemoDevice_GenericBase {
+class CQB_VemoDevice_GenericFtdi : public CQB_VemoDevice_GenericForward {
 public:
-    using CQB_VemoDevice_GenericBase::CQB_VemoDevice_GenericBase;
+    using CQB_VemoDevice_GenericForward::CQB_VemoDevice_GenericForward;
     ~CQB_VemoDevice_GenericFtdi() override;
 
     // The chip's serial port by ids, else by the description "usb serial port", else the chip
     // library by ids and description.
     bool Find(std::int32_t vendorId, std::int32_t productId, const wchar_t* text) override;
-    // Opens the active device; the chip library is then configured from the settings.
+    // Opens the active device; the chip library is then configured from the settings. Close,
+    // writes and reads go to the active device; the devices stay until destruction.
     bool Open(const CQB_DeviceCommSettings& settings) override;
-    // Forwarded; the devices stay until destruction. False when none is active.
-    bool Close() override;
-    bool Write(const void* bytes, std::uint32_t length, std::uint32_t& written) override;
-    bool Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) override;
 
     // The serial-port device or the library device, whichever Find made active; else null.
     CQB_FtdiBase* Active() const { return active_; }
     CQB_FtdiDeviceIO* SerialDevice() const { return io_.get(); }
     CQB_FtdiDll* LibraryDevice() const { return dll_.get(); }
+
+protected:
+    CQB_Device* forwarded() const override { return active_; }
 
 private:
     std::unique_ptr<CQB_FtdiDeviceIO> io_;

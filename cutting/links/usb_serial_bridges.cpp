@@ -1,38 +1,24 @@
 // The CP210x and CDC serial bridges: found among the present serial ports, driven with termios.
 #include "cutting/links/usb_serial_bridges.h"
 
-#include <cerrno>
 #include <cwchar>
 #include <string>
 
 #include "cutting/links/com_ports.h"
+#include "cutting/links/detail/line_transfer.h"
 
 namespace tc = tarnix::cutting;
 
 namespace {
 
 bool open_line(const CQB_DevicePort& port, tarnix::platform::SerialLine& line) {
-    std::string node;
     std::string shown;
-    int error = ENOENT;
-    return tc::com_port_node(port, node, shown) && line.open(node, error);
+    int error = 0;
+    return tc::open_com_port(port, line, shown, error);
 }
 
-bool write_line(tarnix::platform::SerialLine& line, const void* bytes, std::uint32_t length,
-                std::uint32_t& written) {
-    std::size_t done = 0;
-    const bool ok = line.write(bytes, length, done);
-    written = static_cast<std::uint32_t>(done);
-    return ok;
-}
-
-bool read_line(tarnix::platform::SerialLine& line, void* buffer, std::uint32_t capacity,
-               std::uint32_t& read) {
-    std::size_t done = 0;
-    const bool ok = line.read(buffer, capacity, done);
-    read = static_cast<std::uint32_t>(done);
-    return ok;
-}
+using tc::detail::read_line;
+using tc::detail::write_line;
 
 }  // namespace
 

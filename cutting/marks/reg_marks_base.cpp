@@ -271,67 +271,52 @@ void CQB_VemoRegMarksBase::raster_marks(CQB_DrawContext& ctx,
 }
 
 void CQB_VemoRegMarksBase::DrawOnCanvas(CQB_DrawContext& ctx) {
-    if (ctx.cr == nullptr) {
-        return;
-    }
-    begin_black_marks(ctx);
-    for (int corner = 0; corner < 4; ++corner) {
-        if (CQB_VemoObjectShape* mark = marks_[static_cast<std::size_t>(corner)].get()) {
-            mark->Draw(ctx, DRAW_STROKE | DRAW_FILL, nullptr, nullptr);
-            draw_label(ctx, corner, false);
-        }
-    }
-    for (auto& edge : segment_marks_) {
-        for (auto& mark : edge) {
-            mark->Draw(ctx, DRAW_FILL, nullptr, nullptr);
-        }
-    }
-    for (auto& mark : fifth_segment_marks_) {
-        mark->Draw(ctx, DRAW_FILL, nullptr, nullptr);
-    }
-    const int order[] = {8, 1, 3, 2, 4, 5, 6, 7};
-    for (int place : order) {
-        CQB_VemoObject* object = GetAttached(place);
-        const bool barcode_part = place >= 1 && place <= 6;
-        if (object != nullptr && (!barcode_part || use_barcode_ != 0)) {
-            object->Draw(ctx, DRAW_FILL, nullptr, nullptr);
-        }
-    }
-    end_black_marks(ctx);
+    draw_marks(ctx, false);
 }
 
 void CQB_VemoRegMarksBase::DrawForPrint(CQB_DrawContext& ctx) {
+    draw_marks(ctx, true);
+}
+
+void CQB_VemoRegMarksBase::draw_marks(CQB_DrawContext& ctx, bool for_print) {
     if (ctx.cr == nullptr) {
         return;
     }
     const double width = thickness_ / 25.4 * kInternalUnitsPerInch;
+    auto draw_mark = [&](CQB_VemoObject& mark, std::uint32_t flags) {
+        if (for_print) {
+            mark.SetStrokeWidth(width);
+        }
+        mark.Draw(ctx, flags, nullptr, nullptr);
+    };
     begin_black_marks(ctx);
     for (int corner = 0; corner < 4; ++corner) {
         if (CQB_VemoObjectShape* mark = marks_[static_cast<std::size_t>(corner)].get()) {
-            mark->SetStrokeWidth(width);
-            mark->Draw(ctx, DRAW_STROKE | DRAW_FILL, nullptr, nullptr);
-            draw_label(ctx, corner, true);
+            draw_mark(*mark, DRAW_STROKE | DRAW_FILL);
+            draw_label(ctx, corner, for_print);
         }
     }
     for (auto& edge : segment_marks_) {
         for (auto& mark : edge) {
-            mark->SetStrokeWidth(width);
-            mark->Draw(ctx, DRAW_FILL, nullptr, nullptr);
+            draw_mark(*mark, DRAW_FILL);
         }
     }
     for (auto& mark : fifth_segment_marks_) {
-        mark->SetStrokeWidth(width);
-        mark->Draw(ctx, DRAW_FILL, nullptr, nullptr);
+        draw_mark(*mark, DRAW_FILL);
     }
     const int order[] = {8, 1, 3, 2, 4, 5, 6, 7};
     for (int place : order) {
         CQB_VemoObject* object = GetAttached(place);
         const bool barcode_part = place >= 1 && place <= 6;
-        if (object != nullptr && (!barcode_part || use_barcode_ != 0)) {
-            const std::uint32_t flags =
-                place == 8 ? (DRAW_OUTPUT | DRAW_FILL) : (DRAW_OUTPUT | DRAW_FILL | DRAW_STROKE);
-            object->Draw(ctx, flags, nullptr, nullptr);
+        if (object == nullptr || (barcode_part && use_barcode_ == 0)) {
+            continue;
         }
+        std::uint32_t flags = DRAW_FILL;
+        if (for_print) {
+            flags =
+                place == 8 ? (DRAW_OUTPUT | DRAW_FILL) : (DRAW_OUTPUT | DRAW_FILL | DRAW_STROKE);
+        }
+        object->Draw(ctx, flags, nullptr, nullptr);
     }
     end_black_marks(ctx);
 }

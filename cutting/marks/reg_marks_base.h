@@ -223,6 +223,10 @@ protected:
     // The corner mark's name beside it, at whole internal units; on the canvas the top-right
     // label takes its offset.
     void draw_label(CQB_DrawContext& ctx, int corner, bool for_print);
+    // The corner marks with their labels, the segment marks and the attached objects (the
+    // barcode parts only while a barcode is used). For print the marks take the line thickness
+    // and the attached objects draw as output.
+    void draw_marks(CQB_DrawContext& ctx, bool for_print);
     // Marks on the canvas and for print are drawn in black on a saved cairo state; these open
     // and close it.
     static void begin_black_marks(CQB_DrawContext& ctx);
