@@ -261,12 +261,8 @@ bool decode(CQB_ImageJpg& image, const std::uint8_t* data, std::size_t length, s
         return false;
     }
     image.error = job.err.warning;
-    image.FreePixels();
-    image.width = job.width;
-    image.height = job.height;
-    image.bits_per_pixel = std::uint16_t(job.bits_per_pixel);
-    image.byte_size = job.byte_size;
-    image.pixels = std::move(pixels);
+    tarnix::core::replace_pixels(image, job.width, job.height, std::uint16_t(job.bits_per_pixel),
+                                 job.byte_size, std::move(pixels));
     return true;
 }
 
