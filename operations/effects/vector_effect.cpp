@@ -351,14 +351,9 @@ std::unique_ptr<CQB_VemoObjectShape> CQB_VemoFx::replacement_shape(CQB_VemoObjec
 bool CQB_VemoFx::Apply(void*) {
     createdObjects.clear();
     std::vector<std::pair<CQB_VemoObject*, CQB_VemoObject*>> texts;  // text -> its new group
-    CQB_VemoPage* firstPage = nullptr;
-    bool havePage = false;
+    CQB_VemoPage* firstPage = sources.empty() ? nullptr : sources.front().first->page;
     for (auto& entry : sources) {
         CQB_VemoObject* source = entry.first;
-        if (!havePage) {
-            firstPage = source->page;
-            havePage = true;
-        }
         std::unique_ptr<CQB_VemoObjectShape> owned = replacement_shape(*source, *entry.second);
         CQB_VemoObjectShape* shape = owned.get();
         shape->SetIdFromFile(source->GetId());

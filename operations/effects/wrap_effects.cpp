@@ -71,14 +71,9 @@ bool CQB_VemoFxBarrelDistortion::Apply(void*) {
     createdObjects.clear();
     auto group = std::make_unique<CQB_VemoObjectGroup>();
     group->name.Set(L"<barreldistort>");
-    CQB_VemoPage* firstPage = nullptr;
-    bool havePage = false;
+    CQB_VemoPage* firstPage = sources.empty() ? nullptr : sources.front().first->page;
     for (auto& entry : sources) {
         CQB_VemoObject* source = entry.first;
-        if (!havePage) {
-            firstPage = source->page;
-            havePage = true;
-        }
         auto shape = replacement_shape(*source, *entry.second);
         source->CopyAttributesTo(shape.get(), kShapeAttributes);
         createdObjects.push_back(shape.get());
