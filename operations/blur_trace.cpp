@@ -17,7 +17,6 @@ namespace {
 // Stroke and fill in the given colours (27); containers, which are leaves here, need the
 // children flag too or they draw nothing.
 constexpr std::uint32_t kDrawSilhouette = 27 | DRAW_CHILDREN;
-constexpr std::uint32_t kSurfaceImage = 1;
 
 }  // namespace
 
@@ -30,12 +29,8 @@ std::unique_ptr<CQB_Image> CQB_VemoObjectUtilsBlurTrace::RenderSilhouette() {
     minY = bounds.y1;
     const double width = static_cast<double>(static_cast<long long>(maxX - minX + 2 * kMargin));
     const double height = static_cast<double>(static_cast<long long>(maxY - minY + 2 * kMargin));
-    if (!tarnix::operations::render_size_allowed(width, height)) {
-        return nullptr;
-    }
     CQB_DrawContext ctx;
-    if (!ctx.CreateSurface(static_cast<int>(width), static_cast<int>(height), kSurfaceImage) ||
-        ctx.cr == nullptr) {
+    if (!tarnix::operations::create_render_surface(ctx, width, height)) {
         return nullptr;
     }
     cairo_save(ctx.cr);

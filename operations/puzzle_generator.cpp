@@ -8,11 +8,13 @@
 #include "geometry/kit/display_units.h"
 #include "geometry/kit/segments.h"
 #include "geometry/path/sub_path.h"
+#include "operations/detail/cubic.h"
 #include "operations/object_services.h"
 
 namespace {
 
 using Point = CQB_Point<double>;
+using tarnix::operations::detail::cubic;
 using Edge = CQB_VemoPuzzlePieces::Edge;
 
 // Bounded so that 2 j + 1 stays a positive modulus.
@@ -30,15 +32,6 @@ std::int64_t neighbour_gap(double cell) {
 
 double distance(const Point& a, const Point& b) {
     return std::hypot(b.x - a.x, b.y - a.y);
-}
-
-CQB_VemoCubicBezier cubic(Point p0, Point p1, Point p2, Point p3) {
-    CQB_VemoCubicBezier c;
-    c.p0 = p0;
-    c.p1 = p1;
-    c.p2 = p2;
-    c.p3 = p3;
-    return c;
 }
 
 }  // namespace

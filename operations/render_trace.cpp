@@ -50,6 +50,13 @@ bool render_size_allowed(double width, double height) {
     return width * height <= static_cast<double>(kTraceMaxPixels);
 }
 
+bool create_render_surface(CQB_DrawContext& ctx, double width, double height) {
+    constexpr std::uint32_t kSurfaceImage = 1;
+    return render_size_allowed(width, height) &&
+           ctx.CreateSurface(static_cast<int>(width), static_cast<int>(height), kSurfaceImage) &&
+           ctx.cr != nullptr;
+}
+
 bool RenderAtOwnResolution(CQB_VemoObjectImage& image, CQB_DrawContext& ctx) {
     // The draw word of a picture rendered for tracing: the design as printed, images included.
     constexpr std::uint32_t kDrawForTrace = 0x80803;
@@ -57,9 +64,7 @@ bool RenderAtOwnResolution(CQB_VemoObjectImage& image, CQB_DrawContext& ctx) {
     const double dpi_y = image.dpi_y > 0 ? image.dpi_y : kPointsPerInch;
     const double pixels_x = std::trunc(dpi_x * image.GetWidth());
     const double pixels_y = std::trunc(dpi_y * image.GetHeight());
-    if (!render_size_allowed(pixels_x, pixels_y) ||
-        !ctx.CreateSurface(static_cast<int>(pixels_x), static_cast<int>(pixels_y), 1) ||
-        ctx.cr == nullptr) {
+    if (!create_render_surface(ctx, pixels_x, pixels_y)) {
         return false;
     }
     ctx.resolution[0] = dpi_x;

@@ -18,6 +18,9 @@ namespace tarnix::operations {
 // Whether a render of width x height pixels may be made: at least one pixel, no side past the
 // drawing surface's 32767 and no more pixels than the tracer takes (2^28).
 bool render_size_allowed(double width, double height);
+// A new image surface of width x height pixels in `ctx`; false when render_size_allowed refuses
+// the size or no surface can be made.
+bool create_render_surface(CQB_DrawContext& ctx, double width, double height);
 
 // Draws the picture as the page shows it (turned, flipped, cropped) into a new opaque white
 // surface of `ctx` at the picture's own resolution: its dots per inch (72 when unknown) times

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/xml/markup_entity.h"
+
 namespace tarnix::core {
 
 std::string escape_html(const wchar_t* text) {
@@ -21,40 +23,21 @@ std::string escape_html(const wchar_t* text) {
         } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
             c = 0xFFFD;
         }
-        switch (c) {
-            case '\n':
-            case '\r':
-                out += "<br>";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                if (c < 0x80) {
-                    out += static_cast<char>(c);
-                } else {
-                    std::string digits;
-                    for (std::uint32_t v = c; v != 0; v >>= 4) {
-                        digits.insert(digits.begin(), kHex[v & 15]);
-                    }
-                    if (digits.size() < 2) {
-                        digits.insert(digits.begin(), '0');
-                    }
-                    out += "&#x" + digits + ";";
-                }
-                break;
+        if (const char* entity = markup_entity(c)) {
+            out += entity;
+        } else if (c == '\n' || c == '\r') {
+            out += "<br>";
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            std::string digits;
+            for (std::uint32_t v = c; v != 0; v >>= 4) {
+                digits.insert(digits.begin(), kHex[v & 15]);
+            }
+            if (digits.size() < 2) {
+                digits.insert(digits.begin(), '0');
+            }
+            out += "&#x" + digits + ";";
         }
     }
     return out;

@@ -10,6 +10,9 @@
 #include "core/draw/memory_canvas.h"
 #include "platform/gdi/gdi.h"
 
+using tarnix::core::canvas_bits;
+using tarnix::core::CanvasBits;
+
 namespace {
 
 int channels_of(int bits_per_pixel) {
@@ -41,38 +44,6 @@ inline void read_rgba(const std::uint8_t* p, int c, std::uint8_t out[4]) {
         out[2] = p[2];
         out[3] = c == 4 ? p[3] : 255;
     }
-}
-
-// The 32-bit bitmap selected into a canvas, as rows of B, G, R, fourth byte.
-struct CanvasBits {
-    std::uint8_t* bits = nullptr;
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    std::int64_t row_bytes = 0;
-    bool top_down = true;
-
-    std::uint8_t* Row(std::int64_t y) const {
-        return bits + (top_down ? y : height - 1 - y) * row_bytes;
-    }
-};
-
-bool canvas_bits(const CQB_MemoryCanvas& canvas, CanvasBits& out) {
-    if (!canvas.record) {
-        return false;
-    }
-    win::DIBSECTION ds;
-    win::HGDIOBJ bitmap = win::GetCurrentObject(canvas.record->dc, win::OBJ_BITMAP);
-    if (win::GetObject(bitmap, sizeof ds, &ds) != int(sizeof ds) || ds.dsBm.bmBitsPixel != 32 ||
-        !ds.dsBm.bmBits || ds.dsBm.bmWidth < 1 || ds.dsBm.bmHeight < 1 ||
-        ds.dsBm.bmWidthBytes < std::int64_t(ds.dsBm.bmWidth) * 4) {
-        return false;
-    }
-    out.bits = static_cast<std::uint8_t*>(ds.dsBm.bmBits);
-    out.width = ds.dsBm.bmWidth;
-    out.height = ds.dsBm.bmHeight;
-    out.row_bytes = ds.dsBm.bmWidthBytes;
-    out.top_down = ds.dsBmih.biHeight < 0;
-    return true;
 }
 
 enum class CanvasWrite { copy, blend };
@@ -200,6 +171,17 @@ void CQB_Image::FreePixels() {
     palette.reset();
     byte_size = 0;
     extra_data.clear();
+}
+
+void tarnix::core::replace_pixels(CQB_Image& image, std::uint32_t width, std::uint32_t height,
+                                  std::uint16_t bits_per_pixel, std::uint32_t byte_size,
+                                  std::unique_ptr<std::uint8_t[]> pixels) {
+    image.FreePixels();
+    image.width = width;
+    image.height = height;
+    image.bits_per_pixel = bits_per_pixel;
+    image.byte_size = byte_size;
+    image.pixels = std::move(pixels);
 }
 
 bool CQB_Image::LoadFile(const CQB_FilePath&) {
@@ -394,13 +376,8 @@ bool CQB_Image::ResampleTo(CQB_Image& destination, int w, int h) const {
     if (!buffer) {
         return false;
     }
-    std::uint16_t depth = bits_per_pixel;
-    destination.FreePixels();
-    destination.width = std::uint32_t(fw);
-    destination.height = std::uint32_t(fh);
-    destination.bits_per_pixel = depth;
-    destination.pixels = std::move(buffer);
-    destination.byte_size = std::uint32_t(fw * fh * c);
+    tarnix::core::replace_pixels(destination, std::uint32_t(fw), std::uint32_t(fh), bits_per_pixel,
+                                 std::uint32_t(fw * fh * c), std::move(buffer));
     return true;
 }
 
@@ -512,12 +489,8 @@ bool CQB_Image::MakeAlphaMask(int depth, CQB_Image& destination, int threshold) 
             std::memset(out, m > threshold ? 255 : m, std::size_t(dc));
         }
     }
-    destination.FreePixels();
-    destination.width = w;
-    destination.height = h;
-    destination.bits_per_pixel = std::uint16_t(depth);
-    destination.pixels = std::move(mask);
-    destination.byte_size = std::uint32_t(count * dc);
+    tarnix::core::replace_pixels(destination, w, h, std::uint16_t(depth), std::uint32_t(count * dc),
+                                 std::move(mask));
     return true;
 }
 

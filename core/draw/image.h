@@ -105,6 +105,16 @@ private:
     std::uint8_t transparent_ = 0;
 };
 
+namespace tarnix::core {
+
+// Frees what the image holds (through its FreePixels) and attaches a buffer of `byte_size` bytes
+// holding width x height pixels of the depth; palette and resolutions are the caller's.
+void replace_pixels(CQB_Image& image, std::uint32_t width, std::uint32_t height,
+                    std::uint16_t bits_per_pixel, std::uint32_t byte_size,
+                    std::unique_ptr<std::uint8_t[]> pixels);
+
+}  // namespace tarnix::core
+
 // An image decoded from PNG, with what its header said and the depth it is stored at.
 class CQB_ImagePng : public CQB_Image {
 public:

@@ -487,12 +487,8 @@ bool DecodePngToImage(CQB_Image& image, const std::uint8_t* data, std::size_t si
     if (!DecodePngToImage(decoded, data, size)) {
         return false;
     }
-    image.FreePixels();
-    image.width = decoded.width;
-    image.height = decoded.height;
-    image.bits_per_pixel = decoded.bits_per_pixel;
-    image.byte_size = decoded.byte_size;
-    image.pixels = std::move(decoded.pixels);
+    tarnix::core::replace_pixels(image, decoded.width, decoded.height, decoded.bits_per_pixel,
+                                 decoded.byte_size, std::move(decoded.pixels));
     image.resolution_x = decoded.resolution_x;
     image.resolution_y = decoded.resolution_y;
     return true;

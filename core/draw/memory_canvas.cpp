@@ -36,6 +36,25 @@ WindowDcSource* window_dc_source() {
     return g_window_dc_source;
 }
 
+bool canvas_bits(const CQB_MemoryCanvas& canvas, CanvasBits& out) {
+    if (!canvas.record) {
+        return false;
+    }
+    win::DIBSECTION ds;
+    win::HGDIOBJ bitmap = win::GetCurrentObject(canvas.record->dc, win::OBJ_BITMAP);
+    if (win::GetObject(bitmap, sizeof ds, &ds) != int(sizeof ds) || ds.dsBm.bmBitsPixel != 32 ||
+        !ds.dsBm.bmBits || ds.dsBm.bmWidth < 1 || ds.dsBm.bmHeight < 1 ||
+        ds.dsBm.bmWidthBytes < std::int64_t(ds.dsBm.bmWidth) * 4) {
+        return false;
+    }
+    out.bits = static_cast<std::uint8_t*>(ds.dsBm.bmBits);
+    out.width = ds.dsBm.bmWidth;
+    out.height = ds.dsBm.bmHeight;
+    out.row_bytes = ds.dsBm.bmWidthBytes;
+    out.top_down = ds.dsBmih.biHeight < 0;
+    return true;
+}
+
 }  // namespace tarnix::core
 
 CQB_CanvasRecord*& CurrentCanvas() {

@@ -56,6 +56,26 @@ public:
     std::int32_t bit_depth = 32;
 };
 
+namespace tarnix::core {
+
+// The 32-bit bitmap selected into a canvas, as rows of B, G, R, fourth byte.
+struct CanvasBits {
+    std::uint8_t* bits = nullptr;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t row_bytes = 0;
+    bool top_down = true;
+
+    std::uint8_t* Row(std::int64_t y) const {
+        return bits + (top_down ? y : height - 1 - y) * row_bytes;
+    }
+};
+
+// False without a canvas record or when its bitmap is no non-empty 32-bit DIB section.
+bool canvas_bits(const CQB_MemoryCanvas& canvas, CanvasBits& out);
+
+}  // namespace tarnix::core
+
 // The process-wide current canvas record (null when none).
 CQB_CanvasRecord*& CurrentCanvas();
 

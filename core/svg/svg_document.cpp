@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/files/file_path.h"
+#include "core/xml/markup_entity.h"
 #include "core/xml/xml_writer.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/code_page.h"
@@ -228,14 +229,13 @@ void CQB_SvgDocument::WriteEscaped(const wchar_t* text) {
     std::string out;
     for (const wchar_t* p = text; *p != L'\0'; ++p) {
         const auto c = static_cast<std::uint32_t>(*p);
+        if (const char* entity = tarnix::core::markup_entity(c)) {
+            out += entity;
+            continue;
+        }
         switch (c) {
             case 0x0A: out += "&#x0a;"; continue;
             case 0x0D: out += "&#x0d;"; continue;
-            case '"': out += "&quot;"; continue;
-            case '&': out += "&amp;"; continue;
-            case '\'': out += "&apos;"; continue;
-            case '<': out += "&lt;"; continue;
-            case '>': out += "&gt;"; continue;
             default: break;
         }
         if (!is_xml_char(c)) {

@@ -215,12 +215,10 @@ bool CQB_Clipboard::GetBitmap(CQB_Image& out, HWND window) {
             to[3] = from[3];
         }
     }
-    out.FreePixels();
-    out.width = static_cast<std::uint32_t>(px.width);
-    out.height = static_cast<std::uint32_t>(px.height);
-    out.bits_per_pixel = static_cast<std::uint16_t>(depth);
-    out.byte_size = static_cast<std::uint32_t>(count * depth / 8);
-    out.pixels = std::move(pixels);
+    tarnix::core::replace_pixels(out, static_cast<std::uint32_t>(px.width),
+                                 static_cast<std::uint32_t>(px.height),
+                                 static_cast<std::uint16_t>(depth),
+                                 static_cast<std::uint32_t>(count * depth / 8), std::move(pixels));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "core/streams/base64.h"
 #include "core/text/color.h"
 #include "core/text/wstring.h"
+#include "core/xml/markup_entity.h"
 #include "platform/sys/code_page.h"
 
 namespace {
@@ -217,22 +218,11 @@ void CQB_XmlWriter::WriteEscapedUtf8(const char* text, bool utf8) {
     out.reserve(std::strlen(text) + 16);
     for (const char* p = text; *p != '\0'; ++p) {
         const auto b = static_cast<unsigned char>(*p);
+        if (const char* entity = tarnix::core::markup_entity(b)) {
+            out += entity;
+            continue;
+        }
         switch (b) {
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
             case '\n':
                 out += "&#x0a;";
                 break;

@@ -238,6 +238,19 @@ void walk_texts(const CQB_VemoObject* object, Visit visit) {
     }
 }
 
+// The font of each glyph among the text's children, in order; nothing for a null text.
+template <class Visit>
+void for_each_glyph_font(const CQB_VemoObject* text, Visit visit) {
+    if (!text) {
+        return;
+    }
+    for (const auto& child : text->children) {
+        if (child->GetKind() == kKindGlyph) {
+            visit(static_cast<const CQB_VemoObjectGlyph*>(child.get())->font);
+        }
+    }
+}
+
 }  // namespace
 
 void CQB_VemoFontCache::AddTreeFonts(const CQB_VemoObject* object) {
@@ -249,39 +262,25 @@ void CQB_VemoFontCache::RemoveTreeFonts(const CQB_VemoObject* object) {
 }
 
 void CQB_VemoFontCache::AddObjectFont(const CQB_VemoObject* text) {
-    if (!text) {
-        return;
-    }
-    for (const auto& child : text->children) {
-        if (child->GetKind() != kKindGlyph) {
-            continue;
-        }
-        const CQB_VemoFont& font = static_cast<const CQB_VemoObjectGlyph*>(child.get())->font;
+    for_each_glyph_font(text, [this](const CQB_VemoFont& font) {
         fontUsage.AddFont(&font);
         if (index_of_name(documentFonts, font) >= 0) {
-            continue;
+            return;
         }
         auto copy = copy_of(font);
         copy->listOrigin = static_cast<int32_t>(FontOrigin::kDocument);
         documentFonts.push_back(std::move(copy));
         sort_fonts(documentFonts);
-    }
+    });
 }
 
 void CQB_VemoFontCache::RemoveObjectFont(const CQB_VemoObject* text) {
-    if (!text) {
-        return;
-    }
-    for (const auto& child : text->children) {
-        if (child->GetKind() != kKindGlyph) {
-            continue;
-        }
-        const CQB_VemoFont& font = static_cast<const CQB_VemoObjectGlyph*>(child.get())->font;
+    for_each_glyph_font(text, [this](const CQB_VemoFont& font) {
         const int index = index_of_name(documentFonts, font);
         if (index >= 0 && fontUsage.RemoveFont(&font) <= 0) {
             documentFonts.erase(documentFonts.begin() + index);
         }
-    }
+    });
 }
 
 CQB_VemoFont* CQB_VemoFontCache::FindSystemFont(const wchar_t* faceName) const {

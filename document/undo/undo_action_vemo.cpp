@@ -168,42 +168,51 @@ bool CQB_UndoAction_Vemo::store(const CQB_FilePath& path, const std::string& tex
     return true;
 }
 
-void CQB_UndoAction_Vemo::write_snapshot(const CQB_FilePath& path) {
-    snapshots_written_ = true;
+// Fills a started writer through the codec's pass (body(writer, pass)) and stores the text at
+// the path; false, with the failure marked, without a codec or document or when the store fails.
+template <class Body>
+bool CQB_UndoAction_Vemo::write_undo_file(const CQB_FilePath& path, Body body) {
     tarnix::document::UndoProjectCodec* codec = tarnix::document::undo_codec();
     if (codec == nullptr || document_ == nullptr) {
         write_failed_ = true;
-        return;
+        return false;
     }
     UndoTextWriter writer;
     writer.Start();
     std::unique_ptr<tarnix::document::UndoProjectPass> pass = codec->StartWriting(*document_);
-    const auto write_page = [&](CQB_VemoPage& page) {
-        writer.WriteRaw("<vemo_undo_page pg=\"").WriteUInt32(page.id).WriteRaw("\" >\n");
-        pass->WritePage(page, writer);
-        writer.WriteRaw("</vemo_undo_page>\n");
-    };
-    if (whole_document()) {
-        const CQB_VemoDocument& d = *document_;
-        writer.WriteRaw("<vemo_undo_doc orientation=\"").WriteInt32(d.orientation);
-        writer.WriteRaw("\" mat_w=\"").WriteInt32(d.mat_width);
-        writer.WriteRaw("\" mat_h=\"").WriteInt32(d.mat_height);
-        writer.WriteRaw("\" material_x=\"").WriteInt32(d.material_x);
-        writer.WriteRaw("\" material_y=\"").WriteInt32(d.material_y);
-        writer.WriteRaw("\" material_w=\"").WriteInt32(d.material_width);
-        writer.WriteRaw("\" material_h=\"").WriteInt32(d.material_height);
-        writer.WriteRaw("\" current_pg=\"")
-            .WriteUInt32(d.current_page != nullptr ? d.current_page->id : 0u);
-        writer.WriteRaw("\" />\n");
-        for (const auto& page : document_->pages) {
-            if (page != nullptr) {
-                write_page(*page);
+    body(writer, *pass);
+    return store(path, writer.Finish());
+}
+
+void CQB_UndoAction_Vemo::write_snapshot(const CQB_FilePath& path) {
+    snapshots_written_ = true;
+    write_undo_file(path, [this](CQB_XmlWriter& writer, tarnix::document::UndoProjectPass& pass) {
+        const auto write_page = [&](CQB_VemoPage& page) {
+            writer.WriteRaw("<vemo_undo_page pg=\"").WriteUInt32(page.id).WriteRaw("\" >\n");
+            pass.WritePage(page, writer);
+            writer.WriteRaw("</vemo_undo_page>\n");
+        };
+        if (whole_document()) {
+            const CQB_VemoDocument& d = *document_;
+            writer.WriteRaw("<vemo_undo_doc orientation=\"").WriteInt32(d.orientation);
+            writer.WriteRaw("\" mat_w=\"").WriteInt32(d.mat_width);
+            writer.WriteRaw("\" mat_h=\"").WriteInt32(d.mat_height);
+            writer.WriteRaw("\" material_x=\"").WriteInt32(d.material_x);
+            writer.WriteRaw("\" material_y=\"").WriteInt32(d.material_y);
+            writer.WriteRaw("\" material_w=\"").WriteInt32(d.material_width);
+            writer.WriteRaw("\" material_h=\"").WriteInt32(d.material_height);
+            writer.WriteRaw("\" current_pg=\"")
+                .WriteUInt32(d.current_page != nullptr ? d.current_page->id : 0u);
+            writer.WriteRaw("\" />\n");
+            for (const auto& page : document_->pages) {
+                if (page != nullptr) {
+                    write_page(*page);
+                }
             }
+        } else if (CQB_VemoPage* page = document_->current_page) {
+            write_page(*page);
         }
-    } else if (CQB_VemoPage* page = document_->current_page) {
-        write_page(*page);
-    }
-    store(path, writer.Finish());
+    });
 }
 
 void CQB_UndoAction_Vemo::write_selection_records(CQB_XmlWriter& writer) {
@@ -234,21 +243,16 @@ void CQB_UndoAction_Vemo::write_selection_records(CQB_XmlWriter& writer) {
 }
 
 void CQB_UndoAction_Vemo::write_action_file(const CQB_FilePath& path) {
-    tarnix::document::UndoProjectCodec* codec = tarnix::document::undo_codec();
-    if (codec == nullptr || document_ == nullptr) {
-        write_failed_ = true;
-        return;
-    }
-    UndoTextWriter writer;
-    writer.Start();
-    std::unique_ptr<tarnix::document::UndoProjectPass> pass = codec->StartWriting(*document_);
-    writer.WriteRaw("<vemo_undo>\n");
-    write_selection_records(writer);
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        (*it)->WriteXml(writer, *pass);
-    }
-    writer.WriteRaw("</vemo_undo>\n");
-    if (store(path, writer.Finish()) && &path == &action_file_) {
+    const bool stored = write_undo_file(
+        path, [this](CQB_XmlWriter& writer, tarnix::document::UndoProjectPass& pass) {
+            writer.WriteRaw("<vemo_undo>\n");
+            write_selection_records(writer);
+            for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+                (*it)->WriteXml(writer, pass);
+            }
+            writer.WriteRaw("</vemo_undo>\n");
+        });
+    if (stored && &path == &action_file_) {
         action_file_written_ = true;
     }
 }

@@ -65,6 +65,8 @@ private:
     bool whole_document() const { return (mode_flags_ & kWholeDocumentMode) != 0; }
     void write_snapshot(const CQB_FilePath& path);
     void write_action_file(const CQB_FilePath& path);
+    template <class Body>
+    bool write_undo_file(const CQB_FilePath& path, Body body);
     // The text goes to disk under a temporary name and is renamed into place; a failure marks
     // the action, which the history then refuses.
     bool store(const CQB_FilePath& path, const std::string& text);

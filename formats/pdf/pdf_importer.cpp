@@ -52,6 +52,19 @@ std::int32_t pack(double r, double g, double b) {
     return byte(r) | (byte(g) << 8) | (byte(b) << 16);
 }
 
+// The draw state's stroke on the shape: none, or its colour, width and opacity (true).
+bool apply_stroke(CQB_VemoObject& shape, const CQB_VemoPdfDrawState& s) {
+    if (s.strokeKind == 0) {
+        shape.SetStrokeType(kStrokeNone);
+        return false;
+    }
+    shape.SetStrokeType(kStrokeColor);
+    shape.SetStrokeColor(packed_colour(s.strokeColor));
+    shape.SetStrokeWidth(s.strokeWidth);
+    shape.SetStrokeAlpha(s.strokeOpacity);
+    return true;
+}
+
 CQB_Color white() {
     return packed_colour(0xFFFFFF);
 }
@@ -685,13 +698,7 @@ void CQB_VemoObjectImporterPdf::Stroke() {
     CQB_VemoObject& shape = *currentShape;
     const CQB_VemoPdfDrawState& s = *drawState;
     shape.SetFillType(kFillNone);
-    if (s.strokeKind == 0) {
-        shape.SetStrokeType(kStrokeNone);
-    } else {
-        shape.SetStrokeType(kStrokeColor);
-        shape.SetStrokeColor(packed_colour(s.strokeColor));
-        shape.SetStrokeWidth(s.strokeWidth);
-        shape.SetStrokeAlpha(s.strokeOpacity);
+    if (apply_stroke(shape, s)) {
         shape.SetStrokeMiter(s.miterLimit);
         shape.SetStrokeCap(static_cast<std::uint32_t>(s.lineCap));
         shape.SetStrokeJoin(static_cast<std::uint32_t>(s.lineJoin));
@@ -750,16 +757,7 @@ void CQB_VemoObjectImporterPdf::FillStroke(std::int32_t evenOdd, bool close) {
     if (!apply_fill(evenOdd)) {
         return;
     }
-    CQB_VemoObject& shape = *currentShape;
-    const CQB_VemoPdfDrawState& s = *drawState;
-    if (s.strokeKind == 0) {
-        shape.SetStrokeType(kStrokeNone);
-    } else {
-        shape.SetStrokeType(kStrokeColor);
-        shape.SetStrokeColor(packed_colour(s.strokeColor));
-        shape.SetStrokeWidth(s.strokeWidth);
-        shape.SetStrokeAlpha(s.strokeOpacity);
-    }
+    apply_stroke(*currentShape, *drawState);
     finish_shape();
 }
 

@@ -199,6 +199,24 @@ const std::uint8_t* bytes_of(const std::string& text) {
     return reinterpret_cast<const std::uint8_t*>(text.data());
 }
 
+// Stores the picture in the image object or pattern record as PNG; false when it cannot be
+// encoded or stored.
+template <class Record>
+bool save_as_png(Record& record, const CQB_Image& picture, bool also_import) {
+    const std::string png = encode_png(picture, 0);
+    return !png.empty() &&
+           record.SavePng(bytes_of(png), static_cast<std::uint32_t>(png.size()), also_import);
+}
+
+// Keeps JPEG bytes in the image object or pattern record as they are, once they decode;
+// `decoded` then holds the picture.
+template <class Record>
+bool save_jpeg_bytes(Record& record, const std::uint8_t* bytes, std::size_t size, bool also_import,
+                     CQB_ImageJpg& decoded) {
+    return DecodeJpegToImage(decoded, bytes, size) &&
+           record.SaveJpeg(bytes, static_cast<std::uint32_t>(size), also_import);
+}
+
 // The folder of `file` is `folder`, both made canonical as far as they exist.
 bool in_same_folder(const CQB_FilePath& file, const CQB_FilePath& folder) {
     if (file.IsEmpty() || folder.IsEmpty()) {
@@ -299,8 +317,7 @@ bool CQB_VemoPlyxV5::take_embedded_picture(CQB_VemoObjectImage& image,
     const auto count = static_cast<std::uint32_t>(bytes.size());
     if (image.stored_kind == 1) {
         CQB_ImageJpg decoded;
-        if (DecodeJpegToImage(decoded, bytes.data(), bytes.size()) &&
-            image.SaveJpeg(bytes.data(), count, true)) {
+        if (save_jpeg_bytes(image, bytes.data(), bytes.size(), true, decoded)) {
             image.SetBitmap(decoded);
             return true;
         }
@@ -318,9 +335,7 @@ bool CQB_VemoPlyxV5::take_embedded_picture(CQB_VemoObjectImage& image,
         if (resized && sane_size(image.pixel_width, image.pixel_height) &&
             decoded.Resize(static_cast<int>(image.pixel_width),
                            static_cast<int>(image.pixel_height), false)) {
-            const std::string png = encode_png(decoded, 0);
-            if (png.empty() ||
-                !image.SavePng(bytes_of(png), static_cast<std::uint32_t>(png.size()), true)) {
+            if (!save_as_png(image, decoded, true)) {
                 return false;
             }
             image.SetBitmap(decoded);
@@ -456,8 +471,7 @@ void CQB_VemoPlyxV5::place_fallback_picture(CQB_VemoObjectImage& image) {
     if (!transparent_picture(picture, 1, 1)) {
         return;
     }
-    const std::string png = encode_png(picture, 0);
-    if (!png.empty() && image.SavePng(bytes_of(png), static_cast<std::uint32_t>(png.size()), false)) {
+    if (save_as_png(image, picture, false)) {
         image.SetBitmap(picture);
     }
 }
@@ -480,9 +494,7 @@ bool CQB_VemoPlyxV5::ReadRawImage(CQB_VemoObject& object, _xmlNode* element) {
         image->NewFileIds();
         CQB_Image picture;
         if (raw_picture(size, bytes, picture)) {
-            const std::string png = encode_png(picture, 0);
-            if (!png.empty() &&
-                image->SavePng(bytes_of(png), static_cast<std::uint32_t>(png.size()), true)) {
+            if (save_as_png(*image, picture, true)) {
                 image->SetBitmap(picture);
             }
             image->pixel_width = picture.width;
@@ -670,8 +682,7 @@ bool CQB_VemoPlyxV5::ReadPatternFill(CQB_VemoPatternFill& record, _xmlNode* elem
                               ? source.ReadFile(size, tarnix::document::kMaxPictureFileBytes)
                               : nullptr;
         CQB_ImageJpg jpeg;
-        if (file && DecodeJpegToImage(jpeg, file.get(), size) &&
-            record.SaveJpeg(file.get(), size, false)) {
+        if (file && save_jpeg_bytes(record, file.get(), size, false, jpeg)) {
             record.FitImage(jpeg);
             placed = true;
         }
@@ -679,9 +690,7 @@ bool CQB_VemoPlyxV5::ReadPatternFill(CQB_VemoPatternFill& record, _xmlNode* elem
     if (!placed) {
         CQB_Image picture;
         if (record.StoreImageFile(record.second_path, picture, false)) {
-            const std::string png = encode_png(picture, 0);
-            if (!png.empty() &&
-                record.SavePng(bytes_of(png), static_cast<std::uint32_t>(png.size()), false)) {
+            if (save_as_png(record, picture, false)) {
                 record.FitImage(picture);
             }
         }
@@ -697,8 +706,7 @@ bool CQB_VemoPlyxV5::take_pattern_bytes(CQB_VemoPatternFill& record,
     const auto count = static_cast<std::uint32_t>(bytes.size());
     if (data_type == 1) {
         CQB_ImageJpg decoded;
-        if (DecodeJpegToImage(decoded, bytes.data(), bytes.size()) &&
-            record.SaveJpeg(bytes.data(), count, true)) {
+        if (save_jpeg_bytes(record, bytes.data(), bytes.size(), true, decoded)) {
             record.FitImage(decoded);
             return true;
         }
@@ -763,9 +771,7 @@ bool CQB_VemoPlyxV5::ReadRawPatternFill(CQB_VemoPatternFill& record, _xmlNode* e
         if (raw_picture(size, bytes, picture)) {
             record.pixel_width = picture.width;
             record.pixel_height = picture.height;
-            const std::string png = encode_png(picture, 0);
-            if (!png.empty() &&
-                record.SavePng(bytes_of(png), static_cast<std::uint32_t>(png.size()), true)) {
+            if (save_as_png(record, picture, true)) {
                 record.FitImage(picture);
             }
         }

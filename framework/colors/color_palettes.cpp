@@ -169,6 +169,17 @@ std::string separate_magenta(const char* data, std::size_t size) {
     return out;
 }
 
+// The root of palette-file bytes loaded into the reader once the magenta is separated; null for
+// no bytes, more than `max_bytes`, or bytes that do not load.
+_xmlNode* load_palette_root(CQB_XmlReader& reader, const void* data, std::size_t size,
+                            std::size_t max_bytes) {
+    if (!data || size == 0 || size > max_bytes) {
+        return nullptr;
+    }
+    const std::string text = separate_magenta(static_cast<const char*>(data), size);
+    return xml_load_root(reader, text.data(), text.size());
+}
+
 std::vector<std::unique_ptr<CQB_ColorPaletteSet>>& registry() {
     static std::vector<std::unique_ptr<CQB_ColorPaletteSet>> sets;
     return sets;
@@ -202,12 +213,8 @@ bool LoadCustomColors(const CQB_FilePath& path) {
 }
 
 bool LoadCustomColorsFromMemory(const void* data, std::size_t size) {
-    if (!data || size == 0 || size > kMaxCustomFileBytes) {
-        return false;
-    }
     CQB_XmlReader reader;
-    std::string text = separate_magenta(static_cast<const char*>(data), size);
-    _xmlNode* root = xml_load_root(reader, text.data(), text.size());
+    _xmlNode* root = load_palette_root(reader, data, size, kMaxCustomFileBytes);
     if (!root) {
         // A damaged file leaves the colours of this run as they are.
         return false;
@@ -376,12 +383,8 @@ void CQB_ColorPalette::ReadPaletteElement(_xmlNode* element) {
 }
 
 bool CQB_ColorPalette::LoadMemory(const void* data, std::size_t size) {
-    if (!data || size == 0 || size > kMaxFileBytes) {
-        return false;
-    }
     CQB_XmlReader reader;
-    std::string text = separate_magenta(static_cast<const char*>(data), size);
-    _xmlNode* root = xml_load_root(reader, text.data(), text.size());
+    _xmlNode* root = load_palette_root(reader, data, size, kMaxFileBytes);
     if (!root) {
         return false;
     }

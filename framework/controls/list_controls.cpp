@@ -55,10 +55,10 @@ void CQB_ControlListView::set_check(int index, bool checked) {
                  reinterpret_cast<LPARAM>(&state));
 }
 
-int CQB_ControlListView::InsertItem(const Item& item) {
-    if (!hwnd_) {
-        return -1;
-    }
+namespace {
+
+// The system's item record for an insert or set: the text, image and data the mask names.
+LVITEMW list_item_of(const CQB_ControlListView::Item& item) {
     LVITEMW lv;
     lv.mask = item.mask & (LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM);
     lv.iItem = item.item;
@@ -67,6 +67,16 @@ int CQB_ControlListView::InsertItem(const Item& item) {
     lv.cchTextMax = item.text_max;
     lv.iImage = item.image;
     lv.lParam = item.data;
+    return lv;
+}
+
+}  // namespace
+
+int CQB_ControlListView::InsertItem(const Item& item) {
+    if (!hwnd_) {
+        return -1;
+    }
+    LVITEMW lv = list_item_of(item);
     int index = static_cast<int>(SendMessageW(hwnd_, LVM_INSERTITEMW, 0,
                                               reinterpret_cast<LPARAM>(&lv)));
     if (index >= 0 && (item.mask & kMaskCheck)) {
@@ -79,14 +89,7 @@ bool CQB_ControlListView::SetItem(const Item& item) {
     if (!hwnd_) {
         return false;
     }
-    LVITEMW lv;
-    lv.mask = item.mask & (LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM);
-    lv.iItem = item.item;
-    lv.iSubItem = item.sub_item;
-    lv.pszText = item.text;
-    lv.cchTextMax = item.text_max;
-    lv.iImage = item.image;
-    lv.lParam = item.data;
+    LVITEMW lv = list_item_of(item);
     if (!SendMessageW(hwnd_, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&lv))) {
         return false;
     }

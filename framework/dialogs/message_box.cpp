@@ -95,15 +95,25 @@ bool CQB_MessageBox::Show(CQB_MessageBox* request, const wchar_t* caption, const
     return ok;
 }
 
-bool CQB_MessageBox::ShowRes(CQB_MessageBox* request, unsigned caption_id, unsigned format_id,
-                             ...) {
+namespace {
+
+// ShowV with the caption and format taken from the string table.
+bool show_resource_v(CQB_MessageBox* request, unsigned caption_id, unsigned format_id,
+                     va_list args) {
     CQB_WString caption;
     caption.LoadResource(caption_id);
     CQB_WString format;
     format.LoadResource(format_id);
+    return CQB_MessageBox::ShowV(request, caption.c_str(), format.c_str(), args);
+}
+
+}  // namespace
+
+bool CQB_MessageBox::ShowRes(CQB_MessageBox* request, unsigned caption_id, unsigned format_id,
+                             ...) {
     va_list args;
     va_start(args, format_id);
-    bool ok = ShowV(request, caption.c_str(), format.c_str(), args);
+    bool ok = show_resource_v(request, caption_id, format_id, args);
     va_end(args);
     return ok;
 }
@@ -117,14 +127,9 @@ bool ShowErrorBox(HWND owner, const wchar_t* caption, const wchar_t* format, ...
 }
 
 bool ShowErrorBoxRes(HWND owner, unsigned caption_id, unsigned format_id, ...) {
-    CQB_WString caption;
-    caption.LoadResource(caption_id);
-    CQB_WString format;
-    format.LoadResource(format_id);
     va_list args;
     va_start(args, format_id);
-    bool ok = CQB_MessageBox::ShowV(new CQB_MessageBox(owner, MB_ICONERROR), caption.c_str(),
-                                    format.c_str(), args);
+    bool ok = show_resource_v(new CQB_MessageBox(owner, MB_ICONERROR), caption_id, format_id, args);
     va_end(args);
     return ok;
 }

@@ -15,7 +15,6 @@
 #include "core/files/file_path.h"
 #include "core/system/debug_log.h"
 #include "imaging/codecs/bmp_codec.h"
-#include "platform/gdi/gdi.h"
 #include "platform/sys/code_page.h"
 
 namespace {
@@ -438,12 +437,8 @@ bool take_planes(CQB_ImageBmp& image, const CQB_BmpInfo& info, const CQB_BmpPlan
     }
     // Pixels per metre to dots per inch, rounded.
     auto dpi = [](std::int32_t ppm) { return std::trunc(ppm / 39.3701 + 0.5); };
-    image.FreePixels();
-    image.width = std::uint32_t(w);
-    image.height = std::uint32_t(h);
-    image.bits_per_pixel = 24;
-    image.byte_size = std::uint32_t(bytes);
-    image.pixels = std::move(pixels);
+    tarnix::core::replace_pixels(image, std::uint32_t(w), std::uint32_t(h), 24,
+                                 std::uint32_t(bytes), std::move(pixels));
     image.resolution_x = dpi(info.pixels_per_metre_x);
     image.resolution_y = dpi(info.pixels_per_metre_y);
     return true;
@@ -473,25 +468,17 @@ bool CQB_ImageBmp::LoadBytes(const std::uint8_t* data, std::size_t size) {
 bool CQB_ImageBmp::CopyToCanvas(CQB_MemoryCanvas& canvas, int x, int y) const {
     const int c = bits_per_pixel == 32 ? 4 : bits_per_pixel == 24 ? 3 : 0;
     if (!c || !pixels || !IsImageSizeAllowed(width, height) ||
-        std::uint64_t(width) * height * c > byte_size || !canvas.record) {
+        std::uint64_t(width) * height * c > byte_size) {
         return false;
     }
-    win::DIBSECTION ds;
-    win::HGDIOBJ bitmap = win::GetCurrentObject(canvas.record->dc, win::OBJ_BITMAP);
-    if (win::GetObject(bitmap, sizeof ds, &ds) != int(sizeof ds) || ds.dsBm.bmBitsPixel != 32 ||
-        !ds.dsBm.bmBits || ds.dsBm.bmWidth < 1 || ds.dsBm.bmHeight < 1 ||
-        ds.dsBm.bmWidthBytes < std::int64_t(ds.dsBm.bmWidth) * 4) {
+    tarnix::core::CanvasBits cv;
+    if (!tarnix::core::canvas_bits(canvas, cv)) {
         return false;
     }
-    const std::int64_t bw = ds.dsBm.bmWidth, bh = ds.dsBm.bmHeight;
-    const std::int64_t cols = std::min({std::int64_t(width), bw - x, bw});
-    const std::int64_t rows = std::min({std::int64_t(height), bh - y, bh});
-    auto* bits = static_cast<std::uint8_t*>(ds.dsBm.bmBits);
-    const bool top_down = ds.dsBmih.biHeight < 0;
+    const std::int64_t cols = std::min({std::int64_t(width), cv.width - x, cv.width});
+    const std::int64_t rows = std::min({std::int64_t(height), cv.height - y, cv.height});
     for (std::int64_t j = 0; j < rows; ++j) {
-        std::int64_t canvas_row = rows - 1 - j;
-        std::uint8_t* out =
-            bits + (top_down ? canvas_row : bh - 1 - canvas_row) * ds.dsBm.bmWidthBytes;
+        std::uint8_t* out = cv.Row(rows - 1 - j);
         const std::uint8_t* in = pixels.get() + j * std::int64_t(width) * c;
         for (std::int64_t i = 0; i < cols; ++i, in += c, out += 4) {
             out[0] = in[2];

@@ -556,12 +556,8 @@ bool GifScreenToImage(GifStream& stream, const std::uint8_t* screen, std::uint32
         out[2] = c[2];
         out[3] = index == stream.transparent_index ? 0 : 255;
     }
-    image.FreePixels();
-    image.width = width;
-    image.height = height;
-    image.bits_per_pixel = 32;
-    image.byte_size = std::uint32_t(area * 4);
-    image.pixels = std::move(pixels);
+    tarnix::core::replace_pixels(image, width, height, 32, std::uint32_t(area * 4),
+                                 std::move(pixels));
     return true;
 }
 

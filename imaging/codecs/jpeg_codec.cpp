@@ -106,22 +106,62 @@ bool data_can_fill(const jpeg_decompress_struct& cinfo, std::uint64_t bytes) {
            std::uint64_t(cinfo.image_width) * cinfo.image_height <= bytes * max_pixels_per_byte;
 }
 
-// Only plain data in this frame: a longjmp skips destructors.
-bool run_decode(DecodeJob& job) {
-    jpeg_decompress_struct& cinfo = job.cinfo;
-    cinfo.err = &job.err.manager;
+void create_codec(jpeg_decompress_struct& cinfo) {
+    jpeg_create_decompress(&cinfo);
+}
+
+void create_codec(jpeg_compress_struct& cinfo) {
+    jpeg_create_compress(&cinfo);
+}
+
+void destroy_codec(jpeg_decompress_struct& cinfo) {
+    jpeg_destroy_decompress(&cinfo);
+}
+
+void destroy_codec(jpeg_compress_struct& cinfo) {
+    jpeg_destroy_compress(&cinfo);
+}
+
+// The unwind point: setjmp must stay in a frame that is live while the step runs. The step's
+// frames hold only plain data, since a longjmp skips destructors.
+template <typename Job, typename Step>
+bool run_unwinding(Job& job, Step& step) {
+    job.cinfo.err = &job.err.manager;
     if (setjmp(job.err.unwind)) {
         return false;
     }
-    jpeg_create_decompress(&cinfo);
+    create_codec(job.cinfo);
     job.created = true;
+    return step(job);
+}
+
+// One codec object's life for a job holding `cinfo`, `err` and `created`: fatal library errors
+// end the step with a false answer, and the object is destroyed either way.
+template <typename Job, typename Step>
+bool run_codec(Job& job, Step step) {
+    install_error_manager(job.err);
+    bool ok = run_unwinding(job, step);
+    if (job.created) {
+        destroy_codec(job.cinfo);
+    }
+    return ok;
+}
+
+void read_from(jpeg_decompress_struct& cinfo, std::FILE* file, const std::uint8_t* data,
+               std::size_t length) {
+    if (file) {
+        jpeg_stdio_src(&cinfo, file);
+    } else {
+        jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
+    }
+}
+
+// A run_codec step; only plain data in this frame: a longjmp skips destructors.
+bool run_decode(DecodeJob& job) {
+    jpeg_decompress_struct& cinfo = job.cinfo;
     job.progress.progress_monitor = limit_scans;
     cinfo.progress = &job.progress;
-    if (job.file) {
-        jpeg_stdio_src(&cinfo, job.file);
-    } else {
-        jpeg_mem_src(&cinfo, job.data, static_cast<unsigned long>(job.length));
-    }
+    read_from(cinfo, job.file, job.data, job.length);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
         return false;
@@ -213,11 +253,7 @@ bool decode(CQB_ImageJpg& image, const std::uint8_t* data, std::size_t length, s
     job.length = length;
     job.file = file;
     job.ink_cmyk = image.ink_cmyk;
-    install_error_manager(job.err);
-    bool ok = run_decode(job);
-    if (job.created) {
-        jpeg_destroy_decompress(&job.cinfo);
-    }
+    bool ok = run_codec(job, run_decode);
     std::free(job.icc);
     std::unique_ptr<std::uint8_t[]> pixels(job.pixels);
     if (!ok) {
@@ -225,12 +261,8 @@ bool decode(CQB_ImageJpg& image, const std::uint8_t* data, std::size_t length, s
         return false;
     }
     image.error = job.err.warning;
-    image.FreePixels();
-    image.width = job.width;
-    image.height = job.height;
-    image.bits_per_pixel = std::uint16_t(job.bits_per_pixel);
-    image.byte_size = job.byte_size;
-    image.pixels = std::move(pixels);
+    tarnix::core::replace_pixels(image, job.width, job.height, std::uint16_t(job.bits_per_pixel),
+                                 job.byte_size, std::move(pixels));
     return true;
 }
 
@@ -289,12 +321,6 @@ struct EncodeJob {
 
 bool run_encode(EncodeJob& job) {
     jpeg_compress_struct& cinfo = job.cinfo;
-    cinfo.err = &job.err.manager;
-    if (setjmp(job.err.unwind)) {
-        return false;
-    }
-    jpeg_create_compress(&cinfo);
-    job.created = true;
     if (job.file) {
         jpeg_stdio_dest(&cinfo, job.file);
     } else {
@@ -348,12 +374,7 @@ bool run_encode(EncodeJob& job) {
 }
 
 bool encode(EncodeJob& job) {
-    install_error_manager(job.err);
-    bool ok = run_encode(job);
-    if (job.created) {
-        jpeg_destroy_compress(&job.cinfo);
-    }
-    return ok;
+    return run_codec(job, run_encode);
 }
 
 int clamp_density(long long value) {
@@ -413,21 +434,11 @@ struct HeaderJob {
     bool created;
 };
 
-// Only plain data in this frame: a longjmp skips destructors.
+// A run_codec step; only plain data in this frame.
 bool run_header(HeaderJob& job, const std::uint8_t* data, std::size_t length, std::FILE* file,
                 CQB_JpegHeader& header) {
     jpeg_decompress_struct& cinfo = job.cinfo;
-    cinfo.err = &job.err.manager;
-    if (setjmp(job.err.unwind)) {
-        return false;
-    }
-    jpeg_create_decompress(&cinfo);
-    job.created = true;
-    if (file) {
-        jpeg_stdio_src(&cinfo, file);
-    } else {
-        jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
-    }
+    read_from(cinfo, file, data, length);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || job.err.warning == JWRN_JPEG_EOF) {
         return false;
     }
@@ -443,12 +454,9 @@ bool run_header(HeaderJob& job, const std::uint8_t* data, std::size_t length, st
 bool read_header(const std::uint8_t* data, std::size_t length, std::FILE* file,
                  CQB_JpegHeader& header, int* error) {
     HeaderJob job{};
-    install_error_manager(job.err);
     CQB_JpegHeader read;
-    bool ok = run_header(job, data, length, file, read);
-    if (job.created) {
-        jpeg_destroy_decompress(&job.cinfo);
-    }
+    bool ok = run_codec(
+        job, [&](HeaderJob& opened) { return run_header(opened, data, length, file, read); });
     if (error) {
         *error = ok ? 0 : job.err.code != 0 ? job.err.code : job.err.warning;
     }

@@ -493,12 +493,8 @@ bool CQB_ImageFilterQuantize2::ApplyTo(const CQB_Image& source, CQB_Image& targe
     }
     auto palette = std::make_unique<CQB_Palette>();
     AssignPaletteFromArray(*palette, packed.data(), entries.size());
-    target.FreePixels();
-    target.width = source.width;
-    target.height = source.height;
-    target.bits_per_pixel = 24;
-    target.byte_size = static_cast<std::uint32_t>(count * 3);
-    target.pixels = std::move(pixels);
+    tarnix::core::replace_pixels(target, source.width, source.height, 24,
+                                 static_cast<std::uint32_t>(count * 3), std::move(pixels));
     target.SetPalette(std::move(palette));
     target.SetTransparent(any_transparent ? 1 : 0);
     return true;

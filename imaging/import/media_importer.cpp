@@ -157,12 +157,8 @@ bool CQB_MediaImporter::CopyToImage(int, CQB_Image& image, const win::RECT* rect
     case Transparency::kSet: image.SetTransparent(1); break;
     case Transparency::kKeep: break;
     }
-    image.FreePixels();
-    image.width = std::uint32_t(w);
-    image.height = std::uint32_t(h);
-    image.bits_per_pixel = std::uint16_t(bits);
-    image.byte_size = std::uint32_t(bytes);
-    image.pixels = std::move(buffer);
+    tarnix::core::replace_pixels(image, std::uint32_t(w), std::uint32_t(h), std::uint16_t(bits),
+                                 std::uint32_t(bytes), std::move(buffer));
     if (CopiesResolution()) {
         int x = 72, y = 72;
         GetResolution(x, y);

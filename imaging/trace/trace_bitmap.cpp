@@ -147,14 +147,7 @@ bool ImageToTraceBitmap(const std::uint8_t* pixels, int width, int height, int b
         bitmap.Allocate(0, 0);
         return false;
     }
-    int left = 0, top = 0, right = width, bottom = height;
-    // An empty crop rectangle is one nobody set: the whole image is traced.
-    if (params.cropRight > params.cropLeft && params.cropBottom > params.cropTop) {
-        left = std::clamp(params.cropLeft, 0, width);
-        top = std::clamp(params.cropTop, 0, height);
-        right = std::clamp(params.cropRight, left, width);
-        bottom = std::clamp(params.cropBottom, top, height);
-    }
+    const auto [left, top, right, bottom] = tarnix::imaging::trace_crop(params, width, height);
     if (!bitmap.Allocate(right - left, bottom - top)) {
         return false;
     }

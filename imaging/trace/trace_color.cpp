@@ -113,13 +113,7 @@ int CQB_TraceBitmap4Color::TraceColors(const CQB_Image& image, const CQB_FilePat
     }
     const int width = static_cast<int>(image.width);
     const int height = static_cast<int>(image.height);
-    int left = 0, top = 0, right = width, bottom = height;
-    if (params.cropRight > params.cropLeft && params.cropBottom > params.cropTop) {
-        left = std::clamp(params.cropLeft, 0, width);
-        top = std::clamp(params.cropTop, 0, height);
-        right = std::clamp(params.cropRight, left, width);
-        bottom = std::clamp(params.cropBottom, top, height);
-    }
+    const auto [left, top, right, bottom] = tarnix::imaging::trace_crop(params, width, height);
     const int cw = right - left;
     const int ch = bottom - top;
     if (static_cast<std::uint64_t>(cw) * static_cast<std::uint64_t>(ch) > kTraceMaxPixels) {

@@ -59,3 +59,19 @@ struct CQB_TraceParams {
 
 // Sets every field that has a default; the crop rectangle and dialogUnset keep what they held.
 void SetTraceParamDefaults(CQB_TraceParams& params);
+
+namespace tarnix::imaging {
+
+// A pixel rectangle, right and bottom exclusive.
+struct PixelRect {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+// The crop rectangle clamped to a width x height image; an empty crop rectangle is one nobody
+// set, and gives the whole image.
+PixelRect trace_crop(const CQB_TraceParams& params, int width, int height);
+
+}  // namespace tarnix::imaging

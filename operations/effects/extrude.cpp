@@ -19,7 +19,6 @@ namespace {
 
 constexpr double kUnitsPerInch = 96.0;
 constexpr std::uint32_t kAllPaths = 0xffff;
-constexpr std::uint32_t kSurfaceImage = 1;
 constexpr int kMargin = 50;
 constexpr double kAlphaMax = 0.7998;
 
@@ -188,12 +187,8 @@ std::unique_ptr<CQB_Image> CQB_VemoTranslateCurve_Extrude::RenderToImage() {
     }
     const double width = std::trunc(inputMaxX - inputMinX + 2 * kMargin);
     const double height = std::trunc(inputMaxY - inputMinY + 2 * kMargin);
-    if (!tarnix::operations::render_size_allowed(width, height)) {
-        return nullptr;
-    }
     CQB_DrawContext ctx;
-    if (!ctx.CreateSurface(static_cast<int>(width), static_cast<int>(height), kSurfaceImage) ||
-        ctx.cr == nullptr) {
+    if (!tarnix::operations::create_render_surface(ctx, width, height)) {
         return nullptr;
     }
     cairo_t* cr = ctx.cr;

@@ -13,11 +13,13 @@
 #include "document/page/page.h"
 #include "geometry/kit/segments.h"
 #include "geometry/path/sub_path.h"
+#include "operations/detail/cubic.h"
 
 namespace {
 
 using Point = CQB_Point<double>;
 using tarnix::geometry::Box;
+using tarnix::operations::detail::cubic;
 
 constexpr double kUnitsPerInch = 96.0;
 constexpr double kCircle = 0.5522847498;
@@ -30,15 +32,6 @@ constexpr std::uint32_t kKeepMatrix = 4;
 
 bool positive_finite(double v) {
     return std::isfinite(v) && v > 0;
-}
-
-CQB_VemoCubicBezier cubic(Point p0, Point p1, Point p2, Point p3) {
-    CQB_VemoCubicBezier c;
-    c.p0 = p0;
-    c.p1 = p1;
-    c.p2 = p2;
-    c.p3 = p3;
-    return c;
 }
 
 void add_open_cubic(CQB_VemoPathList* list, const CQB_VemoCubicBezier& c) {

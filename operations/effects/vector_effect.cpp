@@ -337,24 +337,25 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoFx::BuildPreviewGroup(std::uint32_t copy
     return group;
 }
 
+std::unique_ptr<CQB_VemoObjectShape> CQB_VemoFx::replacement_shape(CQB_VemoObject& source,
+                                                                   const CQB_VemoFxSource& record) {
+    auto shape = std::make_unique<CQB_VemoObjectShape>();
+    if (record.result) {
+        shape->SetPathsFrom(*record.result, 0);
+    }
+    shape->MergeZList(source);
+    shape->MergeZ2List(source);
+    return shape;
+}
+
 bool CQB_VemoFx::Apply(void*) {
     createdObjects.clear();
     std::vector<std::pair<CQB_VemoObject*, CQB_VemoObject*>> texts;  // text -> its new group
-    CQB_VemoPage* firstPage = nullptr;
-    bool havePage = false;
+    CQB_VemoPage* firstPage = sources.empty() ? nullptr : sources.front().first->page;
     for (auto& entry : sources) {
         CQB_VemoObject* source = entry.first;
-        auto owned = std::make_unique<CQB_VemoObjectShape>();
+        std::unique_ptr<CQB_VemoObjectShape> owned = replacement_shape(*source, *entry.second);
         CQB_VemoObjectShape* shape = owned.get();
-        if (entry.second->result) {
-            shape->SetPathsFrom(*entry.second->result, 0);
-        }
-        if (!havePage) {
-            firstPage = source->page;
-            havePage = true;
-        }
-        shape->MergeZList(*source);
-        shape->MergeZ2List(*source);
         shape->SetIdFromFile(source->GetId());
         source->CopyAttributesTo(shape, kShapeAttributes);
         OnShapeCreated(shape);

@@ -104,6 +104,10 @@ public:
     void TranslateAll(CQB_VemoTranslateCurve& mapper);
     void AddSource(CQB_VemoObject* object, int flags);
     void ClearResults();
+    // The shape that takes a source's place on Apply: the record's result paths (none without a
+    // result) with the source's Z lists merged in.
+    static std::unique_ptr<CQB_VemoObjectShape> replacement_shape(CQB_VemoObject& source,
+                                                                  const CQB_VemoFxSource& record);
 
     std::vector<std::pair<CQB_VemoObject*, std::unique_ptr<CQB_VemoFxSource>>> sources;
     Box selectionBox;

@@ -71,20 +71,10 @@ bool CQB_VemoFxBarrelDistortion::Apply(void*) {
     createdObjects.clear();
     auto group = std::make_unique<CQB_VemoObjectGroup>();
     group->name.Set(L"<barreldistort>");
-    CQB_VemoPage* firstPage = nullptr;
-    bool havePage = false;
+    CQB_VemoPage* firstPage = sources.empty() ? nullptr : sources.front().first->page;
     for (auto& entry : sources) {
         CQB_VemoObject* source = entry.first;
-        auto shape = std::make_unique<CQB_VemoObjectShape>();
-        if (entry.second->result) {
-            shape->SetPathsFrom(*entry.second->result, 0);
-        }
-        if (!havePage) {
-            firstPage = source->page;
-            havePage = true;
-        }
-        shape->MergeZList(*source);
-        shape->MergeZ2List(*source);
+        auto shape = replacement_shape(*source, *entry.second);
         source->CopyAttributesTo(shape.get(), kShapeAttributes);
         createdObjects.push_back(shape.get());
         group->AdoptChild(std::move(shape));

@@ -138,19 +138,27 @@ bool finish_conversion(iconv_t conv, Text& result, size_t produced, Text& out) {
     return true;
 }
 
-}  // namespace
+// Appends one unit after the first `produced`, growing the result when it is full.
+template <class Text>
+void append_unit(Text& result, size_t& produced, typename Text::value_type unit) {
+    if (produced == result.size()) {
+        result.resize(result.size() * 2);
+    }
+    result[produced++] = unit;
+}
 
-bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& out) {
+// Converts the whole input from `from` to `to` into `result` (grown as needed) and hands it to
+// `out`. At an illegal sequence `pass_illegal(in, in_left, result, produced)` writes its
+// stand-in and steps past it, or answers false to fail the conversion.
+template <class Text, class PassIllegal>
+bool convert_all(const char* to, const char* from, char* in, size_t in_left, Text result,
+                 Text& out, PassIllegal pass_illegal) {
     out.clear();
-    const Converter converted = converter(kWide, code_page);
+    const Converter converted = converter(to, from);
     const iconv_t conv = converted.get();
     if (conv == nullptr) {
         return false;
     }
-    const bool cp1252 = is_cp1252(code_page);
-    std::wstring result(bytes.size() + 1, L'\0');
-    char* in = const_cast<char*>(bytes.data());
-    size_t in_left = bytes.size();
     size_t produced = 0;
     while (in_left > 0) {
         const size_t rc = convert_into(conv, &in, &in_left, result, produced);
@@ -159,61 +167,56 @@ bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& 
         }
         if (errno == E2BIG) {
             result.resize(result.size() * 2);
-        } else if (errno == EILSEQ && cp1252 && in_left > 0) {
-            if (produced == result.size()) {
-                result.resize(result.size() * 2);
-            }
-            result[produced++] = static_cast<wchar_t>(static_cast<unsigned char>(*in));
-            ++in;
-            --in_left;
-        } else {
+        } else if (errno != EILSEQ || !pass_illegal(in, in_left, result, produced)) {
             return false;
         }
     }
     return finish_conversion(conv, result, produced, out);
 }
 
+}  // namespace
+
+bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& out) {
+    const bool cp1252 = is_cp1252(code_page);
+    // CP1252's unassigned bytes pass through as the code points of the same value.
+    auto pass_illegal = [cp1252](char*& in, size_t& in_left, std::wstring& result,
+                                 size_t& produced) {
+        if (!cp1252 || in_left == 0) {
+            return false;
+        }
+        append_unit(result, produced, static_cast<wchar_t>(static_cast<unsigned char>(*in)));
+        ++in;
+        --in_left;
+        return true;
+    };
+    return convert_all(kWide, code_page, const_cast<char*>(bytes.data()), bytes.size(),
+                       std::wstring(bytes.size() + 1, L'\0'), out, pass_illegal);
+}
+
 bool wide_to_bytes(const char* code_page, std::wstring_view wide, std::string& out,
                    bool replace_unmappable) {
-    out.clear();
-    const Converter converted = converter(code_page, kWide);
-    const iconv_t conv = converted.get();
-    if (conv == nullptr) {
-        return false;
-    }
     const bool cp1252 = is_cp1252(code_page);
-    std::string result(wide.size() * 4 + 4, '\0');
-    char* in = reinterpret_cast<char*>(const_cast<wchar_t*>(wide.data()));
-    size_t in_left = wide.size() * sizeof(wchar_t);
-    size_t produced = 0;
-    while (in_left > 0) {
-        const size_t rc = convert_into(conv, &in, &in_left, result, produced);
-        if (rc != static_cast<size_t>(-1)) {
-            break;
-        }
-        if (errno == E2BIG) {
-            result.resize(result.size() * 2);
-            continue;
-        }
-        if (errno != EILSEQ || in_left < sizeof(wchar_t)) {
+    auto pass_illegal = [cp1252, replace_unmappable](char*& in, size_t& in_left,
+                                                     std::string& result, size_t& produced) {
+        if (in_left < sizeof(wchar_t)) {
             return false;
         }
         wchar_t bad;
         std::memcpy(&bad, in, sizeof bad);
-        if (produced == result.size()) {
-            result.resize(result.size() * 2);
-        }
         if (cp1252 && is_cp1252_hole(static_cast<unsigned>(bad))) {
-            result[produced++] = static_cast<char>(bad);
+            append_unit(result, produced, static_cast<char>(bad));
         } else if (replace_unmappable) {
-            result[produced++] = '?';
+            append_unit(result, produced, '?');
         } else {
             return false;
         }
         in += sizeof(wchar_t);
         in_left -= sizeof(wchar_t);
-    }
-    return finish_conversion(conv, result, produced, out);
+        return true;
+    };
+    return convert_all(code_page, kWide, reinterpret_cast<char*>(const_cast<wchar_t*>(wide.data())),
+                       wide.size() * sizeof(wchar_t), std::string(wide.size() * 4 + 4, '\0'), out,
+                       pass_illegal);
 }
 
 bool utf8_to_wide(std::string_view bytes, std::wstring& out) {

@@ -106,6 +106,16 @@ Window* find_or_fail(HWND hwnd) {
     return w;
 }
 
+// As find_or_fail, and the hidden root of message-only windows fails too.
+Window* find_plain_or_fail(HWND hwnd) {
+    Window* w = find(hwnd);
+    if (!w || w->is_message_root) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return w;
+}
+
 }  // namespace
 
 Window* find(HWND hwnd) {
@@ -547,9 +557,8 @@ BOOL DestroyWindow(HWND hwnd) {
     auto q = current_queue();
     {
         Lock lock(state().mutex);
-        Window* w = find(hwnd);
-        if (!w || w->is_message_root) {
-            set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        Window* w = find_plain_or_fail(hwnd);
+        if (!w) {
             return FALSE;
         }
         if (w->queue != q || w->destroying) {
@@ -645,9 +654,8 @@ HWND SetParent(HWND hwnd, HWND new_parent) {
     HWND old = nullptr;
     {
         Lock lock(state().mutex);
-        Window* w = find(hwnd);
-        if (!w || w->is_message_root) {
-            set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        Window* w = find_plain_or_fail(hwnd);
+        if (!w) {
             return nullptr;
         }
         HWND target = new_parent == HWND_MESSAGE ? message_root() : new_parent;
@@ -1070,9 +1078,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
     RECT new_rect;
     {
         Lock lock(state().mutex);
-        Window* w = find(hwnd);
-        if (!w || w->is_message_root) {
-            set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        Window* w = find_plain_or_fail(hwnd);
+        if (!w) {
             return FALSE;
         }
         RECT old = w->rect;
@@ -1269,9 +1276,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
     bool child = false;
     {
         Lock lock(state().mutex);
-        Window* w = find(hwnd);
-        if (!w || w->is_message_root) {
-            set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        Window* w = find_plain_or_fail(hwnd);
+        if (!w) {
             return FALSE;
         }
         was_visible = (w->style & WS_VISIBLE) != 0;
