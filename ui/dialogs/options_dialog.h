@@ -1,7 +1,9 @@
 // CQB_VemoOptionsDialog: the Preferences dialog with its General, Edit and Grid pages.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/settings/app_settings.h"
 #include "framework/controls/controls.h"
@@ -33,6 +35,20 @@ public:
 
 protected:
     CQB_VemoOptionsDialog* dialog_;
+};
+
+// A page with lengths in measure boxes, shown in the document's unit (the stored inches times
+// factor_): a box the user leaves is shown again to three decimals.
+class LengthOptionsPane : public OptionsPane {
+public:
+    using OptionsPane::OptionsPane;
+    bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
+    double UnitFactor() const { return factor_; }
+
+protected:
+    virtual std::vector<CQB_ControlEditBoxMeasure*> length_boxes() = 0;
+
+    double factor_ = 1.0;
 };
 
 }  // namespace tarnix::ui
@@ -68,12 +84,11 @@ private:
     };
 };
 
-class CQB_VemoOptionsEditPane : public tarnix::ui::OptionsPane {
+class CQB_VemoOptionsEditPane : public tarnix::ui::LengthOptionsPane {
 public:
-    using OptionsPane::OptionsPane;
+    using LengthOptionsPane::LengthOptionsPane;
     bool BindControls() override;
     bool InitControls() override;
-    bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
     void Load(const CQB_AppSettings& settings) override;
     void Store(CQB_AppSettings& settings) override;
 
@@ -82,7 +97,11 @@ public:
     CQB_ControlEditBoxMeasure& ArrowKey() { return arrow_key_; }
     CQB_ControlEditBoxMeasure& ShadowSize() { return shadow_size_; }
     CQB_ControlEditBox& Threshold() { return threshold_; }
-    double UnitFactor() const { return factor_; }
+
+protected:
+    std::vector<CQB_ControlEditBoxMeasure*> length_boxes() override {
+        return {&nudge_, &arrow_key_, &shadow_size_};
+    }
 
 private:
     struct Check {
@@ -106,25 +125,25 @@ private:
         {1687, &CQB_AppSettings::auto_simplify, false, {}},
         {1169, &CQB_AppSettings::fill_closed_only, false, {}},
     };
-    double factor_ = 1.0;
 };
 
-class CQB_VemoOptionsGridPane : public tarnix::ui::OptionsPane {
+class CQB_VemoOptionsGridPane : public tarnix::ui::LengthOptionsPane {
 public:
-    using OptionsPane::OptionsPane;
+    using LengthOptionsPane::LengthOptionsPane;
     bool BindControls() override;
     bool InitControls() override;
-    bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
     void Load(const CQB_AppSettings& settings) override;
     void Store(CQB_AppSettings& settings) override;
 
     CQB_ControlEditBoxMeasure& Spacing() { return spacing_; }
     CQB_ControlEditBox& Subdivisions() { return subdivisions_; }
 
+protected:
+    std::vector<CQB_ControlEditBoxMeasure*> length_boxes() override { return {&spacing_}; }
+
 private:
     CQB_ControlEditBoxMeasure spacing_;
     CQB_ControlEditBox subdivisions_;
-    double factor_ = 1.0;
 };
 
 class CQB_VemoOptionsDialog : public CQB_Dialog {
