@@ -14,4 +14,18 @@ bool ResourceDialog::OnInitDialog() {
     return true;
 }
 
+bool ResourceDialog::OnCommand(int command_id, ::win::MSG*) {
+    if (command_id == ::win::IDOK) {
+        if (Accept()) {
+            EndDialog(::win::IDOK);
+        }
+        return true;
+    }
+    if (command_id == ::win::IDCANCEL) {
+        EndDialog(::win::IDCANCEL);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace tarnix::ui
