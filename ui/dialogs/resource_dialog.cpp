@@ -15,17 +15,14 @@ bool ResourceDialog::OnInitDialog() {
 }
 
 bool ResourceDialog::OnCommand(int command_id, ::win::MSG*) {
-    if (command_id == ::win::IDOK) {
-        if (Accept()) {
-            EndDialog(::win::IDOK);
-        }
-        return true;
+    if (command_id != ::win::IDOK && command_id != ::win::IDCANCEL) {
+        return false;
     }
-    if (command_id == ::win::IDCANCEL) {
-        EndDialog(::win::IDCANCEL);
-        return true;
+    // A refused OK keeps the dialog open.
+    if (command_id == ::win::IDCANCEL || Accept()) {
+        EndDialog(command_id);
     }
-    return false;
+    return true;
 }
 
 }  // namespace tarnix::ui
