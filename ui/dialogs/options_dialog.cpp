@@ -81,7 +81,7 @@ bool tarnix::ui::OptionsPane::OnInitDialog() {
 }
 
 bool tarnix::ui::LengthOptionsPane::OnControlNotify(std::uintptr_t, HWND control) {
-    for (CQB_ControlEditBoxMeasure* box : length_boxes()) {
+    for (CQB_ControlEditBoxMeasure* box : length_boxes_) {
         double value = 0;
         if (box->GetHwnd() == control && box->GetDouble(&value)) {
             box->SetDouble(value, 0, 3);
@@ -126,7 +126,7 @@ bool CQB_VemoOptionsEditPane::InitControls() {
     angle_.SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
     angle_.AttachSpin(0, 360, 5);
     angle_.SetSpinDecimals(3);
-    for (CQB_ControlEditBoxMeasure* box : length_boxes()) {
+    for (CQB_ControlEditBoxMeasure* box : length_boxes_) {
         // Decimal steps for the spin arrows; the measure box itself lets units be typed.
         box->SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
         box->SetSpinDecimals(3);
@@ -143,7 +143,7 @@ void CQB_VemoOptionsEditPane::prepare_units(int unit) {
     };
     static const Spin spins[] = {{0.1, 0, 20}, {1, 0, 200}, {0.1, 0, 200}};
     const UnitRow* row = unit_row(unit);
-    for (CQB_ControlEditBoxMeasure* box : length_boxes()) {
+    for (CQB_ControlEditBoxMeasure* box : length_boxes_) {
         if (row == nullptr) {
             box->SetUnit(CQB_ControlEditBoxMeasure::kInch, false);
             continue;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/settings/app_settings.h"
@@ -41,13 +42,15 @@ protected:
 // factor_): a box the user leaves is shown again to three decimals.
 class LengthOptionsPane : public OptionsPane {
 public:
-    using OptionsPane::OptionsPane;
     bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
     double UnitFactor() const { return factor_; }
 
 protected:
-    virtual std::vector<CQB_ControlEditBoxMeasure*> length_boxes() = 0;
+    // `boxes` are the page's own, not yet made when the page hands them in.
+    LengthOptionsPane(CQB_VemoOptionsDialog* dialog, std::vector<CQB_ControlEditBoxMeasure*> boxes)
+        : OptionsPane(dialog), length_boxes_(std::move(boxes)) {}
 
+    const std::vector<CQB_ControlEditBoxMeasure*> length_boxes_;
     double factor_ = 1.0;
 };
 
@@ -86,7 +89,8 @@ private:
 
 class CQB_VemoOptionsEditPane : public tarnix::ui::LengthOptionsPane {
 public:
-    using LengthOptionsPane::LengthOptionsPane;
+    explicit CQB_VemoOptionsEditPane(CQB_VemoOptionsDialog* dialog)
+        : LengthOptionsPane(dialog, {&nudge_, &arrow_key_, &shadow_size_}) {}
     bool BindControls() override;
     bool InitControls() override;
     void Load(const CQB_AppSettings& settings) override;
@@ -97,11 +101,6 @@ public:
     CQB_ControlEditBoxMeasure& ArrowKey() { return arrow_key_; }
     CQB_ControlEditBoxMeasure& ShadowSize() { return shadow_size_; }
     CQB_ControlEditBox& Threshold() { return threshold_; }
-
-protected:
-    std::vector<CQB_ControlEditBoxMeasure*> length_boxes() override {
-        return {&nudge_, &arrow_key_, &shadow_size_};
-    }
 
 private:
     struct Check {
@@ -129,7 +128,8 @@ private:
 
 class CQB_VemoOptionsGridPane : public tarnix::ui::LengthOptionsPane {
 public:
-    using LengthOptionsPane::LengthOptionsPane;
+    explicit CQB_VemoOptionsGridPane(CQB_VemoOptionsDialog* dialog)
+        : LengthOptionsPane(dialog, {&spacing_}) {}
     bool BindControls() override;
     bool InitControls() override;
     void Load(const CQB_AppSettings& settings) override;
@@ -137,9 +137,6 @@ public:
 
     CQB_ControlEditBoxMeasure& Spacing() { return spacing_; }
     CQB_ControlEditBox& Subdivisions() { return subdivisions_; }
-
-protected:
-    std::vector<CQB_ControlEditBoxMeasure*> length_boxes() override { return {&spacing_}; }
 
 private:
     CQB_ControlEditBoxMeasure spacing_;
