@@ -80,6 +80,17 @@ bool tarnix::ui::OptionsPane::OnInitDialog() {
     return true;
 }
 
+bool tarnix::ui::LengthOptionsPane::OnControlNotify(std::uintptr_t, HWND control) {
+    for (CQB_ControlEditBoxMeasure* box : length_boxes_) {
+        double value = 0;
+        if (box->GetHwnd() == control && box->GetDouble(&value)) {
+            box->SetDouble(value, 0, 3);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CQB_VemoOptionsGeneralPane::Load(const CQB_AppSettings& settings) {
     for (Check& c : checks_) {
         c.box.SetCheck(settings.*(c.field));
@@ -115,7 +126,7 @@ bool CQB_VemoOptionsEditPane::InitControls() {
     angle_.SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
     angle_.AttachSpin(0, 360, 5);
     angle_.SetSpinDecimals(3);
-    for (CQB_ControlEditBoxMeasure* box : {&nudge_, &arrow_key_, &shadow_size_}) {
+    for (CQB_ControlEditBoxMeasure* box : length_boxes_) {
         // Decimal steps for the spin arrows; the measure box itself lets units be typed.
         box->SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
         box->SetSpinDecimals(3);
@@ -132,7 +143,7 @@ void CQB_VemoOptionsEditPane::prepare_units(int unit) {
     };
     static const Spin spins[] = {{0.1, 0, 20}, {1, 0, 200}, {0.1, 0, 200}};
     const UnitRow* row = unit_row(unit);
-    for (CQB_ControlEditBoxMeasure* box : {&nudge_, &arrow_key_, &shadow_size_}) {
+    for (CQB_ControlEditBoxMeasure* box : length_boxes_) {
         if (row == nullptr) {
             box->SetUnit(CQB_ControlEditBoxMeasure::kInch, false);
             continue;
@@ -189,17 +200,6 @@ void CQB_VemoOptionsEditPane::Store(CQB_AppSettings& settings) {
     }
 }
 
-bool CQB_VemoOptionsEditPane::OnControlNotify(std::uintptr_t, HWND control) {
-    for (CQB_ControlEditBoxMeasure* box : {&nudge_, &arrow_key_, &shadow_size_}) {
-        double value = 0;
-        if (box->GetHwnd() == control && box->GetDouble(&value)) {
-            box->SetDouble(value, 0, 3);
-            return true;
-        }
-    }
-    return false;
-}
-
 // ---- Grid page ----------------------------------------------------------------------------------
 
 bool CQB_VemoOptionsGridPane::BindControls() {
@@ -244,15 +244,6 @@ void CQB_VemoOptionsGridPane::Store(CQB_AppSettings& settings) {
         subdivisions <= kMaxSubdivisions) {
         settings.user_grid_hsubdivisions = subdivisions;
     }
-}
-
-bool CQB_VemoOptionsGridPane::OnControlNotify(std::uintptr_t, HWND control) {
-    double value = 0;
-    if (spacing_.GetHwnd() == control && spacing_.GetDouble(&value)) {
-        spacing_.SetDouble(value, 0, 3);
-        return true;
-    }
-    return false;
 }
 
 // ---- The dialog ---------------------------------------------------------------------------------

@@ -1,7 +1,10 @@
 // CQB_VemoOptionsDialog: the Preferences dialog with its General, Edit and Grid pages.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/settings/app_settings.h"
 #include "framework/controls/controls.h"
@@ -33,6 +36,22 @@ public:
 
 protected:
     CQB_VemoOptionsDialog* dialog_;
+};
+
+// A page with lengths in measure boxes, shown in the document's unit (the stored inches times
+// factor_): a box the user leaves is shown again to three decimals.
+class LengthOptionsPane : public OptionsPane {
+public:
+    bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
+    double UnitFactor() const { return factor_; }
+
+protected:
+    // `boxes` are the page's own, not yet made when the page hands them in.
+    LengthOptionsPane(CQB_VemoOptionsDialog* dialog, std::vector<CQB_ControlEditBoxMeasure*> boxes)
+        : OptionsPane(dialog), length_boxes_(std::move(boxes)) {}
+
+    const std::vector<CQB_ControlEditBoxMeasure*> length_boxes_;
+    double factor_ = 1.0;
 };
 
 }  // namespace tarnix::ui
@@ -68,12 +87,12 @@ private:
     };
 };
 
-class CQB_VemoOptionsEditPane : public tarnix::ui::OptionsPane {
+class CQB_VemoOptionsEditPane : public tarnix::ui::LengthOptionsPane {
 public:
-    using OptionsPane::OptionsPane;
+    explicit CQB_VemoOptionsEditPane(CQB_VemoOptionsDialog* dialog)
+        : LengthOptionsPane(dialog, {&nudge_, &arrow_key_, &shadow_size_}) {}
     bool BindControls() override;
     bool InitControls() override;
-    bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
     void Load(const CQB_AppSettings& settings) override;
     void Store(CQB_AppSettings& settings) override;
 
@@ -82,7 +101,6 @@ public:
     CQB_ControlEditBoxMeasure& ArrowKey() { return arrow_key_; }
     CQB_ControlEditBoxMeasure& ShadowSize() { return shadow_size_; }
     CQB_ControlEditBox& Threshold() { return threshold_; }
-    double UnitFactor() const { return factor_; }
 
 private:
     struct Check {
@@ -106,15 +124,14 @@ private:
         {1687, &CQB_AppSettings::auto_simplify, false, {}},
         {1169, &CQB_AppSettings::fill_closed_only, false, {}},
     };
-    double factor_ = 1.0;
 };
 
-class CQB_VemoOptionsGridPane : public tarnix::ui::OptionsPane {
+class CQB_VemoOptionsGridPane : public tarnix::ui::LengthOptionsPane {
 public:
-    using OptionsPane::OptionsPane;
+    explicit CQB_VemoOptionsGridPane(CQB_VemoOptionsDialog* dialog)
+        : LengthOptionsPane(dialog, {&spacing_}) {}
     bool BindControls() override;
     bool InitControls() override;
-    bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
     void Load(const CQB_AppSettings& settings) override;
     void Store(CQB_AppSettings& settings) override;
 
@@ -124,7 +141,6 @@ public:
 private:
     CQB_ControlEditBoxMeasure spacing_;
     CQB_ControlEditBox subdivisions_;
-    double factor_ = 1.0;
 };
 
 class CQB_VemoOptionsDialog : public CQB_Dialog {

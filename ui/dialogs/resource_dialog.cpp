@@ -14,4 +14,15 @@ bool ResourceDialog::OnInitDialog() {
     return true;
 }
 
+bool ResourceDialog::OnCommand(int command_id, ::win::MSG*) {
+    if (command_id != ::win::IDOK && command_id != ::win::IDCANCEL) {
+        return false;
+    }
+    // A refused OK keeps the dialog open.
+    if (command_id == ::win::IDCANCEL || Accept()) {
+        EndDialog(command_id);
+    }
+    return true;
+}
+
 }  // namespace tarnix::ui

@@ -15,10 +15,15 @@ public:
     // Binds the controls, fills the lists, then loads the values.
     bool OnInitDialog() override;
     virtual void FillLists() {}
+    // OK ends the dialog with IDOK once Accept agrees; Cancel ends it with IDCANCEL.
+    bool OnCommand(int command_id, ::win::MSG* msg) override;
 
 protected:
     ResourceDialog(int resource, int dialog_number)
         : resource_(resource), dialog_number_(dialog_number) {}
+
+    // What OK does before the dialog ends; false keeps it open.
+    virtual bool Accept() { return true; }
 
 private:
     int resource_;

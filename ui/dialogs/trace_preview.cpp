@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "core/draw/image.h"
 #include "document/objects/object.h"
@@ -66,6 +67,23 @@ void TraceBufferedView::Present() {
     if (hwnd_) {
         buffer_.Present(hwnd_);
     }
+}
+
+std::optional<std::pair<int, int>> TraceBufferedView::client_extent() const {
+    if (!hwnd_) {
+        return std::nullopt;
+    }
+    int w = 0;
+    int h = 0;
+    tarnix::framework::client_size(hwnd_, &w, &h);
+    return std::pair(std::max(w, 1), std::max(h, 1));
+}
+
+void TraceBufferedView::paint() {
+    paint_window(hwnd_, [this] {
+        Render();
+        Present();
+    });
 }
 
 }  // namespace tarnix::ui
@@ -165,14 +183,11 @@ tarnix::ui::TraceMaskTarget CQB_VemoControlAutotrace4Preview::mask_target() {
 }
 
 void CQB_VemoControlAutotrace4Preview::follow_window() {
-    if (!hwnd_) {
+    const auto extent = client_extent();
+    if (!extent) {
         return;
     }
-    int w = 0;
-    int h = 0;
-    tarnix::framework::client_size(hwnd_, &w, &h);
-    w = std::max(w, 1);
-    h = std::max(h, 1);
+    const auto [w, h] = *extent;
     if (buffer_.Fit(w, h) || w != editor_.view.window_width || h != editor_.view.window_height) {
         editor_.view.window_width = w;
         editor_.view.window_height = h;
@@ -350,10 +365,7 @@ std::optional<LRESULT> CQB_VemoControlAutotrace4Preview::OnWindowMessage(UINT me
     const int y = GET_Y_LPARAM(lparam);
     switch (message) {
         case WM_PAINT:
-            tarnix::ui::paint_window(hwnd_, [this] {
-                Render();
-                Present();
-            });
+            paint();
             return 0;
         case WM_SIZE:
             follow_window();
@@ -420,14 +432,11 @@ void CQB_VemoControlAutotrace4Palette::SetColours(
 }
 
 void CQB_VemoControlAutotrace4Palette::follow_window() {
-    if (!hwnd_) {
+    const auto extent = client_extent();
+    if (!extent) {
         return;
     }
-    int w = 0;
-    int h = 0;
-    tarnix::framework::client_size(hwnd_, &w, &h);
-    layout_.window_width = std::max(w, 1);
-    height_ = std::max(h, 1);
+    std::tie(layout_.window_width, height_) = *extent;
     buffer_.Fit(layout_.window_width, height_);
 }
 
@@ -486,10 +495,7 @@ std::optional<LRESULT> CQB_VemoControlAutotrace4Palette::OnWindowMessage(UINT me
                                                                          LPARAM lparam) {
     switch (message) {
         case WM_PAINT:
-            tarnix::ui::paint_window(hwnd_, [this] {
-                Render();
-                Present();
-            });
+            paint();
             return 0;
         case WM_SIZE:
             UpdateView(true);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/controls/view_controls.h"
@@ -41,6 +42,10 @@ public:
 protected:
     // Fits the buffer (and what is laid out with it) to the window's client size.
     virtual void follow_window() = 0;
+    // The window's client size, each side at least 1; none before there is a window.
+    std::optional<std::pair<int, int>> client_extent() const;
+    // The answer to WM_PAINT: drawn afresh, then shown.
+    void paint();
 };
 
 }  // namespace tarnix::ui

@@ -213,8 +213,7 @@ void Base::ZoomToJob() {
 Window::CQB_VemoCutColorJobDialog4(CQB_VemoDocument* document, CQB_VemoDevice* device,
                                    CQB_VemoCutJobList* jobs, std::int32_t index,
                                    CQB_VemoCutterSettings* settings)
-    : Base(document, device, jobs, index, settings),
-      CQB_VemoCutSettingsMaterialControls4(this, document, cutter_of(device)) {}
+    : MaterialControlsHost(document, cutter_of(device), document, device, jobs, index, settings) {}
 
 Window::~CQB_VemoCutColorJobDialog4() {
     anchors_.Clear();
@@ -380,17 +379,5 @@ void Window::EndWith(int id) {
 }
 
 bool Window::OnCommand(int command_id, MSG* msg) {
-    const int code = msg != nullptr ? HIWORD(msg->wParam) : 0;
-    if (Controls::OnCommand(command_id, code)) {
-        return true;
-    }
-    return Base::OnCommand(command_id, msg);
-}
-
-bool Window::OnHScroll(WPARAM, HWND scroll_bar) {
-    return OnSliderMoved(scroll_bar);
-}
-
-bool Window::OnNotify(int control_id, void* header) {
-    return OnStepperNotify(control_id, header);
+    return block_command(command_id, msg) || Base::OnCommand(command_id, msg);
 }

@@ -13,7 +13,7 @@
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/cutting/preview/cut_preview.h"
 #include "ui/cutting/preview/cut_preview_data.h"
-#include "ui/cutting/settings/material_controls.h"
+#include "ui/cutting/settings/material_controls_host.h"
 
 class CQB_VemoCutJobList;
 class CQB_VemoCutterSettings;
@@ -116,8 +116,8 @@ protected:
 
 // The window shown: the base with the material controls over copies of the job's two tool
 // data records.
-class CQB_VemoCutColorJobDialog4 : public CQB_VemoCutColorJobDialog,
-                                   public CQB_VemoCutSettingsMaterialControls4 {
+class CQB_VemoCutColorJobDialog4
+    : public tarnix::ui::MaterialControlsHost<CQB_VemoCutColorJobDialog> {
 public:
     enum Item4 : int {
         kCutColorLabel = 2422,
@@ -136,17 +136,10 @@ public:
     // The window goes before the controls of both bases do.
     ~CQB_VemoCutColorJobDialog4() override;
 
-    // Both bases name these.
-    bool BindControls() override { return CQB_VemoCutSettingsMaterialControls4::BindControls(); }
-    bool OnStepperStep(int item_id, int delta) override {
-        return CQB_VemoCutSettingsMaterialControls4::OnStepperStep(item_id, delta);
-    }
-    using CQB_VemoCutSettingsMaterialControls4::OnCommand;
+    using Controls::OnCommand;
 
     bool OnInitDialog() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
-    bool OnHScroll(::win::WPARAM wparam, ::win::HWND scroll_bar) override;
-    bool OnNotify(int control_id, void* header) override;
     // The whole fill: counter, job, preset census, name, thumbnail, pen, then the controls' own.
     void LoadValues() override;
     // The controls' copies back into the job unless its values are fixed; always succeeds.

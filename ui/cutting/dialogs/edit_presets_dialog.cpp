@@ -138,8 +138,7 @@ bool CQB_VemoEditMaterialPresetDialog::StoreValues() {
 }
 
 bool CQB_VemoEditMaterialPresetDialog::OnCommand(int command_id, ::win::MSG* msg) {
-    const int code = msg != nullptr ? ::win::HIWORD(msg->wParam) : 0;
-    if (CQB_VemoCutSettingsMaterialControls4::OnCommand(command_id, code)) {
+    if (block_command(command_id, msg)) {
         return true;
     }
     if (command_id == ::win::IDOK) {

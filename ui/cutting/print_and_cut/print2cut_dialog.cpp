@@ -51,9 +51,8 @@ CQB_VemoHpglPrint2CutDialog::CQB_VemoHpglPrint2CutDialog(CQB_VemoWorkspaceUI* wo
                                                          CQB_VemoCutJobList* jobs,
                                                          CQB_VemoDevice* device,
                                                          CQB_VemoPrint2CutMarkRecord* record)
-    : CQB_VemoHpglControllerDialogBase(workspace, device),
-      CQB_VemoCutSettingsMaterialControls4(this, document,
-                                           device != nullptr ? device->cutter : nullptr),
+    : MaterialControlsHost(document, device != nullptr ? device->cutter : nullptr, workspace,
+                           device),
       document_(document),
       jobs_(jobs),
       record_(record) {
@@ -649,8 +648,7 @@ void CQB_VemoHpglPrint2CutDialog::OnCancel() {
 }
 
 bool CQB_VemoHpglPrint2CutDialog::OnCommand(int command_id, MSG* msg) {
-    const int code = msg != nullptr ? HIWORD(msg->wParam) : 0;
-    if (CQB_VemoCutSettingsMaterialControls4::OnCommand(command_id, code)) {
+    if (block_command(command_id, msg)) {
         UpdateSpeedLabel();
         return true;
     }
@@ -685,10 +683,6 @@ bool CQB_VemoHpglPrint2CutDialog::OnHScroll(WPARAM, HWND scroll_bar) {
     const bool moved = OnSliderMoved(scroll_bar);
     UpdateSpeedLabel();
     return moved;
-}
-
-bool CQB_VemoHpglPrint2CutDialog::OnNotify(int control_id, void* header) {
-    return OnStepperNotify(control_id, header);
 }
 
 // ---- The edition's family ---------------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include "ui/cutting/controller/controller_dialog.h"
 #include "ui/cutting/print_and_cut/print2cut_camera.h"
 #include "ui/cutting/print_and_cut/print2cut_frames.h"
-#include "ui/cutting/settings/material_controls.h"
+#include "ui/cutting/settings/material_controls_host.h"
 
 class CQB_VemoCutJobList;
 class CQB_VemoCutUI;
@@ -18,8 +18,8 @@ class CQB_VemoCutter;
 class CQB_VemoDocument;
 class CQB_VemoRegMarksBase;
 
-class CQB_VemoHpglPrint2CutDialog : public CQB_VemoHpglControllerDialogBase,
-                                    public CQB_VemoCutSettingsMaterialControls4 {
+class CQB_VemoHpglPrint2CutDialog
+    : public tarnix::ui::MaterialControlsHost<CQB_VemoHpglControllerDialogBase> {
 public:
     static constexpr int kDialogId = 864;
     static constexpr int kHelp = 2152;
@@ -54,18 +54,10 @@ public:
                                 CQB_VemoPrint2CutMarkRecord* record);
     ~CQB_VemoHpglPrint2CutDialog() override;
 
-    // Both bases name these; the wizard's are the block's.
-    bool BindControls() override { return CQB_VemoCutSettingsMaterialControls4::BindControls(); }
-    void LoadValues() override { CQB_VemoCutSettingsMaterialControls4::LoadValues(); }
-    bool StoreValues() override { return CQB_VemoCutSettingsMaterialControls4::StoreValues(); }
-    bool OnStepperStep(int item_id, int delta) override {
-        return CQB_VemoCutSettingsMaterialControls4::OnStepperStep(item_id, delta);
-    }
-    using CQB_VemoCutSettingsMaterialControls4::OnCommand;
+    using Controls::OnCommand;
 
     bool OnCommand(int command_id, ::win::MSG* msg) override;
     bool OnHScroll(::win::WPARAM wparam, ::win::HWND scroll_bar) override;
-    bool OnNotify(int control_id, void* header) override;
     void OnHeadMoved(int& x, int& y, int code) override;
     bool SetUpControls() override;
     // Enter confirms the step, as Next does.

@@ -636,8 +636,8 @@ bool Controls::ApplyCutMode(std::int32_t mode) {
     return true;
 }
 
-bool Controls::OnCutModeChanged() {
-    const int mode = cut_mode_list_.GetSelection();
+// Hands the mode to the device and the preview; modes outside the list's three stop there.
+bool Controls::show_cut_mode(std::int32_t mode) {
     if (!ApplyCutMode(mode)) {
         return false;
     }
@@ -649,23 +649,21 @@ bool Controls::OnCutModeChanged() {
     }
     if (CQB_VemoCutJobList* jobs = GetJobList()) {
         jobs->window_value = mode == 1 ? 1 : 0;
+    }
+    return true;
+}
+
+bool Controls::OnCutModeChanged() {
+    if (!show_cut_mode(cut_mode_list_.GetSelection())) {
+        return false;
     }
     OnValuesShown();
     return true;
 }
 
 bool Controls::SetCutMode(std::int32_t mode) {
-    if (!ApplyCutMode(mode)) {
+    if (!show_cut_mode(mode)) {
         return false;
-    }
-    if (CQB_VemoControlCutPreviewData* data = GetPreviewData()) {
-        data->SetValue(mode);
-    }
-    if (mode < 0 || mode > 2) {
-        return false;
-    }
-    if (CQB_VemoCutJobList* jobs = GetJobList()) {
-        jobs->window_value = mode == 1 ? 1 : 0;
     }
     if (CQB_VemoCutterSettings* m = model_settings()) {
         m->cut_mode = static_cast<CQB_VemoCutterSettings::CUTMODE_TYPE>(mode);

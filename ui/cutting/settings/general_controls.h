@@ -203,6 +203,7 @@ protected:
     CQB_VemoCutterSettings* model_settings() const;
     void read_feature_words();
     void on_box_edited(CQB_ControlEditBox* box);
+    bool show_cut_mode(std::int32_t mode);
     // The test's please-wait window; tests answer it through the harness.
     virtual void run_behind_progress(const wchar_t* text, std::function<void()> body);
     // Leaves the scanners and browsers; a callback still running afterwards posts nothing.

@@ -4,10 +4,6 @@
 #include "cutting/catalogue/cutter.h"
 #include "platform/win/win_defs.h"
 
-CQB_VemoMaterialControlsWindow::CQB_VemoMaterialControlsWindow(CQB_VemoDocument* document,
-                                                               CQB_VemoCutter* cutter)
-    : CQB_VemoCutSettingsMaterialControls4(this, document, cutter) {}
-
 bool CQB_VemoMaterialControlsWindow::OnInitDialog() {
     if (fill_ranges && GetCutter() != nullptr) {
         GetCutter()->GetSpeedRange(speed_minimum, speed_maximum);
@@ -21,8 +17,7 @@ bool CQB_VemoMaterialControlsWindow::OnInitDialog() {
 }
 
 bool CQB_VemoMaterialControlsWindow::OnCommand(int command_id, ::win::MSG* msg) {
-    const int code = msg != nullptr ? ::win::HIWORD(msg->wParam) : 0;
-    if (CQB_VemoCutSettingsMaterialControls4::OnCommand(command_id, code)) {
+    if (block_command(command_id, msg)) {
         return true;
     }
     if (command_id != ::win::IDOK && command_id != ::win::IDCANCEL) {
@@ -37,12 +32,4 @@ bool CQB_VemoMaterialControlsWindow::OnCommand(int command_id, ::win::MSG* msg) 
         OnClose();
     }
     return true;
-}
-
-bool CQB_VemoMaterialControlsWindow::OnHScroll(::win::WPARAM, ::win::HWND scroll_bar) {
-    return OnSliderMoved(scroll_bar);
-}
-
-bool CQB_VemoMaterialControlsWindow::OnNotify(int control_id, void* header) {
-    return OnStepperNotify(control_id, header);
 }

@@ -168,19 +168,11 @@ void CQB_VemoLayerPropertiesDialog::store_selection() {
     }
 }
 
-bool CQB_VemoLayerPropertiesDialog::OnCommand(int command_id, MSG*) {
-    if (command_id == IDOK) {
-        StoreValues();
-        workspace_.RedrawCanvas(0);
-        workspace_.RefreshProperties();
-        EndDialog(IDOK);
-        return true;
-    }
-    if (command_id == IDCANCEL) {
-        EndDialog(IDCANCEL);
-        return true;
-    }
-    return false;
+bool CQB_VemoLayerPropertiesDialog::Accept() {
+    StoreValues();
+    workspace_.RedrawCanvas(0);
+    workspace_.RefreshProperties();
+    return true;
 }
 
 void CQB_VemoWorkspaceUI::ShowLayerProperties(CQB_VemoObject* layer) {

@@ -26,9 +26,12 @@ public:
     bool BindControls() override;
     void LoadValues() override;
     bool StoreValues() override;
-    bool OnCommand(int command_id, ::win::MSG* msg) override;
 
     CQB_VemoObject* Layer() const { return layer_; }
+
+protected:
+    // The values stored, then the canvas and the properties redrawn.
+    bool Accept() override;
 
 private:
     // Several objects: each box starts mixed where they differ and the colour unchanged unless

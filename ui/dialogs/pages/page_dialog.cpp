@@ -116,24 +116,16 @@ void CQB_VemoPageDialog::add_page() {
     document->GetUndoManager().GetAutosave().WriteIndex(*document, 1);
 }
 
-bool CQB_VemoPageDialog::OnCommand(int command_id, MSG*) {
-    if (command_id == IDOK) {
-        if (!StoreValues()) {
-            return true;
-        }
-        if (page_ != nullptr) {
-            apply_to_page();
-        } else {
-            add_page();
-        }
-        EndDialog(IDOK);
-        return true;
+bool CQB_VemoPageDialog::Accept() {
+    if (!StoreValues()) {
+        return false;
     }
-    if (command_id == IDCANCEL) {
-        EndDialog(IDCANCEL);
-        return true;
+    if (page_ != nullptr) {
+        apply_to_page();
+    } else {
+        add_page();
     }
-    return false;
+    return true;
 }
 
 void CQB_VemoWorkspaceUI::RunPageDialog(std::unique_ptr<CQB_Dialog> dialog) {

@@ -30,9 +30,12 @@ public:
     void LoadValues() override;
     // Takes the name and colour; false (with the error box) for an empty name.
     bool StoreValues() override;
-    bool OnCommand(int command_id, ::win::MSG* msg) override;
 
     CQB_VemoPage* GetPage() const { return page_; }
+
+protected:
+    // A new page is added, or the page takes the values; an empty name keeps the dialog open.
+    bool Accept() override;
 
 private:
     void apply_to_page();

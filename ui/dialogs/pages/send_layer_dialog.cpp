@@ -21,7 +21,7 @@ constexpr const wchar_t* kSeveralObjects = L"-----";
 }  // namespace
 
 CQB_VemoSendLayerDialog::CQB_VemoSendLayerDialog(CQB_VemoWorkspaceUI& workspace)
-    : workspace_(workspace) {
+    : ResourceDialog(kResource, kDialogNumber), workspace_(workspace) {
     tarnix::ui::end_tool_edit(workspace_);
     g_change_counter = 0;
     action_ = workspace_.BeginUndoAction(CQB_WString(kSendLayerUndo), 0);
@@ -32,10 +32,6 @@ CQB_VemoSendLayerDialog::CQB_VemoSendLayerDialog(CQB_VemoWorkspaceUI& workspace)
 
 CQB_VemoSendLayerDialog::~CQB_VemoSendLayerDialog() = default;
 
-INT_PTR CQB_VemoSendLayerDialog::Run(HWND owner) {
-    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), owner, kDialogNumber);
-}
-
 bool CQB_VemoSendLayerDialog::BindControls() {
     const HWND dialog = GetHwnd();
     return layer_name_.AttachToDialogItem(kLayerName, dialog, kDialogNumber) &&
@@ -43,8 +39,7 @@ bool CQB_VemoSendLayerDialog::BindControls() {
            make_copy_.AttachToDialogItem(kMakeCopy, dialog, kDialogNumber);
 }
 
-bool CQB_VemoSendLayerDialog::OnInitDialog() {
-    BindControls();
+void CQB_VemoSendLayerDialog::FillLists() {
     CQB_VemoDocument* document = workspace_.GetCurrentDocument();
     CQB_VemoPage* current = document != nullptr ? document->current_page : nullptr;
     const bool one = current != nullptr && current->selection.objects.size() == 1;
@@ -60,7 +55,6 @@ bool CQB_VemoSendLayerDialog::OnInitDialog() {
         }
     }
     page_list_.SetSelection(0);
-    return true;
 }
 
 bool CQB_VemoSendLayerDialog::SendToPage() {
@@ -86,17 +80,9 @@ bool CQB_VemoSendLayerDialog::SendToPage() {
     return true;
 }
 
-bool CQB_VemoSendLayerDialog::OnCommand(int command_id, MSG*) {
-    if (command_id == IDOK) {
-        SendToPage();
-        EndDialog(IDOK);
-        return true;
-    }
-    if (command_id == IDCANCEL) {
-        EndDialog(IDCANCEL);
-        return true;
-    }
-    return false;
+bool CQB_VemoSendLayerDialog::Accept() {
+    SendToPage();
+    return true;
 }
 
 void CQB_VemoWorkspaceUI::OnSendLayerToPage() {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "framework/controls/controls.h"
-#include "framework/dialogs/dialog.h"
+#include "ui/dialogs/resource_dialog.h"
 
 class CQB_UndoAction_Vemo;
 class CQB_VemoPage;
 class CQB_VemoWorkspaceUI;
 
-class CQB_VemoSendLayerDialog : public CQB_Dialog {
+class CQB_VemoSendLayerDialog : public tarnix::ui::ResourceDialog {
 public:
     static constexpr int kResource = 303;
     static constexpr int kDialogNumber = 2114;
@@ -23,13 +23,15 @@ public:
     explicit CQB_VemoSendLayerDialog(CQB_VemoWorkspaceUI& workspace);
     ~CQB_VemoSendLayerDialog() override;
 
-    ::win::INT_PTR Run(::win::HWND owner);
-
     bool BindControls() override;
-    bool OnInitDialog() override;
-    bool OnCommand(int command_id, ::win::MSG* msg) override;
+    // The selection's name, and the document's pages but the current one.
+    void FillLists() override;
     // Sends the selection to the chosen page; false when nothing was sent.
     bool SendToPage();
+
+protected:
+    // OK sends, and ends the dialog even when nothing was sent.
+    bool Accept() override;
 
 private:
     CQB_VemoWorkspaceUI& workspace_;
