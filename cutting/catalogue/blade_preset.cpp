@@ -60,6 +60,31 @@ bool probe_matches(const CQB_VemoBladePreset& probe, const CQB_VemoBladePreset& 
     return true;
 }
 
+using PresetList = std::vector<std::unique_ptr<CQB_VemoBladePreset>>;
+
+CQB_VemoBladePreset* preset_at(const PresetList& list, std::int32_t index) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size()
+               ? list[static_cast<std::size_t>(index)].get()
+               : nullptr;
+}
+
+// The first preset of the list the probe matches; `*index` gets its place plus `index_base`.
+CQB_VemoBladePreset* find_match_in(const PresetList& list, std::int32_t index_base,
+                                   const CQB_VemoBladePreset* probe, std::int32_t* index) {
+    if (probe == nullptr || probe->mask == 0) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (probe_matches(*probe, *list[i])) {
+            if (index != nullptr) {
+                *index = index_base + static_cast<std::int32_t>(i);
+            }
+            return list[i].get();
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CQB_VemoBladePreset::CQB_VemoBladePreset(const wchar_t* preset_name, std::int32_t first,
@@ -297,17 +322,11 @@ std::int32_t CQB_VemoBladePresetManager::GetUserCount() const {
 }
 
 CQB_VemoBladePreset* CQB_VemoBladePresetManager::GetBuiltInAt(std::int32_t index) {
-    const auto& list = GetSource()->built_in_;
-    return index >= 0 && static_cast<std::size_t>(index) < list.size()
-               ? list[static_cast<std::size_t>(index)].get()
-               : nullptr;
+    return preset_at(GetSource()->built_in_, index);
 }
 
 CQB_VemoBladePreset* CQB_VemoBladePresetManager::GetUserAt(std::int32_t index) {
-    const auto& list = GetSource()->user_;
-    return index >= 0 && static_cast<std::size_t>(index) < list.size()
-               ? list[static_cast<std::size_t>(index)].get()
-               : nullptr;
+    return preset_at(GetSource()->user_, index);
 }
 
 CQB_VemoBladePreset* CQB_VemoBladePresetManager::GetAt(std::int32_t index) {
@@ -354,36 +373,12 @@ CQB_VemoBladePreset* CQB_VemoBladePresetManager::FindMatch(const CQB_VemoBladePr
 
 CQB_VemoBladePreset* CQB_VemoBladePresetManager::FindMatchBuiltIn(
     const CQB_VemoBladePreset* probe, std::int32_t* index) {
-    if (probe == nullptr || probe->mask == 0) {
-        return nullptr;
-    }
-    const auto& list = GetSource()->built_in_;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (probe_matches(*probe, *list[i])) {
-            if (index != nullptr) {
-                *index = static_cast<std::int32_t>(i);
-            }
-            return list[i].get();
-        }
-    }
-    return nullptr;
+    return find_match_in(GetSource()->built_in_, 0, probe, index);
 }
 
 CQB_VemoBladePreset* CQB_VemoBladePresetManager::FindMatchUser(const CQB_VemoBladePreset* probe,
                                                                std::int32_t* index) {
-    if (probe == nullptr || probe->mask == 0) {
-        return nullptr;
-    }
-    const auto& list = GetSource()->user_;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (probe_matches(*probe, *list[i])) {
-            if (index != nullptr) {
-                *index = GetBuiltInCount() + 1 + static_cast<std::int32_t>(i);
-            }
-            return list[i].get();
-        }
-    }
-    return nullptr;
+    return find_match_in(GetSource()->user_, GetBuiltInCount() + 1, probe, index);
 }
 
 CQB_VemoBladePreset* CQB_VemoBladePresetManager::FindMatchOrCustom(
