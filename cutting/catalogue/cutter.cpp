@@ -480,52 +480,44 @@ bool CQB_VemoCutter::ReadPrefsBytes(const void* bytes, std::size_t size) {
         return false;
     }
     const std::string company = company_key_.ToUtf8StdString();
-    std::size_t visited = 0;
-    for (xmlNodePtr child = root->children;
-         child != nullptr && visited < tarnix::cutting::kMaxPrefsElements;
-         child = child->next, ++visited) {
-        if (!tarnix::cutting::detail::is_element(child, "cutter_prefs")) {
-            continue;
-        }
-        xmlChar* key = xmlGetProp(child, reinterpret_cast<const xmlChar*>("c"));
-        const bool ours = key != nullptr && company == reinterpret_cast<const char*>(key);
-        xmlFree(key);
-        if (!ours) {
-            continue;
-        }
-        CQB_WString model_name;
-        if (tarnix::cutting::detail::read_text(child, "m", model_name) && !model_name.IsEmpty()) {
-            SetCurrentModelByName(model_name.c_str());
-        }
-        const CQB_XmlNode element(child);
-        if (ReadPrefsModels(&element)) {
-            prefs_loaded_ = true;
-            return true;
-        }
-        return false;
-    }
-    return false;
+    bool read = false;
+    tarnix::cutting::detail::for_each_child_named(
+        root, "cutter_prefs", tarnix::cutting::kMaxPrefsElements, [&](xmlNodePtr child) {
+            xmlChar* key = xmlGetProp(child, reinterpret_cast<const xmlChar*>("c"));
+            const bool ours = key != nullptr && company == reinterpret_cast<const char*>(key);
+            xmlFree(key);
+            if (!ours) {
+                return true;
+            }
+            CQB_WString model_name;
+            if (tarnix::cutting::detail::read_text(child, "m", model_name) &&
+                !model_name.IsEmpty()) {
+                SetCurrentModelByName(model_name.c_str());
+            }
+            const CQB_XmlNode element(child);
+            read = ReadPrefsModels(&element);
+            if (read) {
+                prefs_loaded_ = true;
+            }
+            return false;
+        });
+    return read;
 }
 
 bool CQB_VemoCutter::ReadPrefsModels(const CQB_XmlNode* element) {
     if (element == nullptr || element->GetNode() == nullptr) {
         return false;
     }
-    std::size_t visited = 0;
-    for (xmlNodePtr child = element->GetNode()->children;
-         child != nullptr && visited < tarnix::cutting::kMaxPrefsElements;
-         child = child->next, ++visited) {
-        if (!tarnix::cutting::detail::is_element(child, "model")) {
-            continue;
-        }
-        CQB_WString name;
-        if (!tarnix::cutting::detail::read_text(child, "n", name) || name.IsEmpty()) {
-            continue;
-        }
-        if (CQB_VemoCutterSettings* model = FindModelSettings(name.c_str())) {
-            model->ReadModelXml(CQB_XmlNode(child));
-        }
-    }
+    tarnix::cutting::detail::for_each_child_named(
+        element->GetNode(), "model", tarnix::cutting::kMaxPrefsElements, [this](xmlNodePtr child) {
+            CQB_WString name;
+            if (tarnix::cutting::detail::read_text(child, "n", name) && !name.IsEmpty()) {
+                if (CQB_VemoCutterSettings* model = FindModelSettings(name.c_str())) {
+                    model->ReadModelXml(CQB_XmlNode(child));
+                }
+            }
+            return true;
+        });
     return true;
 }
 

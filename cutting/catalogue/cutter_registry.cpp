@@ -291,32 +291,23 @@ bool CQB_VemoCutterRegistry::ReadCuttersXml(const void* bytes, std::size_t size)
         return false;
     }
     CQB_VemoCutterRegistry* all = tarnix::cutting::catalogue();
-    std::size_t visited = 0;
-    for (xmlNodePtr child = root->children;
-         child != nullptr && visited < tarnix::cutting::kMaxCutterElements;
-         child = child->next, ++visited) {
-        if (!tarnix::cutting::detail::is_element(child, "cutters")) {
-            continue;
-        }
-        std::size_t cutters_visited = 0;
-        for (xmlNodePtr cutter = child->children;
-             cutter != nullptr && cutters_visited < tarnix::cutting::kMaxCutterElements;
-             cutter = cutter->next, ++cutters_visited) {
-            if (!tarnix::cutting::detail::is_element(cutter, "cutter")) {
-                continue;
-            }
+    namespace cd = tarnix::cutting::detail;
+    // Only the first "cutters" list counts.
+    constexpr std::size_t kCap = tarnix::cutting::kMaxCutterElements;
+    cd::for_each_child_named(root, "cutters", kCap, [&](xmlNodePtr list) {
+        cd::for_each_child_named(list, "cutter", kCap, [&](xmlNodePtr cutter) {
             CQB_WString company;
-            if (!tarnix::cutting::detail::read_text(cutter, "company", company) ||
-                company.IsEmpty() || all == nullptr) {
-                continue;
+            if (cd::read_text(cutter, "company", company) && !company.IsEmpty() &&
+                all != nullptr) {
+                if (CQB_VemoCutter* maker = all->FindCutterByCompany(company.c_str())) {
+                    AddCutter(maker);
+                    SetCurrentCutter(maker);
+                }
             }
-            if (CQB_VemoCutter* maker = all->FindCutterByCompany(company.c_str())) {
-                AddCutter(maker);
-                SetCurrentCutter(maker);
-            }
-        }
-        return true;
-    }
+            return true;
+        });
+        return false;
+    });
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -35,6 +36,19 @@ inline xmlAttrPtr find_attribute(xmlNodePtr element, const char* name) {
 inline bool is_element(xmlNodePtr node, const char* name) {
     return node != nullptr && node->type == XML_ELEMENT_NODE &&
            xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
+
+// Hands `visit` each element named `name` among the first `cap` children of `parent` (every
+// node counts towards the cap); stops at the first `visit` that returns false.
+template <class Visit>
+void for_each_child_named(xmlNodePtr parent, const char* name, std::size_t cap, Visit visit) {
+    std::size_t visited = 0;
+    for (xmlNodePtr child = parent->children; child != nullptr && visited < cap;
+         child = child->next, ++visited) {
+        if (is_element(child, name) && !visit(child)) {
+            return;
+        }
+    }
 }
 
 // The text of `attr` read as a decimal number: leading blanks and a sign allowed, reading stops
