@@ -384,39 +384,30 @@ void CQB_VemoCutter::MirrorForDevice(double* deviceX, double* deviceY) const {
     *deviceY = height * y_resolution() - x;
 }
 
-bool CQB_VemoCutter::LoadPresets(const wchar_t* folder, bool all_models) {
-    auto load = [folder](CQB_VemoCutterSettings* model) {
-        if (model == nullptr) {
-            return;
-        }
-        model->LoadBladePresets(folder);
-        model->LoadMaterialPresets(folder);
-        model->GetToolDataManager().BuildToolData();
-    };
+std::vector<CQB_VemoCutterSettings*> CQB_VemoCutter::chosen_models(bool all_models) const {
     if (all_models) {
-        for (CQB_VemoCutterSettings* model : models_) {
-            load(model);
+        return models_;
+    }
+    return {GetModelSettings()};
+}
+
+bool CQB_VemoCutter::LoadPresets(const wchar_t* folder, bool all_models) {
+    for (CQB_VemoCutterSettings* model : chosen_models(all_models)) {
+        if (model != nullptr) {
+            model->LoadBladePresets(folder);
+            model->LoadMaterialPresets(folder);
+            model->GetToolDataManager().BuildToolData();
         }
-    } else {
-        load(GetModelSettings());
     }
     return true;
 }
 
 bool CQB_VemoCutter::SavePresets(const wchar_t* folder, bool all_models) {
-    auto save = [folder](CQB_VemoCutterSettings* model) {
-        if (model == nullptr) {
-            return;
+    for (CQB_VemoCutterSettings* model : chosen_models(all_models)) {
+        if (model != nullptr) {
+            model->SaveBladePresets(folder);
+            model->SaveMaterialPresets(folder);
         }
-        model->SaveBladePresets(folder);
-        model->SaveMaterialPresets(folder);
-    };
-    if (all_models) {
-        for (CQB_VemoCutterSettings* model : models_) {
-            save(model);
-        }
-    } else {
-        save(GetModelSettings());
     }
     return true;
 }

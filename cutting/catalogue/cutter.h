@@ -199,6 +199,8 @@ protected:
     void SetCompanyKey(const wchar_t* key) { company_key_.Set(key); }
 
 private:
+    // Every model, or only the current one.
+    std::vector<CQB_VemoCutterSettings*> chosen_models(bool all_models) const;
     double x_resolution() const;
     double y_resolution() const;
 
