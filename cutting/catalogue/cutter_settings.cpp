@@ -209,6 +209,24 @@ private:
     CQB_VemoCutMaterialPreset custom_draw_;
 };
 
+// On a cutter with a move speed, a default entry moves as fast as it cuts or draws.
+void move_at_own_speed(CQB_VemoCutMaterialPreset& preset, bool has_move_speed) {
+    if (has_move_speed) {
+        preset.move_speed = preset.speed;
+        preset.mask |= CQB_VemoCutMaterialPreset::kMoveSpeed;
+    }
+}
+
+void set_custom_speed_and_pressure(CQB_VemoCutMaterialPreset& entry, std::int32_t speed,
+                                   std::int32_t pressure, bool has_move_speed) {
+    using M = CQB_VemoCutMaterialPreset;
+    entry.speed = speed;
+    entry.mask |= M::kSpeed;
+    move_at_own_speed(entry, has_move_speed);
+    entry.pressure = pressure;
+    entry.mask |= M::kPressure;
+}
+
 }  // namespace
 
 namespace tarnix::cutting {
@@ -654,17 +672,11 @@ void CQB_VemoCutterSettings::AddDefaultMaterialPresetEntries(
         return;
     }
     auto cut = std::make_unique<M>(L"Cut", default_cut_speed, default_cut_pressure, M::kKindCut);
-    if (has_move_speed) {
-        cut->move_speed = default_cut_speed;
-        cut->mask |= M::kMoveSpeed;
-    }
+    move_at_own_speed(*cut, has_move_speed);
     manager->AddBuiltInPreset(std::move(cut), true);
 
     auto pen = std::make_unique<M>(L"Pen", default_draw_speed, default_draw_pressure, M::kKindDraw);
-    if (has_move_speed) {
-        pen->move_speed = default_draw_speed;
-        pen->mask |= M::kMoveSpeed;
-    }
+    move_at_own_speed(*pen, has_move_speed);
     pen->SetHolderFrom(*own_blade_presets_.GetCustomDrawEntry());
     manager->AddBuiltInPreset(std::move(pen), false);
 }
@@ -676,14 +688,7 @@ void CQB_VemoCutterSettings::SetCustomMaterialDefaults(std::int32_t cut_speed,
                                                        std::int32_t cut_second_pressure) {
     using M = CQB_VemoCutMaterialPreset;
     if (M* cut = own_material_presets_.GetCutCustomEntry(nullptr)) {
-        cut->speed = cut_speed;
-        cut->mask |= M::kSpeed;
-        if (has_move_speed) {
-            cut->move_speed = cut_speed;
-            cut->mask |= M::kMoveSpeed;
-        }
-        cut->pressure = cut_pressure;
-        cut->mask |= M::kPressure;
+        set_custom_speed_and_pressure(*cut, cut_speed, cut_pressure, has_move_speed);
         if (has_second_pressure) {
             cut->second_pressure = cut_second_pressure;
             cut->mask |= M::kSecondPressure;
@@ -692,14 +697,7 @@ void CQB_VemoCutterSettings::SetCustomMaterialDefaults(std::int32_t cut_speed,
         cut->SetHolderFrom(holder != nullptr ? *holder : *own_blade_presets_.GetCustomCutEntry());
     }
     if (M* draw = own_material_presets_.GetDrawCustomEntry(nullptr)) {
-        draw->speed = draw_speed;
-        draw->mask |= M::kSpeed;
-        if (has_move_speed) {
-            draw->move_speed = draw_speed;
-            draw->mask |= M::kMoveSpeed;
-        }
-        draw->pressure = draw_pressure;
-        draw->mask |= M::kPressure;
+        set_custom_speed_and_pressure(*draw, draw_speed, draw_pressure, has_move_speed);
         const CQB_VemoBladePreset* holder = own_blade_presets_.GetDefaultDrawPreset();
         draw->SetHolderFrom(holder != nullptr ? *holder : *own_blade_presets_.GetCustomDrawEntry());
     }
