@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/files/file_path.h"
 #include "core/system/debug_log.h"
@@ -89,13 +90,36 @@ std::int32_t block_for(const CQB_VemoUsb_Base* connection, std::int32_t family_b
 
 }  // namespace
 
+// ---- Both families
+
+CQB_VemoDeviceHpglFamily::CQB_VemoDeviceHpglFamily(CQB_VemoCutter* maker,
+                                                   std::unique_ptr<CQB_VemoUsb_Base> connection,
+                                                   std::int32_t family_block)
+    : CQB_VemoDeviceHpgl(maker, std::move(connection)), family_block_(family_block) {
+    blockSize = family_block;
+    blockSleep = kBlockSleep;
+}
+
+bool CQB_VemoDeviceHpglFamily::Connect(CQB_VemoDocument* doc, CQB_VemoProgress* sink) {
+    return connect_whole_document(doc, sink);
+}
+
+void CQB_VemoDeviceHpglFamily::SetFlushPacing() {
+    blockSize = block_for(GetConnection(), family_block_);
+    blockSleep = kBlockSleep;
+}
+
+void CQB_VemoDeviceHpglFamily::MoveToolTo(std::int32_t x, std::int32_t y) {
+    const LaserTarget to = laser_target(GetModelSettings(), x, y);
+    MoveTo(to.x, to.y);
+}
+
 // ---- Zorvel
 
 CQB_VemoDeviceZorvel::CQB_VemoDeviceZorvel(CQB_VemoCutter* maker,
                                            CQB_VemoTransportFactory* factory)
-    : CQB_VemoDeviceHpgl(maker, std::make_unique<CQB_VemoUsb_Zorvel>(factory)) {
-    blockSize = kZorvelBlock;
-    blockSleep = kBlockSleep;
+    : CQB_VemoDeviceHpglFamily(maker, std::make_unique<CQB_VemoUsb_Zorvel>(factory),
+                               kZorvelBlock) {
     markOffsetX = 0;
     markOffsetY = 0;
 }
@@ -148,20 +172,6 @@ void CQB_VemoDeviceZorvel::EndControl(std::uint32_t flags) {
     } else {
         send_now(home ? "U0,0;" + pageEndText : pageEndText);
     }
-}
-
-bool CQB_VemoDeviceZorvel::Connect(CQB_VemoDocument* doc, CQB_VemoProgress* sink) {
-    return connect_whole_document(doc, sink);
-}
-
-void CQB_VemoDeviceZorvel::SetFlushPacing() {
-    blockSize = block_for(GetConnection(), kZorvelBlock);
-    blockSleep = kBlockSleep;
-}
-
-void CQB_VemoDeviceZorvel::MoveToolTo(std::int32_t x, std::int32_t y) {
-    const LaserTarget to = laser_target(GetModelSettings(), x, y);
-    MoveTo(to.x, to.y);
 }
 
 bool CQB_VemoDeviceZorvel::MarkPosition() {
@@ -245,9 +255,8 @@ void CQB_VemoDeviceZorvel::AfterCut() {
 
 CQB_VemoDevicePelvor4::CQB_VemoDevicePelvor4(CQB_VemoCutter* maker,
                                              CQB_VemoTransportFactory* factory)
-    : CQB_VemoDeviceHpgl(maker, std::make_unique<CQB_VemoUsb_Pelvor4>(factory)) {
-    blockSize = kPelvor4Block;
-    blockSleep = kBlockSleep;
+    : CQB_VemoDeviceHpglFamily(maker, std::make_unique<CQB_VemoUsb_Pelvor4>(factory),
+                               kPelvor4Block) {
     markOffsetX = kPelvor4MarkOffset;
     markOffsetY = kPelvor4MarkOffset;
 }
@@ -273,20 +282,6 @@ void CQB_VemoDevicePelvor4::EndControl(std::uint32_t flags) {
         return;
     }
     send_now((flags & 1u) != 0 ? "PU0,0;PG;" : "PG;");
-}
-
-bool CQB_VemoDevicePelvor4::Connect(CQB_VemoDocument* doc, CQB_VemoProgress* sink) {
-    return connect_whole_document(doc, sink);
-}
-
-void CQB_VemoDevicePelvor4::SetFlushPacing() {
-    blockSize = block_for(GetConnection(), kPelvor4Block);
-    blockSleep = kBlockSleep;
-}
-
-void CQB_VemoDevicePelvor4::MoveToolTo(std::int32_t x, std::int32_t y) {
-    const LaserTarget to = laser_target(GetModelSettings(), x, y);
-    MoveTo(to.x, to.y);
 }
 
 void CQB_VemoDevicePelvor4::ComputeMarksOrigin() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "cutting/drivers/device_hpgl.h"
@@ -23,17 +24,30 @@ inline constexpr std::size_t kMarkCommandPadding = 1024;
 
 }  // namespace tarnix::cutting
 
-class CQB_VemoDeviceZorvel : public CQB_VemoDeviceHpgl {
+// What both families do alike: the whole document goes on connect, writes go in the family's
+// block size unless the transport takes larger ones, and a tool move aims the laser.
+class CQB_VemoDeviceHpglFamily : public CQB_VemoDeviceHpgl {
+public:
+    bool IsReady() override { return true; }
+    bool Connect(CQB_VemoDocument* document, CQB_VemoProgress* sink) override;
+    void SetFlushPacing() override;
+    void MoveToolTo(std::int32_t x, std::int32_t y) override;
+
+protected:
+    CQB_VemoDeviceHpglFamily(CQB_VemoCutter* maker, std::unique_ptr<CQB_VemoUsb_Base> connection,
+                             std::int32_t family_block);
+
+private:
+    std::int32_t family_block_;
+};
+
+class CQB_VemoDeviceZorvel : public CQB_VemoDeviceHpglFamily {
 public:
     // A null factory is the default transports; tests hand in a recording one.
     explicit CQB_VemoDeviceZorvel(CQB_VemoCutter* maker,
                                   CQB_VemoTransportFactory* factory = nullptr);
 
     void EndControl(std::uint32_t flags) override;
-    bool IsReady() override { return true; }
-    bool Connect(CQB_VemoDocument* document, CQB_VemoProgress* sink) override;
-    void SetFlushPacing() override;
-    void MoveToolTo(std::int32_t x, std::int32_t y) override;
     bool MarkPosition() override;
     void PrepareRun() override;
     bool Initialise() override;
@@ -57,19 +71,15 @@ private:
     const char* in_language(const char* hpgl, const char* dmpl) const;
 };
 
-class CQB_VemoDevicePelvor4 : public CQB_VemoDeviceHpgl {
+class CQB_VemoDevicePelvor4 : public CQB_VemoDeviceHpglFamily {
 public:
     explicit CQB_VemoDevicePelvor4(CQB_VemoCutter* maker,
                                    CQB_VemoTransportFactory* factory = nullptr);
 
     void EndControl(std::uint32_t flags) override;
-    bool IsReady() override { return true; }
-    bool Connect(CQB_VemoDocument* document, CQB_VemoProgress* sink) override;
     bool TestConnection(CQB_VemoDocument* document) override;
     bool ScanMarks(CQB_VemoRegMarksBase* marks) override;
     bool UsesMarkScan() override { return true; }
-    void SetFlushPacing() override;
-    void MoveToolTo(std::int32_t x, std::int32_t y) override;
     void PrepareRun() override;
     bool Initialise() override;
     void PenUp(std::int32_t x, std::int32_t y) override;
