@@ -1,27 +1,35 @@
 // The connection's Bluetooth transports.
 #include "cutting/links/generic_bluetooth.h"
 
+#include <cstdint>
 #include <cwchar>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// A new device of the class, logging to `log`; it becomes `inner` when it finds the cutter.
+template <class Device>
+bool find_as(std::unique_ptr<CQB_BluetoothDevice>& inner, CQB_LogFile* log,
+             std::int32_t vendorId, std::int32_t productId, const wchar_t* text) {
+    auto device = std::make_unique<Device>();
+    device->SetLog(log);
+    if (!device->Find(vendorId, productId, text)) {
+        return false;
+    }
+    inner = std::move(device);
+    return true;
+}
+
+}  // namespace
 
 // ---- classic
 
 bool CQB_VemoDevice_GenericBluetooth::Find(std::int32_t vendorId, std::int32_t productId,
                                            const wchar_t* text) {
     inner.reset();
-    auto com = std::make_unique<CQB_BluetoothDevice>();
-    com->SetLog(log);
-    if (com->Find(vendorId, productId, text)) {
-        inner = std::move(com);
-        return true;
-    }
-    com.reset();
-    auto rfcomm = std::make_unique<CQB_BluetoothDeviceWinSock>();
-    rfcomm->SetLog(log);
-    if (rfcomm->Find(vendorId, productId, text)) {
-        inner = std::move(rfcomm);
-        return true;
-    }
-    return false;
+    return find_as<CQB_BluetoothDevice>(inner, log, vendorId, productId, text) ||
+           find_as<CQB_BluetoothDeviceWinSock>(inner, log, vendorId, productId, text);
 }
 
 bool CQB_VemoDevice_GenericBluetooth::Open(const CQB_DeviceCommSettings& settings) {
