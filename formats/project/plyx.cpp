@@ -168,8 +168,13 @@ bool take_line(const std::uint8_t* bytes, std::uint32_t size, std::uint32_t& pos
     return !line.empty();
 }
 
-// The first element of that name in the file, read by the streaming reader.
-CQB_XmlSaxElement* find_first(CQB_XmlReaderSAX& reader, const char* name) {
+// The first element of that name in the file, read by the streaming reader; null when the file
+// does not open or has none. The element lives as long as the reader.
+CQB_XmlSaxElement* find_first(CQB_XmlReaderSAX& reader, const CQB_FilePath& path,
+                              const char* name) {
+    if (!reader.OpenFile(path)) {
+        return nullptr;
+    }
     while (CQB_XmlSaxElement* element = reader.NextElement()) {
         if (element->GetName().EqualsAnsi(name)) {
             return element;
@@ -437,10 +442,7 @@ void CQB_VemoPlyx::WriteSpoolData(const CQB_VemoDocument& document, CQB_XmlWrite
 
 bool CQB_VemoPlyx::ReadPreviewImage(const CQB_FilePath& path, CQB_Image& image) {
     CQB_XmlReaderSAX reader;
-    if (!reader.OpenFile(path)) {
-        return false;
-    }
-    const CQB_XmlSaxElement* element = find_first(reader, "preview");
+    const CQB_XmlSaxElement* element = find_first(reader, path, "preview");
     if (element == nullptr) {
         return false;
     }
@@ -451,10 +453,7 @@ bool CQB_VemoPlyx::ReadPreviewImage(const CQB_FilePath& path, CQB_Image& image) 
 
 bool CQB_VemoPlyx::ReadSpoolData(const CQB_FilePath& path, CQB_VemoSpoolData& spool) {
     CQB_XmlReaderSAX reader;
-    if (!reader.OpenFile(path)) {
-        return false;
-    }
-    const CQB_XmlSaxElement* element = find_first(reader, "spool_data");
+    const CQB_XmlSaxElement* element = find_first(reader, path, "spool_data");
     if (element == nullptr) {
         return false;
     }
@@ -500,10 +499,7 @@ bool CQB_VemoPlyx::ReadSpoolData(const CQB_FilePath& path, CQB_VemoSpoolData& sp
 bool CQB_VemoPlyx::ReadHelp(const CQB_FilePath& path, const CQB_FilePath& folder,
                             CQB_VemoProjectInfo& info) {
     CQB_XmlReaderSAX reader;
-    if (!reader.OpenFile(path)) {
-        return false;
-    }
-    const CQB_XmlSaxElement* element = find_first(reader, "project_help");
+    const CQB_XmlSaxElement* element = find_first(reader, path, "project_help");
     if (element == nullptr) {
         return false;
     }

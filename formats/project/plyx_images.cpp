@@ -442,18 +442,7 @@ bool CQB_VemoPlyxV5::ReadImage(CQB_VemoObject& object, _xmlNode* element) {
         place_fallback_picture(*image);
     }
     GetImageCache().AddRef(image->stored_path, image->thumbnail_path);
-    ReadObjectAttributes(object, element);
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        const char* name = element_name(child);
-        if (std::strcmp(name, "path_list") == 0) {
-            if (!outline_from_import) {
-                ReadPathList(object, child);
-            }
-        } else if (std::strcmp(name, "transform") == 0) {
-            ReadTransform(object, child);
-        }
-    }
+    read_outline_element(object, element, !outline_from_import);
     object.TransformPaths(CQB_Matrix3x3{}, 0);
     image->image_matrix = object.transform;
     image->ReloadSurface();
@@ -502,16 +491,7 @@ bool CQB_VemoPlyxV5::ReadRawImage(CQB_VemoObject& object, _xmlNode* element) {
         }
     }
     GetImageCache().AddRef(image->stored_path, image->thumbnail_path);
-    ReadObjectAttributes(object, element);
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        const char* name = element_name(child);
-        if (std::strcmp(name, "path_list") == 0) {
-            ReadPathList(object, child);
-        } else if (std::strcmp(name, "transform") == 0) {
-            ReadTransform(object, child);
-        }
-    }
+    read_outline_element(object, element, true);
     object.TransformPaths(CQB_Matrix3x3{}, 0);
     double x = 0, y = 0;
     object.GetPosition(&x, &y);

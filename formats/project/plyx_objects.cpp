@@ -491,6 +491,22 @@ bool CQB_VemoPlyxV5::ReadTransform(CQB_VemoObject& object, _xmlNode* element) {
     return true;
 }
 
+void CQB_VemoPlyxV5::read_outline_element(CQB_VemoObject& object, _xmlNode* element,
+                                          bool with_outline) {
+    ReadObjectAttributes(object, element);
+    for (_xmlNode* child = first_child_element(element); child != nullptr;
+         child = next_sibling_element(child)) {
+        const char* name = element_name(child);
+        if (std::strcmp(name, "path_list") == 0) {
+            if (with_outline) {
+                ReadPathList(object, child);
+            }
+        } else if (std::strcmp(name, "transform") == 0) {
+            ReadTransform(object, child);
+        }
+    }
+}
+
 void CQB_VemoPlyxV5::WriteLattice(const CQB_VemoObject& object, CQB_XmlWriter& writer) {
     const CQB_VemoLatticeSettings* lattice = object.GetLatticeSettings();
     if (lattice == nullptr) {

@@ -378,16 +378,7 @@ bool CQB_VemoPlyxV5::ReadGlyph(CQB_VemoObject& object, _xmlNode* element) {
 }
 
 bool CQB_VemoPlyxV5::ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) {
-    ReadObjectAttributes(box, element);
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        const char* name = element_name(child);
-        if (std::strcmp(name, "path_list") == 0) {
-            ReadPathList(box, child);
-        } else if (std::strcmp(name, "transform") == 0) {
-            ReadTransform(box, child);
-        }
-    }
+    read_outline_element(box, element, true);
     // Carets and hit tests find the box through its four corner nodes.
     if (auto* hilite = dynamic_cast<CQB_VemoObjectHiliteBox*>(&box)) {
         hilite->BindCorners();

@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -109,6 +110,23 @@ void collect_object_ids(const CQB_VemoObject& object, std::set<std::uint32_t>& i
 void write_text_attribute(CQB_XmlWriter& writer, const char* lead, const CQB_WString& text) {
     writer.WriteRaw(lead);
     writer.WriteEscapedString(text);
+}
+
+// The project notes' texts by attribute name, in their written order; the id is written after
+// the first five. `Info` is const for the writer.
+constexpr std::size_t kNotesBeforeId = 5;
+constexpr const char* kNoteTextNames[] = {"title",    "author",   "email",    "website",
+                                          "notes",    "category", "keyword1", "keyword2",
+                                          "keyword3", "keyword4", "description"};
+
+template <typename Info>
+auto note_texts(Info& info) {
+    const auto texts = std::array{&info.title,       &info.author,      &info.email,
+                                  &info.website,     &info.notes,       &info.category,
+                                  &info.keywords[0], &info.keywords[1], &info.keywords[2],
+                                  &info.keywords[3], &info.description};
+    static_assert(texts.size() == std::size(kNoteTextNames));
+    return texts;
 }
 
 }  // namespace
@@ -351,20 +369,15 @@ void CQB_VemoPlyxV5::read_help_content(CQB_VemoProjectInfo& info, _xmlNode* elem
 }
 
 void CQB_VemoPlyxV5::WriteProjectNotes(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer) {
-    write_text_attribute(writer, "<project_notes title=\"", info.title);
-    write_text_attribute(writer, "\" author=\"", info.author);
-    write_text_attribute(writer, "\" email=\"", info.email);
-    write_text_attribute(writer, "\" website=\"", info.website);
-    write_text_attribute(writer, "\" notes=\"", info.notes);
-    if (info.id > 0) {
-        writer.WriteRaw("\" id=\"").WriteUInt32(static_cast<std::uint32_t>(info.id));
+    writer.WriteRaw("<project_notes");
+    const auto texts = note_texts(info);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (k == kNotesBeforeId && info.id > 0) {
+            writer.WriteRaw("\" id=\"").WriteUInt32(static_cast<std::uint32_t>(info.id));
+        }
+        writer.WriteRaw(k == 0 ? " " : "\" ").WriteRaw(kNoteTextNames[k]).WriteRaw("=\"");
+        writer.WriteEscapedString(*texts[k]);
     }
-    write_text_attribute(writer, "\" category=\"", info.category);
-    write_text_attribute(writer, "\" keyword1=\"", info.keywords[0]);
-    write_text_attribute(writer, "\" keyword2=\"", info.keywords[1]);
-    write_text_attribute(writer, "\" keyword3=\"", info.keywords[2]);
-    write_text_attribute(writer, "\" keyword4=\"", info.keywords[3]);
-    write_text_attribute(writer, "\" description=\"", info.description);
     writer.WriteRaw("\" cut_type=\"");
     if (info.cut_type >= 0 && info.cut_type < 5) {
         writer.WriteRaw(kCutTypes[info.cut_type]);
@@ -379,17 +392,10 @@ void CQB_VemoPlyxV5::WriteProjectNotes(const CQB_VemoProjectInfo& info, CQB_XmlW
 bool CQB_VemoPlyxV5::ReadProjectNotes(CQB_VemoProjectInfo& info, _xmlNode* element) {
     info.Clear();
     info.id = 0;
-    read_text(element, "title", info.title);
-    read_text(element, "author", info.author);
-    read_text(element, "email", info.email);
-    read_text(element, "website", info.website);
-    read_text(element, "notes", info.notes);
-    read_text(element, "category", info.category);
-    read_text(element, "keyword1", info.keywords[0]);
-    read_text(element, "keyword2", info.keywords[1]);
-    read_text(element, "keyword3", info.keywords[2]);
-    read_text(element, "keyword4", info.keywords[3]);
-    read_text(element, "description", info.description);
+    const auto texts = note_texts(info);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        read_text(element, kNoteTextNames[k], *texts[k]);
+    }
     std::uint32_t id = 0;
     if (read_uint(element, "id", id)) {
         info.id = static_cast<std::int32_t>(id);

@@ -207,6 +207,9 @@ protected:
     void read_help_content(CQB_VemoProjectInfo& info, _xmlNode* element);
     // The settings children a shape, generic object or group may carry; false for other names.
     bool read_settings_child(CQB_VemoObject& object, _xmlNode* child, const char* name);
+    // The common attributes, then the "path_list" (unless `with_outline` is false) and
+    // "transform" children; other children are passed over.
+    void read_outline_element(CQB_VemoObject& object, _xmlNode* element, bool with_outline);
     void write_settings_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
     // Runs the reader of a direct "shape" or "group" child of a container and appends it.
     void read_direct_child(CQB_VemoObject& parent, _xmlNode* child, bool group);
