@@ -191,13 +191,7 @@ void CQB_VemoObjectImage::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t f
         transform = placed;
     }
     image_matrix = placed;
-    path_list.Transform(placed);
-    if (style_outline) {
-        style_outline->path_list.Transform(placed);
-    }
-    const CQB_VemoPathList* shown = GetEffectivePathList(4);
-    node_bounds = shown->nodeBoxUnion;
-    bounds = shown->exactBoxUnion;
+    place_outlines(placed);
     if (!(flags & kTransformNoParentBounds)) {
         UpdateParentBounds();
     }
@@ -215,14 +209,18 @@ void CQB_VemoObjectImage::SaveTransformState() {
 void CQB_VemoObjectImage::RestoreTransformState() {
     rotation_center = saved_rotation_center;
     SetMatricesFrom(saved_transform.m.data());
-    path_list.Transform(transform);
+    place_outlines(transform);
+    UpdateBounds();
+}
+
+void CQB_VemoObjectImage::place_outlines(const CQB_Matrix3x3& m) {
+    path_list.Transform(m);
     if (style_outline) {
-        style_outline->path_list.Transform(transform);
+        style_outline->path_list.Transform(m);
     }
     const CQB_VemoPathList* shown = GetEffectivePathList(4);
     node_bounds = shown->nodeBoxUnion;
     bounds = shown->exactBoxUnion;
-    UpdateBounds();
 }
 
 void CQB_VemoObjectImage::SetMatricesFrom(const double m[9]) {
