@@ -617,25 +617,13 @@ void CQB_VemoObjectImage::DrawIntoRect(CQB_DrawContext& ctx, const int rect[4]) 
     double x = 0, y = 0, w = 0, h = 0;
     GetPosition(&x, &y);
     GetSize(&w, &h);
-    if (w == 0) {
-        w = 1;
-    }
-    if (h == 0) {
-        h = 1;
-    }
-    const double bw = (rect[2] - rect[0]) / kInternalUnitsPerInch;
-    const double bh = (rect[3] - rect[1]) / kInternalUnitsPerInch;
-    double scaled_w = bw, scaled_h = h / w * bw;
-    if (scaled_h > bh) {
-        scaled_w = w / h * bh;
-        scaled_h = bh;
-    }
-    const double sx = scaled_w / w, sy = scaled_h / h;
+    const tarnix::document::RectFit fit = tarnix::document::fit_into_rect(w, h, rect);
+    const double sx = fit.fitted_w / fit.w, sy = fit.fitted_h / fit.h;
     cairo_save(ctx.cr);
     cairo_scale(ctx.cr, sx, sy);
-    cairo_translate(ctx.cr,
-                    -(kInternalUnitsPerInch * x - (bw - scaled_w) / 2 * kInternalUnitsPerInch / sx),
-                    -(kInternalUnitsPerInch * y - (bh - scaled_h) / 2 * kInternalUnitsPerInch / sy));
+    cairo_translate(
+        ctx.cr, -(kInternalUnitsPerInch * x - (fit.big_w - fit.fitted_w) / 2 * kInternalUnitsPerInch / sx),
+        -(kInternalUnitsPerInch * y - (fit.big_h - fit.fitted_h) / 2 * kInternalUnitsPerInch / sy));
     cairo_translate(ctx.cr, rect[0] / sx, rect[1] / sy);
     const CQB_Color plain;
     Draw(ctx, DRAW_FILL, &plain, &plain);
