@@ -488,20 +488,13 @@ void CQB_VemoGradientPresetSet::AddBuiltIns() {
 }
 
 bool CQB_VemoGradientPresetSet::LoadFromFolder(const CQB_FilePath& folder) {
-    CQB_FilePathList entries;
-    folder.ListFolder(entries);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const CQB_FilePath& entry = entries[i];
-        CQB_WString extension;
-        extension.Set(entry.GetExtension().c_str());
-        if (!extension.Equals(tarnix::document::kGradientFileExtension, false)) {
-            continue;
-        }
-        auto gradient = std::make_unique<CQB_VemoGradient>(false);
-        if (gradient->LoadFromFile(entry)) {
-            gradients.push_back(std::move(gradient));
-        }
-    }
+    tarnix::document::for_each_store_file(
+        folder, tarnix::document::kGradientFileExtension, [&](const CQB_FilePath& entry) {
+            auto gradient = std::make_unique<CQB_VemoGradient>(false);
+            if (gradient->LoadFromFile(entry)) {
+                gradients.push_back(std::move(gradient));
+            }
+        });
     return true;
 }
 

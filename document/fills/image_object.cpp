@@ -191,13 +191,7 @@ void CQB_VemoObjectImage::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t f
         transform = placed;
     }
     image_matrix = placed;
-    path_list.Transform(placed);
-    if (style_outline) {
-        style_outline->path_list.Transform(placed);
-    }
-    const CQB_VemoPathList* shown = GetEffectivePathList(4);
-    node_bounds = shown->nodeBoxUnion;
-    bounds = shown->exactBoxUnion;
+    place_outlines(placed);
     if (!(flags & kTransformNoParentBounds)) {
         UpdateParentBounds();
     }
@@ -215,14 +209,18 @@ void CQB_VemoObjectImage::SaveTransformState() {
 void CQB_VemoObjectImage::RestoreTransformState() {
     rotation_center = saved_rotation_center;
     SetMatricesFrom(saved_transform.m.data());
-    path_list.Transform(transform);
+    place_outlines(transform);
+    UpdateBounds();
+}
+
+void CQB_VemoObjectImage::place_outlines(const CQB_Matrix3x3& m) {
+    path_list.Transform(m);
     if (style_outline) {
-        style_outline->path_list.Transform(transform);
+        style_outline->path_list.Transform(m);
     }
     const CQB_VemoPathList* shown = GetEffectivePathList(4);
     node_bounds = shown->nodeBoxUnion;
     bounds = shown->exactBoxUnion;
-    UpdateBounds();
 }
 
 void CQB_VemoObjectImage::SetMatricesFrom(const double m[9]) {
@@ -619,25 +617,13 @@ void CQB_VemoObjectImage::DrawIntoRect(CQB_DrawContext& ctx, const int rect[4]) 
     double x = 0, y = 0, w = 0, h = 0;
     GetPosition(&x, &y);
     GetSize(&w, &h);
-    if (w == 0) {
-        w = 1;
-    }
-    if (h == 0) {
-        h = 1;
-    }
-    const double bw = (rect[2] - rect[0]) / kInternalUnitsPerInch;
-    const double bh = (rect[3] - rect[1]) / kInternalUnitsPerInch;
-    double scaled_w = bw, scaled_h = h / w * bw;
-    if (scaled_h > bh) {
-        scaled_w = w / h * bh;
-        scaled_h = bh;
-    }
-    const double sx = scaled_w / w, sy = scaled_h / h;
+    const tarnix::document::RectFit fit = tarnix::document::fit_into_rect(w, h, rect);
+    const double sx = fit.fitted_w / fit.w, sy = fit.fitted_h / fit.h;
     cairo_save(ctx.cr);
     cairo_scale(ctx.cr, sx, sy);
-    cairo_translate(ctx.cr,
-                    -(kInternalUnitsPerInch * x - (bw - scaled_w) / 2 * kInternalUnitsPerInch / sx),
-                    -(kInternalUnitsPerInch * y - (bh - scaled_h) / 2 * kInternalUnitsPerInch / sy));
+    cairo_translate(
+        ctx.cr, -(kInternalUnitsPerInch * x - (fit.big_w - fit.fitted_w) / 2 * kInternalUnitsPerInch / sx),
+        -(kInternalUnitsPerInch * y - (fit.big_h - fit.fitted_h) / 2 * kInternalUnitsPerInch / sy));
     cairo_translate(ctx.cr, rect[0] / sx, rect[1] / sy);
     const CQB_Color plain;
     Draw(ctx, DRAW_FILL, &plain, &plain);

@@ -110,6 +110,8 @@ public:
 private:
     // The outline is the picture's pixel rectangle, replacing any paths.
     void set_outline();
+    // Transforms the outline and the style outline by `m` and takes the bounds of the one shown.
+    void place_outlines(const CQB_Matrix3x3& m);
     // Writes the bytes as the stored copy under "img_S_I" + extension, drawing new ids while
     // the name is taken; with `import_format` also as the import copy.
     bool save_stored(const std::uint8_t* bytes, std::uint32_t count, bool also_import,

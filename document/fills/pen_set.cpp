@@ -172,24 +172,17 @@ CQB_VemoPenSetList::CQB_VemoPenSetList() {
 CQB_VemoPenSetList::~CQB_VemoPenSetList() = default;
 
 bool CQB_VemoPenSetList::LoadFolder(const CQB_FilePath& from) {
-    CQB_FilePathList entries;
-    from.ListFolder(entries);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const CQB_FilePath& entry = entries[i];
-        CQB_WString extension;
-        extension.Set(entry.GetExtension().c_str());
-        if (!extension.Equals(tarnix::document::kPenSetFileExtension, false)) {
-            continue;
-        }
-        auto set = std::make_unique<CQB_VemoPenSet>();
-        if (!set->LoadFile(entry)) {
-            continue;
-        }
-        if (set->name.Equals(tarnix::document::kStandardPenSetName, true)) {
-            default_set = set.get();
-        }
-        sets.push_back(std::move(set));
-    }
+    tarnix::document::for_each_store_file(
+        from, tarnix::document::kPenSetFileExtension, [&](const CQB_FilePath& entry) {
+            auto set = std::make_unique<CQB_VemoPenSet>();
+            if (!set->LoadFile(entry)) {
+                return;
+            }
+            if (set->name.Equals(tarnix::document::kStandardPenSetName, true)) {
+                default_set = set.get();
+            }
+            sets.push_back(std::move(set));
+        });
     return true;
 }
 

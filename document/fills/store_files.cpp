@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/files/file_path.h"
+#include "core/text/wstring.h"
 #include "core/xml/xml_writer.h"
 #include "platform/sys/code_page.h"
 #include "platform/sys/hex_digit.h"
@@ -123,6 +124,20 @@ bool store_file_path(const CQB_FilePath& folder, const std::wstring& name, const
     }
     path.SetInFolder(folder, file_name.c_str());
     return true;
+}
+
+void for_each_store_file(const CQB_FilePath& folder, const wchar_t* extension,
+                         const std::function<void(const CQB_FilePath&)>& visit) {
+    CQB_FilePathList entries;
+    folder.ListFolder(entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CQB_FilePath& entry = entries[i];
+        CQB_WString found;
+        found.Set(entry.GetExtension().c_str());
+        if (found.Equals(extension, false)) {
+            visit(entry);
+        }
+    }
 }
 
 bool replace_file_contents(const CQB_FilePath& path, const void* bytes, std::size_t size) {

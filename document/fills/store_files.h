@@ -22,6 +22,10 @@ std::wstring unescape_file_name(const std::wstring& file_name);
 bool store_file_path(const CQB_FilePath& folder, const std::wstring& name, const wchar_t* extension,
                      CQB_FilePath& path);
 
+// Calls `visit` for each file in `folder` whose extension is `extension` (in any case).
+void for_each_store_file(const CQB_FilePath& folder, const wchar_t* extension,
+                         const std::function<void(const CQB_FilePath&)>& visit);
+
 // Writes the bytes to a new temporary file beside `path`, flushes it to disk and renames it over
 // `path`: a failed write leaves an existing file as it was. False on any failure.
 bool replace_file_contents(const CQB_FilePath& path, const void* bytes, std::size_t size);

@@ -872,21 +872,14 @@ GroupFit fit_group(const CQB_VemoObjectGroup& group, const int rect[4], bool uni
     double x = 0, y = 0, w = 0, h = 0;
     group.GetPosition(&x, &y);
     group.GetSize(&w, &h);
-    if (w == 0) {
-        w = 1;
-    }
-    if (h == 0) {
-        h = 1;
-    }
-    const double big_w = (rect[2] - rect[0]) / kInternalUnitsPerInch;
-    const double big_h = (rect[3] - rect[1]) / kInternalUnitsPerInch;
-    double fw = 0, fh = 0;
-    tarnix::document::fit_size(w, h, big_w, big_h, &fw, &fh);
+    const tarnix::document::RectFit size = tarnix::document::fit_into_rect(w, h, rect);
     GroupFit fit;
-    fit.sx = fw / w;
-    fit.sy = uniform ? fit.sx : fh / h;
-    fit.tx = -(kInternalUnitsPerInch * x - 48 * (big_w - fw) / fit.sx) + rect[0] / fit.sx;
-    fit.ty = -(kInternalUnitsPerInch * y - 48 * (big_h - fh) / fit.sy) + rect[1] / fit.sy;
+    fit.sx = size.fitted_w / size.w;
+    fit.sy = uniform ? fit.sx : size.fitted_h / size.h;
+    fit.tx = -(kInternalUnitsPerInch * x - 48 * (size.big_w - size.fitted_w) / fit.sx) +
+             rect[0] / fit.sx;
+    fit.ty = -(kInternalUnitsPerInch * y - 48 * (size.big_h - size.fitted_h) / fit.sy) +
+             rect[1] / fit.sy;
     return fit;
 }
 

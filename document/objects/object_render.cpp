@@ -543,6 +543,16 @@ void fit_size(double w, double h, double big_w, double big_h, double* fitted_w, 
     }
 }
 
+RectFit fit_into_rect(double w, double h, const int rect[4]) {
+    RectFit fit;
+    fit.w = w == 0 ? 1 : w;
+    fit.h = h == 0 ? 1 : h;
+    fit.big_w = (rect[2] - rect[0]) / kInternalUnitsPerInch;
+    fit.big_h = (rect[3] - rect[1]) / kInternalUnitsPerInch;
+    fit_size(fit.w, fit.h, fit.big_w, fit.big_h, &fit.fitted_w, &fit.fitted_h);
+    return fit;
+}
+
 }  // namespace tarnix::document
 
 namespace {
@@ -554,25 +564,17 @@ struct Fit {
 };
 
 Fit fit_box(const tarnix::geometry::Box& box, const int rect[4]) {
-    double w = (box.x2 - box.x1) / kInternalUnitsPerInch;
-    double h = (box.y2 - box.y1) / kInternalUnitsPerInch;
-    if (w == 0) {
-        w = 1;
-    }
-    if (h == 0) {
-        h = 1;
-    }
+    const tarnix::document::RectFit size = tarnix::document::fit_into_rect(
+        (box.x2 - box.x1) / kInternalUnitsPerInch, (box.y2 - box.y1) / kInternalUnitsPerInch, rect);
     const double x = box.x1 / kInternalUnitsPerInch;
     const double y = box.y1 / kInternalUnitsPerInch;
-    const double big_w = (rect[2] - rect[0]) / kInternalUnitsPerInch;
-    const double big_h = (rect[3] - rect[1]) / kInternalUnitsPerInch;
-    double fitted_w = 0, fitted_h = 0;
-    tarnix::document::fit_size(w, h, big_w, big_h, &fitted_w, &fitted_h);
     Fit fit;
-    fit.k = fitted_w / w;
+    fit.k = size.fitted_w / size.w;
     const double scale = kInternalUnitsPerInch / fit.k;
-    fit.tx = -(kInternalUnitsPerInch * x - (big_w - fitted_w) / 2 * scale) + rect[0] / fit.k;
-    fit.ty = -(kInternalUnitsPerInch * y - (big_h - fitted_h) / 2 * scale) + rect[1] / fit.k;
+    fit.tx = -(kInternalUnitsPerInch * x - (size.big_w - size.fitted_w) / 2 * scale) +
+             rect[0] / fit.k;
+    fit.ty = -(kInternalUnitsPerInch * y - (size.big_h - size.fitted_h) / 2 * scale) +
+             rect[1] / fit.k;
     return fit;
 }
 

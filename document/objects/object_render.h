@@ -45,4 +45,13 @@ namespace tarnix::document {
 // The largest size with the proportions of `w` by `h` that fits inside `big_w` by `big_h`.
 void fit_size(double w, double h, double big_w, double big_h, double* fitted_w, double* fitted_h);
 
+// A box of `w` by `h` inches fitted with fit_size into a device rectangle: the box's sides (an
+// empty side counts as 1), the rectangle's sides in inches and the fitted sides.
+struct RectFit {
+    double w = 1, h = 1;
+    double big_w = 0, big_h = 0;
+    double fitted_w = 0, fitted_h = 0;
+};
+RectFit fit_into_rect(double w, double h, const int rect[4]);
+
 }  // namespace tarnix::document

@@ -102,57 +102,39 @@ void CQB_VemoObjectGroupTextArch::CopyAttributesTo(CQB_VemoObject* target,
     arch->SetArchAngle(archAngle, true);
 }
 
-bool CQB_VemoObjectGroupTextArch::SetJustification(int value) {
-    if (value == justification) {
+template <typename T>
+bool CQB_VemoObjectGroupTextArch::store_arch(T& member, T value, bool relayout) {
+    if (value == member) {
         return true;
     }
     MarkModified();
-    justification = value;
-    LayoutArc();
+    member = value;
+    if (relayout) {
+        LayoutArc();
+    }
     return true;
+}
+
+bool CQB_VemoObjectGroupTextArch::SetJustification(int value) {
+    return store_arch<std::int32_t>(justification, value, true);
 }
 
 bool CQB_VemoObjectGroupTextArch::SetArchAngle(double angle, bool relayout) {
     if (!std::isfinite(angle)) {
         return false;
     }
-    angle = std::fmod(angle, 360.0);
-    if (angle == archAngle) {
-        return true;
-    }
-    MarkModified();
-    archAngle = angle;
-    if (relayout) {
-        LayoutArc();
-    }
-    return true;
+    return store_arch(archAngle, std::fmod(angle, 360.0), relayout);
 }
 
 bool CQB_VemoObjectGroupTextArch::SetArchRadius(double radius, bool relayout) {
     if (!std::isfinite(radius) || radius <= 0) {
         return false;
     }
-    if (radius == archRadius) {
-        return true;
-    }
-    MarkModified();
-    archRadius = radius;
-    if (relayout) {
-        LayoutArc();
-    }
-    return true;
+    return store_arch(archRadius, radius, relayout);
 }
 
 bool CQB_VemoObjectGroupTextArch::SetArchKind(std::int32_t arch_kind, bool relayout) {
-    if (arch_kind == archKind) {
-        return true;
-    }
-    MarkModified();
-    archKind = arch_kind;
-    if (relayout) {
-        LayoutArc();
-    }
-    return true;
+    return store_arch(archKind, arch_kind, relayout);
 }
 
 void CQB_VemoObjectGroupTextArch::LayoutLines(int first) {

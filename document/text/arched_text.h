@@ -50,6 +50,10 @@ public:
     std::int32_t archStackMode = 0;
 
 private:
+    // An arch setter's common end: an unchanged value answers true; else the object is marked,
+    // the value stored and the arc laid out again when asked.
+    template <typename T>
+    bool store_arch(T& member, T value, bool relayout);
     // The middle of the glyphs' ink on the straight line, internal units from its start.
     double straight_ink_middle() const;
 };

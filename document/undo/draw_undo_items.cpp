@@ -303,8 +303,9 @@ CQB_VemoObject* CQB_UndoActionItem_Vemo_DrawBezierPath::put_back(
     return live;
 }
 
-void CQB_UndoActionItem_Vemo_DrawBezierPath::Undo(CQB_VemoDocument& document, Pass& pass) {
-    if (CQB_VemoObject* live = put_back(document, pass, before)) {
+void CQB_UndoActionItem_Vemo_DrawBezierPath::continue_from(
+    CQB_VemoDocument& document, Pass& pass, std::unique_ptr<CQB_VemoSubPath>& side) {
+    if (CQB_VemoObject* live = put_back(document, pass, side)) {
         document.tool_data.continue_drawing = 1;
         CQB_VemoSubPath* first = live->path_list.subPaths.front().get();
         if (CQB_VemoPathNode* last = first->LastNode()) {
@@ -313,14 +314,12 @@ void CQB_UndoActionItem_Vemo_DrawBezierPath::Undo(CQB_VemoDocument& document, Pa
     }
 }
 
+void CQB_UndoActionItem_Vemo_DrawBezierPath::Undo(CQB_VemoDocument& document, Pass& pass) {
+    continue_from(document, pass, before);
+}
+
 void CQB_UndoActionItem_Vemo_DrawBezierPath::Redo(CQB_VemoDocument& document, Pass& pass) {
-    if (CQB_VemoObject* live = put_back(document, pass, after)) {
-        document.tool_data.continue_drawing = 1;
-        CQB_VemoSubPath* first = live->path_list.subPaths.front().get();
-        if (CQB_VemoPathNode* last = first->LastNode()) {
-            live->path_list.ContinueFromNode(last, true);
-        }
-    }
+    continue_from(document, pass, after);
 }
 
 CQB_UndoActionItem_Vemo_DrawBezierPathEdit::CQB_UndoActionItem_Vemo_DrawBezierPathEdit()

@@ -39,6 +39,11 @@ protected:
     // object; answers the object, null when nothing was applied.
     CQB_VemoObject* put_back(CQB_VemoDocument& document, Pass& pass,
                              std::unique_ptr<CQB_VemoSubPath>& sub_path);
+
+private:
+    // Puts one side back and lets the pen go on from its last node.
+    void continue_from(CQB_VemoDocument& document, Pass& pass,
+                       std::unique_ptr<CQB_VemoSubPath>& side);
 };
 
 class CQB_UndoActionItem_Vemo_DrawBezierPathEdit : public CQB_UndoActionItem_Vemo_DrawBezierPath {

@@ -124,31 +124,42 @@ void CQB_UndoActionItem_Vemo_EditPage::apply(CQB_VemoDocument& document, int sid
     read_side[0] = read_side[1] = false;
 }
 
-// Kinds 14 and 5.
+namespace tarnix::document {
 
-CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
-    CQB_UndoActionItem_Vemo_EditObjectLayerAttributes()
-    : TwoSidedUndoItem(UndoItemKind::kEditObjectLayerAttributes) {}
+AttributeCopiesUndoItem::AttributeCopiesUndoItem(Kind_t item_kind) : TwoSidedUndoItem(item_kind) {}
 
-CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
-    CQB_UndoActionItem_Vemo_EditObjectLayerAttributes(Kind_t item_kind)
-    : TwoSidedUndoItem(item_kind) {}
-
-CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
-    CQB_UndoActionItem_Vemo_EditObjectLayerAttributes(CQB_VemoObject* edited, std::int32_t flags)
-    : TwoSidedUndoItem(UndoItemKind::kEditObjectLayerAttributes), e(flags) {
+AttributeCopiesUndoItem::AttributeCopiesUndoItem(Kind_t item_kind, CQB_VemoObject* edited)
+    : TwoSidedUndoItem(item_kind) {
     page_id = PageIdOf(edited);
     object_id = static_cast<std::int32_t>(edited->GetId());
     copies[0] = attribute_copy(*edited);
 }
 
-CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
-    ~CQB_UndoActionItem_Vemo_EditObjectLayerAttributes() = default;
+AttributeCopiesUndoItem::~AttributeCopiesUndoItem() = default;
 
-void CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::ReleaseObject() {
+void AttributeCopiesUndoItem::ReleaseObject() {
     copies[0].reset();
     copies[1].reset();
 }
+
+}  // namespace tarnix::document
+
+// Kinds 14 and 5.
+
+CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
+    CQB_UndoActionItem_Vemo_EditObjectLayerAttributes()
+    : AttributeCopiesUndoItem(UndoItemKind::kEditObjectLayerAttributes) {}
+
+CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
+    CQB_UndoActionItem_Vemo_EditObjectLayerAttributes(Kind_t item_kind)
+    : AttributeCopiesUndoItem(item_kind) {}
+
+CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
+    CQB_UndoActionItem_Vemo_EditObjectLayerAttributes(CQB_VemoObject* edited, std::int32_t flags)
+    : AttributeCopiesUndoItem(UndoItemKind::kEditObjectLayerAttributes, edited), e(flags) {}
+
+CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::
+    ~CQB_UndoActionItem_Vemo_EditObjectLayerAttributes() = default;
 
 std::uint32_t CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::mask() const {
     std::uint32_t result = 0;
@@ -332,25 +343,16 @@ void CQB_UndoActionItem_Vemo_EditObjectAppearance::apply(CQB_VemoDocument& docum
 
 CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::
     CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple()
-    : TwoSidedUndoItem(UndoItemKind::kEditObjectAppearanceSimple) {}
+    : AttributeCopiesUndoItem(UndoItemKind::kEditObjectAppearanceSimple) {}
 
 CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::
     CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple(CQB_VemoObject* edited,
                                                        tarnix::document::AppearanceProperty aspect)
-    : TwoSidedUndoItem(UndoItemKind::kEditObjectAppearanceSimple),
-      e(static_cast<std::int32_t>(aspect)) {
-    page_id = PageIdOf(edited);
-    object_id = static_cast<std::int32_t>(edited->GetId());
-    copies[0] = attribute_copy(*edited);
-}
+    : AttributeCopiesUndoItem(UndoItemKind::kEditObjectAppearanceSimple, edited),
+      e(static_cast<std::int32_t>(aspect)) {}
 
 CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::
     ~CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple() = default;
-
-void CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::ReleaseObject() {
-    copies[0].reset();
-    copies[1].reset();
-}
 
 std::uint32_t CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::MaskOf(std::int32_t aspect) {
     switch (aspect) {

@@ -32,10 +32,28 @@ private:
     void apply(CQB_VemoDocument& document, int side);
 };
 
+namespace tarnix::document {
+
+// An edit kept as attribute-only copies of one object: the side before, taken when recorded,
+// and the side after, read from a file.
+class AttributeCopiesUndoItem : public TwoSidedUndoItem {
+public:
+    explicit AttributeCopiesUndoItem(Kind_t item_kind);
+    // Records where the object is and a copy of its attributes as the side before.
+    AttributeCopiesUndoItem(Kind_t item_kind, CQB_VemoObject* edited);
+    ~AttributeCopiesUndoItem() override;
+
+    void ReleaseObject() override;
+
+    std::unique_ptr<CQB_VemoObject> copies[2];
+};
+
+}  // namespace tarnix::document
+
 // The layer attributes (name, library, layer colour, visible, locked, expanded) before and
 // after (kind 5, read and applied only) or under a mask of what changed (kind 14).
 class CQB_UndoActionItem_Vemo_EditObjectLayerAttributes
-    : public tarnix::document::TwoSidedUndoItem {
+    : public tarnix::document::AttributeCopiesUndoItem {
 public:
     CQB_UndoActionItem_Vemo_EditObjectLayerAttributes();
     CQB_UndoActionItem_Vemo_EditObjectLayerAttributes(CQB_VemoObject* edited, std::int32_t flags);
@@ -43,10 +61,8 @@ public:
 
     void WriteXml(CQB_XmlWriter& writer, Pass& pass) override;
     bool ReadXml(_xmlNode* element, Pass& pass) override;
-    void ReleaseObject() override;
 
     std::int32_t e = 0;
-    std::unique_ptr<CQB_VemoObject> copies[2];
 
 protected:
     explicit CQB_UndoActionItem_Vemo_EditObjectLayerAttributes(Kind_t item_kind);
@@ -132,7 +148,7 @@ private:
 // One group of attributes (fill, stroke, cut material preset, or the common ones) with the
 // fills, before and after.
 class CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple
-    : public tarnix::document::TwoSidedUndoItem {
+    : public tarnix::document::AttributeCopiesUndoItem {
 public:
     CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple();
     CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple(CQB_VemoObject* edited,
@@ -141,13 +157,11 @@ public:
 
     void WriteXml(CQB_XmlWriter& writer, Pass& pass) override;
     bool ReadXml(_xmlNode* element, Pass& pass) override;
-    void ReleaseObject() override;
 
     // The mask of CopyAttributesTo for an aspect code.
     static std::uint32_t MaskOf(std::int32_t aspect);
 
     std::int32_t e = 0;
-    std::unique_ptr<CQB_VemoObject> copies[2];
 
 private:
     void apply(CQB_VemoDocument& document, Pass& pass, int side) override;

@@ -71,6 +71,26 @@ mode_t mode_for(const std::string& path) {
     return kFileMode;
 }
 
+// Puts a written temp file in place of `path` when `ok` (else `saved` is the failure), then
+// syncs the folder so the new name survives a crash; a failed step removes the temp file.
+bool finish_replacement(const char* temp, const std::string& path, bool ok, int saved) {
+    if (ok && ::rename(temp, path.c_str()) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(temp);
+        set_last_file_error(static_cast<std::uint32_t>(saved));
+        return false;
+    }
+    if (const int dir_fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dir_fd >= 0) {
+        ::fsync(dir_fd);
+        ::close(dir_fd);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool replace_file_atomically(const std::string& given, const void* bytes, std::size_t size) {
@@ -82,7 +102,6 @@ bool replace_file_atomically(const std::string& given, const void* bytes, std::s
     if (!replacement_target(given, path)) {
         return false;
     }
-    const std::string folder = folder_of(path);
     std::vector<char> temp;
     const int fd = make_temp_beside(path, temp);
     if (fd < 0) {
@@ -95,21 +114,7 @@ bool replace_file_atomically(const std::string& given, const void* bytes, std::s
         ok = false;
         saved = errno;
     }
-    if (ok && ::rename(temp.data(), path.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.data());
-        set_last_file_error(static_cast<std::uint32_t>(saved));
-        return false;
-    }
-    if (const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        dir_fd >= 0) {
-        ::fsync(dir_fd);
-        ::close(dir_fd);
-    }
-    return true;
+    return finish_replacement(temp.data(), path, ok, saved);
 }
 
 bool write_new_file(const std::string& path, const void* bytes, std::size_t size) {
@@ -201,21 +206,7 @@ bool commit_file_replacement(const std::string& temp_path, const std::string& gi
         ok = false;
         saved = EIO;
     }
-    if (ok && ::rename(temp_path.c_str(), path.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temp_path.c_str());
-        set_last_file_error(static_cast<std::uint32_t>(saved));
-        return false;
-    }
-    if (const int dir_fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        dir_fd >= 0) {
-        ::fsync(dir_fd);
-        ::close(dir_fd);
-    }
-    return true;
+    return finish_replacement(temp_path.c_str(), path, ok, saved);
 }
 
 void discard_file_replacement(const std::string& temp_path) {
