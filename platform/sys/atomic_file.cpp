@@ -71,6 +71,19 @@ mode_t mode_for(const std::string& path) {
     return kFileMode;
 }
 
+// A new temp file beside the file a save to `given` replaces (that file's name into `path`);
+// -1, the error set, for a folder's name, a loop of links or a folder that refuses it.
+int open_replacement(const std::string& given, std::string& path, std::vector<char>& temp) {
+    if (given.empty() || given.back() == '/') {
+        set_last_file_error(EINVAL);
+        return -1;
+    }
+    if (!replacement_target(given, path)) {
+        return -1;
+    }
+    return make_temp_beside(path, temp);
+}
+
 // Puts a written temp file in place of `path` when `ok` (else `saved` is the failure), then
 // syncs the folder so the new name survives a crash; a failed step removes the temp file.
 bool finish_replacement(const char* temp, const std::string& path, bool ok, int saved) {
@@ -94,16 +107,13 @@ bool finish_replacement(const char* temp, const std::string& path, bool ok, int 
 }  // namespace
 
 bool replace_file_atomically(const std::string& given, const void* bytes, std::size_t size) {
-    if (given.empty() || given.back() == '/' || (bytes == nullptr && size != 0)) {
+    if (bytes == nullptr && size != 0) {
         set_last_file_error(EINVAL);
         return false;
     }
     std::string path;
-    if (!replacement_target(given, path)) {
-        return false;
-    }
     std::vector<char> temp;
-    const int fd = make_temp_beside(path, temp);
+    const int fd = open_replacement(given, path, temp);
     if (fd < 0) {
         return false;
     }
@@ -149,16 +159,9 @@ bool write_new_file(const std::string& path, const void* bytes, std::size_t size
 
 bool begin_file_replacement(const std::string& given, std::string& temp_path) {
     temp_path.clear();
-    if (given.empty() || given.back() == '/') {
-        set_last_file_error(EINVAL);
-        return false;
-    }
     std::string path;
-    if (!replacement_target(given, path)) {
-        return false;
-    }
     std::vector<char> temp;
-    const int fd = make_temp_beside(path, temp);
+    const int fd = open_replacement(given, path, temp);
     if (fd < 0) {
         return false;
     }
