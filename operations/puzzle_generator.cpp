@@ -8,13 +8,12 @@
 #include "geometry/kit/display_units.h"
 #include "geometry/kit/segments.h"
 #include "geometry/path/sub_path.h"
-#include "operations/detail/cubic.h"
 #include "operations/object_services.h"
 
 namespace {
 
 using Point = CQB_Point<double>;
-using tarnix::operations::detail::cubic;
+using Cubic = CQB_VemoCubicBezier;
 using Edge = CQB_VemoPuzzlePieces::Edge;
 
 // Bounded so that 2 j + 1 stays a positive modulus.
@@ -93,8 +92,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoPuzzleGenerator::Generate(
             const Point M{x - static_cast<double>(kx) + static_cast<double>(draw(2 * kx + 1)),
                           F + 0.5 * d};
             const double k = 0.2 * d;
-            line.push_back(cubic({x, F}, {x, F + k}, {M.x, M.y - k}, M));
-            line.push_back(cubic(M, {M.x, M.y + k}, {x, I - k}, {x, I}));
+            line.push_back(Cubic{{x, F}, {x, F + k}, {M.x, M.y - k}, M});
+            line.push_back(Cubic{M, {M.x, M.y + k}, {x, I - k}, {x, I}});
         }
         pieces_.verticalLines.push_back(std::move(line));
     }
@@ -108,8 +107,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoPuzzleGenerator::Generate(
             const Point M{G + 0.5 * d,
                           y - static_cast<double>(ky) + static_cast<double>(draw(2 * ky + 1))};
             const double k = 0.2 * d;
-            line.push_back(cubic({G, y}, {G + k, y}, {M.x - k, M.y}, M));
-            line.push_back(cubic(M, {M.x + k, M.y}, {K - k, y}, {K, y}));
+            line.push_back(Cubic{{G, y}, {G + k, y}, {M.x - k, M.y}, M});
+            line.push_back(Cubic{M, {M.x + k, M.y}, {K - k, y}, {K, y}});
         }
         pieces_.horizontalLines.push_back(std::move(line));
     }
@@ -142,8 +141,8 @@ void CQB_VemoPuzzleGenerator::add_tabs(const Edge& line, bool acrossX) {
             P.x += s1.p0.x > M.x ? 0.3 * cellWidth_ : -0.3 * cellWidth_;
         else
             P.y += s1.p0.y > M.y ? 0.3 * cellHeight_ : -0.3 * cellHeight_;
-        CQB_VemoCubicBezier k1 = cubic(a1.p3, a1.p3, P, P);
-        CQB_VemoCubicBezier k2 = cubic(P, P, b2.p0, b2.p0);
+        CQB_VemoCubicBezier k1{a1.p3, a1.p3, P, P};
+        CQB_VemoCubicBezier k2{P, P, b2.p0, b2.p0};
         const double f = distance(k1.p0, k2.p3);
         const double e = distance(P, k2.p3);
         PointAlongDirection(k2.p3, P, k2.p3, (static_cast<double>(draw(21) - 10) / 100.0 + 0.4) * e,

@@ -116,10 +116,8 @@ void CQB_VemoDeviceHpglFamily::MoveToolTo(std::int32_t x, std::int32_t y) {
 
 // ---- Zorvel
 
-CQB_VemoDeviceZorvel::CQB_VemoDeviceZorvel(CQB_VemoCutter* maker,
-                                           CQB_VemoTransportFactory* factory)
-    : CQB_VemoDeviceHpglFamily(maker, std::make_unique<CQB_VemoUsb_Zorvel>(factory),
-                               kZorvelBlock) {
+CQB_VemoDeviceZorvel::CQB_VemoDeviceZorvel(CQB_VemoCutter* maker, CQB_VemoTransportFactory* factory)
+    : CQB_VemoDeviceHpglFamily(maker, std::make_unique<CQB_VemoUsb_Zorvel>(factory), kZorvelBlock) {
     markOffsetX = 0;
     markOffsetY = 0;
 }

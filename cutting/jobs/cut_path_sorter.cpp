@@ -378,8 +378,8 @@ double reach_beyond(const EntryList& list, const std::vector<Start>& starts,
     return reach;
 }
 
-// The children's commands first, each logging where its parent does.
-// Children first, unless the caller sends them itself (kSkipChildren).
+// The children's commands first, each logging where its parent does, unless the caller sends
+// them itself (kSkipChildren).
 void generate_children(Entry& entry, CQB_VemoCutter* cutter, CQB_VemoCommandBuilderBase* builder,
                        std::uint32_t flags) {
     if ((flags & Entry::kSkipChildren) != 0) {

@@ -10,8 +10,8 @@ namespace {
 
 // A new device of the class, logging to `log`; it becomes `inner` when it finds the cutter.
 template <class Device>
-bool find_as(std::unique_ptr<CQB_BluetoothDevice>& inner, CQB_LogFile* log,
-             std::int32_t vendorId, std::int32_t productId, const wchar_t* text) {
+bool find_as(std::unique_ptr<CQB_BluetoothDevice>& inner, CQB_LogFile* log, std::int32_t vendorId,
+             std::int32_t productId, const wchar_t* text) {
     auto device = std::make_unique<Device>();
     device->SetLog(log);
     if (!device->Find(vendorId, productId, text)) {

@@ -622,7 +622,8 @@ void CQB_VemoObjectImage::DrawIntoRect(CQB_DrawContext& ctx, const int rect[4]) 
     cairo_save(ctx.cr);
     cairo_scale(ctx.cr, sx, sy);
     cairo_translate(
-        ctx.cr, -(kInternalUnitsPerInch * x - (fit.big_w - fit.fitted_w) / 2 * kInternalUnitsPerInch / sx),
+        ctx.cr,
+        -(kInternalUnitsPerInch * x - (fit.big_w - fit.fitted_w) / 2 * kInternalUnitsPerInch / sx),
         -(kInternalUnitsPerInch * y - (fit.big_h - fit.fitted_h) / 2 * kInternalUnitsPerInch / sy));
     cairo_translate(ctx.cr, rect[0] / sx, rect[1] / sy);
     const CQB_Color plain;

@@ -571,10 +571,10 @@ Fit fit_box(const tarnix::geometry::Box& box, const int rect[4]) {
     Fit fit;
     fit.k = size.fitted_w / size.w;
     const double scale = kInternalUnitsPerInch / fit.k;
-    fit.tx = -(kInternalUnitsPerInch * x - (size.big_w - size.fitted_w) / 2 * scale) +
-             rect[0] / fit.k;
-    fit.ty = -(kInternalUnitsPerInch * y - (size.big_h - size.fitted_h) / 2 * scale) +
-             rect[1] / fit.k;
+    fit.tx =
+        -(kInternalUnitsPerInch * x - (size.big_w - size.fitted_w) / 2 * scale) + rect[0] / fit.k;
+    fit.ty =
+        -(kInternalUnitsPerInch * y - (size.big_h - size.fitted_h) / 2 * scale) + rect[1] / fit.k;
     return fit;
 }
 

@@ -303,8 +303,8 @@ CQB_VemoObject* CQB_UndoActionItem_Vemo_DrawBezierPath::put_back(
     return live;
 }
 
-void CQB_UndoActionItem_Vemo_DrawBezierPath::continue_from(
-    CQB_VemoDocument& document, Pass& pass, std::unique_ptr<CQB_VemoSubPath>& side) {
+void CQB_UndoActionItem_Vemo_DrawBezierPath::continue_from(CQB_VemoDocument& document, Pass& pass,
+                                                           std::unique_ptr<CQB_VemoSubPath>& side) {
     if (CQB_VemoObject* live = put_back(document, pass, side)) {
         document.tool_data.continue_drawing = 1;
         CQB_VemoSubPath* first = live->path_list.subPaths.front().get();

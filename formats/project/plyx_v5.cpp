@@ -115,16 +115,16 @@ void write_text_attribute(CQB_XmlWriter& writer, const char* lead, const CQB_WSt
 // The project notes' texts by attribute name, in their written order; the id is written after
 // the first five. `Info` is const for the writer.
 constexpr std::size_t kNotesBeforeId = 5;
-constexpr const char* kNoteTextNames[] = {"title",    "author",   "email",    "website",
-                                          "notes",    "category", "keyword1", "keyword2",
+constexpr const char* kNoteTextNames[] = {"title",    "author",   "email",      "website",
+                                          "notes",    "category", "keyword1",   "keyword2",
                                           "keyword3", "keyword4", "description"};
 
 template <typename Info>
 auto note_texts(Info& info) {
-    const auto texts = std::array{&info.title,       &info.author,      &info.email,
-                                  &info.website,     &info.notes,       &info.category,
-                                  &info.keywords[0], &info.keywords[1], &info.keywords[2],
-                                  &info.keywords[3], &info.description};
+    const auto texts =
+        std::array{&info.title,       &info.author,      &info.email,       &info.website,
+                   &info.notes,       &info.category,    &info.keywords[0], &info.keywords[1],
+                   &info.keywords[2], &info.keywords[3], &info.description};
     static_assert(texts.size() == std::size(kNoteTextNames));
     return texts;
 }

@@ -13,13 +13,12 @@
 #include "document/page/page.h"
 #include "geometry/kit/segments.h"
 #include "geometry/path/sub_path.h"
-#include "operations/detail/cubic.h"
 
 namespace {
 
 using Point = CQB_Point<double>;
 using tarnix::geometry::Box;
-using tarnix::operations::detail::cubic;
+using Cubic = CQB_VemoCubicBezier;
 
 constexpr double kUnitsPerInch = 96.0;
 constexpr double kCircle = 0.5522847498;
@@ -196,10 +195,10 @@ bool CQB_VemoFxArch::Compute() {
     const double rx = kUnitsPerInch * settings.diameterX / 2;
     const double ry = kUnitsPerInch * settings.diameterY / 2;
     const double kx = kCircle * rx, ky = kCircle * ry;
-    quarters[kUpperLeft] = cubic({-rx, 0}, {-rx, -ky}, {-kx, -ry}, {0, -ry});
-    quarters[kUpperRight] = cubic({0, -ry}, {kx, -ry}, {rx, -ky}, {rx, 0});
-    quarters[kLowerRight] = cubic({rx, 0}, {rx, ky}, {kx, ry}, {0, ry});
-    quarters[kLowerLeft] = cubic({0, ry}, {-kx, ry}, {-rx, ky}, {-rx, 0});
+    quarters[kUpperLeft] = Cubic{{-rx, 0}, {-rx, -ky}, {-kx, -ry}, {0, -ry}};
+    quarters[kUpperRight] = Cubic{{0, -ry}, {kx, -ry}, {rx, -ky}, {rx, 0}};
+    quarters[kLowerRight] = Cubic{{rx, 0}, {rx, ky}, {kx, ry}, {0, ry}};
+    quarters[kLowerLeft] = Cubic{{0, ry}, {-kx, ry}, {-rx, ky}, {-rx, 0}};
     // A walk past a quarter's end measures it the way MapToEllipse does.
     for (CQB_VemoCubicBezier& quarter : quarters) {
         double t = 0;
@@ -487,10 +486,10 @@ void CQB_VemoFxBulge::BuildGuides() {
     const double right = x2 + bow * settings.rightOffset;
     const double bottom = y2 + bow * settings.bottomOffset;
     const double left = x1 - bow * settings.leftOffset;
-    topGuide = cubic({x1, y1}, {x1 + ct, top}, {x2 - ct, top}, {x2, y1});
-    rightGuide = cubic({x2, y1}, {right, y1 + cr}, {right, y2 - cr}, {x2, y2});
-    bottomGuide = cubic({x1, y2}, {x1 + cb, bottom}, {x2 - cb, bottom}, {x2, y2});
-    leftGuide = cubic({x1, y1}, {left, y1 + cl}, {left, y2 - cl}, {x1, y2});
+    topGuide = Cubic{{x1, y1}, {x1 + ct, top}, {x2 - ct, top}, {x2, y1}};
+    rightGuide = Cubic{{x2, y1}, {right, y1 + cr}, {right, y2 - cr}, {x2, y2}};
+    bottomGuide = Cubic{{x1, y2}, {x1 + cb, bottom}, {x2 - cb, bottom}, {x2, y2}};
+    leftGuide = Cubic{{x1, y1}, {left, y1 + cl}, {left, y2 - cl}, {x1, y2}};
     auto list = std::make_unique<CQB_VemoPathList>();
     for (const CQB_VemoCubicBezier* c : {&topGuide, &rightGuide, &bottomGuide, &leftGuide}) {
         add_open_cubic(list.get(), *c);
@@ -630,8 +629,8 @@ void CQB_VemoFxWrapper::BuildTemplate() {
     // Quarter circles clockwise from the top: (0, -r) to (r, 0), then (r, 0) to (0, r).
     auto quarter = [](double r, int i) {
         const double k = kCircle * r;
-        return i == 0 ? cubic({0, -r}, {k, -r}, {r, -k}, {r, 0})
-                      : cubic({r, 0}, {r, k}, {k, r}, {0, r});
+        return i == 0 ? Cubic{{0, -r}, {k, -r}, {r, -k}, {r, 0}}
+                      : Cubic{{r, 0}, {r, k}, {k, r}, {0, r}};
     };
     const double rayAngle = (half - 90) * kRadians;
     const Point origin{0, 0};

@@ -151,8 +151,8 @@ void append_unit(Text& result, size_t& produced, typename Text::value_type unit)
 // `out`. At an illegal sequence `pass_illegal(in, in_left, result, produced)` writes its
 // stand-in and steps past it, or answers false to fail the conversion.
 template <class Text, class PassIllegal>
-bool convert_all(const char* to, const char* from, char* in, size_t in_left, Text result,
-                 Text& out, PassIllegal pass_illegal) {
+bool convert_all(const char* to, const char* from, char* in, size_t in_left, Text result, Text& out,
+                 PassIllegal pass_illegal) {
     out.clear();
     const Converter converted = converter(to, from);
     const iconv_t conv = converted.get();

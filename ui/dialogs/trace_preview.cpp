@@ -75,7 +75,7 @@ std::optional<std::pair<int, int>> TraceBufferedView::client_extent() const {
     }
     int w = 0;
     int h = 0;
-    tarnix::framework::client_size(hwnd_, &w, &h);
+    window_size(&w, &h);
     return std::pair(std::max(w, 1), std::max(h, 1));
 }
 
