@@ -25,6 +25,7 @@ namespace {
 using tarnix::core::xml_attribute;
 using tarnix::core::xml_element_name;
 using tarnix::core::xml_first_element;
+using tarnix::core::xml_is_element;
 using tarnix::core::xml_next_element;
 
 constexpr std::uint32_t kProductCode = 7117;
@@ -106,7 +107,7 @@ bool ReadInstallerData(const void* data, std::size_t size) {
     if (root == nullptr) {
         return false;
     }
-    if (std::string(xml_element_name(root)) != "vemo_install") {
+    if (!xml_is_element(root, "vemo_install")) {
         return true;
     }
     std::string value;
@@ -148,7 +149,7 @@ bool ReadConfigData(std::uint8_t* flags, const void* data, std::size_t size) {
     if (root == nullptr) {
         return false;
     }
-    if (std::string(xml_element_name(root)) != "vemo_config") {
+    if (!xml_is_element(root, "vemo_config")) {
         return true;
     }
     CQB_VemoConfigValues& values = GetVemoConfigValues();

@@ -493,6 +493,11 @@ const char* xml_element_name(_xmlNode* node) {
     return reinterpret_cast<const char*>(node->name);
 }
 
+bool xml_is_element(const _xmlNode* node, const char* name) {
+    return node != nullptr && node->type == XML_ELEMENT_NODE && node->name != nullptr &&
+           std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
 _xmlNode* xml_first_element(_xmlNode* node) {
     return node != nullptr ? xmlFirstElementChild(node) : nullptr;
 }
@@ -523,11 +528,15 @@ int xml_element_depth(_xmlNode* root) {
     return deepest;
 }
 
-const char* xml_attribute_text(_xmlNode* element, const char* name, std::string& scratch) {
+_xmlNode* xml_attribute_node(_xmlNode* element, const char* name) {
     if (element == nullptr || element->type != XML_ELEMENT_NODE) {
         return nullptr;
     }
-    xmlAttrPtr attr = xmlHasProp(element, reinterpret_cast<const xmlChar*>(name));
+    return reinterpret_cast<_xmlNode*>(xmlHasProp(element, reinterpret_cast<const xmlChar*>(name)));
+}
+
+const char* xml_attribute_text(_xmlNode* element, const char* name, std::string& scratch) {
+    xmlNode* attr = xml_attribute_node(element, name);
     if (attr == nullptr) {
         return nullptr;
     }
@@ -538,7 +547,7 @@ const char* xml_attribute_text(_xmlNode* element, const char* name, std::string&
         (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE)) {
         return only->content != nullptr ? reinterpret_cast<const char*>(only->content) : "";
     }
-    xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
+    xmlChar* value = xmlNodeGetContent(attr);
     scratch.assign(value != nullptr ? reinterpret_cast<const char*>(value) : "");
     if (value != nullptr) {
         xmlFree(value);

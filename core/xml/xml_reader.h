@@ -99,10 +99,14 @@ double parse_double(const char* text, std::size_t* consumed = nullptr);
 
 // Walks and attribute text over a parsed tree; null nodes give null or "".
 const char* xml_element_name(_xmlNode* node);
+// True when `node` is an element named `name` (a text node of that name is not).
+bool xml_is_element(const _xmlNode* node, const char* name);
 _xmlNode* xml_first_element(_xmlNode* node);
 _xmlNode* xml_next_element(_xmlNode* node);
 // The deepest element nesting below `element` (it counting 1), without recursion.
 int xml_element_depth(_xmlNode* element);
+// The attribute as a node CQB_XmlNode reads; null when the element lacks it or is no element.
+_xmlNode* xml_attribute_node(_xmlNode* element, const char* name);
 // The attribute's text (entities resolved); false when the element lacks it.
 bool xml_attribute(_xmlNode* element, const char* name, std::string& out);
 // The same text without a copy when it is one text node (the usual case), else joined into

@@ -4,7 +4,6 @@
 #include <libxml/tree.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "core/xml/xml_reader.h"
@@ -34,11 +33,6 @@ constexpr std::uint32_t kCutPluginFeatureBits = 0xE097Bu;
 constexpr std::int32_t kCutPluginDefaultOvercut = 18;
 // Element children of the root looked at, at most.
 constexpr std::size_t kMaxRootChildren = 10000;
-
-bool has_name(xmlNodePtr node, const char* name) {
-    return node != nullptr && node->type == XML_ELEMENT_NODE && node->name != nullptr &&
-           std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
-}
 
 CQB_WString wide_of(const std::string& utf8) {
     CQB_WString out;
@@ -132,7 +126,7 @@ bool CQB_VemoCutter_CutPlugin::ReadDefinitionBytes(const void* bytes, std::size_
     std::size_t visited = 0;
     for (xmlNodePtr child = root->children; child != nullptr && visited < kMaxRootChildren;
          child = child->next, ++visited) {
-        if (has_name(child, "vemo_cut_plugin")) {
+        if (tarnix::core::xml_is_element(child, "vemo_cut_plugin")) {
             definition = child;
             break;
         }
@@ -179,7 +173,7 @@ bool CQB_VemoCutter_CutPlugin::ReadDefinitionBytes(const void* bytes, std::size_
     for (xmlNodePtr child = definition->children;
          child != nullptr && connections < tarnix::cutting::kMaxCutPluginConnections;
          child = child->next) {
-        if (!has_name(child, "connection")) {
+        if (!tarnix::core::xml_is_element(child, "connection")) {
             continue;
         }
         ++connections;

@@ -15,8 +15,8 @@
 namespace {
 
 namespace pk = CQB_PortKind;
-using tarnix::cutting::detail::find_attribute;
-using tarnix::cutting::detail::is_element;
+using tarnix::core::xml_attribute_node;
+using tarnix::core::xml_is_element;
 using tarnix::cutting::detail::read_int;
 using tarnix::cutting::detail::read_uint;
 using tarnix::cutting::detail::read_text;
@@ -168,11 +168,11 @@ void attr_text(CQB_XmlWriter& w, const char* name, const CQB_WString& text) {
 // Attribute readers; each answers whether the attribute is present and leaves `out` as it was
 // when it is not.
 CQB_XmlNode attr_node(xmlNodePtr element, const char* name) {
-    return CQB_XmlNode(reinterpret_cast<xmlNodePtr>(find_attribute(element, name)));
+    return CQB_XmlNode(xml_attribute_node(element, name));
 }
 
 bool read_bool(xmlNodePtr element, const char* name, bool& out) {
-    if (find_attribute(element, name) == nullptr) {
+    if (xml_attribute_node(element, name) == nullptr) {
         return false;
     }
     out = attr_node(element, name).GetBool();
@@ -180,7 +180,7 @@ bool read_bool(xmlNodePtr element, const char* name, bool& out) {
 }
 
 bool read_double(xmlNodePtr element, const char* name, double& out) {
-    if (find_attribute(element, name) == nullptr) {
+    if (xml_attribute_node(element, name) == nullptr) {
         return false;
     }
     out = attr_node(element, name).GetDouble(0.0);
@@ -359,7 +359,7 @@ bool CQB_VemoCutterSettings::ReadModelXml(const CQB_XmlNode& element) {
         return false;
     }
     for (xmlNodePtr child = model->children; child != nullptr; child = child->next) {
-        if (is_element(child, "settings")) {
+        if (xml_is_element(child, "settings")) {
             ReadSettingsXml(CQB_XmlNode(child));
         }
     }
@@ -398,13 +398,13 @@ bool CQB_VemoCutterSettings::ReadSettingsXml(const CQB_XmlNode& element) {
     read_bool(e, "cut_mv", mirror_vertical);
     ReadModelAttributes(element);
     for (xmlNodePtr child = e->children; child != nullptr; child = child->next) {
-        if (is_element(child, "tool")) {
+        if (xml_is_element(child, "tool")) {
             ReadToolXml(CQB_XmlNode(child), 0);
-        } else if (is_element(child, "tool_draw")) {
+        } else if (xml_is_element(child, "tool_draw")) {
             ReadToolXml(CQB_XmlNode(child), 1);
-        } else if (is_element(child, "regmarks")) {
+        } else if (xml_is_element(child, "regmarks")) {
             ReadRegMarksXml(CQB_XmlNode(child));
-        } else if (is_element(child, "connection")) {
+        } else if (xml_is_element(child, "connection")) {
             ReadConnectionXml(CQB_XmlNode(child));
         }
     }
@@ -576,7 +576,7 @@ bool CQB_VemoCutterSettings::ReadConnectionXml(const CQB_XmlNode& element) {
     read_int(e, "jog_f", jog_values[3]);
     for (xmlNodePtr child = e->children; child != nullptr; child = child->next) {
         for (const ConnectionChild& known : kConnectionChildren) {
-            if (known.read && is_element(child, known.element)) {
+            if (known.read && xml_is_element(child, known.element)) {
                 ReadDevicePortXml(GetDevicePort(known.kind), CQB_XmlNode(child));
                 break;
             }
@@ -594,7 +594,7 @@ bool CQB_VemoCutterSettings::ReadDevicePortXml(CQB_DevicePort* port, const CQB_X
     // own and is written as "usb", so a kind read from the file would turn it into a USB port.
     const std::int32_t kind = port->kind;
     for (xmlNodePtr child = e->children; child != nullptr; child = child->next) {
-        if (is_element(child, "devport")) {
+        if (xml_is_element(child, "devport")) {
             port->ReadXml(CQB_XmlNode(child));
         }
     }

@@ -92,7 +92,7 @@ bool CQB_VemoLocalNetworkCommand_CutJob::Parse(const void* payload, std::size_t 
     CQB_Base64Buffer decoded;
     for (_xmlNode* session = xml::xml_first_element(root); session != nullptr;
          session = xml::xml_next_element(session)) {
-        if (std::strcmp(xml::xml_element_name(session), "vemo_cut_session") != 0) {
+        if (!xml::xml_is_element(session, "vemo_cut_session")) {
             continue;
         }
         for (_xmlNode* element = xml::xml_first_element(session); element != nullptr;

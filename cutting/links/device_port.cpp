@@ -35,18 +35,14 @@ constexpr KindWord kXmlWords[] = {
     {CQB_PortKind::kFile, "file"},
 };
 
-xmlAttrPtr attribute(xmlNodePtr element, const char* name) {
-    return xmlHasProp(element, reinterpret_cast<const xmlChar*>(name));
-}
-
 // The attribute's text; false when absent.
 bool attribute_text(xmlNodePtr element, const char* name, CQB_WString& text) {
-    xmlAttrPtr attr = attribute(element, name);
+    xmlNodePtr attr = tarnix::core::xml_attribute_node(element, name);
     if (attr == nullptr) {
         return false;
     }
     text.Set(L"");
-    CQB_XmlNode(reinterpret_cast<xmlNodePtr>(attr)).GetText(text);
+    CQB_XmlNode(attr).GetText(text);
     return true;
 }
 

@@ -72,16 +72,6 @@ bool is_float_value(double value) {
     return std::isfinite(value) && std::fabs(value) <= FLT_MAX;
 }
 
-bool name_is(xmlNodePtr node, const char* name) {
-    return std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
-}
-
-// The attribute as a node the typed getters read; null when it is missing.
-xmlNodePtr attribute(xmlNodePtr element, const char* name) {
-    return reinterpret_cast<xmlNodePtr>(
-        xmlHasProp(element, reinterpret_cast<const xmlChar*>(name)));
-}
-
 bool equals_ignoring_ascii_case(const std::string& text, const char* word) {
     if (text.size() != std::strlen(word)) {
         return false;
@@ -513,15 +503,15 @@ bool read_gradient_preset(const void* bytes, std::size_t size, CQB_VemoGradient&
     std::vector<FileStop> file_stops;
     for (xmlNodePtr element = xmlFirstElementChild(root); element != nullptr;
          element = xmlNextElementSibling(element)) {
-        if (!name_is(element, "gradient")) {
+        if (!tarnix::core::xml_is_element(element, "gradient")) {
             continue;
         }
-        if (xmlNodePtr attr = attribute(element, "name")) {
+        if (xmlNodePtr attr = tarnix::core::xml_attribute_node(element, "name")) {
             has_name = true;
             read_name.Set(L"");
             CQB_XmlNode(attr).GetText(read_name);
         }
-        if (xmlNodePtr attr = attribute(element, "type")) {
+        if (xmlNodePtr attr = tarnix::core::xml_attribute_node(element, "type")) {
             CQB_WString type_text;
             CQB_XmlNode(attr).GetText(type_text);
             const std::string text = type_text.ToUtf8StdString();
@@ -533,18 +523,18 @@ bool read_gradient_preset(const void* bytes, std::size_t size, CQB_VemoGradient&
         }
         for (xmlNodePtr child = xmlFirstElementChild(element); child != nullptr;
              child = xmlNextElementSibling(child)) {
-            if (!name_is(child, "stop")) {
+            if (!tarnix::core::xml_is_element(child, "stop")) {
                 continue;
             }
             if (file_stops.size() >= CQB_VemoGradient::kMaxFileStops) {
                 return false;
             }
             FileStop stop{};
-            xmlNodePtr offset = attribute(child, "offset");
+            xmlNodePtr offset = tarnix::core::xml_attribute_node(child, "offset");
             stop.offset = offset != nullptr ? CQB_XmlNode(offset).GetDouble(0) : 0.0;
-            xmlNodePtr color = attribute(child, "color");
+            xmlNodePtr color = tarnix::core::xml_attribute_node(child, "color");
             stop.color = color != nullptr ? CQB_XmlNode(color).GetUInt() : 0;
-            xmlNodePtr opacity = attribute(child, "opacity");
+            xmlNodePtr opacity = tarnix::core::xml_attribute_node(child, "opacity");
             stop.opacity = opacity != nullptr ? CQB_XmlNode(opacity).GetDouble(0) : 1.0;
             // A stop that is not a number cannot be placed on the gradient: it is left out.
             if (is_float_value(stop.offset) && is_float_value(stop.opacity)) {

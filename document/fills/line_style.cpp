@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "core/text/c_format.h"
@@ -45,9 +44,8 @@ CQB_FilePath custom_strokes_path(const CQB_VemoLineStyleSet& set) {
 bool read_stroke_lengths(xmlNodePtr element, CQB_VemoLineStyle& style) {
     for (int i = 0; i < CQB_VemoLineStyle::kMaxCount; ++i) {
         const std::string name = "p" + std::to_string(i);
-        xmlAttrPtr attr = xmlHasProp(element, reinterpret_cast<const xmlChar*>(name.c_str()));
-        const double length =
-            attr != nullptr ? CQB_XmlNode(reinterpret_cast<xmlNodePtr>(attr)).GetDouble(0) : 0;
+        xmlNodePtr attr = tarnix::core::xml_attribute_node(element, name.c_str());
+        const double length = attr != nullptr ? CQB_XmlNode(attr).GetDouble(0) : 0;
         if (!std::isfinite(length) || length < 0 ||
             (length > 0 && length < CQB_VemoLineStyle::kMinLength)) {
             return false;
@@ -151,7 +149,7 @@ bool read_custom_strokes(const void* bytes, std::size_t size,
     }
     for (xmlNodePtr child = xmlFirstElementChild(root); child != nullptr;
          child = xmlNextElementSibling(child)) {
-        if (std::strcmp(reinterpret_cast<const char*>(child->name), "custom_stroke") != 0) {
+        if (!tarnix::core::xml_is_element(child, "custom_stroke")) {
             continue;
         }
         auto style = std::make_unique<CQB_VemoLineStyle>();

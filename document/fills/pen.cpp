@@ -15,11 +15,11 @@ namespace {
 
 // The attribute's value as an unsigned number cut to 8 bits, over 255; 0 when missing.
 double channel_of(xmlNodePtr element, const char* name) {
-    xmlAttrPtr attr = xmlHasProp(element, reinterpret_cast<const xmlChar*>(name));
+    xmlNodePtr attr = tarnix::core::xml_attribute_node(element, name);
     if (attr == nullptr) {
         return 0.0;
     }
-    return (CQB_XmlNode(reinterpret_cast<xmlNodePtr>(attr)).GetUInt() & 0xFF) / 255.0;
+    return (CQB_XmlNode(attr).GetUInt() & 0xFF) / 255.0;
 }
 
 }  // namespace
@@ -49,9 +49,9 @@ bool CQB_VemoPen::ReadXml(const CQB_XmlNode& node) {
     color.red = channel_of(element, "r");
     color.green = channel_of(element, "g");
     color.blue = channel_of(element, "b");
-    if (xmlAttrPtr attr = xmlHasProp(element, reinterpret_cast<const xmlChar*>("name"))) {
+    if (xmlNodePtr attr = tarnix::core::xml_attribute_node(element, "name")) {
         name.Set(L"");
-        CQB_XmlNode(reinterpret_cast<xmlNodePtr>(attr)).GetText(name);
+        CQB_XmlNode(attr).GetText(name);
     }
     return true;
 }

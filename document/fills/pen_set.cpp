@@ -4,7 +4,6 @@
 #include <libxml/tree.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "core/xml/xml_reader.h"
 #include "core/xml/xml_root.h"
@@ -18,15 +17,6 @@ namespace {
 
 // Distance a list starts from when it walks every set.
 constexpr std::int32_t kListStartDistance = 999999;
-
-bool name_is(xmlNodePtr node, const char* name) {
-    return std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
-}
-
-xmlNodePtr attribute(xmlNodePtr element, const char* name) {
-    return reinterpret_cast<xmlNodePtr>(
-        xmlHasProp(element, reinterpret_cast<const xmlChar*>(name)));
-}
 
 std::int32_t channel_distance(std::uint32_t a, std::uint32_t b) {
     std::int32_t sum = 0;
@@ -75,16 +65,16 @@ void CQB_VemoPenSet::ReadXml(const CQB_XmlNode& node) {
     if (element == nullptr) {
         return;
     }
-    if (xmlNodePtr attr = attribute(element, "name")) {
+    if (xmlNodePtr attr = tarnix::core::xml_attribute_node(element, "name")) {
         name.Set(L"");
         CQB_XmlNode(attr).GetText(name);
     }
-    if (xmlNodePtr attr = attribute(element, "lock")) {
+    if (xmlNodePtr attr = tarnix::core::xml_attribute_node(element, "lock")) {
         locked = CQB_XmlNode(attr).GetBool() ? 1 : 0;
     }
     for (xmlNodePtr child = xmlFirstElementChild(element); child != nullptr;
          child = xmlNextElementSibling(child)) {
-        if (!name_is(child, "pen")) {
+        if (!tarnix::core::xml_is_element(child, "pen")) {
             continue;
         }
         if (pens.size() >= kMaxFilePens) {
@@ -269,7 +259,7 @@ bool read_pen_set(const void* bytes, std::size_t size, CQB_VemoPenSet& set) {
     }
     for (xmlNodePtr element = xmlFirstElementChild(root); element != nullptr;
          element = xmlNextElementSibling(element)) {
-        if (name_is(element, "pen_set")) {
+        if (tarnix::core::xml_is_element(element, "pen_set")) {
             set.ReadXml(CQB_XmlNode(element));
         }
     }

@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 #include "core/xml/xml_reader.h"
@@ -38,7 +37,7 @@ _xmlNode* next_element(_xmlNode* node) {
 }
 
 bool named(_xmlNode* node, const char* name) {
-    return std::string_view(element_name_of(node)) == name;
+    return tarnix::core::xml_is_element(node, name);
 }
 
 _xmlNode* first_child_named(_xmlNode* parent, const char* name) {
@@ -55,8 +54,7 @@ bool read_attribute(_xmlNode* element, const char* name, std::string& out) {
 }
 
 bool has_attribute(_xmlNode* element, const char* name) {
-    return element != nullptr && element->type == XML_ELEMENT_NODE &&
-           xmlHasProp(element, reinterpret_cast<const xmlChar*>(name)) != nullptr;
+    return tarnix::core::xml_attribute_node(element, name) != nullptr;
 }
 
 std::int32_t read_record_int(_xmlNode* element, const char* name, std::int32_t absent,

@@ -22,8 +22,7 @@ const char* element_name(_xmlNode* node) {
 }
 
 bool is_element(_xmlNode* node, const char* name) {
-    return node != nullptr && node->type == XML_ELEMENT_NODE &&
-           std::strcmp(element_name(node), name) == 0;
+    return tarnix::core::xml_is_element(node, name);
 }
 
 _xmlNode* first_child_element(_xmlNode* node) {

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <cwctype>
 #include <string>
 
@@ -20,17 +19,12 @@ std::array<CQB_Color, 16> CustomColors;
 namespace {
 
 using tarnix::core::xml_attribute;
-using tarnix::core::xml_element_name;
 using tarnix::core::xml_first_element;
+using tarnix::core::xml_is_element;
 using tarnix::core::xml_load_root;
 using tarnix::core::xml_next_element;
 
 constexpr std::size_t kMaxCustomFileBytes = 1024 * 1024;
-
-bool named(_xmlNode* node, const char* name) {
-    const char* n = xml_element_name(node);
-    return n && std::strcmp(n, name) == 0;
-}
 
 // An attribute read as CQB_XmlNode reads a value: absent gives `absent`.
 double attribute_double(_xmlNode* element, const char* name, double absent) {
@@ -62,7 +56,7 @@ std::string format_g6(double v) {
 
 void read_custom_entry(_xmlNode* c, CQB_Color& color) {
     std::string model;
-    if (!named(c, "c") || !xml_attribute(c, "m", model)) {
+    if (!xml_is_element(c, "c") || !xml_attribute(c, "m", model)) {
         return;
     }
     // Reading never changes the entry's model; components are limited to their ranges.
@@ -226,7 +220,7 @@ bool LoadCustomColorsFromMemory(const void* data, std::size_t size) {
     std::size_t i = 0;
     for (_xmlNode* child = xml_first_element(root); child && i < 16;
          child = xml_next_element(child), ++i) {
-        if (named(child, "custom")) {
+        if (xml_is_element(child, "custom")) {
             read_custom_element(child, colors);
         }
     }
@@ -373,7 +367,7 @@ void CQB_ColorPalette::ReadPaletteElement(_xmlNode* element) {
     }
     for (_xmlNode* c = xml_first_element(element); c && entries.size() < kMaxEntries;
          c = xml_next_element(c)) {
-        if (!named(c, "c")) {
+        if (!xml_is_element(c, "c")) {
             continue;
         }
         auto entry = std::make_unique<CQB_ColorPaletteEntry>();
@@ -389,7 +383,7 @@ bool CQB_ColorPalette::LoadMemory(const void* data, std::size_t size) {
         return false;
     }
     for (_xmlNode* p = xml_first_element(root); p; p = xml_next_element(p)) {
-        if (named(p, "palette")) {
+        if (xml_is_element(p, "palette")) {
             ReadPaletteElement(p);
         }
     }

@@ -17,6 +17,7 @@ namespace {
 using tarnix::core::xml_attribute;
 using tarnix::core::xml_element_name;
 using tarnix::core::xml_first_element;
+using tarnix::core::xml_is_element;
 using tarnix::core::xml_next_element;
 
 // An order attribute's text; false when the element lacks it.
@@ -312,7 +313,7 @@ bool CQB_VemoDownloadManager::ParseOrder(const void* data, std::size_t length) {
     _xmlNode* root = reader.GetRootElement();
     for (_xmlNode* child = root ? xml_first_element(root) : nullptr; child != nullptr;
          child = xml_next_element(child)) {
-        if (std::strcmp(xml_element_name(child), "salesorder") == 0) {
+        if (xml_is_element(child, "salesorder")) {
             ReadOrderItems(child);
             return true;
         }

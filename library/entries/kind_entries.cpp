@@ -3,7 +3,6 @@
 #include <libxml/tree.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "core/xml/xml_reader.h"
 #include "document/objects/object.h"
@@ -11,18 +10,15 @@
 
 namespace {
 
+using tarnix::core::xml_is_element;
+
 // Project files are walked no deeper than this looking for their notes.
 constexpr int kMaxNotesDepth = 64;
-
-bool is_element(const xmlNode* node, const char* wanted) {
-    return node != nullptr && node->type == XML_ELEMENT_NODE &&
-           std::strcmp(reinterpret_cast<const char*>(node->name), wanted) == 0;
-}
 
 const xmlNode* first_element(const xmlNode* node, const char* wanted) {
     for (const xmlNode* child = node != nullptr ? node->children : nullptr; child != nullptr;
          child = child->next) {
-        if (is_element(child, wanted)) {
+        if (xml_is_element(child, wanted)) {
             return child;
         }
     }
@@ -46,7 +42,7 @@ const xmlNode* find_depth_first(const xmlNode* node, const char* wanted, int dep
     if (node == nullptr || depth > kMaxNotesDepth) {
         return nullptr;
     }
-    if (is_element(node, wanted)) {
+    if (xml_is_element(node, wanted)) {
         return node;
     }
     for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
@@ -117,7 +113,7 @@ bool CQB_VemoFileEntrySvg::ReadMetadata() {
     for (const xmlNode* kw = keywords != nullptr ? keywords->children : nullptr; kw != nullptr;
          kw = kw->next) {
         CQB_WString value;
-        if (is_element(kw, "kw") && attribute(kw, "val", value)) {
+        if (xml_is_element(kw, "kw") && attribute(kw, "val", value)) {
             AddTag(value.c_str());
         }
     }

@@ -26,8 +26,8 @@ namespace {
 
 namespace pf = tarnix::platform;
 using tarnix::core::xml_attribute;
-using tarnix::core::xml_element_name;
 using tarnix::core::xml_first_element;
+using tarnix::core::xml_is_element;
 using tarnix::core::xml_next_element;
 
 bool same_ignoring_case(const std::wstring& a, const std::wstring& b) {
@@ -319,12 +319,12 @@ bool CQB_VemoRecentProjects::LoadXmlMemory(const void* bytes, std::size_t size) 
     _xmlNode* wrapper = reader.GetRootElement();
     for (_xmlNode* list = xml_first_element(wrapper); list != nullptr;
          list = xml_next_element(list)) {
-        if (std::string(xml_element_name(list)) != "recent_projects") {
+        if (!xml_is_element(list, "recent_projects")) {
             continue;
         }
         for (_xmlNode* item = xml_first_element(list);
              item != nullptr && read.size() < kMaxFileEntries; item = xml_next_element(item)) {
-            if (std::string(xml_element_name(item)) != "recent") {
+            if (!xml_is_element(item, "recent")) {
                 continue;
             }
             auto entry = std::make_unique<CQB_FilePath>();

@@ -29,14 +29,8 @@ inline constexpr int kMaxPresetsPerFile = 10000;
 inline constexpr wchar_t kCustomCutName[] = L"< Custom Cut Preset >";
 inline constexpr wchar_t kCustomDrawName[] = L"< Custom Draw Preset >";
 
-inline xmlAttrPtr find_attribute(xmlNodePtr element, const char* name) {
-    return xmlHasProp(element, reinterpret_cast<const xmlChar*>(name));
-}
-
-inline bool is_element(xmlNodePtr node, const char* name) {
-    return node != nullptr && node->type == XML_ELEMENT_NODE &&
-           xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
+using tarnix::core::xml_attribute_node;
+using tarnix::core::xml_is_element;
 
 // Hands `visit` each element named `name` among the first `cap` children of `parent` (every
 // node counts towards the cap); stops at the first `visit` that returns false.
@@ -45,7 +39,7 @@ void for_each_child_named(xmlNodePtr parent, const char* name, std::size_t cap, 
     std::size_t visited = 0;
     for (xmlNodePtr child = parent->children; child != nullptr && visited < cap;
          child = child->next, ++visited) {
-        if (is_element(child, name) && !visit(child)) {
+        if (xml_is_element(child, name) && !visit(child)) {
             return;
         }
     }
@@ -54,9 +48,9 @@ void for_each_child_named(xmlNodePtr parent, const char* name, std::size_t cap, 
 // The text of `attr` read as a decimal number: leading blanks and a sign allowed, reading stops
 // at the first non-digit, clamped to the 64-bit range; 0 when it is not a number. Never octal or
 // hexadecimal: a hand-edited "010" must not send 8 to the blade.
-inline long long decimal_attribute(xmlAttrPtr attr) {
+inline long long decimal_attribute(xmlNodePtr attr) {
     CQB_WString text;
-    CQB_XmlNode(reinterpret_cast<xmlNodePtr>(attr)).GetText(text);
+    CQB_XmlNode(attr).GetText(text);
     const std::string utf8 = text.ToUtf8StdString();
     return std::strtoll(utf8.c_str(), nullptr, 10);
 }
@@ -64,7 +58,7 @@ inline long long decimal_attribute(xmlAttrPtr attr) {
 // A present attribute read as a decimal number (0 when it is not one), clamped to the 32-bit
 // range, into `out`; false when absent.
 inline bool read_int(xmlNodePtr element, const char* name, std::int32_t& out) {
-    xmlAttrPtr attr = find_attribute(element, name);
+    xmlNodePtr attr = xml_attribute_node(element, name);
     if (attr == nullptr) {
         return false;
     }
@@ -75,7 +69,7 @@ inline bool read_int(xmlNodePtr element, const char* name, std::int32_t& out) {
 
 // As read_int for an unsigned field; a negative number wraps as the C conversion does.
 inline bool read_uint(xmlNodePtr element, const char* name, std::uint32_t& out) {
-    xmlAttrPtr attr = find_attribute(element, name);
+    xmlNodePtr attr = xml_attribute_node(element, name);
     if (attr == nullptr) {
         return false;
     }
@@ -91,12 +85,12 @@ inline bool read_uint(xmlNodePtr element, const char* name, std::uint32_t& out) 
 
 // A present attribute's text; false when absent.
 inline bool read_text(xmlNodePtr element, const char* name, CQB_WString& out) {
-    xmlAttrPtr attr = find_attribute(element, name);
+    xmlNodePtr attr = xml_attribute_node(element, name);
     if (attr == nullptr) {
         return false;
     }
     CQB_WString text;
-    CQB_XmlNode(reinterpret_cast<xmlNodePtr>(attr)).GetText(text);
+    CQB_XmlNode(attr).GetText(text);
     out.Assign(text);
     return true;
 }
@@ -147,13 +141,13 @@ bool read_preset_lists(const CQB_XmlReader& reader, const char* list_name, CQB_W
     bool found = false;
     int taken = 0;
     for (xmlNodePtr list = root->children; list != nullptr; list = list->next) {
-        if (!is_element(list, list_name)) {
+        if (!xml_is_element(list, list_name)) {
             continue;
         }
         found = true;
         read_text(list, "name", name);
         for (xmlNodePtr item = list->children; item != nullptr; item = item->next) {
-            if (!is_element(item, "preset") || taken >= kMaxPresetsPerFile) {
+            if (!xml_is_element(item, "preset") || taken >= kMaxPresetsPerFile) {
                 continue;
             }
             auto preset = std::make_unique<Preset>();

@@ -12,15 +12,11 @@
 namespace tarnix::imaging::detail {
 
 bool read_int_attribute(const CQB_XmlNode& node, const char* name, int low, int high, int& value) {
-    xmlNodePtr element = node.GetNode();
-    if (element == nullptr || element->type != XML_ELEMENT_NODE) {
-        return false;
-    }
-    xmlAttrPtr attr = xmlHasProp(element, reinterpret_cast<const xmlChar*>(name));
+    xmlNodePtr attr = tarnix::core::xml_attribute_node(node.GetNode(), name);
     if (attr == nullptr || attr->type != XML_ATTRIBUTE_NODE) {
         return false;
     }
-    const int read = CQB_XmlNode(reinterpret_cast<xmlNodePtr>(attr)).GetInt(0);
+    const int read = CQB_XmlNode(attr).GetInt(0);
     value = read < low ? low : (read > high ? high : read);
     return true;
 }

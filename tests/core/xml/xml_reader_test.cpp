@@ -251,6 +251,34 @@ TEST(XmlNode, AttributesInAnyOrderAndUnderNamespaces) {
     }
 }
 
+// Readers pick children by name: a text, comment or attribute node never passes for an element.
+TEST(XmlNode, ElementTestAndAttributeNodeSeeOnlyElements) {
+    CQB_XmlReader r;
+    ASSERT_TRUE(load(r, "<r><pen n=\"&#x41;b\"/>pen<!--pen--><pens/></r>"));
+    xmlNode* root = r.GetRootElement();
+    xmlNode* pen = tarnix::core::xml_first_element(root);
+    ASSERT_NE(pen, nullptr);
+    EXPECT_TRUE(tarnix::core::xml_is_element(pen, "pen"));
+    EXPECT_FALSE(tarnix::core::xml_is_element(pen, "pens"));
+    EXPECT_FALSE(tarnix::core::xml_is_element(pen, "pe"));
+    EXPECT_FALSE(tarnix::core::xml_is_element(nullptr, "pen"));
+    int named_pen = 0;
+    for (xmlNode* n = root->children; n != nullptr; n = n->next) {
+        named_pen += tarnix::core::xml_is_element(n, "pen") ? 1 : 0;
+    }
+    EXPECT_EQ(named_pen, 1);
+
+    xmlNode* attr = tarnix::core::xml_attribute_node(pen, "n");
+    ASSERT_NE(attr, nullptr);
+    CQB_WString text;
+    CQB_XmlNode(attr).GetText(text);
+    EXPECT_STREQ(text.c_str(), L"Ab");
+    EXPECT_FALSE(tarnix::core::xml_is_element(attr, "n"));
+    EXPECT_EQ(tarnix::core::xml_attribute_node(pen, "m"), nullptr);
+    EXPECT_EQ(tarnix::core::xml_attribute_node(pen->next, "n"), nullptr);
+    EXPECT_EQ(tarnix::core::xml_attribute_node(nullptr, "n"), nullptr);
+}
+
 TEST(XmlNode, FallbackTextGetters) {
     struct Case {
         const wchar_t* text;
