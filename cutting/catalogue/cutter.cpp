@@ -474,10 +474,8 @@ bool CQB_VemoCutter::ReadPrefsBytes(const void* bytes, std::size_t size) {
     bool read = false;
     tarnix::cutting::detail::for_each_child_named(
         root, "cutter_prefs", tarnix::cutting::kMaxPrefsElements, [&](xmlNodePtr child) {
-            xmlChar* key = xmlGetProp(child, reinterpret_cast<const xmlChar*>("c"));
-            const bool ours = key != nullptr && company == reinterpret_cast<const char*>(key);
-            xmlFree(key);
-            if (!ours) {
+            std::string key;
+            if (!tarnix::core::xml_attribute(child, "c", key) || key != company) {
                 return true;
             }
             CQB_WString model_name;
