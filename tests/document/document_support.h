@@ -11,6 +11,7 @@
 #include "core/text/wstring.h"
 #include "document/doc/cutter_queries.h"
 #include "document/instance/family_process.h"
+#include "document/page/preview_snap.h"
 #include "tests/core/settings/settings_fixture.h"
 
 namespace tarnix::test {
@@ -40,6 +41,7 @@ class DocumentTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
+        saved_grid_spacing_ = g_grid_spacing;
         ASSERT_TRUE(EnsureProgramTempFolder());
         // The process folder's name is decided against this test's own temporary folder.
         ForgetProcessFolderName();
@@ -50,6 +52,9 @@ protected:
     void TearDown() override {
         ForgetProcessFolderName();
         document::set_cutter_queries(nullptr);
+        // Applying grid settings sets the spacing the canvas snaps to; later tests start from
+        // the one they found.
+        g_grid_spacing = saved_grid_spacing_;
         SettingsTest::TearDown();
     }
     // Makes a cutter active, answering through `queries_`.
@@ -64,6 +69,9 @@ protected:
 
     FakeCutterCatalog catalog_;
     FakeCutterQueries queries_;
+
+private:
+    double saved_grid_spacing_ = 1.0;
 };
 
 }  // namespace tarnix::test

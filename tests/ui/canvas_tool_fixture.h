@@ -9,6 +9,7 @@
 
 #include "core/settings/app_settings.h"
 #include "document/page/page.h"
+#include "document/page/preview_snap.h"
 #include "tests/document/document_support.h"
 #include "tests/support/ui/canvas_harness.h"
 #include "ui/canvas/drag_math.h"
@@ -26,6 +27,8 @@ protected:
         CQB_AppSettings& s = GetAppSettings();
         s.snap_grid = s.snap_guide = s.snap_obj = s.snap_objc = s.snap_objl = false;
         ui::apply_snap_settings(s);
+        // The tools' snapping cases are laid out on the one-inch grid.
+        g_grid_spacing = 1.0;
     }
     void TearDown() override {
         if (harness_) {
