@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "platform/backend_gdk/gdk_exchange.h"
@@ -599,7 +600,9 @@ bool x_warp(::win::HWND top, ::win::POINT point) {
 }  // namespace
 
 std::unique_ptr<Backend> create_gdk_backend(std::string* error) {
-    gdk_set_allowed_backends("x11");
+    // GDK keeps its own copy and drops an earlier one unfreed: once per process.
+    static std::once_flag x11_only;
+    std::call_once(x11_only, [] { gdk_set_allowed_backends("x11"); });
     if (!gtk_init_check(nullptr, nullptr)) {
         if (error) {
             *error = "cannot open an X display";
