@@ -22,12 +22,6 @@ constexpr std::size_t kMaxExtension = 31;
 
 namespace sys = tarnix::platform;
 
-std::string utf8(const std::wstring& text) {
-    std::string out;
-    sys::wide_to_utf8(text, out);
-    return out;
-}
-
 std::wstring wide(const std::string& text) {
     std::wstring out;
     if (!sys::utf8_to_wide(text, out)) {
@@ -195,7 +189,7 @@ void CQB_FilePath::SetPath(const std::wstring& text) {
 }
 
 std::string CQB_FilePath::GetPathUtf8() const {
-    return utf8(path_);
+    return sys::wide_to_utf8(path_);
 }
 
 int CQB_FilePath::GetKind() const {
@@ -579,11 +573,11 @@ bool CQB_FilePath::Move(const CQB_FilePath& destination, bool replace) {
     if (sys::is_directory(destination.GetPathUtf8())) {
         target = join(destination.path_, GetFileName(0));
     }
-    if (!replace && sys::path_exists(utf8(target))) {
+    if (!replace && sys::path_exists(sys::wide_to_utf8(target))) {
         sys::set_last_file_error(EEXIST);
         return false;
     }
-    if (!sys::move_path(GetPathUtf8(), utf8(target), replace, true)) {
+    if (!sys::move_path(GetPathUtf8(), sys::wide_to_utf8(target), replace, true)) {
         return false;
     }
     path_ = target;
@@ -597,7 +591,7 @@ bool CQB_FilePath::Rename(const wchar_t* new_name) {
         return false;
     }
     const std::wstring target = join(GetFolderText(0), name);
-    if (!sys::move_path(GetPathUtf8(), utf8(target), false, false)) {
+    if (!sys::move_path(GetPathUtf8(), sys::wide_to_utf8(target), false, false)) {
         return false;
     }
     path_ = target;
@@ -614,7 +608,7 @@ bool CQB_FilePath::Copy(const CQB_FilePath& destination, const wchar_t* new_name
     } else {
         target = destination.path_;
     }
-    if (!sys::copy_file(GetPathUtf8(), utf8(target), overwrite)) {
+    if (!sys::copy_file(GetPathUtf8(), sys::wide_to_utf8(target), overwrite)) {
         return false;
     }
     if (out_path != nullptr) {
@@ -646,7 +640,7 @@ bool CQB_FilePath::ResolveShortcut(CQB_FilePath& target) const {
 bool CQB_FilePath::CreateShortcut(CQB_FilePath& link) const {
     const std::wstring link_text = link.path_ + L".lnk";
     if (path_.empty() || link.path_.empty() ||
-        !sys::create_symlink(GetPathUtf8(), utf8(link_text))) {
+        !sys::create_symlink(GetPathUtf8(), sys::wide_to_utf8(link_text))) {
         return false;
     }
     link.SetPath(link_text);

@@ -16,20 +16,8 @@ namespace {
 std::mutex g_subfolder_mutex;
 std::wstring g_subfolder;
 
-std::wstring wide(const std::string& utf8) {
-    std::wstring out;
-    pf::utf8_to_wide(utf8, out);
-    return out;
-}
-
-std::string utf8(const std::wstring& text) {
-    std::string out;
-    pf::wide_to_utf8(text, out);
-    return out;
-}
-
 std::wstring temp_folder_text() {
-    std::wstring text = wide(pf::xdg_base_folder(pf::XdgBase::kCache));
+    std::wstring text = pf::utf8_to_wide(pf::xdg_base_folder(pf::XdgBase::kCache));
     if (text.empty()) {
         return text;
     }
@@ -41,7 +29,7 @@ std::wstring temp_folder_text() {
 
 std::wstring installed_data_folder() {
     const std::string program = pf::program_folder();
-    return program.empty() ? std::wstring() : wide(program + "/../share/tarnix2");
+    return program.empty() ? std::wstring() : pf::utf8_to_wide(program + "/../share/tarnix2");
 }
 
 std::wstring documents_folder() {
@@ -55,7 +43,7 @@ std::wstring documents_folder() {
         !pf::make_directory(folder, pf::kPrivateFolderMode)) {
         return {};
     }
-    return wide(folder);
+    return pf::utf8_to_wide(folder);
 }
 
 std::wstring desktop_folder() {
@@ -64,11 +52,11 @@ std::wstring desktop_folder() {
         const std::string home = pf::home_folder();
         folder = home.empty() ? std::string() : home + "/Desktop";
     }
-    return pf::is_directory(folder) ? wide(folder) : std::wstring();
+    return pf::is_directory(folder) ? pf::utf8_to_wide(folder) : std::wstring();
 }
 
 std::wstring data_folder() {
-    return wide(pf::xdg_base_folder(pf::XdgBase::kData));
+    return pf::utf8_to_wide(pf::xdg_base_folder(pf::XdgBase::kData));
 }
 
 }  // namespace
@@ -94,19 +82,19 @@ bool EnsureProgramTempFolder() {
         return false;
     }
     text += kProgramTempSubfolder;
-    return pf::ensure_private_folder(utf8(text));
+    return pf::ensure_private_folder(pf::wide_to_utf8(text));
 }
 
 bool CQB_FilePath::SetToExeFolder() {
-    SetPath(wide(pf::program_folder()));
+    SetPath(pf::utf8_to_wide(pf::program_folder()));
     return true;
 }
 
 bool CQB_FilePath::SetInExeFolder(const wchar_t* name) {
     // Installed data files sit apart from the program file.
     std::wstring folder = installed_data_folder();
-    if (folder.empty() || !pf::is_directory(utf8(folder))) {
-        folder = wide(pf::program_folder());
+    if (folder.empty() || !pf::is_directory(pf::wide_to_utf8(folder))) {
+        folder = pf::utf8_to_wide(pf::program_folder());
     }
     AppendBackslashW(folder);
     SetPath(folder + (name != nullptr ? name : L""));
@@ -149,7 +137,7 @@ bool CQB_FilePath::SetInDesktopFolder(const wchar_t* name) {
 bool CQB_FilePath::SetInUserDataFolder() {
     std::wstring folder = data_folder();
     if (folder.empty()) {
-        folder = wide(pf::program_folder());
+        folder = pf::utf8_to_wide(pf::program_folder());
     }
     AppendBackslashW(folder);
     SetPath(folder + kMakerFolderName);

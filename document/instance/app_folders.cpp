@@ -38,12 +38,6 @@ ConfigFileReader& config_reader() {
     return reader;
 }
 
-std::wstring wide(const std::string& text) {
-    std::wstring out;
-    pf::utf8_to_wide(text, out);
-    return out;
-}
-
 // One level, never its parents. A private folder (0700) must be a real folder of this user; an
 // existing one loses group and other write access. Anything but a folder in its place fails.
 bool create_folder(const CQB_FilePath& path, bool private_folder) {
@@ -78,7 +72,7 @@ bool has_autosave_index(std::uint32_t id) {
         return false;
     }
     for (const std::string& process : processes) {
-        if (ProcessIdOfFolderName(wide(process)) != id) {
+        if (ProcessIdOfFolderName(pf::utf8_to_wide(process)) != id) {
             continue;
         }
         const std::string process_folder = ru_text + "/" + process;
@@ -223,7 +217,7 @@ void CQB_VemoAppFolders::PurgeStaleAssetFolders() {
         return;
     }
     for (const std::string& name : names) {
-        const std::uint32_t id = ProcessIdOfFolderName(wide(name));
+        const std::uint32_t id = ProcessIdOfFolderName(pf::utf8_to_wide(name));
         if (id == 0 || GetFamilyProcessProductCode(id, kThisEdition) != 0 ||
             has_autosave_index(id)) {
             continue;

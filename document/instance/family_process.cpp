@@ -48,18 +48,6 @@ std::optional<std::wstring>& folder_name() {
     return name;
 }
 
-std::string utf8(const std::wstring& text) {
-    std::string out;
-    pf::wide_to_utf8(text, out);
-    return out;
-}
-
-std::wstring wide(const std::string& text) {
-    std::wstring out;
-    pf::utf8_to_wide(text, out);
-    return out;
-}
-
 std::wstring joined(const std::wstring& folder, const std::wstring& name) {
     std::wstring path = folder;
     if (!path.empty() && path.back() != L'/') {
@@ -101,10 +89,10 @@ std::uint32_t GetFamilyProcessProductCode(std::uint32_t process_id, std::uint32_
         return LookupFamilyProductCode(own_product_name().c_str(), edition);
     }
     std::string name;
-    if (!pf::probe_instance_lock(utf8(InstanceLockFolder()), process_id, name)) {
+    if (!pf::probe_instance_lock(pf::wide_to_utf8(InstanceLockFolder()), process_id, name)) {
         return 0;
     }
-    return LookupFamilyProductCode(wide(name).c_str(), edition);
+    return LookupFamilyProductCode(pf::utf8_to_wide(name).c_str(), edition);
 }
 
 bool FindFamilyProcesses(std::vector<std::unique_ptr<CQB_VemoProcess>>& out, std::uint32_t edition,
@@ -126,17 +114,17 @@ bool FindFamilyProcesses(std::vector<std::unique_ptr<CQB_VemoProcess>>& out, std
 }
 
 std::vector<std::uint32_t> ListFamilyProcessIds() {
-    return pf::list_instance_lock_ids(utf8(InstanceLockFolder()));
+    return pf::list_instance_lock_ids(pf::wide_to_utf8(InstanceLockFolder()));
 }
 
 bool TakeInstanceLock(const wchar_t* product_name) {
     own_product_name() = product_name != nullptr ? product_name : kThisProductName;
-    const std::string folder = utf8(InstanceLockFolder());
+    const std::string folder = pf::wide_to_utf8(InstanceLockFolder());
     if (!pf::ensure_private_folder(folder)) {
         return false;
     }
     return instance_lock().acquire(folder, static_cast<std::uint32_t>(::getpid()),
-                                   utf8(own_product_name()));
+                                   pf::wide_to_utf8(own_product_name()));
 }
 
 void ReleaseInstanceLock() {
@@ -156,7 +144,7 @@ std::wstring ChooseProcessFolderName(std::uint32_t process_id,
     const std::wstring base = std::to_wstring(process_id);
     auto taken = [&](const std::wstring& name) {
         for (const std::wstring& parent : parent_folders) {
-            if (!parent.empty() && pf::path_exists(utf8(joined(parent, name)))) {
+            if (!parent.empty() && pf::path_exists(pf::wide_to_utf8(joined(parent, name)))) {
                 return true;
             }
         }

@@ -88,11 +88,6 @@ std::string any_case(const std::wstring& pattern) {
     return utf8;
 }
 
-std::string utf8(const std::wstring& w) {
-    std::string out;
-    wide_to_utf8(w, out);
-    return out;
-}
 std::wstring wide(const char* s) {
     std::wstring out;
     utf8_to_wide(s ? s : "", out);
@@ -252,7 +247,7 @@ bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer
         action = GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
         accept = "_Select";
     }
-    const std::string title = request.title.empty() ? std::string() : utf8(request.title);
+    const std::string title = request.title.empty() ? std::string() : wide_to_utf8(request.title);
     GtkWidget* dialog = gtk_file_chooser_dialog_new(title.empty() ? nullptr : title.c_str(), nullptr,
                                                     action, "_Cancel", GTK_RESPONSE_CANCEL, accept,
                                                     GTK_RESPONSE_ACCEPT, nullptr);
@@ -262,7 +257,7 @@ bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer
     std::vector<GtkFileFilter*> filters;
     for (const auto& [description, patterns] : request.filters) {
         GtkFileFilter* filter = gtk_file_filter_new();
-        gtk_file_filter_set_name(filter, utf8(description).c_str());
+        gtk_file_filter_set_name(filter, wide_to_utf8(description).c_str());
         for (const std::wstring& p : patterns) {
             gtk_file_filter_add_pattern(filter, any_case(p).c_str());
         }
@@ -273,10 +268,10 @@ bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer
         gtk_file_chooser_set_filter(chooser, filters[request.filter_index]);
     }
     if (!request.folder.empty()) {
-        gtk_file_chooser_set_current_folder(chooser, utf8(request.folder).c_str());
+        gtk_file_chooser_set_current_folder(chooser, wide_to_utf8(request.folder).c_str());
     }
     if (!request.file_name.empty()) {
-        const std::string name = utf8(request.file_name);
+        const std::string name = wide_to_utf8(request.file_name);
         if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
             gtk_file_chooser_set_current_name(chooser, name.c_str());
         } else if (name.find('/') != std::string::npos) {
@@ -318,7 +313,7 @@ bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answ
     GtkPrintUnixDialog* print = GTK_PRINT_UNIX_DIALOG(dialog);
     GtkPrintSettings* settings = gtk_print_settings_new();
     if (!request.printer.empty()) {
-        gtk_print_settings_set_printer(settings, utf8(request.printer).c_str());
+        gtk_print_settings_set_printer(settings, wide_to_utf8(request.printer).c_str());
     }
     gtk_print_settings_set_n_copies(settings, std::max(1, request.copies));
     gtk_print_unix_dialog_set_settings(print, settings);

@@ -26,23 +26,13 @@
 namespace {
 
 using namespace ::win;
+using tarnix::platform::utf8_to_wide;
+using tarnix::platform::wide_to_utf8;
 
 constexpr int kPrinterDpi = 600;
 constexpr int kConnectTimeoutMs = 10000;
 constexpr std::size_t kMaxDocumentBytes = std::size_t{1} << 30;
 constexpr std::size_t kMaxQueueName = 127;
-
-std::string narrow(const std::wstring& w) {
-    std::string out;
-    tarnix::platform::wide_to_utf8(w, out);
-    return out;
-}
-std::wstring widen(const std::string& s) {
-    std::wstring out;
-    tarnix::platform::utf8_to_wide(s, out);
-    return out;
-}
-
 http_t* connect_server() {
     const std::string server = tarnix::platform::print_server();
     return httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
@@ -305,7 +295,7 @@ BOOL GetDefaultPrinterW(LPWSTR buffer, DWORD* size) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
-    const std::wstring wide = widen(name);
+    const std::wstring wide = utf8_to_wide(name);
     if (buffer == nullptr || *size < wide.size() + 1) {
         *size = static_cast<DWORD>(wide.size() + 1);
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
@@ -321,7 +311,7 @@ BOOL OpenPrinterW(LPCWSTR name, HPRINTER* printer, const PRINTER_DEFAULTSW*) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::string queue = narrow(std::wstring(name, wcsnlen(name, kMaxQueueName + 1)));
+    const std::string queue = wide_to_utf8(std::wstring(name, wcsnlen(name, kMaxQueueName + 1)));
     if (!queue_exists(queue)) {
         SetLastError(ERROR_INVALID_PRINTER_NAME);
         return FALSE;
@@ -359,7 +349,7 @@ LONG DocumentPropertiesW(HWND, HPRINTER printer, LPCWSTR, DEVMODEW* out, const D
         return -1;
     }
     DEVMODEW filled;
-    fill_devmode(filled, widen(queue), media);
+    fill_devmode(filled, utf8_to_wide(queue), media);
     if ((mode & DM_IN_BUFFER) && in != nullptr && in->dmSize == sizeof(DEVMODEW)) {
         if (in->dmFields & DM_ORIENTATION) {
             filled.dmOrientation = in->dmOrientation;
@@ -383,7 +373,7 @@ HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR output, const DEVMODEW* mode) {
         return HDC();
     }
     auto job = std::make_unique<PrintJob>();
-    job->queue = narrow(std::wstring(device, wcsnlen(device, kMaxQueueName + 1)));
+    job->queue = wide_to_utf8(std::wstring(device, wcsnlen(device, kMaxQueueName + 1)));
     if (!tarnix::platform::printer_media(job->queue, job->media)) {
         return HDC();
     }
@@ -397,14 +387,14 @@ HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR output, const DEVMODEW* mode) {
         }
         if ((mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE) {
             std::swap(m.width, m.length);
-            m = {m.width, m.length, m.top, m.right, m.bottom, m.left};
+            m = {m.width, m.length, m.top, m.right, m.bottom, m.left, m.name};
         }
         if ((mode->dmFields & DM_COPIES) && mode->dmCopies > 0) {
             job->copies = std::min<int>(mode->dmCopies, 999);
         }
     }
     if (output) {
-        job->output_file = narrow(output);
+        job->output_file = wide_to_utf8(output);
     }
     const double width_pt = m.width * 72.0 / 2540;
     const double height_pt = m.length * 72.0 / 2540;
@@ -455,10 +445,10 @@ int StartDocW(HDC dc, const DOCINFOW* info) {
     }
     job->started = true;
     if (info && info->lpszDocName) {
-        job->title = narrow(std::wstring(info->lpszDocName, wcsnlen(info->lpszDocName, 255)));
+        job->title = wide_to_utf8(std::wstring(info->lpszDocName, wcsnlen(info->lpszDocName, 255)));
     }
     if (info && info->lpszOutput) {
-        job->output_file = narrow(info->lpszOutput);
+        job->output_file = wide_to_utf8(info->lpszOutput);
     }
     return 1;
 }
@@ -551,7 +541,7 @@ BOOL PrintDlgW(PRINTDLGW* request) {
     if (q.printer.empty()) {
         std::string name;
         if (tarnix::platform::default_printer(name)) {
-            q.printer = widen(name);
+            q.printer = utf8_to_wide(name);
         }
     }
     q.copies = std::max<int>(1, request->nCopies);
@@ -579,7 +569,7 @@ BOOL PrintDlgW(PRINTDLGW* request) {
     if (disable_owner) {
         EnableWindow(request->hwndOwner, TRUE);
     }
-    const std::string queue = narrow(a.printer);
+    const std::string queue = wide_to_utf8(a.printer);
     tarnix::platform::PrinterMedia media;
     if (confirmed && !tarnix::platform::printer_media(queue, media)) {
         g_dialog_error = PDERR_PRINTERNOTFOUND;

@@ -227,6 +227,18 @@ bool wide_to_utf8(std::wstring_view wide, std::string& out) {
     return wide_to_bytes(kUtf8CodePage, wide, out, false);
 }
 
+std::wstring utf8_to_wide(std::string_view bytes) {
+    std::wstring out;
+    utf8_to_wide(bytes, out);
+    return out;
+}
+
+std::string wide_to_utf8(std::wstring_view wide) {
+    std::string out;
+    wide_to_utf8(wide, out);
+    return out;
+}
+
 std::wstring ansi_to_wide(std::string_view bytes) {
     std::wstring out;
     bytes_to_wide(kAnsiCodePage, bytes, out);

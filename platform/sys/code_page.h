@@ -24,6 +24,9 @@ bool wide_to_bytes(const char* code_page, std::wstring_view wide, std::string& o
 // Shorthands for the two code pages the program uses.
 bool utf8_to_wide(std::string_view bytes, std::wstring& out);
 bool wide_to_utf8(std::wstring_view wide, std::string& out);
+// The same as values, for text that is known to convert or may read empty when it does not.
+std::wstring utf8_to_wide(std::string_view bytes);
+std::string wide_to_utf8(std::wstring_view wide);
 std::wstring ansi_to_wide(std::string_view bytes);
 std::string wide_to_ansi(std::wstring_view wide);
 

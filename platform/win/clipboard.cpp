@@ -278,12 +278,6 @@ bool is_image_target(const std::string& t) {
     return t == "image/png" || t == "image/bmp" || t == "image/x-bmp" || t == "image/x-MS-bmp";
 }
 
-std::string utf8_of(const std::wstring& w) {
-    std::string out;
-    wide_to_utf8(w, out);
-    return out;
-}
-
 UINT register_name(State& s, const std::wstring& name) {
     if (name.empty() || name.size() > kMaxFormatName) {
         return 0;
@@ -375,7 +369,7 @@ std::vector<ClipboardOffer> clipboard_offers() {
             std::wstring text;
             if (own_text(s, text)) {
                 offers.push_back({kTextTarget, {}});
-                std::string u = utf8_of(text);
+                std::string u = wide_to_utf8(text);
                 offers.back().bytes.assign(u.begin(), u.end());
             }
         } else if (is_image(e.format) && !image_done) {
@@ -398,7 +392,8 @@ std::vector<ClipboardOffer> clipboard_offers() {
             }
         } else if (e.format >= kFirstRegistered &&
                    e.format - kFirstRegistered < s.names.size()) {
-            offers.push_back({utf8_of(s.names[e.format - kFirstRegistered]), bytes_of(e.block)});
+            offers.push_back(
+                {wide_to_utf8(s.names[e.format - kFirstRegistered]), bytes_of(e.block)});
         }
     }
     return offers;

@@ -79,12 +79,6 @@ std::wstring load_text(unsigned id) {
     return text;
 }
 
-std::string utf8(const std::wstring& text) {
-    std::string out;
-    tarnix::platform::wide_to_utf8(text, out);
-    return out;
-}
-
 void select_font(cairo_t* cr, bool italic) {
     cairo_select_font_face(cr, "Sans", italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            CAIRO_FONT_WEIGHT_NORMAL);
@@ -173,7 +167,7 @@ int CQB_VemoControlPageBarUI::text_width(const std::wstring& text, bool italic) 
     cairo_save(cr);
     select_font(cr, italic);
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, utf8(text).c_str(), &extents);
+    cairo_text_extents(cr, tarnix::platform::wide_to_utf8(text).c_str(), &extents);
     cairo_restore(cr);
     return static_cast<int>(std::ceil(extents.x_advance));
 }
@@ -193,7 +187,7 @@ void CQB_VemoControlPageBarUI::draw_label(const std::wstring& text, int x, int t
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_move_to(cr, x, top + std::round(font.ascent));
-    cairo_show_text(cr, utf8(text).c_str());
+    cairo_show_text(cr, tarnix::platform::wide_to_utf8(text).c_str());
     cairo_restore(cr);
 }
 
