@@ -22,19 +22,11 @@ namespace {
 constexpr std::uint32_t kInteractive = 36;
 constexpr double kUsableSize = 0.0001;
 
-CQB_VemoObject* top_level_of(CQB_VemoObject* object) {
-    CQB_VemoObject* up = object;
-    while (up->parent != nullptr && up->parent->kind != kKindRoot) {
-        up = up->parent;
-    }
-    return up;
-}
-
 std::vector<CQB_VemoObject*> distinct_top_levels(const CQB_VemoSelectionList& selection) {
     std::vector<CQB_VemoObject*> out;
     std::set<CQB_VemoObject*> seen;
     for (CQB_VemoObject* member : selection.objects) {
-        CQB_VemoObject* top = top_level_of(member);
+        CQB_VemoObject* top = CQB_VemoObject::GetRootChild(member);
         if (seen.insert(top).second) {
             out.push_back(top);
         }

@@ -724,10 +724,7 @@ void CQB_VemoPlyxV5::read_placement(CQB_VemoPatternFill& record, _xmlNode* eleme
         }
     }
     for (const PatternFlag& value : kPatternFlags) {
-        bool flag = false;
-        if (read_bool(element, value.name, flag)) {
-            record.*value.field = flag ? 1 : 0;
-        }
+        read_flag(element, value.name, record.*value.field);
     }
 }
 

@@ -149,13 +149,6 @@ void read_name_text(_xmlNode* element, const char* name, CQB_WString& field) {
     field.Set(text.c_str());
 }
 
-void read_flag(_xmlNode* element, const char* name, std::uint8_t& field) {
-    bool value = false;
-    if (read_bool(element, name, value)) {
-        field = value ? 1 : 0;
-    }
-}
-
 // The pen named by the element in the user's pen sets, or null.
 const CQB_VemoPen* find_pen(_xmlNode* element, bool& present) {
     CQB_Color color;

@@ -97,13 +97,8 @@ bool CQB_VemoPlyxV5::ReadGuide(CQB_VemoGuideline& line, _xmlNode* element) {
     read_double(element, "x", line.x);
     read_double(element, "y", line.y);
     read_double(element, "a", line.a);
-    bool flag = false;
-    if (read_bool(element, "l", flag)) {
-        line.locked = flag ? 1 : 0;
-    }
-    if (read_bool(element, "v", flag)) {
-        line.visible = flag ? 1 : 0;
-    }
+    read_flag(element, "l", line.locked);
+    read_flag(element, "v", line.visible);
     return true;
 }
 

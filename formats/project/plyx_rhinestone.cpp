@@ -50,13 +50,6 @@ void read_word(_xmlNode* element, const char* name, const char* const (&words)[N
     }
 }
 
-void read_flag(_xmlNode* element, const char* name, std::uint8_t& field) {
-    bool value = false;
-    if (read_bool(element, name, value)) {
-        field = value ? 1 : 0;
-    }
-}
-
 // Sizes and spacings of 0 or less, or not finite, would never advance a stone walk.
 void read_length(_xmlNode* element, const char* name, double& field) {
     double value = 0;

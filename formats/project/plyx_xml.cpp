@@ -118,6 +118,15 @@ bool read_bool(_xmlNode* node, const char* name, bool& value) {
     return true;
 }
 
+bool read_flag(_xmlNode* node, const char* name, std::uint8_t& field) {
+    bool value = false;
+    if (!read_bool(node, name, value)) {
+        return false;
+    }
+    field = value ? 1 : 0;
+    return true;
+}
+
 bool read_text(_xmlNode* node, const char* name, CQB_WString& value) {
     std::string scratch;
     const char* text = attribute_text(node, name, scratch);

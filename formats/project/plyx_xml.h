@@ -29,6 +29,8 @@ bool read_uint(_xmlNode* node, const char* name, std::uint32_t& value);
 bool read_double(_xmlNode* node, const char* name, double& value);
 // True exactly for "true" in any case.
 bool read_bool(_xmlNode* node, const char* name, bool& value);
+// The same into a 0/1 byte field.
+bool read_flag(_xmlNode* node, const char* name, std::uint8_t& field);
 bool read_text(_xmlNode* node, const char* name, CQB_WString& value);
 
 // The walks and reads above by their short names, for the element readers outside this
@@ -42,6 +44,7 @@ using formats::is_element;
 using formats::next_sibling_element;
 using formats::read_bool;
 using formats::read_double;
+using formats::read_flag;
 using formats::read_int;
 using formats::read_text;
 using formats::read_uint;
