@@ -16,11 +16,14 @@
 #include "core/streams/base64.h"
 #include "imaging/codecs/gif_decoder.h"
 #include "imaging/codecs/jpeg_codec.h"
+#include "platform/sys/files.h"
 #include "platform/sys/hex_digit.h"
 
 namespace qbsvgparser {
 
 namespace {
+
+using tarnix::platform::real_path;
 
 bool starts_with_nocase(const std::string& text, std::size_t at, const char* prefix) {
     const std::size_t n = std::strlen(prefix);
@@ -97,16 +100,6 @@ bool to_rgba(const CQB_Image& in, CQB_Image& out) {
     out.resolution_x = in.resolution_x;
     out.resolution_y = in.resolution_y;
     return true;
-}
-
-std::string real_path(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) {
-        return {};
-    }
-    std::string out(resolved);
-    std::free(resolved);
-    return out;
 }
 
 // Reads a whole regular file of at most the bound. With `folder` (ending in "/") the file read

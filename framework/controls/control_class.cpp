@@ -63,6 +63,14 @@ void client_size(HWND hwnd, int* width, int* height) {
     *height = r.bottom - r.top;
 }
 
+bool rect_in_parent(HWND hwnd, RECT* out) {
+    if (!hwnd || !::win::GetWindowRect(hwnd, out)) {
+        return false;
+    }
+    ::win::MapWindowPoints(HWND(), ::win::GetParent(hwnd), reinterpret_cast<POINT*>(out), 2);
+    return true;
+}
+
 bool fit_canvas(CQB_DrawContext& canvas, HWND hwnd, int kind) {
     int w = 0;
     int h = 0;

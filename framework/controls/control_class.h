@@ -36,6 +36,9 @@ int control_class_registrations();
 
 // The client width and height of a window (zero for a window that is gone).
 void client_size(::win::HWND hwnd, int* width, int* height);
+// A window's rectangle in its parent's client coordinates; false, with `out` untouched, for a
+// window that is gone.
+bool rect_in_parent(::win::HWND hwnd, ::win::RECT* out);
 
 // Remakes the canvas at the window's client size (each side clamped to 1..32767) when it has
 // none or its size differs; answers whether it did.

@@ -9,6 +9,7 @@
 #include "core/system/debug_log.h"
 #include "core/text/wstring.h"
 #include "framework/controls/address_opener.h"
+#include "framework/controls/control_class.h"
 #include "framework/controls/view_controls.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/res/dialog_template.h"
@@ -28,14 +29,6 @@ std::atomic<int> g_cache_counter{1};
 
 std::string narrow_for_log(const std::wstring& text) {
     return tarnix::res::to_utf8(text.substr(0, 200));
-}
-
-RECT rect_in_parent(HWND hwnd) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-    MapWindowPoints(HWND(), GetParent(hwnd), corners, 2);
-    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 }  // namespace
@@ -86,7 +79,8 @@ tarnix::platform::WebView* CQB_WtlWebBrowserControl::GetWebView() const {
 
 bool CQB_WtlWebBrowserControl::Create(HWND parent, int item_id, DWORD flags, DWORD style) {
     HWND item = GetDlgItem(parent, item_id);
-    RECT r = item ? rect_in_parent(item) : RECT{};
+    RECT r{};
+    tarnix::framework::rect_in_parent(item, &r);
     if (item && (flags & kReplacePlaceholder)) {
         DestroyWindow(item);
     }
@@ -169,7 +163,8 @@ bool CQB_WtlWebBrowserControl::GetRectInParent(RECT* out) const {
     if (!out || !host_) {
         return false;
     }
-    *out = rect_in_parent(host_);
+    *out = RECT{};
+    tarnix::framework::rect_in_parent(host_, out);
     return true;
 }
 
@@ -296,7 +291,8 @@ bool CQB_WebBrowserControl::OnAttached() {
     if (!host_) {
         return false;
     }
-    RECT placeholder = rect_in_parent(hwnd_);
+    RECT placeholder{};
+    tarnix::framework::rect_in_parent(hwnd_, &placeholder);
     bool ok = host_->Create(parent_, item_id_, creation_flags_, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN);
     if (creation_flags_ & CQB_WtlWebBrowserControl::kReplacePlaceholder) {
         // The item is gone: the control's window is now the host (or the link in its place).

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/sys/files.h"
 #include "platform/sys/user_folders.h"
 
 namespace tarnix::platform {
@@ -16,15 +17,6 @@ namespace {
 
 std::mutex g_folder_mutex;
 std::string g_plugin_folder;
-
-bool real_path(const std::string& path, std::string& out) {
-    char buffer[PATH_MAX];
-    if (::realpath(path.c_str(), buffer) == nullptr) {
-        return false;
-    }
-    out = buffer;
-    return true;
-}
 
 bool ends_with(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
@@ -81,9 +73,12 @@ void set_cut_plugin_folder(const std::string& folder) {
 
 bool is_trusted_plugin_library(const std::string& folder, const std::string& path,
                                std::string* checked) {
-    std::string real_folder;
-    std::string real_file;
-    if (folder.empty() || !real_path(folder, real_folder) || !real_path(path, real_file)) {
+    if (folder.empty()) {
+        return false;
+    }
+    const std::string real_folder = real_path(folder);
+    const std::string real_file = real_path(path);
+    if (real_folder.empty() || real_file.empty()) {
         return false;
     }
     const std::string prefix = real_folder == "/" ? real_folder : real_folder + "/";

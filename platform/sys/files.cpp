@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -205,6 +206,16 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
     bytes.resize(got);
     ::close(fd);
     return true;
+}
+
+std::string real_path(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return {};
+    }
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
 }
 
 bool read_symlink(const std::string& link, std::string& target) {

@@ -40,6 +40,8 @@ bool copy_file(const std::string& from, const std::string& to, bool overwrite);
 bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t max_bytes);
 
 bool read_symlink(const std::string& link, std::string& target);
+// The absolute path with every link, "." and ".." resolved; empty when it does not resolve.
+std::string real_path(const std::string& path);
 bool create_symlink(const std::string& target, const std::string& link);
 
 // Writes every byte to the open descriptor, again after an interrupted call; a failure leaves

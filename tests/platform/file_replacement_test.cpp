@@ -170,4 +170,22 @@ TEST(FileReplacement, DanglingAndLoopingLinks) {
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "new.plyx5", "projects"}));
 }
 
+// Folder checks compare resolved paths: links, "." and ".." resolve; what does not exist or
+// loops reads empty.
+TEST(FileReplacement, RealPathsResolveLinksAndDots) {
+    TempFolder tmp;
+    tmp.mkdir("projects");
+    const std::string real = tarnix::platform::real_path(tmp.at("projects"));
+    ASSERT_FALSE(real.empty());
+    EXPECT_EQ(real.front(), '/');
+    ASSERT_EQ(::symlink("projects", tmp.at("shortcut").c_str()), 0);
+    EXPECT_EQ(tarnix::platform::real_path(tmp.at("shortcut")), real);
+    EXPECT_EQ(tarnix::platform::real_path(tmp.at("projects/./../projects")), real);
+    EXPECT_EQ(tarnix::platform::real_path(tmp.at("missing")), "");
+    EXPECT_EQ(tarnix::platform::real_path(""), "");
+    ASSERT_EQ(::symlink(tmp.at("b").c_str(), tmp.at("a").c_str()), 0);
+    ASSERT_EQ(::symlink(tmp.at("a").c_str(), tmp.at("b").c_str()), 0);
+    EXPECT_EQ(tarnix::platform::real_path(tmp.at("a")), "");
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "document/page/selection_list.h"
 #include "document/page/selection_transforms.h"
 #include "document/undo/undo_action_vemo.h"
+#include "framework/controls/control_class.h"
 #include "framework/controls/menu.h"
 #include "operations/groups.h"
 #include "platform/win/menu.h"
@@ -368,11 +369,7 @@ namespace {
 // A control's window rectangle in its parent's client coordinates; all 0 without a window.
 ::win::RECT rect_in_parent(::win::HWND window) {
     ::win::RECT rect{};
-    if (!window || !::win::GetWindowRect(window, &rect)) {
-        return {};
-    }
-    ::win::MapWindowPoints(::win::HWND(), ::win::GetParent(window),
-                           reinterpret_cast<::win::POINT*>(&rect), 2);
+    tarnix::framework::rect_in_parent(window, &rect);
     return rect;
 }
 

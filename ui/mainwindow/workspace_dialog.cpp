@@ -13,6 +13,7 @@
 #include "document/fills/line_style.h"
 #include "document/mat/custom_mats.h"
 #include "document/page/page.h"
+#include "framework/controls/control_class.h"
 #include "framework/dialogs/message_box.h"
 #include "geometry/kit/display_units.h"
 #include "imaging/import/media_importer_registry.h"
@@ -29,17 +30,7 @@
 
 using namespace ::win;
 
-namespace {
-
-bool rect_in_parent(HWND window, RECT* out) {
-    if (!window || !GetWindowRect(window, out)) {
-        return false;
-    }
-    MapWindowPoints(HWND(), GetParent(window), reinterpret_cast<POINT*>(out), 2);
-    return true;
-}
-
-}  // namespace
+using tarnix::framework::rect_in_parent;
 
 CQB_VemoWorkspaceDialog::CQB_VemoWorkspaceDialog(CQB_VemoDataList* documents,
                                                  CQB_VemoWorkspaceParts& parts)

@@ -17,6 +17,7 @@
 #include "document/objects/object.h"
 #include "framework/controls/menu.h"
 #include "platform/net/event_loop.h"
+#include "platform/sys/files.h"
 #include "platform/sys/user_folders.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/common_controls.h"
@@ -52,11 +53,6 @@ constexpr TooltipEntry kTooltips[] = {
 bool is_single_name(const std::wstring& name) {
     return !name.empty() && name != L"." && name != L".." &&
            name.find_first_of(L"/\\") == std::wstring::npos;
-}
-
-std::string real_path(const std::string& path) {
-    char buffer[PATH_MAX];
-    return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
 }
 
 // 0 missing, 1 regular file, 2 anything else.
@@ -103,8 +99,8 @@ bool CQB_VemoWorkspaceDialog::OnCopyData(std::uint32_t kind, const std::wstring&
         CQB_FilePath file;
         file.SetInFolder(import_folder, (text + L".svg").c_str());
         // A link inside the folder must not lead out of it.
-        const std::string root = real_path(import_folder.GetPathUtf8());
-        const std::string target = real_path(file.GetPathUtf8());
+        const std::string root = platform::real_path(import_folder.GetPathUtf8());
+        const std::string target = platform::real_path(file.GetPathUtf8());
         if (root.empty() || target.empty()) {
             return false;
         }
