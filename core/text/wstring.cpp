@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
 
 #include "core/text/string_table.h"
 #include "core/text/wide_format.h"
 #include "platform/sys/code_page.h"
+#include "platform/sys/text_case.h"
 
 namespace {
 
@@ -183,14 +183,7 @@ bool CQB_WString::Equals(const wchar_t* wide, bool case_sensitive) const {
     if (case_sensitive) {
         return std::wcscmp(text_, other) == 0;
     }
-    const wchar_t* a = text_;
-    const wchar_t* b = other;
-    for (; *a != L'\0' && *b != L'\0'; ++a, ++b) {
-        if (std::towlower(static_cast<wint_t>(*a)) != std::towlower(static_cast<wint_t>(*b))) {
-            return false;
-        }
-    }
-    return *a == *b;
+    return tarnix::platform::equal_ignoring_case(text_, other);
 }
 
 bool CQB_WString::EqualsAnsi(const char* ansi) const {

@@ -1,12 +1,11 @@
 // The stone set: holders of stone shapes, the folder loader and the program-wide registry.
 #include "document/derived/stone_set.h"
 
-#include <cwctype>
-
 #include "core/files/file_path.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "geometry/path/path_list.h"
+#include "platform/sys/text_case.h"
 
 namespace {
 
@@ -20,10 +19,7 @@ bool is_svg(const CQB_FilePath& path) {
     if (!extension.empty() && extension.front() == L'.') {
         extension.erase(0, 1);
     }
-    for (wchar_t& c : extension) {
-        c = static_cast<wchar_t>(std::towlower(c));
-    }
-    return extension == L"svg";
+    return tarnix::platform::lower_case(extension) == L"svg";
 }
 
 bool named(const CQB_VemoObject& shape, const wchar_t* name) {

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
-#include <cwctype>
 #include <filesystem>
 
 #include "core/draw/image.h"
@@ -19,6 +18,7 @@
 #include "document/fills/picture_services.h"
 #include "document/instance/app_folders.h"
 #include "platform/sys/files.h"
+#include "platform/sys/text_case.h"
 
 namespace {
 
@@ -249,10 +249,7 @@ bool store_picture_bytes(const std::uint8_t* bytes, std::size_t count,
 }
 
 bool has_jpeg_extension(const CQB_FilePath& path) {
-    std::wstring extension = path.GetExtension();
-    for (wchar_t& c : extension) {
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    }
+    const std::wstring extension = tarnix::platform::lower_case(path.GetExtension());
     return extension == L"jpg" || extension == L"jpeg";
 }
 

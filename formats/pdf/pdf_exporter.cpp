@@ -3,7 +3,6 @@
 #include "formats/pdf/pdf_exporter.h"
 
 #include <cmath>
-#include <cwctype>
 #include <vector>
 
 #include "core/draw/image.h"
@@ -19,6 +18,7 @@
 #include "geometry/kit/matrix.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
+#include "platform/sys/text_case.h"
 
 namespace {
 
@@ -48,10 +48,7 @@ private:
 };
 
 bool is_jpeg(const CQB_FilePath& path) {
-    std::wstring ext = path.GetExtension();
-    for (wchar_t& c : ext) {
-        c = static_cast<wchar_t>(std::towlower(c));
-    }
+    const std::wstring ext = tarnix::platform::lower_case(path.GetExtension());
     return ext == L"jpg" || ext == L"jpeg";
 }
 

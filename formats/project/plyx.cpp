@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <cwctype>
 
 #include "core/draw/image.h"
 #include "core/streams/bit_reader.h"
@@ -24,6 +23,7 @@
 #include "document/page/selection_list.h"
 #include "formats/project/plyx_v5.h"
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/text_case.h"
 
 namespace {
 
@@ -71,11 +71,7 @@ std::wstring lower_extension(const CQB_FilePath& path) {
     if (dot == std::wstring::npos) {
         return {};
     }
-    std::wstring ext = name.substr(dot + 1);
-    for (wchar_t& c : ext) {
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    }
-    return ext;
+    return tarnix::platform::lower_case(name.substr(dot + 1));
 }
 
 // The file version an extension is read or written as.

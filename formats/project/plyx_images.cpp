@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <cwctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "formats/project/plyx_v5.h"
 #include "formats/project/plyx_xml.h"
 #include "imaging/codecs/jpeg_codec.h"
+#include "platform/sys/text_case.h"
 
 using namespace tarnix::formats::element_helpers;
 
@@ -519,11 +519,7 @@ void CQB_VemoPlyxV5::read_working_paths(_xmlNode* element, CQB_FilePath& thumbna
 }
 
 bool CQB_VemoPlyxV5::has_jpeg_name(const CQB_FilePath& path) {
-    std::wstring extension = path.GetExtension();
-    for (wchar_t& c : extension) {
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    }
-    return extension == L"jpg";
+    return tarnix::platform::lower_case(path.GetExtension()) == L"jpg";
 }
 
 // ---- Pattern fills ----

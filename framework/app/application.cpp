@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <cwctype>
 #include <vector>
 
 #include "core/system/system_queries.h"
 #include "platform/gdi/gdi.h"
+#include "platform/sys/text_case.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -46,22 +46,13 @@ BOOL destroy_window_proc(HWND hwnd, LPARAM) {
     return TRUE;
 }
 
-bool same_no_case(const wchar_t* a, const wchar_t* b) {
-    for (; *a && *b; ++a, ++b) {
-        if (std::towlower(static_cast<wint_t>(*a)) != std::towlower(static_cast<wint_t>(*b))) {
-            return false;
-        }
-    }
-    return *a == *b;
-}
-
 // Edit boxes keep their keys, except Control key-downs other than the clipboard keys and A.
 bool offered_to_accelerators(const MSG& msg) {
     wchar_t name[129] = {};
     if (GetClassNameW(msg.hwnd, name, 129) <= 0) {
         return false;
     }
-    if (!same_no_case(name, L"EDIT")) {
+    if (!tarnix::platform::equal_ignoring_case(name, L"EDIT")) {
         return true;
     }
     if (msg.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0) {

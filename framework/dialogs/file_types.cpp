@@ -2,11 +2,11 @@
 #include "framework/dialogs/file_types.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <set>
 
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
+#include "platform/sys/text_case.h"
 
 namespace {
 
@@ -110,16 +110,6 @@ constexpr Alias kAliases[] = {
     {L"*.tga", L"*.tga;*.targa"},
 };
 
-bool equal_ignoring_case(const std::wstring& a, const wchar_t* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != L'\0'; ++i) {
-        if (std::towlower(a[i]) != std::towlower(b[i])) {
-            return false;
-        }
-    }
-    return i == a.size() && b[i] == L'\0';
-}
-
 std::unique_ptr<CQB_FilePatternGroup> group_from(const wchar_t* pattern) {
     auto group = std::make_unique<CQB_FilePatternGroup>();
     group->source = pattern ? pattern : L"";
@@ -172,7 +162,7 @@ bool LookUpFileTypeDescription(const wchar_t* pattern, std::wstring& out) {
 std::wstring ExpandPatternAliases(const wchar_t* pattern) {
     std::wstring p = pattern ? pattern : L"";
     for (const Alias& a : kAliases) {
-        if (equal_ignoring_case(p, a.pattern)) {
+        if (tarnix::platform::equal_ignoring_case(p, a.pattern)) {
             return a.expansion;
         }
     }

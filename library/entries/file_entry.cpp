@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <ctime>
 #include <cwchar>
-#include <cwctype>
 
 #include "document/instance/app_folders.h"
 #include "library/managers/library_manager.h"
+#include "platform/sys/text_case.h"
 
 namespace {
 
@@ -42,10 +42,7 @@ bool CQB_VemoFileEntry::SetFromPath(const CQB_FilePath& from, unsigned /*flags*/
     std::wstring ext;
     const std::size_t dot = file_name.rfind(L'.');
     if (dot != std::wstring::npos) {
-        ext = file_name.substr(dot + 1);
-        for (wchar_t& c : ext) {
-            c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-        }
+        ext = tarnix::platform::lower_case(file_name.substr(dot + 1));
     }
     extension.Set(ext.c_str());
     title.Assign(name);

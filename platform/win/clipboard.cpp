@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cwctype>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "platform/sys/code_page.h"
+#include "platform/sys/text_case.h"
 #include "platform/win/backend.h"
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
@@ -282,15 +282,8 @@ UINT register_name(State& s, const std::wstring& name) {
     if (name.empty() || name.size() > kMaxFormatName) {
         return 0;
     }
-    auto lower = [](std::wstring t) {
-        for (wchar_t& c : t) {
-            c = static_cast<wchar_t>(std::towlower(c));
-        }
-        return t;
-    };
-    const std::wstring key = lower(name);
     for (std::size_t i = 0; i < s.names.size(); ++i) {
-        if (lower(s.names[i]) == key) {
+        if (equal_ignoring_case(s.names[i], name)) {
             return kFirstRegistered + static_cast<UINT>(i);
         }
     }

@@ -4,19 +4,9 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "platform/sys/text_case.h"
+
 namespace tarnix::platform {
-
-namespace {
-
-bool equal_no_case(const std::wstring& a, const std::wstring& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return std::towlower(static_cast<wint_t>(x)) ==
-                      std::towlower(static_cast<wint_t>(y));
-           });
-}
-
-}  // namespace
 
 int DropListModel::insert(int position, const std::wstring& text) {
     if (position < -1 || position > count()) {
@@ -72,7 +62,7 @@ int DropListModel::find_exact(int start, const std::wstring& text) const {
     int first = start < 0 || start >= n ? 0 : start + 1;
     for (int k = 0; k < n; ++k) {
         int i = (first + k) % n;
-        if (equal_no_case(items_[static_cast<std::size_t>(i)].text, text)) {
+        if (equal_ignoring_case(items_[static_cast<std::size_t>(i)].text, text)) {
             return i;
         }
     }

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
 
+#include "platform/sys/text_case.h"
 #include "platform/win/backend.h"
 #include "platform/win/detail/state.h"
 #include "platform/win/detail/web_hosts.h"
@@ -24,15 +24,7 @@ constexpr int kWindowBar = 17;  // SM_CXVSCROLL
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 bool same_class_name(const std::wstring& a, const wchar_t* b) {
-    if (a.size() != std::wcslen(b)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::towlower(a[i]) != std::towlower(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return tarnix::platform::equal_ignoring_case(a, b);
 }
 
 std::vector<HWND>& siblings_of(Window& w) {

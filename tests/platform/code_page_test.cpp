@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sys/text_case.h"
+
 namespace {
 
 using namespace tarnix::platform;
@@ -99,6 +101,36 @@ TEST(CodePage, ThreadsConvertAtTheSameTime) {
 TEST(CodePage, UnknownCodePageFails) {
     std::wstring out;
     EXPECT_FALSE(bytes_to_wide("NO-SUCH-CODE-PAGE", "abc", out));
+}
+
+// The value forms give what the out-parameter forms give, empty where those fail.
+TEST(CodePage, ValueFormsMatchTheOutParameterForms) {
+    for (const std::string bytes : {std::string("plain"), std::string("\xC3\xA9t\xC3\xA9"),
+                                    std::string("bad \xC3"), std::string()}) {
+        std::wstring out;
+        const bool converted = utf8_to_wide(bytes, out);
+        EXPECT_EQ(utf8_to_wide(bytes), converted ? out : std::wstring()) << bytes;
+    }
+    EXPECT_EQ(wide_to_utf8(std::wstring(L"\u00E9t\u00E9")), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(wide_to_utf8(std::wstring(1, wchar_t(0xD800))), "");
+}
+
+TEST(TextCase, NamesCompareAndLowerWithoutCase) {
+    using tarnix::platform::equal_ignoring_case;
+    using tarnix::platform::lower_case;
+    struct Case {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool equal;
+    };
+    for (const Case& c :
+         {Case{L"EDIT", L"edit", true}, Case{L"Plyx5", L"pLYX5", true}, Case{L"", L"", true},
+          Case{L"edit", L"edits", false}, Case{L"edit", L"", false}, Case{L"a1", L"a2", false}}) {
+        EXPECT_EQ(equal_ignoring_case(c.a, c.b), c.equal) << c.a << L" " << c.b;
+        EXPECT_EQ(equal_ignoring_case(c.b, c.a), c.equal) << c.b << L" " << c.a;
+    }
+    EXPECT_EQ(lower_case(L"Design.SVG"), L"design.svg");
+    EXPECT_EQ(lower_case(L""), L"");
 }
 
 // A static object's destructor (a document deleting its files, say) converts text after the

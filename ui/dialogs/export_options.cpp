@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -21,6 +20,7 @@
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/codecs/jpeg_codec.h"
 #include "imaging/codecs/tiff_writer.h"
+#include "platform/sys/text_case.h"
 
 namespace tarnix::ui {
 
@@ -192,9 +192,7 @@ void draw_shadow(CQB_DrawContext& out, const std::vector<CQB_VemoObject*>& objec
 }  // namespace
 
 int ExportTypeOfPath(const CQB_FilePath& path) {
-    std::wstring extension = path.GetExtension();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    const std::wstring extension = tarnix::platform::lower_case(path.GetExtension());
     for (const ExportFileType& type : kExportFileTypes) {
         if (extension == type.extension) {
             return type.code;

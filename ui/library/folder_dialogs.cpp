@@ -1,11 +1,10 @@
 // The add-folder, rename-folder and rename-file dialogs of the library browsers.
 #include "ui/library/folder_dialogs.h"
 
-#include <cwctype>
-
 #include "framework/dialogs/dialog_buttons.h"
 #include "framework/dialogs/message_box.h"
 #include "library/entries/file_entry.h"
+#include "platform/sys/text_case.h"
 #include "platform/win/window.h"
 
 using namespace ::win;
@@ -29,18 +28,6 @@ std::wstring typed_name(const CQB_ControlEditBox& box) {
         text.resize(kMaxName);
     }
     return text;
-}
-
-bool same_ignoring_case(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::towlower(a[i]) != std::towlower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // A name the user typed stays inside its folder: one name, never "." or "..".
@@ -101,7 +88,7 @@ bool CQB_VemoSvgAddFolderDialog::add(const std::wstring& name) {
 }
 
 bool CQB_VemoSvgAddFolderDialog::rename(const std::wstring& name) {
-    if (same_ignoring_case(name, folder_->name.ToStdWString())) {
+    if (tarnix::platform::equal_ignoring_case(name, folder_->name.c_str())) {
         return true;
     }
     if (!is_single_name(name)) {
@@ -143,7 +130,7 @@ bool CQB_VemoSvgRenameFileDialog::StoreValues() {
         return false;
     }
     const std::wstring name = typed_name(name_box_);
-    if (same_ignoring_case(name, file_->name.ToStdWString())) {
+    if (tarnix::platform::equal_ignoring_case(name, file_->name.c_str())) {
         return true;
     }
     CQB_FilePath folder;

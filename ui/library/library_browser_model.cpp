@@ -1,10 +1,10 @@
 #include "ui/library/library_browser_model.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <string_view>
 
 #include "library/entries/file_entry.h"
+#include "platform/sys/text_case.h"
 
 namespace tarnix::ui::library {
 
@@ -24,9 +24,7 @@ int download_view_index(const std::wstring& path) {
     if (dot == std::wstring::npos) {
         return -1;
     }
-    std::wstring extension = path.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    const std::wstring extension = tarnix::platform::lower_case(path.substr(dot + 1));
     if (extension == L"vemo" || extension == L"vemo2") {
         return 0;
     }

@@ -1,14 +1,14 @@
 #include "ui/library/library_window.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "core/draw/draw_context.h"
 #include "document/page/preview_snap.h"
-#include "framework/controls/control_class.h"
 #include "framework/controls/control.h"
+#include "framework/controls/control_class.h"
 #include "library/entries/file_entry.h"
 #include "library/managers/library_manager.h"
+#include "platform/sys/text_case.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -29,11 +29,7 @@ constexpr std::uint32_t kThumbnailDrawFlags = 0x2200;
 constexpr int kMaxTreeDepth = 32;
 
 bool same_text(const CQB_WString& a, const std::wstring& b) {
-    const std::wstring left = a.c_str();
-    return left.size() == b.size() &&
-           std::equal(left.begin(), left.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return std::towlower(x) == std::towlower(y);
-           });
+    return tarnix::platform::equal_ignoring_case(a.c_str(), b);
 }
 
 }  // namespace

@@ -3,20 +3,16 @@
 #include "ui/mainwindow/command_line.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "core/files/file_path.h"
+#include "platform/sys/text_case.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::ui {
 
 namespace {
 
-std::wstring lower(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return text;
-}
+using tarnix::platform::lower_case;
 
 // The text after the last point of the file name, lower case; empty without a point.
 std::wstring extension_of(const std::wstring& path) {
@@ -25,7 +21,7 @@ std::wstring extension_of(const std::wstring& path) {
     if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) {
         return {};
     }
-    return lower(path.substr(dot + 1));
+    return lower_case(path.substr(dot + 1));
 }
 
 // "/i" pastes its name into a path: only a plain file name may reach it, never a way out of the
@@ -41,7 +37,7 @@ bool IsCommandLineProjectExtension(const std::wstring& extension) {
     // "tx6" is left out on purpose: such a file given alone is not opened.
     static const wchar_t* const kProjects[] = {L"plyx",  L"plyx6", L"plyx5", L"tx5",
                                                L"plyx4", L"tx4",   L"plyx3", L"plyx2"};
-    const std::wstring wanted = lower(extension);
+    const std::wstring wanted = lower_case(extension);
     return std::any_of(std::begin(kProjects), std::end(kProjects),
                        [&](const wchar_t* known) { return wanted == known; });
 }

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
-#include <cwctype>
 #include <mutex>
 
 #include "core/system/debug_log.h"
 #include "core/system/printer.h"
 #include "document/doc/document.h"
 #include "platform/gdi/gdi.h"
+#include "platform/sys/text_case.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -135,9 +135,7 @@ bool CQB_VemoRegMarksOutBoundsDialog::OnCommand(int command_id, MSG*) {
 namespace tarnix::ui {
 
 std::uint32_t flags_for_printer(const std::wstring& device_name, std::uint32_t flags) {
-    std::wstring name = device_name;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    const std::wstring name = tarnix::platform::lower_case(device_name);
     if (contains(name, L"epilog") || contains(name, L"engraver")) {
         return flags & ~kPrintRaster;
     }

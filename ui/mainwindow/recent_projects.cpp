@@ -4,7 +4,6 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -20,6 +19,7 @@
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/code_page.h"
 #include "platform/sys/files.h"
+#include "platform/sys/text_case.h"
 #include "platform/win/menu.h"
 
 namespace {
@@ -29,13 +29,6 @@ using tarnix::core::xml_attribute;
 using tarnix::core::xml_first_element;
 using tarnix::core::xml_is_element;
 using tarnix::core::xml_next_element;
-
-bool same_ignoring_case(const std::wstring& a, const std::wstring& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return std::towlower(static_cast<wint_t>(x)) == std::towlower(static_cast<wint_t>(y));
-           });
-}
 
 // Local projects are told apart exactly: the file system tells "A.plyx5" from "a.plyx5". A
 // relative text is taken against the working folder so that one file has one key.
@@ -67,7 +60,7 @@ bool same_project(const CQB_FilePath& entry, const CQB_FilePath& path) {
         return false;
     }
     if (kind != CQB_FilePath::kLocal) {
-        return same_ignoring_case(alias_text(entry), alias_text(path));
+        return tarnix::platform::equal_ignoring_case(alias_text(entry), alias_text(path));
     }
     return local_key(entry) == local_key(path);
 }

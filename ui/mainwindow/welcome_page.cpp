@@ -4,7 +4,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <functional>
 #include <optional>
 
@@ -16,6 +15,7 @@
 #include "formats/project/plyx.h"
 #include "framework/dialogs/message_box.h"
 #include "platform/gdi/gdi.h"
+#include "platform/sys/text_case.h"
 #include "platform/sys/trash.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/cutting/controller/blade_mover.h"
@@ -88,10 +88,7 @@ void draw_picture(cairo_t* cr, const CQB_Image& image, const RECT& box) {
 }
 
 bool is_recovered_project(const CQB_FilePath& path) {
-    std::wstring extension = path.GetExtension();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return extension.rfind(L"plyx", 0) == 0;
+    return tarnix::platform::lower_case(path.GetExtension()).rfind(L"plyx", 0) == 0;
 }
 
 // To the desktop's trash; deleted outright only where there is no trash to take it.

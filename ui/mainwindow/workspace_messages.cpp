@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <cwctype>
 #include <initializer_list>
 #include <iostream>
 
@@ -18,6 +17,7 @@
 #include "framework/controls/menu.h"
 #include "platform/net/event_loop.h"
 #include "platform/sys/files.h"
+#include "platform/sys/text_case.h"
 #include "platform/sys/user_folders.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/common_controls.h"
@@ -70,10 +70,7 @@ std::wstring lower_extension(const std::wstring& path) {
     if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) {
         return {};
     }
-    std::wstring ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return ext;
+    return tarnix::platform::lower_case(path.substr(dot + 1));
 }
 
 }  // namespace
