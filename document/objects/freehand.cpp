@@ -70,6 +70,10 @@ std::unique_ptr<CQB_VemoSubPath> polyline_of(const tarnix::geometry::BorrowedPoi
     return sub;
 }
 
+}  // namespace
+
+namespace tarnix::document {
+
 void add_dab_path(cairo_t* cr, const Box& box, int shape, double size) {
     if (shape == 0) {
         cairo_new_sub_path(cr);
@@ -81,7 +85,7 @@ void add_dab_path(cairo_t* cr, const Box& box, int shape, double size) {
     }
 }
 
-}  // namespace
+}  // namespace tarnix::document
 
 // The pencil.
 
@@ -212,7 +216,7 @@ void CQB_VemoObjectShapeFreehandBrush::AddPoint(double x, double y) {
 void CQB_VemoObjectShapeFreehandBrush::trace_pending(CQB_DrawContext& ctx, bool fill) {
     if (ctx.cr != nullptr) {
         for (const auto& box : pending_dabs) {
-            add_dab_path(ctx.cr, *box, dab_shape, dab_size);
+            tarnix::document::add_dab_path(ctx.cr, *box, dab_shape, dab_size);
         }
         if (fill) {
             cairo_fill(ctx.cr);
@@ -276,7 +280,7 @@ std::unique_ptr<CQB_VemoObjectShape> CQB_VemoObjectShapeFreehandBrush::BuildShap
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -left, -top);
     for (const auto& box : drawn_dabs) {
-        add_dab_path(cr, *box, dab_shape, dab_size);
+        tarnix::document::add_dab_path(cr, *box, dab_shape, dab_size);
         cairo_fill(cr);
     }
     cairo_surface_flush(raster.surface);

@@ -9,6 +9,8 @@
 #include "document/objects/object.h"
 #include "geometry/kit/segments.h"
 
+typedef struct _cairo cairo_t;
+
 class CQB_DrawContext;
 class CQB_VemoObjectShape;
 
@@ -95,3 +97,10 @@ public:
     // Round dabs of `size` internal units; a size that is not positive and finite is refused.
     bool SetDab(double size);
 };
+
+namespace tarnix::document {
+
+// One dab's outline as a new sub-path: a circle `size` across for shape 0, else the box.
+void add_dab_path(cairo_t* cr, const geometry::Box& box, int shape, double size);
+
+}  // namespace tarnix::document

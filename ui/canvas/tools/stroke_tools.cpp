@@ -96,17 +96,6 @@ void place(CQB_VemoControlMatUI& canvas, std::unique_ptr<CQB_VemoObjectShape> sh
     }
 }
 
-void add_dab_path(cairo_t* cr, const tarnix::geometry::Box& box, int shape, double size) {
-    if (shape == 0) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, (box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2, size / 2, 0,
-                  2 * std::numbers::pi);
-        cairo_close_path(cr);
-    } else {
-        cairo_rectangle(cr, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
-    }
-}
-
 // The client pixels of the dabs not drawn yet.
 RECT pending_box(const CQB_VemoControlMatUI& canvas,
                  const CQB_VemoObjectShapeFreehandBrush& stroke) {
@@ -512,7 +501,7 @@ void CQB_VemoToolUI_Erase::DrawNewDabs() {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         cairo_new_path(cr);
         for (const auto& dab : stroke->pending_dabs) {
-            add_dab_path(cr, *dab, stroke->dab_shape, stroke->dab_size);
+            tarnix::document::add_dab_path(cr, *dab, stroke->dab_shape, stroke->dab_size);
         }
         cairo_clip(cr);
         cairo_identity_matrix(cr);
