@@ -10,6 +10,7 @@
 #include "core/xml/xml_root.h"
 #include "cutting/catalogue/choice_list_sink.h"
 #include "cutting/catalogue/detail/catalogue_files.h"
+#include "cutting/catalogue/detail/preset_xml.h"
 #include "cutting/drivers/device_cut_plugin.h"
 #include "geometry/kit/display_units.h"
 #include "operations/cut_transform.h"
@@ -123,14 +124,11 @@ bool CQB_VemoCutter_CutPlugin::ReadDefinitionBytes(const void* bytes, std::size_
         return false;
     }
     xmlNodePtr definition = nullptr;
-    std::size_t visited = 0;
-    for (xmlNodePtr child = root->children; child != nullptr && visited < kMaxRootChildren;
-         child = child->next, ++visited) {
-        if (tarnix::core::xml_is_element(child, "vemo_cut_plugin")) {
-            definition = child;
-            break;
-        }
-    }
+    tarnix::cutting::detail::for_each_child_named(root, "vemo_cut_plugin", kMaxRootChildren,
+                                                  [&definition](xmlNodePtr child) {
+                                                      definition = child;
+                                                      return false;
+                                                  });
     if (definition == nullptr) {
         return false;
     }
