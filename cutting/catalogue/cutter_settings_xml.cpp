@@ -167,23 +167,21 @@ void attr_text(CQB_XmlWriter& w, const char* name, const CQB_WString& text) {
 
 // Attribute readers; each answers whether the attribute is present and leaves `out` as it was
 // when it is not.
-CQB_XmlNode attr_node(xmlNodePtr element, const char* name) {
-    return CQB_XmlNode(xml_attribute_node(element, name));
-}
-
 bool read_bool(xmlNodePtr element, const char* name, bool& out) {
-    if (xml_attribute_node(element, name) == nullptr) {
+    xmlNodePtr attr = xml_attribute_node(element, name);
+    if (attr == nullptr) {
         return false;
     }
-    out = attr_node(element, name).GetBool();
+    out = CQB_XmlNode(attr).GetBool();
     return true;
 }
 
 bool read_double(xmlNodePtr element, const char* name, double& out) {
-    if (xml_attribute_node(element, name) == nullptr) {
+    xmlNodePtr attr = xml_attribute_node(element, name);
+    if (attr == nullptr) {
         return false;
     }
-    out = attr_node(element, name).GetDouble(0.0);
+    out = CQB_XmlNode(attr).GetDouble(0.0);
     return true;
 }
 

@@ -377,10 +377,12 @@ std::vector<ClipboardOffer> clipboard_offers() {
                 ClipboardOffer bmp{"image/bmp", {}};
                 const std::uint32_t total = static_cast<std::uint32_t>(14 + dib.size());
                 const std::uint32_t offset = 14 + 40;
-                bmp.bytes = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+                bmp.bytes.assign(14 + dib.size(), 0);
+                bmp.bytes[0] = 'B';
+                bmp.bytes[1] = 'M';
                 std::memcpy(&bmp.bytes[2], &total, 4);
                 std::memcpy(&bmp.bytes[10], &offset, 4);
-                bmp.bytes.insert(bmp.bytes.end(), dib.begin(), dib.end());
+                std::copy(dib.begin(), dib.end(), bmp.bytes.begin() + 14);
                 offers.push_back(std::move(bmp));
             }
         } else if (e.format >= kFirstRegistered &&

@@ -23,10 +23,6 @@ constexpr int kWindowBar = 17;  // SM_CXVSCROLL
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-bool same_class_name(const std::wstring& a, const wchar_t* b) {
-    return tarnix::platform::equal_ignoring_case(a, b);
-}
-
 std::vector<HWND>& siblings_of(Window& w) {
     if (w.parent) {
         return find(w.parent)->children;
@@ -118,7 +114,7 @@ std::shared_ptr<WindowClass> find_class(const std::wstring& name) {
     Lock lock(state().mutex);
     register_system_classes();
     for (auto& c : state().classes) {
-        if (same_class_name(c->name, name.c_str())) {
+        if (tarnix::platform::equal_ignoring_case(c->name, name.c_str())) {
             return c;
         }
     }
@@ -128,12 +124,13 @@ std::shared_ptr<WindowClass> find_class(const std::wstring& name) {
 bool is_class(HWND hwnd, const wchar_t* class_name) {
     Lock lock(state().mutex);
     Window* w = find(hwnd);
-    return w && w->cls && same_class_name(w->cls->name, class_name);
+    return w && w->cls && tarnix::platform::equal_ignoring_case(w->cls->name, class_name);
 }
 
 bool has_window_bar(const Window& w, int bar) {
     // The drop list's list carries its own bar; its WS_VSCROLL is not the box's.
-    if (w.is_message_root || (w.cls && same_class_name(w.cls->name, L"COMBOBOX"))) {
+    if (w.is_message_root ||
+        (w.cls && tarnix::platform::equal_ignoring_case(w.cls->name, L"COMBOBOX"))) {
         return false;
     }
     return (w.style & (bar == 1 ? WS_VSCROLL : WS_HSCROLL)) != 0;

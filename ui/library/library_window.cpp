@@ -28,10 +28,6 @@ constexpr std::uint32_t kThumbnailDrawFlags = 0x2200;
 // Folder trees deeper than this come from links that loop.
 constexpr int kMaxTreeDepth = 32;
 
-bool same_text(const CQB_WString& a, const std::wstring& b) {
-    return tarnix::platform::equal_ignoring_case(a.c_str(), b);
-}
-
 }  // namespace
 
 // ---- Folder tree ------------------------------------------------------------------------------
@@ -360,9 +356,10 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryViewUI::FindFolder(const std::wstring& title
         const std::size_t slash = title_path.find(L'/', start);
         const std::wstring part = title_path.substr(
             start, slash == std::wstring::npos ? std::wstring::npos : slash - start);
-        const auto found =
-            std::find_if(folder->folders.begin(), folder->folders.end(),
-                         [&part](const CQB_VemoFileEntry* sub) { return same_text(sub->title, part); });
+        const auto found = std::find_if(
+            folder->folders.begin(), folder->folders.end(), [&part](const CQB_VemoFileEntry* sub) {
+                return tarnix::platform::equal_ignoring_case(sub->title.c_str(), part);
+            });
         folder = found != folder->folders.end() ? *found : nullptr;
         if (slash == std::wstring::npos) {
             return folder;

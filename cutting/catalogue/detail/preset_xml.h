@@ -29,9 +29,6 @@ inline constexpr int kMaxPresetsPerFile = 10000;
 inline constexpr wchar_t kCustomCutName[] = L"< Custom Cut Preset >";
 inline constexpr wchar_t kCustomDrawName[] = L"< Custom Draw Preset >";
 
-using tarnix::core::xml_attribute_node;
-using tarnix::core::xml_is_element;
-
 // Hands `visit` each element named `name` among the first `cap` children of `parent` (every
 // node counts towards the cap); stops at the first `visit` that returns false.
 template <class Visit>
@@ -39,7 +36,7 @@ void for_each_child_named(xmlNodePtr parent, const char* name, std::size_t cap, 
     std::size_t visited = 0;
     for (xmlNodePtr child = parent->children; child != nullptr && visited < cap;
          child = child->next, ++visited) {
-        if (xml_is_element(child, name) && !visit(child)) {
+        if (core::xml_is_element(child, name) && !visit(child)) {
             return;
         }
     }
@@ -58,7 +55,7 @@ inline long long decimal_attribute(xmlNodePtr attr) {
 // A present attribute read as a decimal number (0 when it is not one), clamped to the 32-bit
 // range, into `out`; false when absent.
 inline bool read_int(xmlNodePtr element, const char* name, std::int32_t& out) {
-    xmlNodePtr attr = xml_attribute_node(element, name);
+    xmlNodePtr attr = core::xml_attribute_node(element, name);
     if (attr == nullptr) {
         return false;
     }
@@ -69,7 +66,7 @@ inline bool read_int(xmlNodePtr element, const char* name, std::int32_t& out) {
 
 // As read_int for an unsigned field; a negative number wraps as the C conversion does.
 inline bool read_uint(xmlNodePtr element, const char* name, std::uint32_t& out) {
-    xmlNodePtr attr = xml_attribute_node(element, name);
+    xmlNodePtr attr = core::xml_attribute_node(element, name);
     if (attr == nullptr) {
         return false;
     }
@@ -85,7 +82,7 @@ inline bool read_uint(xmlNodePtr element, const char* name, std::uint32_t& out) 
 
 // A present attribute's text; false when absent.
 inline bool read_text(xmlNodePtr element, const char* name, CQB_WString& out) {
-    xmlNodePtr attr = xml_attribute_node(element, name);
+    xmlNodePtr attr = core::xml_attribute_node(element, name);
     if (attr == nullptr) {
         return false;
     }
@@ -141,13 +138,13 @@ bool read_preset_lists(const CQB_XmlReader& reader, const char* list_name, CQB_W
     bool found = false;
     int taken = 0;
     for (xmlNodePtr list = root->children; list != nullptr; list = list->next) {
-        if (!xml_is_element(list, list_name)) {
+        if (!core::xml_is_element(list, list_name)) {
             continue;
         }
         found = true;
         read_text(list, "name", name);
         for (xmlNodePtr item = list->children; item != nullptr; item = item->next) {
-            if (!xml_is_element(item, "preset") || taken >= kMaxPresetsPerFile) {
+            if (!core::xml_is_element(item, "preset") || taken >= kMaxPresetsPerFile) {
                 continue;
             }
             auto preset = std::make_unique<Preset>();
