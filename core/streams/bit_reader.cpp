@@ -10,8 +10,11 @@
 
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
+#include "platform/sys/byte_order.h"
 
 namespace {
+
+using tarnix::platform::load_le32;
 
 // Bytes left in a regular file from its current offset; `fallback` for anything else.
 std::uint64_t bytes_left(std::FILE* file, std::uint64_t fallback) {
@@ -24,10 +27,6 @@ std::uint64_t bytes_left(std::FILE* file, std::uint64_t fallback) {
         return 0;
     }
     return static_cast<std::uint64_t>(st.st_size) - static_cast<std::uint64_t>(at);
-}
-
-std::uint32_t load_le32(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
 }
 
 }  // namespace

@@ -15,9 +15,13 @@
 #include "core/files/file_path.h"
 #include "core/system/debug_log.h"
 #include "imaging/codecs/bmp_codec.h"
+#include "platform/sys/byte_order.h"
 #include "platform/sys/code_page.h"
 
 namespace {
+
+using tarnix::platform::load_le16;
+using tarnix::platform::load_le32;
 
 constexpr std::uint64_t kUnknownSize = UINT64_MAX;
 constexpr std::uint32_t kFileHeaderBytes = 14;
@@ -108,15 +112,8 @@ private:
     std::string text_;
 };
 
-std::uint16_t u16(const std::uint8_t* p) {
-    return std::uint16_t(p[0] | p[1] << 8);
-}
-std::uint32_t u32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
 std::int32_t i32(const std::uint8_t* p) {
-    return std::int32_t(u32(p));
+    return std::int32_t(load_le32(p));
 }
 
 void fatal(Diagnostics& d, const char* reason) {
@@ -264,20 +261,20 @@ bool read_bmp(Source& source, CQB_BmpInfo& info, CQB_BmpPlanes& planes, Diagnost
         return false;
     }
     Header h;
-    h.data_offset = u32(head + 10);
+    h.data_offset = load_le32(head + 10);
     std::uint8_t ih[kInfoHeaderBytes];
     if (source.Read(ih, sizeof ih) != sizeof ih) {
         fatal(d, "  BMP_HEADER2_READ failed.\n");
         return false;
     }
-    h.info_size = u32(ih);
+    h.info_size = load_le32(ih);
     h.width = i32(ih + 4);
     h.height = i32(ih + 8);
-    h.bits = u16(ih + 14);
-    h.compression = u32(ih + 16);
+    h.bits = load_le16(ih + 14);
+    h.compression = load_le32(ih + 16);
     h.ppm_x = i32(ih + 24);
     h.ppm_y = i32(ih + 28);
-    h.colours_used = u32(ih + 32);
+    h.colours_used = load_le32(ih + 32);
 
     char reason[160];
     // The smaller core header lays its fields out differently; the longer ones extend this one.

@@ -6,24 +6,15 @@
 #include "core/files/file_path.h"
 #include "document/fills/store_files.h"
 #include "imaging/codecs/bmp_codec.h"
+#include "platform/sys/byte_order.h"
 
 namespace {
 
+using tarnix::platform::load_le32;
+using tarnix::platform::store_le16;
+using tarnix::platform::store_le32;
+
 constexpr std::uint32_t kHeadersBytes = 54;
-
-void put16(std::uint8_t* p, std::uint32_t v) {
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-}
-void put32(std::uint8_t* p, std::uint32_t v) {
-    put16(p, v);
-    put16(p + 2, v >> 16);
-}
-
-std::uint32_t get32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
 
 bool valid_pixels(std::uint32_t width, std::uint32_t height, int bits_per_pixel,
                   const std::uint8_t* pixels) {
@@ -38,14 +29,14 @@ void write_headers(std::uint8_t* out, std::uint32_t width, std::uint32_t height,
     std::memset(out, 0, kHeadersBytes);
     out[0] = 'B';
     out[1] = 'M';
-    put32(out + 10, data_offset);
-    put32(out + 14, 40);
-    put32(out + 18, width);
-    put32(out + 22, height);
-    put16(out + 26, 1);
-    put16(out + 28, bits);
-    put32(out + 46, colours);
-    put32(out + 50, colours);
+    store_le32(out + 10, data_offset);
+    store_le32(out + 14, 40);
+    store_le32(out + 18, width);
+    store_le32(out + 22, height);
+    store_le16(out + 26, 1);
+    store_le16(out + 28, bits);
+    store_le32(out + 46, colours);
+    store_le32(out + 50, colours);
 }
 
 bool encode_24(std::uint32_t width, std::uint32_t height, int bits_per_pixel,
@@ -132,11 +123,11 @@ bool SaveImageToFile(const std::uint8_t* dib, std::size_t size, const CQB_FilePa
     if (path.IsEmpty() || !dib || size < kInfo) {
         return false;
     }
-    std::uint32_t image_size = get32(dib + 20);
+    std::uint32_t image_size = load_le32(dib + 20);
     // The field may be 0 for uncompressed bitmaps: the rows then give the size.
     if (image_size == 0) {
-        std::int64_t width = std::int32_t(get32(dib + 4));
-        std::int64_t height = std::int32_t(get32(dib + 8));
+        std::int64_t width = std::int32_t(load_le32(dib + 4));
+        std::int64_t height = std::int32_t(load_le32(dib + 8));
         std::int64_t bits = dib[14] | dib[15] << 8;
         std::int64_t rows = height < 0 ? -height : height;
         if (width > 0 && IsImageSizeAllowed(width, rows)) {
@@ -157,9 +148,9 @@ bool SaveImageToFile(const std::uint8_t* dib, std::size_t size, const CQB_FilePa
     }
     bytes[0] = 'B';
     bytes[1] = 'M';
-    put32(bytes.data() + 2, image_size + kHeadersBytes);
-    put32(bytes.data() + 6, 0);
-    put32(bytes.data() + 10, kHeadersBytes);
+    store_le32(bytes.data() + 2, image_size + kHeadersBytes);
+    store_le32(bytes.data() + 6, 0);
+    store_le32(bytes.data() + 10, kHeadersBytes);
     std::memcpy(bytes.data() + 14, dib, kInfo + image_size);
     return tarnix::document::replace_file_contents(path, bytes.data(), bytes.size());
 }

@@ -10,8 +10,11 @@
 #include "core/draw/image.h"
 #include "core/draw/resample.h"
 #include "core/files/file_path.h"
+#include "platform/sys/byte_order.h"
 
 namespace {
+
+using tarnix::platform::load_le16;
 
 constexpr int kMaxCodeWidth = 12;
 constexpr int kLargestCode = GifLzwState::kTableSize - 1;
@@ -32,10 +35,6 @@ bool read_byte(GifStream& s, int& value) {
     }
     value = b;
     return true;
-}
-
-int le16(const std::uint8_t* p) {
-    return p[0] | p[1] << 8;
 }
 
 // A colour map of 2^((packed mod 8) + 1) entries.
@@ -214,10 +213,10 @@ bool read_image_head(GifStream& s, ImageHead& head, std::vector<std::uint8_t>& l
         s.error = GifStream::kNotGif;
         return false;
     }
-    head.left = std::uint32_t(le16(d));
-    head.top = std::uint32_t(le16(d + 2));
-    head.width = std::uint32_t(le16(d + 4));
-    head.height = std::uint32_t(le16(d + 6));
+    head.left = std::uint32_t(load_le16(d));
+    head.top = std::uint32_t(load_le16(d + 2));
+    head.width = std::uint32_t(load_le16(d + 4));
+    head.height = std::uint32_t(load_le16(d + 6));
     head.interlaced = d[8] & 0x40;
     local_map.clear();
     if ((d[8] & 0x80) && !read_colour_map(s, d[8], local_map)) {
@@ -280,8 +279,8 @@ bool Decoder::Run(CQB_Image& image) {
     if (!read_exact(s, screen, sizeof screen)) {
         return false;
     }
-    s.screen_width = std::uint32_t(le16(screen));
-    s.screen_height = std::uint32_t(le16(screen + 2));
+    s.screen_width = std::uint32_t(load_le16(screen));
+    s.screen_height = std::uint32_t(load_le16(screen + 2));
     s.background_index = screen[5];
     if ((screen[4] & 0x80) && !read_colour_map(s, screen[4], global_map)) {
         return false;

@@ -19,8 +19,11 @@
 #include "core/draw/icc_profile.h"
 #include "core/draw/resample.h"
 #include "core/files/file_path.h"
+#include "platform/sys/byte_order.h"
 
 namespace {
+
+using tarnix::platform::load_le32;
 
 // Shared by encoders and decoders: fatal errors jump back to the caller's unwind point, warnings
 // are remembered (the first one), nothing is printed.
@@ -396,11 +399,6 @@ bool encode_to_file(EncodeJob& job, const CQB_FilePath& path) {
     return ok;
 }
 
-std::uint32_t read_u32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
-
 }  // namespace
 
 bool DecodeJpegToImage(CQB_ImageJpg& image, const std::uint8_t* data, std::size_t length) {
@@ -552,12 +550,12 @@ bool CompressDibToJpeg(const std::uint8_t* dib, std::size_t size, const CQB_File
     if (!dib || size < header || path.IsEmpty()) {
         return false;
     }
-    const auto width = std::int32_t(read_u32(dib + 4));
-    const auto height = std::int32_t(read_u32(dib + 8));
+    const auto width = std::int32_t(load_le32(dib + 4));
+    const auto height = std::int32_t(load_le32(dib + 8));
     const int bits = dib[14] | dib[15] << 8;
-    const std::uint32_t compression = read_u32(dib + 16);
-    const auto ppm_x = std::int32_t(read_u32(dib + 24));
-    const auto ppm_y = std::int32_t(read_u32(dib + 28));
+    const std::uint32_t compression = load_le32(dib + 16);
+    const auto ppm_x = std::int32_t(load_le32(dib + 24));
+    const auto ppm_y = std::int32_t(load_le32(dib + 28));
     if (compression != 0 || bits != 24 || width <= 0 || height <= 0 ||
         !IsImageSizeAllowed(width, height)) {
         return false;

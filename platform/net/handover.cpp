@@ -11,20 +11,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/sys/byte_order.h"
+
 namespace tarnix::platform {
 
 namespace {
-
-std::uint32_t read_u32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
 
 // Reads exactly `size` bytes; false on end, error or time-out.
 bool read_exact(int fd, std::uint8_t* data, std::size_t size, int timeout_ms) {
@@ -108,8 +99,8 @@ HandoverError read_handover_message(const std::uint8_t* data, std::size_t size,
     if (size < kHandoverHeaderSize) {
         return HandoverError::kIncomplete;
     }
-    const std::uint32_t kind = read_u32(data);
-    const std::uint32_t length = read_u32(data + 4);
+    const std::uint32_t kind = load_le32(data);
+    const std::uint32_t length = load_le32(data + 4);
     if (length > kHandoverPayloadLimit) {
         return HandoverError::kTooLong;
     }
@@ -142,8 +133,8 @@ std::vector<std::uint8_t> write_handover_message(std::uint32_t kind, const std::
         }
     }
     std::vector<std::uint8_t> out;
-    put_u32(out, kind);
-    put_u32(out, static_cast<std::uint32_t>(units.size()));
+    append_le32(out, kind);
+    append_le32(out, static_cast<std::uint32_t>(units.size()));
     out.insert(out.end(), units.begin(), units.end());
     return out;
 }
@@ -237,7 +228,7 @@ HandoverReader::Result HandoverReader::read(int fd, HandoverMessage* message,
     if (!read_exact(fd, header, sizeof(header), timeout_ms_)) {
         return Result::kClosed;
     }
-    const std::uint32_t length = read_u32(header + 4);
+    const std::uint32_t length = load_le32(header + 4);
     if (length > kHandoverPayloadLimit) {
         *error = HandoverError::kTooLong;
         return Result::kBadMessage;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/res/dialog_template.h"
+#include "platform/sys/byte_order.h"
 
 namespace tarnix::res {
 
@@ -13,15 +14,12 @@ namespace tarnix::res {
 // and for a sub-menu its own list.
 namespace {
 
+using tarnix::platform::append_le16;
+
 constexpr std::uint8_t kSeparator = 1;
 constexpr std::uint8_t kGrayed = 2;
 constexpr std::uint8_t kChecked = 4;
 constexpr std::uint8_t kSubMenu = 8;
-
-void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
 
 void put_list(std::vector<std::uint8_t>& out, const std::vector<MenuItemTemplate>& items,
               int depth, std::size_t& budget) {
@@ -30,16 +28,16 @@ void put_list(std::vector<std::uint8_t>& out, const std::vector<MenuItemTemplate
         count = std::min(items.size(), budget);
     }
     budget -= count;
-    put16(out, static_cast<std::uint16_t>(count));
+    append_le16(out, static_cast<std::uint16_t>(count));
     for (std::size_t i = 0; i < count; ++i) {
         const MenuItemTemplate& it = items[i];
         bool sub = !it.children.empty() && depth + 1 < kMaxMenuDepth;
         out.push_back(static_cast<std::uint8_t>((it.separator ? kSeparator : 0) |
                                                 (it.grayed ? kGrayed : 0) |
                                                 (it.checked ? kChecked : 0) | (sub ? kSubMenu : 0)));
-        put16(out, it.id);
+        append_le16(out, it.id);
         std::string u = to_utf8(it.text.substr(0, kMaxResourceText));
-        put16(out, static_cast<std::uint16_t>(u.size()));
+        append_le16(out, static_cast<std::uint16_t>(u.size()));
         out.insert(out.end(), u.begin(), u.end());
         if (sub) {
             put_list(out, it.children, depth + 1, budget);

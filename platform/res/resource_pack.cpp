@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/sys/byte_order.h"
+
 namespace tarnix::res {
 
 // Layout (little-endian): "TXRP", version 1, entry count; then per entry the type number, the
@@ -13,21 +15,13 @@ namespace tarnix::res {
 // then the data.
 namespace {
 
+using tarnix::platform::append_le32;
+using tarnix::platform::load_le32;
+
 constexpr char kMagic[4] = {'T', 'X', 'R', 'P'};
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kHeaderSize = 12;
 constexpr std::size_t kEntrySize = 4 + kMaxTypeName + 4 + 4 + 4;
-
-std::uint32_t get32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
 
 bool fail(std::string* error, const std::string& message) {
     if (error) {
@@ -54,11 +48,11 @@ std::unique_ptr<ResourcePack> ResourcePack::read(std::span<const std::uint8_t> b
         fail(error, "not a resource pack");
         return nullptr;
     }
-    if (get32(bytes.data() + 4) != kVersion) {
+    if (load_le32(bytes.data() + 4) != kVersion) {
         fail(error, "unsupported resource pack version");
         return nullptr;
     }
-    std::uint32_t count = get32(bytes.data() + 8);
+    std::uint32_t count = load_le32(bytes.data() + 8);
     if (count > kMaxEntries || (bytes.size() - kHeaderSize) / kEntrySize < count) {
         fail(error, "resource pack entry table truncated");
         return nullptr;
@@ -69,7 +63,7 @@ std::unique_ptr<ResourcePack> ResourcePack::read(std::span<const std::uint8_t> b
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint8_t* e = base + kHeaderSize + std::size_t(i) * kEntrySize;
         ResourceEntry entry;
-        entry.type.number = get32(e);
+        entry.type.number = load_le32(e);
         const char* name = reinterpret_cast<const char*>(e + 4);
         entry.type.name.assign(name, strnlen(name, kMaxTypeName));
         for (std::size_t k = entry.type.name.size(); k < kMaxTypeName; ++k) {
@@ -78,9 +72,9 @@ std::unique_ptr<ResourcePack> ResourcePack::read(std::span<const std::uint8_t> b
                 return nullptr;
             }
         }
-        entry.id = get32(e + 4 + kMaxTypeName);
-        std::uint32_t offset = get32(e + 8 + kMaxTypeName);
-        std::uint32_t size = get32(e + 12 + kMaxTypeName);
+        entry.id = load_le32(e + 4 + kMaxTypeName);
+        std::uint32_t offset = load_le32(e + 8 + kMaxTypeName);
+        std::uint32_t size = load_le32(e + 12 + kMaxTypeName);
         if (!valid_type_name(entry.type.name) ||
             (entry.type.name.empty() == (entry.type.number == 0))) {
             fail(error, "bad resource type");
@@ -164,17 +158,17 @@ bool ResourcePackWriter::add(const ResourceType& type, std::uint32_t id,
 
 std::vector<std::uint8_t> ResourcePackWriter::finish() const {
     std::vector<std::uint8_t> out(kMagic, kMagic + 4);
-    put32(out, kVersion);
-    put32(out, static_cast<std::uint32_t>(items_.size()));
+    append_le32(out, kVersion);
+    append_le32(out, static_cast<std::uint32_t>(items_.size()));
     std::uint32_t offset = static_cast<std::uint32_t>(kHeaderSize + items_.size() * kEntrySize);
     for (const auto& item : items_) {
-        put32(out, item.type.number);
+        append_le32(out, item.type.number);
         char name[kMaxTypeName] = {};
         std::memcpy(name, item.type.name.data(), item.type.name.size());
         out.insert(out.end(), name, name + kMaxTypeName);
-        put32(out, item.id);
-        put32(out, offset);
-        put32(out, static_cast<std::uint32_t>(item.data.size()));
+        append_le32(out, item.id);
+        append_le32(out, offset);
+        append_le32(out, static_cast<std::uint32_t>(item.data.size()));
         offset += static_cast<std::uint32_t>(item.data.size());
     }
     for (const auto& item : items_) {
