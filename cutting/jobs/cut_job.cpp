@@ -13,6 +13,7 @@
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/material_preset.h"
 #include "cutting/jobs/cut_job_list.h"
+#include "cutting/jobs/detail/cut_type.h"
 #include "document/fills/pattern_fill.h"
 #include "document/fills/pen.h"
 #include "document/objects/derived_objects.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+using tarnix::cutting::detail::cut_type_of;
 using tarnix::document::GetCutObject;
 
 // Substitutes recorded for a job's substitute job also serve the job.
@@ -30,12 +32,6 @@ void install_substitute_lookup() {
         return true;
     }();
     (void)installed;
-}
-
-std::uint32_t cut_type_of(const CQB_VemoObject& object) {
-    std::uint32_t type = kCut;
-    object.GetCutDrawType(&type);
-    return type;
 }
 
 // Bytes per pixel of a 24- or 32-bit image whose buffer holds all its pixels; 0 otherwise.

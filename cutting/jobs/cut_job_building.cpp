@@ -11,12 +11,15 @@
 #include "cutting/catalogue/material_preset.h"
 #include "cutting/catalogue/tool_data.h"
 #include "cutting/jobs/cut_job_list.h"
+#include "cutting/jobs/detail/cut_type.h"
 #include "document/fills/pen.h"
 #include "document/fills/pen_set.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/object.h"
 
 namespace {
+
+using tarnix::cutting::detail::cut_type_of;
 
 using J = CQB_VemoCutJob;
 using ToolData = CQB_VemoCutterSettingsToolData;
@@ -36,12 +39,6 @@ std::int32_t tool_number_of(const CQB_VemoObject& object) {
     std::uint32_t tool = 0;
     object.GetTool(&tool);
     return static_cast<std::int32_t>(std::min<std::uint32_t>(tool, 0x7fffffff));
-}
-
-std::uint32_t cut_type_of(const CQB_VemoObject& object) {
-    std::uint32_t type = kCut;
-    object.GetCutDrawType(&type);
-    return type;
 }
 
 bool is_cutting_type(std::uint32_t type) {

@@ -5,16 +5,13 @@
 #include <cwchar>
 
 #include "cutting/catalogue/cutter.h"
+#include "cutting/jobs/detail/cut_type.h"
 #include "document/doc/cutter_queries.h"
 #include "document/objects/object.h"
 
 namespace {
 
-std::uint32_t cut_type_of(const CQB_VemoObject& object) {
-    std::uint32_t type = kCut;
-    object.GetCutDrawType(&type);
-    return type;
-}
+using tarnix::cutting::detail::cut_type_of;
 
 // Takes the element at `from` out and puts it back before the element that stood at `to`.
 template <typename T>
