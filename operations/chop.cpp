@@ -12,6 +12,7 @@
 namespace {
 
 using tarnix::operations::delete_from_parent;
+using tarnix::operations::has_geometry;
 
 constexpr int kIntersection = 1;
 constexpr std::uint32_t kPieceAttributes = kAttrNames | kAttrState | kAttrFill | kAttrStroke;
@@ -29,10 +30,6 @@ void collect_targets(CQB_VemoObject* object, CQB_VemoObjectUtilsBase::ObjectList
     for (const auto& child : object->children) {
         collect_targets(child.get(), out, skip_hidden_locked);
     }
-}
-
-bool has_geometry(const std::unique_ptr<CQB_VemoObject>& piece) {
-    return piece && !piece->path_list.subPaths.empty();
 }
 
 // A text becomes a group of its glyphs' pieces inside the rectangle, in the text's place; false

@@ -20,12 +20,6 @@ CQB_VemoObject* detach(CQB_VemoObject* object) {
     return object->RemoveFromParent() ? object : nullptr;
 }
 
-void delete_from_tree(CQB_VemoObject* object) {
-    if (object->parent != nullptr) {
-        object->parent->RemoveChild(object, true, nullptr);
-    }
-}
-
 void ungroup_container(CQB_VemoObject* container) {
     CQB_VemoObject* parent = container->parent;
     if (parent == nullptr) {
@@ -49,7 +43,7 @@ void ungroup_container(CQB_VemoObject* container) {
             delete child;
         }
     }
-    delete_from_tree(container);
+    delete_from_parent(container);
 }
 
 void ungroup_text(CQB_VemoObjectGroupText* text) {
@@ -62,7 +56,7 @@ void ungroup_text(CQB_VemoObjectGroupText* text) {
         return;
     }
     if (BreakTextIntoLetters(text)) {
-        delete_from_tree(text);
+        delete_from_parent(text);
     }
 }
 

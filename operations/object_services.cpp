@@ -106,4 +106,17 @@ bool delete_from_parent(CQB_VemoObject* object) {
     return object->parent->RemoveChild(object, true, nullptr);
 }
 
+ObjectList children_of(const CQB_VemoObject& object) {
+    ObjectList list;
+    list.reserve(object.children.size());
+    for (const auto& child : object.children) {
+        list.push_back(child.get());
+    }
+    return list;
+}
+
+bool has_geometry(const std::unique_ptr<CQB_VemoObject>& piece) {
+    return piece && !piece->path_list.subPaths.empty();
+}
+
 }  // namespace tarnix::operations

@@ -54,7 +54,13 @@ bool closes_for_style(const CQB_VemoObject& object);
 // asked; the copies' base positions are their positions. The number copied.
 int append_path_copies(const CQB_VemoPathList* from, CQB_VemoObject* to, bool close);
 
-// Detaches the object from its parent and deletes it; false without a parent.
+// Detaches the object from its parent and deletes it; false without a parent (an object outside
+// any tree belongs to whoever holds it and is left alone).
 bool delete_from_parent(CQB_VemoObject* object);
+
+// The object's children as plain pointers, so that a loop over them may move or delete each.
+ObjectList children_of(const CQB_VemoObject& object);
+// Whether a made piece holds any sub-path; no piece holds none.
+bool has_geometry(const std::unique_ptr<CQB_VemoObject>& piece);
 
 }  // namespace tarnix::operations

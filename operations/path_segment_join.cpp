@@ -14,9 +14,11 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
 #include "geometry/path/sub_path.h"
+#include "operations/object_services.h"
 
 namespace {
 
+using tarnix::operations::delete_from_parent;
 using tarnix::operations::kJoinMeetDistance;
 
 bool meet(const CQB_VemoPathNode* a, const CQB_VemoPathNode* b) {
@@ -92,13 +94,6 @@ bool is_candidate(const CQB_VemoSubPath& s) {
     return !s.closed && s.nodes.size() >= 2;
 }
 
-// An object outside any tree belongs to whoever holds it and is left alone.
-void detach_and_delete(CQB_VemoObject* object) {
-    if (object->parent != nullptr) {
-        object->parent->RemoveChild(object, true, nullptr);
-    }
-}
-
 }  // namespace
 
 CQB_VemoObjectUtilsPathSegmentJoin::~CQB_VemoObjectUtilsPathSegmentJoin() = default;
@@ -119,7 +114,7 @@ int CQB_VemoObjectUtilsPathSegmentJoin::JoinSegments() {
     for (CQB_VemoObject* object : spent) {
         std::erase(leafObjects, object);
         std::erase(sources, object);
-        detach_and_delete(object);
+        delete_from_parent(object);
     }
     return 0;
 }
@@ -227,7 +222,7 @@ int CQB_VemoObjectUtilsPathSegmentJoin::JoinPass(ObjectList& list) {
         std::erase(list, object);
         std::erase(leafObjects, object);
         std::erase(sources, object);
-        detach_and_delete(object);
+        delete_from_parent(object);
     }
     return joins;
 }
@@ -270,7 +265,7 @@ bool CQB_VemoObjectUtilsPathSegmentJoin::JoinSelectedEndNodes(CQB_VemoNodeSelect
     if (owner_b != first.object && owner_b->path_list.subPaths.empty()) {
         std::erase(leafObjects, owner_b);
         std::erase(sources, owner_b);
-        detach_and_delete(owner_b);
+        delete_from_parent(owner_b);
     }
     return true;
 }

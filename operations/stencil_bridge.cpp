@@ -14,16 +14,11 @@
 
 namespace {
 
+using tarnix::operations::children_of;
+using tarnix::operations::has_geometry;
+
 constexpr std::uint32_t kWeldAttributes = kAttrStroke | kAttrFill | kAttrState;
 constexpr std::uint32_t kPieceAttributes = kWeldAttributes | kAttrNames;
-
-std::vector<CQB_VemoObject*> children_of(const CQB_VemoObject& object) {
-    std::vector<CQB_VemoObject*> list;
-    for (const auto& child : object.children) {
-        list.push_back(child.get());
-    }
-    return list;
-}
 
 bool box_inside(const tarnix::geometry::Box& inner, const tarnix::geometry::Box& outer) {
     return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 &&
@@ -47,10 +42,6 @@ bool touches(CQB_VemoObject* object, CQB_VemoObject* band) {
     }
     std::unique_ptr<CQB_VemoObject> common = BooleanTwoObjectsWithClipper(band, object, 1, false);
     return common && !common->path_list.subPaths.empty();
-}
-
-bool has_geometry(const std::unique_ptr<CQB_VemoObject>& shape) {
-    return shape && !shape->path_list.subPaths.empty();
 }
 
 // The glyph's plain copy for the group that stands in for a text.

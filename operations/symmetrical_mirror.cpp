@@ -20,16 +20,9 @@ namespace {
 
 using Pt = CQB_Point<double>;
 using tarnix::geometry::make_node;
+using tarnix::operations::children_of;
 
 constexpr std::uint32_t kResultAttributes = kAttrNames | kAttrState | kAttrFill | kAttrStroke;
-
-std::vector<CQB_VemoObject*> children_of(const CQB_VemoObject& object) {
-    std::vector<CQB_VemoObject*> list;
-    for (const auto& child : object.children) {
-        list.push_back(child.get());
-    }
-    return list;
-}
 
 double cross(const Pt& d, const Pt& origin, const Pt& p) {
     return d.x * (p.y - origin.y) - d.y * (p.x - origin.x);
