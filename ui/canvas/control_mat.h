@@ -277,6 +277,9 @@ public:
     // Puts the tool object of an id in place (the tools, or a test's stand-in); null for an id
     // that names no tool object.
     void InstallTool(int tool_id, std::unique_ptr<CQB_VemoToolUI> tool);
+    // The workspace's current document and that document's current page; null without them.
+    CQB_VemoDocument* current_document() const;
+    CQB_VemoPage* current_page() const;
 
     CQB_VemoWorkspaceUI* const workspace;
     CQB_DrawContext matLayer;
@@ -348,8 +351,6 @@ private:
                                      ::win::LPARAM lparam);
     ::win::LRESULT handle_message(::win::UINT message, ::win::WPARAM wparam, ::win::LPARAM lparam);
     void paint();
-    CQB_VemoDocument* current_document() const;
-    CQB_VemoPage* current_page() const;
     // Flags for the current document's orientation: 2 portrait, else 1.
     std::uint32_t orientation_flags() const;
     // Guideline drags from the ruler bands.

@@ -7,34 +7,28 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_ui.h"
 
-namespace {
-
-CQB_VemoPage* current_page(CQB_VemoWorkspaceUI* workspace) {
-    CQB_VemoDocument* document = workspace ? workspace->GetCurrentDocument() : nullptr;
-    return document ? document->current_page : nullptr;
-}
-
-}  // namespace
-
 bool CQB_VemoToolUI::OnDeleteKey() {
     CQB_VemoWorkspaceUI* workspace = canvas->workspace;
     workspace->DeleteSelectedObjects();
-    CQB_VemoPage* page = current_page(workspace);
-    workspace->OnSelectionChanged(page ? &page->selection : nullptr, 0);
+    CQB_VemoPage* current = page();
+    workspace->OnSelectionChanged(current ? &current->selection : nullptr, 0);
     workspace->RedrawCanvas(0);
     workspace->RefreshLayersPanel(false);
     return true;
 }
 
 void CQB_VemoToolUI::SelectAll() {
-    CQB_VemoWorkspaceUI* workspace = canvas->workspace;
-    CQB_VemoPage* page = current_page(workspace);
-    if (!page) {
+    CQB_VemoPage* current = page();
+    if (!current) {
         return;
     }
-    page->ResetSelection(true);
+    current->ResetSelection(true);
     canvas->Redraw(0);
-    workspace->OnSelectionChanged(&page->selection, 0);
+    canvas->workspace->OnSelectionChanged(&current->selection, 0);
+}
+
+CQB_VemoPage* CQB_VemoToolUI::page() const {
+    return canvas->current_page();
 }
 
 int CQB_VemoToolUI::Release() {

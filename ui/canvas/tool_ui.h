@@ -7,6 +7,7 @@
 #include "platform/win/win_defs.h"
 
 class CQB_VemoControlMatUI;
+class CQB_VemoPage;
 
 class CQB_VemoToolUI {
 public:
@@ -63,4 +64,8 @@ public:
     std::int32_t temporaryWord = 0;
     CQB_VemoControlMatUI* const canvas;
     std::int32_t refCount = 0;
+
+protected:
+    // The page the tool works on: the current document's current page, or null.
+    CQB_VemoPage* page() const;
 };

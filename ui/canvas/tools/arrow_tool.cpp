@@ -96,11 +96,6 @@ bool advanced_setting() {
 
 }  // namespace
 
-CQB_VemoPage* CQB_VemoToolUI_Arrow::page() const {
-    CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
-    return document ? document->current_page : nullptr;
-}
-
 bool CQB_VemoToolUI_Arrow::OnButtonDown(int, int, std::uint32_t keys) {
     CQB_VemoPage* p = page();
     if (!p) {

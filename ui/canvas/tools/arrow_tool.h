@@ -62,7 +62,6 @@ public:
     std::uint8_t bodyMove = 0;
 
 private:
-    CQB_VemoPage* page() const;
     // The handle drags share their start; `mode` is the drag mode 2 to 9.
     void begin_handle_drag(int mode, double x, double y);
     void drag_handle(int px, int py);

@@ -34,11 +34,6 @@ constexpr int kSampleStroke = 2;
 constexpr int kApplySample = 1;
 constexpr int kShowSample = 2;
 
-CQB_VemoPage* current_page(const CQB_VemoControlMatUI& canvas) {
-    CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
-    return document ? document->current_page : nullptr;
-}
-
 bool uses_fill() {
     return GetAppSettings().dropper_sample != kSampleStroke;
 }
@@ -57,7 +52,7 @@ struct SamplePoint {
 
 // The sample point; none without a current page.
 std::optional<SamplePoint> sample_point(const CQB_VemoControlMatUI& canvas) {
-    if (!current_page(canvas)) {
+    if (!canvas.current_page()) {
         return std::nullopt;
     }
     SamplePoint point;
@@ -114,7 +109,7 @@ bool CQB_VemoToolUI_EyeDropper::SampleAtCursor(int px, int py) {
 }
 
 bool CQB_VemoToolUI_EyeDropper::Sample(double x, double y, bool apply) {
-    CQB_VemoPage* page = current_page(*canvas);
+    CQB_VemoPage* page = canvas->current_page();
     CQB_VemoObject* root = page ? page->GetRoot() : nullptr;
     if (!root) {
         return false;
@@ -205,7 +200,7 @@ void CQB_VemoToolUI_Gradient::UpdateGradientLine(int px, int py) {
 // The selection's gradient points change as one undo step, so the edit can be undone and later
 // page snapshots agree with the history.
 void CQB_VemoToolUI_Gradient::FinishGradientLine() {
-    CQB_VemoPage* page = current_page(*canvas);
+    CQB_VemoPage* page = canvas->current_page();
     if (!page) {
         return;
     }

@@ -89,11 +89,6 @@ CQB_VemoToolUI_Distort::CQB_VemoToolUI_Distort(CQB_VemoControlMatUI* canvas)
 
 CQB_VemoToolUI_Distort::~CQB_VemoToolUI_Distort() = default;
 
-CQB_VemoPage* CQB_VemoToolUI_Distort::page() const {
-    CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
-    return document ? document->current_page : nullptr;
-}
-
 void CQB_VemoToolUI_Distort::pointer(double* x, double* y, bool hover) const {
     int px = 0;
     int py = 0;

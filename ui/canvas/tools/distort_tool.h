@@ -71,7 +71,6 @@ public:
     bool envelopeShown = false;
 
 private:
-    CQB_VemoPage* page() const;
     // The pointer in inches, with the cursor offset when `hover`.
     void pointer(double* x, double* y, bool hover) const;
     void begin_drag(int mode, const Corner& grab_from, bool repaint);

@@ -109,11 +109,6 @@ bool segment_within_tolerance(double distance, double zoom) {
 
 }  // namespace tarnix::ui
 
-CQB_VemoPage* CQB_VemoToolUI_ArrowNode::page() const {
-    CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
-    return document ? document->current_page : nullptr;
-}
-
 CQB_VemoPage* CQB_VemoToolUI_ArrowNode::page_and_point(int px, int py, double* x, double* y) const {
     CQB_VemoPage* p = page();
     if (p) {

@@ -62,7 +62,6 @@ public:
     std::int32_t altDrag = 0;
 
 private:
-    CQB_VemoPage* page() const;
     // The page, null without one; with a page, the pointer (client pixels) in inches too.
     CQB_VemoPage* page_and_point(int px, int py, double* x, double* y) const;
     bool temporary() const;

@@ -187,11 +187,6 @@ CQB_VemoDocument* CQB_VemoToolUI_Draw::document() const {
     return canvas->workspace->GetCurrentDocument();
 }
 
-CQB_VemoPage* CQB_VemoToolUI_Draw::page() const {
-    CQB_VemoDocument* d = document();
-    return d ? d->current_page : nullptr;
-}
-
 CQB_VemoObject* CQB_VemoToolUI_Draw::PenPath() const {
     CQB_VemoDocument* d = document();
     return d ? d->tool_data.drawing_object : nullptr;

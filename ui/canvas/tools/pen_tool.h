@@ -88,7 +88,6 @@ public:
 
 private:
     CQB_VemoDocument* document() const;
-    CQB_VemoPage* page() const;
     // The pointer in inches with the cursor's hot spot and `extra` pixels added.
     void pointer_inches(double* x, double* y, int extra_x = 0, int extra_y = 0) const;
     // Snapping and the Shift or "draw_bez_constrain" rays, relative to the active node (inches);

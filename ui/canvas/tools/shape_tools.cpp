@@ -150,11 +150,6 @@ CQB_VemoToolUI_Shape::CQB_VemoToolUI_Shape(CQB_VemoControlMatUI* canvas)
 
 CQB_VemoToolUI_Shape::~CQB_VemoToolUI_Shape() = default;
 
-CQB_VemoPage* CQB_VemoToolUI_Shape::page() const {
-    CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
-    return document ? document->current_page : nullptr;
-}
-
 CQB_VemoObjectShape* CQB_VemoToolUI_Shape::GetShapeInProgress() {
     CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
     if (!document || document->tool_data.shapeInProgress == 0) {

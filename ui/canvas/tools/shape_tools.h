@@ -49,7 +49,6 @@ protected:
     // rebuilt by `change` and passed through its matrix. Nothing without a placed shape.
     void ReshapePlaced(const std::function<void(CQB_VemoObjectShape&)>& change);
     void DropReference();
-    CQB_VemoPage* page() const;
 
     // Owned while dragged; the page owns it once placed.
     std::unique_ptr<CQB_VemoObjectShape> dragged_;

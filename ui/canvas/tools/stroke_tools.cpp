@@ -48,11 +48,6 @@ RECT united(const RECT& a, const RECT& b) {
     return tarnix::ui::united_unless(a, b, is_empty);
 }
 
-CQB_VemoPage* current_page(const CQB_VemoControlMatUI& canvas) {
-    CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
-    return document ? document->current_page : nullptr;
-}
-
 // The press of every stroke tool: the pointer in inches and the stroke's drag begun.
 void begin_stroke_drag(CQB_VemoControlMatUI& canvas, double* x, double* y) {
     int px = 0;
@@ -191,7 +186,7 @@ void CQB_VemoToolUI_DrawFreehand::UpdateStroke(int px, int py) {
 }
 
 void CQB_VemoToolUI_DrawFreehand::FinishStroke() {
-    if (stroke_ && current_page(*canvas)) {
+    if (stroke_ && canvas->current_page()) {
         const double smoothing = GetAppSettings().freehand_smooth;
         stroke_->fit_tolerance = smoothing > 0 ? smoothing : 0;
         if (std::unique_ptr<CQB_VemoObjectShape> shape = stroke_->BuildShape()) {
@@ -407,7 +402,7 @@ void CQB_VemoToolUI_DrawBrush::end_stroke() {
 }
 
 void CQB_VemoToolUI_DrawBrush::FinishStroke() {
-    if (stroke_ && current_page(*canvas)) {
+    if (stroke_ && canvas->current_page()) {
         if (std::unique_ptr<CQB_VemoObjectShape> shape = stroke_->BuildShape()) {
             const CQB_VemoAppearanceStyle& global = GetGlobalAppearanceStyle();
             global.ApplyStrokeTo(*shape);
@@ -513,7 +508,7 @@ void CQB_VemoToolUI_Erase::DrawNewDabs() {
 }
 
 void CQB_VemoToolUI_Erase::FinishStroke() {
-    CQB_VemoPage* page = current_page(*canvas);
+    CQB_VemoPage* page = canvas->current_page();
     auto* stroke = static_cast<CQB_VemoObjectShapeFreehandErase*>(stroke_.get());
     if (stroke && page) {
         if (std::unique_ptr<CQB_VemoObjectShape> outline = stroke->BuildShape()) {

@@ -116,11 +116,6 @@ bool CQB_VemoToolUI_Text::TypesGlyph(std::uint32_t character) {
     return character >= 32 && !(character >= 127 && character <= 159);
 }
 
-CQB_VemoPage* CQB_VemoToolUI_Text::page() const {
-    CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
-    return document ? document->current_page : nullptr;
-}
-
 CQB_VemoPage* CQB_VemoToolUI_Text::rooted_page_at(int px, int py, double* x, double* y) const {
     CQB_VemoPage* p = page();
     if (!p || !p->GetRoot()) {

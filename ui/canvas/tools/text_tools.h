@@ -48,7 +48,6 @@ public:
     static bool TypesGlyph(std::uint32_t character);
 
 protected:
-    CQB_VemoPage* page() const;
     // The page when it has an object tree, else null; with one, the pointer (client pixels) in
     // inches too.
     CQB_VemoPage* rooted_page_at(int px, int py, double* x, double* y) const;

@@ -40,11 +40,6 @@ constexpr std::int32_t kDragRuler = kDragGradient;
 constexpr int kOpenHandCursor = 12;
 constexpr int kGrabbingCursor = 13;
 
-CQB_VemoPage* current_page(const CQB_VemoControlMatUI& canvas) {
-    CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
-    return document ? document->current_page : nullptr;
-}
-
 // Copies a client rectangle of the document layer into the screen buffer.
 void restore_from_document(CQB_VemoControlMatUI& canvas, const RECT& r) {
     if (!canvas.screenBuffer.cr || r.right <= r.left || r.bottom <= r.top) {
@@ -260,7 +255,7 @@ CQB_VemoToolUI_Ruler::CQB_VemoToolUI_Ruler(CQB_VemoControlMatUI* canvas)
 bool CQB_VemoToolUI_Ruler::OnButtonDown(int, int, std::uint32_t) {
     starts_drag(*canvas, kDragRuler);
     CQB_Rect selection{};
-    if (!current_page(*canvas) || !canvas->GetSelectionRectInClient(&selection)) {
+    if (!canvas->current_page() || !canvas->GetSelectionRectInClient(&selection)) {
         selection = CQB_Rect{};
     }
     const RECT area =
@@ -351,7 +346,7 @@ void CQB_VemoToolUI_SelectLasso::ExtendLasso(int px, int py) {
 
 void CQB_VemoToolUI_SelectLasso::FinishLasso() {
     CQB_VemoObjectShapeFreehandLasso* stroke = stroke_.get();
-    CQB_VemoPage* page = current_page(*canvas);
+    CQB_VemoPage* page = canvas->current_page();
     if (stroke && page) {
         std::unique_ptr<CQB_VemoObjectShape> shape = stroke->BuildShape();
         if (shape && !shape->path_list.subPaths.empty()) {
