@@ -11,6 +11,7 @@
 #include "document/fills/image_cache.h"
 #include "document/objects/object_render.h"
 #include "document/objects/output_transform.h"
+#include "geometry/kit/matrix.h"
 
 std::uint32_t g_next_image_serial = 1;
 
@@ -27,9 +28,7 @@ namespace {
 // Attempts at a free thumbnail name for a picture without a stored copy.
 constexpr int kMaxNameAttempts = 64;
 
-bool is_identity(const CQB_Matrix3x3& m) {
-    return m.m == CQB_Matrix3x3{}.m;
-}
+using tarnix::geometry::is_identity;
 
 // Colours made white, alpha kept (32-bit pictures).
 void whiten(CQB_Image& image) {

@@ -18,6 +18,7 @@
 #include "document/objects/cut_records.h"
 #include "document/objects/object_render.h"
 #include "document/objects/path_object.h"
+#include "geometry/kit/matrix.h"
 
 namespace {
 
@@ -841,7 +842,7 @@ void CQB_VemoObjectGroup::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t f
         transform = product;
         flags &= ~kTransformKeep;
     }
-    if (m.m != CQB_Matrix3x3{}.m) {
+    if (!tarnix::geometry::is_identity(m)) {
         MarkModified();
     }
     transform_children(*this, product, flags);
@@ -1126,7 +1127,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroupPath::Duplicate(
 }
 
 void CQB_VemoObjectGroupPath::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
-    if (m.m != CQB_Matrix3x3{}.m) {
+    if (!tarnix::geometry::is_identity(m)) {
         MarkModified();
     }
     CQB_Matrix3x3 product = transform;

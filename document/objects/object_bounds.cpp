@@ -3,14 +3,13 @@
 
 #include "document/fills/gradient.h"
 #include "document/objects/child_batch.h"
+#include "geometry/kit/matrix.h"
 
 namespace {
 
 using tarnix::geometry::Box;
 
-bool is_identity(const CQB_Matrix3x3& m) {
-    return m.m == CQB_Matrix3x3{}.m;
-}
+using tarnix::geometry::is_identity;
 
 // The union of the boxes of the children whose node box is not empty; false when none counts.
 bool union_of_children(const CQB_VemoObject& holder, Box* nodes, Box* exact) {

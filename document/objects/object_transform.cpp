@@ -9,10 +9,7 @@
 
 namespace {
 
-bool is_identity(const CQB_Matrix3x3& m) {
-    return m.m == CQB_Matrix3x3{}.m;
-}
-
+using tarnix::geometry::is_identity;
 using tarnix::geometry::product;
 using tarnix::geometry::scaling;
 using tarnix::geometry::translation;

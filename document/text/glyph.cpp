@@ -448,7 +448,7 @@ void CQB_VemoObjectGlyph::TranslateBy(double dx, double dy, std::uint32_t flags)
 }
 
 void CQB_VemoObjectGlyph::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) {
-    if (m.m != CQB_Matrix3x3{}.m) {
+    if (!tarnix::geometry::is_identity(m)) {
         MarkModified();
     }
     if (flags & kTransformKeep) {
@@ -741,7 +741,7 @@ void CQB_VemoObjectGlyph::RestoreTransformState() {
 }
 
 void CQB_VemoObjectGlyph::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t) {
-    if (m.m != CQB_Matrix3x3{}.m) {
+    if (!tarnix::geometry::is_identity(m)) {
         MarkModified();
     }
     transform.Multiply(m);

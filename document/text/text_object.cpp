@@ -9,6 +9,7 @@
 #include "document/text/glyph.h"
 #include "document/undo/text_undo_items.h"
 #include "document/undo/undo_links.h"
+#include "geometry/kit/matrix.h"
 
 CQB_VemoObjectGroupText* AsText(CQB_VemoObject* object) {
     return object != nullptr && object->kind == kKindText
@@ -506,7 +507,7 @@ void CQB_VemoObjectGroupText::TransformPaths(const CQB_Matrix3x3& m, std::uint32
 }
 
 void CQB_VemoObjectGroupText::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t) {
-    if (m.m != CQB_Matrix3x3{}.m) {
+    if (!tarnix::geometry::is_identity(m)) {
         MarkModified();
     }
     transform.Multiply(m);

@@ -30,6 +30,10 @@ inline CQB_Matrix3x3 scaling(double sx, double sy) {
     return CQB_Matrix3x3{{sx, 0, 0, 0, sy, 0, 0, 0, 1}};
 }
 
+inline bool is_identity(const CQB_Matrix3x3& m) {
+    return m.m == CQB_Matrix3x3{}.m;
+}
+
 // `a` followed by `b`.
 inline CQB_Matrix3x3 product(CQB_Matrix3x3 a, const CQB_Matrix3x3& b) {
     a.Multiply(b);
