@@ -71,6 +71,14 @@ bool rect_in_parent(HWND hwnd, RECT* out) {
     return true;
 }
 
+std::wstring window_text(HWND hwnd, std::size_t limit) {
+    const int n = GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<std::size_t>(n > 0 ? n : 0) + 1, L'\0');
+    const int got = GetWindowTextW(hwnd, text.data(), n + 1);
+    text.resize(std::min(static_cast<std::size_t>(got > 0 ? got : 0), limit));
+    return text;
+}
+
 bool fit_canvas(CQB_DrawContext& canvas, HWND hwnd, int kind) {
     int w = 0;
     int h = 0;

@@ -2,7 +2,9 @@
 // brushes, and the control a window's user data points to.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 
 #include "framework/controls/control.h"
 #include "platform/win/paint.h"
@@ -39,6 +41,8 @@ void client_size(::win::HWND hwnd, int* width, int* height);
 // A window's rectangle in its parent's client coordinates; false, with `out` untouched, for a
 // window that is gone.
 bool rect_in_parent(::win::HWND hwnd, ::win::RECT* out);
+// A window's text, cut to at most `limit` characters; empty for a window that is gone.
+std::wstring window_text(::win::HWND hwnd, std::size_t limit = static_cast<std::size_t>(-1));
 
 // Remakes the canvas at the window's client size (each side clamped to 1..32767) when it has
 // none or its size differs; answers whether it did.

@@ -11,26 +11,15 @@
 #include "core/text/c_format.h"
 #include "core/text/wide_format.h"
 #include "core/text/wstring.h"
-#include "platform/win/menu.h"
+#include "framework/controls/control_class.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/win/dialog.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 
 using namespace ::win;
-
-namespace {
-
-std::wstring window_text(HWND hwnd) {
-    int n = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-    int got = GetWindowTextW(hwnd, text.data(), n + 1);
-    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return text;
-}
-
-}  // namespace
 
 bool CQB_ControlButton::CreateWithText(CQB_Dialog* dialog, int item_id, const CQB_Rect& rect,
                                        const wchar_t* text) {
@@ -173,7 +162,7 @@ bool CQB_ControlStaticText::CreateWithText(CQB_Dialog* dialog, int item_id, cons
 }
 
 std::wstring CQB_ControlStaticText::GetText() const {
-    return window_text(hwnd_);
+    return tarnix::framework::window_text(hwnd_);
 }
 
 bool CQB_ControlStaticText::SetTextFormatted(const wchar_t* format, ...) {

@@ -8,6 +8,7 @@
 
 #include "core/text/c_format.h"
 #include "core/text/wide_format.h"
+#include "framework/controls/control_class.h"
 #include "framework/controls/controls.h"
 #include "framework/controls/scroll_controls.h"
 #include "framework/dialogs/dialog.h"
@@ -18,23 +19,13 @@
 #include "platform/win/window.h"
 
 using namespace ::win;
+using tarnix::framework::window_text;
 
 namespace {
 
 constexpr std::size_t kReadLimit = 255;
 constexpr std::size_t kMeasureReadLimit = 63;
 constexpr std::size_t kPeekLimit = 31;
-
-std::wstring window_text(HWND hwnd, std::size_t limit) {
-    int n = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-    int got = GetWindowTextW(hwnd, text.data(), n + 1);
-    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    if (text.size() > limit) {
-        text.resize(limit);
-    }
-    return text;
-}
 
 // The number at the start of text (after white space), as wcstod would take it but always with
 // a point; *used is how many characters it took (0 when there is no number).
@@ -429,7 +420,7 @@ int CQB_ControlEditBox::GetText(std::wstring* out) const {
 }
 
 std::wstring CQB_ControlEditBox::GetText() const {
-    return window_text(hwnd_, static_cast<std::size_t>(-1));
+    return window_text(hwnd_);
 }
 
 bool CQB_ControlEditBox::ShowsUnknownValue() const {

@@ -76,6 +76,14 @@ void EnableWindowsAfterRun(const std::vector<HWND>& disabled) {
     }
 }
 
+namespace tarnix::framework {
+
+int command_notification(const MSG* msg) {
+    return msg != nullptr ? HIWORD(msg->wParam) : 0;
+}
+
+}  // namespace tarnix::framework
+
 BOOL EnableThreadWindowProc(HWND hwnd, LPARAM flag) {
     EnableWindow(hwnd, flag != 0);
     return TRUE;
@@ -316,6 +324,14 @@ void CQB_Dialog::EndDialog(INT_PTR result) {
 
 void CQB_Dialog::AddControl(CQB_Control* control) {
     controls_.push_back(control);
+}
+
+bool CQB_Dialog::AttachControl(CQB_Control& control, int item) {
+    if (!control.AttachToDialogItem(item, GetHwnd(), DialogNumber())) {
+        return false;
+    }
+    AddControl(&control);
+    return true;
 }
 
 bool CQB_Dialog::SetTextFromResource(unsigned string_id) {

@@ -117,6 +117,9 @@ public:
                             int dialog_number);
     void EndDialog(::win::INT_PTR result);
     void AddControl(CQB_Control* control);
+    // Attaches the control to this dialog's item and adds it to the dialog's controls; false,
+    // adding nothing, when the item has no window.
+    bool AttachControl(CQB_Control& control, int item);
     bool SetTextFromResource(unsigned string_id);
     bool DestroyOwnWindow();
     bool HideIfTopLevel();
@@ -192,3 +195,11 @@ private:
 // them; windows that were disabled already are left out, so that the run enables only its own.
 std::vector<::win::HWND> DisableThreadWindowsForRun(::win::HWND owner);
 void EnableWindowsAfterRun(const std::vector<::win::HWND>& disabled);
+
+namespace tarnix::framework {
+
+// The notification code of the WM_COMMAND message OnCommand gets; 0 without one (a call made
+// by code rather than by a control).
+int command_notification(const ::win::MSG* msg);
+
+}  // namespace tarnix::framework

@@ -36,21 +36,11 @@ const wchar_t* const kResolutionNames898[] = {L"72 DPI",  L"90 DPI",  L"96 DPI",
 const wchar_t* const kOrigins[] = {L"Top Left", L"Top Right", L"Bottom Left", L"Bottom Right"};
 const wchar_t* const kCurveResolutions[] = {L"Low", L"Normal", L"High"};
 
-void bind(CQB_Dialog& dialog, CQB_Control& control, int item) {
-    if (control.AttachToDialogItem(item, dialog.GetHwnd(), dialog.DialogNumber())) {
-        dialog.AddControl(&control);
-    }
-}
-
 template <std::size_t N>
 void fill(CQB_ControlDropList& list, const wchar_t* const (&names)[N]) {
     for (const wchar_t* name : names) {
         list.AddString(name);
     }
-}
-
-WORD notification_of(const MSG* msg) {
-    return msg != nullptr ? HIWORD(msg->wParam) : 0;
 }
 
 std::unique_ptr<CQB_FileDialogResult> copy_choice(const CQB_FileDialogResult* choice) {
@@ -141,16 +131,16 @@ CQB_VemoExportImageOptionsDialog::CQB_VemoExportImageOptionsDialog(
     : ImageExportDialog(kResource, workspace, options, choice) {}
 
 bool CQB_VemoExportImageOptionsDialog::BindControls() {
-    bind(*this, reg_marks_, kRegMarks);
-    bind(*this, resolution_, kResolution);
+    AttachControl(reg_marks_, kRegMarks);
+    AttachControl(resolution_, kResolution);
     if (shows(CQB_VemoExportDialogOptions::kShowSelection)) {
-        bind(*this, selection_only_, kSelectionOnly);
+        AttachControl(selection_only_, kSelectionOnly);
     }
     if (shows(CQB_VemoExportDialogOptions::kShowTransparent)) {
-        bind(*this, transparent_, kTransparent);
+        AttachControl(transparent_, kTransparent);
     }
     if (shows(CQB_VemoExportDialogOptions::kShowDesignSpace)) {
-        bind(*this, design_space_, kDesignSpace);
+        AttachControl(design_space_, kDesignSpace);
     }
     return true;
 }
@@ -260,25 +250,25 @@ CQB_VemoExportImageOptionsDialog4::CQB_VemoExportImageOptionsDialog4(
 CQB_VemoExportImageOptionsDialog4::~CQB_VemoExportImageOptionsDialog4() = default;
 
 bool CQB_VemoExportImageOptionsDialog4::BindControls() {
-    bind(*this, resolution_, kResolution);
-    bind(*this, background_, kBackground);
-    bind(*this, background_color_, kBackgroundColor);
-    bind(*this, reg_marks_, kRegMarks);
+    AttachControl(resolution_, kResolution);
+    AttachControl(background_, kBackground);
+    AttachControl(background_color_, kBackgroundColor);
+    AttachControl(reg_marks_, kRegMarks);
     if (shows(CQB_VemoExportDialogOptions::kShowSelection)) {
-        bind(*this, selection_only_, kSelectionOnly);
+        AttachControl(selection_only_, kSelectionOnly);
     }
-    bind(*this, crop_, kCrop);
-    bind(*this, border_x_, kBorderX);
-    bind(*this, border_y_, kBorderY);
-    bind(*this, drop_shadow_, kDropShadow);
-    bind(*this, apply_to_layers_, kApplyToLayers);
-    bind(*this, shadow_color_, kShadowColor);
-    bind(*this, offset_x_, kOffsetX);
-    bind(*this, offset_y_, kOffsetY);
-    bind(*this, opacity_, kOpacity);
-    bind(*this, blur_, kBlur);
-    bind(*this, preview_, kPreview);
-    bind(*this, auto_box_, kAutoPreview);
+    AttachControl(crop_, kCrop);
+    AttachControl(border_x_, kBorderX);
+    AttachControl(border_y_, kBorderY);
+    AttachControl(drop_shadow_, kDropShadow);
+    AttachControl(apply_to_layers_, kApplyToLayers);
+    AttachControl(shadow_color_, kShadowColor);
+    AttachControl(offset_x_, kOffsetX);
+    AttachControl(offset_y_, kOffsetY);
+    AttachControl(opacity_, kOpacity);
+    AttachControl(blur_, kBlur);
+    AttachControl(preview_, kPreview);
+    AttachControl(auto_box_, kAutoPreview);
     return true;
 }
 
@@ -459,7 +449,7 @@ bool CQB_VemoExportImageOptionsDialog4::OnControlNotify(std::uintptr_t, HWND con
 bool CQB_VemoExportImageOptionsDialog4::OnCommand(int command_id, MSG* msg) {
     switch (command_id) {
         case kBackground:
-            if (notification_of(msg) == CBN_SELCHANGE) {
+            if (tarnix::framework::command_notification(msg) == CBN_SELCHANGE) {
                 show_background_button();
                 preview_if_auto();
             }
@@ -492,7 +482,7 @@ bool CQB_VemoExportImageOptionsDialog4::OnCommand(int command_id, MSG* msg) {
         case kOpacity:
         case kBlur:
             // Leaving a box commits what it shows.
-            if (notification_of(msg) == EN_KILLFOCUS) {
+            if (tarnix::framework::command_notification(msg) == EN_KILLFOCUS) {
                 commit_box(command_id);
             }
             return true;
@@ -589,13 +579,13 @@ CQB_VemoExportPltOptionsDialog::CQB_VemoExportPltOptionsDialog(
     : tarnix::ui::ResourceDialog(kResource, kResource), record_(record) {}
 
 bool CQB_VemoExportPltOptionsDialog::OnInitDialog() {
-    bind(*this, origin_, kOrigin);
+    AttachControl(origin_, kOrigin);
     fill(origin_, kOrigins);
-    bind(*this, units_, kUnits);
-    bind(*this, curve_, kCurveResolution);
+    AttachControl(units_, kUnits);
+    AttachControl(curve_, kCurveResolution);
     fill(curve_, kCurveResolutions);
-    bind(*this, pen_width_, kPenWidth);
-    bind(*this, pen_velocity_, kPenVelocity);
+    AttachControl(pen_width_, kPenWidth);
+    AttachControl(pen_velocity_, kPenVelocity);
     LoadValues();
     return true;
 }

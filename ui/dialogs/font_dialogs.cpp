@@ -23,16 +23,6 @@ using namespace ::win;
 
 namespace {
 
-void bind(CQB_Dialog& dialog, CQB_Control& control, int item) {
-    if (control.AttachToDialogItem(item, dialog.GetHwnd(), dialog.DialogNumber())) {
-        dialog.AddControl(&control);
-    }
-}
-
-WORD notification_of(const MSG* msg) {
-    return msg != nullptr ? HIWORD(msg->wParam) : 0;
-}
-
 CQB_VemoFontCache* font_lists(CQB_VemoWorkspaceUI* workspace) {
     return workspace != nullptr ? workspace->GetFontLists() : nullptr;
 }
@@ -81,9 +71,9 @@ CQB_VemoFontMissingDialog::~CQB_VemoFontMissingDialog() {
 }
 
 bool CQB_VemoFontMissingDialog::BindControls() {
-    bind(*this, name_, kMissingName);
-    bind(*this, list_, kFontList);
-    bind(*this, replace_, kReplace);
+    AttachControl(name_, kMissingName);
+    AttachControl(list_, kFontList);
+    AttachControl(replace_, kReplace);
     if (HWND list = list_.GetHwnd(); list && !list_proc_) {
         SetWindowLongPtrW(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         list_proc_ = reinterpret_cast<WNDPROC>(
@@ -185,16 +175,16 @@ CQB_VemoFontPreviewDialog::~CQB_VemoFontPreviewDialog() {
 }
 
 bool CQB_VemoFontPreviewDialog::BindControls() {
-    bind(*this, zoom_, kZoom);
-    bind(*this, selection_only_, kSelectionOnly);
-    bind(*this, change_font_, kChangeFont);
-    bind(*this, deselect_all_, kDeselectAll);
-    bind(*this, cancel_, IDCANCEL);
-    bind(*this, bar_, kScrollBar);
+    AttachControl(zoom_, kZoom);
+    AttachControl(selection_only_, kSelectionOnly);
+    AttachControl(change_font_, kChangeFont);
+    AttachControl(deselect_all_, kDeselectAll);
+    AttachControl(cancel_, IDCANCEL);
+    AttachControl(bar_, kScrollBar);
     view_.SetScrollBars(nullptr, &bar_);
     view_.SetContent(&preview_);
     preview_.AttachToScrollView(&view_);
-    bind(*this, preview_, kPreview);
+    AttachControl(preview_, kPreview);
     preview_.SetChangeFontButton(&change_font_);
     bar_.PositionEvent().Subscribe([this](long position) {
         view_.ForwardToContent(0, static_cast<int>(position));
@@ -296,7 +286,7 @@ bool CQB_VemoFontPreviewDialog::OnCommand(int command_id, MSG* msg) {
             ApplyZoom();
             return true;
         case kSelectionOnly:
-            if (notification_of(msg) == BN_CLICKED) {
+            if (tarnix::framework::command_notification(msg) == BN_CLICKED) {
                 show_selection_only(selection_only_.GetCheck());
             }
             return true;
@@ -327,7 +317,7 @@ CQB_VemoFontSizeDialog::CQB_VemoFontSizeDialog(CQB_VemoWorkspaceUI* workspace)
     : tarnix::ui::ResourceDialog(kResource, kDialogNumber), workspace_(workspace) {}
 
 bool CQB_VemoFontSizeDialog::BindControls() {
-    bind(*this, size_, kSize);
+    AttachControl(size_, kSize);
     size_.SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
     size_.SetLimit(255);
     return true;
@@ -360,7 +350,7 @@ bool CQB_VemoFontSizeDialog::StoreValues() {
 bool CQB_VemoFontSizeDialog::OnCommand(int command_id, MSG* msg) {
     switch (command_id) {
         case kSize:
-            if (notification_of(msg) == EN_KILLFOCUS) {
+            if (tarnix::framework::command_notification(msg) == EN_KILLFOCUS) {
                 double value = 0;
                 if (size_.GetDouble(&value)) {
                     size_.SetDouble(value, 0, 3);

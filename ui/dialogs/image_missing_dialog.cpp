@@ -11,23 +11,13 @@
 
 using namespace ::win;
 
-namespace {
-
-void bind(CQB_Dialog& dialog, CQB_Control& control, int item) {
-    if (control.AttachToDialogItem(item, dialog.GetHwnd(), dialog.DialogNumber())) {
-        dialog.AddControl(&control);
-    }
-}
-
-}  // namespace
-
 CQB_VemoImageMissingDialog::CQB_VemoImageMissingDialog(CQB_VemoWorkspaceUI* workspace,
                                                        const CQB_WString& missing)
     : ResourceDialog(kResource, kDialogNumber), workspace_(workspace), missing_(missing) {}
 
 bool CQB_VemoImageMissingDialog::BindControls() {
-    bind(*this, path_, kPathText);
-    bind(*this, relocate_, kRelocate);
+    AttachControl(path_, kPathText);
+    AttachControl(relocate_, kRelocate);
     return true;
 }
 

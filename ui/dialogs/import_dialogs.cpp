@@ -26,16 +26,6 @@ constexpr int kOk = 1;
 constexpr int kCancelled = 2;
 constexpr double kMmPerInch = 25.4;
 
-void bind(CQB_Dialog& dialog, CQB_Control& control, int item) {
-    if (control.AttachToDialogItem(item, dialog.GetHwnd(), dialog.DialogNumber())) {
-        dialog.AddControl(&control);
-    }
-}
-
-WORD notification_of(const MSG* msg) {
-    return msg != nullptr ? HIWORD(msg->wParam) : 0;
-}
-
 // The progress window a dialog's import runs behind: empty text, position 1, range 100.
 std::unique_ptr<CQB_ProgressHUD> import_progress(HWND owner) {
     auto params = std::make_unique<CQB_ProgressParams>();
@@ -78,8 +68,8 @@ void ImportDialog::close_down() {
 }
 
 void ImportDialog::bind_preview() {
-    bind(*this, preview_box_, kPreviewBox);
-    bind(*this, preview_, preview_item_);
+    AttachControl(preview_box_, kPreviewBox);
+    AttachControl(preview_, preview_item_);
 }
 
 void ImportDialog::load_preview() {
@@ -184,12 +174,12 @@ CQB_VemoImportPdfDialog::~CQB_VemoImportPdfDialog() {
 }
 
 bool CQB_VemoImportPdfDialog::BindControls() {
-    bind(*this, first_, kFirstPage);
-    bind(*this, previous_, kPreviousPage);
-    bind(*this, next_, kNextPage);
-    bind(*this, last_, kLastPage);
-    bind(*this, page_box_, kPageBox);
-    bind(*this, count_, kPageCount);
+    AttachControl(first_, kFirstPage);
+    AttachControl(previous_, kPreviousPage);
+    AttachControl(next_, kNextPage);
+    AttachControl(last_, kLastPage);
+    AttachControl(page_box_, kPageBox);
+    AttachControl(count_, kPageCount);
     bind_preview();
     return true;
 }
@@ -249,7 +239,7 @@ bool CQB_VemoImportPdfDialog::OnCommand(int command_id, MSG* msg) {
         case kFlatten:
             return true;
         case kPageBox:
-            if (notification_of(msg) == EN_CHANGE) {
+            if (tarnix::framework::command_notification(msg) == EN_CHANGE) {
                 OnControlNotify(EN_CHANGE, page_box_.GetHwnd());
             }
             return true;
@@ -395,11 +385,11 @@ CQB_VemoImportDxfDialog::~CQB_VemoImportDxfDialog() {
 }
 
 bool CQB_VemoImportDxfDialog::BindControls() {
-    bind(*this, units_, kUnits);
-    bind(*this, scaling_, kScaling);
-    bind(*this, hidden_edit_, kHiddenEdit);
-    bind(*this, original_size_, kOriginalSize);
-    bind(*this, new_size_, kNewSize);
+    AttachControl(units_, kUnits);
+    AttachControl(scaling_, kScaling);
+    AttachControl(hidden_edit_, kHiddenEdit);
+    AttachControl(original_size_, kOriginalSize);
+    AttachControl(new_size_, kNewSize);
     bind_preview();
     return true;
 }
@@ -440,7 +430,7 @@ bool CQB_VemoImportDxfDialog::StoreValues() {
 bool CQB_VemoImportDxfDialog::OnCommand(int command_id, MSG* msg) {
     switch (command_id) {
         case kUnits:
-            if (notification_of(msg) == CBN_SELCHANGE) {
+            if (tarnix::framework::command_notification(msg) == CBN_SELCHANGE) {
                 const int units = units_.GetSelection();
                 if (units >= 0) {
                     GetAppSettings().import_dxf_units = units;
@@ -453,7 +443,7 @@ bool CQB_VemoImportDxfDialog::OnCommand(int command_id, MSG* msg) {
             }
             return true;
         case kScaling:
-            if (notification_of(msg) == CBN_SELCHANGE) {
+            if (tarnix::framework::command_notification(msg) == CBN_SELCHANGE) {
                 if (const int scale = scaling_.GetSelection(); scale >= 0) {
                     GetAppSettings().import_dxf_scale = scale;
                 }

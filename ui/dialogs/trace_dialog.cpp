@@ -217,12 +217,6 @@ constexpr std::uint32_t kPlaceNotColour = 0x2;
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
 
-void bind(CQB_Dialog& dialog, CQB_Control& control, int item) {
-    if (control.AttachToDialogItem(item, dialog.GetHwnd(), dialog.DialogNumber())) {
-        dialog.AddControl(&control);
-    }
-}
-
 CQB_Color colour_of(std::uint32_t packed) {
     return CQB_Color::FromColorRef(packed & 0xFFFFFF);
 }
@@ -267,32 +261,32 @@ bool CQB_VemoAutotrace4Dialog::OnInitDialog() {
 }
 
 bool CQB_VemoAutotrace4Dialog::BindControls() {
-    bind(*this, choose_, kChooseImage);
-    bind(*this, source_name_, kSourceName);
-    bind(*this, thumbnail_, kThumbnail);
-    bind(*this, source_size_, kSourceSize);
-    bind(*this, mode_list_, kMode);
-    bind(*this, level_label_, kLevelLabel);
-    bind(*this, level_slider_, kLevelSlider);
-    bind(*this, level_box_, kLevel);
-    bind(*this, use_alpha_, kUseAlpha);
-    bind(*this, resample_, kResample);
-    bind(*this, despeckle_, kDespeckle);
-    bind(*this, high_pass_, kHighPass);
-    bind(*this, high_pass_radius_, kHighPassRadius);
-    bind(*this, smooth_, kSmooth);
-    bind(*this, detail_, kDetail);
-    bind(*this, single_line_, kSingleLine);
-    bind(*this, break_apart_, kBreakApart);
-    bind(*this, blackout_, kBlackout);
-    bind(*this, image_layer_, kImageLayer);
-    bind(*this, show_nodes_, kShowNodes);
-    bind(*this, node_count_, kNodeCount);
-    bind(*this, preview_vertical_, kPreviewVertical);
-    bind(*this, preview_horizontal_, kPreviewHorizontal);
+    AttachControl(choose_, kChooseImage);
+    AttachControl(source_name_, kSourceName);
+    AttachControl(thumbnail_, kThumbnail);
+    AttachControl(source_size_, kSourceSize);
+    AttachControl(mode_list_, kMode);
+    AttachControl(level_label_, kLevelLabel);
+    AttachControl(level_slider_, kLevelSlider);
+    AttachControl(level_box_, kLevel);
+    AttachControl(use_alpha_, kUseAlpha);
+    AttachControl(resample_, kResample);
+    AttachControl(despeckle_, kDespeckle);
+    AttachControl(high_pass_, kHighPass);
+    AttachControl(high_pass_radius_, kHighPassRadius);
+    AttachControl(smooth_, kSmooth);
+    AttachControl(detail_, kDetail);
+    AttachControl(single_line_, kSingleLine);
+    AttachControl(break_apart_, kBreakApart);
+    AttachControl(blackout_, kBlackout);
+    AttachControl(image_layer_, kImageLayer);
+    AttachControl(show_nodes_, kShowNodes);
+    AttachControl(node_count_, kNodeCount);
+    AttachControl(preview_vertical_, kPreviewVertical);
+    AttachControl(preview_horizontal_, kPreviewHorizontal);
     preview_view_.SetScrollBars(&preview_horizontal_, &preview_vertical_);
     preview_.AttachToScrollView(&preview_view_);
-    bind(*this, preview_, kPreview);
+    AttachControl(preview_, kPreview);
     preview_vertical_.PositionEvent().Subscribe([this](long position) {
         int x = 0;
         int y = 0;
@@ -305,36 +299,36 @@ bool CQB_VemoAutotrace4Dialog::BindControls() {
         preview_view_.GetScrollPos(&x, &y);
         preview_view_.ForwardToContent(static_cast<int>(position), y);
     });
-    bind(*this, palette_bar_, kPaletteBar);
+    AttachControl(palette_bar_, kPaletteBar);
     palette_view_.SetScrollBars(nullptr, &palette_bar_);
     palette_view_.SetVerticalUnit(tarnix::ui::TracePaletteLayout::kCell);
     palette_.AttachToScrollView(&palette_view_);
-    bind(*this, palette_, kPalette);
+    AttachControl(palette_, kPalette);
     palette_bar_.PositionEvent().Subscribe(
         [this](long position) { palette_view_.ForwardToContent(0, static_cast<int>(position)); });
-    bind(*this, pick_, kPickColour);
-    bind(*this, pick_hint_, kPickHint);
-    bind(*this, swatch_, kSwatch);
-    bind(*this, colour_text_, kColourText);
-    bind(*this, zoom_in_, kZoomIn);
-    bind(*this, zoom_out_, kZoomOut);
-    bind(*this, zoom_fit_, kZoomFit);
-    bind(*this, edit_mode_list_, kEditMode);
-    bind(*this, brush_label_, kBrushLabel);
-    bind(*this, brush_box_, kBrushSize);
-    bind(*this, mask_kind_, kMaskKind);
-    bind(*this, reset_mask_, kResetMask);
-    bind(*this, visibility_, kSourceVisibility);
-    bind(*this, trace_background_, kTraceBackground);
-    bind(*this, save_svg_, kSaveSvg);
-    bind(*this, cancel_, IDCANCEL);
-    bind(*this, output_settings_, kOutputSettingsGroup);
-    bind(*this, output_, kOutputGroup);
-    bind(*this, preview_note_, kPreviewNote);
-    bind(*this, update_preview_, kUpdatePreview);
-    bind(*this, restore_, kRestoreSettings);
-    bind(*this, prompt_continue_, kPromptContinue);
-    bind(*this, ok_, IDOK);
+    AttachControl(pick_, kPickColour);
+    AttachControl(pick_hint_, kPickHint);
+    AttachControl(swatch_, kSwatch);
+    AttachControl(colour_text_, kColourText);
+    AttachControl(zoom_in_, kZoomIn);
+    AttachControl(zoom_out_, kZoomOut);
+    AttachControl(zoom_fit_, kZoomFit);
+    AttachControl(edit_mode_list_, kEditMode);
+    AttachControl(brush_label_, kBrushLabel);
+    AttachControl(brush_box_, kBrushSize);
+    AttachControl(mask_kind_, kMaskKind);
+    AttachControl(reset_mask_, kResetMask);
+    AttachControl(visibility_, kSourceVisibility);
+    AttachControl(trace_background_, kTraceBackground);
+    AttachControl(save_svg_, kSaveSvg);
+    AttachControl(cancel_, IDCANCEL);
+    AttachControl(output_settings_, kOutputSettingsGroup);
+    AttachControl(output_, kOutputGroup);
+    AttachControl(preview_note_, kPreviewNote);
+    AttachControl(update_preview_, kUpdatePreview);
+    AttachControl(restore_, kRestoreSettings);
+    AttachControl(prompt_continue_, kPromptContinue);
+    AttachControl(ok_, IDOK);
     return true;
 }
 
@@ -711,7 +705,7 @@ bool CQB_VemoAutotrace4Dialog::take_level(int value) {
 }
 
 bool CQB_VemoAutotrace4Dialog::OnCommand(int command_id, MSG* msg) {
-    const WORD notification = msg != nullptr ? HIWORD(msg->wParam) : 0;
+    const WORD notification = tarnix::framework::command_notification(msg);
     CQB_TraceParams& params = Params();
     switch (command_id) {
         case IDOK:

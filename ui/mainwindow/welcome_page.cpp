@@ -30,12 +30,6 @@ constexpr COLORREF kThumbsBackground = RGB(255, 255, 255);
 constexpr COLORREF kCellFrame = RGB(200, 200, 200);
 constexpr COLORREF kHoverFrame = RGB(31, 122, 140);
 
-void bind(CQB_Dialog& dialog, CQB_Control& control, int item) {
-    if (control.AttachToDialogItem(item, dialog.GetHwnd(), dialog.DialogNumber())) {
-        dialog.AddControl(&control);
-    }
-}
-
 // The picture as a cairo surface (premultiplied), or null for a depth it cannot take.
 cairo_surface_t* picture_surface(const CQB_Image& image) {
     const int w = static_cast<int>(image.width);
@@ -284,7 +278,7 @@ CQB_VemoTransparentBgUI::~CQB_VemoTransparentBgUI() {
 }
 
 bool CQB_VemoTransparentBgUI::OnInitDialog() {
-    bind(*this, image_, kImage);
+    AttachControl(image_, kImage);
     if (HWND image = image_.GetHwnd()) {
         SetWindowLongPtrW(image, GWL_STYLE, GetWindowLongPtrW(image, GWL_STYLE) | WS_CLIPSIBLINGS);
     }
@@ -316,12 +310,12 @@ CQB_VemoWelcomeUI::CQB_VemoWelcomeUI(CQB_VemoWorkspaceUI* workspace) : workspace
 }
 
 bool CQB_VemoWelcomeUI::BindControls() {
-    bind(*this, recent_, kRecent);
-    bind(*this, picture_, kPicture);
-    bind(*this, hover_, kHoverText);
-    bind(*this, new_project_, kNewProject);
-    bind(*this, open_project_, kOpenProject);
-    bind(*this, recovered_, kRecoveredProjects);
+    AttachControl(recent_, kRecent);
+    AttachControl(picture_, kPicture);
+    AttachControl(hover_, kHoverText);
+    AttachControl(new_project_, kNewProject);
+    AttachControl(open_project_, kOpenProject);
+    AttachControl(recovered_, kRecoveredProjects);
     return true;
 }
 
@@ -429,12 +423,12 @@ std::vector<CQB_FilePath> CQB_VemoRecoveredDocsUI::RecoveredFiles() {
 }
 
 bool CQB_VemoRecoveredDocsUI::BindControls() {
-    bind(*this, bar_, kScrollBar);
+    AttachControl(bar_, kScrollBar);
     view_.SetScrollBars(nullptr, &bar_);
     bar_.PositionEvent().Subscribe([this](long) { thumbs_.UpdateView(true); });
-    bind(*this, thumbs_, kThumbs);
-    bind(*this, hover_, kHoverText);
-    bind(*this, remove_all_, kRemoveAll);
+    AttachControl(thumbs_, kThumbs);
+    AttachControl(hover_, kHoverText);
+    AttachControl(remove_all_, kRemoveAll);
     return true;
 }
 

@@ -181,7 +181,7 @@ bool CQB_VemoCalibrateValuesDialog::StoreValues() {
 }
 
 bool CQB_VemoCalibrateValuesDialog::OnCommand(int command_id, ::win::MSG* msg) {
-    const int code = msg != nullptr ? ::win::HIWORD(msg->wParam) : 0;
+    const int code = tarnix::framework::command_notification(msg);
     switch (command_id) {
         case kUnitList:
             if (code == ::win::CBN_SELCHANGE) {

@@ -387,7 +387,7 @@ void CQB_VemoCutterSettingsDialog::UpdateSliderText(int slider) {
 }
 
 bool CQB_VemoCutterSettingsDialog::OnCommand(int command_id, ::win::MSG* msg) {
-    const int code = msg != nullptr ? ::win::HIWORD(msg->wParam) : 0;
+    const int code = tarnix::framework::command_notification(msg);
     switch (command_id) {
         case kSave:
             if (StoreValues()) {

@@ -89,14 +89,6 @@ CQB_ControlButton& Base::GetViewButton(Item item) {
     }
 }
 
-bool Base::bind_item(CQB_Control& control, int item) {
-    if (!control.AttachToDialogItem(item, GetHwnd(), DialogNumber())) {
-        return false;
-    }
-    AddControl(&control);
-    return true;
-}
-
 bool Base::OnInitDialog() {
     BindJobControls();
     ShowJob();
@@ -105,9 +97,9 @@ bool Base::OnInitDialog() {
 }
 
 void Base::BindJobControls() {
-    bind_item(thumbnail_, kThumbnail);
-    bind_item(name_, kName);
-    bind_item(counter_, kCounter);
+    AttachControl(thumbnail_, kThumbnail);
+    AttachControl(name_, kName);
+    AttachControl(counter_, kCounter);
     const std::pair<CQB_ControlButton*, std::pair<int, unsigned>> buttons[] = {
         {&zoom_in_, {kZoomIn, kZoomInIcon}},
         {&zoom_out_, {kZoomOut, kZoomOutIcon}},
@@ -115,15 +107,15 @@ void Base::BindJobControls() {
         {&zoom_to_mat_, {kZoomToMat, kZoomToMatIcon}},
     };
     for (const auto& [button, item] : buttons) {
-        if (bind_item(*button, item.first)) {
+        if (AttachControl(*button, item.first)) {
             button->SetIcon(item.second);
         }
     }
-    bind_item(cut_, kCut);
-    bind_item(vertical_bar_, kVerticalBar);
-    bind_item(horizontal_bar_, kHorizontalBar);
+    AttachControl(cut_, kCut);
+    AttachControl(vertical_bar_, kVerticalBar);
+    AttachControl(horizontal_bar_, kHorizontalBar);
     tarnix::ui::attach_preview_to_bars(scroll_view_, preview_, horizontal_bar_, vertical_bar_);
-    bind_item(preview_, kPreview);
+    AttachControl(preview_, kPreview);
     for (CQB_ControlScrollBar* bar : {&vertical_bar_, &horizontal_bar_}) {
         bar->SetRange(0);
         bar->PositionEvent().Subscribe([this](long) { OnScrollBarMoved(); });
@@ -254,10 +246,10 @@ bool Window::OnInitDialog() {
 
 void Window::BindJobControls() {
     Base::BindJobControls();
-    bind_item(cut_color_label_, kCutColorLabel);
-    bind_item(pen_swatch_, kPenSwatch);
-    bind_item(pen_color_label_, kPenColorLabel);
-    bind_item(pen_text_, kPenText);
+    AttachControl(cut_color_label_, kCutColorLabel);
+    AttachControl(pen_swatch_, kPenSwatch);
+    AttachControl(pen_color_label_, kPenColorLabel);
+    AttachControl(pen_text_, kPenText);
 }
 
 void Window::ShowJob() {

@@ -88,7 +88,6 @@ public:
     int EndCode() const { return end_code_; }
 
 protected:
-    bool bind_item(CQB_Control& control, int item);
     void OnScrollBarMoved();
 
     CQB_VemoDocument* document_;

@@ -468,7 +468,7 @@ bool CQB_VemoCutPathSorterDialog::OnSize(unsigned width, unsigned height) {
 }
 
 bool CQB_VemoCutPathSorterDialog::OnCommand(int command_id, MSG* msg) {
-    const WORD code = msg != nullptr ? HIWORD(msg->wParam) : 0;
+    const WORD code = tarnix::framework::command_notification(msg);
     switch (command_id) {
         case kOk:
             if (Validate()) {

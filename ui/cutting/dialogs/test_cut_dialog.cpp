@@ -57,7 +57,7 @@ void CQB_VemoCutterTestCutDialog::EndWithResult(int code) {
 }
 
 bool CQB_VemoCutterTestCutDialog::OnCommand(int command_id, ::win::MSG* msg) {
-    const int code = msg != nullptr ? ::win::HIWORD(msg->wParam) : 0;
+    const int code = tarnix::framework::command_notification(msg);
     if (CQB_VemoCutSettingsMaterialControls4::OnCommand(command_id, code)) {
         return true;
     }

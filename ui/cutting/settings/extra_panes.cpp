@@ -21,8 +21,7 @@ using CopiesPane = CQB_VemoCutSettings2Pane_Weed;
 
 namespace {
 
-using tarnix::ui::bind_pane_control;
-using tarnix::ui::command_notification;
+using tarnix::framework::command_notification;
 
 std::wstring widen(const char* text) {
     return std::wstring(text, text + std::char_traits<char>::length(text));
@@ -51,12 +50,12 @@ bool TilesPane::OnInitDialog() {
 }
 
 bool TilesPane::BindControls() {
-    bind_pane_control(*this, cut_tiles_, kCutTiles);
-    bind_pane_control(*this, check_all_, kCheckAll);
+    AttachControl(cut_tiles_, kCutTiles);
+    AttachControl(check_all_, kCheckAll);
     scrolling_.SetUp(*this, kScrollBar, kList, list_);
     list_.SetScrollBar(&scrolling_.Bar());
-    bind_pane_control(*this, preview_, kPreview);
-    bind_pane_control(*this, edit_, kEditTiles);
+    AttachControl(preview_, kPreview);
+    AttachControl(edit_, kEditTiles);
     preview_.TileEvent().Subscribe([this](CQB_VemoTilingData_Tile*) {
         list_.CancelDrag();
         list_.Redraw();
@@ -221,18 +220,18 @@ bool CopiesPane::OnInitDialog() {
 }
 
 bool CopiesPane::BindControls() {
-    bind_pane_control(*this, cut_copies_, kCutCopies);
-    bind_pane_control(*this, layout_size_, kLayoutSize);
-    bind_pane_control(*this, copy_count_, kCopyCount);
-    bind_pane_control(*this, grid_size_, kGridSize);
-    bind_pane_control(*this, match_, kMatchWorkspace);
-    bind_pane_control(*this, width_, kWidth);
-    bind_pane_control(*this, length_, kLength);
-    bind_pane_control(*this, auto_fit_, kAutoFit);
-    bind_pane_control(*this, columns_, kColumns);
-    bind_pane_control(*this, column_spacing_, kColumnSpacing);
-    bind_pane_control(*this, rows_, kRows);
-    bind_pane_control(*this, row_spacing_, kRowSpacing);
+    AttachControl(cut_copies_, kCutCopies);
+    AttachControl(layout_size_, kLayoutSize);
+    AttachControl(copy_count_, kCopyCount);
+    AttachControl(grid_size_, kGridSize);
+    AttachControl(match_, kMatchWorkspace);
+    AttachControl(width_, kWidth);
+    AttachControl(length_, kLength);
+    AttachControl(auto_fit_, kAutoFit);
+    AttachControl(columns_, kColumns);
+    AttachControl(column_spacing_, kColumnSpacing);
+    AttachControl(rows_, kRows);
+    AttachControl(row_spacing_, kRowSpacing);
     return true;
 }
 

@@ -42,7 +42,7 @@ bool Pane::StoreValues() {
 }
 
 bool Pane::OnCommand(int command_id, ::win::MSG* msg) {
-    const int code = msg != nullptr ? ::win::HIWORD(msg->wParam) : 0;
+    const int code = tarnix::framework::command_notification(msg);
     return OnCommand(command_id, code);
 }
 

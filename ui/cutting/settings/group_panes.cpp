@@ -23,14 +23,6 @@ using Entry = CQB_VemoCutByMaterialPreset::Entry;
 
 namespace {
 
-int notification_of(const MSG* msg) {
-    return tarnix::ui::command_notification(msg);
-}
-
-void bind(CQB_Dialog& pane, CQB_Control& control, int item) {
-    tarnix::ui::bind_pane_control(pane, control, item);
-}
-
 CQB_VemoCutter* device_cutter(const CQB_VemoCutSettings2Dialog* window) {
     CQB_VemoDevice* device = window != nullptr ? window->GetDevice() : nullptr;
     return device != nullptr ? device->cutter : nullptr;
@@ -45,23 +37,13 @@ CQB_VemoCutterSettings* device_model(const CQB_VemoCutSettings2Dialog* window) {
 
 namespace tarnix::ui {
 
-void bind_pane_control(CQB_Dialog& pane, CQB_Control& control, int item) {
-    if (control.AttachToDialogItem(item, pane.GetHwnd(), pane.DialogNumber())) {
-        pane.AddControl(&control);
-    }
-}
-
-int command_notification(const MSG* msg) {
-    return msg != nullptr ? HIWORD(msg->wParam) : 0;
-}
-
 void GroupListScrolling::SetUp(CQB_Dialog& pane, int bar_item, int list_item,
                                CQB_ControlScrollViewContent& list) {
-    bind(pane, bar_, bar_item);
+    pane.AttachControl(bar_, bar_item);
     view_.SetScrollBars(nullptr, &bar_);
     list_ = &list;
     list.AttachToScrollView(&view_);
-    bind(pane, list, list_item);
+    pane.AttachControl(list, list_item);
     if (!bar_.GetHwnd()) {
         return;
     }
@@ -108,15 +90,15 @@ bool ColorPane::OnInitDialog() {
 }
 
 bool ColorPane::BindControls() {
-    bind(*this, job_mode_, kJobMode);
+    AttachControl(job_mode_, kJobMode);
     job_mode_.AddStringFromResource(kSeparateJobsText);
     job_mode_.AddStringFromResource(kSingleJobText);
     job_mode_.SetSelection(1);
-    bind(*this, color_kind_, kColorKind);
+    AttachControl(color_kind_, kColorKind);
     color_kind_.AddStringFromResource(kFillColorText);
     color_kind_.AddStringFromResource(kStrokeColorText);
     color_kind_.SetSelection(0);
-    bind(*this, check_all_, kCheckAll);
+    AttachControl(check_all_, kCheckAll);
     scrolling_.SetUp(*this, kScrollBar, kList, list_);
     list_.SetScrollBar(&scrolling_.Bar());
     return true;
@@ -151,7 +133,7 @@ bool ColorPane::StoreValues() {
 }
 
 bool ColorPane::OnCommand(int command_id, MSG* msg) {
-    const int code = notification_of(msg);
+    const int code = tarnix::framework::command_notification(msg);
     switch (command_id) {
         case kJobMode:
             if (code == CBN_SELCHANGE) {
@@ -224,13 +206,13 @@ bool LayersPane::OnInitDialog() {
 }
 
 bool LayersPane::BindControls() {
-    bind(*this, preset_label_, kPresetLabel);
-    bind(*this, presets_, kPresetList);
-    bind(*this, edit_, kEditPreset);
+    AttachControl(preset_label_, kPresetLabel);
+    AttachControl(presets_, kPresetList);
+    AttachControl(edit_, kEditPreset);
     edit_.SetIcon(kEditIcon);
-    bind(*this, use_presets_, kUsePresets);
-    bind(*this, job_mode_, kJobMode);
-    bind(*this, order_, kOrder);
+    AttachControl(use_presets_, kUsePresets);
+    AttachControl(job_mode_, kJobMode);
+    AttachControl(order_, kOrder);
     scrolling_.SetUp(*this, kScrollBar, kList, list_);
     list_.SetScrollBar(&scrolling_.Bar());
     return true;
@@ -303,7 +285,7 @@ bool LayersPane::StoreValues() {
 }
 
 bool LayersPane::OnCommand(int command_id, MSG* msg) {
-    const int code = notification_of(msg);
+    const int code = tarnix::framework::command_notification(msg);
     CQB_AppSettings& settings = GetAppSettings();
     switch (command_id) {
         case kJobMode:

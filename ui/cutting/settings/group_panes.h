@@ -14,11 +14,6 @@ class CQB_VemoCutter;
 
 namespace tarnix::ui {
 
-// Attaches the control to the pane's item and adds it to the pane's controls.
-void bind_pane_control(CQB_Dialog& pane, CQB_Control& control, int item);
-// The notification code of a WM_COMMAND message; 0 without one.
-int command_notification(const ::win::MSG* msg);
-
 // The scroll bar of a group list's pane: moving it scrolls the list; the wheel moves it a line.
 class GroupListScrolling {
 public:

@@ -513,7 +513,7 @@ bool CQB_VemoTilingDialog::OnCommand(int command_id, MSG* msg) {
         SetEditTool(tool);
         return true;
     }
-    const int code = msg ? HIWORD(msg->wParam) : 0;
+    const int code = tarnix::framework::command_notification(msg);
     switch (command_id) {
         case IDOK:
             if (StoreValues()) {

@@ -291,7 +291,7 @@ void CQB_VemoPathOffsetDialog::end_edit(int result) {
 }
 
 bool CQB_VemoPathOffsetDialog::OnCommand(int command_id, MSG* msg) {
-    const WORD code = msg != nullptr ? HIWORD(msg->wParam) : 0;
+    const WORD code = tarnix::framework::command_notification(msg);
     switch (command_id) {
         case IDOK:
             OnOK();

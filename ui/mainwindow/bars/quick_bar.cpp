@@ -239,13 +239,11 @@ bool CQB_VemoQuickbarUI::BindControls() {
         if (e.disabled_icon != 0) {
             b->SetDisabledIcon(static_cast<unsigned>(e.disabled_icon));
         }
-        if (b->AttachToDialogItem(e.command, GetHwnd(), DialogNumber())) {
-            AddControl(b);
+        if (AttachControl(*b, e.command)) {
             tooltip_.AddToolFromResource(b->GetHwnd(), e.tooltip);
         }
         CQB_ControlStaticText* caption = captions_[i].get();
-        if (caption->AttachToDialogItem(e.caption_id, GetHwnd(), DialogNumber())) {
-            AddControl(caption);
+        if (AttachControl(*caption, e.caption_id)) {
             SendMessageW(caption->GetHwnd(), WM_SETFONT,
                          static_cast<WPARAM>(caption_font_.font.value), TRUE);
         }

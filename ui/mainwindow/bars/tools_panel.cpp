@@ -458,9 +458,7 @@ CQB_VemoToolsUI::~CQB_VemoToolsUI() {
 bool CQB_VemoToolsUI::BindControls() {
     for (const model::ToolPaletteRow& row : model::tool_palette_rows()) {
         CQB_VemoToolsButton* b = buttons_[static_cast<int>(row.button)].get();
-        if (b->AttachToDialogItem(row.control_id, GetHwnd(), DialogNumber())) {
-            AddControl(b);
-        }
+        AttachControl(*b, row.control_id);
     }
     return true;
 }

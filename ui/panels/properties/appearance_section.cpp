@@ -9,13 +9,12 @@
 #include "document/doc/document.h"
 #include "document/fills/line_style.h"
 #include "document/undo/undo_action_vemo.h"
-#include "platform/win/common_controls.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/common_controls.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "ui/panels/properties/section_controls.h"
 
 using namespace ::win;
 using Section = CQB_VemoPropertiesSectionUI4Appearance;
@@ -175,7 +174,7 @@ bool Section::AttachControls() {
                      kFillSwatch, kStrokeSwatch, kButtCap, kRoundCap, kSquareCap, kMiterJoin,
                      kRoundJoin, kBevelJoin, kMiterBox, kWidthBox, kFillSlider, kFillOpacityBox,
                      kStrokeSlider, kStrokeOpacityBox}) {
-        AttachSectionItem(*this, *Control(item), item);
+        AttachControl(*Control(item), item);
     }
     if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
         const std::pair<int, unsigned> tips[] = {

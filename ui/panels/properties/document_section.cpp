@@ -9,8 +9,8 @@
 #include <iterator>
 
 #include "core/settings/app_settings.h"
-#include "core/settings/grid_settings.h"
 #include "core/settings/edition.h"
+#include "core/settings/grid_settings.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/cutter_registry.h"
@@ -24,7 +24,6 @@
 #include "document/page/preview_snap.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
-#include "ui/panels/properties/section_controls.h"
 #include "ui/panels/tooloptions/option_rules.h"
 
 using namespace ::win;
@@ -120,7 +119,7 @@ bool Section::AttachControls() {
                      kSubdivisionsBox, kAlphaSlider, kAlphaText, kOutlinesBox, kRegMarksBox,
                      kPrintMarginsBox, kPageColorButton, kPageColorBox, kTemplateButton,
                      kTemplateNameText, kTemplateBox, kGuidelinesBox, kGuidelinesButton}) {
-        AttachSectionItem(*this, *Control(item), item);
+        AttachControl(*Control(item), item);
     }
     if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
         const std::pair<CQB_Control*, unsigned> tips[] = {

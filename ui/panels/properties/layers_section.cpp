@@ -6,7 +6,6 @@
 #include "framework/controls/menu.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/window.h"
-#include "ui/panels/properties/section_controls.h"
 
 using namespace ::win;
 
@@ -21,8 +20,8 @@ constexpr int kSizeBottomRight = 8;
 }  // namespace
 
 bool CQB_VemoLayersSection::AttachControls() {
-    if (!AttachSectionItem(*this, list_, kListItem) || !attach_scroll_bar() ||
-        !AttachSectionItem(*this, header_, kHeaderItem)) {
+    if (!AttachControl(list_, kListItem) || !attach_scroll_bar() ||
+        !AttachControl(header_, kHeaderItem)) {
         return false;
     }
     // Without the layers menu the buttons have nothing to reach.
@@ -60,7 +59,7 @@ void CQB_VemoLayersSection::anchor_controls() {
 }
 
 bool CQB_VemoLayersSection::attach_scroll_bar() {
-    if (!AttachSectionItem(*this, scroll_bar_, kScrollItem)) {
+    if (!AttachControl(scroll_bar_, kScrollItem)) {
         return false;
     }
     scroll_bar_.SetRange(0);
@@ -128,11 +127,11 @@ void LimitSizingWidth(int edge, RECT& rect, int max_width) {
 bool CQB_VemoLayersSection::attach_buttons() {
     for (int item : {kFolderItem, kDeleteItem}) {
         CQB_VemoLayersButton* button = host_.GetLayersButton(item);
-        if (button != nullptr && !AttachSectionItem(*this, *button, item)) {
+        if (button != nullptr && !AttachControl(*button, item)) {
             return false;
         }
     }
-    if (!AttachSectionItem(*this, menu_button_, kMenuItem)) {
+    if (!AttachControl(menu_button_, kMenuItem)) {
         return false;
     }
     if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {

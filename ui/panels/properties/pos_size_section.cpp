@@ -197,27 +197,19 @@ CQB_ControlButton* Section::Button(int item) {
     return nullptr;
 }
 
-bool Section::attach(CQB_Control& control, int item) {
-    if (!control.AttachToDialogItem(item, GetHwnd(), DialogNumber())) {
-        return false;
-    }
-    AddControl(&control);
-    return true;
-}
-
 // ---- the contract
 
 bool Section::AttachControls() {
-    attach(x_, kXBox);
-    attach(y_, kYBox);
+    AttachControl(x_, kXBox);
+    AttachControl(y_, kYBox);
     for (int i = 0; i < kButtonCount; ++i) {
-        attach(buttons_[static_cast<std::size_t>(i)], kButtons[i].item);
+        AttachControl(buttons_[static_cast<std::size_t>(i)], kButtons[i].item);
     }
-    attach(width_, kWidthBox);
-    attach(height_box_, kHeightBox);
-    attach(keep_, kKeepProportions);
-    attach(align_target_, kAlignTarget);
-    attach(reference_, CQB_VemoControlPropertiesPosition::kItemId);
+    AttachControl(width_, kWidthBox);
+    AttachControl(height_box_, kHeightBox);
+    AttachControl(keep_, kKeepProportions);
+    AttachControl(align_target_, kAlignTarget);
+    AttachControl(reference_, CQB_VemoControlPropertiesPosition::kItemId);
 
     if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
         const std::pair<CQB_Control*, unsigned> tips[] = {

@@ -124,7 +124,6 @@ private:
     // The current page's selection, or null.
     CQB_VemoSelectionList* selection() const;
     bool selection_bounds(tarnix::ui::InchBounds* bounds) const;
-    bool attach(CQB_Control& control, int item);
     // The box's number in inches; false when it holds none.
     bool read_inches(const CQB_ControlEditBoxMeasure& box, double* inches) const;
     void show_length(CQB_ControlEditBoxMeasure& box, double inches);

@@ -19,7 +19,6 @@
 #include "ui/panels/properties/layers_header.h"
 #include "ui/panels/properties/pos_size_section.h"
 #include "ui/panels/properties/prop_side_bar.h"
-#include "ui/panels/properties/section_controls.h"
 #include "ui/panels/properties/style_section.h"
 #include "ui/panels/properties/text_section.h"
 #include "ui/panels/properties/web_sections.h"
@@ -478,14 +477,6 @@ void CQB_VemoPropertiesSectionUI4::on_box_edited(CQB_ControlEditBox* box) {
     if (box && box->GetHwnd()) {
         OnControlNotify(0, box->GetHwnd());
     }
-}
-
-bool AttachSectionItem(CQB_Dialog& section, CQB_Control& control, int item) {
-    if (!control.AttachToDialogItem(item, section.GetHwnd(), section.DialogNumber())) {
-        return false;
-    }
-    section.AddControl(&control);
-    return true;
 }
 
 void CQB_VemoPropertiesSectionUI4::SetFocusWindow(HWND window) {

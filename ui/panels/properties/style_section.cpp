@@ -22,7 +22,6 @@
 #include "platform/win/message.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
 #include "ui/panels/properties/fill_stroke_section.h"
-#include "ui/panels/properties/section_controls.h"
 #include "ui/panels/tooloptions/option_rules.h"
 
 using namespace ::win;
@@ -215,7 +214,7 @@ bool Section::AttachControls() {
     for (int item : {kStyleList, kSizeLabel, kSizeBox, kMiterLabel, kMiterBox, kWeldBox,
                      kCutLineTypeList, kToolLabel, kToolList, kClippingLabel, kClippingList,
                      kPresetLabel, kPresetList, kEditPresetsButton}) {
-        AttachSectionItem(*this, *Control(item), item);
+        AttachControl(*Control(item), item);
     }
     if (edit_presets_.GetHwnd()) {
         edit_presets_.SetIcon(kEditPresetsIcon);

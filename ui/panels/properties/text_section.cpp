@@ -20,7 +20,6 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/controls/drop_down_placement.h"
-#include "ui/panels/properties/section_controls.h"
 #include "ui/panels/tooloptions/option_rules.h"
 
 using namespace ::win;
@@ -200,31 +199,31 @@ CQB_ControlEditBox* Section::Box(int item) {
 }
 
 bool Section::AttachControls() {
-    AttachSectionItem(*this, view_list_, kViewList);
-    if (AttachSectionItem(*this, font_list_, kFontList) && !font_list_proc_) {
+    AttachControl(view_list_, kViewList);
+    if (AttachControl(font_list_, kFontList) && !font_list_proc_) {
         HWND list = font_list_.GetHwnd();
         font_list_proc_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeepDropDownOnScreen)));
         SetWindowLongPtrW(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
-    AttachSectionItem(*this, favorite_, kFavoriteButton);
-    AttachSectionItem(*this, bold_, kBoldBox);
-    AttachSectionItem(*this, italic_, kItalicBox);
-    AttachSectionItem(*this, reload_, kReloadButton);
-    AttachSectionItem(*this, font_file_, kFontFileButton);
+    AttachControl(favorite_, kFavoriteButton);
+    AttachControl(bold_, kBoldBox);
+    AttachControl(italic_, kItalicBox);
+    AttachControl(reload_, kReloadButton);
+    AttachControl(font_file_, kFontFileButton);
     for (int i = 0; i < 4; ++i) {
-        AttachSectionItem(*this, justify_[static_cast<std::size_t>(i)], kJustify[i].item);
+        AttachControl(justify_[static_cast<std::size_t>(i)], kJustify[i].item);
     }
-    AttachSectionItem(*this, justify_options_, kJustifyOptions);
-    AttachSectionItem(*this, sizing_list_, kSizingList);
-    AttachSectionItem(*this, size_, kSizeBox);
-    AttachSectionItem(*this, tracking_, kTrackingBox);
-    AttachSectionItem(*this, leading_, kLeadingBox);
-    AttachSectionItem(*this, offset_, kOffsetBox);
-    AttachSectionItem(*this, width_, kWidthBox);
-    AttachSectionItem(*this, rotation_kind_list_, kRotationKindList);
-    AttachSectionItem(*this, angle_, kAngleBox);
-    AttachSectionItem(*this, skew_angle_, kSkewAngleBox);
+    AttachControl(justify_options_, kJustifyOptions);
+    AttachControl(sizing_list_, kSizingList);
+    AttachControl(size_, kSizeBox);
+    AttachControl(tracking_, kTrackingBox);
+    AttachControl(leading_, kLeadingBox);
+    AttachControl(offset_, kOffsetBox);
+    AttachControl(width_, kWidthBox);
+    AttachControl(rotation_kind_list_, kRotationKindList);
+    AttachControl(angle_, kAngleBox);
+    AttachControl(skew_angle_, kSkewAngleBox);
 
     if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
         const std::pair<CQB_Control*, unsigned> tips[] = {

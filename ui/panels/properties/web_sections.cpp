@@ -40,10 +40,9 @@ CQB_VemoSectionBrowser::CQB_VemoSectionBrowser(bool listen_to_events) {
 }
 
 bool CQB_VemoSectionBrowser::Bind(CQB_Dialog& section) {
-    if (!browser_.AttachToDialogItem(kBrowserItem, section.GetHwnd(), section.DialogNumber())) {
+    if (!section.AttachControl(browser_, kBrowserItem)) {
         return false;
     }
-    section.AddControl(&browser_);
     GetClientRect(section.GetHwnd(), &reference_);
     anchor();
     return true;
@@ -111,14 +110,6 @@ CQB_VemoPropertiesSectionUI4Hints::~CQB_VemoPropertiesSectionUI4Hints() {
     ClearHintMaps();
 }
 
-bool CQB_VemoPropertiesSectionUI4Hints::bind(CQB_Control& control, int item) {
-    if (!control.AttachToDialogItem(item, GetHwnd(), DialogNumber())) {
-        return false;
-    }
-    AddControl(&control);
-    return true;
-}
-
 bool CQB_VemoPropertiesSectionUI4Hints::OnInitDialog() {
     AttachControls();
     InitControls();
@@ -127,9 +118,9 @@ bool CQB_VemoPropertiesSectionUI4Hints::OnInitDialog() {
 
 bool CQB_VemoPropertiesSectionUI4Hints::AttachControls() {
     height_ = window_height(GetHwnd());
-    bind(home_, kHomeButton);
-    bind(back_, kBackButton);
-    bind(forward_, kForwardButton);
+    AttachControl(home_, kHomeButton);
+    AttachControl(back_, kBackButton);
+    AttachControl(forward_, kForwardButton);
     return true;
 }
 

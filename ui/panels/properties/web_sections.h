@@ -89,8 +89,6 @@ public:
     CQB_ControlButton& Button(int item);
 
 private:
-    bool bind(CQB_Control& control, int item);
-
     std::map<std::uint32_t, CQB_WString> page_names_;
     std::map<std::uint32_t, CQB_WString> fallback_names_;
     CQB_ControlButton home_;

@@ -103,14 +103,6 @@ void CQB_VemoFooterSectionUI::notify_tool() const {
     }
 }
 
-bool CQB_VemoFooterSectionUI::attach(CQB_Control& control, int item) {
-    if (!control.AttachToDialogItem(item, GetHwnd(), DialogNumber())) {
-        return false;
-    }
-    AddControl(&control);
-    return true;
-}
-
 void CQB_VemoFooterSectionUI::set_up_edit(CQB_ControlEditBox& box, int filter,
                                           const tarnix::ui::SpinRange& range,
                                           bool commit_on_enter) {

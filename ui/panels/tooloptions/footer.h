@@ -104,8 +104,6 @@ protected:
     CQB_VemoFooterHost* host() const;
     CQB_VemoDocument* document() const;
     void notify_tool() const;
-    // Binds a control to its item and registers it; false when the item is missing.
-    bool attach(CQB_Control& control, int item);
     // The commit rules of an edit box: filter, spin, Enter (commits in place, or moves on) and
     // the step listener.
     void set_up_edit(CQB_ControlEditBox& box, int filter, const tarnix::ui::SpinRange& range,

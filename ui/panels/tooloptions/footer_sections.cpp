@@ -81,7 +81,7 @@ CQB_VemoObjectGroupTextArch* first_arched_text(const CQB_VemoSelectionList& sele
 // ---- freehand ---------------------------------------------------------------------------------
 
 bool CQB_VemoFooterSectionUI_ToolFreehand::AttachControls() {
-    attach(smoothing_, kSmoothingItem);
+    AttachControl(smoothing_, kSmoothingItem);
     return true;
 }
 
@@ -127,7 +127,7 @@ void commit_size(CQB_ControlEditBoxMeasure& box, double factor, double& stored) 
 }  // namespace
 
 bool CQB_VemoFooterSectionUI_ToolBrush::AttachControls() {
-    attach(size_, kSizeItem);
+    AttachControl(size_, kSizeItem);
     return true;
 }
 
@@ -152,10 +152,10 @@ bool CQB_VemoFooterSectionUI_ToolBrush::OnControlNotify(std::uintptr_t, HWND con
 // ---- eraser -----------------------------------------------------------------------------------
 
 bool CQB_VemoFooterSectionUI_ToolErase::AttachControls() {
-    attach(shape_, kShapeItem);
-    attach(size_, kSizeItem);
-    attach(keep_closed_, kKeepClosedItem);
-    attach(inverse_, kInverseItem);
+    AttachControl(shape_, kShapeItem);
+    AttachControl(size_, kSizeItem);
+    AttachControl(keep_closed_, kKeepClosedItem);
+    AttachControl(inverse_, kInverseItem);
     return true;
 }
 
@@ -218,7 +218,7 @@ bool CQB_VemoFooterSectionUI_ToolErase::OnControlNotify(std::uintptr_t, HWND con
 // ---- rounded rectangle ------------------------------------------------------------------------
 
 bool CQB_VemoFooterSectionUI_ToolShapeRoundRect::AttachControls() {
-    attach(radius_, kRadiusItem);
+    AttachControl(radius_, kRadiusItem);
     return true;
 }
 
@@ -247,7 +247,7 @@ bool CQB_VemoFooterSectionUI_ToolShapeRoundRect::OnControlNotify(std::uintptr_t,
 // ---- polygon ----------------------------------------------------------------------------------
 
 bool CQB_VemoFooterSectionUI_ToolShapePolygon::AttachControls() {
-    attach(corners_, kCornersItem);
+    AttachControl(corners_, kCornersItem);
     return true;
 }
 
@@ -281,9 +281,9 @@ CQB_VemoFooterSectionUI_ToolShapeStar::~CQB_VemoFooterSectionUI_ToolShapeStar() 
 }
 
 bool CQB_VemoFooterSectionUI_ToolShapeStar::AttachControls() {
-    attach(points_, kPointsItem);
-    attach(slider_, kSliderItem);
-    attach(radius_, kRadiusItem);
+    AttachControl(points_, kPointsItem);
+    AttachControl(slider_, kSliderItem);
+    AttachControl(radius_, kRadiusItem);
     return true;
 }
 
@@ -369,10 +369,10 @@ bool CQB_VemoFooterSectionUI_ToolShapeStar::OnControlNotify(std::uintptr_t, HWND
 // ---- spiral -----------------------------------------------------------------------------------
 
 bool CQB_VemoFooterSectionUI_ToolShapeSpiral::AttachControls() {
-    attach(turns_, kTurnsItem);
-    attach(divergence_, kDivergenceItem);
-    attach(inner_radius_, kInnerRadiusItem);
-    attach(clockwise_, kClockwiseItem);
+    AttachControl(turns_, kTurnsItem);
+    AttachControl(divergence_, kDivergenceItem);
+    AttachControl(inner_radius_, kInnerRadiusItem);
+    AttachControl(clockwise_, kClockwiseItem);
     return true;
 }
 
@@ -467,8 +467,8 @@ bool CQB_VemoFooterSectionUI_ToolShapeSpiral::OnControlNotify(std::uintptr_t, HW
 // ---- stencil bridge ---------------------------------------------------------------------------
 
 bool CQB_VemoFooterSectionUI_ToolStencilBridge::AttachControls() {
-    attach(size_, kSizeItem);
-    if (attach(negative_, kNegativeItem)) {
+    AttachControl(size_, kSizeItem);
+    if (AttachControl(negative_, kNegativeItem)) {
         negative_.Show(false);
     }
     return true;
@@ -508,9 +508,9 @@ bool CQB_VemoFooterSectionUI_ToolStencilBridge::OnControlNotify(std::uintptr_t, 
 // ---- text on an arch --------------------------------------------------------------------------
 
 bool CQB_VemoFooterSectionUI_ToolTextArch::AttachControls() {
-    attach(radius_, kRadiusItem);
-    attach(angle_, kAngleItem);
-    attach(side_, kSideItem);
+    AttachControl(radius_, kRadiusItem);
+    AttachControl(angle_, kAngleItem);
+    AttachControl(side_, kSideItem);
     return true;
 }
 
@@ -601,7 +601,7 @@ bool CQB_VemoFooterSectionUI_ToolTextArch::OnControlNotify(std::uintptr_t, HWND 
 // ---- text on a path ---------------------------------------------------------------------------
 
 bool CQB_VemoFooterSectionUI_ToolTextPath::AttachControls() {
-    attach(offset_, kOffsetItem);
+    AttachControl(offset_, kOffsetItem);
     return true;
 }
 

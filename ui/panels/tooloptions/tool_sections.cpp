@@ -44,7 +44,7 @@ void show_choice(CQB_ControlDropList& list, int index) {
 // ---- selection --------------------------------------------------------------------------------
 
 bool CQB_VemoFooterSectionUI_ToolArrow::AttachControls() {
-    attach(handles_, kHandlesItem);
+    AttachControl(handles_, kHandlesItem);
     return true;
 }
 
@@ -90,7 +90,7 @@ CQB_VemoFooterSectionUI_NodeJoins::CQB_VemoFooterSectionUI_NodeJoins(
 
 bool CQB_VemoFooterSectionUI_NodeJoins::AttachControls() {
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        if (attach(buttons_[i], items_[i])) {
+        if (AttachControl(buttons_[i], items_[i])) {
             buttons_[i].SetIcon(kIcons[i]);
         }
     }
@@ -172,12 +172,12 @@ CQB_VemoFooterSectionUI_ToolZoom::~CQB_VemoFooterSectionUI_ToolZoom() {
 bool CQB_VemoFooterSectionUI_ToolZoom::AttachControls() {
     static constexpr int kButtons[4] = {kZoomInItem, kZoomOutItem, kZoomSelectionItem, kFitItem};
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        if (attach(buttons_[i], kButtons[i])) {
+        if (AttachControl(buttons_[i], kButtons[i])) {
             buttons_[i].SetIcon(kZoomIcons[i]);
         }
     }
-    attach(slider_, kSliderItem);
-    attach(percent_, kPercentItem);
+    AttachControl(slider_, kSliderItem);
+    AttachControl(percent_, kPercentItem);
     return true;
 }
 
@@ -275,7 +275,7 @@ void CQB_VemoFooterSectionUI_ToolZoom::ApplyZoom(int percentage) {
 
 bool CQB_VemoFooterSectionUI_ToolRuler::AttachControls() {
     for (std::size_t i = 0; i < readouts_.size(); ++i) {
-        attach(readouts_[i], kReadoutItems[i]);
+        AttachControl(readouts_[i], kReadoutItems[i]);
     }
     return true;
 }
@@ -308,7 +308,7 @@ void CQB_VemoFooterSectionUI_ToolRuler::ShowMeasurement(double x1, double y1, do
 // ---- eyedropper -------------------------------------------------------------------------------
 
 bool CQB_VemoFooterSectionUI_ToolEyeDropper::AttachControls() {
-    attach(sample_, kSampleItem);
+    AttachControl(sample_, kSampleItem);
     return true;
 }
 
@@ -342,7 +342,7 @@ bool CQB_VemoFooterSectionUI_ToolEyeDropper::OnCommand(int command_id, MSG* msg)
 // ---- crop -------------------------------------------------------------------------------------
 
 bool CQB_VemoFooterSectionUI_ToolCrop::AttachControls() {
-    attach(selection_only_, kSelectionOnlyItem);
+    AttachControl(selection_only_, kSelectionOnlyItem);
     return true;
 }
 
