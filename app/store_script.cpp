@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/backend_headless/recording_web_view.h"
+#include "platform/sys/code_page.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/account/store_dialog.h"
@@ -11,10 +12,6 @@
 
 namespace tarnix::app {
 namespace {
-
-std::string utf8(const std::wstring& text) {
-    return CQB_WString(text.c_str()).ToUtf8StdString();
-}
 
 bool write_state(CQB_VemoStoreDialog* store, const std::string& path) {
     std::ofstream out(path);
@@ -25,7 +22,7 @@ bool write_state(CQB_VemoStoreDialog* store, const std::string& path) {
     out << "shown " << (window && ::win::IsWindowVisible(window) ? 1 : 0) << "\n";
     const CQB_WtlWebBrowserControl* host = store ? store->Browser().GetHost() : nullptr;
     const platform::WebView* page = host ? host->GetWebView() : nullptr;
-    out << "address " << (page ? utf8(page->address()) : std::string()) << "\n";
+    out << "address " << (page ? platform::wide_to_utf8(page->address()) : std::string()) << "\n";
     out << "home " << (store ? store->GetHomePageAddress().ToUtf8StdString() : std::string())
         << "\n";
     out << "back " << (page ? page->back_count() : 0) << "\n";

@@ -22,15 +22,6 @@ constexpr std::size_t kMaxExtension = 31;
 
 namespace sys = tarnix::platform;
 
-std::wstring wide(const std::string& text) {
-    std::wstring out;
-    if (!sys::utf8_to_wide(text, out)) {
-        // A name that is not UTF-8 keeps its bytes readable rather than vanishing.
-        out = sys::ansi_to_wide(text);
-    }
-    return out;
-}
-
 // Drops the last component; false when nothing can be dropped (the root or an empty text).
 bool remove_file_spec(std::wstring& text) {
     if (text.empty()) {
@@ -540,7 +531,7 @@ bool CQB_FilePath::ListFolder(CQB_FilePathList& list) const {
         if (name.empty() || name[0] == '.') {
             continue;
         }
-        list.Add(CQB_FilePath(join(path_, wide(name))));
+        list.Add(CQB_FilePath(join(path_, sys::utf8_or_ansi_to_wide(name))));
     }
     return true;
 }
@@ -626,7 +617,7 @@ bool CQB_FilePath::ResolveShortcut(CQB_FilePath& target) const {
     if (path_.empty() || !sys::read_symlink(GetPathUtf8(), raw) || raw.empty()) {
         return false;
     }
-    const std::wstring text = wide(raw);
+    const std::wstring text = sys::utf8_or_ansi_to_wide(raw);
     if (text[0] == kSep) {
         target.SetPath(text);
     } else {

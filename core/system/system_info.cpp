@@ -1,13 +1,13 @@
 // Reading os-release and uname into the system information record.
 #include "core/system/system_info.h"
 
-#include "core/text/wstring.h"
+#include "core/system/system_queries.h"
+#include "platform/sys/code_page.h"
 
 #include <sys/utsname.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace tarnix::core {
@@ -56,26 +56,10 @@ std::string os_release_value(const std::string& text, const std::string& key) {
 
 namespace {
 
-std::string read_text(const char* path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream text;
-    if (ok) {
-        // os-release is a few hundred bytes; anything larger is not one.
-        char buffer[16384];
-        in.read(buffer, sizeof buffer);
-        text.write(buffer, in.gcount());
-    }
-    return text.str();
-}
+using tarnix::platform::utf8_or_ansi_to_wide;
 
-std::wstring widen(const std::string& utf8) {
-    CQB_WString text;
-    if (!text.SetUtf8(utf8.c_str())) {
-        text.SetAnsi(utf8.c_str());
-    }
-    return text.ToStdWString();
-}
+// os-release is a few hundred bytes; anything larger is not one.
+constexpr std::size_t kMaxOsReleaseBytes = 16384;
 
 bool is_64bit_machine(const std::string& machine) {
     static const char* const k64[] = {"x86_64",  "aarch64", "ppc64",       "ppc64le", "s390x",
@@ -92,9 +76,9 @@ bool is_64bit_machine(const std::string& machine) {
 
 CQB_SystemInfo::CQB_SystemInfo() {
     bool ok = false;
-    std::string text = read_text("/etc/os-release", ok);
+    std::string text = tarnix::core::read_small_file("/etc/os-release", ok, kMaxOsReleaseBytes);
     if (!ok) {
-        text = read_text("/usr/lib/os-release", ok);
+        text = tarnix::core::read_small_file("/usr/lib/os-release", ok, kMaxOsReleaseBytes);
     }
     build(text, ok, tarnix::core::read_kernel_facts());
 }
@@ -116,9 +100,10 @@ void CQB_SystemInfo::build(const std::string& os_release, bool have_os_release,
             pretty += " " + version;
         }
     }
-    name = widen(pretty.empty() ? std::string("Linux") : pretty);
-    edition = have_os_release ? widen(os_release_value(os_release, "VARIANT")) : std::wstring();
-    platform = widen(kernel.sysname);
+    name = utf8_or_ansi_to_wide(pretty.empty() ? std::string("Linux") : pretty);
+    edition = have_os_release ? utf8_or_ansi_to_wide(os_release_value(os_release, "VARIANT"))
+                              : std::wstring();
+    platform = utf8_or_ansi_to_wide(kernel.sysname);
 
     std::sscanf(kernel.release.c_str(), "%d.%d", &major_version, &minor_version);
     // The kernel's version text starts with its build number: "#1 SMP ...".
@@ -130,7 +115,7 @@ void CQB_SystemInfo::build(const std::string& os_release, bool have_os_release,
     is_64bit = is_64bit_machine(machine);
 
     std::wstring text =
-        widen(kernel.release) + L" (Build " + std::to_wstring(build_number) + L")\n";
+        utf8_or_ansi_to_wide(kernel.release) + L" (Build " + std::to_wstring(build_number) + L")\n";
     if (text.size() > kServicePackChars - 1) {
         text.resize(kServicePackChars - 1);
     }

@@ -3,6 +3,7 @@
 
 #include "core/system/system_info.h"
 #include "core/text/wstring.h"
+#include "platform/sys/code_page.h"
 #include "platform/sys/removable_drives.h"
 
 #include <curl/curl.h>
@@ -20,23 +21,23 @@
 #include <mutex>
 #include <sstream>
 
+using tarnix::platform::utf8_or_ansi_to_wide;
+
 namespace tarnix::core {
 
-namespace {
-
-std::string read_small_file(const std::string& path, bool& ok) {
+std::string read_small_file(const std::string& path, bool& ok, std::size_t max_bytes) {
     std::ifstream in(path, std::ios::binary);
     ok = static_cast<bool>(in);
     std::string text;
     if (ok) {
-        // The tables read here are small; a bound keeps an odd file from taking memory.
-        constexpr std::size_t kMaxBytes = 1 << 20;
-        text.resize(kMaxBytes);
-        in.read(text.data(), kMaxBytes);
+        text.resize(max_bytes);
+        in.read(text.data(), static_cast<std::streamsize>(max_bytes));
         text.resize(static_cast<std::size_t>(in.gcount()));
     }
     return text;
 }
+
+namespace {
 
 bool has_default_route(const std::string& ipv4, const std::string& ipv6) {
     std::istringstream v4(ipv4);
@@ -79,18 +80,6 @@ std::string decode_udev_escapes(const std::string& name) {
         out.push_back(name[i]);
     }
     return out;
-}
-
-std::wstring widen(const std::string& utf8) {
-    CQB_WString text;
-    if (!text.SetUtf8(utf8.c_str())) {
-        text.SetAnsi(utf8.c_str());
-    }
-    return text.ToStdWString();
-}
-
-std::string narrow(const std::wstring& wide) {
-    return CQB_WString(wide.c_str()).ToUtf8StdString();
 }
 
 }  // namespace
@@ -249,7 +238,7 @@ bool GetCurrentUserName(CQB_WString& out) {
         out.Set(L"");
         return false;
     }
-    std::wstring name = tarnix::core::widen(found->pw_name);
+    std::wstring name = utf8_or_ansi_to_wide(found->pw_name);
     if (name.size() > 256) {
         name.resize(256);
     }
@@ -275,7 +264,7 @@ std::vector<std::wstring> ListLogicalDrives() {
     std::vector<std::wstring> drives;
     for (const std::string& point : tarnix::core::block_device_mounts(
              tarnix::core::read_small_file("/proc/self/mounts", ok))) {
-        drives.push_back(tarnix::core::widen(point));
+        drives.push_back(utf8_or_ansi_to_wide(point));
     }
     return drives;
 }
@@ -283,8 +272,8 @@ std::vector<std::wstring> ListLogicalDrives() {
 std::wstring GetVolumeLabel(const std::wstring& root) {
     bool ok = false;
     const std::string mounts = tarnix::core::read_small_file("/proc/self/mounts", ok);
-    std::wstring label = tarnix::core::widen(
-        tarnix::core::volume_label(mounts, "/dev/disk/by-label", tarnix::core::narrow(root)));
+    std::wstring label = utf8_or_ansi_to_wide(tarnix::core::volume_label(
+        mounts, "/dev/disk/by-label", tarnix::platform::wide_to_utf8(root.c_str())));
     if (label.size() > 260) {
         label.resize(260);
     }
@@ -293,7 +282,7 @@ std::wstring GetVolumeLabel(const std::wstring& root) {
 
 bool GetVolumeSpace(const std::wstring& root, std::uint64_t& total, std::uint64_t& free_bytes) {
     struct statvfs info {};
-    if (::statvfs(tarnix::core::narrow(root).c_str(), &info) != 0) {
+    if (::statvfs(tarnix::platform::wide_to_utf8(root.c_str()).c_str(), &info) != 0) {
         return false;
     }
     total = static_cast<std::uint64_t>(info.f_blocks) * info.f_frsize;

@@ -2,6 +2,7 @@
 // connectivity.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +52,11 @@ int GetRandomNumber();
 namespace tarnix::core {
 
 inline constexpr const char* kConnectivityTestUrl = "http://www.example.com/";
+
+// The first `max_bytes` of a system text (/proc, /etc); `ok` false when it cannot be opened.
+// The bound keeps an odd file from taking memory.
+std::string read_small_file(const std::string& path, bool& ok,
+                            std::size_t max_bytes = std::size_t{1} << 20);
 
 // The connectivity check over given inputs: the route tables (IPv4 and IPv6 in the kernel's
 // "/proc/net" formats; a path that cannot be read counts as no route) and the page to fetch.

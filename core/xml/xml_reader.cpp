@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "core/streams/base64.h"
-#include "core/xml/detail/xml_file_source.h"
 #include "core/text/color.h"
+#include "core/xml/detail/xml_file_source.h"
 #include "platform/sys/files.h"
+#include "platform/sys/text_case.h"
 
 namespace {
 
@@ -53,23 +54,6 @@ void ignore_error(void*, xmlErrorPtr) {}
 
 bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool equals_ignoring_case(const std::string& text, const char* word) {
-    const std::size_t n = std::strlen(word);
-    if (text.size() != n) {
-        return false;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != word[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Past leading white space and one sign, which sets `negative`.
@@ -418,7 +402,8 @@ double CQB_XmlNode::GetDouble(double default_value) const {
 bool CQB_XmlNode::GetBool() const {
     std::string text;
     bool found = false;
-    return node_text_utf8(node_, fallback_, text, found) && equals_ignoring_case(text, "true");
+    return node_text_utf8(node_, fallback_, text, found) &&
+           tarnix::platform::equal_ignoring_ascii_case(text, "true");
 }
 
 std::unique_ptr<std::uint8_t[]> CQB_XmlNode::GetBase64Bytes(std::uint32_t& size,
@@ -504,6 +489,16 @@ _xmlNode* xml_first_element(_xmlNode* node) {
 
 _xmlNode* xml_next_element(_xmlNode* node) {
     return node != nullptr ? xmlNextElementSibling(node) : nullptr;
+}
+
+_xmlNode* xml_first_child_named(_xmlNode* parent, const char* name) {
+    for (_xmlNode* child = xml_first_element(parent); child != nullptr;
+         child = xml_next_element(child)) {
+        if (xml_is_element(child, name)) {
+            return child;
+        }
+    }
+    return nullptr;
 }
 
 int xml_element_depth(_xmlNode* root) {

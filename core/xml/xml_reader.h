@@ -103,6 +103,8 @@ const char* xml_element_name(_xmlNode* node);
 bool xml_is_element(const _xmlNode* node, const char* name);
 _xmlNode* xml_first_element(_xmlNode* node);
 _xmlNode* xml_next_element(_xmlNode* node);
+// The first child element called `name`; null when there is none or no parent.
+_xmlNode* xml_first_child_named(_xmlNode* parent, const char* name);
 // The deepest element nesting below `element` (it counting 1), without recursion.
 int xml_element_depth(_xmlNode* element);
 // The attribute as a node CQB_XmlNode reads; null when the element lacks it or is no element.

@@ -4,23 +4,9 @@
 #include <string>
 
 #include "platform/serial/serial_ports.h"
+#include "platform/sys/text_case.h"
 
 namespace {
-
-bool same_ascii_nocase(const wchar_t* a, const wchar_t* b) {
-    for (;; ++a, ++b) {
-        wchar_t x = *a;
-        wchar_t y = *b;
-        x = (x >= L'A' && x <= L'Z') ? static_cast<wchar_t>(x - L'A' + L'a') : x;
-        y = (y >= L'A' && y <= L'Z') ? static_cast<wchar_t>(y - L'A' + L'a') : y;
-        if (x != y) {
-            return false;
-        }
-        if (x == 0) {
-            return true;
-        }
-    }
-}
 
 std::unique_ptr<CQB_DevicePort> port_of(std::int32_t kind, const CQB_WString& name,
                                         const CQB_WString& address, std::int32_t number) {
@@ -53,7 +39,7 @@ CQB_BluetoothLeCharacteristic& CQB_BluetoothLeService::FindOrAddCharacteristic(
     const wchar_t* text) {
     const wchar_t* wanted = text != nullptr ? text : L"";
     for (const auto& characteristic : characteristics) {
-        if (same_ascii_nocase(characteristic->name.c_str(), wanted)) {
+        if (tarnix::platform::equal_ignoring_ascii_case(characteristic->name.c_str(), wanted)) {
             return *characteristic;
         }
     }
@@ -67,7 +53,7 @@ CQB_BluetoothLeCharacteristic& CQB_BluetoothLeService::FindOrAddCharacteristic(
 CQB_BluetoothLeService& CQB_BluetoothLeDeviceInfo::FindOrAddService(const wchar_t* text) {
     const wchar_t* wanted = text != nullptr ? text : L"";
     for (const auto& service : services) {
-        if (same_ascii_nocase(service->name.c_str(), wanted)) {
+        if (tarnix::platform::equal_ignoring_ascii_case(service->name.c_str(), wanted)) {
             return *service;
         }
     }

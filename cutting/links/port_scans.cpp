@@ -8,6 +8,7 @@
 #include "platform/print/raw_print_queue.h"
 #include "platform/serial/parallel_ports.h"
 #include "platform/serial/serial_ports.h"
+#include "platform/sys/text_case.h"
 #include "platform/usb/usb_devices.h"
 
 namespace {
@@ -15,15 +16,6 @@ namespace {
 namespace tp = tarnix::platform;
 
 constexpr int kComNumberLimit = 100;
-
-std::wstring lower_ascii(std::wstring text) {
-    for (wchar_t& c : text) {
-        if (c >= L'A' && c <= L'Z') {
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-        }
-    }
-    return text;
-}
 
 // Adds the printer interfaces that the list's id list accepts; only the first with
 // `first_only`.
@@ -40,7 +32,7 @@ bool add_usb_printers(CQB_DevicePortList& list, bool first_only) {
         CQB_WString path;
         path.SetUtf8(printer.instance_id.c_str());
         const std::wstring wide = path.ToStdWString();
-        if (!list.usbIds->MatchesDevicePath(lower_ascii(wide).c_str())) {
+        if (!list.usbIds->MatchesDevicePath(tarnix::platform::lower_ascii(wide).c_str())) {
             continue;
         }
         auto port = std::make_unique<CQB_DevicePort>();

@@ -18,6 +18,7 @@
 #include "core/xml/xml_root.h"
 #include "core/xml/xml_writer.h"
 #include "document/fills/store_files.h"
+#include "platform/sys/text_case.h"
 
 std::uint32_t g_next_gradient_id = 0;
 std::vector<std::unique_ptr<CQB_VemoGradientPresetSet>> g_gradient_preset_sets;
@@ -70,22 +71,6 @@ CQB_Color rgb_from_packed(std::uint32_t packed, bool single_precision) {
 
 bool is_float_value(double value) {
     return std::isfinite(value) && std::fabs(value) <= FLT_MAX;
-}
-
-bool equals_ignoring_ascii_case(const std::string& text, const char* word) {
-    if (text.size() != std::strlen(word)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != word[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 struct FileStop {
@@ -515,9 +500,9 @@ bool read_gradient_preset(const void* bytes, std::size_t size, CQB_VemoGradient&
             CQB_WString type_text;
             CQB_XmlNode(attr).GetText(type_text);
             const std::string text = type_text.ToUtf8StdString();
-            if (equals_ignoring_ascii_case(text, "linear")) {
+            if (tarnix::platform::equal_ignoring_ascii_case(text, "linear")) {
                 read_type = CQB_VemoGradient::kLinear;
-            } else if (equals_ignoring_ascii_case(text, "radial")) {
+            } else if (tarnix::platform::equal_ignoring_ascii_case(text, "radial")) {
                 read_type = CQB_VemoGradient::kRadial;
             }
         }

@@ -32,7 +32,7 @@
 
 namespace {
 
-using tarnix::document::first_child_named;
+using tarnix::core::xml_first_child_named;
 using tarnix::document::first_element;
 using tarnix::document::named;
 using tarnix::document::next_element;
@@ -153,7 +153,8 @@ EntryKind entry_kind(const CQB_FilePath& path) {
 void remove_recovered_folders(const CQB_FilePath& index_path, const CQB_FilePath& undo_root) {
     const CQB_FilePath document_folder(index_path.GetFolderText());
     const CQB_FilePath process_folder(document_folder.GetFolderText());
-    if (undo_root.IsEmpty() || !CQB_FilePath(process_folder.GetFolderText()).IsSamePath(undo_root)) {
+    if (undo_root.IsEmpty() ||
+        !CQB_FilePath(process_folder.GetFolderText()).IsSamePath(undo_root)) {
         return;
     }
     const EntryKind process_kind = entry_kind(process_folder);
@@ -477,7 +478,7 @@ bool CQB_VemoAutosave::ReadIndex(CQB_VemoDocument& document, const CQB_FilePath&
         return false;
     }
     reading_folder_.SetPath(index_path.GetFolderText());
-    return ReadIndexElement(first_child_named(reader.GetRootElement(), "vemo_auto"), document);
+    return ReadIndexElement(xml_first_child_named(reader.GetRootElement(), "vemo_auto"), document);
 }
 
 bool CQB_VemoAutosave::ReadIndexElement(_xmlNode* element, CQB_VemoDocument& document) {
@@ -512,7 +513,7 @@ bool CQB_VemoAutosave::ReadPageFile(const CQB_FilePath& path, CQB_VemoDocument& 
     }
     CQB_XmlReader reader;
     _xmlNode* element =
-        first_child_named(tarnix::core::xml_load_root(reader, path), "vemo_auto_page");
+        xml_first_child_named(tarnix::core::xml_load_root(reader, path), "vemo_auto_page");
     if (element == nullptr) {
         return false;
     }

@@ -22,7 +22,7 @@ std::uint32_t g_undo_snapshot_counter = 0;
 
 namespace {
 
-using tarnix::document::first_child_named;
+using tarnix::core::xml_first_child_named;
 using tarnix::document::first_element;
 using tarnix::document::named;
 using tarnix::document::next_element;
@@ -291,7 +291,7 @@ bool CQB_UndoAction_Vemo::apply_snapshot(const CQB_FilePath& path) {
         }
         const std::int32_t page_id = read_record_int(record, "pg", -1, -1);
         CQB_VemoPage* page = document_->FindPage(static_cast<std::uint32_t>(page_id));
-        _xmlNode* element = first_child_named(record, "page");
+        _xmlNode* element = xml_first_child_named(record, "page");
         if (page == nullptr || element == nullptr) {
             return false;
         }
@@ -401,7 +401,7 @@ bool CQB_UndoAction_Vemo::run_items(std::int32_t direction) {
         return false;
     }
     CQB_XmlReader reader;
-    _xmlNode* record = first_child_named(
+    _xmlNode* record = xml_first_child_named(
         tarnix::core::xml_load_root(reader, temp_copy_ != nullptr ? *temp_copy_ : action_file_),
         "vemo_undo");
     if (record == nullptr) {

@@ -40,15 +40,6 @@ bool named(_xmlNode* node, const char* name) {
     return tarnix::core::xml_is_element(node, name);
 }
 
-_xmlNode* first_child_named(_xmlNode* parent, const char* name) {
-    for (_xmlNode* child = first_element(parent); child != nullptr; child = next_element(child)) {
-        if (named(child, name)) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 bool read_attribute(_xmlNode* element, const char* name, std::string& out) {
     return tarnix::core::xml_attribute(element, name, out);
 }

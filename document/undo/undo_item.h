@@ -75,7 +75,5 @@ const char* element_name_of(_xmlNode* node);
 _xmlNode* first_element(_xmlNode* node);
 _xmlNode* next_element(_xmlNode* node);
 bool named(_xmlNode* node, const char* name);
-// The first child element called `name`; null when there is none or no parent.
-_xmlNode* first_child_named(_xmlNode* parent, const char* name);
 
 }  // namespace tarnix::document

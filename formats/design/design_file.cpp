@@ -28,11 +28,6 @@ void read_capped(_xmlNode* element, const char* name, CQB_WString& out) {
     }
 }
 
-void write_text(CQB_XmlWriter& writer, const char* lead, const CQB_WString& text) {
-    writer.WriteRaw(lead);
-    writer.WriteEscapedString(text);
-}
-
 // A design joins documents that have their own objects: its ids from the file are not kept.
 void give_fresh_ids(CQB_VemoObject& object) {
     object.id = g_next_object_id++;

@@ -86,11 +86,6 @@ bool read_packed(_xmlNode* element, const char* name, CQB_Color& color) {
     return true;
 }
 
-void write_text(CQB_XmlWriter& writer, const char* lead, const CQB_WString& text) {
-    writer.WriteRaw(lead);
-    writer.WriteEscapedString(text);
-}
-
 // One colour by its model: "<p>_color_t", then its components.
 void read_model_color(_xmlNode* element, const std::string& prefix, CQB_Color& color) {
     std::string model;

@@ -24,10 +24,6 @@ namespace {
 
 constexpr const char* kTypeWords[] = {"even", "fixed", "custom"};
 
-const char* type_word(std::int32_t type) {
-    return type >= 0 && type < 3 ? kTypeWords[type] : "";
-}
-
 // A colour text into `color`; false, leaving it, for any other text.
 bool read_color(_xmlNode* element, const char* name, CQB_Color& color) {
     CQB_WString text;
@@ -203,8 +199,8 @@ bool CQB_VemoPlyxV5::ReadPageCanvas(CQB_VemoPage& page, _xmlNode* element) {
 
 void CQB_VemoPlyxV5::WriteTiles(CQB_VemoPage& page, CQB_XmlWriter& writer) {
     const CQB_VemoTilingSettings& t = page.tiling;
-    writer.WriteRaw("<tiles col_type=\"").WriteRaw(type_word(t.col_type));
-    writer.WriteRaw("\" row_type=\"").WriteRaw(type_word(t.row_type));
+    writer.WriteRaw("<tiles col_type=\"").WriteRaw(word_of(kTypeWords, t.col_type));
+    writer.WriteRaw("\" row_type=\"").WriteRaw(word_of(kTypeWords, t.row_type));
     writer.WriteRaw("\" col_even=\"").WriteInt32(t.col_even);
     writer.WriteRaw("\" row_even=\"").WriteInt32(t.row_even);
     writer.WriteRaw("\" col_fixed=\"").WriteDouble(t.col_fixed);
@@ -233,14 +229,9 @@ bool CQB_VemoPlyxV5::ReadTiles(CQB_VemoPage& page, _xmlNode* element) {
     // The setters refuse counts outside 1 to 1000 and fixed sizes below one internal unit (they
     // would build billions of tiles or divide by zero) and rebuild the grid after each change.
     auto read_type = [&](const char* name, bool (CQB_VemoTilingSettings::*set)(std::int32_t)) {
-        std::string word;
-        if (!attribute(element, name, word)) {
-            return;
-        }
-        for (std::int32_t k = 0; k < 3; ++k) {
-            if (word == kTypeWords[k]) {
-                (t.*set)(k);
-            }
+        std::int32_t type = 0;
+        if (read_word(element, name, kTypeWords, type)) {
+            (t.*set)(type);
         }
     };
     read_type("col_type", &CQB_VemoTilingSettings::SetColType);

@@ -30,26 +30,6 @@ constexpr const char* kPatternWords[] = {"cn", "fdl", "fdr", "gr", "ln", "ry"};
 // Origin corners are numbered from 1.
 constexpr const char* kOriginWords[] = {"tl", "tr", "bl", "br"};
 
-template <std::size_t N>
-const char* word_of(const char* const (&words)[N], std::int32_t value, std::int32_t first) {
-    const std::int32_t index = value - first;
-    return index >= 0 && index < static_cast<std::int32_t>(N) ? words[index] : "";
-}
-
-template <std::size_t N>
-void read_word(_xmlNode* element, const char* name, const char* const (&words)[N],
-               std::int32_t first, std::int32_t& field) {
-    std::string text;
-    if (!attribute(element, name, text)) {
-        return;
-    }
-    for (std::size_t i = 0; i < N; ++i) {
-        if (text == words[i]) {
-            field = static_cast<std::int32_t>(i) + first;
-        }
-    }
-}
-
 // Sizes and spacings of 0 or less, or not finite, would never advance a stone walk.
 void read_length(_xmlNode* element, const char* name, double& field) {
     double value = 0;
@@ -89,7 +69,7 @@ void CQB_VemoPlyxV5::WriteRhinestone(const CQB_VemoObject& object, CQB_XmlWriter
     // The rest of the record, which readers of the five classic settings pass over.
     write_flag(writer, "\" outline=\"", s.outline);
     write_flag(writer, "\" corner=\"", s.corner);
-    writer.WriteRaw("\" aast=\"").WriteRaw(word_of(kDirectionWords, s.aast, 0));
+    writer.WriteRaw("\" aast=\"").WriteRaw(word_of(kDirectionWords, s.aast));
     writer.WriteRaw("\" aat=\"").WriteInt32(s.aat);
     writer.WriteRaw("\" out_sz=\"").WriteInt32(s.out_sz);
     writer.WriteRaw("\" out_szmm=\"");
@@ -100,9 +80,9 @@ void CQB_VemoPlyxV5::WriteRhinestone(const CQB_VemoObject& object, CQB_XmlWriter
     write_exact(writer, s.spacingmm_f);
     write_flag(writer, "\" aa_f=\"", s.aa_f);
     write_flag(writer, "\" corner_f=\"", s.corner_f);
-    writer.WriteRaw("\" aast_f=\"").WriteRaw(word_of(kDirectionWords, s.aast_f, 0));
+    writer.WriteRaw("\" aast_f=\"").WriteRaw(word_of(kDirectionWords, s.aast_f));
     writer.WriteRaw("\" aat_f=\"").WriteInt32(s.aat_f);
-    writer.WriteRaw("\" fill_pat=\"").WriteRaw(word_of(kPatternWords, s.fill_pat, 0));
+    writer.WriteRaw("\" fill_pat=\"").WriteRaw(word_of(kPatternWords, s.fill_pat));
     write_flag(writer, "\" stag=\"", s.stag);
     writer.WriteRaw("\" ang_f=\"").WriteInt32(s.ang_f);
     writer.WriteRaw("\" fade_l=\"");
@@ -133,7 +113,7 @@ bool CQB_VemoPlyxV5::ReadRhinestone(CQB_VemoRhinestoneSettings& s, _xmlNode* ele
     read_length(element, "spacingmm", s.spacingmm);
     read_flag(element, "aa", s.aa);
     read_flag(element, "corner", s.corner);
-    read_word(element, "aast", kDirectionWords, 0, s.aast);
+    read_word(element, "aast", kDirectionWords, s.aast);
     read_int(element, "aat", s.aat);
     read_int(element, "out_sz", s.out_sz);
     read_length(element, "out_szmm", s.out_szmm);
@@ -142,15 +122,15 @@ bool CQB_VemoPlyxV5::ReadRhinestone(CQB_VemoRhinestoneSettings& s, _xmlNode* ele
     read_length(element, "spacingmm_f", s.spacingmm_f);
     read_flag(element, "aa_f", s.aa_f);
     read_flag(element, "corner_f", s.corner_f);
-    read_word(element, "aast_f", kDirectionWords, 0, s.aast_f);
+    read_word(element, "aast_f", kDirectionWords, s.aast_f);
     read_int(element, "aat_f", s.aat_f);
-    read_word(element, "fill_pat", kPatternWords, 0, s.fill_pat);
+    read_word(element, "fill_pat", kPatternWords, s.fill_pat);
     read_flag(element, "stag", s.stag);
     read_int(element, "ang_f", s.ang_f);
     read_double(element, "fade_l", s.fade_l);
     read_double(element, "fade_gap1", s.fade_gap1);
     read_int(element, "fade_a", s.fade_a);
-    read_word(element, "org", kOriginWords, 1, s.org);
+    read_word(element, "org", kOriginWords, s.org, 1);
     read_double(element, "orgx", s.orgx);
     read_double(element, "orgy", s.orgy);
     return true;

@@ -96,9 +96,7 @@ void CQB_VemoPlyxV5::WritePathList(const CQB_VemoObject& object, CQB_XmlWriter& 
         offsets.s = random_value();
         writer.WriteRaw("<pth i=\"").WriteUInt32(index);
         writer.WriteRaw("\" t=\"");
-        if (sub_path->nestingState >= 0 && sub_path->nestingState < 3) {
-            writer.WriteRaw(kClassWords[sub_path->nestingState]);
-        }
+        writer.WriteRaw(word_of(kClassWords, sub_path->nestingState));
         writer.WriteRaw("\" s=\"").WriteUInt32(offsets.s);
         if (!sub_path->nodes.empty()) {
             text.clear();
@@ -135,14 +133,7 @@ CQB_VemoSubPath* CQB_VemoPlyxV5::ReadSubPath(CQB_VemoObject& object, _xmlNode* e
     read_uint(element, "i", offsets.i);
     read_uint(element, "s", offsets.s);
     std::int32_t nesting = 0;
-    std::string word;
-    if (attribute(element, "t", word)) {
-        for (std::int32_t k = 0; k < 3; ++k) {
-            if (word == kClassWords[k]) {
-                nesting = k;
-            }
-        }
-    }
+    read_word(element, "t", kClassWords, nesting);
     std::string scratch;
     const char* text = attribute_text(element, "pts", scratch);
     if (text == nullptr || *text == '\0') {

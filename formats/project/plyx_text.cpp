@@ -35,34 +35,6 @@ constexpr std::size_t kMaxGlyphName = 10;
 // The largest code point; a file's larger number keeps only what fits.
 constexpr std::int64_t kMaxCodePoint = 0x10FFFF;
 
-const char* word_of(const char* const* words, int count, std::int32_t code) {
-    return code >= 0 && code < count && words[code] != nullptr ? words[code] : "";
-}
-
-// The index of an exact word, or -1.
-int code_of(const char* const* words, int count, const std::string& word) {
-    for (int k = 0; k < count; ++k) {
-        if (words[k] != nullptr && word == words[k]) {
-            return k;
-        }
-    }
-    return -1;
-}
-
-bool read_word(_xmlNode* element, const char* name, const char* const* words, int count,
-               std::int32_t& value) {
-    std::string word;
-    if (!attribute(element, name, word)) {
-        return false;
-    }
-    const int code = code_of(words, count, word);
-    if (code < 0) {
-        return false;
-    }
-    value = code;
-    return true;
-}
-
 void write_matrix(CQB_XmlWriter& writer, const char* name, const CQB_Matrix3x3& matrix) {
     writer.WriteRaw("<").WriteRaw(name);
     for (int k = 0; k < 9; ++k) {
@@ -128,10 +100,10 @@ void CQB_VemoPlyxV5::WriteText(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     const char* name = text_element_name(text->layoutKind);
     writer.WriteRaw("<").WriteRaw(name).WriteRaw(" ");
     WriteObjectAttributes(object, writer);
-    writer.WriteRaw("\" justify=\"").WriteRaw(word_of(kJustifyWords, 3, text->justification));
+    writer.WriteRaw("\" justify=\"").WriteRaw(word_of(kJustifyWords, text->justification));
     writer.WriteRaw("\" lspace=\"").WriteDouble(text->lineSpacing);
     if (auto* arch = dynamic_cast<CQB_VemoObjectGroupTextArch*>(text)) {
-        writer.WriteRaw("\" arch_tp=\"").WriteRaw(word_of(kArchWords, 2, arch->archKind));
+        writer.WriteRaw("\" arch_tp=\"").WriteRaw(word_of(kArchWords, arch->archKind));
         writer.WriteRaw("\" arch_radius=\"").WriteDouble(arch->archRadius);
         writer.WriteRaw("\" arch_angle=\"").WriteDouble(arch->archAngle);
     }
@@ -155,11 +127,11 @@ bool CQB_VemoPlyxV5::ReadText(CQB_VemoObject& object, _xmlNode* element) {
         return false;
     }
     ReadObjectAttributes(object, element);
-    read_word(element, "justify", kJustifyWords, 3, text->justification);
+    read_word(element, "justify", kJustifyWords, text->justification);
     read_double(element, "lspace", text->lineSpacing);
     auto* arch = dynamic_cast<CQB_VemoObjectGroupTextArch*>(text);
     if (arch != nullptr) {
-        read_word(element, "arch_tp", kArchWords, 2, arch->archKind);
+        read_word(element, "arch_tp", kArchWords, arch->archKind);
         // Through the setters, which refuse a radius of 0 and values that are not finite.
         double value = 0;
         if (read_double(element, "arch_radius", value)) {
@@ -269,11 +241,11 @@ void CQB_VemoPlyxV5::WriteGlyph(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     for (const auto& [name, value] : values) {
         writer.WriteRaw("\" ").WriteRaw(name).WriteRaw("=\"").WriteDouble(value);
     }
-    writer.WriteRaw("\" fixsm=\"").WriteRaw(word_of(kFitWords, 3, glyph->fixsm));
+    writer.WriteRaw("\" fixsm=\"").WriteRaw(word_of(kFitWords, glyph->fixsm));
     writer.WriteRaw("\" fixsx=\"").WriteDouble(glyph->fixsx);
     writer.WriteRaw("\" fixsy=\"").WriteDouble(glyph->fixsy);
     writer.WriteRaw("\" fixty=\"").WriteDouble(glyph->fixty);
-    writer.WriteRaw("\" glyph_type=\"").WriteRaw(word_of(kGlyphTypeWords, 4, glyph->glyph_type));
+    writer.WriteRaw("\" glyph_type=\"").WriteRaw(word_of(kGlyphTypeWords, glyph->glyph_type));
     writer.WriteRaw("\" >\n");
     WriteFont(glyph->font, writer);
     write_matrix(writer, "transform_glypho", glyph->transform_glypho);
@@ -335,13 +307,13 @@ bool CQB_VemoPlyxV5::ReadGlyph(CQB_VemoObject& object, _xmlNode* element) {
     object.bounds = {glyph->em_xmin, glyph->em_ymin, glyph->em_xmax, glyph->em_ymax};
     read_double(element, "justx", glyph->justx);
     read_double(element, "justy", glyph->justy);
-    read_word(element, "fixsm", kFitWords, 3, glyph->fixsm);
+    read_word(element, "fixsm", kFitWords, glyph->fixsm);
     // Matches no fit mode, so the next fit step applies the glyph's mode anew.
     glyph->previous_fixsm = 4;
     read_double(element, "fixsx", glyph->fixsx);
     read_double(element, "fixsy", glyph->fixsy);
     read_double(element, "fixty", glyph->fixty);
-    read_word(element, "glyph_type", kGlyphTypeWords, 4, glyph->glyph_type);
+    read_word(element, "glyph_type", kGlyphTypeWords, glyph->glyph_type);
 
     bool font_read = false;
     for (_xmlNode* child = first_child_element(element); child != nullptr;
@@ -388,7 +360,7 @@ bool CQB_VemoPlyxV5::ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) {
 }
 
 void CQB_VemoPlyxV5::WriteFont(const CQB_VemoFont& font, CQB_XmlWriter& writer) {
-    writer.WriteRaw("<font src=\"").WriteRaw(word_of(kFontKindWords, 4, font.kind));
+    writer.WriteRaw("<font src=\"").WriteRaw(word_of(kFontKindWords, font.kind));
     writer.WriteRaw("\" name=\"");
     writer.WriteEscapedString(font.faceName);
     writer.WriteRaw("\" bold=\"").WriteBool(font.bold != 0);
@@ -398,7 +370,7 @@ void CQB_VemoPlyxV5::WriteFont(const CQB_VemoFont& font, CQB_XmlWriter& writer) 
 
 bool CQB_VemoPlyxV5::ReadFont(CQB_VemoFont& font, _xmlNode* element) {
     std::int32_t kind = 0;
-    if (read_word(element, "src", kFontKindWords, 4, kind)) {
+    if (read_word(element, "src", kFontKindWords, kind)) {
         font.kind = static_cast<std::uint32_t>(kind);
     }
     CQB_WString face;

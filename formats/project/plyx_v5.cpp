@@ -107,11 +107,6 @@ void collect_object_ids(const CQB_VemoObject& object, std::set<std::uint32_t>& i
     }
 }
 
-void write_text_attribute(CQB_XmlWriter& writer, const char* lead, const CQB_WString& text) {
-    writer.WriteRaw(lead);
-    writer.WriteEscapedString(text);
-}
-
 // The project notes' texts by attribute name, in their written order; the id is written after
 // the first five. `Info` is const for the writer.
 constexpr std::size_t kNotesBeforeId = 5;
@@ -481,8 +476,8 @@ void CQB_VemoPlyxV5::WriteHeader(CQB_VemoDocument& document, CQB_XmlWriter& writ
                 model.Set(L"");
             }
         }
-        write_text_attribute(writer, " cut_machine=\"", maker);
-        write_text_attribute(writer, "\" cut_model=\"", model);
+        write_text(writer, " cut_machine=\"", maker);
+        write_text(writer, "\" cut_model=\"", model);
         writer.WriteRaw("\"");
     }
     writer.WriteRaw(" tool_type=\"");
@@ -804,7 +799,7 @@ void CQB_VemoPlyxV5::finish_page(CQB_VemoPage& page) {
 
 void CQB_VemoPlyxV5::WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) {
     writer.WriteRaw("<page id=\"").WriteUInt32(page.id);
-    write_text_attribute(writer, "\" name=\"", page.name);
+    write_text(writer, "\" name=\"", page.name);
     writer.WriteRaw("\" color=\"").WriteUInt32(page.color.ToColorRef());
     writer.WriteRaw("\" regmark=\"");
     if (page.regmark_kind == 0) {

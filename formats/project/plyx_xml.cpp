@@ -14,6 +14,7 @@
 #include "core/xml/xml_reader.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/code_page.h"
+#include "platform/sys/text_case.h"
 
 namespace tarnix::formats {
 
@@ -113,8 +114,7 @@ bool read_bool(_xmlNode* node, const char* name, bool& value) {
     if (text == nullptr) {
         return false;
     }
-    value = std::strlen(text) == 4 && (text[0] | 0x20) == 't' && (text[1] | 0x20) == 'r' &&
-            (text[2] | 0x20) == 'u' && (text[3] | 0x20) == 'e';
+    value = tarnix::platform::equal_ignoring_ascii_case(text, "true");
     return true;
 }
 
@@ -125,6 +125,20 @@ bool read_flag(_xmlNode* node, const char* name, std::uint8_t& field) {
     }
     field = value ? 1 : 0;
     return true;
+}
+
+void write_text(CQB_XmlWriter& writer, const char* lead, const CQB_WString& text) {
+    writer.WriteRaw(lead);
+    writer.WriteEscapedString(text);
+}
+
+int word_index(const char* const* words, std::size_t count, std::string_view word) {
+    for (std::size_t k = 0; k < count; ++k) {
+        if (words[k] != nullptr && word == words[k]) {
+            return static_cast<int>(k);
+        }
+    }
+    return -1;
 }
 
 bool read_text(_xmlNode* node, const char* name, CQB_WString& value) {

@@ -2,6 +2,7 @@
 // reading conventions, child walks, and the in-memory text writer of a save.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,35 @@ bool read_bool(_xmlNode* node, const char* name, bool& value);
 bool read_flag(_xmlNode* node, const char* name, std::uint8_t& field);
 bool read_text(_xmlNode* node, const char* name, CQB_WString& value);
 
+// The lead (an attribute's name and opening quote, written as it is), then the text escaped.
+void write_text(CQB_XmlWriter& writer, const char* lead, const CQB_WString& text);
+
+// Fields stored as one of a table's words: word i stands for the value first + i; a null word
+// is never written nor read.
+// The word of `value`; "" outside the table.
+template <std::size_t N>
+const char* word_of(const char* const (&words)[N], std::int32_t value, std::int32_t first = 0) {
+    const std::int64_t index = std::int64_t{value} - first;
+    return index >= 0 && index < static_cast<std::int64_t>(N) && words[index] != nullptr
+               ? words[index]
+               : "";
+}
+// The index of `word` among `count` words, or -1.
+int word_index(const char* const* words, std::size_t count, std::string_view word);
+// The attribute's word as its value into `field`; false, leaving it, when missing or unknown.
+template <std::size_t N>
+bool read_word(_xmlNode* node, const char* name, const char* const (&words)[N], std::int32_t& field,
+               std::int32_t first = 0) {
+    std::string scratch;
+    const char* text = attribute_text(node, name, scratch);
+    const int index = text != nullptr ? word_index(words, N, text) : -1;
+    if (index < 0) {
+        return false;
+    }
+    field = first + index;
+    return true;
+}
+
 // The walks and reads above by their short names, for the element readers outside this
 // namespace: `using namespace tarnix::formats::element_helpers;`.
 namespace element_helpers {
@@ -48,6 +78,9 @@ using formats::read_flag;
 using formats::read_int;
 using formats::read_text;
 using formats::read_uint;
+using formats::read_word;
+using formats::word_of;
+using formats::write_text;
 }  // namespace element_helpers
 
 // The document text of a save, collected in memory so that the file is written in one go.

@@ -18,6 +18,7 @@
 #include "imaging/codecs/jpeg_codec.h"
 #include "platform/sys/files.h"
 #include "platform/sys/hex_digit.h"
+#include "platform/sys/text_case.h"
 
 namespace qbsvgparser {
 
@@ -27,19 +28,9 @@ using tarnix::platform::real_path;
 
 bool starts_with_nocase(const std::string& text, std::size_t at, const char* prefix) {
     const std::size_t n = std::strlen(prefix);
-    if (at > text.size() || text.size() - at < n) {
-        return false;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        char c = text[at + i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
+    return at <= text.size() && text.size() - at >= n &&
+           tarnix::platform::equal_ignoring_ascii_case(std::string_view(text).substr(at, n),
+                                                       prefix);
 }
 
 std::string percent_decoded(const std::string& text) {

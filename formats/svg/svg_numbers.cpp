@@ -45,17 +45,17 @@ bool is_svg_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
-namespace {
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 const char* skip_spaces(const char* p, const char* end) {
     while (p < end && is_svg_space(*p)) {
         ++p;
     }
     return p;
+}
+
+namespace {
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 const char* skip_separators(const char* p, const char* end) {

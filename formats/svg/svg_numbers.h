@@ -10,6 +10,8 @@ namespace qbsvgparser {
 
 // Tab, line feed, form feed, carriage return and space.
 bool is_svg_space(char c);
+// The first position from `p` that is not such a space, `end` at most.
+const char* skip_spaces(const char* p, const char* end);
 
 // One decimal number at `p` (sign, digits, "." and fraction, exponent) in the C syntax whatever
 // the process locale. Returns the position after it, or `p` when none stands there. Out of

@@ -17,6 +17,7 @@
 
 #include "formats/svg/svg_numbers.h"
 #include "formats/svg/svg_style.h"
+#include "platform/sys/text_case.h"
 
 namespace qbsvgparser {
 
@@ -216,19 +217,6 @@ std::vector<std::string_view> list_items(std::string_view text, bool commas) {
     return items;
 }
 
-bool same_ascii_text(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The SVG 1.1 features whose content this reader imports.
 bool supported_feature(std::string_view uri) {
     static constexpr std::string_view kPrefix = "http://www.w3.org/TR/SVG11/feature#";
@@ -273,8 +261,9 @@ bool language_matches(std::string_view tag, std::string_view user) {
         if (mine.empty()) {
             continue;
         }
-        if (same_ascii_text(tag, mine) || (tag.size() > mine.size() && tag[mine.size()] == '-' &&
-                                           same_ascii_text(tag.substr(0, mine.size()), mine))) {
+        if (tarnix::platform::equal_ignoring_ascii_case(tag, mine) ||
+            (tag.size() > mine.size() && tag[mine.size()] == '-' &&
+             tarnix::platform::equal_ignoring_ascii_case(tag.substr(0, mine.size()), mine))) {
             return true;
         }
     }

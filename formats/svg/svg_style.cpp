@@ -8,6 +8,7 @@
 
 #include "formats/svg/svg_document.h"
 #include "formats/svg/svg_numbers.h"
+#include "platform/sys/text_case.h"
 
 namespace qbsvgparser {
 
@@ -15,25 +16,12 @@ namespace {
 
 using Parser = int (*)(SvgStyle&, std::string_view);
 
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Keywords compare without regard to ASCII case, whatever the process locale.
-bool same_word(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
+using tarnix::platform::equal_ignoring_ascii_case;
+using tarnix::platform::lower_ascii;
 
 bool starts_with_word(std::string_view text, std::string_view word) {
-    return text.size() >= word.size() && same_word(text.substr(0, word.size()), word);
+    return text.size() >= word.size() &&
+           equal_ignoring_ascii_case(text.substr(0, word.size()), word);
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -208,7 +196,7 @@ bool named_color(std::string_view word, std::int32_t& rgb) {
         const std::size_t n = std::min(c.name.size(), w.size());
         for (std::size_t i = 0; i < n; ++i) {
             const char a = c.name[i];
-            const char b = ascii_lower(w[i]);
+            const char b = lower_ascii(w[i]);
             if (a != b) {
                 return a < b;
             }
@@ -217,7 +205,7 @@ bool named_color(std::string_view word, std::int32_t& rgb) {
     };
     const auto* end = std::end(kNamedColors);
     const auto* it = std::lower_bound(std::begin(kNamedColors), end, word, less);
-    if (it == end || !same_word(it->name, word)) {
+    if (it == end || !equal_ignoring_ascii_case(it->name, word)) {
         return false;
     }
     rgb = it->rgb;
@@ -228,15 +216,8 @@ int hex_digit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
-    c = ascii_lower(c);
+    c = lower_ascii(c);
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0;
-}
-
-const char* skip_spaces(const char* p, const char* end) {
-    while (p < end && is_svg_space(*p)) {
-        ++p;
-    }
-    return p;
 }
 
 // One component of a functional colour: a number, then an optional "%". False when no number
@@ -614,10 +595,10 @@ int paint_into(SvgStyle& s, std::string_view v, SvgPaint& paint, std::string& re
                std::uint64_t flag, double& opacity, std::uint64_t opacity_flag) {
     v = trimmed(v);
     // Inheritance is the importer's; the element leaves the paint unset.
-    if (same_word(v, "inherit")) {
+    if (equal_ignoring_ascii_case(v, "inherit")) {
         return SvgSuccess;
     }
-    if (same_word(v, "none") || same_word(v, "transparent")) {
+    if (equal_ignoring_ascii_case(v, "none") || equal_ignoring_ascii_case(v, "transparent")) {
         paint = SvgPaint{};
         reference.clear();
         s.flags |= flag;
@@ -673,7 +654,8 @@ int color_into(SvgStyle& s, std::string_view v, double* alpha) {
     return status;
 }
 int parse_color(SvgStyle& s, std::string_view v) {
-    return same_word(trimmed(v), "inherit") ? SvgSuccess : color_into(s, v, nullptr);
+    return equal_ignoring_ascii_case(trimmed(v), "inherit") ? SvgSuccess
+                                                            : color_into(s, v, nullptr);
 }
 // A stop's alpha goes where its stop-opacity goes.
 int parse_stop_color(SvgStyle& s, std::string_view v) {
@@ -877,7 +859,7 @@ int parse_svg_color(std::string_view text, SvgColor& color, double* alpha) {
         color = {0, 0};
         return SvgSuccess;
     }
-    if (same_word(v, "currentColor")) {
+    if (equal_ignoring_ascii_case(v, "currentColor")) {
         color = {1, 0};
         return SvgSuccess;
     }
@@ -908,7 +890,7 @@ int parse_svg_color(std::string_view text, SvgColor& color, double* alpha) {
     if (starts_with_word(v, "hsl")) {
         return functional_hsl(v.data() + 3, end, color, alpha);
     }
-    if (same_word(v, "transparent")) {
+    if (equal_ignoring_ascii_case(v, "transparent")) {
         if (alpha != nullptr) {
             *alpha = 0;
         }

@@ -4,12 +4,9 @@
 #include <new>
 
 #include "core/files/file_path.h"
+#include "platform/sys/text_case.h"
 
 namespace {
-
-wchar_t ascii_lower(wchar_t c) {
-    return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
-}
 
 bool list_has(const CQB_MediaExtensionList& list, const std::wstring& extension) {
     for (const std::wstring& e : list.extensions) {
@@ -23,15 +20,7 @@ bool list_has(const CQB_MediaExtensionList& list, const std::wstring& extension)
 }  // namespace
 
 bool EqualsExtensionIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return tarnix::platform::equal_ignoring_ascii_case(a, b);
 }
 
 bool CQB_MediaImporterRegistry::RegisterImporter(const CQB_MediaExtensionList& extensions,

@@ -10,20 +10,11 @@
 
 namespace {
 
+using tarnix::core::xml_first_child_named;
 using tarnix::core::xml_is_element;
 
 // Project files are walked no deeper than this looking for their notes.
 constexpr int kMaxNotesDepth = 64;
-
-const xmlNode* first_element(const xmlNode* node, const char* wanted) {
-    for (const xmlNode* child = node != nullptr ? node->children : nullptr; child != nullptr;
-         child = child->next) {
-        if (xml_is_element(child, wanted)) {
-            return child;
-        }
-    }
-    return nullptr;
-}
 
 // The attribute as wide text; false when absent. Text that is not UTF-8 reads empty.
 bool attribute(const xmlNode* node, const char* name, CQB_WString& out) {
@@ -101,7 +92,7 @@ bool CQB_VemoFileEntrySvg::ReadMetadata() {
     if (path.IsEmpty() || !reader.Load(path)) {
         return false;
     }
-    const xmlNode* meta = first_element(reader.GetRootElement(), "vemo_meta");
+    xmlNode* meta = xml_first_child_named(reader.GetRootElement(), "vemo_meta");
     if (meta == nullptr) {
         return true;
     }
@@ -109,7 +100,7 @@ bool CQB_VemoFileEntrySvg::ReadMetadata() {
     attribute(meta, "artist", artist);
     attribute(meta, "category", category);
     attribute(meta, "description", description);
-    const xmlNode* keywords = first_element(meta, "keywords");
+    const xmlNode* keywords = xml_first_child_named(meta, "keywords");
     for (const xmlNode* kw = keywords != nullptr ? keywords->children : nullptr; kw != nullptr;
          kw = kw->next) {
         CQB_WString value;

@@ -96,7 +96,8 @@ Converter converter(const char* to, const char* from) {
     }
     if (slots.count == kMaxOpen) {
         iconv_close(slots.entries[0].cd);
-        std::memmove(&slots.entries[0], &slots.entries[1], sizeof(CachedConverter) * (kMaxOpen - 1));
+        std::memmove(&slots.entries[0], &slots.entries[1],
+                     sizeof(CachedConverter) * (kMaxOpen - 1));
         --slots.count;
     }
     CachedConverter& e = slots.entries[slots.count++];
@@ -248,6 +249,14 @@ std::wstring ansi_to_wide(std::string_view bytes) {
 std::string wide_to_ansi(std::wstring_view wide) {
     std::string out;
     wide_to_bytes(kAnsiCodePage, wide, out, true);
+    return out;
+}
+
+std::wstring utf8_or_ansi_to_wide(std::string_view bytes) {
+    std::wstring out;
+    if (!utf8_to_wide(bytes, out)) {
+        out = ansi_to_wide(bytes);
+    }
     return out;
 }
 

@@ -29,5 +29,8 @@ std::wstring utf8_to_wide(std::string_view bytes);
 std::string wide_to_utf8(std::wstring_view wide);
 std::wstring ansi_to_wide(std::string_view bytes);
 std::string wide_to_ansi(std::wstring_view wide);
+// UTF-8 when the bytes are, else the ANSI code page: names and system texts of unknown encoding
+// stay readable rather than vanishing.
+std::wstring utf8_or_ansi_to_wide(std::string_view bytes);
 
 }  // namespace tarnix::platform

@@ -2,6 +2,7 @@
 #include "platform/sys/prefs_store.h"
 
 #include "platform/sys/files.h"
+#include "platform/sys/text_case.h"
 #include "platform/sys/user_folders.h"
 
 #include <dirent.h>
@@ -59,10 +60,7 @@ bool is_string_type(std::uint32_t type) {
 }
 
 wchar_t fold(wchar_t c) {
-    if (c >= L'A' && c <= L'Z') {
-        return static_cast<wchar_t>(c - L'A' + L'a');
-    }
-    return c < 0x80 ? c : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return c < 0x80 ? lower_ascii(c) : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
 }
 
 // UTF-8, strict: no overlong forms, surrogates or values above U+10FFFF.

@@ -24,4 +24,23 @@ std::wstring lower_case(std::wstring text) {
     return text;
 }
 
+std::wstring lower_ascii(std::wstring text) {
+    for (wchar_t& c : text) {
+        c = lower_ascii(c);
+    }
+    return text;
+}
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lower_ascii(x) == lower_ascii(y);
+           });
+}
+
+bool equal_ignoring_ascii_case(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](wchar_t x, wchar_t y) { return lower_ascii(x) == lower_ascii(y); });
+}
+
 }  // namespace tarnix::platform

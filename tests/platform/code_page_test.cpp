@@ -115,6 +115,14 @@ TEST(CodePage, ValueFormsMatchTheOutParameterForms) {
     EXPECT_EQ(wide_to_utf8(std::wstring(1, wchar_t(0xD800))), "");
 }
 
+// Names of unknown encoding read as UTF-8 when they are, else byte by byte in the ANSI page.
+TEST(CodePage, Utf8OrAnsiKeepsEveryNameReadable) {
+    EXPECT_EQ(utf8_or_ansi_to_wide("\xC3\xA9t\xC3\xA9"), L"\u00E9t\u00E9");
+    EXPECT_EQ(utf8_or_ansi_to_wide("caf\xE9"), L"caf\u00E9");
+    EXPECT_EQ(utf8_or_ansi_to_wide("\x80 \xC3"), L"\u20AC \u00C3");
+    EXPECT_EQ(utf8_or_ansi_to_wide(""), L"");
+}
+
 TEST(TextCase, NamesCompareAndLowerWithoutCase) {
     using tarnix::platform::equal_ignoring_case;
     using tarnix::platform::lower_case;
@@ -131,6 +139,27 @@ TEST(TextCase, NamesCompareAndLowerWithoutCase) {
     }
     EXPECT_EQ(lower_case(L"Design.SVG"), L"design.svg");
     EXPECT_EQ(lower_case(L""), L"");
+}
+
+// Words defined in ASCII fold A to Z alone: other letters and signs keep their case.
+TEST(TextCase, AsciiWordsFoldOnlyAToZ) {
+    using tarnix::platform::equal_ignoring_ascii_case;
+    using tarnix::platform::lower_ascii;
+    EXPECT_EQ(lower_ascii(L"PLYX5.\u00C9T\u00C9@[Z]"), L"plyx5.\u00C9t\u00C9@[z]");
+    EXPECT_EQ(lower_ascii('Q'), 'q');
+    EXPECT_EQ(lower_ascii('@'), '@');
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    for (const Case& c :
+         {Case{"TRUE", "true", true}, Case{"xMl", "XmL", true}, Case{"", "", true},
+          Case{"true", "tru", false}, Case{"@", "`", false}, Case{"[", "{", false}}) {
+        EXPECT_EQ(equal_ignoring_ascii_case(c.a, c.b), c.equal) << c.a << " " << c.b;
+    }
+    EXPECT_TRUE(equal_ignoring_ascii_case(L"OPF", L"opf"));
+    EXPECT_FALSE(equal_ignoring_ascii_case(L"\u00C9", L"\u00E9"));
 }
 
 // A static object's destructor (a document deleting its files, say) converts text after the

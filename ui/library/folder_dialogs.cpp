@@ -1,6 +1,7 @@
 // The add-folder, rename-folder and rename-file dialogs of the library browsers.
 #include "ui/library/folder_dialogs.h"
 
+#include "core/files/file_names.h"
 #include "framework/dialogs/dialog_buttons.h"
 #include "framework/dialogs/message_box.h"
 #include "library/entries/file_entry.h"
@@ -28,12 +29,6 @@ std::wstring typed_name(const CQB_ControlEditBox& box) {
         text.resize(kMaxName);
     }
     return text;
-}
-
-// A name the user typed stays inside its folder: one name, never "." or "..".
-bool is_single_name(const std::wstring& name) {
-    return !name.empty() && name != L"." && name != L".." &&
-           name.find_first_of(L"/\\") == std::wstring::npos;
 }
 
 bool show_error(HWND owner, unsigned text) {
@@ -72,7 +67,7 @@ bool CQB_VemoSvgAddFolderDialog::StoreValues() {
 }
 
 bool CQB_VemoSvgAddFolderDialog::add(const std::wstring& name) {
-    if (!is_single_name(name)) {
+    if (!tarnix::core::is_single_file_name(name)) {
         return show_error(GetHwnd(), kCannotCreateFolder);
     }
     CQB_FilePath path;
@@ -91,7 +86,7 @@ bool CQB_VemoSvgAddFolderDialog::rename(const std::wstring& name) {
     if (tarnix::platform::equal_ignoring_case(name, folder_->name.c_str())) {
         return true;
     }
-    if (!is_single_name(name)) {
+    if (!tarnix::core::is_single_file_name(name)) {
         return show_error(GetHwnd(), kCannotRenameFolder);
     }
     CQB_FilePath parent;
@@ -141,7 +136,7 @@ bool CQB_VemoSvgRenameFileDialog::StoreValues() {
             return show_error(GetHwnd(), kFileExists);
         }
     }
-    if (!is_single_name(name) || !file_->path.Rename(name.c_str())) {
+    if (!tarnix::core::is_single_file_name(name) || !file_->path.Rename(name.c_str())) {
         return show_error(GetHwnd(), kCannotRenameFile);
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/files/file_names.h"
 #include "core/files/file_path.h"
 #include "platform/sys/text_case.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -22,13 +23,6 @@ std::wstring extension_of(const std::wstring& path) {
         return {};
     }
     return lower_case(path.substr(dot + 1));
-}
-
-// "/i" pastes its name into a path: only a plain file name may reach it, never a way out of the
-// Import folder.
-bool is_plain_file_name(const std::wstring& name) {
-    return !name.empty() && name != L"." && name != L".." &&
-           name.find_first_of(std::wstring(L"/\\\0", 3)) == std::wstring::npos;
 }
 
 }  // namespace
@@ -60,7 +54,7 @@ void ActOnCommandLine(CQB_VemoWorkspaceUI& workspace, const std::vector<std::wst
     if (option == L"/o") {
         workspace.OpenProject(CQB_FilePath(value), kOpenAsNewDocument);
     } else if (option == L"/i") {
-        if (!is_plain_file_name(value) || temp_folder.IsEmpty()) {
+        if (!tarnix::core::is_single_file_name(value) || temp_folder.IsEmpty()) {
             return;
         }
         CQB_FilePath folder;

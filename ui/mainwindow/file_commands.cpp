@@ -13,6 +13,7 @@
 #include "framework/dialogs/message_box.h"
 #include "framework/dialogs/progress_window.h"
 #include "framework/dialogs/worker_thread.h"
+#include "platform/sys/text_case.h"
 #include "platform/win/window.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -31,21 +32,12 @@ constexpr std::uint32_t kSaveFlagCopy = 0x1000;
 // Modes whose completion leaves the document's path and saved mark alone.
 constexpr std::uint32_t kSaveModesNotTheProject = 0x100 | 0x200 | 0x1000 | 0x2000;
 
-std::wstring lower(std::wstring text) {
-    for (wchar_t& c : text) {
-        if (c >= L'A' && c <= L'Z') {
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-        }
-    }
-    return text;
-}
-
 // Only the version this program writes is saved over without asking where.
 bool saves_in_place(const CQB_FilePath& path) {
     if (path.IsEmpty() || !path.Exists()) {
         return false;
     }
-    const std::wstring extension = lower(path.GetExtension());
+    const std::wstring extension = tarnix::platform::lower_ascii(path.GetExtension());
     return extension == L"plyx5" || extension == L"tx5";
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/draw/image.h"
+#include "core/files/file_names.h"
 #include "core/files/file_path.h"
 #include "core/files/zip_archive.h"
 #include "core/text/wstring.h"
@@ -26,6 +27,7 @@
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
+#include "platform/sys/text_case.h"
 #include "platform/win/window.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/save_file_ui.h"
@@ -81,15 +83,8 @@ constexpr const wchar_t* kSiteWords[] = {L"svgcuts", L"3dsvg"};
 constexpr CQB_VemoAppFolders::Member kSiteFolders[] = {CQB_VemoAppFolders::kStoreOneDownloads,
                                                        CQB_VemoAppFolders::kStoreTwoDownloads};
 
-std::wstring lower(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) {
-        return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-    });
-    return text;
-}
-
 const ImportRow* import_row(const CQB_FilePath& path) {
-    const std::wstring extension = lower(path.GetExtension());
+    const std::wstring extension = tarnix::platform::lower_ascii(path.GetExtension());
     for (const ImportRow& row : kImportTable) {
         if (extension == row.extension) {
             return &row;
@@ -107,7 +102,7 @@ void add_types(CQB_FileTypeFilterList& filters, std::initializer_list<const wcha
 
 // The site whose word the text holds (the first site's word wins), or -1.
 int site_of(const std::wstring& text) {
-    const std::wstring lowered = lower(text);
+    const std::wstring lowered = tarnix::platform::lower_ascii(text);
     for (int site = 0; site < static_cast<int>(std::size(kSiteWords)); ++site) {
         if (lowered.find(kSiteWords[site]) != std::wstring::npos) {
             return site;
@@ -118,12 +113,6 @@ int site_of(const std::wstring& text) {
 
 std::wstring first_component(const std::wstring& name) {
     return name.substr(0, name.find_first_of(L"/\\"));
-}
-
-// A folder name from an archive may only name one folder inside the site folder.
-bool is_plain_name(const std::wstring& name) {
-    return !name.empty() && name != L"." && name != L".." &&
-           name.find_first_of(L"/\\") == std::wstring::npos;
 }
 
 }  // namespace
@@ -322,7 +311,7 @@ bool CQB_VemoWorkspaceUI::ImportDesignArchive(const CQB_FilePath& path) {
     std::wstring design_name;
     CQB_FilePath destination;
     bool made_folder = false;
-    if (entries.GetCommonTopFolder(&top) && is_plain_name(top.c_str())) {
+    if (entries.GetCommonTopFolder(&top) && tarnix::core::is_single_file_name(top.c_str())) {
         design_name = top.c_str();
         destination.Assign(site_folder);
     } else {

@@ -14,10 +14,11 @@
 #include "document/text/text_defaults.h"
 #include "document/text/text_object.h"
 #include "document/undo/undo_action_vemo.h"
-#include "framework/dialogs/file_dialog.h"
 #include "formats/program_data.h"
+#include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
 #include "platform/gdi/font_resources.h"
+#include "platform/sys/text_case.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/workspace_parts.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -38,8 +39,7 @@ bool is_outline_font_file(const CQB_FilePath& path) {
     CQB_WString extension;
     path.GetExtensionTo(extension);
     const std::wstring text = extension.c_str();
-    return text.size() == 3 && (text[0] | 0x20) == L'o' && (text[1] | 0x20) == L'p' &&
-           (text[2] | 0x20) == L'f';
+    return tarnix::platform::equal_ignoring_ascii_case(text, L"opf");
 }
 
 bool edits_whole_text(const CQB_VemoDocument& document) {

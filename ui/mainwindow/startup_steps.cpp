@@ -10,6 +10,7 @@
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
 #include "platform/sys/files.h"
+#include "platform/sys/text_case.h"
 #include "platform/win/clock.h"
 
 namespace tarnix::ui {
@@ -128,11 +129,7 @@ int MoveOldPresets(const CQB_FilePath& old_folder, const CQB_FilePath& presets, 
         if (dot == std::string::npos || dot + 4 != name.size()) {
             continue;
         }
-        std::string extension = name.substr(dot + 1);
-        for (char& c : extension) {
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-        }
-        if (extension != "xml") {
+        if (!sys::equal_ignoring_ascii_case(std::string_view(name).substr(dot + 1), "xml")) {
             continue;
         }
         // A preset the user already has wins over the old copy, which then stays.

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <iostream>
 
+#include "core/files/file_names.h"
 #include "core/net/local_network_server.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
@@ -49,12 +50,6 @@ constexpr TooltipEntry kTooltips[] = {
     {33287, 430}, {33290, 429}, {33309, 638}, {33420, 637},
 };
 
-// A single name: no separator of either system, not "." or "..", not empty.
-bool is_single_name(const std::wstring& name) {
-    return !name.empty() && name != L"." && name != L".." &&
-           name.find_first_of(L"/\\") == std::wstring::npos;
-}
-
 // 0 missing, 1 regular file, 2 anything else.
 int file_kind(const std::string& path) {
     struct stat st{};
@@ -82,7 +77,7 @@ void CQB_VemoWorkspaceDialog::refuse(const std::string& why) {
 
 bool CQB_VemoWorkspaceDialog::OnCopyData(std::uint32_t kind, const std::wstring& text) {
     if (kind == kImportSvgName) {
-        if (!is_single_name(text)) {
+        if (!tarnix::core::is_single_file_name(text)) {
             refuse("kind 1000 takes a single file name");
             return false;
         }

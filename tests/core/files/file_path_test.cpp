@@ -10,6 +10,7 @@
 #include <set>
 
 #include "core/files/cloud_drive.h"
+#include "core/files/file_names.h"
 #include "core/text/wstring.h"
 #include "platform/sys/last_error.h"
 #include "tests/support/temp_folder.h"
@@ -438,6 +439,28 @@ TEST(FilePathList, AddUniqueSortAndDeleteAll) {
     EXPECT_FALSE(tmp.exists("empty"));
     list.Clear();
     EXPECT_TRUE(list.empty());
+}
+
+// Names typed by users or read from archives never reach outside the folder they join.
+TEST(FileNames, SingleNamesStayInTheirFolder) {
+    struct Case {
+        std::wstring name;
+        bool single;
+    };
+    const Case cases[] = {{L"design.svg", true},
+                          {L"..design", true},
+                          {L"a b", true},
+                          {L"", false},
+                          {L".", false},
+                          {L"..", false},
+                          {L"a/b", false},
+                          {L"..\\up", false},
+                          {L"/abs", false},
+                          {L"dir/", false},
+                          {std::wstring(L"a\0b", 3), false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(tarnix::core::is_single_file_name(c.name), c.single) << c.name.size();
+    }
 }
 
 }  // namespace

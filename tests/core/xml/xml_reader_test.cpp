@@ -277,6 +277,14 @@ TEST(XmlNode, ElementTestAndAttributeNodeSeeOnlyElements) {
     EXPECT_EQ(tarnix::core::xml_attribute_node(pen, "m"), nullptr);
     EXPECT_EQ(tarnix::core::xml_attribute_node(pen->next, "n"), nullptr);
     EXPECT_EQ(tarnix::core::xml_attribute_node(nullptr, "n"), nullptr);
+
+    EXPECT_EQ(tarnix::core::xml_first_child_named(root, "pen"), pen);
+    xmlNode* pens = tarnix::core::xml_first_child_named(root, "pens");
+    ASSERT_NE(pens, nullptr);
+    EXPECT_TRUE(tarnix::core::xml_is_element(pens, "pens"));
+    EXPECT_EQ(tarnix::core::xml_first_child_named(root, "r"), nullptr);
+    EXPECT_EQ(tarnix::core::xml_first_child_named(pen, "n"), nullptr);
+    EXPECT_EQ(tarnix::core::xml_first_child_named(nullptr, "pen"), nullptr);
 }
 
 TEST(XmlNode, FallbackTextGetters) {

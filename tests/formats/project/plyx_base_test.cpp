@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <clocale>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 
@@ -140,6 +141,37 @@ TEST_F(PlyxBase, IntegersReadWithTheirBasePrefixes) {
             std::int32_t untouched = 5;
             EXPECT_FALSE(formats::read_int(e, "w", untouched));
             EXPECT_EQ(untouched, 5);
+        });
+    }
+}
+
+// Word fields: word i stands for first + i, a null word is never written nor read, and a
+// missing or unknown word leaves the field.
+TEST_F(PlyxBase, WordFieldsBothWays) {
+    static constexpr const char* kWords[] = {nullptr, "sys", "file"};
+    struct Case {
+        std::int32_t value;
+        std::int32_t first;
+        const char* word;
+    };
+    const Case cases[] = {{1, 0, "sys"}, {2, 0, "file"}, {0, 0, ""}, {3, 0, ""},
+                          {-1, 0, ""},   {2, 1, "sys"},  {1, 1, ""}, {INT32_MIN, 1, ""}};
+    for (const Case& c : cases) {
+        EXPECT_STREQ(formats::word_of(kWords, c.value, c.first), c.word) << c.value;
+        if (*c.word == '\0') {
+            continue;
+        }
+        read_from(std::string("w=\"") + c.word + "\"", [&](_xmlNode* e) {
+            std::int32_t field = 42;
+            EXPECT_TRUE(formats::read_word(e, "w", kWords, field, c.first));
+            EXPECT_EQ(field, c.value) << c.word;
+        });
+    }
+    for (const char* text : {"w=\"\"", "w=\"Sys\"", "w=\"files\"", "v=\"sys\""}) {
+        read_from(text, [&](_xmlNode* e) {
+            std::int32_t field = 42;
+            EXPECT_FALSE(formats::read_word(e, "w", kWords, field)) << text;
+            EXPECT_EQ(field, 42) << text;
         });
     }
 }

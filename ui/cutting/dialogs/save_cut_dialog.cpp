@@ -18,30 +18,23 @@
 #include "cutting/marks/reg_marks_base.h"
 #include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
+#include "platform/sys/code_page.h"
 #include "platform/sys/removable_drives.h"
 #include "platform/win/window.h"
 
 using namespace ::win;
+using tarnix::platform::utf8_to_wide;
+using tarnix::platform::wide_to_utf8;
 using Dialog = CQB_VemoCutterSaveCutDialog;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string utf8(const std::wstring& text) {
-    return CQB_WString(text.c_str()).ToUtf8StdString();
-}
-
-std::wstring wide(const std::string& text) {
-    CQB_WString out;
-    out.SetUtf8(text.c_str());
-    return out.c_str();
-}
-
 tarnix::platform::RemovableDriveSource* g_drives = nullptr;
 
 bool is_folder(const std::wstring& path) {
     std::error_code error;
-    return !path.empty() && fs::is_directory(fs::path(utf8(path)), error);
+    return !path.empty() && fs::is_directory(fs::path(wide_to_utf8(path)), error);
 }
 
 }  // namespace
@@ -70,7 +63,7 @@ std::wstring BarcodeFileName(std::int32_t barcode) {
     if (barcode == 0) {
         return {};
     }
-    return wide(core::format_c("%06d.plt", barcode));
+    return utf8_to_wide(core::format_c("%06d.plt", barcode));
 }
 
 std::wstring StartFolder(const std::wstring& remembered, const std::vector<std::string>& roots) {
@@ -80,7 +73,7 @@ std::wstring StartFolder(const std::wstring& remembered, const std::vector<std::
     for (const std::string& root : roots) {
         std::error_code error;
         if (fs::is_directory(fs::path(root), error)) {
-            return wide(root);
+            return utf8_to_wide(root);
         }
     }
     return {};
@@ -235,7 +228,7 @@ bool Dialog::may_replace(const std::wstring& path) {
     const fs::path folder(folder_.GetPathUtf8());
     for (const std::wstring& name : names) {
         std::error_code error;
-        if (!fs::exists(folder / utf8(name), error)) {
+        if (!fs::exists(folder / wide_to_utf8(name), error)) {
             continue;
         }
         struct {
@@ -261,9 +254,9 @@ bool Dialog::Save() {
         return false;
     }
     name_.Set(typed.c_str());
-    const std::wstring path =
-        wide((fs::path(folder_.GetPathUtf8()) / utf8(tarnix::ui::WithPlotExtension(typed)))
-                 .string());
+    const std::wstring path = utf8_to_wide(
+        (fs::path(folder_.GetPathUtf8()) / wide_to_utf8(tarnix::ui::WithPlotExtension(typed)))
+            .string());
     if (!may_replace(path)) {
         return false;
     }

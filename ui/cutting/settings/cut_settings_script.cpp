@@ -14,6 +14,7 @@
 #include "cutting/jobs/cut_job_list.h"
 #include "cutting/links/port_kinds.h"
 #include "document/doc/document.h"
+#include "platform/sys/code_page.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "ui/cutting/controller/jog_pad_window.h"
@@ -38,14 +39,10 @@ ScriptWindow& script_window() {
     return held;
 }
 
-std::string utf8(const std::wstring& text) {
-    return CQB_WString(text.c_str()).ToUtf8StdString();
-}
-
 std::string entries(CQB_ControlDropList& list) {
     std::string out;
     for (int i = 0; i < list.GetCount(); ++i) {
-        out += (i > 0 ? "|" : "") + utf8(list.GetItemText(i));
+        out += (i > 0 ? "|" : "") + platform::wide_to_utf8(list.GetItemText(i));
     }
     return out;
 }
@@ -89,7 +86,8 @@ std::string layer_rows(CQB_VemoControlCutLayers& list) {
     std::string out;
     for (int i = 0; i < list.RowCount(); ++i) {
         const auto& group = *list.RowAt(i);
-        out += (i > 0 ? "|" : "") + utf8(CQB_VemoControlCutLayers::RowLabel(group)) + ":" +
+        out += (i > 0 ? "|" : "") +
+               platform::wide_to_utf8(CQB_VemoControlCutLayers::RowLabel(group)) + ":" +
                std::to_string(group.enabled != 0 ? 1 : 0);
     }
     return out;
@@ -127,11 +125,13 @@ std::string cut_settings_report(CQB_VemoCutSettings2Dialog& window) {
         out << "cut-modes " << entries(pane->CutModeList()) << "\n";
         out << "end-actions " << entries(pane->EndActionList()) << "\n";
         out << "connections " << entries(pane->ConnectionList()) << "\n";
-        out << "port-label " << utf8(pane->PortLabel().GetText()) << "\n";
+        out << "port-label " << platform::wide_to_utf8(pane->PortLabel().GetText()) << "\n";
         out << "ports " << pane->PortList().GetCount() << "\n";
         const int chosen = pane->PortList().GetSelection();
-        out << "port " << (chosen >= 0 ? utf8(pane->PortList().GetItemText(chosen)) : "") << "\n";
-        out << "address " << utf8(pane->AddressBox().GetText()) << "\n";
+        out << "port "
+            << (chosen >= 0 ? platform::wide_to_utf8(pane->PortList().GetItemText(chosen)) : "")
+            << "\n";
+        out << "address " << platform::wide_to_utf8(pane->AddressBox().GetText()) << "\n";
     }
     out << "tab " << window.GetTab().GetSelection() << "\n";
     if (CQB_VemoCutSettings2Pane_CutByColor* pane = window.GetCutByColorPane()) {
@@ -156,8 +156,8 @@ std::string cut_settings_report(CQB_VemoCutSettings2Dialog& window) {
     if (CQB_VemoCutSettings2Pane_Weed* pane = window.GetExtrasPane()) {
         using P = CQB_VemoCutSettings2Pane_Weed;
         out << "copies " << (pane->CutCopiesBox().GetCheck() ? 1 : 0) << " total "
-            << utf8(pane->Text(P::kCopyCount)) << " grid " << utf8(pane->Text(P::kGridSize))
-            << "\n";
+            << platform::wide_to_utf8(pane->Text(P::kCopyCount)) << " grid "
+            << platform::wide_to_utf8(pane->Text(P::kGridSize)) << "\n";
     }
     char zoom[32];
     std::snprintf(zoom, sizeof zoom, "%.2f", window.GetPreview().zoom);

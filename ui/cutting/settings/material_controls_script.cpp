@@ -15,6 +15,7 @@
 #include "cutting/catalogue/material_preset.h"
 #include "cutting/catalogue/tool_data.h"
 #include "framework/dialogs/dialog.h"
+#include "platform/sys/code_page.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -38,10 +39,6 @@ bool read_number(const std::string& text, double* value) {
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     return static_cast<bool>(in >> *value) && (in >> std::ws).eof() && std::isfinite(*value);
-}
-
-std::string utf8(const wchar_t* text) {
-    return CQB_WString(text != nullptr ? text : L"").ToUtf8StdString();
 }
 
 // The block's items whose windows a report lists when shown.
@@ -202,7 +199,8 @@ std::string material_controls_report(Controls& controls, ::win::HWND window) {
     out.imbue(std::locale::classic());
     CQB_VemoCutter* cutter = controls.GetCutter();
     CQB_VemoCutterSettings* model = cutter != nullptr ? cutter->GetModelSettings() : nullptr;
-    out << "model " << (model != nullptr ? utf8(model->GetModelName().c_str()) : "") << "\n";
+    out << "model "
+        << (model != nullptr ? platform::wide_to_utf8(model->GetModelName().c_str()) : "") << "\n";
     out << "shown";
     for (const int item : kReportedItems) {
         if (::win::IsWindowVisible(::win::GetDlgItem(window, item))) {
@@ -218,23 +216,25 @@ std::string material_controls_report(Controls& controls, ::win::HWND window) {
     const CQB_VemoCutMaterialPreset* preset = tool->GetMaterialPreset();
     const CQB_VemoBladePreset* blade = tool->GetBladePreset();
     out << "tool " << tool->tool_index + 1 << "\n"
-        << "line-type " << (tool->GetKind() == CQB_VemoCutterSettingsToolData::kKindDraw ? "draw"
-                                                                                     : "cut")
+        << "line-type "
+        << (tool->GetKind() == CQB_VemoCutterSettingsToolData::kKindDraw ? "draw" : "cut") << "\n"
+        << "preset " << (preset != nullptr ? platform::wide_to_utf8(preset->name.c_str()) : "")
         << "\n"
-        << "preset " << (preset != nullptr ? utf8(preset->name.c_str()) : "") << "\n"
-        << "preset-list " << utf8(controls.PresetList().GetItemText(
-                                          controls.PresetList().GetSelection()).c_str())
+        << "preset-list "
+        << platform::wide_to_utf8(
+               controls.PresetList().GetItemText(controls.PresetList().GetSelection()).c_str())
         << "\n"
-        << "holder " << (blade != nullptr ? utf8(blade->name.c_str()) : "") << "\n"
+        << "holder " << (blade != nullptr ? platform::wide_to_utf8(blade->name.c_str()) : "")
+        << "\n"
         << "spc " << tool->speed << "\nspu " << tool->move_speed << "\nprs " << tool->pressure
         << "\nprsc " << tool->second_pressure << "\nqi " << tool->qi << "\nbl_off "
         << tool->blade_offset << "\nbl_ov " << tool->overcut << "\nbl_offi "
         << tool->blade_offset_index << "\nbl_ovi " << tool->overcut_index << "\nmultic "
         << tool->passes << "\nbd " << tool->blade_depth << "\nzdepth0 " << tool->start_z_depth
-        << "\nzdepth1 " << tool->end_z_depth << "\nsp_plunge " << tool->plunge_speed
-        << "\nsp_lift " << tool->lift_speed << "\nforce_cd " << (tool->force_cut_and_draw ? 1 : 0)
-        << "\nbp_prompt " << (tool->blade_pen_prompt ? 1 : 0) << "\nholder-kind "
-        << tool->blade_preset_variant << "\n";
+        << "\nzdepth1 " << tool->end_z_depth << "\nsp_plunge " << tool->plunge_speed << "\nsp_lift "
+        << tool->lift_speed << "\nforce_cd " << (tool->force_cut_and_draw ? 1 : 0) << "\nbp_prompt "
+        << (tool->blade_pen_prompt ? 1 : 0) << "\nholder-kind " << tool->blade_preset_variant
+        << "\n";
     return out.str();
 }
 

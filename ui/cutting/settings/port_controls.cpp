@@ -21,6 +21,7 @@
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/progress_window.h"
 #include "platform/net/event_loop.h"
+#include "platform/sys/text_case.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
@@ -413,10 +414,9 @@ bool tarnix::ui::BluetoothLeNameBelongsToModel(const std::wstring& model,
     if (model.empty()) {
         return true;
     }
-    auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; };
     return device.size() >= model.size() &&
-           std::equal(model.begin(), model.end(), device.begin(),
-                      [&](wchar_t a, wchar_t b) { return lower(a) == lower(b); });
+           tarnix::platform::equal_ignoring_ascii_case(
+               model, std::wstring_view(device).substr(0, model.size()));
 }
 
 void Controls::register_bluetooth() {

@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
 #include "core/system/system_info.h"
+#include "core/system/system_queries.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/cutter_registry.h"
@@ -22,6 +22,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/print/raw_print_queue.h"
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/code_page.h"
 #include "platform/usb/ftdi_chips.h"
 #include "platform/usb/usb_devices.h"
 #include "platform/win/backend.h"
@@ -30,13 +31,6 @@
 
 namespace tarnix::ui {
 namespace {
-
-std::string read_text(const char* path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The value of a "Key:   123 kB" line in bytes; 0 when absent.
 std::uint64_t kib_value(const std::string& text, const char* key) {
@@ -52,14 +46,6 @@ std::uint64_t kib_value(const std::string& text, const char* key) {
         return value ? kib * 1024 : 0;
     }
     return 0;
-}
-
-std::string utf8(const CQB_WString& text) {
-    return text.ToUtf8StdString();
-}
-
-std::string utf8(const std::wstring& text) {
-    return CQB_WString(text.c_str()).ToUtf8StdString();
 }
 
 }  // namespace
@@ -106,9 +92,9 @@ SysInfoCutter GatherCutter() {
     facts.present = true;
     CQB_WString text;
     cutter->GetName(text);
-    facts.maker = utf8(text);
+    facts.maker = text.ToUtf8StdString();
     cutter->GetCurrentModelName(text);
-    facts.model = utf8(text);
+    facts.model = text.ToUtf8StdString();
     CQB_VemoCutterSettings* settings = cutter->GetModelSettings();
     if (settings == nullptr)
         return facts;
@@ -116,8 +102,8 @@ SysInfoCutter GatherCutter() {
     facts.connection_kind = settings->connection_kind;
     if (const CQB_DevicePort* port = settings->GetDevicePort(settings->connection_kind)) {
         facts.port_index = port->index;
-        facts.port_name = utf8(port->name);
-        facts.port_path = utf8(port->path);
+        facts.port_name = port->name.ToUtf8StdString();
+        facts.port_path = port->path.ToUtf8StdString();
     }
     facts.baud = settings->comm_settings.baudRate;
     facts.cut_mode = settings->cut_mode;
@@ -210,7 +196,7 @@ SysInfoSystem GatherSystem() {
     SysInfoSystem s;
     CQB_WString name;
     GetWindowsVersionName(name);
-    s.version_name = utf8(name);
+    s.version_name = name.ToUtf8StdString();
     // The name carries line breaks (after the build text and at its end); the report keeps the
     // name and the numbers after it on one line.
     std::erase_if(s.version_name, [](char c) { return c == '\n' || c == '\r'; });
@@ -226,17 +212,19 @@ SysInfoSystem GatherSystem() {
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         address_space = limit.rlim_cur;
     }
+    bool read = false;
     s.memory =
-        memory_from_proc(read_text("/proc/meminfo"), read_text("/proc/self/status"), address_space);
+        memory_from_proc(tarnix::core::read_small_file("/proc/meminfo", read),
+                         tarnix::core::read_small_file("/proc/self/status", read), address_space);
     CQB_FilePath temp;
     if (temp.SetInTempFolder(L"", true))
         s.temp_folder = temp.GetPathUtf8();
 
     for (const std::wstring& root : ListLogicalDrives()) {
         SysInfoDrive drive;
-        drive.root = utf8(root);
+        drive.root = tarnix::platform::wide_to_utf8(root);
         drive.have_space = GetVolumeSpace(root, drive.total, drive.free_bytes);
-        drive.label = utf8(GetVolumeLabel(root));
+        drive.label = tarnix::platform::wide_to_utf8(GetVolumeLabel(root));
         s.drives.push_back(std::move(drive));
     }
     return s;
@@ -256,8 +244,8 @@ namespace {
 
 void gather_com_ports(std::vector<SysInfoComPort>& out) {
     for (const auto& port : tarnix::cutting::present_com_ports()) {
-        out.push_back(
-            {"COM" + std::to_string(port.number), utf8(port.instanceId), utf8(port.description)});
+        out.push_back({"COM" + std::to_string(port.number), port.instanceId.ToUtf8StdString(),
+                       port.description.ToUtf8StdString()});
     }
 }
 
