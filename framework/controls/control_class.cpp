@@ -71,6 +71,13 @@ bool rect_in_parent(HWND hwnd, RECT* out) {
     return true;
 }
 
+void destroy_icon(::win::HICON* icon) {
+    if (*icon) {
+        ::win::DestroyIcon(*icon);
+        *icon = ::win::HICON();
+    }
+}
+
 std::wstring window_text(HWND hwnd, std::size_t limit) {
     const int n = GetWindowTextLengthW(hwnd);
     std::wstring text(static_cast<std::size_t>(n > 0 ? n : 0) + 1, L'\0');

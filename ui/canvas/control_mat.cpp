@@ -7,17 +7,18 @@
 
 #include <cairo.h>
 
+#include "core/settings/app_settings.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "document/objects/object_render.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
+#include "framework/controls/control_class.h"
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
-#include "core/settings/app_settings.h"
 #include "ui/canvas/tool_classes.h"
 #include "ui/canvas/tool_ui.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -349,10 +350,7 @@ void CQB_VemoControlMatUI::LoadHandleIcons() {
 
 void CQB_VemoControlMatUI::destroy_handle_icons() {
     for (HICON& icon : handleIcons) {
-        if (icon) {
-            DestroyIcon(icon);
-            icon = HICON();
-        }
+        tarnix::framework::destroy_icon(&icon);
     }
 }
 

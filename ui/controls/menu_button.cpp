@@ -1,6 +1,7 @@
 // The menu button and the layers section's icon buttons.
 #include "ui/controls/menu_button.h"
 
+#include "framework/controls/control_class.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -17,10 +18,7 @@ HICON load_icon(unsigned id) {
 
 void destroy_icons(HICON* icons, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        if (icons[i]) {
-            DestroyIcon(icons[i]);
-            icons[i] = HICON();
-        }
+        tarnix::framework::destroy_icon(&icons[i]);
     }
 }
 

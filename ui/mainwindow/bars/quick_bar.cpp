@@ -1,6 +1,7 @@
 // The quick bar's buttons, their drawing and the bar's window.
 #include "ui/mainwindow/bars/quick_bar.h"
 
+#include "framework/controls/control_class.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -14,13 +15,6 @@ namespace {
 
 HICON load_icon(unsigned id) {
     return LoadIconW(tarnix::platform::program_module(), MAKEINTRESOURCEW(id));
-}
-
-void destroy_icon(HICON* icon) {
-    if (*icon) {
-        DestroyIcon(*icon);
-        *icon = HICON();
-    }
 }
 
 }  // namespace
@@ -69,7 +63,7 @@ CQB_VemoQuickbarButton::~CQB_VemoQuickbarButton() {
     }
     previous_proc_ = nullptr;
     for (HICON* icon : {&normal_, &disabled_, &hover_background_, &pressed_background_}) {
-        destroy_icon(icon);
+        tarnix::framework::destroy_icon(icon);
     }
 }
 
@@ -90,13 +84,13 @@ bool CQB_VemoQuickbarButton::OnAttached() {
 }
 
 bool CQB_VemoQuickbarButton::SetIcon(unsigned resource_id) {
-    destroy_icon(&normal_);
+    tarnix::framework::destroy_icon(&normal_);
     normal_ = load_icon(resource_id);
     return static_cast<bool>(normal_);
 }
 
 bool CQB_VemoQuickbarButton::SetDisabledIcon(unsigned resource_id) {
-    destroy_icon(&disabled_);
+    tarnix::framework::destroy_icon(&disabled_);
     disabled_ = load_icon(resource_id);
     return static_cast<bool>(disabled_);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/text/wstring.h"
+#include "framework/controls/control_class.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -22,19 +23,11 @@ HICON load_icon(int id) {
     return LoadIconW(tarnix::platform::program_module(), MAKEINTRESOURCEW(id));
 }
 
-void destroy_icon(HICON* icon) {
-    if (*icon) {
-        DestroyIcon(*icon);
-        *icon = HICON();
-    }
-}
-
-RECT rect_in(HWND window, HWND parent) {
+// A child's rectangle in the palette; empty for a child that is gone.
+RECT rect_in_palette(HWND child) {
     RECT r{};
-    GetWindowRect(window, &r);
-    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-    MapWindowPoints(HWND(), parent, corners, 2);
-    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    tarnix::framework::rect_in_parent(child, &r);
+    return r;
 }
 
 // The palette's separator lines: its own children without an item id.
@@ -64,15 +57,17 @@ const model::ToolPaletteRow* row_of_button(std::int32_t button_id) {
 
 }  // namespace
 
-CQB_VemoToolsButtonEntry::~CQB_VemoToolsButtonEntry() { destroy_icon(&icon); }
+CQB_VemoToolsButtonEntry::~CQB_VemoToolsButtonEntry() {
+    tarnix::framework::destroy_icon(&icon);
+}
 
 // ---- the tool side of a button ----------------------------------------------------------------
 
 CQB_VemoToolsButtonUI::~CQB_VemoToolsButtonUI() {
     entries_.clear();
-    destroy_icon(&hover_background_);
-    destroy_icon(&selected_background_);
-    destroy_icon(&flyout_mark_);
+    tarnix::framework::destroy_icon(&hover_background_);
+    tarnix::framework::destroy_icon(&selected_background_);
+    tarnix::framework::destroy_icon(&flyout_mark_);
 }
 
 CQB_VemoToolsButtonEntry* CQB_VemoToolsButtonUI::entry_for(std::int32_t tool_id) const {
@@ -537,14 +532,14 @@ void CQB_VemoToolsUI::ApplySizeFactor(double factor) {
         if (!b->IsBound()) {
             continue;
         }
-        const RECT r = rect_in(b->GetHwnd(), self);
+        const RECT r = rect_in_palette(b->GetHwnd());
         const model::PaletteRect to =
             model::ScaleButtonRect({r.left, r.top, r.right, r.bottom}, factor);
         MoveWindow(b->GetHwnd(), to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
     }
     // The separator lines follow the buttons, so the groups stay apart at any scale.
     for (HWND line : separators(self)) {
-        const RECT r = rect_in(line, self);
+        const RECT r = rect_in_palette(line);
         const model::PaletteRect to =
             model::ScaleButtonRect({r.left, r.top, r.right, r.bottom}, factor);
         MoveWindow(line, to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
