@@ -76,14 +76,6 @@ void EnableWindowsAfterRun(const std::vector<HWND>& disabled) {
     }
 }
 
-namespace tarnix::framework {
-
-int command_notification(const MSG* msg) {
-    return msg != nullptr ? HIWORD(msg->wParam) : 0;
-}
-
-}  // namespace tarnix::framework
-
 BOOL EnableThreadWindowProc(HWND hwnd, LPARAM flag) {
     EnableWindow(hwnd, flag != 0);
     return TRUE;
@@ -540,3 +532,11 @@ INT_PTR CQB_Dialog::handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARA
             return FALSE;
     }
 }
+
+namespace tarnix::framework {
+
+int command_notification(const MSG* msg) {
+    return msg != nullptr ? HIWORD(msg->wParam) : 0;
+}
+
+}  // namespace tarnix::framework

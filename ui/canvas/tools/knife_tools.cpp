@@ -47,12 +47,6 @@ constexpr HandleRule kHandles[8] = {
     {kSetX1 | kSetY1, 0, 1}, {kSetY1, 2, 1}, {kSetX2 | kSetY1, 2, 1}, {kSetX2, 2, 1},
     {kSetX2 | kSetY2, 2, 3}, {kSetY2, 2, 3}, {kSetX1 | kSetY2, 0, 3}, {kSetX1, 0, 3}};
 
-CQB_VemoPage* page_of(const CQB_VemoControlMatUI& canvas) {
-    CQB_VemoDocument* document = canvas.workspace ? canvas.workspace->GetCurrentDocument()
-                                                  : nullptr;
-    return document ? document->current_page : nullptr;
-}
-
 void pointer_in_inches(const CQB_VemoControlMatUI& canvas, int* px, int* py, double* x,
                        double* y) {
     canvas.GetCursorPoint(px, py);
@@ -148,7 +142,7 @@ void start_line(CQB_VemoControlMatUI& canvas, std::int32_t mode) {
 namespace tarnix::ui {
 
 bool crop_page(CQB_VemoControlMatUI& canvas, const double rect[4], bool selection_only) {
-    CQB_VemoPage* page = page_of(canvas);
+    CQB_VemoPage* page = canvas.current_page();
     if (!page || !page->GetRoot()) {
         return false;
     }
@@ -175,7 +169,7 @@ bool crop_page(CQB_VemoControlMatUI& canvas, const double rect[4], bool selectio
 }
 
 int knife_page(CQB_VemoControlMatUI& canvas, double x1, double y1, double x2, double y2) {
-    CQB_VemoPage* page = page_of(canvas);
+    CQB_VemoPage* page = canvas.current_page();
     CQB_VemoSelectionList* selection = page ? select_along(*page, x1, y1, x2, y2) : nullptr;
     if (!selection) {
         return 0;
@@ -194,7 +188,7 @@ int knife_page(CQB_VemoControlMatUI& canvas, double x1, double y1, double x2, do
 
 int bridge_page(CQB_VemoControlMatUI& canvas, double x1, double y1, double x2, double y2,
                 double width, bool negative) {
-    CQB_VemoPage* page = page_of(canvas);
+    CQB_VemoPage* page = canvas.current_page();
     CQB_VemoSelectionList* selection = page ? select_along(*page, x1, y1, x2, y2) : nullptr;
     if (!selection) {
         return 0;

@@ -199,8 +199,7 @@ std::string material_controls_report(Controls& controls, ::win::HWND window) {
     out.imbue(std::locale::classic());
     CQB_VemoCutter* cutter = controls.GetCutter();
     CQB_VemoCutterSettings* model = cutter != nullptr ? cutter->GetModelSettings() : nullptr;
-    out << "model "
-        << (model != nullptr ? platform::wide_to_utf8(model->GetModelName().c_str()) : "") << "\n";
+    out << "model " << (model != nullptr ? model->GetModelName().ToUtf8StdString() : "") << "\n";
     out << "shown";
     for (const int item : kReportedItems) {
         if (::win::IsWindowVisible(::win::GetDlgItem(window, item))) {
@@ -218,14 +217,12 @@ std::string material_controls_report(Controls& controls, ::win::HWND window) {
     out << "tool " << tool->tool_index + 1 << "\n"
         << "line-type "
         << (tool->GetKind() == CQB_VemoCutterSettingsToolData::kKindDraw ? "draw" : "cut") << "\n"
-        << "preset " << (preset != nullptr ? platform::wide_to_utf8(preset->name.c_str()) : "")
-        << "\n"
+        << "preset " << (preset != nullptr ? preset->name.ToUtf8StdString() : "") << "\n"
         << "preset-list "
         << platform::wide_to_utf8(
-               controls.PresetList().GetItemText(controls.PresetList().GetSelection()).c_str())
+               controls.PresetList().GetItemText(controls.PresetList().GetSelection()))
         << "\n"
-        << "holder " << (blade != nullptr ? platform::wide_to_utf8(blade->name.c_str()) : "")
-        << "\n"
+        << "holder " << (blade != nullptr ? blade->name.ToUtf8StdString() : "") << "\n"
         << "spc " << tool->speed << "\nspu " << tool->move_speed << "\nprs " << tool->pressure
         << "\nprsc " << tool->second_pressure << "\nqi " << tool->qi << "\nbl_off "
         << tool->blade_offset << "\nbl_ov " << tool->overcut << "\nbl_offi "
