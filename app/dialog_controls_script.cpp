@@ -98,7 +98,7 @@ void press(CQB_Control& control, int x, int y) {
 
 std::vector<CQB_VemoObject*> selected_objects(CQB_VemoWorkspaceUI& workspace) {
     CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     return page ? page->selection.objects : std::vector<CQB_VemoObject*>{};
 }
 
@@ -342,7 +342,7 @@ bool swatch_png(CQB_VemoWorkspaceUI& workspace, Host& host, const CQB_FilePath& 
     tarnix::ui::FillStrokeDisplay display(fill, stroke);
     display.InitLists();
     CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    display.Refresh(document ? document->current_page : nullptr,
+    display.Refresh(CurrentPageOf(document),
                     g_line_style_sets.empty() ? nullptr : g_line_style_sets[0].get());
     none.SetKind(0);
     none.ShowNone();

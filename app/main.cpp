@@ -231,7 +231,7 @@ bool write_tools(const CQB_VemoControlMatUI& canvas, const std::string& path) {
 // client pixels of the canvas and the undo history's steps, oldest first.
 bool write_selection(const CQB_VemoControlMatUI& canvas, const std::string& path) {
     CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
-    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     std::ofstream out(path);
     out.imbue(std::locale::classic());
     if (!page) {
@@ -484,7 +484,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         // As the selection tool's move: pressed at one point and dragged to another (inches),
         // through the canvas's drag step; the bounds readout before and after is printed.
         CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
-        CQB_VemoPage* page = document ? document->current_page : nullptr;
+        CQB_VemoPage* page = CurrentPageOf(document);
         if (!(line >> a >> b >> c >> d)) {
             std::cerr << "tarnix: drag-selection needs two points\n";
         } else if (!page || page->selection.objects.empty()) {
@@ -558,7 +558,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
             workspace->DeleteSelectedObjects();
         }
         CQB_VemoDocument* document = workspace ? workspace->GetCurrentDocument() : nullptr;
-        const CQB_VemoPage* page = document ? document->current_page : nullptr;
+        const CQB_VemoPage* page = CurrentPageOf(document);
         std::cout << "page objects: "
                   << (page && page->GetRoot() ? page->GetRoot()->CountLeafObjects(nullptr) : 0)
                   << "\n";
@@ -573,7 +573,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         // inches) and whether the page's last object is a picture.
         const CQB_VemoDocument* document =
             canvas->workspace ? canvas->workspace->GetCurrentDocument() : nullptr;
-        const CQB_VemoPage* page = document ? document->current_page : nullptr;
+        const CQB_VemoPage* page = CurrentPageOf(document);
         if (page && page->GetRoot()) {
             CQB_VemoObject* last = nullptr;
             page->GetRoot()->CountLeafObjects(&last);
@@ -791,7 +791,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         // The size new text takes, the selected text's first glyph size and the font files
         // the user loaded.
         CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
-        CQB_VemoPage* page = document ? document->current_page : nullptr;
+        CQB_VemoPage* page = CurrentPageOf(document);
         auto* text = page ? AsText(page->selection.GetSingleText()) : nullptr;
         std::ostringstream out;
         out.imbue(std::locale::classic());

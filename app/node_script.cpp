@@ -58,7 +58,7 @@ std::vector<std::string> node_drag_steps(CQB_VemoControlMatUI& canvas, std::istr
 
 std::string node_report(CQB_VemoControlMatUI& canvas) {
     CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
-    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     if (!page || page->selection.nodes.entries.empty()) {
         return "node tool: 0 selected";
     }

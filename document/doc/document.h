@@ -222,6 +222,11 @@ private:
 // What a command that changes the document without an undo step calls, so that closing it asks.
 void MarkDocumentChanged(CQB_VemoDocument* document);
 
+// The page the commands work on; null without a document.
+inline CQB_VemoPage* CurrentPageOf(const CQB_VemoDocument* document) {
+    return document ? document->current_page : nullptr;
+}
+
 // Moves one entry so that it ends just before the entry that stood at `to` (last when `to` is the
 // count). False only when `from` equals `to`; an index out of range moves nothing.
 template <typename Vector>

@@ -285,7 +285,7 @@ void CQB_VemoControlMatUI::DrawCropFrame(CQB_DrawContext& context,
 
 void CQB_VemoControlMatUI::DrawRegistrationMarks(CQB_VemoDocument* document,
                                                  CQB_DrawContext& context) {
-    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     CQB_VemoRegMarksBase* layout = GetActiveCutterSettings();
     if (!page || !layout || !context.cr) {
         return;

@@ -176,8 +176,7 @@ CQB_VemoDocument* CQB_VemoControlMatUI::current_document() const {
 }
 
 CQB_VemoPage* CQB_VemoControlMatUI::current_page() const {
-    CQB_VemoDocument* document = current_document();
-    return document ? document->current_page : nullptr;
+    return CurrentPageOf(current_document());
 }
 
 std::uint32_t CQB_VemoControlMatUI::orientation_flags() const {

@@ -10,8 +10,7 @@ namespace tarnix::ui {
 
 // The current document's current page; null without either.
 inline CQB_VemoPage* current_page(CQB_VemoWorkspaceUI& workspace) {
-    CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    return document ? document->current_page : nullptr;
+    return CurrentPageOf(workspace.GetCurrentDocument());
 }
 
 inline void end_tool_edit(CQB_VemoWorkspaceUI& workspace) {

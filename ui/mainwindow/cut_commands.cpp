@@ -238,7 +238,7 @@ bool CQB_VemoWorkspaceUI::OnOriginCalibration() {
 
 void CQB_VemoWorkspaceUI::OnCutSessionEnded() {
     CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = document != nullptr ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     if (page != nullptr && page->GetRoot() != nullptr) {
         page->GetRoot()->ClearToolData();
     }

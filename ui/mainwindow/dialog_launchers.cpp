@@ -9,11 +9,14 @@
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "platform/win/window.h"
+#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
 
 namespace {
+
+using tarnix::ui::current_page;
 
 // The commands' own dialogs: resource and dialog number.
 constexpr int kPathDetailResource = 557;
@@ -27,10 +30,6 @@ constexpr int kWeedNumber = 2913;
 constexpr unsigned kWeedingString = 766;
 // The box's lines join the command's step instead of making one of their own.
 constexpr std::uint32_t kPlaceInStep = 0x80;
-
-CQB_VemoPage* current_page_of(CQB_VemoDocument* document) {
-    return document ? document->current_page : nullptr;
-}
 
 // A command's own dialog, run from its resource and deleted; nothing without one.
 void run_command_dialog(std::unique_ptr<CQB_Dialog> dialog, int resource, int number, HWND owner) {
@@ -132,7 +131,7 @@ void CQB_VemoWorkspaceDialog::ShowModelessWindow(HWND window) {
 }
 
 void CQB_VemoWorkspaceDialog::OnPathDetailsCommand() {
-    CQB_VemoPage* page = current_page_of(GetCurrentDocument());
+    CQB_VemoPage* page = current_page(*this);
     if (!page) {
         return;
     }
@@ -150,7 +149,7 @@ void CQB_VemoWorkspaceDialog::OnProjectInfoCommand() {
 }
 
 void CQB_VemoWorkspaceDialog::On3DExtrude() {
-    CQB_VemoPage* page = current_page_of(GetCurrentDocument());
+    CQB_VemoPage* page = current_page(*this);
     if (!page) {
         return;
     }
@@ -160,7 +159,7 @@ void CQB_VemoWorkspaceDialog::On3DExtrude() {
 // The box's lines are placed inside the step, so the step holds the page after them: undo and
 // redo both have their state.
 void CQB_VemoWorkspaceDialog::OnWeeding() {
-    CQB_VemoPage* page = current_page_of(GetCurrentDocument());
+    CQB_VemoPage* page = current_page(*this);
     if (!page) {
         return;
     }

@@ -16,15 +16,18 @@
 #include "document/page/selection_list.h"
 #include "document/text/text_object.h"
 #include "document/undo/undo_action_vemo.h"
-#include "geometry/kit/matrix.h"
 #include "framework/controls/menu.h"
+#include "geometry/kit/matrix.h"
 #include "platform/win/win_defs.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tool_ui.h"
+#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/edit_clipboard.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace {
+
+using tarnix::ui::current_page;
 
 constexpr unsigned kUndoItem = 57643;
 constexpr unsigned kRedoItem = 57644;
@@ -37,10 +40,6 @@ constexpr unsigned kPasteInPlaceString = 749;
 constexpr std::size_t kMaxUndoItemText = 128;
 // The tool that handles undo and redo itself while it is active.
 constexpr std::int32_t kSelfUndoingTool = 36;
-
-CQB_VemoPage* page_of(CQB_VemoDocument* document) {
-    return document ? document->current_page : nullptr;
-}
 
 // "Undo (Cut)": the plain label and the action's name, cut to the menu's length.
 std::wstring labelled(const CQB_WString& plain, const CQB_UndoAction* action) {
@@ -82,7 +81,7 @@ void CQB_VemoWorkspaceUI::AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo> act
 bool CQB_VemoWorkspaceUI::RecordUndoStep(
     const CQB_WString& name, std::uint32_t snapshot_mode,
     const std::function<void(CQB_UndoAction_Vemo& action)>& change, std::uint32_t flags) {
-    if (!page_of(GetCurrentDocument())) {
+    if (!current_page(*this)) {
         return false;
     }
     std::unique_ptr<CQB_UndoAction_Vemo> action = BeginUndoAction(name, flags);
@@ -106,7 +105,7 @@ bool CQB_VemoWorkspaceUI::RecordUndoStep(
     g_change_counter += outer;
     RedrawCanvas(0);
     RefreshLayersPanel(false);
-    if (CQB_VemoPage* page = changed ? page_of(GetCurrentDocument()) : nullptr) {
+    if (CQB_VemoPage* page = changed ? current_page(*this) : nullptr) {
         const bool selected = page->selection.CountLeafObjects(nullptr) > 0;
         EnableObjectMenus(selected, &page->selection);
         EnablePathMenu(selected);
@@ -139,7 +138,7 @@ void CQB_VemoWorkspaceUI::put_clipboard_marker() {
 }
 
 void CQB_VemoWorkspaceUI::OnEditCopy() {
-    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    CQB_VemoPage* page = current_page(*this);
     if (!page) {
         return;
     }
@@ -157,7 +156,7 @@ void CQB_VemoWorkspaceUI::OnEditCopy() {
 }
 
 void CQB_VemoWorkspaceUI::OnEditCut() {
-    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    CQB_VemoPage* page = current_page(*this);
     if (!page) {
         return;
     }
@@ -177,7 +176,7 @@ void CQB_VemoWorkspaceUI::OnEditCut() {
 }
 
 void CQB_VemoWorkspaceUI::paste_copies(unsigned name_id, bool offset) {
-    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    CQB_VemoPage* page = current_page(*this);
     if (!page) {
         return;
     }
@@ -192,7 +191,7 @@ void CQB_VemoWorkspaceUI::paste_copies(unsigned name_id, bool offset) {
 }
 
 void CQB_VemoWorkspaceUI::OnEditPaste() {
-    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    CQB_VemoPage* page = current_page(*this);
     CQB_Clipboard* clipboard = GetClipboard();
     if (!page || !clipboard) {
         return;
@@ -300,7 +299,7 @@ bool CQB_VemoWorkspaceUI::DeleteSelection() {
 }
 
 bool CQB_VemoWorkspaceUI::DeleteSelectedObjects() {
-    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    CQB_VemoPage* page = current_page(*this);
     if (!page) {
         return false;
     }
@@ -316,7 +315,7 @@ bool CQB_VemoWorkspaceUI::DeleteSelectedObjects() {
 
 bool CQB_VemoWorkspaceUI::AddObjectToPage(CQB_VemoObject* object, std::uint32_t placement,
                                           double x, double y) {
-    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    CQB_VemoPage* page = current_page(*this);
     if (!page || !object) {
         return false;
     }

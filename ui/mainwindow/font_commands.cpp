@@ -211,7 +211,7 @@ void CQB_VemoWorkspaceUI::SetFontSize(double size) {
     }
     SetCurrentFontSize(size);
     CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = document != nullptr ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     if (page != nullptr && page->selection.AllTextual()) {
         const bool all = edits_whole_text(*document);
         RecordUndoStep(CQB_WString(kFontSizeString), 0, [&](CQB_UndoAction_Vemo& action) {
@@ -229,7 +229,7 @@ void CQB_VemoWorkspaceUI::SetFont(CQB_VemoFont* font, int index, std::uint32_t f
     CQB_VemoFont copy;
     copy.Assign(*font);
     CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = document != nullptr ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     bool applied = false;
     if (page != nullptr && page->selection.AllTextual()) {
         applied = true;

@@ -26,9 +26,12 @@
 #include "framework/dialogs/progress_window.h"
 #include "framework/dialogs/worker_thread.h"
 #include "ui/dialogs/import_dialogs.h"
+#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
+
+using tarnix::ui::current_page;
 
 constexpr unsigned kErrorCaption = 133;
 // Bit of the import flags that keeps the result where the file put it.
@@ -100,10 +103,6 @@ ImportResult* result_of(CQB_DialogWorkerThreadParams* params) {
     return static_cast<ImportResult*>(params->user_pointer2);
 }
 
-CQB_VemoPage* current_page(CQB_VemoDocument* document) {
-    return document ? document->current_page : nullptr;
-}
-
 }  // namespace
 
 std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoWorkspaceUI::MakeImporter(ImportReader reader,
@@ -132,7 +131,7 @@ int CQB_VemoWorkspaceUI::ImportSvgFile(const CQB_FilePath& path, std::uint32_t i
             ActivateCurrentDocument(1);
         }
     }
-    if (current_page(GetCurrentDocument()) != nullptr) {
+    if (current_page(*this) != nullptr) {
         ImportFileOnWorker(path, CQB_WString(L"*.svg"), import_flags);
     }
     return 0;
@@ -155,7 +154,7 @@ void CQB_VemoWorkspaceUI::PlaceDesignFile(const CQB_FilePath& path) {
 }
 
 int CQB_VemoWorkspaceUI::ImportPdfFile(const CQB_FilePath& path) {
-    if (current_page(GetCurrentDocument()) == nullptr) {
+    if (current_page(*this) == nullptr) {
         return 0;
     }
     const int pages = CountPdfPages(path);
@@ -168,7 +167,7 @@ int CQB_VemoWorkspaceUI::ImportPdfFile(const CQB_FilePath& path) {
 }
 
 int CQB_VemoWorkspaceUI::ImportMtcFile(const CQB_FilePath& path) {
-    if (current_page(GetCurrentDocument()) == nullptr) {
+    if (current_page(*this) == nullptr) {
         return 0;
     }
     CQB_VemoObjectImporterMtc counter;
@@ -183,7 +182,7 @@ int CQB_VemoWorkspaceUI::ImportMtcFile(const CQB_FilePath& path) {
 
 int CQB_VemoWorkspaceUI::ImportDxfFile(const CQB_FilePath& path) {
     // Without a page the dialog's import could only end in the error box.
-    if (current_page(GetCurrentDocument()) == nullptr) {
+    if (current_page(*this) == nullptr) {
         return 0;
     }
     CQB_VemoImportDxfDialog dialog(this, path);
@@ -209,7 +208,7 @@ void CQB_VemoWorkspaceUI::ChooseImportPage(const CQB_FilePath& path, int pages,
 
 bool CQB_VemoWorkspaceUI::ImportFileOnWorker(const CQB_FilePath& path, const CQB_WString& filter,
                                              std::uint32_t import_flags) {
-    if (current_page(GetCurrentDocument()) == nullptr) {
+    if (current_page(*this) == nullptr) {
         return false;
     }
     CQB_DialogWorkerThreadParams& params = work_params_[1];
@@ -231,7 +230,7 @@ bool CQB_VemoWorkspaceUI::ImportFileOnWorker(const CQB_FilePath& path, const CQB
 
 int CQB_VemoWorkspaceUI::PlaceFileOnWorker(const CQB_FilePath& path) {
     // With no page the picture could only end in the error box.
-    if (current_page(GetCurrentDocument()) == nullptr) {
+    if (current_page(*this) == nullptr) {
         return 0;
     }
     CQB_DialogWorkerThreadParams& params = work_params_[1];
@@ -366,7 +365,7 @@ void CQB_VemoWorkspaceUI::ImportFileDone(CQB_DialogWorkerThreadParams* params) {
             // The page owns it now.
             (void)result->object.release();
             if (result->svg_reader) {
-                record_canvas_margins(current_page(GetCurrentDocument()), *result);
+                record_canvas_margins(current_page(*this), *result);
             }
         }
     }

@@ -11,8 +11,7 @@
 #include "ui/mainwindow/workspace_ui.h"
 
 CQB_VemoPage* CQB_VemoWorkspaceLayersHost::GetListPage() {
-    CQB_VemoDocument* document = workspace_.GetCurrentDocument();
-    return document != nullptr ? document->current_page : nullptr;
+    return CurrentPageOf(workspace_.GetCurrentDocument());
 }
 
 bool CQB_VemoWorkspaceLayersHost::RecordUndoStep(

@@ -114,7 +114,7 @@ void change_outside_history(CQB_VemoDocument* document, const std::function<void
 // Hide and Lock: each selected object with its children, outside the history.
 void set_selection_flag(W& workspace, void (CQB_VemoObject::*set)(bool), bool value) {
     CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     if (!page) {
         return;
     }
@@ -135,7 +135,7 @@ void set_selection_flag(W& workspace, void (CQB_VemoObject::*set)(bool), bool va
 // Hide All and Show All: the page root with everything under it; the selection stays.
 void set_all_visible(W& workspace, bool visible) {
     CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     if (!page || !page->GetRoot()) {
         return;
     }

@@ -437,7 +437,7 @@ bool CQB_VemoWorkspaceUI::ActivateCurrentDocument(std::uint32_t flags) {
     RebuildWindowMenu();
     RefreshUndoRedoItems();
 
-    CQB_VemoPage* page = document != nullptr ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     if (document != nullptr && tarnix::cutting::apply_current_cutter(*this) == nullptr) {
         document->cutter_value = 0;
     }

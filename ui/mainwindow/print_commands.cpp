@@ -156,7 +156,7 @@ bool CQB_VemoWorkspaceDialog::PrintDocument(CQB_VemoDocument* document, std::uin
     }
     std::unique_ptr<CQB_VemoPrintRequest> request = dialog.TakeRequest();
     flags |= GetPrintFlags(document, *request);
-    CQB_VemoPage* page = document != nullptr ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     if (layout != nullptr && (flags & tarnix::ui::kPrintRegMarks) && page != nullptr) {
         layout->BuildMarks(*document, *page);
         const tarnix::ui::PrintRect r = tarnix::ui::printable_rect(request->dialog.hDC, *document);
@@ -189,7 +189,7 @@ bool CQB_VemoWorkspaceDialog::RunPrintJob(std::unique_ptr<CQB_VemoPrintRequest> 
     StartDocW(dc, &info);
     StartPage(dc);
     const tarnix::cutting::PrintParameters parameters = read_parameters(dc, flags);
-    CQB_VemoPage* page = document != nullptr ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     last_print_raster_ = false;
     if (page != nullptr) {
         // A canvas design (a mat template picture) only prints as an image.

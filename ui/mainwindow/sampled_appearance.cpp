@@ -23,7 +23,7 @@ constexpr int kApplySample = 1;
 constexpr int kShowSample = 2;
 
 CQB_VemoSelectionList* selection_of(CQB_VemoDocument* document) {
-    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     return page ? &page->selection : nullptr;
 }
 

@@ -18,9 +18,12 @@
 #include "document/text/text_object.h"
 #include "document/undo/undo_action_vemo.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
+
+using tarnix::ui::current_page;
 
 // "Add text" and "Delete text".
 constexpr unsigned kAddTextString = 757;
@@ -28,10 +31,6 @@ constexpr unsigned kDeleteTextString = 746;
 // DeleteAtCaret's modes.
 constexpr int kDeleteBefore = 1;
 constexpr int kDeleteAfter = 2;
-
-CQB_VemoPage* page_of(CQB_VemoDocument* document) {
-    return document ? document->current_page : nullptr;
-}
 
 int layout_of_tool(int tool_id) {
     switch (tool_id) {
@@ -114,7 +113,7 @@ void give_new_text_default_appearance(CQB_VemoPage& page) {
 
 bool CQB_VemoWorkspaceUI::insert_typed_glyph(std::uint32_t character, int tool_id,
                                              CQB_UndoAction_Vemo& action) {
-    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    CQB_VemoPage* page = current_page(*this);
     CQB_VemoFont* font = typing_font();
     if (!page || !font) {
         return false;
@@ -141,7 +140,7 @@ bool CQB_VemoWorkspaceUI::insert_typed_glyph(std::uint32_t character, int tool_i
 
 bool CQB_VemoWorkspaceUI::insert_typed_run(std::wstring_view characters, int tool_id,
                                            CQB_UndoAction_Vemo& action) {
-    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    CQB_VemoPage* page = current_page(*this);
     CQB_VemoFont* font = typing_font();
     if (!page || !font) {
         return false;
@@ -190,7 +189,7 @@ void CQB_VemoWorkspaceUI::place_text_insertion_point() {
 }
 
 bool CQB_VemoWorkspaceUI::AddGlyph(std::uint32_t character, int tool_id) {
-    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    CQB_VemoPage* page = current_page(*this);
     if (!page) {
         return false;
     }
@@ -209,7 +208,7 @@ bool CQB_VemoWorkspaceUI::AddGlyph(std::uint32_t character, int tool_id) {
 bool CQB_VemoWorkspaceUI::AddGlyphOfObject(CQB_VemoObject* object) {
     auto* glyph = dynamic_cast<CQB_VemoObjectGlyph*>(object);
     CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = page_of(document);
+    CQB_VemoPage* page = CurrentPageOf(document);
     if (!glyph || !page) {
         return true;
     }
@@ -219,7 +218,7 @@ bool CQB_VemoWorkspaceUI::AddGlyphOfObject(CQB_VemoObject* object) {
 }
 
 bool CQB_VemoWorkspaceUI::DeleteTextGlyph(bool before_cursor) {
-    CQB_VemoPage* page = page_of(GetCurrentDocument());
+    CQB_VemoPage* page = current_page(*this);
     if (!page) {
         return false;
     }
@@ -236,7 +235,7 @@ bool CQB_VemoWorkspaceUI::DeleteTextGlyph(bool before_cursor) {
 // step and one redraw.
 bool CQB_VemoWorkspaceUI::UpdateGlyphs(const CQB_WString& new_text) {
     CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = page_of(document);
+    CQB_VemoPage* page = CurrentPageOf(document);
     if (!page) {
         return false;
     }

@@ -242,7 +242,7 @@ void CQB_VemoWorkspaceDialog::ShowCutPreview(bool fill) {
 bool CQB_VemoWorkspaceDialog::OnPreview(bool show_nodes) {
     HCURSOR kept = SetCursor(LoadCursorW(HINSTANCE(), IDC_WAIT));
     CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     CQB_VemoRegMarksBase* cutter_settings = GetActiveCutterSettings();
     if (cutter_settings && page) {
         cutter_settings->BuildMarks(*document, *page);

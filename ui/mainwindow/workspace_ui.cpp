@@ -423,7 +423,7 @@ void CQB_VemoWorkspaceUI::OnConvertNodeSymmetric() {
 
 bool CQB_VemoWorkspaceUI::SelectNextObject(int direction) {
     CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     if (!page) {
         return false;
     }
@@ -585,7 +585,7 @@ void CQB_VemoWorkspaceUI::OnZoomSelection() {
     constexpr double kSelectionMargin = 48;
     CQB_VemoDocument* document = GetCurrentDocument();
     CQB_VemoControlMatUI* canvas = GetCanvas();
-    CQB_VemoPage* page = document ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     if (!canvas || !page) {
         return;
     }

@@ -24,10 +24,6 @@ std::string attribute_of(const std::string& text, const std::string& element,
     return text.substr(start, text.find('"', start) - start);
 }
 
-std::vector<std::uint8_t> bytes_of(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
 TEST_F(PlyxInfo, NotesWrittenAndRead) {
     struct Case {
         std::int32_t id;

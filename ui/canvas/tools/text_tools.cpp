@@ -649,7 +649,7 @@ int count_texts(const CQB_VemoObject& object) {
 
 std::string text_report(CQB_VemoControlMatUI& canvas) {
     CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
-    CQB_VemoPage* p = document ? document->current_page : nullptr;
+    CQB_VemoPage* p = CurrentPageOf(document);
     if (!p || !p->GetRoot()) {
         return "text: no page";
     }

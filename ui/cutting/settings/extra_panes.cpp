@@ -65,7 +65,7 @@ bool TilesPane::BindControls() {
 
 void TilesPane::bind_page() {
     CQB_VemoDocument* document = window_ != nullptr ? window_->GetDocument() : nullptr;
-    CQB_VemoPage* page = document != nullptr ? document->current_page : nullptr;
+    CQB_VemoPage* page = CurrentPageOf(document);
     layers_.clear();
     if (page != nullptr && page->GetRoot() != nullptr) {
         for (const auto& child : page->GetRoot()->children) {

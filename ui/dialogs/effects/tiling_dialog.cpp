@@ -457,7 +457,7 @@ void CQB_VemoTilingDialog::end_with(int result) {
 
 void CQB_VemoTilingDialog::MakePages() {
     CQB_VemoDocument* document = workspace_ ? workspace_->GetCurrentDocument() : nullptr;
-    CQB_VemoPage* source = document ? document->current_page : nullptr;
+    CQB_VemoPage* source = CurrentPageOf(document);
     if (!StoreValues() || source == nullptr) {
         end_with(IDOK);
         return;

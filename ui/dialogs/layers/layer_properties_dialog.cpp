@@ -8,24 +8,22 @@
 #include "document/page/page.h"
 #include "document/undo/selection_undo_items.h"
 #include "document/undo/undo_action_vemo.h"
-#include "platform/win/win_defs.h"
 #include "platform/win/message.h"
+#include "platform/win/win_defs.h"
 #include "platform/win/window.h"
+#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
 
 namespace {
 
+using tarnix::ui::current_page;
+
 constexpr unsigned kLayerPropertiesString = 777;
 // Name, colour, visible and locked.
 constexpr std::int32_t kAllAttributes = 0xF;
 constexpr const wchar_t* kMixedName = L"<Mixed>";
-
-CQB_VemoPage* current_page(CQB_VemoWorkspaceUI& workspace) {
-    CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    return document != nullptr ? document->current_page : nullptr;
-}
 
 // Ticked when every object has the flag, clear when none has, mixed otherwise.
 template <typename Flag>

@@ -12,22 +12,20 @@
 #include "document/undo/object_undo_items.h"
 #include "document/undo/undo_action_vemo.h"
 #include "platform/win/menu.h"
+#include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
 
 namespace {
 
+using tarnix::ui::current_page;
+
 constexpr unsigned kLayerPropertiesString = 777;
 constexpr unsigned kDeleteLayerString = 779;
 constexpr unsigned kAddFolderString = 780;
 constexpr unsigned kDuplicateLayerString = 781;
 constexpr int kAnswerYes = 6;
-
-CQB_VemoPage* current_page(CQB_VemoWorkspaceUI& workspace) {
-    CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    return document != nullptr ? document->current_page : nullptr;
-}
 
 // A step that counted leaves the document to be saved.
 void record_step(CQB_VemoWorkspaceUI& workspace, unsigned name, std::uint32_t snapshot_mode,

@@ -41,7 +41,7 @@ bool CQB_VemoSendLayerDialog::BindControls() {
 
 void CQB_VemoSendLayerDialog::FillLists() {
     CQB_VemoDocument* document = workspace_.GetCurrentDocument();
-    CQB_VemoPage* current = document != nullptr ? document->current_page : nullptr;
+    CQB_VemoPage* current = CurrentPageOf(document);
     const bool one = current != nullptr && current->selection.objects.size() == 1;
     layer_name_.SetText(one ? current->selection.objects.front()->name.c_str() : kSeveralObjects);
     page_list_.ResetContent();
@@ -60,7 +60,7 @@ void CQB_VemoSendLayerDialog::FillLists() {
 bool CQB_VemoSendLayerDialog::SendToPage() {
     const int entry = page_list_.GetSelection();
     CQB_VemoDocument* document = workspace_.GetCurrentDocument();
-    CQB_VemoPage* current = document != nullptr ? document->current_page : nullptr;
+    CQB_VemoPage* current = CurrentPageOf(document);
     if (entry < 0 || static_cast<std::size_t>(entry) >= targets_.size() || current == nullptr ||
         !action_) {
         return false;

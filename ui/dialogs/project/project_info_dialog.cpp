@@ -168,7 +168,7 @@ void CQB_VemoProjectInfoStatsPane::FillLists() {
 void CQB_VemoProjectInfoStatsPane::LoadValues() {
     CQB_VemoDocument* document = dialog_->Document();
     const std::vector<CQB_VemoPage*> list = pages();
-    CQB_VemoPage* current = document ? document->current_page : nullptr;
+    CQB_VemoPage* current = CurrentPageOf(document);
     int index = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i] == current) {

@@ -134,8 +134,7 @@ FillStrokeEditor::FillStrokeEditor(CQB_VemoAppearanceWorkspace& workspace,
 FillStrokeEditor::~FillStrokeEditor() { EndDrag(); }
 
 CQB_VemoPage* FillStrokeEditor::CurrentPage() const {
-    CQB_VemoDocument* document = workspace_.GetCurrentDocument();
-    return document ? document->current_page : nullptr;
+    return CurrentPageOf(workspace_.GetCurrentDocument());
 }
 
 std::unique_ptr<CQB_UndoAction_Vemo> FillStrokeEditor::begin(unsigned name, std::int32_t kind,
