@@ -71,6 +71,10 @@ bool rect_in_parent(HWND hwnd, RECT* out) {
     return true;
 }
 
+::win::HICON program_icon(int id) {
+    return ::win::LoadIconW(tarnix::platform::program_module(), ::win::MAKEINTRESOURCEW(id));
+}
+
 void destroy_icon(::win::HICON* icon) {
     if (*icon) {
         ::win::DestroyIcon(*icon);

@@ -41,6 +41,8 @@ void client_size(::win::HWND hwnd, int* width, int* height);
 // A window's rectangle in its parent's client coordinates; false, with `out` untouched, for a
 // window that is gone.
 bool rect_in_parent(::win::HWND hwnd, ::win::RECT* out);
+// The program's own icon resource `id`; null when it has none.
+::win::HICON program_icon(int id);
 // Destroys the icon, if any, and clears the handle so that a second call does nothing.
 void destroy_icon(::win::HICON* icon);
 // A window's text, cut to at most `limit` characters; empty for a window that is gone.

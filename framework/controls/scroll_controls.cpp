@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/controls/control_class.h"
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/gdi/gdi.h"
@@ -44,8 +45,7 @@ bool CQB_ControlRadioButton::CreateWithText(CQB_Dialog* dialog, int item_id, con
 }
 
 bool CQB_ControlRadioButton::SetIcon(unsigned resource_id) {
-    HICON icon = LoadIconW(tarnix::platform::program_module(),
-                           MAKEINTRESOURCEW(static_cast<int>(resource_id)));
+    HICON icon = tarnix::framework::program_icon(static_cast<int>(resource_id));
     if (!icon) {
         return false;
     }

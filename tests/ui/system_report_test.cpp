@@ -489,10 +489,12 @@ TEST(SystemReport, DeviceSectionsMatchTheHost) {
         return line.rfind("\\\\?\\", 0) == 0;
     });
     EXPECT_EQ(static_cast<std::size_t>(listed), vendor_devices.size());
-    if (vendor_devices.empty())
+    if (vendor_devices.empty()) {
         EXPECT_TRUE(usb.empty() || usb == std::vector<std::string>{"no ports"});
-    if (!adapter)
+    }
+    if (!adapter) {
         EXPECT_EQ(section(text, "[BLUETOOTH]"), std::vector<std::string>{});
+    }
 }
 
 TEST(SystemReport, FileIsReplacedWhole) {

@@ -342,8 +342,7 @@ void CQB_VemoControlMatUI::LoadHandleIcons() {
     static constexpr int kHandleIconIds[8] = {215, 217, 222, 216, 220, 218, 221, 219};
     destroy_handle_icons();
     for (int i = 0; i < 8; ++i) {
-        handleIcons[i] =
-            LoadIconW(tarnix::platform::program_module(), MAKEINTRESOURCEW(kHandleIconIds[i]));
+        handleIcons[i] = tarnix::framework::program_icon(kHandleIconIds[i]);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/controls/icon_set.h"
 
+#include "framework/controls/control_class.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 
@@ -12,8 +13,7 @@ CQB_VemoIconSet::~CQB_VemoIconSet() {
 bool CQB_VemoIconSet::Draw(CQB_DrawContext& context, int id, int x, int y) {
     auto [it, added] = icons_.try_emplace(id, CQB_IconRecord{});
     if (added) {
-        it->second.icon =
-            ::win::LoadIconW(tarnix::platform::program_module(), ::win::MAKEINTRESOURCEW(id));
+        it->second.icon = tarnix::framework::program_icon(id);
     }
     return it->second.icon != nullptr && context.DrawIcon(it->second, x, y, kSize, kSize);
 }

@@ -12,10 +12,6 @@ using namespace ::win;
 
 namespace {
 
-HICON load_icon(unsigned id) {
-    return LoadIconW(tarnix::platform::program_module(), MAKEINTRESOURCEW(static_cast<int>(id)));
-}
-
 void destroy_icons(HICON* icons, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         tarnix::framework::destroy_icon(&icons[i]);
@@ -72,8 +68,8 @@ bool CQB_VemoMenuButton::OnAttached() {
     }
     pressed_ = false;
     destroy_icons(icons_.data(), icons_.size());
-    icons_[0] = load_icon(kIcon);
-    icons_[1] = load_icon(kHoverIcon);
+    icons_[0] = tarnix::framework::program_icon(kIcon);
+    icons_[1] = tarnix::framework::program_icon(kHoverIcon);
     return true;
 }
 
@@ -198,9 +194,9 @@ bool CQB_VemoLayersButton::OnAttached() {
     }
     pressed_ = false;
     destroy_icons(icons_.data(), icons_.size());
-    icons_[0] = load_icon(IconOfKind(kind_));
-    icons_[1] = load_icon(kHoverIcon);
-    icons_[3] = load_icon(kPressedIcon);
+    icons_[0] = tarnix::framework::program_icon(IconOfKind(kind_));
+    icons_[1] = tarnix::framework::program_icon(kHoverIcon);
+    icons_[3] = tarnix::framework::program_icon(kPressedIcon);
     return true;
 }
 

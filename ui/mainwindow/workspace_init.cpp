@@ -24,6 +24,7 @@
 #include "document/text/font_cache.h"
 #include "document/undo/undo_manager.h"
 #include "formats/svg/svg_importer.h"
+#include "framework/controls/control_class.h"
 #include "imaging/import/media_importer_registry.h"
 #include "platform/sys/user_folders.h"
 #include "platform/win/dialog.h"
@@ -229,8 +230,7 @@ void CQB_VemoWorkspaceDialog::AttachMenus() {
                 continue;
             }
             auto* record = reinterpret_cast<CQB_Menu::MENU_ITEM_DRAW*>(info.dwItemData);
-            record->SetIcon(LoadIconW(tarnix::platform::program_module(),
-                                      MAKEINTRESOURCEW(kFirstPathIcon + i)));
+            record->SetIcon(tarnix::framework::program_icon(kFirstPathIcon + i));
         }
     }
     const HMENU page = GetMenuObject(kPageMenuObject)->GetHandle();
@@ -383,9 +383,7 @@ bool CQB_VemoWorkspaceDialog5::OnInitDialog() {
     }
     // 5-6. Icon, dropped files, caption.
     SetClassLongPtrW(window, GCLP_HICON,
-                     static_cast<LONG_PTR>(LoadIconW(tarnix::platform::program_module(),
-                                                     MAKEINTRESOURCEW(kProgramIcon))
-                                               .value));
+                     static_cast<LONG_PTR>(tarnix::framework::program_icon(kProgramIcon).value));
     EnableFileDrop();
     LogStartupStep("Set Title", false);
     RefreshWindowTitle(nullptr);

@@ -13,6 +13,7 @@
 #include "document/fills/image_object.h"
 #include "document/page/preview_snap.h"
 #include "document/page/tiling.h"
+#include "framework/controls/control_class.h"
 #include "platform/sys/code_page.h"
 #include "ui/controls/custom_control.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
@@ -122,8 +123,7 @@ bool CQB_VemoCutGroupList<Group>::OnAttached() {
         View()->SetVerticalUnit(row_height_);
     }
     if (check_icon_.icon == nullptr) {
-        check_icon_.icon =
-            LoadIconW(tarnix::platform::program_module(), MAKEINTRESOURCEW(kCheckIcon));
+        check_icon_.icon = tarnix::framework::program_icon(kCheckIcon);
     }
     image_.CreateSurface(content_width_, kInitialImageHeight, tarnix::ui::BackBuffer::kDibKind);
     overlay_.CreateSurface(content_width_, kInitialImageHeight, tarnix::ui::BackBuffer::kDibKind);

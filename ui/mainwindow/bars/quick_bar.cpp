@@ -13,10 +13,6 @@ namespace model = tarnix::ui;
 
 namespace {
 
-HICON load_icon(unsigned id) {
-    return LoadIconW(tarnix::platform::program_module(), MAKEINTRESOURCEW(id));
-}
-
 }  // namespace
 
 namespace tarnix::ui {
@@ -75,23 +71,23 @@ bool CQB_VemoQuickbarButton::OnAttached() {
     }
     hover_ = 0;
     if (!hover_background_) {
-        hover_background_ = load_icon(model::kQuickBarHoverIcon);
+        hover_background_ = tarnix::framework::program_icon(model::kQuickBarHoverIcon);
     }
     if (!pressed_background_) {
-        pressed_background_ = load_icon(model::kQuickBarPressedIcon);
+        pressed_background_ = tarnix::framework::program_icon(model::kQuickBarPressedIcon);
     }
     return true;
 }
 
 bool CQB_VemoQuickbarButton::SetIcon(unsigned resource_id) {
     tarnix::framework::destroy_icon(&normal_);
-    normal_ = load_icon(resource_id);
+    normal_ = tarnix::framework::program_icon(resource_id);
     return static_cast<bool>(normal_);
 }
 
 bool CQB_VemoQuickbarButton::SetDisabledIcon(unsigned resource_id) {
     tarnix::framework::destroy_icon(&disabled_);
-    disabled_ = load_icon(resource_id);
+    disabled_ = tarnix::framework::program_icon(resource_id);
     return static_cast<bool>(disabled_);
 }
 

@@ -19,10 +19,6 @@ namespace model = tarnix::ui;
 
 namespace {
 
-HICON load_icon(int id) {
-    return LoadIconW(tarnix::platform::program_module(), MAKEINTRESOURCEW(id));
-}
-
 // A child's rectangle in the palette; empty for a child that is gone.
 RECT rect_in_palette(HWND child) {
     RECT r{};
@@ -114,7 +110,7 @@ CQB_VemoToolsButtonEntry* CQB_VemoToolsButtonUI::AddEntryWithoutIcon(std::int32_
 CQB_VemoToolsButtonEntry* CQB_VemoToolsButtonUI::AddEntry(std::int32_t tool_id, int icon_id,
                                                            int name_id) {
     CQB_VemoToolsButtonEntry* e = AddEntryWithoutIcon(tool_id, name_id);
-    e->icon = load_icon(icon_id);
+    e->icon = tarnix::framework::program_icon(icon_id);
     return e;
 }
 
@@ -176,9 +172,9 @@ bool CQB_VemoToolsButton::OnAttached() {
         }
     }
     if (!hover_background_) {
-        hover_background_ = load_icon(model::kToolHoverBackgroundIcon);
-        selected_background_ = load_icon(model::kToolSelectedBackgroundIcon);
-        flyout_mark_ = load_icon(model::kToolFlyoutMarkIcon);
+        hover_background_ = tarnix::framework::program_icon(model::kToolHoverBackgroundIcon);
+        selected_background_ = tarnix::framework::program_icon(model::kToolSelectedBackgroundIcon);
+        flyout_mark_ = tarnix::framework::program_icon(model::kToolFlyoutMarkIcon);
     }
     return true;
 }

@@ -69,7 +69,7 @@ int y_of(LPARAM lparam) {
 
 void load_icon(CQB_IconRecord& icon, int id) {
     if (icon.icon == nullptr) {
-        icon.icon = LoadIconW(tarnix::platform::program_module(), MAKEINTRESOURCEW(id));
+        icon.icon = tarnix::framework::program_icon(id);
     }
 }
 

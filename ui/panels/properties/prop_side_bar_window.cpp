@@ -34,10 +34,10 @@ void blend_picture(CQB_DrawContext& buffer, const CQB_Image& picture, int x, int
     cairo_surface_flush(source);
     std::uint8_t* data = cairo_image_surface_get_data(source);
     const int stride = cairo_image_surface_get_stride(source);
-    for (int row = 0; row < picture.height; ++row) {
+    for (std::uint32_t row = 0; row < picture.height; ++row) {
         const std::uint8_t* in = picture.pixels.get() + std::size_t(row) * picture.width * c;
         auto* out = reinterpret_cast<std::uint32_t*>(data + std::size_t(row) * stride);
-        for (int col = 0; col < picture.width; ++col, in += c) {
+        for (std::uint32_t col = 0; col < picture.width; ++col, in += c) {
             const std::uint32_t a = c == 4 ? in[3] : 255;
             // Cairo keeps premultiplied colour.
             const std::uint32_t r = in[0] * a / 255;

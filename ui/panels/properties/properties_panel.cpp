@@ -173,10 +173,8 @@ bool CQB_VemoPropertiesParentView::OnAttached() {
         list_->host = this;
     }
     if (!floating_mark_) {
-        floating_mark_ = LoadIconW(tarnix::platform::program_module(),
-                                   MAKEINTRESOURCEW(kFloatingMarkIcon));
-        docked_mark_ = LoadIconW(tarnix::platform::program_module(),
-                                 MAKEINTRESOURCEW(kDockedMarkIcon));
+        floating_mark_ = tarnix::framework::program_icon(kFloatingMarkIcon);
+        docked_mark_ = tarnix::framework::program_icon(kDockedMarkIcon);
     }
     if (!upper_brush_) {
         upper_brush_ = CreateSolidBrush(0xFBE9D2);
