@@ -12,10 +12,6 @@ using namespace tarnix::operations;
 
 constexpr double kNoHitYet = 99999;
 
-bool is_blackout(const CQB_VemoObject& object) {
-    return object.style == kStyleBlackout || object.style == kStyleShadowBlackout;
-}
-
 bool is_text_on_path(const CQB_VemoObject& object) {
     const CQB_VemoObjectGroupText* text = AsText(const_cast<CQB_VemoObject*>(&object));
     return text != nullptr && text->layoutKind == CQB_VemoObjectGroupText::kOnPath;
@@ -109,7 +105,7 @@ bool HitTestObjectPath(double x, double y, CQB_VemoObject* object, CQB_VemoPathH
         forget(hit);
         return false;
     }
-    const bool blackout = is_blackout(*object);
+    const bool blackout = IsBlackoutStyle(object->style);
     double node_distance = 0;
     CQB_VemoPathNode* node =
         list->FindNodeNear(x, y, blackout ? kNodeKindsOuterOnly : kNodeKinds, &node_distance);

@@ -5,6 +5,7 @@
 
 #include "document/objects/object.h"
 #include "geometry/kit/matrix.h"
+#include "geometry/kit/point.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
 #include "operations/boolean_operations.h"
@@ -15,10 +16,6 @@
 namespace {
 
 using Point = CQB_VemoObjectOnPath::Point;
-
-double distance_between(const Point& a, const Point& b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
 
 // The point `along` units from a on the segment a-b, and its normal point at `side` units.
 void point_on_segment(const Point& a, const Point& b, double along, double side, Point* point,
@@ -42,9 +39,9 @@ void point_on_segment(const Point& a, const Point& b, double along, double side,
 double CQB_VemoObjectOnPath::Length(const Polyline& polyline, bool closed) {
     double total = 0.0;
     for (std::size_t i = 1; i < polyline.size(); ++i)
-        total += distance_between(polyline[i - 1], polyline[i]);
+        total += PointDistance(polyline[i - 1], polyline[i]);
     if (closed && polyline.size() >= 2)
-        total += distance_between(polyline.back(), polyline[0]);
+        total += PointDistance(polyline.back(), polyline[0]);
     return total;
 }
 
@@ -80,7 +77,7 @@ bool CQB_VemoObjectOnPath::PointAtLength(const Polyline& polyline, bool closed, 
     for (std::size_t i = 0; i < segments; ++i) {
         const Point& a = polyline[i];
         const Point& b = polyline[(i + 1) % polyline.size()];
-        const double len = distance_between(a, b);
+        const double len = PointDistance(a, b);
         if (sum + len >= distance || i + 1 == segments) {
             point_on_segment(a, b, distance - sum, kNormalLength, point, normal);
             return true;
@@ -176,7 +173,7 @@ bool CQB_VemoObjectOnPath::PlaceChild(const Polyline& polyline, bool closed, dou
     out->centre = q;
     out->angle = follow ? FollowAngle(q, n) : 0.0;
     if (baseOffset != 0.0) {
-        const double len = distance_between(q, n);
+        const double len = PointDistance(q, n);
         if (len > 0.0) {
             const double mx = (n.x - q.x) / len * baseOffset;
             const double my = (n.y - q.y) / len * baseOffset;
@@ -195,7 +192,7 @@ bool CQB_VemoObjectOnPath::WarpNode(const Polyline& polyline, bool closed, doubl
     Point q, n;
     if (!PointAtLength(polyline, closed, node.x - groupX1 + start, &q, &n))
         return false;
-    const double len = distance_between(q, n);
+    const double len = PointDistance(q, n);
     *out = q;
     if (len > 0.0) {
         const double away = baseOffset - (node.y - groupY2);

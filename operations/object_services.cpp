@@ -24,7 +24,7 @@ bool is_text_kind(const CQB_VemoObject& object) {
 }
 
 bool closes_for_style(const CQB_VemoObject& object) {
-    return object.style == kStyleBlackout || object.style == kStyleShadowBlackout;
+    return IsBlackoutStyle(object.style);
 }
 
 int append_path_copies(const CQB_VemoPathList* from, CQB_VemoObject* to, bool close) {

@@ -6,6 +6,7 @@
 
 #include "document/objects/object.h"
 #include "geometry/kit/display_units.h"
+#include "geometry/kit/point.h"
 #include "geometry/kit/segments.h"
 #include "geometry/path/sub_path.h"
 #include "operations/object_services.h"
@@ -27,10 +28,6 @@ std::int64_t jitter(double value) {
 // truncation, so cut lines never cross however large the variance.
 std::int64_t neighbour_gap(double cell) {
     return cell >= 1.0 ? jitter(std::floor((cell - 1.0) / 2.0)) : 0;
-}
-
-double distance(const Point& a, const Point& b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
 }
 
 }  // namespace
@@ -143,8 +140,8 @@ void CQB_VemoPuzzleGenerator::add_tabs(const Edge& line, bool acrossX) {
             P.y += s1.p0.y > M.y ? 0.3 * cellHeight_ : -0.3 * cellHeight_;
         CQB_VemoCubicBezier k1{a1.p3, a1.p3, P, P};
         CQB_VemoCubicBezier k2{P, P, b2.p0, b2.p0};
-        const double f = distance(k1.p0, k2.p3);
-        const double e = distance(P, k2.p3);
+        const double f = PointDistance(k1.p0, k2.p3);
+        const double e = PointDistance(P, k2.p3);
         PointAlongDirection(k2.p3, P, k2.p3, (static_cast<double>(draw(21) - 10) / 100.0 + 0.4) * e,
                             &k1.p1);
         const double s = static_cast<double>(draw(11) - 5);
@@ -157,11 +154,11 @@ void CQB_VemoPuzzleGenerator::add_tabs(const Edge& line, bool acrossX) {
             k1.p2 = {P.x - up, P.y + s};
             k2.p1 = {P.x + down, P.y - s};
         }
-        const double g = distance(k1.p0, P);
+        const double g = PointDistance(k1.p0, P);
         PointAlongDirection(k1.p0, P, k1.p0, (static_cast<double>(draw(21) - 10) / 100.0 + 0.4) * g,
                             &k2.p2);
-        PointAlongDirection(k1.p1, k1.p0, k1.p0, distance(a1.p3, a1.p2), &a1.p2);
-        PointAlongDirection(k2.p2, k2.p3, k2.p3, distance(b2.p0, b2.p1), &b2.p1);
+        PointAlongDirection(k1.p1, k1.p0, k1.p0, PointDistance(a1.p3, a1.p2), &a1.p2);
+        PointAlongDirection(k2.p2, k2.p3, k2.p3, PointDistance(b2.p0, b2.p1), &b2.p1);
         out.push_back(a1);
         out.push_back(k1);
         out.push_back(k2);

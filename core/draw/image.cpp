@@ -15,13 +15,9 @@ using tarnix::core::CanvasBits;
 
 namespace {
 
-int channels_of(int bits_per_pixel) {
-    return bits_per_pixel == 32 ? 4 : bits_per_pixel == 24 ? 3 : bits_per_pixel == 8 ? 1 : 0;
-}
-
 // Bytes per pixel when the buffer holds width x height pixels of a known depth, else 0.
 int checked_channels(const CQB_Image& image) {
-    int c = channels_of(image.bits_per_pixel);
+    int c = BytesPerPixel(image.bits_per_pixel);
     if (!c || !image.pixels || !IsImageSizeAllowed(image.width, image.height) ||
         std::uint64_t(image.width) * image.height * c > image.byte_size) {
         return 0;
@@ -469,7 +465,7 @@ bool CQB_Image::Rotate(int angle) {
 
 bool CQB_Image::MakeAlphaMask(int depth, CQB_Image& destination, int threshold) const {
     int c = checked_channels(*this);
-    int dc = channels_of(depth);
+    int dc = BytesPerPixel(depth);
     if (!c || !dc) {
         return false;
     }

@@ -24,10 +24,6 @@ constexpr std::uint32_t max_side = std::uint32_t(kImageMaxSide);
 constexpr png_uint_32 chunk_cache_max = 1000;
 constexpr png_alloc_size_t chunk_malloc_max = 8u << 20;
 
-int channels_of(int bits_per_pixel) {
-    return bits_per_pixel == 32 ? 4 : bits_per_pixel == 24 ? 3 : bits_per_pixel == 8 ? 1 : 0;
-}
-
 [[noreturn]] void on_png_error(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
@@ -540,7 +536,7 @@ bool LoadPngResource(CQB_ImagePng& image, const wchar_t* name) {
 
 bool SavePngFile(std::uint32_t width, std::uint32_t height, int bits_per_pixel,
                  const std::uint8_t* pixels, const CQB_FilePath& path, const CQB_Palette* palette) {
-    int channels = channels_of(bits_per_pixel);
+    int channels = BytesPerPixel(bits_per_pixel);
     if (!pixels || !channels || !size_fits(width, height)) {
         return false;
     }
@@ -586,7 +582,7 @@ std::unique_ptr<std::uint8_t[]> EncodeImageToPng(const CQB_Image& image, std::ui
                                                  int level) {
     length = 0;
     level = std::clamp(level, 0, 9);
-    int channels = channels_of(image.bits_per_pixel);
+    int channels = BytesPerPixel(image.bits_per_pixel);
     if (!image.pixels || (channels != 3 && channels != 4) ||
         !size_fits(image.width, image.height) ||
         std::uint64_t(image.width) * image.height * channels > image.byte_size) {
@@ -627,7 +623,7 @@ std::unique_ptr<std::uint8_t[]> EncodeImageToPng(const CQB_Image& image, std::ui
 }
 
 bool WritePngFile(const PngSurfaceData& surface, const CQB_FilePath& path) {
-    int channels = channels_of(surface.bits_per_pixel);
+    int channels = BytesPerPixel(surface.bits_per_pixel);
     if (!surface.pixels || !channels || surface.width <= 0 || surface.height <= 0 ||
         !size_fits(std::uint32_t(surface.width), std::uint32_t(surface.height))) {
         return false;

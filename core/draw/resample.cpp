@@ -523,7 +523,7 @@ std::unique_ptr<std::uint8_t[]> ResampleImagePixels(const std::uint8_t* pixels,
                                                     const win::RECT& source,
                                                     const win::RECT& destination,
                                                     int bits_per_pixel) {
-    int c = bits_per_pixel == 32 ? 4 : bits_per_pixel == 24 ? 3 : bits_per_pixel == 8 ? 1 : 0;
+    int c = BytesPerPixel(bits_per_pixel);
     std::int64_t sw = std::int64_t(source.right) - source.left;
     std::int64_t sh = std::int64_t(source.bottom) - source.top;
     std::int64_t dw = std::int64_t(destination.right) - destination.left;

@@ -15,6 +15,11 @@ inline constexpr std::int64_t kImageMaxPixels = std::int64_t(1) << 28;
 // at most kImageMaxPixels).
 bool IsImageSizeAllowed(std::int64_t width, std::int64_t height);
 
+// Bytes a pixel takes at 8, 24 or 32 bits; 0 for any other depth.
+constexpr int BytesPerPixel(int bits_per_pixel) {
+    return bits_per_pixel == 32 ? 4 : bits_per_pixel == 24 ? 3 : bits_per_pixel == 8 ? 1 : 0;
+}
+
 // A packed copy of the source buffer at the destination rectangle's size (only the rectangles'
 // sizes matter: the source is read from its start as a packed image of the source size). Every
 // byte of a pixel is filtered on its own, alpha like a colour. Null when both sizes are equal,

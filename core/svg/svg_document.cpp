@@ -72,14 +72,6 @@ void append_reference(std::string& out, std::uint32_t c) {
     out.append(buf, static_cast<std::size_t>(n));
 }
 
-std::string utf8_of(const wchar_t* text) {
-    std::string out;
-    if (text != nullptr) {
-        tarnix::platform::wide_to_utf8(text, out);
-    }
-    return out;
-}
-
 }  // namespace
 
 void CQB_SvgObj::Write(CQB_SvgDocument&) {}
@@ -132,7 +124,7 @@ bool CQB_SvgDocument::Save(const CQB_FilePath& path, const CQB_SvgHeader& header
     for (const CQB_WString* attribute : {&namespaceAttribute, &extraAttribute}) {
         if (!attribute->IsEmpty()) {
             WriteRaw(" ");
-            WriteRaw(utf8_of(attribute->c_str()));
+            WriteRaw(tarnix::platform::wide_to_utf8(attribute->c_str()));
         }
     }
     if (header.flags & CQB_SvgHeader::kFlagX) {

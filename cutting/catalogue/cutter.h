@@ -213,3 +213,8 @@ private:
     std::vector<CQB_VemoCutterSettings*> models_;
     std::vector<std::unique_ptr<CQB_WString>> model_names_;
 };
+
+// The cutter's maker; 0 without a cutter.
+inline std::int32_t MakerIdOf(const CQB_VemoCutter* cutter) {
+    return cutter != nullptr ? cutter->GetMakerId() : 0;
+}

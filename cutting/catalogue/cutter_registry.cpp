@@ -108,7 +108,7 @@ CQB_VemoCutter* CQB_VemoCutterRegistry::GetCutterAt(std::size_t index) const {
 }
 
 std::int32_t CQB_VemoCutterRegistry::GetMakerId(const CQB_VemoCutter* cutter) const {
-    return cutter != nullptr ? cutter->GetMakerId() : 0;
+    return MakerIdOf(cutter);
 }
 
 bool CQB_VemoCutterRegistry::Contains(const CQB_VemoCutter* cutter) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cutting/catalogue/cutter_settings.h"
+#include "geometry/kit/point.h"
 
 namespace {
 
@@ -35,13 +36,9 @@ double positive_degrees(double a) {
     return a;
 }
 
-double distance(const Point& a, const Point& b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 // The unit direction from a to b; nothing for a zero-length one.
 void unit(const Point& a, const Point& b, double* ux, double* uy) {
-    const double len = distance(a, b);
+    const double len = PointDistance(a, b);
     if (len > 0) {
         *ux = (b.x - a.x) / len;
         *uy = (b.y - a.y) / len;
@@ -151,7 +148,7 @@ void add_overcut(std::vector<Point>& in, double v) {
         const Point a = in[i - 1];
         const Point b = in[i];
         const double before = remaining;
-        remaining -= distance(a, b);
+        remaining -= PointDistance(a, b);
         if (remaining < 0) {
             in.push_back(along(a, before, a, b));
             return;
@@ -175,14 +172,14 @@ void offset_points(const std::vector<Point>& in, double d, std::vector<Point>& o
         const Point& q = in[i];
         const double turn = direction(p, q) - direction(seg_start, seg_end);
         if (std::fabs(turn) <= kCornerDegrees) {
-            const double e = distance(p, q) < 10 ? d + 4 : d;
+            const double e = PointDistance(p, q) < 10 ? d + 4 : d;
             const Point c = with_marks(along(q, e, p, q), p);
             out.push_back(c);
             seg_start = p;
             seg_end = c;
         } else {
             const Point b = out.back();
-            const double r = distance(p, b);
+            const double r = PointDistance(p, b);
             const Point s = along(p, r, p, q);
             swivel(out, b, s, p, r);
             const Point t = with_marks(along(q, r, p, q), p);

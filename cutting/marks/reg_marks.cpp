@@ -18,6 +18,7 @@
 #include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
+#include "geometry/kit/point.h"
 #include "operations/cut_transform.h"
 
 namespace {
@@ -81,10 +82,6 @@ void collect_print_cut_objects(CQB_VemoPage& page, std::vector<CQB_VemoObject*>&
             out.push_back(object);
         }
     }
-}
-
-double distance(const MarkPoint& a, const MarkPoint& b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 double angle_degrees(const MarkPoint& a, const MarkPoint& b) {
@@ -290,11 +287,11 @@ void CQB_VemoRegMarks::compute_registration(const CQB_VemoDocument& document, bo
     const double offset_x = (tl.x + br.x) / 2 - centre_x;
     const double offset_y = (tl.y + br.y) / 2 - centre_y;
     const double rotation = angle_degrees(TL, TR) - angle_degrees(tl, tr);
-    const double top = distance(TL, TR);
-    const double side = distance(TR, BR);
+    const double top = PointDistance(TL, TR);
+    const double side = PointDistance(TR, BR);
     // Printed marks that coincide give no scale: nothing is computed.
-    const double distance_x = top != 0 ? distance(tl, tr) / top : 0;
-    const double distance_y = side != 0 ? distance(tr, br) / side : 0;
+    const double distance_x = top != 0 ? PointDistance(tl, tr) / top : 0;
+    const double distance_y = side != 0 ? PointDistance(tr, br) / side : 0;
 
     double scale_x = distance_x, scale_y = distance_y;
     if (extent) {

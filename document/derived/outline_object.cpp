@@ -42,8 +42,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectLivarot::NewInstance() const {
 
 bool CQB_VemoObjectLivarot::skips(const CQB_VemoObject& source,
                                   const CQB_VemoSubPath& sub_path) const {
-    return (source.style == kStyleBlackout || source.style == kStyleShadowBlackout) &&
-           sub_path.nestingState == kNestingInner;
+    return IsBlackoutStyle(source.style) && sub_path.nestingState == kNestingInner;
 }
 
 void CQB_VemoObjectLivarot::read_sub_path(const CQB_VemoSubPath& sub_path, Path& into) const {

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool hides_holes(std::uint32_t style) {
-    return style == kStyleBlackout || style == kStyleShadowBlackout;
-}
-
 void trace(cairo_t* cr, const CQB_VemoSubPath& sub) {
     const auto& nodes = sub.nodes;
     if (nodes.empty()) {
@@ -68,7 +64,7 @@ bool CQB_VemoObjectRhinestone::Draw(CQB_DrawContext& ctx, std::uint32_t flags,
     ++ctx.save_depth;
     cairo_new_path(cr);
     for (const auto& sub : path_list.subPaths) {
-        if (!(sub->nestingState == kNestingInner && hides_holes(style))) {
+        if (!(sub->nestingState == kNestingInner && IsBlackoutStyle(style))) {
             trace(cr, *sub);
         }
     }
@@ -105,7 +101,7 @@ bool CQB_VemoObjectRhinestone::Draw(CQB_DrawContext& ctx, std::uint32_t flags,
         return true;
     }
     for (const auto& sub : path_list.subPaths) {
-        if ((sub->nestingState == kNestingInner && hides_holes(style)) || sub->nodes.empty()) {
+        if ((sub->nestingState == kNestingInner && IsBlackoutStyle(style)) || sub->nodes.empty()) {
             continue;
         }
         const CQB_VemoPathNode* first = sub->FirstAnchor();

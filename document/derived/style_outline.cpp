@@ -174,7 +174,7 @@ void CQB_VemoObject::ApplyStyleToPaths() {
     if (style_outline) {
         path_list.Clear();
         path_list.AppendCopiesFrom(&style_outline->path_list, 0);
-        if (style == kStyleBlackout || style == kStyleShadowBlackout) {
+        if (IsBlackoutStyle(style)) {
             path_list.ClassifyNesting();
             path_list.RemoveInnerSubPaths();
         }

@@ -45,10 +45,6 @@ Point map_point(const CQB_Matrix3x3& m, const Point& p) {
     return Point{p.x * m.m[0] + p.y * m.m[3] + m.m[6], p.x * m.m[1] + p.y * m.m[4] + m.m[7]};
 }
 
-bool same_point(const Point& a, const Point& b) {
-    return a.x == b.x && a.y == b.y;
-}
-
 // The twelve points in their fixed order.
 std::array<Point*, 12> points_of(CQB_VemoGradient& g) {
     return {&g.start,        &g.end,        &g.start_drawn,        &g.end_drawn,
@@ -127,11 +123,11 @@ void CQB_VemoGradient::Assign(const CQB_VemoGradient& other) {
 
 bool CQB_VemoGradient::Equals(const CQB_VemoGradient& other) const {
     if (stops.size() != other.stops.size() || type != other.type ||
-        !same_point(base_start, other.base_start) || !same_point(base_end, other.base_end)) {
+        PointsDiffer(base_start, other.base_start) || PointsDiffer(base_end, other.base_end)) {
         return false;
     }
-    if (type == kRadial && (!same_point(base_start_radius, other.base_start_radius) ||
-                            !same_point(base_end_radius, other.base_end_radius))) {
+    if (type == kRadial && (PointsDiffer(base_start_radius, other.base_start_radius) ||
+                            PointsDiffer(base_end_radius, other.base_end_radius))) {
         return false;
     }
     for (std::size_t i = 0; i < stops.size(); ++i) {

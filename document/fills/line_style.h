@@ -50,6 +50,7 @@ bool DashStyleFromLengths(const double* lengths, std::size_t count, double min_l
 void DrawPreview(const CQB_VemoLineStyle& style, win::HDC dc, const win::RECT& rect);
 // A new empty set when the registry has none; null otherwise.
 CQB_VemoLineStyleSet* AddLineStyleSet();
+// The program's line style set, or null.
 CQB_VemoLineStyleSet* GetFreeLineStyleSet();
 void ClearLineStyleSets();
 // Replaces the set's styles with the six built-in ones.

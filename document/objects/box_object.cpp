@@ -46,7 +46,7 @@ void CQB_VemoObjectHiliteBox::SetBox(double width, double height) {
 }
 
 void CQB_VemoObjectHiliteBox::BindCorners() {
-    const bool skip_holes = style == kStyleBlackout || style == kStyleShadowBlackout;
+    const bool skip_holes = IsBlackoutStyle(style);
     CQB_VemoPathList* outlines = GetEffectivePathList(4);
     if (skip_holes && outlines->nestingStale) {
         outlines->ClassifyNesting();

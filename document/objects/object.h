@@ -110,6 +110,10 @@ enum StyleType : std::uint32_t {
     kStyleShadowBlackout = 3,
     kStyleMixed = 4
 };
+// The blackout styles fill the shape's holes.
+constexpr bool IsBlackoutStyle(std::uint32_t style) {
+    return style == kStyleBlackout || style == kStyleShadowBlackout;
+}
 enum ShadowType : std::uint32_t { kShadowStraight = 0, kShadowRounded = 1, kShadowPointed = 2 };
 enum RotateType : std::uint32_t { kRotateAngle = 0, kRotateSkew = 1, kRotateMixed = 2 };
 

@@ -302,7 +302,7 @@ bool CQB_VemoObject::IsNearPoint(double x, double y, double tol_x, double tol_y)
 }
 
 bool CQB_VemoObject::HitTestPaths(double x, double y, std::uint32_t flags) {
-    if (style == kStyleBlackout || style == kStyleShadowBlackout) {
+    if (IsBlackoutStyle(style)) {
         flags |= CQB_VemoPathList::kHitTestSkipInner;
     }
     return GetEffectivePathList(4)->HitTest(x * kInternalUnitsPerInch, y * kInternalUnitsPerInch,

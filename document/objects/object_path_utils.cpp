@@ -76,7 +76,7 @@ void CQB_VemoObject::ShiftAndFlipY(double dx, double extra, double dy, double he
 }
 
 CQB_VemoPathNode* CQB_VemoObject::FindNodeAt(double x, double y, std::uint32_t flags) {
-    if (style == kStyleBlackout || style == kStyleShadowBlackout) {
+    if (IsBlackoutStyle(style)) {
         flags |= CQB_VemoPathList::kSearchSkipInner;
     }
     return GetEffectivePathList(4)->FindNodeAt(x, y, static_cast<int>(flags));
@@ -84,7 +84,7 @@ CQB_VemoPathNode* CQB_VemoObject::FindNodeAt(double x, double y, std::uint32_t f
 
 CQB_VemoPathNode* CQB_VemoObject::FindNodeNear(double x, double y, std::uint32_t flags,
                                                double* distance) {
-    if (style == kStyleBlackout || style == kStyleShadowBlackout) {
+    if (IsBlackoutStyle(style)) {
         flags |= CQB_VemoPathList::kSearchSkipInner;
     }
     return GetEffectivePathList(4)->FindNodeNear(x, y, static_cast<int>(flags), distance);

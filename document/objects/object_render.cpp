@@ -85,10 +85,6 @@ void append_sub_path(cairo_t* cr, const CQB_VemoSubPath& sub, bool close) {
     }
 }
 
-bool skips_holes(std::uint32_t style) {
-    return style == kStyleBlackout || style == kStyleShadowBlackout;
-}
-
 tarnix::core::DrawGradient draw_gradient_of(const CQB_VemoGradient& g) {
     tarnix::core::DrawGradient out;
     out.type = g.type;
@@ -273,7 +269,7 @@ bool CQB_VemoObject::Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_C
     std::vector<const CQB_VemoSubPath*> open_paths;
     if ((flags & DRAW_FILL) || want_stroke || path_only || luminance_mode) {
         for (const auto& sub : GetEffectivePathList(4)->subPaths) {
-            if (sub->nestingState == kNestingInner && skips_holes(style)) {
+            if (sub->nestingState == kNestingInner && IsBlackoutStyle(style)) {
                 continue;
             }
             if ((flags & DRAW_FILL) && g_fill_skips_open_subpaths && !sub->closed) {
@@ -389,7 +385,8 @@ bool CQB_VemoObject::Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_C
         cairo_save(cr);
         cairo_set_line_width(cr, unit);
         for (const auto& sub : GetEffectivePathList(4)->subPaths) {
-            if ((sub->nestingState == kNestingInner && skips_holes(style)) || sub->nodes.empty()) {
+            if ((sub->nestingState == kNestingInner && IsBlackoutStyle(style)) ||
+                sub->nodes.empty()) {
                 continue;
             }
             CQB_VemoPathNode& last = *sub->nodes.back();
@@ -405,7 +402,7 @@ bool CQB_VemoObject::Draw(CQB_DrawContext& ctx, std::uint32_t flags, const CQB_C
         cairo_save(cr);
         cairo_set_line_width(cr, unit);
         for (const auto& sub : GetEffectivePathList(4)->subPaths) {
-            if (sub->nestingState == kNestingInner && skips_holes(style)) {
+            if (sub->nestingState == kNestingInner && IsBlackoutStyle(style)) {
                 continue;
             }
             const std::size_t n = drawn_count(*sub);

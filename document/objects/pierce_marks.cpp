@@ -146,8 +146,7 @@ bool CQB_VemoObjectPierce::Draw(CQB_DrawContext& ctx, std::uint32_t flags, const
         }
     };
     for (const auto& sub_path : path_list.subPaths) {
-        if (sub_path->nestingState == kNestingInner &&
-            (style == kStyleBlackout || style == kStyleShadowBlackout)) {
+        if (sub_path->nestingState == kNestingInner && IsBlackoutStyle(style)) {
             continue;
         }
         if (band) {

@@ -529,8 +529,7 @@ void CQB_VemoSelectionList::SelectNodesInRect(double x, double y, double width, 
     }
     const double x1 = x * 96.0, y1 = y * 96.0, x2 = (x + width) * 96.0, y2 = (y + height) * 96.0;
     for (CQB_VemoObject* member : objects) {
-        const bool skip_holes =
-            member->style == kStyleBlackout || member->style == kStyleShadowBlackout;
+        const bool skip_holes = IsBlackoutStyle(member->style);
         for (const auto& sub : member->GetEffectivePathList(4)->subPaths) {
             if (skip_holes && sub->nestingState == kNestingInner) {
                 continue;

@@ -92,6 +92,8 @@ public:
     double PlacedY() const { return transform.m[7]; }
     // The turn angle of arched and path text, degrees.
     double TurnAngle() const { return glyph_layout_extra; }
+    // The character that ends a line.
+    bool IsLineBreak() const { return glyph_id == U'\n'; }
 
     CQB_VemoFont font;
     double ascent = 0, descent = 0, leading = 0;

@@ -13,10 +13,6 @@ namespace {
 
 constexpr double kUnits = kInternalUnitsPerInch;
 
-bool is_break(const CQB_VemoObjectGlyph& glyph) {
-    return glyph.glyph_id == U'\n';
-}
-
 }  // namespace
 
 // The attribute record.
@@ -188,7 +184,7 @@ int CQB_VemoObjectGroupText::begin_typing_at_caret(tarnix::document::UndoAction*
         delete_plain(0, undo, false);
     }
     const CQB_VemoObjectGlyph* before = GlyphAt(selectionCaret - 1);
-    return before != nullptr ? before->line + (is_break(*before) ? 1 : 0) : 1;
+    return before != nullptr ? before->line + (before->IsLineBreak() ? 1 : 0) : 1;
 }
 
 bool CQB_VemoObjectGroupText::InsertGlyphAtCaret(std::unique_ptr<CQB_VemoObjectGlyph> glyph,
@@ -204,7 +200,7 @@ bool CQB_VemoObjectGroupText::InsertGlyphAtCaret(std::unique_ptr<CQB_VemoObjectG
     glyph->TranslateBy(x - glyph->PlacedX() / kUnits,
                        -glyph->ascent - glyph->font_voffset - glyph->PlacedY() / kUnits,
                        kTransformKeep | 1);
-    const bool is_line_break = is_break(*glyph);
+    const bool is_line_break = glyph->IsLineBreak();
     const double advance = glyph->advance;
     CQB_VemoObjectGlyph* inserted = glyph.get();
     insert_child_at(index, std::move(glyph));
@@ -271,7 +267,7 @@ void CQB_VemoObjectGroupText::InsertGlyphsAtCaret(
                            -glyph->ascent - glyph->font_voffset - glyph->PlacedY() / kUnits,
                            kTransformKeep | 1);
         glyph->page = page;
-        if (is_break(*glyph)) {
+        if (glyph->IsLineBreak()) {
             rest_dx -= x + glyph->advance;
             ++line;
             x = 0;
@@ -389,7 +385,7 @@ void CQB_VemoObjectGroupText::GetCaretLine(double* x1, double* y1, double* x2, d
     bool right_edge = false;
     if (caret == 0) {
         glyph = GlyphAt(0);
-    } else if (is_break(*GlyphAt(caret - 1))) {
+    } else if (GlyphAt(caret - 1)->IsLineBreak()) {
         glyph = GlyphAt(caret);
         if (glyph == nullptr) {
             *x1 = emptyCaretX1;

@@ -10,10 +10,6 @@ namespace {
 
 constexpr double kUnits = kInternalUnitsPerInch;
 
-bool is_break(const CQB_VemoObjectGlyph& glyph) {
-    return glyph.glyph_id == U'\n';
-}
-
 // The white space that separates words; an explicit set, as wide codes are not C characters.
 bool is_white_space(char32_t code) {
     return code == U' ' || code == U'\t' || code == U'\n' || code == U'\v' || code == U'\f' ||
@@ -34,7 +30,7 @@ double line_width(const CQB_VemoObjectGroupText::GlyphList& glyphs) {
     double width = 0;
     const CQB_VemoObjectGlyph* last = nullptr;
     for (const CQB_VemoObjectGlyph* glyph : glyphs) {
-        if (!is_break(*glyph)) {
+        if (!glyph->IsLineBreak()) {
             width += glyph->advance;
             last = glyph;
         }
@@ -192,7 +188,7 @@ void CQB_VemoObjectGroupText::FullJustifyLine(const GlyphList& glyphs, double wi
     // The glyph at the line's last position: its last one that is not a break.
     int last = -1;
     for (int i = 0; i < static_cast<int>(glyphs.size()); ++i) {
-        if (!is_break(*glyphs[static_cast<std::size_t>(i)])) {
+        if (!glyphs[static_cast<std::size_t>(i)]->IsLineBreak()) {
             last = i;
         }
     }
@@ -205,7 +201,7 @@ void CQB_VemoObjectGroupText::FullJustifyLine(const GlyphList& glyphs, double wi
             ++n;
             space_width = glyph.advance;
             in_word = false;
-        } else if (!is_break(glyph)) {
+        } else if (!glyph.IsLineBreak()) {
             ++c;
             all += glyph.advance;
             if (i == last) {
@@ -257,7 +253,7 @@ void CQB_VemoObjectGroupText::FullJustifyLine(const GlyphList& glyphs, double wi
     }
     double x = 0;
     for (CQB_VemoObjectGlyph* glyph : glyphs) {
-        if (is_break(*glyph)) {
+        if (glyph->IsLineBreak()) {
             continue;
         }
         glyph->SetDistributionOffset(x, 0);
@@ -326,7 +322,7 @@ double CQB_VemoObjectGroupText::GetWidestLine(int* line_out, int* count_out) con
                 widest_line = glyph->line;
                 widest_count = static_cast<int>(
                     std::count_if(line.begin(), line.end(),
-                                  [](const CQB_VemoObjectGlyph* g) { return !is_break(*g); }));
+                                  [](const CQB_VemoObjectGlyph* g) { return !g->IsLineBreak(); }));
                 any = true;
             }
             line.clear();
@@ -370,7 +366,7 @@ double CQB_VemoObjectGroupText::GetLineHeight(int line, bool relative) const {
 
 double CQB_VemoObjectGroupText::GetTextHeight(int* last_out, bool relative) const {
     for (int i = GetGlyphCount() - 1; i >= 0; --i) {
-        if (!is_break(*GlyphAt(i))) {
+        if (!GlyphAt(i)->IsLineBreak()) {
             if (last_out != nullptr) {
                 *last_out = GlyphAt(i)->line;
             }

@@ -322,7 +322,7 @@ double CQB_VemoObjectGroupText::remove_glyphs(int start, int end,
         const CQB_VemoObjectGlyph* glyph = GlyphAt(i);
         advances += glyph->advance;
         vertical += glyph->font_tracking * glyph->font_size;
-        breaks += glyph->glyph_id == U'\n' ? 1 : 0;
+        breaks += glyph->IsLineBreak() ? 1 : 0;
     }
     for (int i = end - 1; i >= start; --i) {
         removed.push_back(take_child_at(i));

@@ -112,7 +112,7 @@ bool CQB_VemoObjectExporter::IsWrittenSubPath(const CQB_VemoObject& object,
                                               const CQB_VemoSubPath& sub_path) {
     std::uint32_t style = 0;
     object.GetStyle(&style);
-    const bool blackout = style == kStyleBlackout || style == kStyleShadowBlackout;
+    const bool blackout = IsBlackoutStyle(style);
     return !(blackout && sub_path.nestingState == kNestingInner) && !sub_path.nodes.empty();
 }
 

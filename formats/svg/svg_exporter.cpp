@@ -24,6 +24,7 @@
 #include "formats/foreign/detail/export_steps.h"
 #include "formats/svg/svg_types.h"
 #include "geometry/kit/matrix.h"
+#include "geometry/kit/point.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
 #include "operations/crop.h"
@@ -75,10 +76,6 @@ std::unique_ptr<svgtk::CQB_SvgTransform> scaled_transform(const CQB_Matrix3x3& m
         transform->matrix[row][2] = m.m[row * 3 + 2];
     }
     return transform;
-}
-
-double distance(const CQB_Point<double>& a, const CQB_Point<double>& b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 }  // namespace
@@ -612,9 +609,9 @@ void CQB_VemoObjectExporterSvg::export_leaf(CQB_VemoObject* object, const Contex
                 element->kind = svgtk::CQB_SvgGradient::kRadial;
                 element->cx = scale * gradient->start_radius_drawn.x;
                 element->cy = scale * gradient->start_radius_drawn.y;
-                element->r = scale * (distance(gradient->end_drawn, gradient->end_radius_drawn) -
-                                      distance(gradient->start_drawn,
-                                               gradient->start_radius_drawn));
+                element->r =
+                    scale * (PointDistance(gradient->end_drawn, gradient->end_radius_drawn) -
+                             PointDistance(gradient->start_drawn, gradient->start_radius_drawn));
             }
             for (const auto& stop : gradient->stops) {
                 if (stop != nullptr) {

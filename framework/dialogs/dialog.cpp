@@ -539,4 +539,8 @@ int command_notification(const MSG* msg) {
     return msg != nullptr ? HIWORD(msg->wParam) : 0;
 }
 
+bool is_notification(const MSG* msg, int code) {
+    return msg == nullptr || HIWORD(msg->wParam) == code;
+}
+
 }  // namespace tarnix::framework

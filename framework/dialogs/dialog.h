@@ -201,5 +201,8 @@ namespace tarnix::framework {
 // The notification code of the WM_COMMAND message OnCommand gets; 0 without one (a call made
 // by code rather than by a control).
 int command_notification(const ::win::MSG* msg);
+// True for a WM_COMMAND carrying `code`, and for a call made by code, which stands for the
+// control's own change.
+bool is_notification(const ::win::MSG* msg, int code);
 
 }  // namespace tarnix::framework

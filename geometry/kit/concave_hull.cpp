@@ -15,10 +15,6 @@ namespace {
 
 using Point = CQB_Point<double>;
 
-bool same(const Point& a, const Point& b) {
-    return a.x == b.x && a.y == b.y;
-}
-
 [[gnu::noinline]] int32_t clamped_to_int32(double v) {
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
@@ -193,7 +189,7 @@ bool crosses_ring(const Point& s0, IntPoint a, IntPoint b, const Ring& ring,
             y2 < std::min(c.y, d.y)) {
             continue;
         }
-        if (same(ring.points[j], s0) || same(ring.points[k], s0)) {
+        if (!PointsDiffer(ring.points[j], s0) || !PointsDiffer(ring.points[k], s0)) {
             continue;
         }
         if (side(a, c, d) != side(b, c, d) && side(a, b, c) != side(a, b, d)) {
@@ -487,7 +483,7 @@ public:
         const Key key = key_of(p);
         for (size_t i = lower_bound(0, points_.size(), key);
              i < points_.size() && !(key < key_of(points_[i])); ++i) {
-            if (!removed_[i] && same(points_[i], p)) {
+            if (!removed_[i] && !PointsDiffer(points_[i], p)) {
                 removed_[i] = 1;
                 return;
             }
@@ -574,7 +570,8 @@ void ConcaveHullGrid::RemovePoint(const Point& p) {
         return;
     }
     PointList& list = cell->second;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& q) { return same(*q, p); });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const auto& q) { return !PointsDiffer(*q, p); });
     if (it != list.end()) {
         list.erase(it);
     }
@@ -694,7 +691,7 @@ void hull_of_sorted(const ConcaveHullParams& params, std::vector<Point> sorted, 
         while (r < on_ring.size() && less_xy(sorted[i], on_ring[r])) {
             ++r;
         }
-        if (r == on_ring.size() || !same(on_ring[r], sorted[i])) {
+        if (r == on_ring.size() || PointsDiffer(on_ring[r], sorted[i])) {
             sorted[kept++] = sorted[i];
         }
     }
@@ -907,9 +904,10 @@ bool ComputeConcaveHull(const ConcaveHullParams& params, PointList* input, int c
     }
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return less_xy(a.p, b.p); });
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [](const Entry& a, const Entry& b) { return same(a.p, b.p); }),
-                  entries.end());
+    entries.erase(
+        std::unique(entries.begin(), entries.end(),
+                    [](const Entry& a, const Entry& b) { return !PointsDiffer(a.p, b.p); }),
+        entries.end());
     {
         PointList kept;
         kept.reserve(entries.size());
@@ -941,7 +939,9 @@ bool ComputeConcaveHull(const ConcaveHullParams& params, std::vector<CQB_Point<d
     if (!std::is_sorted(points.begin(), points.end(), less_xy)) {
         std::sort(points.begin(), points.end(), less_xy);
     }
-    points.erase(std::unique(points.begin(), points.end(), same), points.end());
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const Point& a, const Point& b) { return !PointsDiffer(a, b); }),
+                 points.end());
     output->clear();
     if (points.empty()) {
         return false;

@@ -1,6 +1,8 @@
 // The point type of the geometry kernel and its small operations.
 #pragma once
 
+#include <cmath>
+
 template <typename T>
 struct CQB_Point {
     T x{};
@@ -30,6 +32,12 @@ template <typename T>
 CQB_Point<T>* CopyPoint(CQB_Point<T>* destination, const CQB_Point<T>& source) {
     *destination = source;
     return destination;
+}
+
+// The straight-line distance between two points of any type with `x` and `y`.
+template <typename P>
+double PointDistance(const P& a, const P& b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
 }
 
 // Exact comparison; a NaN coordinate always counts as different.

@@ -2,6 +2,7 @@
 // optional per-point and per-edge working data of the sweeps.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -62,6 +63,10 @@ struct ShapeEdge {
     int prevAtStart = -1;
     int nextAtEnd = -1;
     int prevAtEnd = -1;
+
+    // The lower and the higher of the edge's two point numbers.
+    int EarlierPoint() const { return std::min(start, end); }
+    int LaterPoint() const { return std::max(start, end); }
 };
 
 struct ShapePointData {

@@ -17,14 +17,6 @@ EnginePoint rounded(const Shape& shape, int point) {
     return {data.roundedX, data.roundedY};
 }
 
-int earlier_end(const Shape& shape, int edge) {
-    return std::min(shape.edges[edge].start, shape.edges[edge].end);
-}
-
-int later_end(const Shape& shape, int edge) {
-    return std::max(shape.edges[edge].start, shape.edges[edge].end);
-}
-
 bool before(EnginePoint a, EnginePoint b) {
     return a.y < b.y || (a.y == b.y && a.x < b.x);
 }
@@ -194,10 +186,10 @@ bool FindCrossing(const SweepTreeNode* left, const SweepTreeNode* right, bool on
         return false;
     }
     if (&sl == &sr) {
-        int lt = earlier_end(sl, l);
-        int lb = later_end(sl, l);
-        int rt = earlier_end(sr, r);
-        int rb = later_end(sr, r);
+        int lt = sl.edges[l].EarlierPoint();
+        int lb = sl.edges[l].LaterPoint();
+        int rt = sr.edges[r].EarlierPoint();
+        int rb = sr.edges[r].LaterPoint();
         if (lt == rt && lb != rb) {
             at = rounded(sl, lt);
             return true;
@@ -769,7 +761,7 @@ int Shape::sweep(Shape* first, Shape* second, bool onlyDifferent) {
         int up = -1;
         int down = -1;
         for (int e = s.points[sourcePoint].firstEdge; e >= 0; e = s.next_at(sourcePoint, e)) {
-            if (later_end(s, e) == sourcePoint) {
+            if (s.edges[e].LaterPoint() == sourcePoint) {
                 ++upCount;
                 up = e;
             } else {
@@ -782,7 +774,8 @@ int Shape::sweep(Shape* first, Shape* second, bool onlyDifferent) {
         }
         for (int e = s.points[sourcePoint].firstEdge; upCount > 0 && e >= 0;
              e = s.next_at(sourcePoint, e)) {
-            if (e == up || later_end(s, e) != sourcePoint || s.sweepState[e].node == nullptr) {
+            if (e == up || s.edges[e].LaterPoint() != sourcePoint ||
+                s.sweepState[e].node == nullptr) {
                 continue;
             }
             RecordSweepChange(p, rowStart, touchedShape, touchedEdge, 1, &s, e, nullptr, -1);
@@ -866,7 +859,7 @@ int Shape::sweep(Shape* first, Shape* second, bool onlyDifferent) {
         }
         for (int e = s.points[sourcePoint].firstEdge; downCount > 1 && e >= 0;
              e = s.next_at(sourcePoint, e)) {
-            if (e == down || later_end(s, e) == sourcePoint) {
+            if (e == down || s.edges[e].LaterPoint() == sourcePoint) {
                 continue;
             }
             SweepTreeNode* node = sweepLine->Add(&s, e);

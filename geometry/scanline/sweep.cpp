@@ -24,16 +24,12 @@ EnginePoint rounded_point(const Shape& shape, int point) {
     return {RoundToGrid(shape.points[point].x), RoundToGrid(shape.points[point].y)};
 }
 
-int later_end(const Shape& shape, int edge) {
-    return std::max(shape.edges[edge].start, shape.edges[edge].end);
-}
-
 void add_pending(SweepTreeNode* node, int delta) {
     if (node == nullptr || node->source == nullptr) {
         return;
     }
     Shape& shape = *node->source;
-    int point = later_end(shape, node->edge);
+    int point = shape.edges[node->edge].LaterPoint();
     if (shape.hasPointData && point >= 0 && point < static_cast<int>(shape.pointData.size())) {
         shape.pointData[point].pending += delta;
     }

@@ -38,7 +38,7 @@ protected:
         }
         GetGlobalAppearanceStyle().Reset();
         // The main window's start-up loads the built-in line styles.
-        styles_ = tarnix::ui::ProgramLineStyles();
+        styles_ = GetFreeLineStyleSet();
         ASSERT_TRUE(styles_);
         ASSERT_GE(styles_->styles.size(), 3u);
         section_ = window_->GetFillStrokeSection();

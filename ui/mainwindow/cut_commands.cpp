@@ -121,10 +121,6 @@ constexpr std::uint32_t kPrintToCutFlags = kCutFlagPrintAndCut;
 constexpr std::uint32_t kLaserCutPreviewFlags = kCutFlagLaserPreview;
 constexpr std::uint32_t kCutterSettingsFlags = kCutFlagCutterSettingsOnly;
 
-std::int32_t maker_of(const CQB_VemoCutter* cutter) {
-    return cutter != nullptr ? cutter->GetMakerId() : 0;
-}
-
 // The processing options of the cut preview and the cut: the crop rectangle with the welding,
 // cropping and dash steps on.
 CQB_VemoCutObjectProcessorOptions processing_options(double left, double right, double top,
@@ -361,7 +357,7 @@ namespace {
 
 std::int32_t session_maker(const CQB_VemoCutWindowPart* window) {
     const CQB_VemoCutter* cutter = window != nullptr ? window->GetSessionCutter() : nullptr;
-    return maker_of(cutter != nullptr ? cutter : GetActiveCutter());
+    return MakerIdOf(cutter != nullptr ? cutter : GetActiveCutter());
 }
 
 }  // namespace

@@ -22,10 +22,6 @@ std::string definition(const std::string& attributes, const std::string& childre
            "</vemo_cut_plugin></xml>";
 }
 
-std::wstring library_of(const CQB_VemoCutter_CutPlugin& maker) {
-    return maker.GetLibraryPath().GetPath();
-}
-
 class ListSink : public tarnix::cutting::ChoiceListSink {
 public:
     int AddString(const wchar_t* text) override {

@@ -29,7 +29,7 @@ struct Journal {
         std::int32_t slot;
         std::int32_t vendor;
         std::int32_t product;
-        bool had_log;
+        bool had_log = false;
         bool operator==(const Probe& o) const {
             return slot == o.slot && vendor == o.vendor && product == o.product;
         }

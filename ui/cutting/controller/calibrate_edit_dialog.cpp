@@ -60,10 +60,6 @@ using namespace tarnix::ui;
 
 constexpr const wchar_t* kUnitNames[] = {L"inch", L"mm", L"HP-GL"};
 
-std::int32_t maker_of(const CQB_VemoCutter* cutter) {
-    return cutter != nullptr ? cutter->GetMakerId() : 0;
-}
-
 }  // namespace
 
 CQB_VemoCalibrateValuesDialog::CQB_VemoCalibrateValuesDialog(CQB_VemoWorkspaceUI* workspace,
@@ -228,7 +224,7 @@ int CQB_VemoHpglCalibrateEditDialog::StartUnit() const {
 }
 
 const wchar_t* CQB_VemoHpglCalibrateEditDialog::HintPageName() const {
-    switch (maker_of(cutter_)) {
+    switch (MakerIdOf(cutter_)) {
         case 35:
             return L"intro_gazelle";
         case 61:
@@ -276,7 +272,7 @@ void CQB_VemoHobbyCutAutoMarkCalibrateEditDialog::StoreOffset(std::int32_t x, st
             const std::int32_t status = device_->errorCode != tarnix::cutting::kCutOk
                                             ? device_->errorCode
                                             : tarnix::cutting::kCutCutterNotFound;
-            workspace_->ReportDeviceError(maker_of(cutter_), status, GetHwnd());
+            workspace_->ReportDeviceError(MakerIdOf(cutter_), status, GetHwnd());
         }
     }
 }

@@ -180,8 +180,7 @@ void CQB_VemoHpglSetOriginDialog::FinishSetOrigin(int code) {
     }
     finishing_ = true;
     end_code_ = code;
-    const std::int32_t maker =
-        device_ != nullptr && device_->cutter != nullptr ? device_->cutter->GetMakerId() : 0;
+    const std::int32_t maker = device_ != nullptr ? MakerIdOf(device_->cutter) : 0;
     const std::uint32_t flags = code != 1 ? 1u : keeps_head_with_zero(maker) ? 0u : kKeepHead;
     StopPollTimer();
     ReleaseJogKeys();

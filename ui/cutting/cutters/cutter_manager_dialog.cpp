@@ -11,6 +11,7 @@
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/cutter_registry.h"
 #include "document/doc/document.h"
+#include "framework/dialogs/dialog.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/list_controls.h"
@@ -258,7 +259,7 @@ bool CQB_VemoCutterManagerDialog::OnCommand(int command_id, MSG* msg) {
             OnAddCutter();
             return true;
         case kMakers:
-            if (msg == nullptr || HIWORD(msg->wParam) == CBN_SELCHANGE) {
+            if (tarnix::framework::is_notification(msg, CBN_SELCHANGE)) {
                 OnCompanyChanged();
             }
             return true;

@@ -9,6 +9,7 @@
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/mat/custom_mats.h"
+#include "framework/dialogs/dialog.h"
 #include "framework/dialogs/message_box.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/list_controls.h"
@@ -305,7 +306,7 @@ bool MatDialog::OnCommand(int command_id, MSG* msg) {
             RemoveAll();
             return true;
         case kUnit:
-            if (msg == nullptr || HIWORD(msg->wParam) == CBN_SELCHANGE) {
+            if (tarnix::framework::is_notification(msg, CBN_SELCHANGE)) {
                 OnUnitChanged();
             }
             return true;

@@ -122,7 +122,7 @@ bool Dialog::InitControls() {
 void Dialog::LoadValues() {
     name_box_.SetText(L"");
     const CQB_VemoCutter* cutter = device_ != nullptr ? device_->cutter : nullptr;
-    const std::int32_t maker = cutter != nullptr ? cutter->GetMakerId() : 0;
+    const std::int32_t maker = MakerIdOf(cutter);
     if (maker == kMakerMarksTicked) {
         reg_marks_box_.SetCheck(true);
     }

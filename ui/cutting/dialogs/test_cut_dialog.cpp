@@ -46,8 +46,7 @@ bool CQB_VemoCutterTestCutDialog::RunTestCut() {
     device_->errorCode = tarnix::cutting::kCutOk;
     if (!device_->RunTestCut(GetDocument()) && device_->errorCode != tarnix::cutting::kCutOk &&
         workspace_ != nullptr) {
-        workspace_->ReportDeviceError(GetCutter() != nullptr ? GetCutter()->GetMakerId() : 0,
-                                      device_->errorCode, GetHwnd());
+        workspace_->ReportDeviceError(MakerIdOf(GetCutter()), device_->errorCode, GetHwnd());
     }
     return true;
 }

@@ -276,7 +276,7 @@ void CQB_VemoCutUI::EndSession() {
 
 bool CQB_VemoCutUI::StartCut(CQB_VemoCutter* cutter, std::uint32_t flags) {
     flags_ = flags;
-    SetUpForMaker(cutter != nullptr ? cutter->GetMakerId() : 0);
+    SetUpForMaker(MakerIdOf(cutter));
     if ((flags & kCutFlagNetworkJob) != 0) {
         return true;
     }
@@ -464,7 +464,7 @@ void CQB_VemoCutUI::OnCutterSettingsClosed(int) {
 
 void CQB_VemoCutUI::OnPrintAndCutClosed(int code) {
     if (code == 1449) {
-        const std::int32_t maker = cutter_ != nullptr ? cutter_->GetMakerId() : 0;
+        const std::int32_t maker = MakerIdOf(cutter_);
         CQB_VemoCutStep step = CQB_VemoCutStep::kCalibrate;
         if (maker == 61) {
             step = CQB_VemoCutStep::kCalibrateEdit;
@@ -535,7 +535,7 @@ void CQB_VemoCutUI::OnOriginCalibrationCommand(int code) {
 }
 
 bool CQB_VemoCutUI::StartLaserCalibration(CQB_VemoCutter* cutter) {
-    SetUpForMaker(cutter != nullptr ? cutter->GetMakerId() : 0);
+    SetUpForMaker(MakerIdOf(cutter));
     cutter_ = cutter;
     flags_ = kCutFlagLaserCalibration;
     if (!NewDevice()) {
@@ -550,7 +550,7 @@ bool CQB_VemoCutUI::StartLaserCalibration(CQB_VemoCutter* cutter) {
 }
 
 bool CQB_VemoCutUI::StartOriginCalibration(CQB_VemoCutter* cutter) {
-    SetUpForMaker(cutter != nullptr ? cutter->GetMakerId() : 0);
+    SetUpForMaker(MakerIdOf(cutter));
     cutter_ = cutter;
     flags_ = kCutFlagOriginCalibration;
     if (!NewDevice()) {
@@ -573,7 +573,7 @@ bool CQB_VemoCutUI::StartNetworkJob(CQB_VemoCutter* cutter,
         return false;
     }
     session_open_ = true;
-    SetUpForMaker(cutter != nullptr ? cutter->GetMakerId() : 0);
+    SetUpForMaker(MakerIdOf(cutter));
     CreateProgressDialog();
     RunReceivedJob(std::move(job));
     return true;
@@ -950,7 +950,7 @@ bool CQB_VemoCutUI::OnCutFinished(int code) {
     CQB_VemoDevice* device = device_.get();
     const std::int32_t status = device != nullptr ? device->errorCode : 0;
     const bool result = record_.run_result.load();
-    const std::int32_t maker = cutter_ != nullptr ? cutter_->GetMakerId() : 0;
+    const std::int32_t maker = MakerIdOf(cutter_);
     const auto report = [&] {
         if (status != 0) {
             ++error_count_;
@@ -1214,14 +1214,8 @@ std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::MakeDialog(CQB_VemoCutDialogKind kind
     return nullptr;
 }
 
-namespace {
-std::int32_t maker_of(const CQB_VemoCutter* cutter) {
-    return cutter != nullptr ? cutter->GetMakerId() : 0;
-}
-}  // namespace
-
 std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::Create(CQB_VemoCutFactory factory) {
-    const CQB_VemoCutDialogKind kind = CutDialogKindFor(factory, maker_of(cutter_));
+    const CQB_VemoCutDialogKind kind = CutDialogKindFor(factory, MakerIdOf(cutter_));
     return kind == CQB_VemoCutDialogKind::kNone ? nullptr : MakeDialog(kind);
 }
 

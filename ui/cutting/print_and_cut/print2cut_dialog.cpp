@@ -341,7 +341,7 @@ bool CQB_VemoHpglPrint2CutDialog::open_device() {
         return true;
     }
     if (workspace_ != nullptr) {
-        const int maker = GetCutter() != nullptr ? GetCutter()->GetMakerId() : 0;
+        const int maker = MakerIdOf(GetCutter());
         workspace_->ReportDeviceError(maker, device_->errorCode, GetHwnd());
     }
     return false;

@@ -718,7 +718,7 @@ bool Window::OnJogMove() {
         return true;
     }
     if (workspace_ != nullptr) {
-        const int maker = device_->cutter != nullptr ? device_->cutter->GetMakerId() : 0;
+        const int maker = MakerIdOf(device_->cutter);
         workspace_->ShowCutterNotFound(maker, GetHwnd());
     }
     return false;

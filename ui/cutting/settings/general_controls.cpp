@@ -145,7 +145,7 @@ bool Controls::InitCutModeControls() {
     bind(cut_mode_list_, kCutModeList);
     cut_mode_list_.ResetContent();
     cut_mode_list_.AddStringFromResource(kWysiwygString);
-    const std::int32_t maker = GetCutter() != nullptr ? GetCutter()->GetMakerId() : 0;
+    const std::int32_t maker = MakerIdOf(GetCutter());
     if (maker == 113 || maker == 114) {
         cut_mode_list_.AddString(L"Scrap");
     } else {

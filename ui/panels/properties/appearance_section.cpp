@@ -241,7 +241,7 @@ bool Section::InitControls() {
 }
 
 void Section::Refresh(CQB_VemoPropContainerView*) {
-    display_.Refresh(editor_.CurrentPage(), tarnix::ui::ProgramLineStyles());
+    display_.Refresh(editor_.CurrentPage(), GetFreeLineStyleSet());
     FillLineStyleList();
     show();
 }
@@ -256,7 +256,7 @@ void Section::ShowSample(CQB_VemoObject* source, bool fill, bool stroke) {
 }
 
 void Section::FillLineStyleList() {
-    const CQB_VemoLineStyleSet* styles = tarnix::ui::ProgramLineStyles();
+    const CQB_VemoLineStyleSet* styles = GetFreeLineStyleSet();
     tarnix::ui::FillStrokeShown& shown = display_.Shown();
     shown.line_style_count = styles ? static_cast<int>(styles->styles.size()) : 0;
     if (!line_style_list_.GetHwnd()) {
@@ -474,7 +474,7 @@ void Section::DrawLineStyleItem(const DRAWITEMSTRUCT& item) {
     if (item.itemState & ODS_FOCUS) {
         FrameRect(item.hDC, &row, GetSysColorBrush(COLOR_WINDOWTEXT));
     }
-    const CQB_VemoLineStyleSet* styles = tarnix::ui::ProgramLineStyles();
+    const CQB_VemoLineStyleSet* styles = GetFreeLineStyleSet();
     const int index = static_cast<int>(item.itemID);
     if (styles && index >= 0 && static_cast<std::size_t>(index) < styles->styles.size() &&
         styles->styles[static_cast<std::size_t>(index)]) {

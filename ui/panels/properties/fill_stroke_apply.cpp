@@ -108,7 +108,7 @@ void show_pattern(CQB_VemoControlFillButton4& fill, const CQB_Image& picture, bo
 
 // The program's line style at a list index; null outside the set.
 const CQB_VemoLineStyle* line_style_at(int index) {
-    CQB_VemoLineStyleSet* styles = ProgramLineStyles();
+    CQB_VemoLineStyleSet* styles = GetFreeLineStyleSet();
     return styles && std::size_t(index) < styles->styles.size() ? styles->styles[index].get()
                                                                  : nullptr;
 }
@@ -121,10 +121,6 @@ FillStrokeDialogs& GetFillStrokeDialogs() {
 }
 
 void SetFillStrokeDialogs(FillStrokeDialogs* dialogs) { g_dialogs = dialogs; }
-
-CQB_VemoLineStyleSet* ProgramLineStyles() {
-    return g_line_style_sets.empty() ? nullptr : g_line_style_sets.front().get();
-}
 
 FillStrokeEditor::FillStrokeEditor(CQB_VemoAppearanceWorkspace& workspace,
                                    FillStrokeDisplay& display, CQB_VemoControlFillButton4& fill,
@@ -332,7 +328,7 @@ void FillStrokeEditor::OnEditLineStyle() {
             if (result != 1) {
                 return;
             }
-            CQB_VemoLineStyleSet* set = ProgramLineStyles();
+            CQB_VemoLineStyleSet* set = GetFreeLineStyleSet();
             FillStrokeShown& shown = display_.Shown();
             shown.line_style = 0;
             shown.line_style_count = set ? static_cast<int>(set->styles.size()) : 0;

@@ -155,7 +155,4 @@ private:
     Drag drag_;
 };
 
-// The program's line style set, or null.
-CQB_VemoLineStyleSet* ProgramLineStyles();
-
 }  // namespace tarnix::ui

@@ -15,6 +15,7 @@
 #include "document/text/arched_text.h"
 #include "document/text/text_defaults.h"
 #include "document/undo/undo_action_vemo.h"
+#include "framework/dialogs/dialog.h"
 #include "framework/dialogs/message_box.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/message.h"
@@ -26,6 +27,8 @@ using tarnix::ui::ClampToSpin;
 using tarnix::ui::SpinRange;
 
 namespace {
+
+using tarnix::framework::is_notification;
 
 using Box = CQB_ControlEditBox;
 
@@ -49,15 +52,6 @@ std::optional<int> typed_integer(const CQB_ControlEditBox& box, const SpinRange&
         return std::nullopt;
     }
     return static_cast<int>(*ClampToSpin(value, range));
-}
-
-// A click on a button or a check box; scripted calls come without a message.
-bool clicked(const MSG* msg) {
-    return !msg || HIWORD(msg->wParam) == BN_CLICKED;
-}
-
-bool selection_changed(const MSG* msg) {
-    return !msg || HIWORD(msg->wParam) == CBN_SELCHANGE;
 }
 
 CQB_VemoSelectionList* selection_of(CQB_VemoDocument* document) {
@@ -189,15 +183,15 @@ void CQB_VemoFooterSectionUI_ToolErase::Refresh() {
 
 bool CQB_VemoFooterSectionUI_ToolErase::OnCommand(int command_id, MSG* msg) {
     CQB_AppSettings& settings = GetAppSettings();
-    if (command_id == kKeepClosedItem && clicked(msg)) {
+    if (command_id == kKeepClosedItem && is_notification(msg, BN_CLICKED)) {
         settings.erase_keep_closed = keep_closed_.GetCheck();
         return true;
     }
-    if (command_id == kInverseItem && clicked(msg)) {
+    if (command_id == kInverseItem && is_notification(msg, BN_CLICKED)) {
         settings.erase_tool_flag = inverse_.GetCheck();
         return true;
     }
-    if (command_id == kShapeItem && selection_changed(msg)) {
+    if (command_id == kShapeItem && is_notification(msg, CBN_SELCHANGE)) {
         const int index = shape_.GetSelection();
         if (index >= 0) {
             settings.erase_shape = index;
@@ -419,7 +413,7 @@ void CQB_VemoFooterSectionUI_ToolShapeSpiral::Refresh() {
 }
 
 bool CQB_VemoFooterSectionUI_ToolShapeSpiral::OnCommand(int command_id, MSG* msg) {
-    if (command_id != kClockwiseItem || !clicked(msg)) {
+    if (command_id != kClockwiseItem || !is_notification(msg, BN_CLICKED)) {
         return false;
     }
     GetAppSettings().spiral_tool_values.flag = clockwise_.GetCheck();
@@ -489,7 +483,7 @@ void CQB_VemoFooterSectionUI_ToolStencilBridge::Refresh() {
 }
 
 bool CQB_VemoFooterSectionUI_ToolStencilBridge::OnCommand(int command_id, MSG* msg) {
-    if (command_id != kNegativeItem || !clicked(msg)) {
+    if (command_id != kNegativeItem || !is_notification(msg, BN_CLICKED)) {
         return false;
     }
     GetAppSettings().stencil_neg = negative_.GetCheck();
@@ -547,7 +541,7 @@ void CQB_VemoFooterSectionUI_ToolTextArch::SelectionChanged(CQB_VemoSelectionLis
 }
 
 bool CQB_VemoFooterSectionUI_ToolTextArch::OnCommand(int command_id, MSG* msg) {
-    if (command_id != kSideItem || !selection_changed(msg)) {
+    if (command_id != kSideItem || !is_notification(msg, CBN_SELCHANGE)) {
         return false;
     }
     SetArchSide();

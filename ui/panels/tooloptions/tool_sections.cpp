@@ -13,6 +13,7 @@
 #include "document/page/page.h"
 #include "document/undo/draw_undo_items.h"
 #include "document/undo/undo_action_vemo.h"
+#include "framework/dialogs/dialog.h"
 #include "geometry/path/sub_path.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/message.h"
@@ -23,13 +24,7 @@ using namespace ::win;
 
 namespace {
 
-bool clicked(const MSG* msg) {
-    return !msg || HIWORD(msg->wParam) == BN_CLICKED;
-}
-
-bool selection_changed(const MSG* msg) {
-    return !msg || HIWORD(msg->wParam) == CBN_SELCHANGE;
-}
+using tarnix::framework::is_notification;
 
 // Selects the stored index in a list and shows it at once.
 void show_choice(CQB_ControlDropList& list, int index) {
@@ -65,7 +60,7 @@ bool CQB_VemoFooterSectionUI_ToolArrow::OnCommand(int command_id, MSG* msg) {
     if (command_id != kHandlesItem) {
         return false;
     }
-    if (selection_changed(msg)) {
+    if (is_notification(msg, CBN_SELCHANGE)) {
         SetHandlesMode();
     }
     return true;
@@ -100,7 +95,7 @@ bool CQB_VemoFooterSectionUI_NodeJoins::AttachControls() {
 bool CQB_VemoFooterSectionUI_NodeJoins::OnCommand(int command_id, MSG* msg) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (items_[i] == command_id) {
-            if (clicked(msg)) {
+            if (is_notification(msg, BN_CLICKED)) {
                 OnJoin(kModes[i]);
             }
             return true;
@@ -215,7 +210,7 @@ bool CQB_VemoFooterSectionUI_ToolZoom::OnCommand(int command_id, MSG* msg) {
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         if (kButtons[i] == command_id) {
             CQB_VemoFooterHost* h = host();
-            if (clicked(msg) && h) {
+            if (is_notification(msg, BN_CLICKED) && h) {
                 h->ForwardCommand(kZoomCommands[i], nullptr);
             }
             return true;
@@ -330,7 +325,7 @@ bool CQB_VemoFooterSectionUI_ToolEyeDropper::OnCommand(int command_id, MSG* msg)
     if (command_id != kSampleItem) {
         return false;
     }
-    if (selection_changed(msg) && sample_.GetHwnd()) {
+    if (is_notification(msg, CBN_SELCHANGE) && sample_.GetHwnd()) {
         const int index = sample_.GetSelection();
         if (index >= 0) {
             GetAppSettings().dropper_sample = index;
@@ -357,7 +352,7 @@ bool CQB_VemoFooterSectionUI_ToolCrop::OnCommand(int command_id, MSG* msg) {
     if (command_id != kSelectionOnlyItem) {
         return false;
     }
-    if (clicked(msg) && selection_only_.GetHwnd()) {
+    if (is_notification(msg, BN_CLICKED) && selection_only_.GetHwnd()) {
         GetAppSettings().crop_selection = selection_only_.GetCheck();
     }
     return true;
