@@ -40,9 +40,7 @@ std::unique_ptr<CQB_Image> CQB_VemoObjectUtilsBlurTrace::RenderSilhouette() {
     originY = static_cast<std::int32_t>(minY - kMargin);
     cairo_translate(ctx.cr, -originX, -originY);
     cairo_set_source_rgb(ctx.cr, 0, 0, 0);
-    CQB_Color black;
-    black.SetRgb(0, 0, 0);
-    black.alpha = 1;
+    CQB_Color black = CQB_Color::Black();
     for (CQB_VemoObject* leaf : leafObjects) {
         if (leaf != nullptr) {
             leaf->Draw(ctx, kDrawSilhouette, &black, &black);

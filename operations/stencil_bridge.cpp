@@ -20,11 +20,6 @@ using tarnix::operations::has_geometry;
 constexpr std::uint32_t kWeldAttributes = kAttrStroke | kAttrFill | kAttrState;
 constexpr std::uint32_t kPieceAttributes = kWeldAttributes | kAttrNames;
 
-bool box_inside(const tarnix::geometry::Box& inner, const tarnix::geometry::Box& outer) {
-    return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 &&
-           inner.y2 <= outer.y2;
-}
-
 bool boxes_apart(const tarnix::geometry::Box& a, const tarnix::geometry::Box& b) {
     return a.x2 < b.x1 || b.x2 < a.x1 || a.y2 < b.y1 || b.y2 < a.y1;
 }
@@ -37,7 +32,7 @@ bool touches(CQB_VemoObject* object, CQB_VemoObject* band) {
         return false;
     }
     if (object->OverlapsSubPath(*band->path_list.subPaths[0]) ||
-        box_inside(object->GetBounds(), band->GetBounds())) {
+        object->GetBounds().within(band->GetBounds())) {
         return true;
     }
     std::unique_ptr<CQB_VemoObject> common = BooleanTwoObjectsWithClipper(band, object, 1, false);

@@ -278,9 +278,7 @@ int CQB_VemoObjectUtilsSymmetricalMirror::mirror_shape(CQB_VemoObject* object) {
         object->CopyAttributesTo(result.get(), kResultAttributes);
         group->AdoptChild(std::move(result));
         line->name.Set(L"center");
-        CQB_Color black;
-        black.SetRgb(0, 0, 0);
-        black.alpha = 1;
+        CQB_Color black = CQB_Color::Black();
         line->SetStrokeType(kStrokeColor);
         line->SetStrokeColor(black);
         group->AdoptChild(std::move(line));

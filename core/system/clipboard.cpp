@@ -15,6 +15,8 @@ using namespace ::win;
 
 namespace {
 
+using tarnix::platform::global_bytes;
+
 std::atomic<int> g_bitmap_counter{1};
 
 // Opens the clipboard and closes it again on every path.
@@ -45,16 +47,6 @@ bool while_open(HWND window, Body&& body) {
     return true;
 }
 
-std::vector<std::uint8_t> block_bytes(HANDLE block) {
-    std::vector<std::uint8_t> out;
-    const std::size_t size = GlobalSize(block);
-    if (auto* p = static_cast<const std::uint8_t*>(GlobalLock(block))) {
-        out.assign(p, p + size);
-        GlobalUnlock(block);
-    }
-    return out;
-}
-
 // The DIB, else the version-5 DIB, while the clipboard is open.
 bool fetch_dib(std::vector<std::uint8_t>& dib) {
     HANDLE block = GetClipboardData(CF_DIB);
@@ -64,7 +56,7 @@ bool fetch_dib(std::vector<std::uint8_t>& dib) {
     if (!block) {
         return false;
     }
-    dib = block_bytes(block);
+    dib = global_bytes(block);
     return !dib.empty();
 }
 
@@ -139,7 +131,7 @@ bool CQB_Clipboard::GetText(CQB_WString& out, HWND window) {
     }
     if (IsClipboardFormatAvailable(CF_UNICODETEXT)) {
         if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
-            std::vector<std::uint8_t> bytes = block_bytes(block);
+            std::vector<std::uint8_t> bytes = global_bytes(block);
             std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()),
                               bytes.size() / sizeof(wchar_t));
             out.Set(text.substr(0, text.find(L'\0')).c_str());
@@ -148,7 +140,7 @@ bool CQB_Clipboard::GetText(CQB_WString& out, HWND window) {
     }
     if (IsClipboardFormatAvailable(CF_TEXT)) {
         if (HANDLE block = GetClipboardData(CF_TEXT)) {
-            std::vector<std::uint8_t> bytes = block_bytes(block);
+            std::vector<std::uint8_t> bytes = global_bytes(block);
             std::string text(bytes.begin(), bytes.end());
             out.SetAnsi(text.substr(0, text.find('\0')).c_str());
             return true;

@@ -30,11 +30,6 @@ constexpr double kColumnSpan = 2.0;
 // The mat window is widened by this much on every side, internal units.
 constexpr double kWindowMargin = 50.0;
 
-bool box_within(const tarnix::geometry::Box& inner, const tarnix::geometry::Box& outer) {
-    return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 &&
-           inner.y2 <= outer.y2;
-}
-
 // The outline containment test lets a box reach this far past the outer one; a box test with a
 // wider margin turns most pairs away before the outlines are flattened.
 constexpr double kContainSlack = 21.0;
@@ -545,7 +540,7 @@ bool CQB_VemoCutObjectSorterEntry::GetStartPoint(double* x, double* y) const {
 
 CQB_VemoCutObjectSorterEntry* CQB_VemoCutObjectSorterEntryCompound::Contains(
     CQB_VemoCutObjectSorterEntry* other) {
-    return other != nullptr && box_within(other->bounds, bounds) ? this : nullptr;
+    return other != nullptr && other->bounds.within(bounds) ? this : nullptr;
 }
 
 bool CQB_VemoCutObjectSorterEntryCompound::InsertCompound(

@@ -28,12 +28,6 @@ using MarkPoint = tarnix::cutting::MarkPoint;
 // Gap between a mark's corner point and its arms, in internal units (1/16 inch).
 constexpr double kArmGap = 6.0;
 
-CQB_Color black() {
-    CQB_Color c;
-    c.SetRgb(0, 0, 0);
-    return c;
-}
-
 // One arm as an open two-node sub-path.
 void add_line(CQB_VemoPathList& paths, double x1, double y1, double x2, double y2) {
     paths.MoveTo(x1, y1, 0);
@@ -59,9 +53,9 @@ std::unique_ptr<CQB_VemoObjectShape> make_mark(double x, double y, double s, dou
     add_line(paths, x, y + dy * kArmGap, x, y + dy * (s - kArmGap));
     add_dot(paths, x, y);
     paths.FinishOpenSubPath(0);
-    mark->SetFillColor(black());
+    mark->SetFillColor(CQB_Color::Black());
     mark->SetFillType(kFillColor);
-    mark->SetStrokeColor(black());
+    mark->SetStrokeColor(CQB_Color::Black());
     mark->SetStrokeType(kStrokeColor);
     mark->SetStrokeWidth(w);
     mark->UpdateBoundsFromPaths();

@@ -8,12 +8,6 @@
 
 namespace {
 
-CQB_Color black() {
-    CQB_Color c;
-    c.SetRgb(0, 0, 0);
-    return c;
-}
-
 CQB_Color white() {
     CQB_Color c;
     c.SetRgb(1, 1, 1);
@@ -38,16 +32,16 @@ void CQB_VemoAppearanceStyle::Reset() {
     panel_value_b = 2;
     panel_value_c = 0;
     fill_type = 1;
-    fill_color = black();
+    fill_color = CQB_Color::Black();
     fill_alpha = 1.0;
     if (!gradient) {
         gradient = std::make_unique<CQB_VemoGradient>(false);
     }
     gradient->ClearStops();
-    gradient->SetStop(0.0f, black(), 1.0f);
+    gradient->SetStop(0.0f, CQB_Color::Black(), 1.0f);
     gradient->SetStop(1.0f, white(), 1.0f);
     stroke_type = 1;
-    stroke_color = black();
+    stroke_color = CQB_Color::Black();
     stroke_alpha = 1.0;
     stroke_width = 1.0;
     stroke_cap = 0;

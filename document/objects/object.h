@@ -477,6 +477,7 @@ public:
 
     // Container kinds the tree operations descend into: group, layer and the reserved codes.
     static bool IsContainerKind(std::uint32_t code);
+    bool IsGroupOrLayer() const { return kind == kKindGroup || kind == kKindLayer; }
 
     // Placement: positions and sizes in display units, boxes and matrices in internal units.
     virtual void GetPosition(double* x, double* y) const;

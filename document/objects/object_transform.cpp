@@ -14,10 +14,6 @@ using tarnix::geometry::product;
 using tarnix::geometry::scaling;
 using tarnix::geometry::translation;
 
-bool is_group_or_layer(const CQB_VemoObject& object) {
-    return object.kind == kKindGroup || object.kind == kKindLayer;
-}
-
 void reset_matrices(CQB_VemoObject& object) {
     object.transform = CQB_Matrix3x3{};
     object.transform_b = CQB_Matrix3x3{};
@@ -340,7 +336,7 @@ void CQB_VemoObject::ResetTransforms() {
 }
 
 void CQB_VemoObject::PushTransformToChildren() {
-    if (!is_group_or_layer(*this)) {
+    if (!IsGroupOrLayer()) {
         return;
     }
     for (const auto& child : children) {
@@ -350,7 +346,7 @@ void CQB_VemoObject::PushTransformToChildren() {
 }
 
 void CQB_VemoObject::ApplyTransformFromParent(const CQB_Matrix3x3& m) {
-    if (!is_group_or_layer(*this)) {
+    if (!IsGroupOrLayer()) {
         TransformPaths(m, kTransformKeep | kTransformNoParentBounds);
         return;
     }

@@ -90,8 +90,7 @@ bool CQB_VemoObject::InsertChild(CQB_VemoObject* child, int index) {
     const int position = std::clamp(index, 0, count);
     children.insert(children.begin() + position, std::unique_ptr<CQB_VemoObject>(child));
 
-    const bool empty_container =
-        (child->kind == kKindGroup || child->kind == kKindLayer) && child->children.empty();
+    const bool empty_container = child->IsGroupOrLayer() && child->children.empty();
     if (!empty_container && !note_batched_change(this)) {
         const Box& child_nodes = child->GetNodeBounds();
         const Box& child_bounds = child->GetBounds();

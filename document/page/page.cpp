@@ -103,8 +103,7 @@ bool delete_from_tree(CQB_VemoObject* object, tarnix::document::FontUseList* fon
     } else if (gone_list != nullptr) {
         gone_list->push_back(std::move(gone));
     }
-    if (!whole_pair && (former_parent->kind == kKindGroup || former_parent->kind == kKindLayer) &&
-        former_parent->children.empty()) {
+    if (!whole_pair && former_parent->IsGroupOrLayer() && former_parent->children.empty()) {
         delete_from_tree(former_parent, fonts, undo, gone_list);
     }
     return true;

@@ -34,10 +34,6 @@ bool is_off(const CQB_VemoObject& object) {
     return !object.visible || object.locked;
 }
 
-bool is_group_or_layer(const CQB_VemoObject& object) {
-    return object.kind == kKindGroup || object.kind == kKindLayer;
-}
-
 // Touching boxes overlap.
 bool boxes_overlap(const tarnix::geometry::Box& a, const tarnix::geometry::Box& b) {
     return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
@@ -61,7 +57,7 @@ void select_leaves_at(CQB_VemoObject& holder, double x, double y, double tol_x, 
 // The first leaf of the candidate, from the front, that the object touches or lies in.
 CQB_VemoObject* intersecting_leaf(CQB_VemoObject& candidate, CQB_VemoObject& object,
                                   const CQB_VemoSubPath& outline) {
-    if (is_group_or_layer(candidate)) {
+    if (candidate.IsGroupOrLayer()) {
         for (auto it = candidate.children.rbegin(); it != candidate.children.rend(); ++it) {
             CQB_VemoObject& child = **it;
             if (!boxes_overlap(child.GetBounds(), object.GetBounds())) {
@@ -84,14 +80,14 @@ CQB_VemoObject* intersecting_leaf(CQB_VemoObject& candidate, CQB_VemoObject& obj
 
 void add_erasable_leaves(CQB_VemoObject& holder, const CQB_VemoObject& eraser,
                          std::vector<CQB_VemoObject*>& sources) {
-    if (!is_group_or_layer(holder)) {
+    if (!holder.IsGroupOrLayer()) {
         if (!is_off(holder) && holder.kind != kKindImage) {
             sources.push_back(&holder);
         }
         return;
     }
     for (const auto& child : holder.children) {
-        if (is_group_or_layer(*child) && !boxes_overlap(child->GetBounds(), eraser.GetBounds())) {
+        if (child->IsGroupOrLayer() && !boxes_overlap(child->GetBounds(), eraser.GetBounds())) {
             continue;
         }
         add_erasable_leaves(*child, eraser, sources);

@@ -30,12 +30,13 @@
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/instance_lock.h"
 
+using tarnix::core::xml_first_element;
+using tarnix::core::xml_is_element;
+using tarnix::core::xml_next_element;
+
 namespace {
 
 using tarnix::core::xml_first_child_named;
-using tarnix::document::first_element;
-using tarnix::document::named;
-using tarnix::document::next_element;
 
 constexpr const wchar_t* kIndexName = L"_vemoauto_0";
 constexpr std::wstring_view kIndexPrefix = L"_vemoauto_";
@@ -487,14 +488,14 @@ bool CQB_VemoAutosave::ReadIndexElement(_xmlNode* element, CQB_VemoDocument& doc
     }
     document.DeleteAllPages();
     std::size_t entries = 0;
-    for (_xmlNode* child = first_element(element); child != nullptr && entries < kMaxIndexEntries;
-         child = next_element(child)) {
-        if (!named(child, "page") || !tarnix::document::has_attribute(child, "f")) {
+    for (_xmlNode* child = xml_first_element(element);
+         child != nullptr && entries < kMaxIndexEntries; child = xml_next_element(child)) {
+        if (!xml_is_element(child, "page") || !tarnix::document::has_attribute(child, "f")) {
             continue;
         }
         ++entries;
         std::string name;
-        if (!tarnix::document::read_attribute(child, "f", name) || !is_page_file_name(name)) {
+        if (!tarnix::core::xml_attribute(child, "f", name) || !is_page_file_name(name)) {
             continue;
         }
         CQB_FilePath path;
@@ -528,8 +529,9 @@ bool CQB_VemoAutosave::ReadPageFile(const CQB_FilePath& path, CQB_VemoDocument& 
 
 bool CQB_VemoAutosave::ReadPageElement(_xmlNode* element, CQB_VemoDocument& document,
                                        tarnix::document::UndoProjectPass& pass) {
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
-        if (!named(child, "page")) {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (!xml_is_element(child, "page")) {
             continue;
         }
         auto page = std::make_unique<CQB_VemoPage>(&document);

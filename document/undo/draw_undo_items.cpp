@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/xml/xml_reader.h"
 #include "core/xml/xml_writer.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
@@ -13,9 +14,10 @@
 #include "geometry/path/point_text.h"
 #include "geometry/path/sub_path.h"
 
-using tarnix::document::element_name_of;
-using tarnix::document::first_element;
-using tarnix::document::next_element;
+using tarnix::core::xml_element_name;
+using tarnix::core::xml_first_element;
+using tarnix::core::xml_next_element;
+
 using tarnix::document::read_record_int;
 using tarnix::document::UndoItemKind;
 using tarnix::geometry::make_tagged_node;
@@ -260,7 +262,7 @@ void CQB_UndoActionItem_Vemo_DrawBezierPath::WriteXml(CQB_XmlWriter& writer, Pas
 std::unique_ptr<CQB_VemoSubPath> CQB_UndoActionItem_Vemo_DrawBezierPath::ReadPointList(
     _xmlNode* element) {
     std::string text;
-    if (!tarnix::document::read_attribute(element, "pts", text)) {
+    if (!tarnix::core::xml_attribute(element, "pts", text)) {
         return nullptr;
     }
     std::unique_ptr<CQB_VemoSubPath> sub_path = tarnix::document::ParsePointList(text);
@@ -273,8 +275,9 @@ std::unique_ptr<CQB_VemoSubPath> CQB_UndoActionItem_Vemo_DrawBezierPath::ReadPoi
 bool CQB_UndoActionItem_Vemo_DrawBezierPath::ReadXml(_xmlNode* element, Pass& /*pass*/) {
     page_id = read_record_int(element, "pg", -1, -1);
     object_id = read_record_int(element, "oid", 0, -1);
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
-        const std::string name = element_name_of(child);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const std::string name = xml_element_name(child);
         std::unique_ptr<CQB_VemoSubPath>* slot =
             name == "path0" ? &before : name == "path1" ? &after : nullptr;
         if (slot == nullptr) {

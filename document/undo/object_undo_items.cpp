@@ -3,12 +3,17 @@
 
 #include <algorithm>
 
+#include "core/xml/xml_reader.h"
 #include "core/xml/xml_writer.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "document/undo/undo_codec.h"
+
+using tarnix::core::xml_element_name;
+using tarnix::core::xml_first_element;
+using tarnix::core::xml_next_element;
 
 namespace tarnix::document {
 namespace {
@@ -116,8 +121,9 @@ bool CQB_UndoActionItem_Vemo_AddPage::ReadXml(_xmlNode* element, Pass& pass) {
     using namespace tarnix::document;
     page_id = read_record_int(element, "pg", -1, -1);
     index = read_record_int(element, "i", -1, -1);
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
-        if (std::string(element_name_of(child)) != "page") {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (std::string(xml_element_name(child)) != "page") {
             continue;
         }
         // Built without the document so that reading takes none of its page counters.
@@ -246,9 +252,10 @@ bool CQB_UndoActionItem_Vemo_AddLayer::ReadXml(_xmlNode* element, Pass& pass) {
     read_record_real(element, "cx", cx);
     read_record_real(element, "cy", cy);
     pass.AcceptTextWithoutGlyphs();
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
         std::unique_ptr<CQB_VemoObject> object =
-            pass.ReadObjectElement(element_name_of(child), child);
+            pass.ReadObjectElement(xml_element_name(child), child);
         if (object == nullptr) {
             return false;
         }

@@ -13,9 +13,10 @@
 #include "document/page/page.h"
 #include "document/undo/undo_codec.h"
 
-using tarnix::document::element_name_of;
-using tarnix::document::first_element;
-using tarnix::document::next_element;
+using tarnix::core::xml_element_name;
+using tarnix::core::xml_first_element;
+using tarnix::core::xml_next_element;
+
 using tarnix::document::read_record_int;
 using tarnix::document::read_record_real;
 using tarnix::document::UndoItemKind;
@@ -27,14 +28,15 @@ constexpr const char* kSideNames[2] = {"attr0", "attr1"};
 constexpr int kMaxTransformDepth = 256;
 
 int side_of(_xmlNode* child) {
-    const std::string name = element_name_of(child);
+    const std::string name = xml_element_name(child);
     return name == kSideNames[0] ? 0 : name == kSideNames[1] ? 1 : -1;
 }
 
 // Calls `each` with the side (0 before, 1 after) and element of every side child of a record.
 template <class Each>
 void each_side(_xmlNode* element, const Each& each) {
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
         const int side = side_of(child);
         if (side >= 0) {
             each(side, child);
@@ -100,10 +102,10 @@ bool CQB_UndoActionItem_Vemo_EditPage::ReadXml(_xmlNode* element, Pass& /*pass*/
     index = read_record_int(element, "i", -1, -1);
     each_side(element, [&](int side, _xmlNode* child) {
         std::string text;
-        if (tarnix::document::read_attribute(child, "name", text)) {
+        if (tarnix::core::xml_attribute(child, "name", text)) {
             names[side].SetUtf8(text.c_str());
         }
-        if (tarnix::document::read_attribute(child, "color", text)) {
+        if (tarnix::core::xml_attribute(child, "color", text)) {
             CQB_XmlNode value;
             value.SetFallbackUtf8(text.c_str());
             value.GetColor(colors[side]);
@@ -297,8 +299,9 @@ bool CQB_UndoActionItem_Vemo_EditObjectAppearance::ReadXml(_xmlNode* element, Pa
     read_place(element, e, *this);
     pass.AcceptTextWithoutGlyphs();
     each_side(element, [&](int side, _xmlNode* child) {
-        for (_xmlNode* held = first_element(child); held != nullptr; held = next_element(held)) {
-            const char* name = element_name_of(held);
+        for (_xmlNode* held = xml_first_element(child); held != nullptr;
+             held = xml_next_element(held)) {
+            const char* name = xml_element_name(held);
             if (!knows_element(name)) {
                 continue;
             }
@@ -396,8 +399,9 @@ bool CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::ReadXml(_xmlNode* eleme
     each_side(element, [&](int side, _xmlNode* child) {
         CQB_VemoObject& copy = copy_for(copies[side]);
         pass.ReadObjectAttributes(copy, child);
-        for (_xmlNode* held = first_element(child); held != nullptr; held = next_element(held)) {
-            const std::string name = element_name_of(held);
+        for (_xmlNode* held = xml_first_element(child); held != nullptr;
+             held = xml_next_element(held)) {
+            const std::string name = xml_element_name(held);
             if (name == "pattern_fill") {
                 if (auto record = pass.ReadPatternFill(held)) {
                     copy.SetPatternObject(record.get());
@@ -509,8 +513,9 @@ void read_record(_xmlNode* element, Record& record, int depth) {
     if (depth >= kMaxTransformDepth) {
         return;
     }
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
-        if (std::string(element_name_of(child)) == "transform") {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (std::string(xml_element_name(child)) == "transform") {
             record.children.emplace_back();
             read_record(child, record.children.back(), depth + 1);
         }
@@ -566,8 +571,9 @@ void CQB_UndoActionItem_Vemo_EditObjectTransform::WriteXml(CQB_XmlWriter& writer
 bool CQB_UndoActionItem_Vemo_EditObjectTransform::ReadXml(_xmlNode* element, Pass& /*pass*/) {
     page_id = read_record_int(element, "pg", -1, -1);
     object_id = read_record_int(element, "i", -1, -1);
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
-        if (std::string(element_name_of(child)) == "transform") {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (std::string(xml_element_name(child)) == "transform") {
             root = Record{};
             read_record(child, root, 0);
             root_read = true;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/xml/xml_reader.h"
 #include "core/xml/xml_writer.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
@@ -14,9 +15,10 @@
 #include "document/text/text_object.h"
 #include "document/undo/undo_codec.h"
 
-using tarnix::document::element_name_of;
-using tarnix::document::first_element;
-using tarnix::document::next_element;
+using tarnix::core::xml_element_name;
+using tarnix::core::xml_first_element;
+using tarnix::core::xml_next_element;
+
 using tarnix::document::read_record_int;
 using tarnix::document::read_record_real;
 using tarnix::document::UndoItemKind;
@@ -98,8 +100,9 @@ bool CQB_UndoActionItem_Vemo_AddGlyph::ReadXml(_xmlNode* element, Pass& pass) {
     page_id = read_record_int(element, "pg", -1, -1);
     object_id = read_record_int(element, "p", -1, -1);
     index = read_record_int(element, "i", -1, -1);
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
-        if (std::string(element_name_of(child)) != "glyph") {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (std::string(xml_element_name(child)) != "glyph") {
             continue;
         }
         auto fresh = std::make_unique<CQB_VemoObjectGlyph>();
@@ -221,8 +224,9 @@ bool CQB_UndoActionItem_Vemo_EditText::ReadXml(_xmlNode* element, Pass& pass) {
     object_id = read_record_int(element, "i", -1, -1);
     text_id = static_cast<std::uint32_t>(object_id);
     pass.AcceptTextWithoutGlyphs();
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
-        const std::string name = element_name_of(child);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const std::string name = xml_element_name(child);
         const int side = name == "attr0" ? 0 : name == "attr1" ? 1 : -1;
         if (side < 0) {
             continue;
@@ -255,7 +259,8 @@ void CQB_UndoActionItem_Vemo_EditText::apply(CQB_VemoDocument& document, Pass& p
     live->SelectAll();
     live->DeleteAtCaret(1, nullptr);
     _xmlNode* state = xmlDocGetRootElement(sides_[side].get());
-    for (_xmlNode* child = first_element(state); child != nullptr; child = next_element(child)) {
+    for (_xmlNode* child = xml_first_element(state); child != nullptr;
+         child = xml_next_element(child)) {
         pass.ReadObjectByKind(*live, child);
     }
     live->MarkModified();
@@ -319,8 +324,9 @@ bool CQB_UndoActionItem_Vemo_EditTextArchProperties::ReadXml(_xmlNode* element, 
     text_id = static_cast<std::uint32_t>(object_id);
     states[0] = State{};
     bool after_read = false;
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
-        const std::string name = element_name_of(child);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const std::string name = xml_element_name(child);
         const int side = name == "attr0" ? 0 : name == "attr1" ? 1 : -1;
         if (side < 0) {
             continue;

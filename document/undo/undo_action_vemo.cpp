@@ -18,14 +18,15 @@
 #include "document/undo/undo_codec.h"
 #include "platform/sys/atomic_file.h"
 
+using tarnix::core::xml_first_element;
+using tarnix::core::xml_is_element;
+using tarnix::core::xml_next_element;
+
 std::uint32_t g_undo_snapshot_counter = 0;
 
 namespace {
 
 using tarnix::core::xml_first_child_named;
-using tarnix::document::first_element;
-using tarnix::document::named;
-using tarnix::document::next_element;
 using tarnix::document::read_record_int;
 
 // Items of one run beyond this many make the file unusable.
@@ -277,13 +278,13 @@ bool CQB_UndoAction_Vemo::apply_snapshot(const CQB_FilePath& path) {
     // Every page record is checked before any page loses its content.
     std::vector<std::pair<CQB_VemoPage*, _xmlNode*>> pages;
     _xmlNode* values = nullptr;
-    for (_xmlNode* record = first_element(reader.GetRootElement()); record != nullptr;
-         record = next_element(record)) {
-        if (named(record, "vemo_undo_doc")) {
+    for (_xmlNode* record = xml_first_element(reader.GetRootElement()); record != nullptr;
+         record = xml_next_element(record)) {
+        if (xml_is_element(record, "vemo_undo_doc")) {
             values = record;
             continue;
         }
-        if (!named(record, "vemo_undo_page")) {
+        if (!xml_is_element(record, "vemo_undo_page")) {
             continue;
         }
         if (!tarnix::document::has_attribute(record, "pg")) {
@@ -365,8 +366,9 @@ void CQB_UndoAction_Vemo::read_selection(_xmlNode* element, int side) {
         page->selection.savedTextCursor[side] =
             static_cast<std::uint8_t>(read_record_int(element, "txt_cursor", 0, 0));
     }
-    for (_xmlNode* child = first_element(element); child != nullptr; child = next_element(child)) {
-        if (named(child, "select") && tarnix::document::has_attribute(child, "id")) {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (xml_is_element(child, "select") && tarnix::document::has_attribute(child, "id")) {
             page->selection.ids[side].push_back(
                 static_cast<std::uint32_t>(read_record_int(child, "id", 0, 0)));
         }
@@ -414,8 +416,9 @@ bool CQB_UndoAction_Vemo::run_items(std::int32_t direction) {
     const char* side_name = direction == 0 ? "select0" : "select1";
     std::vector<_xmlNode*> selections;
     std::vector<std::unique_ptr<CQB_UndoActionItem_Vemo>> read;
-    for (_xmlNode* child = first_element(record); child != nullptr; child = next_element(child)) {
-        if (named(child, "item")) {
+    for (_xmlNode* child = xml_first_element(record); child != nullptr;
+         child = xml_next_element(child)) {
+        if (xml_is_element(child, "item")) {
             if (read.size() >= kMaxRunItems) {
                 return false;
             }
@@ -424,7 +427,7 @@ bool CQB_UndoAction_Vemo::run_items(std::int32_t direction) {
                 return false;
             }
             read.push_back(std::move(item));
-        } else if (named(child, side_name)) {
+        } else if (xml_is_element(child, side_name)) {
             selections.push_back(child);
         }
     }

@@ -22,27 +22,9 @@
 #include "document/undo/text_undo_items.h"
 #include "document/undo/undo_codec.h"
 
+using tarnix::core::xml_attribute;
+
 namespace tarnix::document {
-
-const char* element_name_of(_xmlNode* node) {
-    return tarnix::core::xml_element_name(node);
-}
-
-_xmlNode* first_element(_xmlNode* node) {
-    return tarnix::core::xml_first_element(node);
-}
-
-_xmlNode* next_element(_xmlNode* node) {
-    return tarnix::core::xml_next_element(node);
-}
-
-bool named(_xmlNode* node, const char* name) {
-    return tarnix::core::xml_is_element(node, name);
-}
-
-bool read_attribute(_xmlNode* element, const char* name, std::string& out) {
-    return tarnix::core::xml_attribute(element, name, out);
-}
 
 bool has_attribute(_xmlNode* element, const char* name) {
     return tarnix::core::xml_attribute_node(element, name) != nullptr;
@@ -51,7 +33,7 @@ bool has_attribute(_xmlNode* element, const char* name) {
 std::int32_t read_record_int(_xmlNode* element, const char* name, std::int32_t absent,
                              std::int32_t empty) {
     std::string text;
-    if (!read_attribute(element, name, text)) {
+    if (!xml_attribute(element, name, text)) {
         return absent;
     }
     if (text.empty()) {
@@ -63,7 +45,7 @@ std::int32_t read_record_int(_xmlNode* element, const char* name, std::int32_t a
 
 void read_record_real(_xmlNode* element, const char* name, double& value) {
     std::string text;
-    if (!read_attribute(element, name, text)) {
+    if (!xml_attribute(element, name, text)) {
         return;
     }
     value = text.empty() ? 0.0 : tarnix::core::parse_double(text.c_str());

@@ -70,10 +70,5 @@ std::int32_t read_record_int(_xmlNode* element, const char* name, std::int32_t a
 // Reals: absent keeps `value`, present without readable text gives 0.
 void read_record_real(_xmlNode* element, const char* name, double& value);
 bool has_attribute(_xmlNode* element, const char* name);
-bool read_attribute(_xmlNode* element, const char* name, std::string& out);
-const char* element_name_of(_xmlNode* node);
-_xmlNode* first_element(_xmlNode* node);
-_xmlNode* next_element(_xmlNode* node);
-bool named(_xmlNode* node, const char* name);
 
 }  // namespace tarnix::document

@@ -71,10 +71,10 @@ _xmlNode* CQB_VemoDigiFile::read_frame(CQB_XmlReader& reader) {
     header_ = CQB_VemoDigiFileHeader();
     // The program's XML writer wraps what it writes in an "xml" element.
     _xmlNode* root = reader.GetRootElement();
-    if (is_element(root, "xml")) {
-        root = first_child_element(root);
+    if (xml_is_element(root, "xml")) {
+        root = xml_first_element(root);
     }
-    if (!is_element(root, kRootName)) {
+    if (!xml_is_element(root, kRootName)) {
         fail("the file is not a design file");
         return nullptr;
     }
@@ -89,11 +89,11 @@ _xmlNode* CQB_VemoDigiFile::read_frame(CQB_XmlReader& reader) {
     }
     _xmlNode* header = nullptr;
     _xmlNode* design = nullptr;
-    for (_xmlNode* child = first_child_element(root); child != nullptr;
-         child = next_sibling_element(child)) {
-        if (header == nullptr && is_element(child, "header")) {
+    for (_xmlNode* child = xml_first_element(root); child != nullptr;
+         child = xml_next_element(child)) {
+        if (header == nullptr && xml_is_element(child, "header")) {
             header = child;
-        } else if (design == nullptr && is_element(child, "design")) {
+        } else if (design == nullptr && xml_is_element(child, "design")) {
             design = child;
         }
     }
@@ -113,10 +113,10 @@ _xmlNode* CQB_VemoDigiFile::read_frame(CQB_XmlReader& reader) {
     read_uint(header, "flags", header_.flags);
     read_bool(header, "read_only", header_.read_only);
     read_bool(header, "second_version", header_.second_version);
-    for (_xmlNode* kw = first_child_element(header);
-         kw != nullptr && header_.keywords.size() < kMaxKeywords; kw = next_sibling_element(kw)) {
+    for (_xmlNode* kw = xml_first_element(header);
+         kw != nullptr && header_.keywords.size() < kMaxKeywords; kw = xml_next_element(kw)) {
         CQB_WString word;
-        if (is_element(kw, "kw")) {
+        if (xml_is_element(kw, "kw")) {
             read_capped(kw, "val", word);
             if (!word.IsEmpty()) {
                 header_.keywords.push_back(word);
@@ -161,13 +161,14 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::build(_xmlNode* design) {
     if (design == nullptr) {
         return nullptr;
     }
-    _xmlNode* element = first_child_element(design);
-    if (!is_element(element, "group")) {
+    _xmlNode* element = xml_first_element(design);
+    if (!xml_is_element(element, "group")) {
         fail("the design holds no object group");
         return nullptr;
     }
     CQB_VemoPlyxV5 plyx;
-    std::unique_ptr<CQB_VemoObject> group = plyx.ReadObjectElement(element_name(element), element);
+    std::unique_ptr<CQB_VemoObject> group =
+        plyx.ReadObjectElement(xml_element_name(element), element);
     if (group == nullptr || group->GetKind() != kKindGroup) {
         fail("the design's object group cannot be read");
         return nullptr;

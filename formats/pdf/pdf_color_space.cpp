@@ -16,6 +16,7 @@
 #include "formats/pdf/pdf_values.h"
 
 using tarnix::pdf::dictionary_entry;
+using tarnix::pdf::finite_or_zero;
 using tarnix::pdf::is_number;
 using tarnix::pdf::name_text;
 using tarnix::pdf::read_numbers;
@@ -28,10 +29,6 @@ double unit(double v) {
         return 0;
     }
     return v < 1 ? v : 1;
-}
-
-double finite_or_zero(double v) {
-    return std::isfinite(v) ? v : 0;
 }
 
 // The n topmost operands as reals, deepest first, removed; false (nothing removed) when fewer

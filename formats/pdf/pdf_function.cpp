@@ -8,6 +8,7 @@
 #include "formats/pdf/pdf_values.h"
 
 using tarnix::pdf::dictionary_entry;
+using tarnix::pdf::finite_or_zero;
 using tarnix::pdf::read_numbers;
 using tarnix::pdf::resolve_object;
 
@@ -27,10 +28,6 @@ bool read_pairs(PoDoFo::PdfObject* array, PoDoFo::PdfVecObjects* objects,
         pairs[i] = {values[2 * i], values[2 * i + 1]};
     }
     return true;
-}
-
-double finite_or_zero(double v) {
-    return std::isfinite(v) ? v : 0;
 }
 
 }  // namespace

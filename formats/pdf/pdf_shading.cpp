@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "core/text/color.h"
+#include "formats/pdf/pdf_values.h"
 
 namespace {
 
 using PoDoFo::PdfName;
+using tarnix::pdf::is_number;
 
 PoDoFo::PdfObject* resolved(PoDoFo::PdfObject* value, PoDoFo::PdfVecObjects* document) {
     if (value != nullptr && value->IsReference() && document != nullptr) {
@@ -15,8 +17,6 @@ PoDoFo::PdfObject* resolved(PoDoFo::PdfObject* value, PoDoFo::PdfVecObjects* doc
     }
     return value;
 }
-
-bool is_number(const PoDoFo::PdfObject& value) { return value.IsNumber() || value.IsReal(); }
 
 }  // namespace
 

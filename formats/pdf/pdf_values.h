@@ -4,6 +4,7 @@
 
 #include <podofo/podofo.h>
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ inline PoDoFo::PdfObject* dictionary_entry(PoDoFo::PdfObject* dictionary, const 
         return nullptr;
     }
     return resolve_object(dictionary->GetDictionary().GetKey(PoDoFo::PdfName(key)), objects);
+}
+
+// A value a calculation may have overflowed, read as 0 when it did.
+inline double finite_or_zero(double v) {
+    return std::isfinite(v) ? v : 0;
 }
 
 inline bool is_number(const PoDoFo::PdfVariant& value) {

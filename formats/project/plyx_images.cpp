@@ -87,7 +87,7 @@ constexpr const char* kOffsetKinds[3] = {"none", "row", "column"};
 
 bool has_attribute(_xmlNode* element, const char* name) {
     std::string ignored;
-    return attribute(element, name, ignored);
+    return xml_attribute(element, name, ignored);
 }
 
 // A non-empty text value as a path; an empty or missing one leaves the path.
@@ -104,7 +104,7 @@ bool read_path(_xmlNode* element, const char* name, CQB_FilePath& path) {
 bool read_base64(_xmlNode* element, const char* name, std::vector<std::uint8_t>& bytes) {
     std::string text;
     bytes.clear();
-    if (!attribute(element, name, text)) {
+    if (!xml_attribute(element, name, text)) {
         return false;
     }
     CQB_Base64Buffer buffer;
@@ -376,7 +376,7 @@ bool CQB_VemoPlyxV5::ReadImage(CQB_VemoObject& object, _xmlNode* element) {
     image->SetCropRectangle(cropped ? &crop : nullptr);
     image->stored_kind = 2;
     std::string type;
-    if (attribute(element, "img_data_type", type)) {
+    if (xml_attribute(element, "img_data_type", type)) {
         if (type == "jpg") {
             image->stored_kind = 1;
         } else if (type == "png") {
@@ -620,7 +620,7 @@ bool CQB_VemoPlyxV5::ReadPatternFill(CQB_VemoPatternFill& record, _xmlNode* elem
     read_int(element, "img_dpiy", record.dpi_y);
     std::uint32_t data_type = 2;
     std::string type;
-    if (attribute(element, "img_data_type", type)) {
+    if (xml_attribute(element, "img_data_type", type)) {
         if (type == "jpg") {
             data_type = 1;
         } else if (type == "png") {
@@ -698,7 +698,7 @@ bool CQB_VemoPlyxV5::take_pattern_bytes(CQB_VemoPatternFill& record,
 
 void CQB_VemoPlyxV5::read_source_kind(CQB_VemoPatternFill& record, _xmlNode* element) {
     std::string word;
-    if (!attribute(element, "src_type", word)) {
+    if (!xml_attribute(element, "src_type", word)) {
         return;
     }
     for (std::uint32_t k = 0; k < 3; ++k) {
@@ -712,7 +712,7 @@ void CQB_VemoPlyxV5::read_placement(CQB_VemoPatternFill& record, _xmlNode* eleme
     read_doubles(element, kPlacementDoubles, record);
     read_doubles(element, kTurnDoubles, record);
     std::string word;
-    if (attribute(element, "offset_type", word)) {
+    if (xml_attribute(element, "offset_type", word)) {
         for (std::uint32_t k = 0; k < 3; ++k) {
             if (strcasecmp(word.c_str(), kOffsetKinds[k]) == 0) {
                 record.offset_type = k;

@@ -89,7 +89,7 @@ bool read_packed(_xmlNode* element, const char* name, CQB_Color& color) {
 // One colour by its model: "<p>_color_t", then its components.
 void read_model_color(_xmlNode* element, const std::string& prefix, CQB_Color& color) {
     std::string model;
-    if (!attribute(element, (prefix + "_t").c_str(), model)) {
+    if (!xml_attribute(element, (prefix + "_t").c_str(), model)) {
         read_packed(element, prefix.c_str(), color);
         return;
     }
@@ -422,7 +422,7 @@ bool CQB_VemoPlyxV5::ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* elem
     read_word(element, "stroke_join", AttributeWords::kStrokeJoin, object.stroke_join);
     if (!version6_) {
         std::string present;
-        if (attribute(element, "stroke_pen_color", present)) {
+        if (xml_attribute(element, "stroke_pen_color", present)) {
             apply_pen(object, element);
         }
     }
@@ -433,7 +433,7 @@ bool CQB_VemoPlyxV5::ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* elem
     read_double(element, "shadow_size", object.shadow_size);
     read_flag(element, "keep_aspect_ratio", object.keep_aspect_ratio);
     std::string text;
-    if (attribute(element, "selected", text)) {
+    if (xml_attribute(element, "selected", text)) {
         // The page's selection list selects again.
         object.selected = 0;
     }
@@ -482,9 +482,9 @@ bool CQB_VemoPlyxV5::ReadTransform(CQB_VemoObject& object, _xmlNode* element) {
 void CQB_VemoPlyxV5::read_outline_element(CQB_VemoObject& object, _xmlNode* element,
                                           bool with_outline) {
     ReadObjectAttributes(object, element);
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        const char* name = element_name(child);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
         if (std::strcmp(name, "path_list") == 0) {
             if (with_outline) {
                 ReadPathList(object, child);
@@ -520,7 +520,7 @@ void CQB_VemoPlyxV5::WriteLattice(const CQB_VemoObject& object, CQB_XmlWriter& w
 
 bool CQB_VemoPlyxV5::ReadLattice(CQB_VemoLatticeSettings& settings, _xmlNode* element) {
     std::string line;
-    if (attribute(element, "line", line)) {
+    if (xml_attribute(element, "line", line)) {
         if (line == "a") {
             settings.lines =
                 CQB_VemoLatticeSettings::kHorizontal | CQB_VemoLatticeSettings::kVertical;
@@ -575,7 +575,7 @@ void CQB_VemoPlyxV5::WriteLineFill(const CQB_VemoObject& object, CQB_XmlWriter& 
 
 bool CQB_VemoPlyxV5::ReadLineFill(CQB_VemoLineFillSettings& settings, _xmlNode* element) {
     std::string word;
-    if (attribute(element, "t", word)) {
+    if (xml_attribute(element, "t", word)) {
         for (std::int32_t k = 0; k < 5; ++k) {
             if (word == kLineFillKinds[k]) {
                 settings.kind = k;
@@ -590,7 +590,7 @@ bool CQB_VemoPlyxV5::ReadLineFill(CQB_VemoLineFillSettings& settings, _xmlNode* 
     read_int(element, "h", settings.extra_directions);
     read_flag(element, "k", settings.keep_outline);
     read_flag(element, "d", settings.bidirectional);
-    if (attribute(element, "or", word)) {
+    if (xml_attribute(element, "or", word)) {
         for (std::int32_t k = 1; k < 5; ++k) {
             if (word == kOrigins[k]) {
                 settings.anchor = k;
@@ -664,7 +664,7 @@ void CQB_VemoPlyxV5::WriteGradientFill(const CQB_VemoObject& object, CQB_XmlWrit
 
 bool CQB_VemoPlyxV5::ReadGradientFill(CQB_VemoGradient& gradient, _xmlNode* element) {
     std::string type;
-    if (attribute(element, "type", type)) {
+    if (xml_attribute(element, "type", type)) {
         if (type == "l") {
             gradient.type = CQB_VemoGradient::kLinear;
         } else if (type == "r") {
@@ -678,9 +678,9 @@ bool CQB_VemoPlyxV5::ReadGradientFill(CQB_VemoGradient& gradient, _xmlNode* elem
     read_matrix(element, gradient.matrix, kMatrixRead);
     read_matrix(element, gradient.saved_matrix, kSaved);
     gradient.ClearStops();
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        if (!is_element(child, "stop")) {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (!xml_is_element(child, "stop")) {
             continue;
         }
         double offset = 0;
@@ -723,7 +723,7 @@ bool CQB_VemoPlyxV5::ReadMaterialPreset(tarnix::document::CutMaterialPreset& pre
         return false;
     }
     std::string kind;
-    if (attribute(element, "t", kind)) {
+    if (xml_attribute(element, "t", kind)) {
         if (kind == "c") {
             access->SetKind(preset, tarnix::document::CutMaterialPreset::kKindCut);
         } else if (kind == "d") {
@@ -856,9 +856,9 @@ bool CQB_VemoPlyxV5::ReadObjects(CQB_VemoObject& parent, _xmlNode* element) {
     CQB_VemoPlyxLinkTable links(data);
     // The container's bounds once, when all of its children have been read.
     tarnix::document::ChildBatch batch(parent);
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        std::unique_ptr<CQB_VemoObject> object = ReadObjectElement(element_name(child), child);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        std::unique_ptr<CQB_VemoObject> object = ReadObjectElement(xml_element_name(child), child);
         if (object == nullptr) {
             continue;
         }
@@ -1041,9 +1041,9 @@ void CQB_VemoPlyxV5::WriteGroup(CQB_VemoObject& group, CQB_XmlWriter& writer) {
 
 bool CQB_VemoPlyxV5::ReadGroup(CQB_VemoObject& group, _xmlNode* element) {
     ReadObjectAttributes(group, element);
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        const char* name = element_name(child);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
         if (std::strcmp(name, "transform") == 0 || std::strcmp(name, "cmpreset") == 0) {
             read_settings_child(group, child, name);
         } else if (std::strcmp(name, "objects") == 0) {
@@ -1069,9 +1069,9 @@ void CQB_VemoPlyxV5::WriteGroupFolder(CQB_VemoObject& folder, CQB_XmlWriter& wri
 
 bool CQB_VemoPlyxV5::ReadGroupFolder(CQB_VemoObject& folder, _xmlNode* element) {
     ReadObjectAttributes(folder, element);
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        const char* name = element_name(child);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
         if (std::strcmp(name, "objects") == 0) {
             ReadObjects(folder, child);
         } else if (std::strcmp(name, "shape") == 0 || std::strcmp(name, "group") == 0) {
@@ -1115,19 +1115,19 @@ bool CQB_VemoPlyxV5::ReadGroupPath(CQB_VemoObject& group_path, _xmlNode* element
     CQB_Matrix3x3 kept;
     CQB_VemoPlyxLinkTable links(data);
     bool paired = false;
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        const char* name = element_name(child);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
         if (std::strcmp(name, "transform") == 0) {
             ReadTransform(group_path, child);
             kept = group_path.transform;
             group_path.transform = CQB_Matrix3x3{};
         } else if (std::strcmp(name, "objects") == 0) {
             std::vector<std::unique_ptr<CQB_VemoObject>> read;
-            for (_xmlNode* item = first_child_element(child); item != nullptr;
-                 item = next_sibling_element(item)) {
+            for (_xmlNode* item = xml_first_element(child); item != nullptr;
+                 item = xml_next_element(item)) {
                 if (std::unique_ptr<CQB_VemoObject> object =
-                        ReadObjectElement(element_name(item), item)) {
+                        ReadObjectElement(xml_element_name(item), item)) {
                     read.push_back(std::move(object));
                 }
             }
@@ -1176,9 +1176,9 @@ bool CQB_VemoPlyxV5::ReadCanvasGroup(CQB_VemoObject& canvas, _xmlNode* element) 
     if (group != nullptr && read_text(element, "srcpath", source)) {
         group->canvas_file_path = CQB_FilePath(source.c_str());
     }
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        const char* name = element_name(child);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
         if (std::strcmp(name, "transform") == 0) {
             ReadTransform(canvas, child);
         } else if (std::strcmp(name, "objects") == 0) {

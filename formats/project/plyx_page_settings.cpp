@@ -70,9 +70,9 @@ bool CQB_VemoPlyxV5::ReadGuides(CQB_VemoPage& page, _xmlNode* element) {
     if (page.guides == nullptr) {
         page.guides = std::make_unique<CQB_VemoGuidelineList>();
     }
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        if (!is_element(child, "guide")) {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (!xml_is_element(child, "guide")) {
             continue;
         }
         auto line = std::make_unique<CQB_VemoGuideline>();
@@ -85,7 +85,7 @@ bool CQB_VemoPlyxV5::ReadGuides(CQB_VemoPage& page, _xmlNode* element) {
 
 bool CQB_VemoPlyxV5::ReadGuide(CQB_VemoGuideline& line, _xmlNode* element) {
     std::string d;
-    if (attribute(element, "d", d)) {
+    if (xml_attribute(element, "d", d)) {
         line.orientation = d == "h" ? 0 : 1;
     }
     read_text(element, "n", line.name);
@@ -130,7 +130,7 @@ bool CQB_VemoPlyxV5::ReadPageCanvas(CQB_VemoPage& page, _xmlNode* element) {
     CQB_VemoCanvasSize size;
     size.Construct();
     std::string st;
-    if (attribute(element, "st", st)) {
+    if (xml_attribute(element, "st", st)) {
         if (st == "l") {
             size.size_type = 0;
         } else if (st == "f") {
@@ -164,7 +164,7 @@ bool CQB_VemoPlyxV5::ReadPageCanvas(CQB_VemoPage& page, _xmlNode* element) {
         size.use_fill_color = flag;
     }
     std::string fill;
-    if (attribute(element, "fc", fill)) {
+    if (xml_attribute(element, "fc", fill)) {
         CQB_Color color;
         color.SetRgb(0, 0, 0);
         read_color(element, "fc", color);
@@ -178,9 +178,9 @@ bool CQB_VemoPlyxV5::ReadPageCanvas(CQB_VemoPage& page, _xmlNode* element) {
     if (read_text(element, "sn", name) && !name.IsEmpty()) {
         size.size_name = name;
     }
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        if (!is_element(child, "objects")) {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (!xml_is_element(child, "objects")) {
             continue;
         }
         CQB_VemoObjectGroup holder;
@@ -262,9 +262,9 @@ bool CQB_VemoPlyxV5::ReadTiles(CQB_VemoPage& page, _xmlNode* element) {
         t.row_overlap_inch = overlap;
     }
     t.tiles.clear();
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        if (is_element(child, "tile")) {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (xml_is_element(child, "tile")) {
             ReadTile(t, child);
         }
     }

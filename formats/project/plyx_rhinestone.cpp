@@ -152,9 +152,9 @@ bool CQB_VemoPlyxV6::ReadRhinestoneShape(CQB_VemoObject& object, _xmlNode* eleme
     if (read_bool(element, "single", single) && single) {
         stone_object->single = 1;
     }
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        const char* name = element_name(child);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
         if (std::strcmp(name, "path_list") == 0) {
             if (!ReadPathList(object, child)) {
                 data.status_code = 1;

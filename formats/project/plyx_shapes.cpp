@@ -36,9 +36,9 @@ void CQB_VemoPlyxV5::WriteShape(CQB_VemoObject& shape, CQB_XmlWriter& writer) {
 
 bool CQB_VemoPlyxV5::ReadShape(CQB_VemoObject& object, _xmlNode* element) {
     ReadObjectAttributes(object, element);
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        const char* name = element_name(child);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
         if (std::strcmp(name, "path_list") == 0) {
             if (!ReadPathList(object, child)) {
                 data.status_code = 1;
@@ -54,9 +54,9 @@ bool CQB_VemoPlyxV5::ReadShape(CQB_VemoObject& object, _xmlNode* element) {
 
 bool CQB_VemoPlyxV5::ReadLegacyShape(CQB_VemoObject& object, _xmlNode* element) {
     ReadObjectAttributes(object, element);
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        const char* name = element_name(child);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
         if (std::strcmp(name, "outlines") == 0) {
             ReadPathList(object, child);
         } else if (std::strcmp(name, "object") == 0 || std::strcmp(name, "object_group") == 0) {
@@ -115,9 +115,9 @@ bool CQB_VemoPlyxV5::ReadPathList(CQB_VemoObject& object, _xmlNode* element) {
     read_double(element, "emh", object.em_height);
     std::uint32_t emx = 0;
     read_uint(element, "emx", emx);
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        if (std::strcmp(element_name(child), "pth") == 0) {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (std::strcmp(xml_element_name(child), "pth") == 0) {
             ReadSubPath(object, child, emx);
         }
     }

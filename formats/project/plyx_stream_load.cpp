@@ -183,11 +183,11 @@ void CQB_VemoPlyxV5::stream_page(CQB_VemoPage& page, tarnix::core::XmlStream& st
             if (child == nullptr) {
                 continue;
             }
-            if (is_element(child, "selection")) {
+            if (xml_is_element(child, "selection")) {
                 ReadSelection(page, child);
-            } else if (is_element(child, "tiles")) {
+            } else if (xml_is_element(child, "tiles")) {
                 ReadTiles(page, child);
-            } else if (is_element(child, "canvas")) {
+            } else if (xml_is_element(child, "canvas")) {
                 ReadPageCanvas(page, child);
             } else {
                 ReadGuides(page, child);
@@ -200,10 +200,10 @@ void CQB_VemoPlyxV5::stream_page(CQB_VemoPage& page, tarnix::core::XmlStream& st
 
 void CQB_VemoPlyxV5::apply_staged(CQB_VemoDocument& document, StagedLoad& staged) {
     for (const OwnedNode& item : staged.items) {
-        if (is_element(item.get(), "project_notes")) {
+        if (xml_is_element(item.get(), "project_notes")) {
             ReadProjectNotes(document.project_info, item.get());
             data.project_id = document.project_info.id;
-        } else if (is_element(item.get(), "project_help")) {
+        } else if (xml_is_element(item.get(), "project_help")) {
             read_help_content(document.project_info, item.get());
         } else {
             ReadLayerPresets(item.get());

@@ -145,9 +145,9 @@ bool CQB_VemoPlyxV5::ReadText(CQB_VemoObject& object, _xmlNode* element) {
     text->pendingGlyphs.clear();
     std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs;
     const bool on_path = text->layoutKind == CQB_VemoObjectGroupText::kOnPath;
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        const char* name = element_name(child);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
         if (std::strcmp(name, "glyph") == 0) {
             if (glyphs.size() + text->pendingGlyphs.size() >= kMaxTextGlyphs) {
                 continue;
@@ -277,7 +277,7 @@ bool CQB_VemoPlyxV5::ReadGlyph(CQB_VemoObject& object, _xmlNode* element) {
         object.name.Set(L"");
     }
     std::string code_text;
-    if (attribute(element, "glyph_id", code_text)) {
+    if (xml_attribute(element, "glyph_id", code_text)) {
         const long long code = std::strtoll(code_text.c_str(), nullptr, 0);
         // Surrogate halves and numbers past the last code point make no character.
         if (code >= 0 && code <= kMaxCodePoint && !(code >= 0xD800 && code <= 0xDFFF)) {
@@ -316,9 +316,9 @@ bool CQB_VemoPlyxV5::ReadGlyph(CQB_VemoObject& object, _xmlNode* element) {
     read_word(element, "glyph_type", kGlyphTypeWords, glyph->glyph_type);
 
     bool font_read = false;
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
-        const char* name = element_name(child);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
         if (std::strcmp(name, "font") == 0) {
             ReadFont(glyph->font, child);
             font_read = true;

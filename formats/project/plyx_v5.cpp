@@ -56,8 +56,8 @@ constexpr const char* kCutTypes[] = {"cut", "print2cut", "pattern", "font", "dra
 // Each loop over the children of an element.
 template <typename F>
 void for_each_child(_xmlNode* element, F&& visit) {
-    for (_xmlNode* child = first_child_element(element); child != nullptr;
-         child = next_sibling_element(child)) {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
         visit(child);
     }
 }
@@ -296,24 +296,24 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
     bool result = false;
     std::int32_t marker = 8;
     std::int32_t legacy_page_index = 0;
-    for (_xmlNode* child = first_child_element(wrapper); child != nullptr;
-         child = next_sibling_element(child)) {
-        if (is_element(child, "korrand")) {
+    for (_xmlNode* child = xml_first_element(wrapper); child != nullptr;
+         child = xml_next_element(child)) {
+        if (xml_is_element(child, "korrand")) {
             result = true;
             data.version_major = 0;
             data.version_minor = 0;
             read_int(child, "version_major", data.version_major);
             read_int(child, "version_minor", data.version_minor);
-            for (_xmlNode* item = first_child_element(child); item != nullptr;
-                 item = next_sibling_element(item)) {
-                if (is_element(item, "project_notes")) {
+            for (_xmlNode* item = xml_first_element(child); item != nullptr;
+                 item = xml_next_element(item)) {
+                if (xml_is_element(item, "project_notes")) {
                     ReadProjectNotes(document->project_info, item);
                     data.project_id = document->project_info.id;
-                } else if (is_element(item, "project_help")) {
+                } else if (xml_is_element(item, "project_help")) {
                     read_help_content(document->project_info, item);
-                } else if (is_element(item, "layer_presets")) {
+                } else if (xml_is_element(item, "layer_presets")) {
                     ReadLayerPresets(item);
-                } else if (is_element(item, "vemo5_data")) {
+                } else if (xml_is_element(item, "vemo5_data")) {
                     image_data_counter = 1;
                     if (!ReadHeader(*document, item)) {
                         last_error = data.status_code;
@@ -322,14 +322,14 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
                     return true;
                 }
             }
-        } else if (is_element(child, "vemo_undo")) {
+        } else if (xml_is_element(child, "vemo_undo")) {
             marker = 1;
             read_int(child, "page_index", legacy_page_index);
             std::string page;
-            if (!attribute(child, "page", page)) {
+            if (!xml_attribute(child, "page", page)) {
                 marker = 3;
             }
-        } else if (is_element(child, "vemo2_data")) {
+        } else if (xml_is_element(child, "vemo2_data")) {
             if ((marker & 2) != 0) {
                 document->ResetForLoad();
             }
@@ -348,14 +348,14 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
 
 void CQB_VemoPlyxV5::read_help_content(CQB_VemoProjectInfo& info, _xmlNode* element) {
     std::string type;
-    if (!attribute(element, "type", type)) {
+    if (!xml_attribute(element, "type", type)) {
         return;
     }
     if (type == "text") {
         read_text(element, "txt", info.help_text);
     } else if (type == "html") {
         std::string text;
-        if (attribute(element, "data", text)) {
+        if (xml_attribute(element, "data", text)) {
             CQB_Base64Buffer decoded;
             decoded.Decode(text.data(), text.size());
             info.help_package = decoded.Bytes();
@@ -396,7 +396,7 @@ bool CQB_VemoPlyxV5::ReadProjectNotes(CQB_VemoProjectInfo& info, _xmlNode* eleme
         info.id = static_cast<std::int32_t>(id);
     }
     std::string text;
-    if (attribute(element, "cut_type", text)) {
+    if (xml_attribute(element, "cut_type", text)) {
         for (std::int32_t i = 0; i < 5; ++i) {
             if (text == kCutTypes[i]) {
                 info.cut_type = i;
@@ -404,7 +404,7 @@ bool CQB_VemoPlyxV5::ReadProjectNotes(CQB_VemoProjectInfo& info, _xmlNode* eleme
         }
     }
     info.help_type = CQB_VemoProjectInfo::kHelpNone;
-    if (attribute(element, "help", text)) {
+    if (xml_attribute(element, "help", text)) {
         if (text == "text") {
             info.help_type = CQB_VemoProjectInfo::kHelpText;
         } else if (text == "html") {
@@ -438,7 +438,7 @@ void CQB_VemoPlyxV5::WriteProjectHelp(const CQB_VemoProjectInfo& info, CQB_XmlWr
 bool CQB_VemoPlyxV5::ReadProjectHelp(CQB_VemoProjectInfo& info, _xmlNode* element) {
     info.help_type = CQB_VemoProjectInfo::kHelpNone;
     std::string type;
-    if (attribute(element, "type", type)) {
+    if (xml_attribute(element, "type", type)) {
         if (type == "text") {
             info.help_type = CQB_VemoProjectInfo::kHelpText;
         } else if (type == "html") {
@@ -514,7 +514,7 @@ bool CQB_VemoPlyxV5::read_header(CQB_VemoDocument& document, _xmlNode* element, 
     read_header_values(document, element, version6);
     begin_header(document);
     for_each_child(element, [&](_xmlNode* child) {
-        if (is_element(child, "pages")) {
+        if (xml_is_element(child, "pages")) {
             ReadPages(document, child);
         }
     });
@@ -564,7 +564,7 @@ void CQB_VemoPlyxV5::read_header_values(CQB_VemoDocument& document, _xmlNode* el
             }
             document.SetMediaSizeThousandths(width, height);
             std::string text;
-            if (attribute(element, "mat_orientation", text)) {
+            if (xml_attribute(element, "mat_orientation", text)) {
                 std::int32_t orientation = -1;
                 if (text == "horizontal") {
                     orientation = CQB_VemoDocument::kHorizontal;
@@ -579,7 +579,7 @@ void CQB_VemoPlyxV5::read_header_values(CQB_VemoDocument& document, _xmlNode* el
                     document.UpdateCutArea();
                 }
             }
-            if (attribute(element, "mat_units", text)) {
+            if (xml_attribute(element, "mat_units", text)) {
                 if (text == "in") {
                     document.units = CQB_VemoDocument::kInches;
                 } else if (text == "mm") {
@@ -593,7 +593,7 @@ void CQB_VemoPlyxV5::read_header_values(CQB_VemoDocument& document, _xmlNode* el
             read_double(element, "mat_zoom", zoom);
         }
         std::string tool;
-        if (attribute(element, "tool_type", tool)) {
+        if (xml_attribute(element, "tool_type", tool)) {
             const std::int32_t code = ToolKindOfName(tool.c_str(), version6);
             if (code >= 0) {
                 document.tool_data.tool_kind = code;
@@ -625,7 +625,7 @@ bool CQB_VemoPlyxV5::ReadPages(CQB_VemoDocument& document, _xmlNode* element) {
     read_int(element, "current", index);
     std::int32_t k = 0;
     for_each_child(element, [&](_xmlNode* child) {
-        if (!is_element(child, "page")) {
+        if (!xml_is_element(child, "page")) {
             return;
         }
         auto page = std::make_unique<CQB_VemoPage>(&document);
@@ -707,15 +707,15 @@ bool CQB_VemoPlyxV5::ReadPage(CQB_VemoPage& page, _xmlNode* element) {
 bool CQB_VemoPlyxV5::read_page(CQB_VemoPage& page, _xmlNode* element, bool version6) {
     read_page_attributes(page, element, version6);
     for_each_child(element, [&](_xmlNode* child) {
-        if (is_element(child, "selection")) {
+        if (xml_is_element(child, "selection")) {
             ReadSelection(page, child);
-        } else if (is_element(child, "objects") && page.GetRoot() != nullptr) {
+        } else if (xml_is_element(child, "objects") && page.GetRoot() != nullptr) {
             ReadObjects(*page.GetRoot(), child);
-        } else if (is_element(child, "tiles")) {
+        } else if (xml_is_element(child, "tiles")) {
             ReadTiles(page, child);
-        } else if (is_element(child, "canvas")) {
+        } else if (xml_is_element(child, "canvas")) {
             ReadPageCanvas(page, child);
-        } else if (is_element(child, "guides")) {
+        } else if (xml_is_element(child, "guides")) {
             ReadGuides(page, child);
         }
     });
@@ -749,7 +749,7 @@ void CQB_VemoPlyxV5::read_page_attributes(CQB_VemoPage& page, _xmlNode* element,
         page.color = color;
     }
     std::string regmark;
-    if (attribute(element, "regmark", regmark)) {
+    if (xml_attribute(element, "regmark", regmark)) {
         if (regmark == "n") {
             page.regmark_kind = 0;
         } else if (regmark == "r") {
@@ -854,7 +854,7 @@ bool CQB_VemoPlyxV5::ReadSelection(CQB_VemoPage&, _xmlNode* element) {
     }
     for_each_child(element, [&](_xmlNode* child) {
         std::int32_t id = 0;
-        if (is_element(child, "select") && read_int(child, "id", id)) {
+        if (xml_is_element(child, "select") && read_int(child, "id", id)) {
             data.AwaitSelection(id);
         }
     });

@@ -18,26 +18,6 @@
 
 namespace tarnix::formats {
 
-const char* element_name(_xmlNode* node) {
-    return tarnix::core::xml_element_name(node);
-}
-
-bool is_element(_xmlNode* node, const char* name) {
-    return tarnix::core::xml_is_element(node, name);
-}
-
-_xmlNode* first_child_element(_xmlNode* node) {
-    return tarnix::core::xml_first_element(node);
-}
-
-_xmlNode* next_sibling_element(_xmlNode* node) {
-    return tarnix::core::xml_next_element(node);
-}
-
-bool attribute(_xmlNode* node, const char* name, std::string& out) {
-    return tarnix::core::xml_attribute(node, name, out);
-}
-
 const char* attribute_text(_xmlNode* node, const char* name, std::string& scratch) {
     return tarnix::core::xml_attribute_text(node, name, scratch);
 }

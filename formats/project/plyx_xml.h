@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/xml/xml_reader.h"
 #include "core/xml/xml_writer.h"
 
 struct _xmlNode;
@@ -14,15 +15,15 @@ class CQB_WString;
 
 namespace tarnix::formats {
 
-// The element's name, "" for a node that is no element.
-const char* element_name(_xmlNode* node);
-bool is_element(_xmlNode* node, const char* name);
-_xmlNode* first_child_element(_xmlNode* node);
-_xmlNode* next_sibling_element(_xmlNode* node);
+// The element walks and attribute reads of core (xml_element_name, xml_is_element,
+// xml_first_element, xml_next_element, xml_attribute) serve the element readers as they are.
+using core::xml_attribute;
+using core::xml_element_name;
+using core::xml_first_element;
+using core::xml_is_element;
+using core::xml_next_element;
 
-// The attribute's text (entities resolved); false when it is missing.
-bool attribute(_xmlNode* node, const char* name, std::string& out);
-// The same text in place where it can be (see xml_attribute_text); null when it is missing.
+// The attribute's text in place where it can be (see xml_attribute_text); null when it is missing.
 const char* attribute_text(_xmlNode* node, const char* name, std::string& scratch);
 // Signed integers with the C base prefixes; empty text gives the default.
 bool read_int(_xmlNode* node, const char* name, std::int32_t& value);
@@ -66,12 +67,12 @@ bool read_word(_xmlNode* node, const char* name, const char* const (&words)[N], 
 // The walks and reads above by their short names, for the element readers outside this
 // namespace: `using namespace tarnix::formats::element_helpers;`.
 namespace element_helpers {
-using formats::attribute;
+using core::xml_attribute;
+using core::xml_element_name;
+using core::xml_first_element;
+using core::xml_is_element;
+using core::xml_next_element;
 using formats::attribute_text;
-using formats::element_name;
-using formats::first_child_element;
-using formats::is_element;
-using formats::next_sibling_element;
 using formats::read_bool;
 using formats::read_double;
 using formats::read_flag;

@@ -21,6 +21,10 @@ struct Box {
         x2 = std::max(x2, other.x2);
         y2 = std::max(y2, other.y2);
     }
+    // The other box holds this one, edges included.
+    bool within(const Box& outer) const {
+        return x1 >= outer.x1 && y1 >= outer.y1 && x2 <= outer.x2 && y2 <= outer.y2;
+    }
     bool is_zero() const { return x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0; }
     bool operator==(const Box&) const = default;
 };

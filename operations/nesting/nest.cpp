@@ -32,16 +32,10 @@ constexpr double kOutlineMiterLimit = 2.0;
 // Progress is reported at most this often within a pass (and once at its end).
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
-CQB_Color black() {
-    CQB_Color colour;
-    colour.SetRgb(0, 0, 0);
-    return colour;
-}
-
 // Draws as a plain line in the preview.
 void make_plain_line(CQB_VemoObject* object) {
     object->SetFillType(kFillNone);
-    object->SetStrokeColor(black());
+    object->SetStrokeColor(CQB_Color::Black());
 }
 
 // A copy of the object converted to plain shapes, its transforms folded into its paths.

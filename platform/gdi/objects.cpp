@@ -11,6 +11,7 @@
 
 #include "platform/gdi/cairo_bridge.h"
 #include "platform/gdi/detail/gdi_state.h"
+#include "platform/res/dialog_template.h"
 
 namespace tarnix::platform::gdi_detail {
 
@@ -333,34 +334,11 @@ void encode_rows(Bitmap& b, const std::uint32_t* in, int in_stride) {
 }
 
 std::string to_utf8(const wchar_t* text, int length) {
-    std::string out;
     if (!text) {
-        return out;
+        return {};
     }
-    std::size_t n = length < 0 ? std::wcslen(text) : std::size_t(length);
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint32_t c = std::uint32_t(text[i]);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    const std::size_t n = length < 0 ? std::wcslen(text) : std::size_t(length);
+    return tarnix::res::to_utf8(std::wstring_view(text, n));
 }
 
 }  // namespace tarnix::platform::gdi_detail

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#include "platform/res/detail/failure.h"
+#include "platform/res/detail/template_bytes.h"
+#include "platform/sys/byte_order.h"
+
 namespace tarnix::res {
 
 // Dialog layout (little-endian): "DLG1", style, extended style, x, y, cx, cy (16-bit signed),
@@ -10,88 +14,23 @@ namespace tarnix::res {
 // count (16-bit); per item: style, extended style, id (32-bit signed), x, y, cx, cy, class, text.
 namespace {
 
+using detail::fail;
+using detail::TemplateReader;
+
 class Writer {
 public:
     void u8(std::uint8_t v) { out.push_back(v); }
-    void u16(std::uint16_t v) {
-        u8(static_cast<std::uint8_t>(v));
-        u8(static_cast<std::uint8_t>(v >> 8));
-    }
-    void u32(std::uint32_t v) {
-        u16(static_cast<std::uint16_t>(v));
-        u16(static_cast<std::uint16_t>(v >> 16));
-    }
-    void str(const std::wstring& s) {
-        std::string u = to_utf8(s.substr(0, kMaxResourceText));
-        u16(static_cast<std::uint16_t>(u.size()));
-        out.insert(out.end(), u.begin(), u.end());
-    }
+    void u16(std::uint16_t v) { platform::append_le16(out, v); }
+    void u32(std::uint32_t v) { platform::append_le32(out, v); }
+    void str(const std::wstring& s) { detail::append_text(out, s); }
     std::vector<std::uint8_t> out;
 };
 
-class Reader {
-public:
-    explicit Reader(std::span<const std::uint8_t> d) : data(d) {}
-    bool u8(std::uint8_t* v) {
-        if (pos >= data.size()) {
-            return false;
-        }
-        *v = data[pos++];
-        return true;
-    }
-    bool u16(std::uint16_t* v) {
-        std::uint8_t a = 0;
-        std::uint8_t b = 0;
-        if (!u8(&a) || !u8(&b)) {
-            return false;
-        }
-        *v = static_cast<std::uint16_t>(a | (b << 8));
-        return true;
-    }
-    bool i16(std::int16_t* v) {
-        std::uint16_t u = 0;
-        if (!u16(&u)) {
-            return false;
-        }
-        *v = static_cast<std::int16_t>(u);
-        return true;
-    }
-    bool u32(std::uint32_t* v) {
-        std::uint16_t a = 0;
-        std::uint16_t b = 0;
-        if (!u16(&a) || !u16(&b)) {
-            return false;
-        }
-        *v = std::uint32_t(a) | (std::uint32_t(b) << 16);
-        return true;
-    }
-    bool str(std::wstring* s) {
-        std::uint16_t n = 0;
-        if (!u16(&n) || n > data.size() - pos) {
-            return false;
-        }
-        std::string_view bytes(reinterpret_cast<const char*>(data.data() + pos), n);
-        pos += n;
-        return from_utf8(bytes, s) && s->size() <= kMaxResourceText;
-    }
-    bool at_end() const { return pos == data.size(); }
-
-private:
-    std::span<const std::uint8_t> data;
-    std::size_t pos = 0;
-};
-
-bool fail(std::string* error, const char* message) {
-    if (error) {
-        *error = message;
-    }
-    return false;
-}
-
 }  // namespace
 
-std::string to_utf8(const std::wstring& text) {
+std::string to_utf8(std::wstring_view text) {
     std::string out;
+    out.reserve(text.size());
     for (wchar_t wc : text) {
         auto c = static_cast<std::uint32_t>(wc);
         if (c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) {
@@ -191,7 +130,7 @@ std::vector<std::uint8_t> encode_dialog(const DialogTemplate& d) {
 }
 
 bool decode_dialog(std::span<const std::uint8_t> data, DialogTemplate* out, std::string* error) {
-    Reader r(data);
+    TemplateReader r(data);
     std::uint8_t magic[4] = {};
     for (auto& m : magic) {
         if (!r.u8(&m)) {
@@ -204,8 +143,8 @@ bool decode_dialog(std::span<const std::uint8_t> data, DialogTemplate* out, std:
     DialogTemplate d;
     std::uint16_t count = 0;
     if (!r.u32(&d.style) || !r.u32(&d.ex_style) || !r.i16(&d.x) || !r.i16(&d.y) || !r.i16(&d.cx) ||
-        !r.i16(&d.cy) || !r.u16(&d.font_points) || !r.str(&d.caption) || !r.str(&d.class_name) ||
-        !r.str(&d.font_face) || !r.u16(&count)) {
+        !r.i16(&d.cy) || !r.u16(&d.font_points) || !r.text(&d.caption) || !r.text(&d.class_name) ||
+        !r.text(&d.font_face) || !r.u16(&count)) {
         return fail(error, "dialog template header malformed");
     }
     if (count > kMaxDialogItems) {
@@ -215,8 +154,8 @@ bool decode_dialog(std::span<const std::uint8_t> data, DialogTemplate* out, std:
         DialogItem it;
         std::uint32_t id = 0;
         if (!r.u32(&it.style) || !r.u32(&it.ex_style) || !r.u32(&id) || !r.i16(&it.x) ||
-            !r.i16(&it.y) || !r.i16(&it.cx) || !r.i16(&it.cy) || !r.str(&it.class_name) ||
-            !r.str(&it.text)) {
+            !r.i16(&it.y) || !r.i16(&it.cx) || !r.i16(&it.cy) || !r.text(&it.class_name) ||
+            !r.text(&it.text)) {
             return fail(error, "dialog item malformed");
         }
         if (it.class_name.empty()) {
@@ -246,7 +185,7 @@ std::vector<std::uint8_t> encode_accelerators(const std::vector<Accelerator>& ta
 
 bool decode_accelerators(std::span<const std::uint8_t> data, std::vector<Accelerator>* out,
                          std::string* error) {
-    Reader r(data);
+    TemplateReader r(data);
     std::uint16_t count = 0;
     if (!r.u16(&count) || count > kMaxAccelerators) {
         return fail(error, "accelerator table malformed");

@@ -55,7 +55,8 @@ std::vector<std::uint8_t> encode_accelerators(const std::vector<Accelerator>& ta
 bool decode_accelerators(std::span<const std::uint8_t> data, std::vector<Accelerator>* out,
                          std::string* error);
 
-std::string to_utf8(const std::wstring& text);
+// Lone surrogates and values above U+10FFFF become U+FFFD, so every text converts.
+std::string to_utf8(std::wstring_view text);
 // Answers false for invalid UTF-8.
 bool from_utf8(std::string_view text, std::wstring* out);
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <set>
 
+#include "platform/res/detail/failure.h"
+#include "platform/res/detail/template_bytes.h"
 #include "platform/res/dialog_template.h"
 #include "platform/sys/byte_order.h"
 
@@ -14,6 +16,7 @@ namespace tarnix::res {
 // and for a sub-menu its own list.
 namespace {
 
+using detail::fail;
 using tarnix::platform::append_le16;
 
 constexpr std::uint8_t kSeparator = 1;
@@ -36,35 +39,17 @@ void put_list(std::vector<std::uint8_t>& out, const std::vector<MenuItemTemplate
                                                 (it.grayed ? kGrayed : 0) |
                                                 (it.checked ? kChecked : 0) | (sub ? kSubMenu : 0)));
         append_le16(out, it.id);
-        std::string u = to_utf8(it.text.substr(0, kMaxResourceText));
-        append_le16(out, static_cast<std::uint16_t>(u.size()));
-        out.insert(out.end(), u.begin(), u.end());
+        detail::append_text(out, it.text);
         if (sub) {
             put_list(out, it.children, depth + 1, budget);
         }
     }
 }
 
-struct Reader {
-    std::span<const std::uint8_t> data;
-    std::size_t pos = 0;
+struct Reader : detail::TemplateReader {
+    using TemplateReader::TemplateReader;
     std::size_t items = 0;
 
-    bool u8(std::uint8_t* v) {
-        if (pos >= data.size()) {
-            return false;
-        }
-        *v = data[pos++];
-        return true;
-    }
-    bool u16(std::uint16_t* v) {
-        std::uint8_t a = 0, b = 0;
-        if (!u8(&a) || !u8(&b)) {
-            return false;
-        }
-        *v = static_cast<std::uint16_t>(a | (b << 8));
-        return true;
-    }
     bool list(std::vector<MenuItemTemplate>* out, int depth) {
         std::uint16_t count = 0;
         if (depth >= kMaxMenuDepth || !u16(&count)) {
@@ -76,13 +61,7 @@ struct Reader {
             }
             MenuItemTemplate it;
             std::uint8_t flags = 0;
-            std::uint16_t n = 0;
-            if (!u8(&flags) || !u16(&it.id) || !u16(&n) || n > data.size() - pos) {
-                return false;
-            }
-            std::string_view bytes(reinterpret_cast<const char*>(data.data() + pos), n);
-            pos += n;
-            if (!from_utf8(bytes, &it.text) || it.text.size() > kMaxResourceText) {
+            if (!u8(&flags) || !u16(&it.id) || !text(&it.text)) {
                 return false;
             }
             it.separator = flags & kSeparator;
@@ -98,10 +77,7 @@ struct Reader {
 };
 
 bool with_line(std::string* error, int line, const std::string& message) {
-    if (error) {
-        *error = "line " + std::to_string(line) + ": " + message;
-    }
-    return false;
+    return fail(error, "line " + std::to_string(line) + ": " + message);
 }
 
 }  // namespace
@@ -116,18 +92,12 @@ std::vector<std::uint8_t> encode_menu(const std::vector<MenuItemTemplate>& items
 bool decode_menu(std::span<const std::uint8_t> data, std::vector<MenuItemTemplate>* out,
                  std::string* error) {
     if (data.size() < 4 || data[0] != 'M' || data[1] != 'N' || data[2] != 'U' || data[3] != '1') {
-        if (error) {
-            *error = "not a menu template";
-        }
-        return false;
+        return fail(error, "not a menu template");
     }
-    Reader r{data.subspan(4)};
+    Reader r(data.subspan(4));
     std::vector<MenuItemTemplate> items;
-    if (!r.list(&items, 0) || r.pos != r.data.size()) {
-        if (error) {
-            *error = "menu template malformed";
-        }
-        return false;
+    if (!r.list(&items, 0) || !r.at_end()) {
+        return fail(error, "menu template malformed");
     }
     *out = std::move(items);
     return true;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/res/detail/failure.h"
 #include "platform/sys/byte_order.h"
 
 namespace tarnix::res {
@@ -15,6 +16,8 @@ namespace tarnix::res {
 // then the data.
 namespace {
 
+using detail::fail;
+
 using tarnix::platform::append_le32;
 using tarnix::platform::load_le32;
 
@@ -22,13 +25,6 @@ constexpr char kMagic[4] = {'T', 'X', 'R', 'P'};
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kHeaderSize = 12;
 constexpr std::size_t kEntrySize = 4 + kMaxTypeName + 4 + 4 + 4;
-
-bool fail(std::string* error, const std::string& message) {
-    if (error) {
-        *error = message;
-    }
-    return false;
-}
 
 bool valid_type_name(const std::string& name) {
     return name.size() <= kMaxTypeName &&

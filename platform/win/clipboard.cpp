@@ -86,16 +86,6 @@ HGLOBAL block_of(const void* bytes, std::size_t size) {
     return h;
 }
 
-std::vector<std::uint8_t> bytes_of(HGLOBAL h) {
-    std::vector<std::uint8_t> out;
-    const std::size_t size = GlobalSize(h);
-    if (auto* p = static_cast<const std::uint8_t*>(GlobalLock(h))) {
-        out.assign(p, p + size);
-        GlobalUnlock(h);
-    }
-    return out;
-}
-
 void free_entries(State& s) {
     for (Entry& e : s.entries) {
         if (e.block) {
@@ -129,15 +119,15 @@ HGLOBAL narrow_block(const std::string& t) {
 // The text of the contents as wide text, from whichever text format is there.
 bool own_text(State& s, std::wstring& out) {
     if (Entry* e = find(s, CF_UNICODETEXT); e && e->placed) {
-        out = wide_from_block(bytes_of(e->block));
+        out = wide_from_block(global_bytes(e->block));
         return true;
     }
     if (Entry* e = find(s, CF_TEXT); e && e->placed) {
-        out = ansi_to_wide(narrow_from_block(bytes_of(e->block)));
+        out = ansi_to_wide(narrow_from_block(global_bytes(e->block)));
         return true;
     }
     if (Entry* e = find(s, CF_OEMTEXT); e && e->placed) {
-        return bytes_to_wide(kOemCodePage, narrow_from_block(bytes_of(e->block)), out);
+        return bytes_to_wide(kOemCodePage, narrow_from_block(global_bytes(e->block)), out);
     }
     return false;
 }
@@ -186,7 +176,7 @@ std::vector<std::uint8_t> make_dib(const DibPixels& px, std::uint32_t header) {
 bool own_dib(State& s, DibPixels& px) {
     for (UINT f : {CF_DIB, CF_DIBV5}) {
         if (Entry* e = find(s, f); e && e->placed) {
-            std::vector<std::uint8_t> b = bytes_of(e->block);
+            std::vector<std::uint8_t> b = global_bytes(e->block);
             return read_dib(b.data(), b.size(), px);
         }
     }
@@ -388,7 +378,7 @@ std::vector<ClipboardOffer> clipboard_offers() {
         } else if (e.format >= kFirstRegistered &&
                    e.format - kFirstRegistered < s.names.size()) {
             offers.push_back(
-                {wide_to_utf8(s.names[e.format - kFirstRegistered]), bytes_of(e.block)});
+                {wide_to_utf8(s.names[e.format - kFirstRegistered]), global_bytes(e.block)});
         }
     }
     return offers;
@@ -410,7 +400,7 @@ std::wstring clipboard_text(HWND owner) {
         return text;
     }
     if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-        text = wide_from_block(bytes_of(h));
+        text = wide_from_block(global_bytes(h));
     }
     CloseClipboard();
     return text;

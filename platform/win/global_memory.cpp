@@ -90,3 +90,17 @@ HGLOBAL GlobalFree(HGLOBAL block) {
 }
 
 }  // namespace win
+
+namespace tarnix::platform {
+
+std::vector<std::uint8_t> global_bytes(::win::HGLOBAL block) {
+    std::vector<std::uint8_t> out;
+    const std::size_t size = ::win::GlobalSize(block);
+    if (auto* p = static_cast<const std::uint8_t*>(::win::GlobalLock(block))) {
+        out.assign(p, p + size);
+        ::win::GlobalUnlock(block);
+    }
+    return out;
+}
+
+}  // namespace tarnix::platform

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/win/win_types.h"
 
@@ -38,3 +39,10 @@ SIZE_T GlobalSize(HGLOBAL block);
 HGLOBAL GlobalFree(HGLOBAL block);
 
 }  // namespace win
+
+namespace tarnix::platform {
+
+// A copy of the block's bytes; empty for a stale or null handle.
+std::vector<std::uint8_t> global_bytes(::win::HGLOBAL block);
+
+}  // namespace tarnix::platform

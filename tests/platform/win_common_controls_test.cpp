@@ -866,8 +866,15 @@ TEST(MenuSource, CompilesNestedItemsAndRefusesDuplicateIds) {
     EXPECT_TRUE(items[0].children[2].children[0].grayed);
     EXPECT_TRUE(items[0].children[3].checked);
     std::vector<res::MenuItemTemplate> back;
-    ASSERT_TRUE(res::decode_menu(res::encode_menu(items), &back, &error)) << error;
+    const std::vector<std::uint8_t> encoded = res::encode_menu(items);
+    ASSERT_TRUE(res::decode_menu(encoded, &back, &error)) << error;
     EXPECT_EQ(back, items);
+    for (std::size_t cut = 0; cut < encoded.size(); ++cut) {
+        const std::vector<std::uint8_t> part(encoded.begin(),
+                                             encoded.begin() + static_cast<long>(cut));
+        EXPECT_FALSE(res::decode_menu(part, &back, &error)) << cut;
+        EXPECT_EQ(back, items) << cut;
+    }
 
     struct Bad {
         const char* source;

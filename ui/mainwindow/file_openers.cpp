@@ -255,8 +255,7 @@ bool CQB_VemoWorkspaceUI::OpenTracedPng(const CQB_FilePath& path, bool print_and
     image->UpdateBounds();
     const auto& box = image->GetBounds();
     outline->TranslateBy(box.x1 / kInternalUnitsPerInch, box.y1 / kInternalUnitsPerInch, 0);
-    CQB_Color black;
-    black.SetRgb(0, 0, 0);
+    CQB_Color black = CQB_Color::Black();
     outline->stroke_color = black;
     std::unique_ptr<CQB_VemoObject> placed;
     if (print_and_cut) {
