@@ -33,14 +33,7 @@ public:
         *v = data_[pos_++];
         return true;
     }
-    bool u16(std::uint16_t* v) {
-        if (data_.size() - pos_ < 2) {
-            return false;
-        }
-        *v = platform::load_le16(data_.data() + pos_);
-        pos_ += 2;
-        return true;
-    }
+    bool u16(std::uint16_t* v) { return take(v, 2, platform::load_le16); }
     bool i16(std::int16_t* v) {
         std::uint16_t u = 0;
         if (!u16(&u)) {
@@ -49,14 +42,7 @@ public:
         *v = static_cast<std::int16_t>(u);
         return true;
     }
-    bool u32(std::uint32_t* v) {
-        if (data_.size() - pos_ < 4) {
-            return false;
-        }
-        *v = platform::load_le32(data_.data() + pos_);
-        pos_ += 4;
-        return true;
-    }
+    bool u32(std::uint32_t* v) { return take(v, 4, platform::load_le32); }
     bool text(std::wstring* s) {
         std::uint16_t n = 0;
         if (!u16(&n) || n > data_.size() - pos_) {
@@ -69,6 +55,16 @@ public:
     bool at_end() const { return pos_ == data_.size(); }
 
 private:
+    template <typename T>
+    bool take(T* v, std::size_t size, T (*load)(const std::uint8_t*)) {
+        if (data_.size() - pos_ < size) {
+            return false;
+        }
+        *v = load(data_.data() + pos_);
+        pos_ += size;
+        return true;
+    }
+
     std::span<const std::uint8_t> data_;
     std::size_t pos_ = 0;
 };
