@@ -135,8 +135,7 @@ unsigned object_command(const std::string& name) {
 }
 
 bool write_arrangement(CQB_VemoWorkspaceUI& workspace, const std::string& path) {
-    CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    CQB_VemoPage* page = CurrentPageOf(document);
+    CQB_VemoPage* page = CurrentPageOf(workspace.GetCurrentDocument());
     CQB_VemoObject* root = page ? page->GetRoot() : nullptr;
     std::ofstream out(path);
     if (!root || !out) {

@@ -97,8 +97,7 @@ void press(CQB_Control& control, int x, int y) {
 }
 
 std::vector<CQB_VemoObject*> selected_objects(CQB_VemoWorkspaceUI& workspace) {
-    CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    CQB_VemoPage* page = CurrentPageOf(document);
+    CQB_VemoPage* page = CurrentPageOf(workspace.GetCurrentDocument());
     return page ? page->selection.objects : std::vector<CQB_VemoObject*>{};
 }
 

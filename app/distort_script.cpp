@@ -81,8 +81,7 @@ bool write_distort_envelope(CQB_VemoControlMatUI& canvas, const std::string& pat
     for (const auto& c : tool->corners) {
         out << " " << c.x << " " << c.y;
     }
-    CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
-    CQB_VemoPage* page = CurrentPageOf(document);
+    CQB_VemoPage* page = CurrentPageOf(canvas.workspace->GetCurrentDocument());
     out << "\nconvex " << (tarnix::ui::envelope_strictly_convex(tool->corners) ? 1 : 0)
         << "\nfinite " << (!page || nodes_finite(*page->GetRoot()) ? 1 : 0) << "\n";
     return static_cast<bool>(out);

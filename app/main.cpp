@@ -790,8 +790,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
     } else if (verb == "font-report") {
         // The size new text takes, the selected text's first glyph size and the font files
         // the user loaded.
-        CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
-        CQB_VemoPage* page = CurrentPageOf(document);
+        CQB_VemoPage* page = CurrentPageOf(canvas->workspace->GetCurrentDocument());
         auto* text = page ? AsText(page->selection.GetSingleText()) : nullptr;
         std::ostringstream out;
         out.imbue(std::locale::classic());

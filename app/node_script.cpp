@@ -57,8 +57,7 @@ std::vector<std::string> node_drag_steps(CQB_VemoControlMatUI& canvas, std::istr
 }
 
 std::string node_report(CQB_VemoControlMatUI& canvas) {
-    CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
-    CQB_VemoPage* page = CurrentPageOf(document);
+    CQB_VemoPage* page = CurrentPageOf(canvas.workspace->GetCurrentDocument());
     if (!page || page->selection.nodes.entries.empty()) {
         return "node tool: 0 selected";
     }

@@ -93,8 +93,7 @@ std::vector<std::string> pen_path_steps(CQB_VemoControlMatUI& canvas, std::istre
 }
 
 std::string pen_path_report(CQB_VemoControlMatUI& canvas) {
-    CQB_VemoDocument* document = canvas.workspace->GetCurrentDocument();
-    CQB_VemoPage* page = CurrentPageOf(document);
+    CQB_VemoPage* page = CurrentPageOf(canvas.workspace->GetCurrentDocument());
     const CQB_VemoObject* path = page ? newest_path(*page->GetRoot()) : nullptr;
     if (!path || path->path_list.subPaths.empty()) {
         return "pen path: none";

@@ -305,8 +305,7 @@ bool CQB_VemoFontPreviewDialog::OnCommand(int command_id, MSG* msg) {
 }
 
 void CQB_VemoWorkspaceDialog::OnFontPreview() {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = CurrentPageOf(document);
+    CQB_VemoPage* page = CurrentPageOf(GetCurrentDocument());
     CQB_VemoFontPreviewDialog dialog(this, page != nullptr ? &page->selection : nullptr);
     dialog.Run(GetHwnd());
 }

@@ -233,8 +233,7 @@ bool CQB_VemoWorkspaceUI::OnOriginCalibration() {
 }
 
 void CQB_VemoWorkspaceUI::OnCutSessionEnded() {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = CurrentPageOf(document);
+    CQB_VemoPage* page = CurrentPageOf(GetCurrentDocument());
     if (page != nullptr && page->GetRoot() != nullptr) {
         page->GetRoot()->ClearToolData();
     }

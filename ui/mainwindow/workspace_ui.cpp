@@ -422,8 +422,7 @@ void CQB_VemoWorkspaceUI::OnConvertNodeSymmetric() {
 
 
 bool CQB_VemoWorkspaceUI::SelectNextObject(int direction) {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoPage* page = CurrentPageOf(document);
+    CQB_VemoPage* page = CurrentPageOf(GetCurrentDocument());
     if (!page) {
         return false;
     }

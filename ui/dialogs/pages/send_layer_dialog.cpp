@@ -59,8 +59,7 @@ void CQB_VemoSendLayerDialog::FillLists() {
 
 bool CQB_VemoSendLayerDialog::SendToPage() {
     const int entry = page_list_.GetSelection();
-    CQB_VemoDocument* document = workspace_.GetCurrentDocument();
-    CQB_VemoPage* current = CurrentPageOf(document);
+    CQB_VemoPage* current = CurrentPageOf(workspace_.GetCurrentDocument());
     if (entry < 0 || static_cast<std::size_t>(entry) >= targets_.size() || current == nullptr ||
         !action_) {
         return false;
