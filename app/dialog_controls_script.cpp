@@ -245,12 +245,7 @@ bool stones_png(Host& host, const CQB_FilePath& path, std::ostream& report) {
 bool image_fx_png(CQB_VemoWorkspaceUI& workspace, Host& host, const CQB_FilePath& path,
                   std::ostream& report) {
     CQB_VemoImageFxGrayscale fx;
-    CQB_VemoSelectionList* selection = nullptr;
-    if (CQB_VemoDocument* document = workspace.GetCurrentDocument()) {
-        if (document->current_page) {
-            selection = &document->current_page->selection;
-        }
-    }
+    CQB_VemoSelectionList* selection = CurrentSelectionOf(workspace.GetCurrentDocument());
     if (selection) {
         fx.SetSource(selection, 0);
         fx.Compute();

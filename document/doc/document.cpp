@@ -178,6 +178,11 @@ void MarkDocumentChanged(CQB_VemoDocument* document) {
     }
 }
 
+CQB_VemoSelectionList* CurrentSelectionOf(const CQB_VemoDocument* document) {
+    CQB_VemoPage* page = CurrentPageOf(document);
+    return page != nullptr ? &page->selection : nullptr;
+}
+
 void CQB_VemoDocument::SetAutosavePath(const CQB_FilePath& folder) {
     process_id = static_cast<std::uint32_t>(::getpid());
     autosave_path.SetInFolder(folder, autosave_name(process_id).c_str());

@@ -18,6 +18,7 @@ class CQB_VemoFontCache;
 class CQB_VemoObject;
 class CQB_VemoPage;
 class CQB_VemoRegMarksBase;
+class CQB_VemoSelectionList;
 
 // The tool state each document keeps for the canvas.
 class CQB_VemoToolData {
@@ -226,6 +227,8 @@ void MarkDocumentChanged(CQB_VemoDocument* document);
 inline CQB_VemoPage* CurrentPageOf(const CQB_VemoDocument* document) {
     return document ? document->current_page : nullptr;
 }
+// That page's selection; null without a document or page.
+CQB_VemoSelectionList* CurrentSelectionOf(const CQB_VemoDocument* document);
 
 // Moves one entry so that it ends just before the entry that stood at `to` (last when `to` is the
 // count). False only when `from` equals `to`; an index out of range moves nothing.

@@ -11,6 +11,7 @@
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
+#include "document/undo/detail/record_sides.h"
 #include "document/undo/undo_codec.h"
 
 using tarnix::core::xml_element_name;
@@ -20,29 +21,13 @@ using tarnix::core::xml_next_element;
 using tarnix::document::read_record_int;
 using tarnix::document::read_record_real;
 using tarnix::document::UndoItemKind;
+using tarnix::document::detail::each_record_side;
+using tarnix::document::detail::kRecordSideNames;
 
 namespace {
 
-constexpr const char* kSideNames[2] = {"attr0", "attr1"};
 // Nested transform records beyond this depth are passed over.
 constexpr int kMaxTransformDepth = 256;
-
-int side_of(_xmlNode* child) {
-    const std::string name = xml_element_name(child);
-    return name == kSideNames[0] ? 0 : name == kSideNames[1] ? 1 : -1;
-}
-
-// Calls `each` with the side (0 before, 1 after) and element of every side child of a record.
-template <class Each>
-void each_side(_xmlNode* element, const Each& each) {
-    for (_xmlNode* child = xml_first_element(element); child != nullptr;
-         child = xml_next_element(child)) {
-        const int side = side_of(child);
-        if (side >= 0) {
-            each(side, child);
-        }
-    }
-}
 
 // A side's copy, made empty where the record has held none yet.
 CQB_VemoObject& copy_for(std::unique_ptr<CQB_VemoObject>& copy) {
@@ -100,7 +85,7 @@ void refresh_container(CQB_VemoObject& object) {
 bool CQB_UndoActionItem_Vemo_EditPage::ReadXml(_xmlNode* element, Pass& /*pass*/) {
     page_id = read_record_int(element, "pg", -1, -1);
     index = read_record_int(element, "i", -1, -1);
-    each_side(element, [&](int side, _xmlNode* child) {
+    each_record_side(element, [&](int side, _xmlNode* child) {
         std::string text;
         if (tarnix::core::xml_attribute(child, "name", text)) {
             names[side].SetUtf8(text.c_str());
@@ -197,12 +182,12 @@ void CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::WriteXml(CQB_XmlWriter& 
         if (sides[side] == nullptr) {
             continue;
         }
-        writer.WriteRaw("<").WriteRaw(kSideNames[side]);
+        writer.WriteRaw("<").WriteRaw(kRecordSideNames[side]);
         pass.WriteNameAttributes(*sides[side], writer);
         if (layer_kind) {
             writer.WriteRaw("\" />\n");
         } else {
-            writer.WriteRaw("\" >\n</").WriteRaw(kSideNames[side]).WriteRaw(">\n");
+            writer.WriteRaw("\" >\n</").WriteRaw(kRecordSideNames[side]).WriteRaw(">\n");
         }
     }
     write_end(writer);
@@ -210,7 +195,7 @@ void CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::WriteXml(CQB_XmlWriter& 
 
 bool CQB_UndoActionItem_Vemo_EditObjectLayerAttributes::ReadXml(_xmlNode* element, Pass& pass) {
     read_place(element, e, *this);
-    each_side(element, [&](int side, _xmlNode* child) {
+    each_record_side(element, [&](int side, _xmlNode* child) {
         pass.ReadNameAttributes(copy_for(copies[side]), child);
     });
     return true;
@@ -284,9 +269,9 @@ void CQB_UndoActionItem_Vemo_EditObjectAppearance::WriteXml(CQB_XmlWriter& write
         if (sides[side] == nullptr) {
             continue;
         }
-        writer.WriteRaw("<").WriteRaw(kSideNames[side]).WriteRaw(">\n");
+        writer.WriteRaw("<").WriteRaw(kRecordSideNames[side]).WriteRaw(">\n");
         pass.WriteObject(*sides[side], writer);
-        writer.WriteRaw("</").WriteRaw(kSideNames[side]).WriteRaw(">\n");
+        writer.WriteRaw("</").WriteRaw(kRecordSideNames[side]).WriteRaw(">\n");
     }
     write_end(writer);
 }
@@ -298,7 +283,7 @@ void CQB_UndoActionItem_Vemo_EditObject::WriteXml(CQB_XmlWriter& writer, Pass& p
 bool CQB_UndoActionItem_Vemo_EditObjectAppearance::ReadXml(_xmlNode* element, Pass& pass) {
     read_place(element, e, *this);
     pass.AcceptTextWithoutGlyphs();
-    each_side(element, [&](int side, _xmlNode* child) {
+    each_record_side(element, [&](int side, _xmlNode* child) {
         for (_xmlNode* held = xml_first_element(child); held != nullptr;
              held = xml_next_element(held)) {
             const char* name = xml_element_name(held);
@@ -383,20 +368,20 @@ void CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::WriteXml(CQB_XmlWriter&
         if (sides[side] == nullptr) {
             continue;
         }
-        writer.WriteRaw("<").WriteRaw(kSideNames[side]);
+        writer.WriteRaw("<").WriteRaw(kRecordSideNames[side]);
         pass.WriteObjectAttributes(*sides[side], writer);
         writer.WriteRaw("\" >\n");
         pass.WritePatternFill(*sides[side], writer);
         pass.WriteGradientFill(*sides[side], writer);
         pass.WriteMaterialPreset(*sides[side], writer);
-        writer.WriteRaw("</").WriteRaw(kSideNames[side]).WriteRaw(">\n");
+        writer.WriteRaw("</").WriteRaw(kRecordSideNames[side]).WriteRaw(">\n");
     }
     write_end(writer);
 }
 
 bool CQB_UndoActionItem_Vemo_EditObjectAppearanceSimple::ReadXml(_xmlNode* element, Pass& pass) {
     read_place(element, e, *this);
-    each_side(element, [&](int side, _xmlNode* child) {
+    each_record_side(element, [&](int side, _xmlNode* child) {
         CQB_VemoObject& copy = copy_for(copies[side]);
         pass.ReadObjectAttributes(copy, child);
         for (_xmlNode* held = xml_first_element(child); held != nullptr;

@@ -13,6 +13,7 @@
 #include "document/text/arched_text.h"
 #include "document/text/glyph.h"
 #include "document/text/text_object.h"
+#include "document/undo/detail/record_sides.h"
 #include "document/undo/undo_codec.h"
 
 using tarnix::core::xml_element_name;
@@ -22,6 +23,8 @@ using tarnix::core::xml_next_element;
 using tarnix::document::read_record_int;
 using tarnix::document::read_record_real;
 using tarnix::document::UndoItemKind;
+using tarnix::document::detail::each_record_side;
+using tarnix::document::detail::kRecordSideNames;
 
 namespace {
 
@@ -224,13 +227,7 @@ bool CQB_UndoActionItem_Vemo_EditText::ReadXml(_xmlNode* element, Pass& pass) {
     object_id = read_record_int(element, "i", -1, -1);
     text_id = static_cast<std::uint32_t>(object_id);
     pass.AcceptTextWithoutGlyphs();
-    for (_xmlNode* child = xml_first_element(element); child != nullptr;
-         child = xml_next_element(child)) {
-        const std::string name = xml_element_name(child);
-        const int side = name == "attr0" ? 0 : name == "attr1" ? 1 : -1;
-        if (side < 0) {
-            continue;
-        }
+    return each_record_side(element, [&](int side, _xmlNode* child) {
         std::unique_ptr<_xmlDoc, XmlDocFree> copy(xmlNewDoc(BAD_CAST "1.0"));
         if (copy == nullptr) {
             return false;
@@ -241,8 +238,8 @@ bool CQB_UndoActionItem_Vemo_EditText::ReadXml(_xmlNode* element, Pass& pass) {
         }
         xmlDocSetRootElement(copy.get(), node);
         sides_[side] = std::move(copy);
-    }
-    return true;
+        return true;
+    });
 }
 
 void CQB_UndoActionItem_Vemo_EditText::apply(CQB_VemoDocument& document, Pass& pass, int side) {
@@ -313,8 +310,8 @@ void CQB_UndoActionItem_Vemo_EditTextArchProperties::WriteXml(CQB_XmlWriter& wri
     write_int_attribute(writer, "pg", page_id);
     write_int_attribute(writer, "i", object_id);
     write_head_end(writer);
-    write_arch_state(writer, "attr0", states[0]);
-    write_arch_state(writer, "attr1", states[1]);
+    write_arch_state(writer, kRecordSideNames[0], states[0]);
+    write_arch_state(writer, kRecordSideNames[1], states[1]);
     write_end(writer);
 }
 
@@ -324,20 +321,14 @@ bool CQB_UndoActionItem_Vemo_EditTextArchProperties::ReadXml(_xmlNode* element, 
     text_id = static_cast<std::uint32_t>(object_id);
     states[0] = State{};
     bool after_read = false;
-    for (_xmlNode* child = xml_first_element(element); child != nullptr;
-         child = xml_next_element(child)) {
-        const std::string name = xml_element_name(child);
-        const int side = name == "attr0" ? 0 : name == "attr1" ? 1 : -1;
-        if (side < 0) {
-            continue;
-        }
+    each_record_side(element, [&](int side, _xmlNode* child) {
         State& state = states[side];
         read_record_real(child, "r", state.radius);
         // The angle is a real: read as an integer it would lose its fraction on every undo.
         read_record_real(child, "a", state.angle);
         state.arch_kind = read_record_int(child, "p", state.arch_kind, 0);
         after_read = after_read || side == 1;
-    }
+    });
     // A record without its after values redoes to the values before.
     if (!after_read) {
         states[1] = states[0];

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "document/doc/document.h"
-#include "document/page/page.h"
 #include "document/page/selection_list.h"
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
@@ -305,8 +304,7 @@ bool CQB_VemoFontPreviewDialog::OnCommand(int command_id, MSG* msg) {
 }
 
 void CQB_VemoWorkspaceDialog::OnFontPreview() {
-    CQB_VemoPage* page = CurrentPageOf(GetCurrentDocument());
-    CQB_VemoFontPreviewDialog dialog(this, page != nullptr ? &page->selection : nullptr);
+    CQB_VemoFontPreviewDialog dialog(this, CurrentSelectionOf(GetCurrentDocument()));
     dialog.Run(GetHwnd());
 }
 

@@ -11,7 +11,7 @@
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/mat/custom_mats.h"
-#include "document/page/page.h"
+#include "document/page/selection_list.h"
 #include "formats/project/plyx.h"
 #include "framework/controls/address_opener.h"
 #include "framework/dialogs/message_box.h"
@@ -53,12 +53,12 @@ CQB_VemoLayersUI& layers(CQB_VemoWorkspaceUI& workspace) {
 // selection.
 void select_same(CQB_VemoWorkspaceUI& workspace, bool fill) {
     CQB_VemoControlMatUI* canvas = workspace.GetCanvas();
-    CQB_VemoDocument* document = workspace.GetCurrentDocument();
-    if (!canvas || !document || !document->current_page) {
+    CQB_VemoSelectionList* selection = CurrentSelectionOf(workspace.GetCurrentDocument());
+    if (!canvas || !selection) {
         return;
     }
     fill ? canvas->SelectSameFill() : canvas->SelectSameStroke();
-    workspace.OnSelectionChanged(&document->current_page->selection, 0);
+    workspace.OnSelectionChanged(selection, 0);
 }
 
 }  // namespace

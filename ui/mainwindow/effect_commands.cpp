@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "document/doc/document.h"
-#include "document/page/page.h"
+#include "document/page/selection_list.h"
 #include "framework/controls/controls.h"
 #include "framework/controls/view_controls.h"
 #include "operations/effects/guide_warps.h"
@@ -21,8 +21,7 @@ namespace {
 using W = CQB_VemoWorkspaceUI;
 
 CQB_VemoSelectionList* current_selection(W& workspace) {
-    CQB_VemoPage* page = tarnix::ui::current_page(workspace);
-    return page ? &page->selection : nullptr;
+    return CurrentSelectionOf(workspace.GetCurrentDocument());
 }
 
 template <class Dialog>

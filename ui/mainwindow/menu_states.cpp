@@ -116,10 +116,6 @@ std::wstring keys_of(HMENU menu, unsigned command) {
     return tab == std::wstring::npos ? std::wstring() : current.substr(tab);
 }
 
-CQB_VemoSelectionList* selection_of(CQB_VemoDocument* document) {
-    return document && document->current_page ? &document->current_page->selection : nullptr;
-}
-
 }  // namespace
 
 // ---- tailoring ---------------------------------------------------------------------------------
@@ -306,8 +302,7 @@ void CQB_VemoWorkspaceUI::CheckMaterialSizeItems(CQB_Menu* menu) {
 // ---- enabling ----------------------------------------------------------------------------------
 
 bool CQB_VemoWorkspaceUI::has_current_page() {
-    const CQB_VemoDocument* document = GetCurrentDocument();
-    return document && document->current_page;
+    return CurrentPageOf(GetCurrentDocument()) != nullptr;
 }
 
 void CQB_VemoWorkspaceUI::EnableFileMenu(bool enable_items) {
@@ -413,7 +408,7 @@ void CQB_VemoWorkspaceUI::EnablePathMenuItems(CQB_Menu* menu) {
         return;
     }
     const rules::SelectionFacts facts =
-        rules::ReadSelectionFacts(selection_of(GetCurrentDocument()));
+        rules::ReadSelectionFacts(CurrentSelectionOf(GetCurrentDocument()));
     for (const rules::ItemRule& rule : rules::PathItemRules()) {
         enable(menu->GetHandle(), rule.command, rules::Allows(rule.need, facts));
     }
@@ -426,7 +421,7 @@ void CQB_VemoWorkspaceUI::EnablePathMenu(bool) {
 void CQB_VemoWorkspaceUI::EnableLayerMenu() {
     CQB_VemoDocument* document = GetCurrentDocument();
     const HMENU menu = handle_of(GetMenuObject(kLayerMenuObject));
-    const CQB_VemoSelectionList* selection = selection_of(document);
+    const CQB_VemoSelectionList* selection = CurrentSelectionOf(document);
     const int objects = selection ? selection->CountLeafObjects(nullptr) : 0;
     const int pages = document ? static_cast<int>(document->pages.size()) : 0;
     for (const rules::LayerItemRule& rule : rules::LayerItemRules()) {
@@ -444,7 +439,7 @@ void CQB_VemoWorkspaceUI::RefreshMenuStates() {
     EnableViewMenu(true);
     EnableCutterMenu(true);
     EnableWindowMenu(true);
-    CQB_VemoSelectionList* selection = selection_of(GetCurrentDocument());
+    CQB_VemoSelectionList* selection = CurrentSelectionOf(GetCurrentDocument());
     const bool selected = selection && selection->CountLeafObjects(nullptr) > 0;
     EnableObjectMenus(selected, selection);
     EnablePathMenu(selected);

@@ -6,7 +6,7 @@
 #include "document/doc/document.h"
 #include "document/objects/appearance_style.h"
 #include "document/objects/object.h"
-#include "document/page/page.h"
+#include "document/page/selection_list.h"
 #include "document/page/selection_transforms.h"
 #include "document/undo/undo_action_vemo.h"
 #include "document/undo/undo_links.h"
@@ -21,11 +21,6 @@ namespace {
 
 constexpr int kApplySample = 1;
 constexpr int kShowSample = 2;
-
-CQB_VemoSelectionList* selection_of(CQB_VemoDocument* document) {
-    CQB_VemoPage* page = CurrentPageOf(document);
-    return page ? &page->selection : nullptr;
-}
 
 // Recording copies the objects, which counts as a change; only the sample's should.
 void record(CQB_VemoSelectionList& selection, CQB_UndoAction_Vemo* action,
@@ -67,14 +62,14 @@ void take_sample(CQB_VemoPropertiesSectionUI4Appearance* section, CQB_VemoSelect
 
 void CQB_VemoWorkspaceUI::ApplySampledFill(CQB_VemoObject* source, double, double, int mode,
                                            CQB_UndoAction_Vemo* action) {
-    take_sample(GetFillStrokeSection(), selection_of(GetCurrentDocument()), source, mode, action,
-                tarnix::document::AppearanceProperty::kFill);
+    take_sample(GetFillStrokeSection(), CurrentSelectionOf(GetCurrentDocument()), source, mode,
+                action, tarnix::document::AppearanceProperty::kFill);
 }
 
 void CQB_VemoWorkspaceUI::ApplySampledStroke(CQB_VemoObject* source, int mode,
                                              CQB_UndoAction_Vemo* action) {
-    take_sample(GetFillStrokeSection(), selection_of(GetCurrentDocument()), source, mode, action,
-                tarnix::document::AppearanceProperty::kStroke);
+    take_sample(GetFillStrokeSection(), CurrentSelectionOf(GetCurrentDocument()), source, mode,
+                action, tarnix::document::AppearanceProperty::kStroke);
 }
 
 void CQB_VemoWorkspaceUI::ShowMeasure(double x1, double y1, double x2, double y2) {

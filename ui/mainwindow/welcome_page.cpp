@@ -599,9 +599,7 @@ bool CQB_VemoWorkspaceUI::ShowWelcomePage(bool show) {
     step("Edit menu");
     EnableEditMenu(enable);
     step("data");
-    CQB_VemoDocument* document = GetCurrentDocument();
-    CQB_VemoSelectionList* selection =
-        document && document->current_page ? &document->current_page->selection : nullptr;
+    CQB_VemoSelectionList* selection = CurrentSelectionOf(GetCurrentDocument());
     step("page menu");
     EnablePageMenu(enable);
     step("path menu");

@@ -305,10 +305,8 @@ CQB_VemoFooterUI* CQB_VemoWorkspaceDialog::GetFooter() {
 }
 
 void CQB_VemoWorkspaceDialog::RefreshToolOptionsForSelection() {
-    CQB_VemoDocument* document = GetCurrentDocument();
     if (tool_options_bar_) {
-        tool_options_bar_->ToolSelectionChanged(
-            document && document->current_page ? &document->current_page->selection : nullptr);
+        tool_options_bar_->ToolSelectionChanged(CurrentSelectionOf(GetCurrentDocument()));
     }
 }
 
@@ -338,9 +336,7 @@ void CQB_VemoWorkspaceDialog::SelectTool(int tool_id, bool fit) {
             SetStatusText(CQB_WString(shows.status).c_str());
         }
         if (tool_id == 0) {
-            OnSelectionChanged(document->current_page ? &document->current_page->selection
-                                                      : nullptr,
-                               0);
+            OnSelectionChanged(CurrentSelectionOf(document), 0);
         }
         ShowHint(shows.hint);
         if (shows.page != 0) {

@@ -3,7 +3,7 @@
 
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
-#include "document/page/page.h"
+#include "document/page/selection_list.h"
 #include "framework/controls/control_class.h"
 #include "framework/controls/controls.h"
 #include "platform/gdi/gdi.h"
@@ -446,7 +446,7 @@ bool CQB_VemoPropertiesSectionUI4::OnInitDialog() {
 }
 
 CQB_VemoSelectionList* CQB_VemoPropertiesSectionUI4::selection_in(CQB_VemoDocument* document) {
-    return document && document->current_page ? &document->current_page->selection : nullptr;
+    return CurrentSelectionOf(document);
 }
 
 void CQB_VemoPropertiesSectionUI4::wire_box_edits(CQB_ControlEditBox& box) {

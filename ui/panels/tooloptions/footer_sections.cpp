@@ -10,7 +10,7 @@
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
-#include "document/page/page.h"
+#include "document/page/selection_list.h"
 #include "document/page/selection_properties.h"
 #include "document/text/arched_text.h"
 #include "document/text/text_defaults.h"
@@ -52,10 +52,6 @@ std::optional<int> typed_integer(const CQB_ControlEditBox& box, const SpinRange&
         return std::nullopt;
     }
     return static_cast<int>(*ClampToSpin(value, range));
-}
-
-CQB_VemoSelectionList* selection_of(CQB_VemoDocument* document) {
-    return document && document->current_page ? &document->current_page->selection : nullptr;
 }
 
 CQB_VemoObjectGroupTextArch* first_arched_text(const CQB_VemoSelectionList& selection) {
@@ -521,7 +517,7 @@ bool CQB_VemoFooterSectionUI_ToolTextArch::InitControls() {
 
 void CQB_VemoFooterSectionUI_ToolTextArch::Refresh() {
     set_length_unit(radius_);
-    SelectionChanged(selection_of(document()));
+    SelectionChanged(CurrentSelectionOf(document()));
 }
 
 void CQB_VemoFooterSectionUI_ToolTextArch::SelectionChanged(CQB_VemoSelectionList* selection) {
@@ -550,7 +546,7 @@ bool CQB_VemoFooterSectionUI_ToolTextArch::OnCommand(int command_id, MSG* msg) {
 
 void CQB_VemoFooterSectionUI_ToolTextArch::SetArchSide() {
     const int index = side_.GetSelection();
-    CQB_VemoSelectionList* selection = selection_of(document());
+    CQB_VemoSelectionList* selection = CurrentSelectionOf(document());
     if (index < 0 || !host()) {
         return;
     }
@@ -567,7 +563,7 @@ bool CQB_VemoFooterSectionUI_ToolTextArch::OnControlNotify(std::uintptr_t, HWND 
     if (!radius && !is(angle_, control)) {
         return false;
     }
-    CQB_VemoSelectionList* selection = selection_of(document());
+    CQB_VemoSelectionList* selection = CurrentSelectionOf(document());
     double typed = 0;
     if (!selection || !host() || !(radius ? radius_ : angle_).GetNumber(&typed)) {
         return true;
@@ -606,7 +602,7 @@ bool CQB_VemoFooterSectionUI_ToolTextPath::InitControls() {
 
 void CQB_VemoFooterSectionUI_ToolTextPath::Refresh() {
     set_length_unit(offset_);
-    SelectionChanged(selection_of(document()));
+    SelectionChanged(CurrentSelectionOf(document()));
 }
 
 void CQB_VemoFooterSectionUI_ToolTextPath::SelectionChanged(CQB_VemoSelectionList* selection) {
@@ -621,7 +617,7 @@ bool CQB_VemoFooterSectionUI_ToolTextPath::OnControlNotify(std::uintptr_t, HWND 
     if (refusing_) {
         return true;
     }
-    CQB_VemoSelectionList* selection = selection_of(document());
+    CQB_VemoSelectionList* selection = CurrentSelectionOf(document());
     double typed = 0;
     if (!selection || !host() || !offset_.GetNumber(&typed)) {
         return true;
