@@ -69,8 +69,7 @@ public:
         CQB_VemoPathNode* last = piece->nodes.back().get();
         if (std::hypot(last->x - first->x, last->y - first->y) <=
             tarnix::operations::kKnifeCloseDistance) {
-            last->x = last->x0 = first->x;
-            last->y = last->y0 = first->y;
+            last->PlaceAt(first->x, first->y);
             piece->closed = 1;
         }
         piece->UpdateBounds();

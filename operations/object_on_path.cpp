@@ -373,8 +373,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsObjectOnPath::WarpCopies(
                         inside = false;
                         break;
                     }
-                    node->x = node->x0 = moved.x;
-                    node->y = node->y0 = moved.y;
+                    node->PlaceAt(moved.x, moved.y);
                 }
                 if (!inside) {
                     break;

@@ -13,11 +13,6 @@ namespace {
 
 using tarnix::geometry::Box;
 
-bool boxes_agree(const Box& a, const Box& b, double tolerance) {
-    return std::fabs(a.x1 - b.x1) <= tolerance && std::fabs(a.y1 - b.y1) <= tolerance &&
-           std::fabs(a.x2 - b.x2) <= tolerance && std::fabs(a.y2 - b.y2) <= tolerance;
-}
-
 class DoubleLineRemover final : public TraceDoubleLineRemover {
 public:
     void RemoveDoubleLines(CQB_VemoPathList& paths, double tolerance) override {
@@ -58,7 +53,7 @@ int CQB_VemoObjectUtilsRemoveDoubleLines::RemoveFromList(CQB_VemoPathList& list,
         }
         size_t best = count;
         for (size_t b = 0; b < count; ++b) {
-            if (b == a || gone[b] || !boxes_agree(boxes[a], boxes[b], tolerance)) {
+            if (b == a || gone[b] || !boxes[a].matches(boxes[b], tolerance)) {
                 continue;
             }
             if (best == count || lengths[b] < lengths[best]) {

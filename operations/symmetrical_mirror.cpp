@@ -88,8 +88,7 @@ void close_met_ends(CQB_VemoSubPath& sub_path) {
     CQB_VemoPathNode* last = sub_path.nodes.back().get();
     if (std::hypot(last->x - first->x, last->y - first->y) <
         tarnix::operations::kJoinMeetDistance) {
-        last->x = last->x0 = first->x;
-        last->y = last->y0 = first->y;
+        last->PlaceAt(first->x, first->y);
         sub_path.closed = 1;
     }
 }

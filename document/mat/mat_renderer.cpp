@@ -12,14 +12,7 @@ namespace {
 // No picture side is wider than the drawing surface allows.
 constexpr std::int32_t kMaxCells = 32767;
 
-std::int32_t cells_of(double units) {
-    if (!(units > 0)) {
-        return 0;
-    }
-    return static_cast<std::int32_t>(std::min(units, static_cast<double>(kMaxCells)));
-}
-
-// Pixel sizes stay within what a surface can have, whatever the scale.
+// Cell counts and pixel sizes stay within what a surface can have, whatever the scale.
 std::int32_t to_pixels(double value) {
     if (!(value > 0)) {
         return 0;
@@ -222,8 +215,8 @@ bool DrawCuttingMat(CQB_VemoMatRenderer& renderer, double width, double height, 
         renderer.gap_x = renderer.gap_y = 0;
         renderer.label_size = 0;
     }
-    const std::int32_t columns = cells_of(landscape ? width : height);
-    const std::int32_t rows = cells_of(landscape ? height : std::trunc(width));
+    const std::int32_t columns = to_pixels(landscape ? width : height);
+    const std::int32_t rows = to_pixels(landscape ? height : std::trunc(width));
     win::RECT rect{};
     renderer.ComputeMatLayout(columns, rows, rect);
     if (!renderer.CreateSurface(rect.right - rect.left, rect.bottom - rect.top, 1)) {

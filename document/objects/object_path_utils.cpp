@@ -11,11 +11,6 @@ CQB_Point<double> at(const CQB_VemoPathNode* node) {
     return {node->x, node->y};
 }
 
-void place(CQB_VemoPathNode* node, const CQB_Point<double>& p) {
-    node->x = node->x0 = p.x;
-    node->y = node->y0 = p.y;
-}
-
 // Inserts `node` into its sub-path right after `after`, linked between it and its successor.
 bool insert_after(CQB_VemoPathNode* after, std::unique_ptr<CQB_VemoPathNode> node) {
     CQB_VemoSubPath* owner = after->owner;
@@ -116,8 +111,8 @@ bool CQB_VemoObject::InsertNodeOnSegment(double x, double y, CQB_VemoPathNode* f
     NearestPointOnCubic(curve, p, &nearest, &t);
     CQB_VemoCubicBezier first, second;
     curve.Split(t, &first, &second);
-    place(c1, first.p1);
-    place(c2, second.p2);
+    c1->PlaceAt(first.p1.x, first.p1.y);
+    c2->PlaceAt(second.p2.x, second.p2.y);
     auto before = tarnix::geometry::make_node(first.p2.x, first.p2.y, kNodeControl);
     auto split = tarnix::geometry::make_node(first.p3.x, first.p3.y);
     auto after = tarnix::geometry::make_node(second.p1.x, second.p1.y, kNodeControl);

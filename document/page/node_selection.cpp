@@ -16,13 +16,6 @@ void note_once(std::vector<T*>& list, T* item) {
     }
 }
 
-void take_place_of(CQB_VemoPathNode* target, const CQB_VemoPathNode* source) {
-    target->x = source->x;
-    target->y = source->y;
-    target->x0 = source->x0;
-    target->y0 = source->y0;
-}
-
 size_t count_point_nodes(const CQB_VemoSubPath& sub_path) {
     size_t count = 0;
     for (const auto& node : sub_path.nodes) {
@@ -75,7 +68,7 @@ void CQB_VemoNodeSelection::MoveSelectedNodes(double dx, double dy) {
             }
             if (other != nullptr && other != moved) {
                 other->MoveBy(dx, dy);
-                take_place_of(other, moved);
+                other->TakePositionOf(*moved);
             }
         }
         note_once(objects, entry.object);

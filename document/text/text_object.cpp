@@ -118,8 +118,7 @@ void CQB_VemoObjectGroupText::SetOrigin(double x, double y) {
     originX = x;
     originY = y;
     auto node = std::make_unique<CQB_VemoPathNode>();
-    node->x = node->x0 = x;
-    node->y = node->y0 = y;
+    node->PlaceAt(x, y);
     originTrail.nodes.push_back(std::move(node));
 }
 

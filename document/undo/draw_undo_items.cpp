@@ -355,10 +355,7 @@ void CQB_UndoActionItem_Vemo_DrawBezierSmoothPath::Undo(CQB_VemoDocument& docume
     }
     live->path_list.ContinueFromEnd(last);
     if (CQB_VemoPathNode* following = last->next) {
-        following->x = last->x;
-        following->y = last->y;
-        following->x0 = last->x0;
-        following->y0 = last->y0;
+        following->TakePositionOf(*last);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "formats/pdf/pdf_gfx_state.h"
 #include "formats/pdf/pdf_import_context.h"
 #include "formats/pdf/pdf_stream.h"
+#include "formats/pdf/pdf_values.h"
 
 namespace tarnix::pdf {
 
@@ -110,11 +111,7 @@ bool CQB_PdfImage::Load(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* docume
     }
     PoDoFo::PdfDictionary& dictionary = object->GetDictionary();
     auto entry = [&](const char* key) -> PoDoFo::PdfObject* {
-        PoDoFo::PdfObject* value = dictionary.GetKey(PdfName(key));
-        if (value != nullptr && value->IsReference() && document != nullptr) {
-            value = document->GetObject(value->GetReference());
-        }
-        return value;
+        return tarnix::pdf::resolve_object(dictionary.GetKey(PdfName(key)), document);
     };
     const PoDoFo::PdfObject* w = entry("Width");
     const PoDoFo::PdfObject* h = entry("Height");

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "formats/pdf/pdf_stream.h"
+#include "formats/pdf/pdf_values.h"
 
 namespace {
 
@@ -64,14 +65,7 @@ PoDoFo::PdfVecObjects* CQB_PdfImportContext::Objects() const {
 }
 
 PoDoFo::PdfObject* CQB_PdfImportContext::Resolve(PoDoFo::PdfObject* object) const {
-    if (object == nullptr || !object->IsReference()) {
-        return object;
-    }
-    PoDoFo::PdfVecObjects* objects = Objects();
-    if (objects == nullptr) {
-        objects = object->GetOwner();
-    }
-    return objects != nullptr ? objects->GetObject(object->GetReference()) : nullptr;
+    return tarnix::pdf::resolve_object(object, Objects());
 }
 
 CQB_PdfMatrix PdfMatrixMultiply(const CQB_PdfMatrix& m, const CQB_PdfMatrix& n) {

@@ -121,11 +121,6 @@ int clip_depth(const CQB_VemoObject* group, const CQB_VemoObject* page) {
     return depth;
 }
 
-bool boxes_match(const tarnix::geometry::Box& a, const tarnix::geometry::Box& b, double within) {
-    return std::fabs(a.x1 - b.x1) <= within && std::fabs(a.y1 - b.y1) <= within &&
-           std::fabs(a.x2 - b.x2) <= within && std::fabs(a.y2 - b.y2) <= within;
-}
-
 }  // namespace
 
 // ---- draw state ----
@@ -1072,7 +1067,7 @@ void CQB_VemoObjectImporterPdf::remove_page_size_clip_backgrounds() {
             continue;
         }
         child->UpdateBoundsFromChildren();
-        if (boxes_match(child->children.back()->GetBounds(), page, 1.0)) {
+        if (child->children.back()->GetBounds().matches(page, 1.0)) {
             forget(child->children.back().get());
             child->children.pop_back();
             child->SetClipMode(0);

@@ -7,15 +7,11 @@
 
 #include "formats/pdf/pdf_import_context.h"
 #include "formats/pdf/pdf_stream.h"
+#include "formats/pdf/pdf_values.h"
+
+using tarnix::pdf::resolve_object;
 
 namespace {
-
-PoDoFo::PdfObject* resolve(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* objects) {
-    if (object != nullptr && object->IsReference()) {
-        return objects != nullptr ? objects->GetObject(object->GetReference()) : nullptr;
-    }
-    return object;
-}
 
 PoDoFo::PdfObject* entry(PoDoFo::PdfObject* dictionary, const PoDoFo::PdfName& name) {
     if (dictionary == nullptr || !dictionary->IsDictionary()) {
@@ -73,7 +69,7 @@ PoDoFo::PdfObject* CQB_PdfResourceStack::find(const std::vector<PoDoFo::PdfObjec
             if (!category_by_reference) {
                 continue;
             }
-            group = resolve(group, objects);
+            group = resolve_object(group, objects);
         }
         if (PoDoFo::PdfObject* found = entry(group, name)) {
             return found;
@@ -181,7 +177,7 @@ bool CQB_PdfForm::Load(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* objects
     hasGroup = dictionary.HasKey(PoDoFo::PdfName("Group"));
     PoDoFo::PdfObject* group_entry = dictionary.GetKey(PoDoFo::PdfName("Group"));
     if (group_entry != nullptr && group_entry->IsReference()) {
-        PoDoFo::PdfObject* group_object = resolve(group_entry, objects);
+        PoDoFo::PdfObject* group_object = resolve_object(group_entry, objects);
         if (group_object != nullptr && group_object->IsDictionary()) {
             CQB_PdfTransparencyGroup* group = context->NewGroup();
             if (group != nullptr) {
@@ -197,19 +193,20 @@ bool CQB_PdfForm::Load(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* objects
             }
         }
     }
-    const PoDoFo::PdfObject* box = resolve(dictionary.GetKey(PoDoFo::PdfName("BBox")), objects);
+    const PoDoFo::PdfObject* box =
+        resolve_object(dictionary.GetKey(PoDoFo::PdfName("BBox")), objects);
     if (box == nullptr) {
         return false;
     }
     numbers(box, 4, bbox.data());
     double m[6];
-    if (numbers(resolve(dictionary.GetKey(PoDoFo::PdfName("Matrix")), objects), 6, m)) {
+    if (numbers(resolve_object(dictionary.GetKey(PoDoFo::PdfName("Matrix")), objects), 6, m)) {
         matrix = std::make_unique<std::array<double, 9>>(
             std::array<double, 9>{m[0], m[1], 0, m[2], m[3], 0, m[4], m[5], 1});
     }
     PoDoFo::PdfObject* res = dictionary.GetKey(PoDoFo::PdfName("Resources"));
     if (res != nullptr && res->IsReference()) {
-        resourcesObject = resolve(res, objects);
+        resourcesObject = resolve_object(res, objects);
         context->resourceStack.PushUnique(resourcesObject);
     } else if (res != nullptr && res->IsDictionary()) {
         resources = res;
@@ -218,7 +215,8 @@ bool CQB_PdfForm::Load(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* objects
                                                       &stack.fonts, &stack.shadings};
         const char* keys[] = {"XObject", "ExtGState", "Font", "Shading"};
         for (int i = 0; i < 4; ++i) {
-            PoDoFo::PdfObject* group = resolve(entry(res, PoDoFo::PdfName(keys[i])), objects);
+            PoDoFo::PdfObject* group =
+                resolve_object(entry(res, PoDoFo::PdfName(keys[i])), objects);
             if (group != nullptr && group->IsDictionary()) {
                 targets[i]->push_back(group);
                 pushed[static_cast<std::size_t>(i)] = true;
@@ -264,14 +262,14 @@ bool CQB_PdfTilingPattern::Load(PoDoFo::PdfObject* pattern, PoDoFo::PdfVecObject
     patternType = small_int(d.GetKey(PoDoFo::PdfName("PatternType")));
     paintType = small_int(d.GetKey(PoDoFo::PdfName("PaintType")));
     tilingType = small_int(d.GetKey(PoDoFo::PdfName("TilingType")));
-    numbers(resolve(d.GetKey(PoDoFo::PdfName("BBox")), objects), 4, bbox.data());
-    number(resolve(d.GetKey(PoDoFo::PdfName("XStep")), objects), xStep);
-    number(resolve(d.GetKey(PoDoFo::PdfName("YStep")), objects), yStep);
+    numbers(resolve_object(d.GetKey(PoDoFo::PdfName("BBox")), objects), 4, bbox.data());
+    number(resolve_object(d.GetKey(PoDoFo::PdfName("XStep")), objects), xStep);
+    number(resolve_object(d.GetKey(PoDoFo::PdfName("YStep")), objects), yStep);
     // Given by reference too: the cells' names are looked up in it.
-    PoDoFo::PdfObject* res = resolve(d.GetKey(PoDoFo::PdfName("Resources")), objects);
+    PoDoFo::PdfObject* res = resolve_object(d.GetKey(PoDoFo::PdfName("Resources")), objects);
     resources = res != nullptr && res->IsDictionary() ? res : nullptr;
     double m[6];
-    if (numbers(resolve(d.GetKey(PoDoFo::PdfName("Matrix")), objects), 6, m)) {
+    if (numbers(resolve_object(d.GetKey(PoDoFo::PdfName("Matrix")), objects), 6, m)) {
         matrix = std::make_unique<std::array<double, 9>>(
             std::array<double, 9>{m[0], m[1], 0, m[2], m[3], 0, m[4], m[5], 1});
     }

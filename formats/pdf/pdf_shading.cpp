@@ -10,13 +10,7 @@ namespace {
 
 using PoDoFo::PdfName;
 using tarnix::pdf::is_number;
-
-PoDoFo::PdfObject* resolved(PoDoFo::PdfObject* value, PoDoFo::PdfVecObjects* document) {
-    if (value != nullptr && value->IsReference() && document != nullptr) {
-        return document->GetObject(value->GetReference());
-    }
-    return value;
-}
+using tarnix::pdf::resolve_object;
 
 }  // namespace
 
@@ -33,7 +27,7 @@ void CQB_PDFParser_Gradient::AddStop(std::unique_ptr<CQB_PdfGradientStop> stop) 
 
 bool CQB_PDFParser_Gradient::Load(PoDoFo::PdfObject* dictionary,
                                   PoDoFo::PdfVecObjects* document) {
-    dictionary = resolved(dictionary, document);
+    dictionary = resolve_object(dictionary, document);
     if (dictionary == nullptr || !dictionary->IsDictionary()) {
         return false;
     }
@@ -42,7 +36,7 @@ bool CQB_PDFParser_Gradient::Load(PoDoFo::PdfObject* dictionary,
         return false;
     }
     const PoDoFo::PdfObject* type =
-        resolved(dictionary->GetDictionary().GetKey(PdfName("ShadingType")), document);
+        resolve_object(dictionary->GetDictionary().GetKey(PdfName("ShadingType")), document);
     if (type == nullptr || !type->IsNumber()) {
         return false;
     }
@@ -69,12 +63,12 @@ bool CQB_PDFParser_Gradient::LoadRadial(PoDoFo::PdfObject* dictionary,
 bool CQB_PDFParser_Gradient::load_geometry(PoDoFo::PdfObject* dictionary,
                                            PoDoFo::PdfVecObjects* document, double* coords,
                                            std::size_t count) {
-    dictionary = resolved(dictionary, document);
+    dictionary = resolve_object(dictionary, document);
     if (dictionary == nullptr || !dictionary->IsDictionary()) {
         return false;
     }
     PoDoFo::PdfDictionary& entries = dictionary->GetDictionary();
-    const PoDoFo::PdfObject* given = resolved(entries.GetKey(PdfName("Coords")), document);
+    const PoDoFo::PdfObject* given = resolve_object(entries.GetKey(PdfName("Coords")), document);
     if (given == nullptr || !given->IsArray() || given->GetArray().size() != count) {
         return false;
     }
@@ -84,7 +78,7 @@ bool CQB_PDFParser_Gradient::load_geometry(PoDoFo::PdfObject* dictionary,
         }
         coords[i] = given->GetArray()[i].GetReal();
     }
-    const PoDoFo::PdfObject* domain = resolved(entries.GetKey(PdfName("Domain")), document);
+    const PoDoFo::PdfObject* domain = resolve_object(entries.GetKey(PdfName("Domain")), document);
     if (domain != nullptr && domain->IsArray() && domain->GetArray().size() >= 2 &&
         is_number(domain->GetArray()[0]) && is_number(domain->GetArray()[1])) {
         t0 = domain->GetArray()[0].GetReal();
@@ -94,7 +88,7 @@ bool CQB_PDFParser_Gradient::load_geometry(PoDoFo::PdfObject* dictionary,
     if (function == nullptr) {
         return false;
     }
-    PoDoFo::PdfObject* target = resolved(function, document);
+    PoDoFo::PdfObject* target = resolve_object(function, document);
     if (target != nullptr && target->IsArray()) {
         // One single-output function per colour component.
         if (target->GetArray().size() <= kMaxFunctions) {

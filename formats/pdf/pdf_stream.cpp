@@ -1,5 +1,6 @@
 // Bounded stream decoding over PoDoFo's filters.
 #include "formats/pdf/pdf_stream.h"
+#include "formats/pdf/pdf_values.h"
 
 #include <algorithm>
 #include <memory>
@@ -84,24 +85,13 @@ bool decode_stream(PoDoFo::PdfObject& object, std::string& out, std::size_t tota
     return !sink.overflowed();
 }
 
-namespace {
-
-PoDoFo::PdfObject* resolve(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* objects) {
-    if (object != nullptr && object->IsReference() && objects != nullptr) {
-        return objects->GetObject(object->GetReference());
-    }
-    return object;
-}
-
-}  // namespace
-
 bool decode_page_contents(PoDoFo::PdfPage& page, std::string& out) {
     PoDoFo::PdfObject* contents = page.GetContents();
     if (contents == nullptr) {
         return true;
     }
     PoDoFo::PdfVecObjects* objects = page.GetObject()->GetOwner();
-    contents = resolve(contents, objects);
+    contents = tarnix::pdf::resolve_object(contents, objects);
     if (contents == nullptr) {
         return true;
     }
@@ -109,7 +99,8 @@ bool decode_page_contents(PoDoFo::PdfPage& page, std::string& out) {
         // Copied: resolving an element may load objects and move the array's storage.
         const PoDoFo::PdfArray parts = contents->GetArray();
         for (const PoDoFo::PdfObject& part : parts) {
-            PoDoFo::PdfObject* stream = resolve(const_cast<PoDoFo::PdfObject*>(&part), objects);
+            PoDoFo::PdfObject* stream =
+                tarnix::pdf::resolve_object(const_cast<PoDoFo::PdfObject*>(&part), objects);
             if (stream == nullptr || !stream->HasStream()) {
                 continue;
             }

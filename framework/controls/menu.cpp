@@ -301,3 +301,19 @@ unsigned long CQB_Menu::TrackPopup(int x, int y, HWND owner,
     chosen_.ClearHandlers();
     return chosen;
 }
+
+namespace tarnix::framework {
+
+void check_menu_command(HMENU menu, unsigned command, bool on) {
+    if (menu) {
+        CheckMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+    }
+}
+
+void enable_menu_command(HMENU menu, unsigned command, bool on) {
+    if (menu) {
+        EnableMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+    }
+}
+
+}  // namespace tarnix::framework

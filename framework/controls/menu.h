@@ -78,3 +78,11 @@ private:
     ::win::HICON icon_;
     std::vector<std::unique_ptr<MENU_ITEM_DRAW>> records_;
 };
+
+namespace tarnix::framework {
+
+// The item of that command in the menu or any of its popups; a null menu is passed over.
+void check_menu_command(::win::HMENU menu, unsigned command, bool on);
+void enable_menu_command(::win::HMENU menu, unsigned command, bool on);
+
+}  // namespace tarnix::framework

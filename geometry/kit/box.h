@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarnix::geometry {
 
@@ -24,6 +25,11 @@ struct Box {
     // The other box holds this one, edges included.
     bool within(const Box& outer) const {
         return x1 >= outer.x1 && y1 >= outer.y1 && x2 <= outer.x2 && y2 <= outer.y2;
+    }
+    // Every edge lies within `tolerance` of the other box's.
+    bool matches(const Box& other, double tolerance) const {
+        return std::fabs(x1 - other.x1) <= tolerance && std::fabs(y1 - other.y1) <= tolerance &&
+               std::fabs(x2 - other.x2) <= tolerance && std::fabs(y2 - other.y2) <= tolerance;
     }
     bool is_zero() const { return x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0; }
     bool operator==(const Box&) const = default;

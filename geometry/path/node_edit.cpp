@@ -168,9 +168,9 @@ bool CQB_VemoSubPath::DeleteNode(CQB_VemoPathNode* node) {
     }
     erase_nodes(this, lo, hi);
     if (closed && at == last) {
-        copy_pos(nodes.front().get(), nodes.back().get());
+        nodes.front()->TakePositionOf(*nodes.back());
     } else if (closed && at == 0) {
-        copy_pos(nodes.back().get(), nodes.front().get());
+        nodes.back()->TakePositionOf(*nodes.front());
     }
     return true;
 }

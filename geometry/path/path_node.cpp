@@ -180,8 +180,7 @@ void free_path_block(void* block, std::size_t bytes, std::size_t alignment) noex
 
 std::unique_ptr<CQB_VemoPathNode> make_node(double x, double y, int32_t kind) {
     auto node = std::make_unique<CQB_VemoPathNode>();
-    node->x = node->x0 = x;
-    node->y = node->y0 = y;
+    node->PlaceAt(x, y);
     node->kind = kind;
     return node;
 }

@@ -28,6 +28,17 @@ struct CQB_VemoPathNode {
     int32_t joinType = kJoinCusp;
 
     bool IsControl() const { return kind == kNodeControl; }
+    // Edits put the current and the base position alike.
+    void PlaceAt(double px, double py) {
+        x = x0 = px;
+        y = y0 = py;
+    }
+    void TakePositionOf(const CQB_VemoPathNode& other) {
+        x = other.x;
+        y = other.y;
+        x0 = other.x0;
+        y0 = other.y0;
+    }
     // Moves position and base by (dx, dy), carrying the handles of a point node along and
     // keeping the opposite handle of a smooth or symmetric node in line with a moved handle.
     void MoveBy(double dx, double dy);

@@ -147,7 +147,7 @@ void CQB_VemoSubPath::FinishDrawing(bool trim) {
             CQB_VemoPathNode* start = FirstAnchor();
             CQB_VemoPathNode* end = LastAnchor();
             if (start && end) {
-                copy_pos(end, start);
+                end->TakePositionOf(*start);
             }
         }
     }

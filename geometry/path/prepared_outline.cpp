@@ -41,8 +41,7 @@ NodeVector flatten(const CQB_VemoSubPath& sub_path) {
 
 bool PreparedOutline::MayContain(const Box& a, const Box& b) {
     if (a.x1 > b.x1 || b.x2 > a.x2 || a.y1 > b.y1 || b.y2 > a.y2) {
-        return std::fabs(a.x1 - b.x1) <= kBoxSlack && std::fabs(a.x2 - b.x2) <= kBoxSlack &&
-               std::fabs(a.y1 - b.y1) <= kBoxSlack && std::fabs(a.y2 - b.y2) <= kBoxSlack;
+        return a.matches(b, kBoxSlack);
     }
     return true;
 }

@@ -89,9 +89,9 @@ void CQB_VemoPathHit::Drag(double x, double y) {
             CQB_VemoPathNode* first = s_path->FirstAnchor();
             CQB_VemoPathNode* last = s_path->LastAnchor();
             if (node == s_path->FirstNode() && last) {
-                copy_pos(last, node);
+                last->TakePositionOf(*node);
             } else if (node == s_path->LastNode() && first) {
-                copy_pos(first, node);
+                first->TakePositionOf(*node);
             }
         }
         dragStart = {x, y};

@@ -380,10 +380,7 @@ void CQB_VemoSubPath::Close() {
         closing->y0 = start->y0;
         AppendNode(std::move(closing));
     } else {
-        end->x = start->x;
-        end->y = start->y;
-        end->x0 = start->x0;
-        end->y0 = start->y0;
+        end->TakePositionOf(*start);
     }
     closed = 1;
 }
@@ -454,10 +451,7 @@ bool CQB_VemoSubPath::MakeStartNode(CQB_VemoPathNode* node) {
         rotated.push_back(std::move(nodes[i]));
     }
     std::unique_ptr<CQB_VemoPathNode> old_first = std::move(nodes[0]);
-    old_first->x = node->x;
-    old_first->y = node->y;
-    old_first->x0 = node->x0;
-    old_first->y0 = node->y0;
+    old_first->TakePositionOf(*node);
     rotated.push_back(std::move(old_first));
     nodes = std::move(rotated);
     relink(nodes);
@@ -503,8 +497,7 @@ void CQB_VemoSubPath::Translate(double dx, double dy) {
 void CQB_VemoSubPath::TransformBase(const CQB_Matrix3x3& matrix) {
     auto map = [&](CQB_VemoPathNode* n) {
         Position p = affine(matrix, n->x0, n->y0);
-        n->x = n->x0 = p.x;
-        n->y = n->y0 = p.y;
+        n->PlaceAt(p.x, p.y);
     };
     map_and_box(nodes, map, false, &nodeBox, &exactBox);
 }

@@ -53,12 +53,6 @@ struct Peer {
     bool layered = false;
 };
 
-std::wstring from_utf8(const char* text) {
-    std::wstring out;
-    tarnix::res::from_utf8(text ? text : "", &out);
-    return out;
-}
-
 gboolean on_draw(GtkWidget*, cairo_t* cr, gpointer data) {
     auto* peer = static_cast<Peer*>(data);
     if (peer->layered) {
@@ -128,9 +122,9 @@ gboolean on_scroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
 void on_commit(GtkIMContext*, const char* text, gpointer data) {
     auto* peer = static_cast<Peer*>(data);
     if (peer->collecting) {
-        peer->pending += from_utf8(text);
+        peer->pending += tarnix::res::wide_from_utf8(text);
     } else {
-        inject_text(from_utf8(text));
+        inject_text(tarnix::res::wide_from_utf8(text));
     }
 }
 

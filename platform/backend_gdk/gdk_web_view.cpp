@@ -19,11 +19,7 @@ namespace tarnix::platform::gdk_detail {
 
 namespace {
 
-std::wstring wide(const char* text) {
-    std::wstring out;
-    tarnix::res::from_utf8(text ? text : "", &out);
-    return out;
-}
+using tarnix::res::wide_from_utf8;
 
 class GdkWebView;
 
@@ -123,8 +119,8 @@ public:
         return back_count() == 0;
     }
 
-    std::wstring title() const override { return wide(webkit_web_view_get_title(web())); }
-    std::wstring address() const override { return wide(webkit_web_view_get_uri(web())); }
+    std::wstring title() const override { return wide_from_utf8(webkit_web_view_get_title(web())); }
+    std::wstring address() const override { return wide_from_utf8(webkit_web_view_get_uri(web())); }
 
     WebDownloadId download(const std::wstring& address) override {
         WebKitDownload* d =
@@ -226,7 +222,7 @@ private:
         }
         WebKitURIRequest* request = webkit_navigation_action_get_request(action);
         const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-        if (self->client_->on_link_click(wide(uri), uri != nullptr)) {
+        if (self->client_->on_link_click(wide_from_utf8(uri), uri != nullptr)) {
             return FALSE;
         }
         webkit_policy_decision_ignore(decision);
@@ -262,7 +258,7 @@ private:
         std::string path;
         if (self->client_) {
             path = self->client_->on_download_destination(
-                r->id, wide(request ? webkit_uri_request_get_uri(request) : nullptr),
+                r->id, wide_from_utf8(request ? webkit_uri_request_get_uri(request) : nullptr),
                 disposition, total);
         }
         if (path.empty()) {

@@ -97,6 +97,12 @@ bool from_utf8(std::string_view text, std::wstring* out) {
     return true;
 }
 
+std::wstring wide_from_utf8(const char* text) {
+    std::wstring out;
+    from_utf8(text != nullptr ? text : "", &out);
+    return out;
+}
+
 std::vector<std::uint8_t> encode_dialog(const DialogTemplate& d) {
     Writer w;
     for (char c : {'D', 'L', 'G', '1'}) {

@@ -59,5 +59,7 @@ bool decode_accelerators(std::span<const std::uint8_t> data, std::vector<Acceler
 std::string to_utf8(std::wstring_view text);
 // Answers false for invalid UTF-8.
 bool from_utf8(std::string_view text, std::wstring* out);
+// The same as a value: empty for null or invalid UTF-8.
+std::wstring wide_from_utf8(const char* text);
 
 }  // namespace tarnix::res

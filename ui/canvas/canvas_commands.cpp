@@ -9,11 +9,14 @@
 #include "document/objects/object.h"
 #include "document/page/page.h"
 #include "document/page/selection_properties.h"
+#include "framework/controls/menu.h"
 #include "platform/win/menu.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
+using tarnix::framework::check_menu_command;
+using tarnix::framework::enable_menu_command;
 
 namespace {
 
@@ -32,14 +35,6 @@ constexpr std::uint32_t kTypePen = 2;
 constexpr std::uint32_t kTypeGradient = 3;
 // The common-value queries' answer for a value all members share.
 constexpr int kShared = 0;
-
-void check(HMENU menu, UINT item, bool on) {
-    CheckMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
-}
-
-void enable(HMENU menu, UINT item, bool on) {
-    EnableMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-}
 
 // One side of the appearance for "select same": its shared-value queries and selectors.
 struct SameSide {
@@ -138,10 +133,12 @@ void CQB_VemoControlMatUI::ShowCanvasMenu(int x, int y) {
     if (!popup) {
         return;
     }
-    check(popup, kShowRulersItem, GetAppSettings().show_rulers);
+    check_menu_command(popup, kShowRulersItem, GetAppSettings().show_rulers);
     const CQB_VemoDocument* document = current_document();
-    check(popup, kLandscapeItem, document && document->orientation == CQB_VemoDocument::kHorizontal);
-    check(popup, kPortraitItem, document && document->orientation == CQB_VemoDocument::kVertical);
+    check_menu_command(popup, kLandscapeItem,
+                       document && document->orientation == CQB_VemoDocument::kHorizontal);
+    check_menu_command(popup, kPortraitItem,
+                       document && document->orientation == CQB_VemoDocument::kVertical);
     workspace->FillMatSizeMenu(&matSizeMenu);
     workspace->FillMaterialSizeMenu(&materialSizeMenu);
     workspace->FillRulerUnitsMenu(&rulerUnitsMenu);
@@ -156,8 +153,8 @@ void CQB_VemoControlMatUI::ShowSelectionMenu(int x, int y) {
         return;
     }
     // A group counts its members, so one group of three can be grouped again.
-    enable(popup, kGroupItem, selected_object_count() >= 2);
-    enable(popup, kUngroupItem, page->selection.CanUngroup());
+    enable_menu_command(popup, kGroupItem, selected_object_count() >= 2);
+    enable_menu_command(popup, kUngroupItem, page->selection.CanUngroup());
     workspace->EnablePathMenuItems(&pathMenu);
     SendCommand(static_cast<int>(TrackPopupMenu(popup, TPM_RETURNCMD, x, y, 0, hwnd_, nullptr)));
 }

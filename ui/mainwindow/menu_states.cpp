@@ -22,6 +22,8 @@
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
+using tarnix::framework::check_menu_command;
+using tarnix::framework::enable_menu_command;
 
 namespace {
 
@@ -68,12 +70,6 @@ HMENU handle_of(const CQB_Menu* menu) {
     return menu ? menu->GetHandle() : HMENU();
 }
 
-void enable(HMENU menu, unsigned command, bool on) {
-    if (menu) {
-        EnableMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-    }
-}
-
 void enable_all(CQB_Menu* menu, bool on) {
     if (menu && menu->GetHandle()) {
         menu->EnableItem(on);
@@ -97,12 +93,6 @@ int cascade_holding(HMENU menu, unsigned command) {
         }
     }
     return -1;
-}
-
-void check(HMENU menu, unsigned command, bool on) {
-    if (menu) {
-        CheckMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
-    }
 }
 
 // The text after the tab (the item's keys), kept when the text changes.
@@ -145,7 +135,7 @@ void CQB_VemoWorkspaceUI::TailorMainMenu() {
         remove(file, kFcmBatchItem);
     }
     remove(handle_of(GetMenuObject(kLayerMenuObject)), kSendLayerToPageItem);
-    check(view, kShowGridItem, settings.show_grid);
+    check_menu_command(view, kShowGridItem, settings.show_grid);
 
     EnableObjectMenus(false, nullptr);
     EnablePathMenu(false);
@@ -156,9 +146,9 @@ void CQB_VemoWorkspaceUI::TailorMainMenu() {
     RebuildMatSizeMenu();
 
     remove(handle_of(GetMenuObject(kWindowMenuObject)), kLibraryWindowItem);
-    check(view, kShowRulersItem, settings.show_rulers);
-    check(view, kShowMatCirclesItem, settings.show_mat_cake_circles);
-    check(view, kShowOutlinesItem, settings.outlines_only);
+    check_menu_command(view, kShowRulersItem, settings.show_rulers);
+    check_menu_command(view, kShowMatCirclesItem, settings.show_mat_cake_circles);
+    check_menu_command(view, kShowOutlinesItem, settings.outlines_only);
 
     if (CQB_Menu* language = GetMenuObject(kLanguageMenuObject); language->GetHandle()) {
         language->Clear();
@@ -244,7 +234,7 @@ void CQB_VemoWorkspaceUI::RebuildCutterMenu() {
         cutters[i]->GetName(name);
         const unsigned id = kFirstCutterItem + static_cast<unsigned>(i);
         menu->AppendTextItem(id, name.c_str());
-        check(handle, id, cutters[i] == user->GetCurrentCutter());
+        check_menu_command(handle, id, cutters[i] == user->GetCurrentCutter());
     }
 }
 
@@ -309,7 +299,7 @@ void CQB_VemoWorkspaceUI::EnableFileMenu(bool enable_items) {
     const bool on = enable_items && has_current_page();
     const HMENU file = handle_of(GetMenuObject(kFileMenuObject));
     for (unsigned item : rules::FileItemsNeedingDocument()) {
-        enable(file, item, on);
+        enable_menu_command(file, item, on);
     }
     EnableQuickBarCommand(rules::kSaveCommand, on);
 }
@@ -322,14 +312,14 @@ void CQB_VemoWorkspaceUI::EnableEditMenu(bool enable_items) {
     EnableCopyItem(on);
     EnablePasteItems(on);
     const HMENU edit = handle_of(GetMenuObject(kEditMenuObject));
-    enable(edit, rules::kSelectAllCommand, on);
-    enable(edit, rules::kDeselectAllCommand, on);
-    enable(edit, rules::kSelectSameFillCommand, on);
-    enable(edit, rules::kSelectSameStrokeCommand, on);
+    enable_menu_command(edit, rules::kSelectAllCommand, on);
+    enable_menu_command(edit, rules::kDeselectAllCommand, on);
+    enable_menu_command(edit, rules::kSelectSameFillCommand, on);
+    enable_menu_command(edit, rules::kSelectSameStrokeCommand, on);
 }
 
 void CQB_VemoWorkspaceUI::enable_edit_command(unsigned command, bool on) {
-    enable(handle_of(GetMenuObject(kEditMenuObject)), command, on);
+    enable_menu_command(handle_of(GetMenuObject(kEditMenuObject)), command, on);
     EnableQuickBarCommand(command, on);
 }
 
@@ -352,7 +342,7 @@ void CQB_VemoWorkspaceUI::EnableCopyItem(bool enable_item) {
 void CQB_VemoWorkspaceUI::EnablePasteItems(bool enable_items) {
     const bool on = enable_items && has_current_page();
     for (unsigned item : rules::kPasteCommands) {
-        enable(handle_of(GetMenuObject(kEditMenuObject)), item, on);
+        enable_menu_command(handle_of(GetMenuObject(kEditMenuObject)), item, on);
     }
     EnableQuickBarCommand(rules::kPasteCommands[0], on);
 }
@@ -384,7 +374,7 @@ void CQB_VemoWorkspaceUI::EnableObjectMenus(bool enable_items, CQB_VemoSelection
     const auto apply = [&](int object, std::span<const rules::ItemRule> items) {
         const HMENU menu = handle_of(GetMenuObject(object));
         for (const rules::ItemRule& rule : items) {
-            enable(menu, rule.command, on && rules::Allows(rule.need, facts));
+            enable_menu_command(menu, rule.command, on && rules::Allows(rule.need, facts));
         }
     };
     apply(kObjectMenuObject, rules::ObjectItemRules());
@@ -410,7 +400,7 @@ void CQB_VemoWorkspaceUI::EnablePathMenuItems(CQB_Menu* menu) {
     const rules::SelectionFacts facts =
         rules::ReadSelectionFacts(CurrentSelectionOf(GetCurrentDocument()));
     for (const rules::ItemRule& rule : rules::PathItemRules()) {
-        enable(menu->GetHandle(), rule.command, rules::Allows(rule.need, facts));
+        enable_menu_command(menu->GetHandle(), rule.command, rules::Allows(rule.need, facts));
     }
 }
 
@@ -425,7 +415,8 @@ void CQB_VemoWorkspaceUI::EnableLayerMenu() {
     const int objects = selection ? selection->CountLeafObjects(nullptr) : 0;
     const int pages = document ? static_cast<int>(document->pages.size()) : 0;
     for (const rules::LayerItemRule& rule : rules::LayerItemRules()) {
-        enable(menu, rule.command, rules::AllowsLayerItem(rule.need, selection, objects, pages));
+        enable_menu_command(menu, rule.command,
+                            rules::AllowsLayerItem(rule.need, selection, objects, pages));
     }
 }
 

@@ -43,9 +43,8 @@ constexpr std::uint32_t kWholePage = CQB_UndoAction_Vemo::kSnapshotMode;
 
 void enable_ungroup(W& workspace, bool on) {
     CQB_Menu* menu = workspace.GetMenuObject(kObjectMenuObject);
-    if (menu && menu->GetHandle()) {
-        ::win::EnableMenuItem(menu->GetHandle(), kUngroupCommand,
-                              ::win::MF_BYCOMMAND | (on ? ::win::MF_ENABLED : ::win::MF_GRAYED));
+    if (menu) {
+        tarnix::framework::enable_menu_command(menu->GetHandle(), kUngroupCommand, on);
     }
     workspace.EnableQuickBarCommand(kUngroupCommand, on);
 }

@@ -102,9 +102,6 @@ void CQB_VemoWorkspaceUI::FillRulerUnitsMenu(CQB_Menu* menu) {
                                       {33245, CQB_VemoDocument::kCentimetres},
                                       {33246, CQB_VemoDocument::kMillimetres}};
     for (const Item& item : kItems) {
-        ::win::CheckMenuItem(handle, item.id,
-                             ::win::MF_BYCOMMAND |
-                                 (document->units == item.unit ? ::win::MF_CHECKED
-                                                               : ::win::MF_UNCHECKED));
+        tarnix::framework::check_menu_command(handle, item.id, document->units == item.unit);
     }
 }

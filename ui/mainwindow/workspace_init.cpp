@@ -25,6 +25,7 @@
 #include "document/undo/undo_manager.h"
 #include "formats/svg/svg_importer.h"
 #include "framework/controls/control_class.h"
+#include "framework/controls/menu.h"
 #include "imaging/import/media_importer_registry.h"
 #include "platform/sys/user_folders.h"
 #include "platform/win/dialog.h"
@@ -37,6 +38,7 @@
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
+using tarnix::framework::check_menu_command;
 
 namespace {
 
@@ -144,12 +146,6 @@ HMENU popup_holding(HMENU menu, unsigned item) {
         }
     }
     return HMENU();
-}
-
-void check_item(HMENU menu, unsigned item, bool checked) {
-    if (menu) {
-        CheckMenuItem(menu, item, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-    }
 }
 
 }  // namespace
@@ -348,8 +344,8 @@ void CQB_VemoWorkspaceDialog::apply_settings(const CQB_AppSettings& settings, bo
     }
     old_font_scan_ = settings.old_font_scan;
     outlines_only_ = settings.outlines_only;
-    check_item(GetMenuObject(kViewMenuObject)->GetHandle(), kOutlinesOnlyItem,
-               settings.outlines_only);
+    check_menu_command(GetMenuObject(kViewMenuObject)->GetHandle(), kOutlinesOnlyItem,
+                       settings.outlines_only);
     trace_mode_ = settings.trace_m;
 
     // 8. The handles: the advanced set for "adv".
@@ -360,11 +356,11 @@ void CQB_VemoWorkspaceDialog::apply_settings(const CQB_AppSettings& settings, bo
 
 void CQB_VemoWorkspaceDialog::update_snap_menu(const CQB_AppSettings& settings) {
     const HMENU snap = GetMenuObject(kSnapToMenuObject)->GetHandle();
-    check_item(snap, kSnapGridItem, g_snap_to_grid != 0);
-    check_item(snap, kSnapBoundsItem, settings.snap_obj);
-    check_item(snap, kSnapCentersItem, g_snap_to_centers != 0);
-    check_item(snap, kSnapSubLayersItem, g_snap_into_groups != 0);
-    check_item(snap, kSnapGuidesItem, settings.snap_guide);
+    check_menu_command(snap, kSnapGridItem, g_snap_to_grid != 0);
+    check_menu_command(snap, kSnapBoundsItem, settings.snap_obj);
+    check_menu_command(snap, kSnapCentersItem, g_snap_to_centers != 0);
+    check_menu_command(snap, kSnapSubLayersItem, g_snap_into_groups != 0);
+    check_menu_command(snap, kSnapGuidesItem, settings.snap_guide);
 }
 
 bool CQB_VemoWorkspaceDialog5::OnInitDialog() {

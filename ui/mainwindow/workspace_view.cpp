@@ -4,14 +4,15 @@
 
 #include "core/settings/app_settings.h"
 #include "document/doc/document.h"
+#include "framework/controls/menu.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/library/library_window.h"
-#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/bars/status_bar.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/panels/tooloptions/tool_sections.h"
 
@@ -33,9 +34,7 @@ CQB_VemoStatusBarUI* CQB_VemoWorkspaceDialog::GetStatusBarUI() const {
 
 void CQB_VemoWorkspaceDialog::check_view_item(unsigned item, bool checked) {
     // By command: the item is found in whichever popup of the menu bar holds it.
-    if (HMENU bar = GetHwnd() ? GetMenu(GetHwnd()) : HMENU()) {
-        CheckMenuItem(bar, item, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-    }
+    tarnix::framework::check_menu_command(GetHwnd() ? GetMenu(GetHwnd()) : HMENU(), item, checked);
 }
 
 // ---- View switches ----------------------------------------------------------------------------
@@ -122,12 +121,8 @@ void CQB_VemoWorkspaceDialog::UpdateSnapChecks() {
     check_view_item(kSnapSubLayersItem, settings.snap_objl);
     check_view_item(kSnapGuidesItem, settings.snap_guide);
     HMENU bar = GetHwnd() ? GetMenu(GetHwnd()) : HMENU();
-    if (!bar) {
-        return;
-    }
-    const UINT state = MF_BYCOMMAND | (settings.snap_obj ? MF_ENABLED : MF_GRAYED);
-    EnableMenuItem(bar, kSnapCentersItem, state);
-    EnableMenuItem(bar, kSnapSubLayersItem, state);
+    tarnix::framework::enable_menu_command(bar, kSnapCentersItem, settings.snap_obj);
+    tarnix::framework::enable_menu_command(bar, kSnapSubLayersItem, settings.snap_obj);
 }
 
 // ---- zoom, text size, panel -------------------------------------------------------------------

@@ -29,17 +29,8 @@ inline Vec pos(const CQB_VemoPathNode* node) {
     return {node->x, node->y};
 }
 
-// Edits write the current and the base position alike.
 inline void set_pos(CQB_VemoPathNode* node, Vec p) {
-    node->x = node->x0 = p.x;
-    node->y = node->y0 = p.y;
-}
-
-inline void copy_pos(CQB_VemoPathNode* to, const CQB_VemoPathNode* from) {
-    to->x = from->x;
-    to->y = from->y;
-    to->x0 = from->x0;
-    to->y0 = from->y0;
+    node->PlaceAt(p.x, p.y);
 }
 
 constexpr size_t kAbsent = static_cast<size_t>(-1);

@@ -80,11 +80,6 @@ bool is_end_node(const CQB_VemoPathNode* node) {
     return !node->prev || !node->next;
 }
 
-void place_node(CQB_VemoPathNode* node, double x, double y) {
-    node->x = node->x0 = x;
-    node->y = node->y0 = y;
-}
-
 // The on-curve node nearest to (x, y) inches within the search square among the unlocked
 // object and its members, with the member whose path list holds it.
 CQB_VemoPathNode* nearest_node(CQB_VemoObject* object, double x, double y,
@@ -255,9 +250,9 @@ void CQB_VemoToolUI_Draw::move_pending_end(CQB_VemoSubPath* drawing, double x, d
     if (end == drawing->penNode) {
         return;
     }
-    place_node(end, x, y);
+    end->PlaceAt(x, y);
     if (end->prev && end->prev->IsControl()) {
-        place_node(end->prev, x, y);
+        end->prev->PlaceAt(x, y);
     }
 }
 
@@ -520,16 +515,16 @@ void CQB_VemoToolUI_Draw::DragHandles(int, int) {
         CQB_VemoPathNode* end = drawing->LastNode();
         CQB_VemoPathNode* second = end->prev;
         CQB_VemoPathNode* first = second ? second->prev : nullptr;
-        place_node(end, ux, uy);
+        end->PlaceAt(ux, uy);
         if (second && second->IsControl()) {
-            place_node(second, ux, uy);
+            second->PlaceAt(ux, uy);
         }
         if (first && first->IsControl()) {
             drawing->MoveControlNode(first, ux, uy);
-            place_node(first, first->x, first->y);
+            first->PlaceAt(first->x, first->y);
             if (CQB_VemoPathNode* anchor = first->prev; anchor && anchor->prev &&
                                                         anchor->prev->IsControl()) {
-                place_node(anchor->prev, anchor->prev->x, anchor->prev->y);
+                anchor->prev->PlaceAt(anchor->prev->x, anchor->prev->y);
             }
         }
     }

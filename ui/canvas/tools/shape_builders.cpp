@@ -176,8 +176,7 @@ public:
         if (count_ < outline_.nodes.size()) {
             node = outline_.nodes[count_].get();
             *node = CQB_VemoPathNode{};
-            node->x = node->x0 = x;
-            node->y = node->y0 = y;
+            node->PlaceAt(x, y);
         } else {
             outline_.nodes.push_back(tarnix::geometry::make_node(x, y));
             node = outline_.nodes.back().get();

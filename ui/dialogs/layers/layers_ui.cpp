@@ -11,6 +11,7 @@
 #include "document/page/page.h"
 #include "document/undo/object_undo_items.h"
 #include "document/undo/undo_action_vemo.h"
+#include "framework/controls/menu.h"
 #include "platform/win/menu.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -19,6 +20,7 @@ using namespace ::win;
 
 namespace {
 
+using tarnix::framework::enable_menu_command;
 using tarnix::ui::current_page;
 
 constexpr unsigned kLayerPropertiesString = 777;
@@ -220,16 +222,13 @@ void CQB_VemoLayersUI::UpdateMenu() {
     CQB_VemoPage* page = current_page(workspace_);
     const bool content = page != nullptr && CountSelectedContent(page->selection) > 0;
     const bool pages = document != nullptr && document->pages.size() > 1;
-    auto enable = [&](unsigned id, bool on) {
-        EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-    };
     for (unsigned id : {kAddFolderCommand, 33110u, 33111u, 33112u, 33113u, 33114u, 33115u}) {
-        enable(id, page != nullptr);
+        enable_menu_command(menu, id, page != nullptr);
     }
     for (unsigned id : {32860u, 33059u, 33106u, 33107u, 33108u, 33109u, 32940u}) {
-        enable(id, content);
+        enable_menu_command(menu, id, content);
     }
-    enable(kSendLayerToPageCommand, content && pages);
+    enable_menu_command(menu, kSendLayerToPageCommand, content && pages);
 }
 
 void CQB_VemoWorkspaceUI::DeleteLayerSelection() {
