@@ -47,12 +47,8 @@ bool queue_download(CQB_VemoWorkspaceUI& workspace, const std::string& address,
     auto item = std::make_unique<CQB_VemoDownloadManagerItem>();
     item->SetId(static_cast<std::uint32_t>(manager.ItemCount() + 1));
     item->SetAddress(address);
-    CQB_WString wide_type;
-    wide_type.SetUtf8(type.c_str());
-    item->SetFileType(wide_type.c_str());
-    CQB_WString wide_name;
-    wide_name.SetUtf8(name.c_str());
-    item->SetName(wide_name.c_str());
+    item->SetFileType(CQB_WString::FromUtf8(type.c_str()).c_str());
+    item->SetName(CQB_WString::FromUtf8(name.c_str()).c_str());
     manager.AddItem(std::move(item));
     return workspace.ShowDownloadManager(CQB_VemoDownloadManagerDialog::kShowRefresh |
                                          CQB_VemoDownloadManagerDialog::kShowStart);

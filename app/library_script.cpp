@@ -83,9 +83,9 @@ bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& 
     }
     if (verb == "library-folder") {
         CQB_VemoMyLibraryViewUI* view = window->GetCurrentView();
-        CQB_WString title;
-        title.SetUtf8(argument.c_str());
-        CQB_VemoFileEntry* folder = view != nullptr ? view->FindFolder(title.c_str()) : nullptr;
+        CQB_VemoFileEntry* folder =
+            view != nullptr ? view->FindFolder(CQB_WString::FromUtf8(argument.c_str()).c_str())
+                            : nullptr;
         return folder != nullptr && view->Tree().SelectEntry(folder);
     }
     if (verb == "library-png") {

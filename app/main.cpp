@@ -918,9 +918,7 @@ void place_on_page(std::unique_ptr<CQB_VemoObject> object, HWND main, const std:
 }
 
 CQB_FilePath script_path(const std::string& path) {
-    CQB_WString wide;
-    wide.SetUtf8(path.c_str());
-    return CQB_FilePath(wide.c_str());
+    return CQB_FilePath(CQB_WString::FromUtf8(path.c_str()).c_str());
 }
 
 // Imports a DXF drawing onto the current page and says what came of it, until the workspace's
@@ -1106,9 +1104,7 @@ void answer_next_print_dialog(const std::string& queue, const std::string& boxes
         return;
     }
     auto used = std::make_shared<bool>(false);
-    CQB_WString name;
-    name.SetUtf8(queue.c_str());
-    const std::wstring chosen = name.c_str();
+    const std::wstring chosen = CQB_WString::FromUtf8(queue.c_str()).c_str();
     using Request = tarnix::platform::PrintDialogRequest;
     using Answer = tarnix::platform::PrintDialogAnswer;
     headless->set_print_responder([used, chosen, boxes](const Request& q, Answer& a) {
@@ -1133,9 +1129,9 @@ void answer_next_print_dialog(const std::string& queue, const std::string& boxes
 // The catalogue's maker of a company key (e.g. "zorvel"), or null.
 CQB_VemoCutter* catalogue_maker(const std::string& company) {
     CQB_VemoCutterRegistry* catalogue = FindCutterRegistry(tarnix::cutting::kCutterCatalogId);
-    CQB_WString key;
-    key.SetUtf8(company.c_str());
-    return catalogue ? catalogue->FindCutterByCompany(key.c_str()) : nullptr;
+    return catalogue
+               ? catalogue->FindCutterByCompany(CQB_WString::FromUtf8(company.c_str()).c_str())
+               : nullptr;
 }
 
 // The welcome page's steps: "welcome" (a report: shown or not, the overlay's size and a
@@ -2062,8 +2058,7 @@ bool run_script_step() {
         if (!box) {
             std::cerr << "tarnix: " << verb << " needs a box of the active window\n";
         } else {
-            CQB_WString wide;
-            wide.SetUtf8(text.c_str());
+            CQB_WString wide = CQB_WString::FromUtf8(text.c_str());
             if (verb == "type-active") {
                 SetFocus(box);
             }
@@ -2101,9 +2096,7 @@ bool run_script_step() {
 }
 
 std::wstring wide_argument(const std::string& arg) {
-    CQB_WString wide;
-    wide.SetUtf8(arg.c_str());
-    return wide.ToStdWString();
+    return CQB_WString::FromUtf8(arg.c_str()).ToStdWString();
 }
 
 // The arguments as one wide text, each quoted when it holds a space. It cannot be split back

@@ -17,9 +17,7 @@ std::string utf8(const std::wstring& text) {
 }
 
 void type_into_box(CQB_Dialog& section, HWND box, const std::string& text) {
-    CQB_WString wide;
-    wide.SetUtf8(text.c_str());
-    SetWindowTextW(box, wide.c_str());
+    SetWindowTextW(box, CQB_WString::FromUtf8(text.c_str()).c_str());
     section.OnControlNotify(0, box);
 }
 

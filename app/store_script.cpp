@@ -45,8 +45,7 @@ bool run_store_step(CQB_VemoWorkspaceUI& workspace, const std::string& argument)
         return workspace.ShowStoreWindow();
     }
     if (action == "home") {
-        CQB_WString address;
-        address.SetUtf8(rest.c_str());
+        CQB_WString address = CQB_WString::FromUtf8(rest.c_str());
         tarnix::ui::SetStoreHomeAddress(address.ToStdWString());
         if (store) {
             store->SetHomePageAddress(address.ToStdWString());

@@ -38,7 +38,7 @@ bool chop_text(CQB_VemoObject* text, CQB_VemoObject* rectangle, const tarnix::ge
     auto group = tarnix::operations::new_group();
     for (const auto& glyph : text->children) {
         const auto& b = glyph->GetBounds();
-        if (!(b.x1 <= r.x2 && r.x1 <= b.x2 && b.y1 <= r.y2 && r.y1 <= b.y2)) {
+        if (!b.meets(r)) {
             continue;
         }
         auto piece = BooleanTwoObjectsWithClipper(rectangle, glyph.get(), kIntersection, true);
@@ -101,7 +101,7 @@ std::int32_t CQB_VemoObjectUtilsChop::SplitByRectangle(const double rectangle[4]
     ObjectList crossing;
     for (CQB_VemoObject* target : targets) {
         const auto& b = target->GetBounds();
-        const bool out = b.x2 < r.x1 || r.x2 < b.x1 || b.y2 < r.y1 || r.y2 < b.y1;
+        const bool out = !b.meets(r);
         (out ? outside : crossing).push_back(target);
     }
 

@@ -37,7 +37,7 @@ public:
         bool changed = false;
         for (auto it = sources.begin() + 1; it != sources.end(); ++it) {
             CQB_VemoObject* target = *it;
-            if (target == outline || !boxes_meet(target->GetBounds(), outline->GetBounds())) {
+            if (target == outline || !target->GetBounds().meets(outline->GetBounds())) {
                 continue;
             }
             CQB_VemoObjectUtilsBoolOp op;
@@ -51,11 +51,6 @@ public:
             }
         }
         return changed;
-    }
-
-private:
-    static bool boxes_meet(const tarnix::geometry::Box& a, const tarnix::geometry::Box& b) {
-        return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
     }
 };
 

@@ -20,15 +20,11 @@ using tarnix::operations::has_geometry;
 constexpr std::uint32_t kWeldAttributes = kAttrStroke | kAttrFill | kAttrState;
 constexpr std::uint32_t kPieceAttributes = kWeldAttributes | kAttrNames;
 
-bool boxes_apart(const tarnix::geometry::Box& a, const tarnix::geometry::Box& b) {
-    return a.x2 < b.x1 || b.x2 < a.x1 || a.y2 < b.y1 || b.y2 < a.y1;
-}
-
 // Crossing outlines, or an object small enough to lie inside the band's bounds. The object
 // model's overlap test only samples outline points, so a band laid straight across an edge
 // with no corner on either side is missed; Clipper's intersection settles those.
 bool touches(CQB_VemoObject* object, CQB_VemoObject* band) {
-    if (band->path_list.subPaths.empty() || boxes_apart(object->GetBounds(), band->GetBounds())) {
+    if (band->path_list.subPaths.empty() || !object->GetBounds().meets(band->GetBounds())) {
         return false;
     }
     if (object->OverlapsSubPath(*band->path_list.subPaths[0]) ||

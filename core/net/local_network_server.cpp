@@ -492,8 +492,7 @@ void CQB_LocalNetworkServerBonjour::on_resolved(PendingResolve& pending, const c
     if (dotted.empty() || port == 0) {
         return;
     }
-    CQB_WString wide_address;
-    wide_address.SetUtf8(dotted.c_str());
+    CQB_WString wide_address = CQB_WString::FromUtf8(dotted.c_str());
     // A service announced again replaces its entry.
     if (CQB_LocalNetworkService* known =
             CQB_LocalNetworkServiceList::FindByName(services, pending.name.c_str())) {

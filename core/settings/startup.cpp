@@ -17,6 +17,7 @@
 #include "platform/sys/code_page.h"
 #include "platform/sys/files.h"
 #include "platform/sys/last_error.h"
+#include "platform/sys/text_case.h"
 
 namespace {
 
@@ -107,12 +108,7 @@ std::wstring LanguagePackFileName(const std::wstring& code) {
 }
 
 bool IsLanguageTableCode(const std::wstring& code) {
-    std::wstring upper = code;
-    for (wchar_t& c : upper) {
-        if (c >= L'a' && c <= L'z') {
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-        }
-    }
+    const std::wstring upper = tarnix::platform::upper_ascii(code);
     return upper == kEnglishCode || !LanguagePackFileName(upper).empty();
 }
 

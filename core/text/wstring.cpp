@@ -67,6 +67,12 @@ CQB_WString CQB_WString::FromWide(const wchar_t* wide) {
     return CQB_WString(wide);
 }
 
+CQB_WString CQB_WString::FromUtf8(const char* utf8) {
+    CQB_WString text;
+    text.SetUtf8(utf8);
+    return text;
+}
+
 void CQB_WString::Reserve(std::uint32_t n) {
     if (n <= capacity_) {
         return;

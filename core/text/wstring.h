@@ -26,6 +26,8 @@ public:
     ~CQB_WString();
 
     static CQB_WString FromWide(const wchar_t* wide);
+    // Invalid UTF-8 and null give the empty text.
+    static CQB_WString FromUtf8(const char* utf8);
 
     // Grows the array to n units (1 when n is 0) when n exceeds the capacity; the old contents
     // are not kept then (the text reads empty).

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "core/streams/base64.h"
@@ -548,6 +549,24 @@ const char* xml_attribute_text(_xmlNode* element, const char* name, std::string&
         xmlFree(value);
     }
     return scratch.c_str();
+}
+
+bool xml_attribute(_xmlNode* element, const char* name, CQB_WString& out) {
+    std::string scratch;
+    const char* text = xml_attribute_text(element, name, scratch);
+    if (text == nullptr) {
+        return false;
+    }
+    const std::string_view view(text);
+    // Plain ASCII, most attribute texts, needs no converter.
+    if (std::all_of(view.begin(), view.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const std::wstring wide(view.begin(), view.end());
+        out.Set(wide.c_str());
+    } else {
+        out.SetUtf8(text);
+    }
+    return true;
 }
 
 bool xml_attribute(_xmlNode* element, const char* name, std::string& out) {

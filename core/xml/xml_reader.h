@@ -109,8 +109,13 @@ _xmlNode* xml_first_child_named(_xmlNode* parent, const char* name);
 int xml_element_depth(_xmlNode* element);
 // The attribute as a node CQB_XmlNode reads; null when the element lacks it or is no element.
 _xmlNode* xml_attribute_node(_xmlNode* element, const char* name);
+inline bool xml_has_attribute(_xmlNode* element, const char* name) {
+    return xml_attribute_node(element, name) != nullptr;
+}
 // The attribute's text (entities resolved); false when the element lacks it.
 bool xml_attribute(_xmlNode* element, const char* name, std::string& out);
+// The same as wide text, empty when it is no valid UTF-8.
+bool xml_attribute(_xmlNode* element, const char* name, CQB_WString& out);
 // The same text without a copy when it is one text node (the usual case), else joined into
 // `scratch`; null when the element lacks it. Valid while the tree and `scratch` are.
 const char* xml_attribute_text(_xmlNode* element, const char* name, std::string& scratch);

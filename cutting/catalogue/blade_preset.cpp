@@ -16,7 +16,7 @@
 namespace {
 
 namespace pd = tarnix::cutting::detail;
-using tarnix::cutting::detail::read_text;
+using tarnix::core::xml_attribute;
 
 bool has(std::uint32_t mask, std::uint32_t bit) {
     return (mask & bit) != 0;
@@ -150,7 +150,7 @@ bool CQB_VemoBladePreset::ReadXml(const CQB_XmlNode& node) {
         return false;
     }
     mask = 0;
-    read_text(element, "name", name);
+    xml_attribute(element, "name", name);
     pd::read_masked_ints(element, kBladeInts, *this);
     pd::read_kind(element, *this);
     return true;

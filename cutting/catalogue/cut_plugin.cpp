@@ -35,12 +35,6 @@ constexpr std::int32_t kCutPluginDefaultOvercut = 18;
 // Element children of the root looked at, at most.
 constexpr std::size_t kMaxRootChildren = 10000;
 
-CQB_WString wide_of(const std::string& utf8) {
-    CQB_WString out;
-    out.SetUtf8(utf8.c_str());
-    return out;
-}
-
 double number_or_zero(const std::string& text) {
     std::size_t used = 0;
     const double value = tarnix::core::parse_double(text.c_str(), &used);
@@ -134,12 +128,12 @@ bool CQB_VemoCutter_CutPlugin::ReadDefinitionBytes(const void* bytes, std::size_
     }
     std::string text;
     if (tarnix::core::xml_attribute(definition, "name", text)) {
-        const CQB_WString name = wide_of(text);
+        const CQB_WString name = CQB_WString::FromUtf8(text.c_str());
         SetDisplayName(name.c_str());
         SetCompanyKey(name.c_str());
     }
     if (tarnix::core::xml_attribute(definition, "model", text)) {
-        model_name_ = wide_of(text);
+        model_name_ = CQB_WString::FromUtf8(text.c_str());
     }
     if (tarnix::core::xml_attribute(definition, "origin", text)) {
         static constexpr const char* kCorners[] = {"TL", "TR", "BL", "BR"};
@@ -162,7 +156,7 @@ bool CQB_VemoCutter_CutPlugin::ReadDefinitionBytes(const void* bytes, std::size_
         library_path_.SetPath(L"");
         if (tarnix::platform::resolve_plugin_library(tarnix::platform::cut_plugin_folder(), text,
                                                      resolved)) {
-            library_path_.SetPath(wide_of(resolved).c_str());
+            library_path_.SetPath(CQB_WString::FromUtf8(resolved.c_str()).c_str());
         }
     }
     settings_.SetModelName(model_name_.c_str());

@@ -479,8 +479,7 @@ bool CQB_VemoCutter::ReadPrefsBytes(const void* bytes, std::size_t size) {
                 return true;
             }
             CQB_WString model_name;
-            if (tarnix::cutting::detail::read_text(child, "m", model_name) &&
-                !model_name.IsEmpty()) {
+            if (tarnix::core::xml_attribute(child, "m", model_name) && !model_name.IsEmpty()) {
                 SetCurrentModelByName(model_name.c_str());
             }
             const CQB_XmlNode element(child);
@@ -500,7 +499,7 @@ bool CQB_VemoCutter::ReadPrefsModels(const CQB_XmlNode* element) {
     tarnix::cutting::detail::for_each_child_named(
         element->GetNode(), "model", tarnix::cutting::kMaxPrefsElements, [this](xmlNodePtr child) {
             CQB_WString name;
-            if (tarnix::cutting::detail::read_text(child, "n", name) && !name.IsEmpty()) {
+            if (tarnix::core::xml_attribute(child, "n", name) && !name.IsEmpty()) {
                 if (CQB_VemoCutterSettings* model = FindModelSettings(name.c_str())) {
                     model->ReadModelXml(CQB_XmlNode(child));
                 }

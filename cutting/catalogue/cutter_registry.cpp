@@ -297,7 +297,8 @@ bool CQB_VemoCutterRegistry::ReadCuttersXml(const void* bytes, std::size_t size)
     cd::for_each_child_named(root, "cutters", kCap, [&](xmlNodePtr list) {
         cd::for_each_child_named(list, "cutter", kCap, [&](xmlNodePtr cutter) {
             CQB_WString company;
-            if (cd::read_text(cutter, "company", company) && !company.IsEmpty() && all != nullptr) {
+            if (tarnix::core::xml_attribute(cutter, "company", company) && !company.IsEmpty() &&
+                all != nullptr) {
                 if (CQB_VemoCutter* maker = all->FindCutterByCompany(company.c_str())) {
                     AddCutter(maker);
                     SetCurrentCutter(maker);

@@ -15,11 +15,11 @@
 namespace {
 
 namespace pk = CQB_PortKind;
+using tarnix::core::xml_attribute;
 using tarnix::core::xml_attribute_node;
 using tarnix::core::xml_is_element;
 using tarnix::cutting::detail::read_int;
 using tarnix::cutting::detail::read_uint;
-using tarnix::cutting::detail::read_text;
 using Settings = CQB_VemoCutterSettings;
 using Tool = CQB_VemoCutterSettingsToolData;
 
@@ -187,7 +187,7 @@ bool read_double(xmlNodePtr element, const char* name, double& out) {
 
 bool read_utf8(xmlNodePtr element, const char* name, std::string& out) {
     CQB_WString text;
-    if (!read_text(element, name, text)) {
+    if (!xml_attribute(element, name, text)) {
         return false;
     }
     out = text.ToUtf8StdString();
@@ -466,7 +466,7 @@ bool CQB_VemoCutterSettings::ReadToolXml(const CQB_XmlNode& element, std::int32_
 
     CQB_WString name;
     bool built_in = false;
-    if (read_text(e, "preset_m", name) && !name.IsEmpty() &&
+    if (xml_attribute(e, "preset_m", name) && !name.IsEmpty() &&
         read_bool(e, "preset_m_lk", built_in)) {
         if (CQB_VemoCutMaterialPresetManager* materials = GetOwnMaterialPresetManager(index)) {
             CQB_VemoCutMaterialPreset* found =
@@ -481,7 +481,8 @@ bool CQB_VemoCutterSettings::ReadToolXml(const CQB_XmlNode& element, std::int32_
         }
     }
     bool locked = false;
-    if (read_text(e, "preset_h", name) && !name.IsEmpty() && read_bool(e, "preset_h_lk", locked)) {
+    if (xml_attribute(e, "preset_h", name) && !name.IsEmpty() &&
+        read_bool(e, "preset_h_lk", locked)) {
         if (CQB_VemoBladePresetManager* blades = GetOwnBladePresetManager(index)) {
             CQB_VemoBladePreset* found =
                 locked ? blades->FindBuiltInPresetByName(name.c_str(), nullptr)
@@ -549,7 +550,7 @@ bool CQB_VemoCutterSettings::ReadRegMarksXml(const CQB_XmlNode& element) {
         marks->SetBarcodeNumber(static_cast<std::int32_t>(number));
     }
     CQB_WString text;
-    if (read_text(e, "bcodes", text)) {
+    if (xml_attribute(e, "bcodes", text)) {
         marks->SetBarcodeText(text);
     }
     return true;

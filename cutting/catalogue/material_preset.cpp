@@ -19,7 +19,7 @@ namespace {
 
 namespace pd = tarnix::cutting::detail;
 using P = CQB_VemoCutMaterialPreset;
-using tarnix::cutting::detail::read_text;
+using tarnix::core::xml_attribute;
 
 bool has(std::uint32_t mask, std::uint32_t bit) {
     return (mask & bit) != 0;
@@ -78,7 +78,7 @@ void write_bool(CQB_XmlWriter& writer, const char* name, bool value) {
 
 bool read_bool(xmlNodePtr element, const char* name, bool& out) {
     CQB_WString text;
-    if (!read_text(element, name, text)) {
+    if (!xml_attribute(element, name, text)) {
         return false;
     }
     out = text.Equals(L"true", false);
@@ -175,7 +175,7 @@ bool CQB_VemoCutMaterialPreset::ReadXml(const CQB_XmlNode& node) {
     if (element == nullptr) {
         return false;
     }
-    read_text(element, "name", name);
+    xml_attribute(element, "name", name);
     pd::read_masked_ints(element, kSpeedAndPressure, *this);
     pd::read_masked_ints(element, kBeforeAbt, *this);
     pd::read_masked_ints(element, kAfterAbt, *this);
@@ -186,7 +186,7 @@ bool CQB_VemoCutMaterialPreset::ReadXml(const CQB_XmlNode& node) {
         mask |= kCrs;
     }
     CQB_WString text;
-    if (read_text(element, "h", text) && !text.IsEmpty()) {
+    if (xml_attribute(element, "h", text) && !text.IsEmpty()) {
         holder.Assign(text);
         mask |= kHolder;
     }

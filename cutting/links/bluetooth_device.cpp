@@ -17,6 +17,7 @@
 #include "cutting/links/detail/line_transfer.h"
 #include "platform/bluetooth/bluetooth_links.h"
 #include "platform/serial/serial_ports.h"
+#include "platform/sys/text_case.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ constexpr std::uint32_t kLineBaud = 9600;
 int wait_ms(std::uint32_t constant, std::uint32_t multiplier, std::uint32_t count) {
     const std::uint64_t total = std::uint64_t{constant} + std::uint64_t{multiplier} * count;
     return total > INT_MAX ? INT_MAX : static_cast<int>(total);
-}
-
-std::wstring upper_ascii(std::wstring text) {
-    for (wchar_t& c : text) {
-        if (c >= L'a' && c <= L'z') {
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-        }
-    }
-    return text;
 }
 
 // After a failed or short write the log starts afresh, unless it is kept on purpose.
@@ -79,8 +71,7 @@ bool CQB_BluetoothDevice::Find(std::int32_t, std::int32_t, const wchar_t* text) 
         if (!present.entry.bluetooth) {
             continue;
         }
-        CQB_WString description;
-        description.SetUtf8(present.entry.description.c_str());
+        CQB_WString description = CQB_WString::FromUtf8(present.entry.description.c_str());
         const CQB_WString lower = ToLowerCopy(description.c_str());
         if (std::wcsstr(lower.c_str(), wanted) == nullptr) {
             continue;
@@ -242,9 +233,8 @@ bool CQB_BluetoothDeviceWinSock::Find(std::int32_t, std::int32_t, const wchar_t*
         if (name.size() > tp::kMaxRemoteNameBytes) {
             name.resize(tp::kMaxRemoteNameBytes);
         }
-        CQB_WString wide;
-        wide.SetUtf8(name.c_str());
-        const std::wstring upper = upper_ascii(wide.ToStdWString());
+        const std::wstring upper =
+            tp::upper_ascii(CQB_WString::FromUtf8(name.c_str()).ToStdWString());
         if (upper.find(wanted) == std::wstring::npos) {
             continue;
         }

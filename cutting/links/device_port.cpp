@@ -35,17 +35,6 @@ constexpr KindWord kXmlWords[] = {
     {CQB_PortKind::kFile, "file"},
 };
 
-// The attribute's text; false when absent.
-bool attribute_text(xmlNodePtr element, const char* name, CQB_WString& text) {
-    xmlNodePtr attr = tarnix::core::xml_attribute_node(element, name);
-    if (attr == nullptr) {
-        return false;
-    }
-    text.Set(L"");
-    CQB_XmlNode(attr).GetText(text);
-    return true;
-}
-
 // A decimal number at the start of the text; 0 when there is none. The writer gives the index
 // in its unsigned form, so values up to 2^32 - 1 wrap back to the signed index; larger ones are
 // clamped.
@@ -155,7 +144,7 @@ void CQB_DevicePort::ReadXml(const CQB_XmlNode& node) {
         return;
     }
     CQB_WString text;
-    if (attribute_text(element, "t", text)) {
+    if (tarnix::core::xml_attribute(element, "t", text)) {
         const std::string word = text.ToUtf8StdString();
         for (const KindWord& w : kXmlWords) {
             if (word == w.word) {
@@ -164,13 +153,13 @@ void CQB_DevicePort::ReadXml(const CQB_XmlNode& node) {
             }
         }
     }
-    if (attribute_text(element, "p", text)) {
+    if (tarnix::core::xml_attribute(element, "p", text)) {
         index = decimal_of(text.ToUtf8StdString());
     }
-    if (attribute_text(element, "path", text)) {
+    if (tarnix::core::xml_attribute(element, "path", text)) {
         path = text;
     }
-    if (attribute_text(element, "n", text)) {
+    if (tarnix::core::xml_attribute(element, "n", text)) {
         name = text;
     }
 }

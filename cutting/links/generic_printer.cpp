@@ -41,12 +41,6 @@ namespace {
 
 namespace tp = tarnix::platform;
 
-CQB_WString wide_of(const std::string& utf8) {
-    CQB_WString text;
-    text.SetUtf8(utf8.c_str());
-    return text;
-}
-
 }  // namespace
 
 CQB_VemoDevice_GenericPrinter::~CQB_VemoDevice_GenericPrinter() {
@@ -63,7 +57,7 @@ bool CQB_VemoDevice_GenericPrinter::find_first(std::int32_t vendorId, std::int32
     }
     const std::wstring match = tarnix::cutting::usb_match_text(vendorId, productId);
     for (const tp::UsbPrinterInterface& printer : printers) {
-        const CQB_WString given = wide_of(printer.instance_id);
+        const CQB_WString given = CQB_WString::FromUtf8(printer.instance_id.c_str());
         const CQB_WString lower = ToLowerCopy(given.c_str());
         LogMessage(log, "Try %s", lower.ToUtf8StdString().c_str());
         if (std::wcsstr(lower.c_str(), match.c_str()) != nullptr) {
@@ -121,7 +115,7 @@ bool CQB_VemoDevice_GenericPrinter::Open(const CQB_DeviceCommSettings& settings)
     }
     const CQB_WString wanted = ToLowerCopy(port.name.c_str());
     for (const tp::UsbPrinterInterface& printer : printers) {
-        const CQB_WString given = wide_of(printer.instance_id);
+        const CQB_WString given = CQB_WString::FromUtf8(printer.instance_id.c_str());
         if (std::wcscmp(ToLowerCopy(given.c_str()).c_str(), wanted.c_str()) != 0) {
             continue;
         }

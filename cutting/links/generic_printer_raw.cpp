@@ -28,8 +28,7 @@ bool CQB_VemoDevice_GenericPrinterRaw::Find(std::int32_t vendorId, std::int32_t 
     std::swprintf(match, 48, L"vid_%04x&pid_%04x", static_cast<unsigned>(vendorId) & 0xFFFFu,
                   static_cast<unsigned>(productId) & 0xFFFFu);
     for (const tp::UsbPrinterInterface& printer : printers) {
-        CQB_WString given;
-        given.SetUtf8(printer.instance_id.c_str());
+        CQB_WString given = CQB_WString::FromUtf8(printer.instance_id.c_str());
         if (std::wcsstr(ToLowerCopy(given.c_str()).c_str(), match) != nullptr) {
             port.name = given;
             break;

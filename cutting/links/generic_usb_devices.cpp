@@ -47,8 +47,7 @@ bool CQB_VemoDevice_GenericUsb::Find(std::int32_t vendorId, std::int32_t product
     }
     const std::size_t count = std::min(devices.size(), tp::kMaxUsbDevices);
     for (std::size_t i = 0; i < count; ++i) {
-        CQB_WString text;
-        text.SetUtf8(tp::usb_instance_id(devices[i]).c_str());
+        CQB_WString text = CQB_WString::FromUtf8(tp::usb_instance_id(devices[i]).c_str());
         const CQB_WString lower = ToLowerCopy(text.c_str());
         if (tc::text_has_usb_ids(lower.c_str(), vendorId, productId, true)) {
             port.name = text;

@@ -29,8 +29,7 @@ bool add_usb_printers(CQB_DevicePortList& list, bool first_only) {
         return true;
     }
     for (const tp::UsbPrinterInterface& printer : printers) {
-        CQB_WString path;
-        path.SetUtf8(printer.instance_id.c_str());
+        CQB_WString path = CQB_WString::FromUtf8(printer.instance_id.c_str());
         const std::wstring wide = path.ToStdWString();
         if (!list.usbIds->MatchesDevicePath(tarnix::platform::lower_ascii(wide).c_str())) {
             continue;

@@ -80,8 +80,7 @@ bool CQB_VemoProjectInfo::UnpackHelpFiles(CQB_BitReaderLittleEndian& reader,
         if (got != length || !IsPlainHelpFileName(name)) {
             continue;
         }
-        CQB_WString wide;
-        wide.SetUtf8(name.c_str());
+        CQB_WString wide = CQB_WString::FromUtf8(name.c_str());
         CQB_FilePath path;
         path.SetInFolder(folder, wide.c_str());
         if (tarnix::platform::write_new_file(path.GetPathUtf8(), data.get(), data_size)) {

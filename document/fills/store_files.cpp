@@ -15,6 +15,7 @@
 #include "core/xml/xml_writer.h"
 #include "platform/sys/code_page.h"
 #include "platform/sys/hex_digit.h"
+#include "platform/sys/text_case.h"
 
 namespace tarnix::document {
 namespace {
@@ -51,19 +52,9 @@ void append_escaped(std::wstring& out, wchar_t c) {
     out += kHex[code & 0xF];
 }
 
-std::wstring upper_ascii(const std::wstring& text) {
-    std::wstring out = text;
-    for (wchar_t& c : out) {
-        if (c >= L'a' && c <= L'z') {
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-        }
-    }
-    return out;
-}
-
 // Windows refuses these device names as file names, with or without an extension.
 bool is_reserved_device_name(const std::wstring& name) {
-    const std::wstring base = upper_ascii(name.substr(0, name.find(L'.')));
+    const std::wstring base = tarnix::platform::upper_ascii(name.substr(0, name.find(L'.')));
     if (base == L"CON" || base == L"PRN" || base == L"AUX" || base == L"NUL") {
         return true;
     }

@@ -83,6 +83,13 @@ bool CQB_VemoObject::IsContainerKind(std::uint32_t code) {
            code == kKindReserved23 || code == kKindReserved24;
 }
 
+void CQB_VemoObject::SetDraggingDeep(std::int32_t value) {
+    dragging = value;
+    for (const auto& child : children) {
+        child->SetDraggingDeep(value);
+    }
+}
+
 void CQB_VemoObject::MarkModified() {
     for (CQB_VemoObject* object = this; object != nullptr; object = object->parent) {
         ++g_change_counter;

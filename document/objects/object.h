@@ -595,6 +595,9 @@ public:
     virtual bool PrintRaster(CQB_DrawContext* ctx, std::uint32_t flags,
                              const CQB_VemoOutputTransform& output);
 
+    // Marks the object and every descendant as dragged (1) or not (0).
+    void SetDraggingDeep(std::int32_t value);
+
     // Fields, public to the object model.
     std::int32_t dragging = 0;
     std::uint32_t copy_tag = 0;

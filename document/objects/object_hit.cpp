@@ -19,15 +19,6 @@ constexpr std::uint32_t kSearchWidePaths = 0x20;
 constexpr std::uint32_t kSearchTouching = 0x100;
 constexpr int kPivotCentre = 5;
 
-bool boxes_apart(const Box& a, const Box& b) {
-    return a.x1 > b.x2 || b.x1 > a.x2 || a.y1 > b.y2 || b.y1 > a.y2;
-}
-
-bool box_inside(const Box& inner, const Box& outer) {
-    return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.y1 >= outer.y1 &&
-           inner.y2 <= outer.y2;
-}
-
 // The sub-paths that count as outlines: holes are skipped.
 template <class Visit>
 bool any_outline(CQB_VemoPathList& list, Visit&& visit) {
@@ -182,7 +173,7 @@ int collect_hits(CQB_VemoObject& root, SelectionSink* list, Recurse recurse, Hit
 // The lasso's tests, the outline prepared once for the whole search.
 bool is_in_outline(CQB_VemoObject& object, const PreparedOutline& outline, bool contained) {
     const Box& box = outline.Bounds();
-    if (contained ? !box_inside(object.bounds, box) : boxes_apart(object.bounds, box)) {
+    if (contained ? !object.bounds.within(box) : !object.bounds.meets(box)) {
         return false;
     }
     if (!object.children.empty()) {
@@ -341,14 +332,14 @@ bool CQB_VemoObject::IsInRectangle(double x, double y, double w, double h, bool 
 }
 
 bool CQB_VemoObject::IsInSubPath(const CQB_VemoSubPath& outline, bool contained) {
-    if (contained ? !box_inside(bounds, outline.exactBox) : boxes_apart(bounds, outline.exactBox)) {
+    if (contained ? !bounds.within(outline.exactBox) : !bounds.meets(outline.exactBox)) {
         return false;
     }
     return is_in_outline(*this, PreparedOutline(outline), contained);
 }
 
 bool CQB_VemoObject::OverlapsSubPath(const CQB_VemoSubPath& outline) {
-    if (boxes_apart(bounds, outline.exactBox)) {
+    if (!bounds.meets(outline.exactBox)) {
         return false;
     }
     if (!children.empty()) {
@@ -376,15 +367,15 @@ bool CQB_VemoObject::OverlapsSubPath(const CQB_VemoSubPath& outline) {
 }
 
 bool CQB_VemoObject::BoundsIntersect(const CQB_VemoObject* other) const {
-    return other != nullptr && !boxes_apart(bounds, other->bounds);
+    return other != nullptr && bounds.meets(other->bounds);
 }
 
 bool CQB_VemoObject::ContainsBounds(const CQB_VemoObject* other) const {
-    return other != nullptr && box_inside(other->bounds, bounds);
+    return other != nullptr && other->bounds.within(bounds);
 }
 
 bool CQB_VemoObject::ContainsObject(const CQB_VemoObject* other) {
-    if (other == nullptr || !box_inside(other->bounds, bounds)) {
+    if (other == nullptr || !other->bounds.within(bounds)) {
         return false;
     }
     // The other's geometry is only read; the path list's nesting pass needs a mutable list.

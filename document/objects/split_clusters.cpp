@@ -34,10 +34,6 @@ void cubic_to(CQB_VemoPathList& list, const CQB_VemoPathNode& c1, const CQB_Vemo
     }
 }
 
-bool boxes_overlap(const geometry::Box& a, const geometry::Box& b) {
-    return !(a.x2 < b.x1 || b.x2 < a.x1 || a.y2 < b.y1 || b.y2 < a.y1);
-}
-
 // Walk state of one sub-path in SplitShape.
 enum class Stage { kBeforeFirst, kBetween, kAfterSecond };
 
@@ -254,7 +250,7 @@ void MergeCluster(CQB_VemoOverlapCluster& into, CQB_VemoOverlapCluster& from) {
 void AddCluster(CQB_VemoOverlapClusterList& clusters,
                 std::unique_ptr<CQB_VemoOverlapCluster> cluster) {
     for (auto& existing : clusters) {
-        if (boxes_overlap(existing->bounds, cluster->bounds)) {
+        if (existing->bounds.meets(cluster->bounds)) {
             MergeCluster(*existing, *cluster);
             return;
         }
@@ -279,7 +275,7 @@ void MergeOverlappingClusters(CQB_VemoOverlapClusterList& clusters) {
         };
         for (std::size_t i = 0; i < clusters.size(); ++i) {
             for (std::size_t j = i + 1; j < clusters.size(); ++j) {
-                if (boxes_overlap(clusters[i]->bounds, clusters[j]->bounds)) {
+                if (clusters[i]->bounds.meets(clusters[j]->bounds)) {
                     std::size_t ri = find(i), rj = find(j);
                     if (ri != rj) {
                         root[std::max(ri, rj)] = std::min(ri, rj);
@@ -311,7 +307,7 @@ void BuildOverlapClusters(CQB_VemoOverlapClusterList& clusters,
         pending.pop_back();
         bool placed = false;
         for (auto& cluster : clusters) {
-            if (boxes_overlap(cluster->bounds, o->GetBounds())) {
+            if (cluster->bounds.meets(o->GetBounds())) {
                 AddToCluster(*cluster, o);
                 placed = true;
                 break;

@@ -23,13 +23,6 @@ ClipperBooleans*& installed_booleans() {
 
 constexpr std::uint32_t kAllAttributes = 65535;
 
-void set_dragging_deep(CQB_VemoObject& object, std::int32_t value) {
-    object.dragging = value;
-    for (auto& child : object.children) {
-        set_dragging_deep(*child, value);
-    }
-}
-
 }  // namespace
 
 void set_clipper_booleans(ClipperBooleans* booleans) {
@@ -109,9 +102,9 @@ bool CQB_VemoObjectCopyList::PasteInto(CQB_VemoPage* page, bool shift, UndoActio
             placed->SaveTransformState();
             placed->TranslateBy(offset_x, offset_y, 36);
             placed->UpdateBounds();
-            set_dragging_deep(*placed, 1);
+            placed->SetDraggingDeep(1);
             RebuildDerivedObjects(*placed);
-            set_dragging_deep(*placed, 0);
+            placed->SetDraggingDeep(0);
         }
         if (fonts != nullptr) {
             fonts->AddFontsOf(*placed);

@@ -35,10 +35,6 @@ bool is_off(const CQB_VemoObject& object) {
 }
 
 // Touching boxes overlap.
-bool boxes_overlap(const tarnix::geometry::Box& a, const tarnix::geometry::Box& b) {
-    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
-}
-
 void select_leaves_at(CQB_VemoObject& holder, double x, double y, double tol_x, double tol_y,
                       CQB_VemoSelectionList& selection) {
     for (auto it = holder.children.rbegin(); it != holder.children.rend(); ++it) {
@@ -60,7 +56,7 @@ CQB_VemoObject* intersecting_leaf(CQB_VemoObject& candidate, CQB_VemoObject& obj
     if (candidate.IsGroupOrLayer()) {
         for (auto it = candidate.children.rbegin(); it != candidate.children.rend(); ++it) {
             CQB_VemoObject& child = **it;
-            if (!boxes_overlap(child.GetBounds(), object.GetBounds())) {
+            if (!child.GetBounds().meets(object.GetBounds())) {
                 continue;
             }
             if (CQB_VemoObject* leaf = intersecting_leaf(child, object, outline)) {
@@ -87,7 +83,7 @@ void add_erasable_leaves(CQB_VemoObject& holder, const CQB_VemoObject& eraser,
         return;
     }
     for (const auto& child : holder.children) {
-        if (child->IsGroupOrLayer() && !boxes_overlap(child->GetBounds(), eraser.GetBounds())) {
+        if (child->IsGroupOrLayer() && !child->GetBounds().meets(eraser.GetBounds())) {
             continue;
         }
         add_erasable_leaves(*child, eraser, sources);
@@ -138,7 +134,7 @@ int CQB_VemoPage::MergeWithObjectBelow(CQB_VemoObject* object) {
     for (const auto& entry : root->children) {
         CQB_VemoObject& candidate = *entry;
         if (&candidate == object || is_off(candidate) ||
-            !boxes_overlap(candidate.GetBounds(), object->GetBounds())) {
+            !candidate.GetBounds().meets(object->GetBounds())) {
             continue;
         }
         CQB_VemoObject* leaf = intersecting_leaf(candidate, *object, outline);
@@ -198,8 +194,7 @@ int CQB_VemoPage::KeepInsideShape(CQB_VemoObject* outline) {
     }
     for (const auto& entry : root->children) {
         CQB_VemoObject& child = *entry;
-        if (&child == outline || is_off(child) ||
-            !boxes_overlap(child.GetBounds(), outline->GetBounds())) {
+        if (&child == outline || is_off(child) || !child.GetBounds().meets(outline->GetBounds())) {
             continue;
         }
         child.ApplyIdentity(0);

@@ -82,13 +82,6 @@ CQB_VemoObject* top_level_of(CQB_VemoObject* object) {
     return up->parent != nullptr ? up : object->parent;
 }
 
-void set_dragging_deep(CQB_VemoObject& object, std::int32_t value) {
-    object.dragging = value;
-    for (const auto& child : object.children) {
-        set_dragging_deep(*child, value);
-    }
-}
-
 }  // namespace
 
 CQB_VemoSelectionList::CQB_VemoSelectionList(CQB_VemoPage* owning_page)
@@ -429,7 +422,7 @@ bool CQB_VemoSelectionList::GetCenter(double* x, double* y) const {
 
 void CQB_VemoSelectionList::SetDragging(std::int32_t value) {
     for (CQB_VemoObject* member : objects) {
-        set_dragging_deep(*member, value);
+        member->SetDraggingDeep(value);
     }
 }
 

@@ -347,9 +347,7 @@ bool installed_line_metrics(const CQB_VemoFont& font, int sizePx, double* ascent
         return false;
     }
     CQB_FilePath path;
-    CQB_WString wide;
-    wide.SetUtf8(located.file.c_str());
-    path.SetPath(wide.c_str());
+    path.SetPath(CQB_WString::FromUtf8(located.file.c_str()).c_str());
     auto entry = GetFontFaceOfFile(path, located.index, CQB_VemoFont::kKindInstalled,
                                    kFontFaceMoveToFront | kFontFaceCreate);
     if (!entry || !entry->face) {

@@ -239,9 +239,7 @@ std::shared_ptr<CQB_VemoFontFace> open_installed_face(const CQB_VemoFont& font) 
                                font.logFont.lfItalic != 0, &located)) {
         return nullptr;
     }
-    CQB_WString wide;
-    wide.SetUtf8(located.file.c_str());
-    CQB_FilePath path(wide.c_str());
+    CQB_FilePath path(CQB_WString::FromUtf8(located.file.c_str()).c_str());
     return GetFontFaceOfFile(path, located.index, CQB_VemoFont::kKindInstalled,
                              kFontFaceMoveToFront | kFontFaceCreate);
 }

@@ -19,9 +19,7 @@ std::wstring wide_from_utf8(const FcChar8* text) {
     if (!text) {
         return {};
     }
-    CQB_WString wide;
-    wide.SetUtf8(reinterpret_cast<const char*>(text));
-    return wide.c_str();
+    return CQB_WString::FromUtf8(reinterpret_cast<const char*>(text)).c_str();
 }
 
 std::wstring pattern_text(FcPattern* pattern, const char* object) {

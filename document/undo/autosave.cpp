@@ -490,7 +490,7 @@ bool CQB_VemoAutosave::ReadIndexElement(_xmlNode* element, CQB_VemoDocument& doc
     std::size_t entries = 0;
     for (_xmlNode* child = xml_first_element(element);
          child != nullptr && entries < kMaxIndexEntries; child = xml_next_element(child)) {
-        if (!xml_is_element(child, "page") || !tarnix::document::has_attribute(child, "f")) {
+        if (!xml_is_element(child, "page") || !tarnix::core::xml_has_attribute(child, "f")) {
             continue;
         }
         ++entries;
@@ -499,9 +499,7 @@ bool CQB_VemoAutosave::ReadIndexElement(_xmlNode* element, CQB_VemoDocument& doc
             continue;
         }
         CQB_FilePath path;
-        CQB_WString wide;
-        wide.SetUtf8(name.c_str());
-        path.SetInFolder(reading_folder_, wide.c_str());
+        path.SetInFolder(reading_folder_, CQB_WString::FromUtf8(name.c_str()).c_str());
         ReadPageFile(path, document);
     }
     return true;

@@ -484,7 +484,7 @@ void read_record(_xmlNode* element, Record& record, int depth) {
     read_matrix(element, kMatrixNames[0], record.matrix[0]);
     read_matrix(element, kMatrixNames[1], record.matrix[1]);
     for (int side = 0; side < 2; ++side) {
-        if (!tarnix::document::has_attribute(element, kGradientNames[side][0])) {
+        if (!tarnix::core::xml_has_attribute(element, kGradientNames[side][0])) {
             continue;
         }
         read_matrix(element, kGradientNames[side], record.gradient_matrix[side]);

@@ -287,7 +287,7 @@ bool CQB_UndoAction_Vemo::apply_snapshot(const CQB_FilePath& path) {
         if (!xml_is_element(record, "vemo_undo_page")) {
             continue;
         }
-        if (!tarnix::document::has_attribute(record, "pg")) {
+        if (!tarnix::core::xml_has_attribute(record, "pg")) {
             return false;
         }
         const std::int32_t page_id = read_record_int(record, "pg", -1, -1);
@@ -350,7 +350,7 @@ bool CQB_UndoAction_Vemo::apply_document_values(_xmlNode* record) {
 }
 
 void CQB_UndoAction_Vemo::read_selection(_xmlNode* element, int side) {
-    if (!tarnix::document::has_attribute(element, "pg")) {
+    if (!tarnix::core::xml_has_attribute(element, "pg")) {
         return;
     }
     const auto id = static_cast<std::uint32_t>(read_record_int(element, "pg", -1, -1));
@@ -362,13 +362,13 @@ void CQB_UndoAction_Vemo::read_selection(_xmlNode* element, int side) {
     touched_pages_.push_back(id);
     page->selection.Clear();
     page->selection.ids[side].clear();
-    if (tarnix::document::has_attribute(element, "txt_cursor")) {
+    if (tarnix::core::xml_has_attribute(element, "txt_cursor")) {
         page->selection.savedTextCursor[side] =
             static_cast<std::uint8_t>(read_record_int(element, "txt_cursor", 0, 0));
     }
     for (_xmlNode* child = xml_first_element(element); child != nullptr;
          child = xml_next_element(child)) {
-        if (xml_is_element(child, "select") && tarnix::document::has_attribute(child, "id")) {
+        if (xml_is_element(child, "select") && tarnix::core::xml_has_attribute(child, "id")) {
             page->selection.ids[side].push_back(
                 static_cast<std::uint32_t>(read_record_int(child, "id", 0, 0)));
         }

@@ -26,10 +26,6 @@ using tarnix::core::xml_attribute;
 
 namespace tarnix::document {
 
-bool has_attribute(_xmlNode* element, const char* name) {
-    return tarnix::core::xml_attribute_node(element, name) != nullptr;
-}
-
 std::int32_t read_record_int(_xmlNode* element, const char* name, std::int32_t absent,
                              std::int32_t empty) {
     std::string text;

@@ -69,6 +69,5 @@ std::int32_t read_record_int(_xmlNode* element, const char* name, std::int32_t a
                              std::int32_t empty);
 // Reals: absent keeps `value`, present without readable text gives 0.
 void read_record_real(_xmlNode* element, const char* name, double& value);
-bool has_attribute(_xmlNode* element, const char* name);
 
 }  // namespace tarnix::document

@@ -22,7 +22,7 @@ constexpr const char* kRootName = "tarnix_design";
 
 void read_capped(_xmlNode* element, const char* name, CQB_WString& out) {
     out.Set(L"");
-    if (read_text(element, name, out) && out.Length() > CQB_VemoDigiFile::kMaxTextChars) {
+    if (xml_attribute(element, name, out) && out.Length() > CQB_VemoDigiFile::kMaxTextChars) {
         const std::wstring cut(out.c_str(), CQB_VemoDigiFile::kMaxTextChars);
         out.Set(cut.c_str());
     }

@@ -85,15 +85,10 @@ void read_doubles(_xmlNode* element, const std::array<PatternDouble, N>& table,
 constexpr const char* kSourceKinds[3] = {"library", "file", "vemopat"};
 constexpr const char* kOffsetKinds[3] = {"none", "row", "column"};
 
-bool has_attribute(_xmlNode* element, const char* name) {
-    std::string ignored;
-    return xml_attribute(element, name, ignored);
-}
-
 // A non-empty text value as a path; an empty or missing one leaves the path.
 bool read_path(_xmlNode* element, const char* name, CQB_FilePath& path) {
     CQB_WString text;
-    if (!read_text(element, name, text) || text.IsEmpty()) {
+    if (!xml_attribute(element, name, text) || text.IsEmpty()) {
         return false;
     }
     path = CQB_FilePath(text.c_str());
@@ -357,7 +352,7 @@ bool CQB_VemoPlyxV5::ReadImage(CQB_VemoObject& object, _xmlNode* element) {
     }
     GetImageCache().Release(image->stored_path);
     image->stored_path = CQB_FilePath();
-    if (has_attribute(element, "img_src")) {
+    if (tarnix::core::xml_has_attribute(element, "img_src")) {
         return ReadRawImage(object, element);
     }
     if (read_path(element, "img_src2", image->source_path)) {
@@ -401,7 +396,7 @@ bool CQB_VemoPlyxV5::ReadImage(CQB_VemoObject& object, _xmlNode* element) {
     }
     CQB_FilePath linked;
     CQB_WString relative;
-    const bool has_link = read_text(element, "rel", relative) && !relative.IsEmpty();
+    const bool has_link = xml_attribute(element, "rel", relative) && !relative.IsEmpty();
     if (has_link) {
         linked = CQB_FilePath(CQB_FilePath(relative.c_str()).ResolveRelativePath(data.file_path));
     }
@@ -602,7 +597,7 @@ bool CQB_VemoPlyxV5::ReadPatternFill(CQB_VemoPatternFill& record, _xmlNode* elem
     }
     record.ReleaseStoreRef();
     record.stored_path = CQB_FilePath();
-    if (has_attribute(element, "img_src")) {
+    if (tarnix::core::xml_has_attribute(element, "img_src")) {
         return ReadRawPatternFill(record, element);
     }
     if (read_path(element, "img_src2", record.source_path)) {

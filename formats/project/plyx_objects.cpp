@@ -54,7 +54,7 @@ void write_word(CQB_XmlWriter& writer, AttributeWords words, std::uint32_t value
 // The word of an attribute into `field`; an unknown word leaves it.
 bool read_word(_xmlNode* element, const char* name, AttributeWords words, std::uint32_t& field) {
     std::string scratch;
-    const char* found = attribute_text(element, name, scratch);
+    const char* found = xml_attribute_text(element, name, scratch);
     if (found == nullptr) {
         return false;
     }
@@ -134,7 +134,7 @@ void write_model_color(CQB_XmlWriter& writer, const char* prefix, const CQB_Colo
 
 void read_name_text(_xmlNode* element, const char* name, CQB_WString& field) {
     CQB_WString text;
-    if (!read_text(element, name, text)) {
+    if (!xml_attribute(element, name, text)) {
         return;
     }
     if (text.Length() > kMaxNameChars) {
@@ -150,8 +150,8 @@ const CQB_VemoPen* find_pen(_xmlNode* element, bool& present) {
     CQB_WString name;
     CQB_WString set_name;
     present = read_packed(element, "stroke_pen_color", color) &&
-              read_text(element, "stroke_pen_name", name) &&
-              read_text(element, "stroke_pen_set_name", set_name);
+              xml_attribute(element, "stroke_pen_name", name) &&
+              xml_attribute(element, "stroke_pen_set_name", set_name);
     if (!present) {
         return nullptr;
     }
@@ -731,7 +731,7 @@ bool CQB_VemoPlyxV5::ReadMaterialPreset(tarnix::document::CutMaterialPreset& pre
         }
     }
     CQB_WString name;
-    if (read_text(element, "n", name) && name.Length() > 0) {
+    if (xml_attribute(element, "n", name) && name.Length() > 0) {
         access->SetName(preset, name);
     }
     bool standard = false;
@@ -1173,7 +1173,7 @@ bool CQB_VemoPlyxV5::ReadCanvasGroup(CQB_VemoObject& canvas, _xmlNode* element) 
     ReadObjectAttributes(canvas, element);
     CQB_WString source;
     auto* group = dynamic_cast<CQB_VemoObjectCanvas*>(&canvas);
-    if (group != nullptr && read_text(element, "srcpath", source)) {
+    if (group != nullptr && xml_attribute(element, "srcpath", source)) {
         group->canvas_file_path = CQB_FilePath(source.c_str());
     }
     for (_xmlNode* child = xml_first_element(element); child != nullptr;

@@ -27,7 +27,7 @@ constexpr const char* kTypeWords[] = {"even", "fixed", "custom"};
 // A colour text into `color`; false, leaving it, for any other text.
 bool read_color(_xmlNode* element, const char* name, CQB_Color& color) {
     CQB_WString text;
-    if (!read_text(element, name, text)) {
+    if (!xml_attribute(element, name, text)) {
         return false;
     }
     CQB_XmlNode node(text.c_str() != nullptr ? text.c_str() : L"");
@@ -88,7 +88,7 @@ bool CQB_VemoPlyxV5::ReadGuide(CQB_VemoGuideline& line, _xmlNode* element) {
     if (xml_attribute(element, "d", d)) {
         line.orientation = d == "h" ? 0 : 1;
     }
-    read_text(element, "n", line.name);
+    xml_attribute(element, "n", line.name);
     read_color(element, "c", line.color);
     read_double(element, "x", line.x);
     read_double(element, "y", line.y);
@@ -171,11 +171,11 @@ bool CQB_VemoPlyxV5::ReadPageCanvas(CQB_VemoPage& page, _xmlNode* element) {
         size.fill_color = color;
     }
     CQB_WString name;
-    if (read_text(element, "vn", name) && !name.IsEmpty()) {
+    if (xml_attribute(element, "vn", name) && !name.IsEmpty()) {
         size.variant_name = name;
     }
     name = CQB_WString();
-    if (read_text(element, "sn", name) && !name.IsEmpty()) {
+    if (xml_attribute(element, "sn", name) && !name.IsEmpty()) {
         size.size_name = name;
     }
     for (_xmlNode* child = xml_first_element(element); child != nullptr;

@@ -135,7 +135,7 @@ CQB_VemoSubPath* CQB_VemoPlyxV5::ReadSubPath(CQB_VemoObject& object, _xmlNode* e
     std::int32_t nesting = 0;
     read_word(element, "t", kClassWords, nesting);
     std::string scratch;
-    const char* text = attribute_text(element, "pts", scratch);
+    const char* text = xml_attribute_text(element, "pts", scratch);
     if (text == nullptr || *text == '\0') {
         return nullptr;
     }

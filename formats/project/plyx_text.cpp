@@ -374,7 +374,7 @@ bool CQB_VemoPlyxV5::ReadFont(CQB_VemoFont& font, _xmlNode* element) {
         font.kind = static_cast<std::uint32_t>(kind);
     }
     CQB_WString face;
-    if (read_text(element, "name", face) && g_font_lists != nullptr) {
+    if (xml_attribute(element, "name", face) && g_font_lists != nullptr) {
         const auto& list = g_font_lists->availableFonts;
         const CQB_VemoFont* found = find_font(list, face.c_str());
         if (found == nullptr) {

@@ -352,7 +352,7 @@ void CQB_VemoPlyxV5::read_help_content(CQB_VemoProjectInfo& info, _xmlNode* elem
         return;
     }
     if (type == "text") {
-        read_text(element, "txt", info.help_text);
+        xml_attribute(element, "txt", info.help_text);
     } else if (type == "html") {
         std::string text;
         if (xml_attribute(element, "data", text)) {
@@ -389,7 +389,7 @@ bool CQB_VemoPlyxV5::ReadProjectNotes(CQB_VemoProjectInfo& info, _xmlNode* eleme
     info.id = 0;
     const auto texts = note_texts(info);
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        read_text(element, kNoteTextNames[k], *texts[k]);
+        xml_attribute(element, kNoteTextNames[k], *texts[k]);
     }
     std::uint32_t id = 0;
     if (read_uint(element, "id", id)) {
@@ -445,7 +445,7 @@ bool CQB_VemoPlyxV5::ReadProjectHelp(CQB_VemoProjectInfo& info, _xmlNode* elemen
             info.help_type = CQB_VemoProjectInfo::kHelpHtml;
         }
     }
-    read_text(element, "txt", info.help_text);
+    xml_attribute(element, "txt", info.help_text);
     return true;
 }
 
@@ -736,7 +736,7 @@ void CQB_VemoPlyxV5::read_page_attributes(CQB_VemoPage& page, _xmlNode* element,
         }
     }
     data.highest_page_id = std::max(data.highest_page_id, page.id);
-    read_text(element, "name", page.name);
+    xml_attribute(element, "name", page.name);
     std::uint32_t packed = 0;
     if (read_uint(element, "color", packed)) {
         CQB_Color color;

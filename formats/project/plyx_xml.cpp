@@ -18,10 +18,6 @@
 
 namespace tarnix::formats {
 
-const char* attribute_text(_xmlNode* node, const char* name, std::string& scratch) {
-    return tarnix::core::xml_attribute_text(node, name, scratch);
-}
-
 namespace {
 
 bool is_blank(char c) {
@@ -35,7 +31,7 @@ bool is_blank(char c) {
 // in the tree.
 bool read_int(_xmlNode* node, const char* name, std::int32_t& value) {
     std::string scratch;
-    const char* text = attribute_text(node, name, scratch);
+    const char* text = xml_attribute_text(node, name, scratch);
     if (text == nullptr) {
         return false;
     }
@@ -50,7 +46,7 @@ bool read_int(_xmlNode* node, const char* name, std::int32_t& value) {
 
 bool read_uint(_xmlNode* node, const char* name, std::uint32_t& value) {
     std::string scratch;
-    const char* text = attribute_text(node, name, scratch);
+    const char* text = xml_attribute_text(node, name, scratch);
     if (text == nullptr) {
         return false;
     }
@@ -78,7 +74,7 @@ bool read_uint(_xmlNode* node, const char* name, std::uint32_t& value) {
 
 bool read_double(_xmlNode* node, const char* name, double& value) {
     std::string scratch;
-    const char* text = attribute_text(node, name, scratch);
+    const char* text = xml_attribute_text(node, name, scratch);
     if (text == nullptr) {
         return false;
     }
@@ -90,7 +86,7 @@ bool read_double(_xmlNode* node, const char* name, double& value) {
 
 bool read_bool(_xmlNode* node, const char* name, bool& value) {
     std::string scratch;
-    const char* text = attribute_text(node, name, scratch);
+    const char* text = xml_attribute_text(node, name, scratch);
     if (text == nullptr) {
         return false;
     }
@@ -119,26 +115,6 @@ int word_index(const char* const* words, std::size_t count, std::string_view wor
         }
     }
     return -1;
-}
-
-bool read_text(_xmlNode* node, const char* name, CQB_WString& value) {
-    std::string scratch;
-    const char* text = attribute_text(node, name, scratch);
-    if (text == nullptr) {
-        return false;
-    }
-    const std::string_view view(text);
-    // Plain ASCII, most attribute texts, needs no converter.
-    if (std::all_of(view.begin(), view.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        const std::wstring wide(view.begin(), view.end());
-        value.Set(wide.c_str());
-        return true;
-    }
-    if (!value.SetUtf8(text)) {
-        value.Set(L"");
-    }
-    return true;
 }
 
 void ProjectTextWriter::Start() {

@@ -16,15 +16,15 @@ class CQB_WString;
 namespace tarnix::formats {
 
 // The element walks and attribute reads of core (xml_element_name, xml_is_element,
-// xml_first_element, xml_next_element, xml_attribute) serve the element readers as they are.
+// xml_first_element, xml_next_element, xml_attribute, xml_attribute_text) serve the element
+// readers as they are.
 using core::xml_attribute;
+using core::xml_attribute_text;
 using core::xml_element_name;
 using core::xml_first_element;
 using core::xml_is_element;
 using core::xml_next_element;
 
-// The attribute's text in place where it can be (see xml_attribute_text); null when it is missing.
-const char* attribute_text(_xmlNode* node, const char* name, std::string& scratch);
 // Signed integers with the C base prefixes; empty text gives the default.
 bool read_int(_xmlNode* node, const char* name, std::int32_t& value);
 bool read_uint(_xmlNode* node, const char* name, std::uint32_t& value);
@@ -33,7 +33,6 @@ bool read_double(_xmlNode* node, const char* name, double& value);
 bool read_bool(_xmlNode* node, const char* name, bool& value);
 // The same into a 0/1 byte field.
 bool read_flag(_xmlNode* node, const char* name, std::uint8_t& field);
-bool read_text(_xmlNode* node, const char* name, CQB_WString& value);
 
 // The lead (an attribute's name and opening quote, written as it is), then the text escaped.
 void write_text(CQB_XmlWriter& writer, const char* lead, const CQB_WString& text);
@@ -55,7 +54,7 @@ template <std::size_t N>
 bool read_word(_xmlNode* node, const char* name, const char* const (&words)[N], std::int32_t& field,
                std::int32_t first = 0) {
     std::string scratch;
-    const char* text = attribute_text(node, name, scratch);
+    const char* text = xml_attribute_text(node, name, scratch);
     const int index = text != nullptr ? word_index(words, N, text) : -1;
     if (index < 0) {
         return false;
@@ -68,16 +67,15 @@ bool read_word(_xmlNode* node, const char* name, const char* const (&words)[N], 
 // namespace: `using namespace tarnix::formats::element_helpers;`.
 namespace element_helpers {
 using core::xml_attribute;
+using core::xml_attribute_text;
 using core::xml_element_name;
 using core::xml_first_element;
 using core::xml_is_element;
 using core::xml_next_element;
-using formats::attribute_text;
 using formats::read_bool;
 using formats::read_double;
 using formats::read_flag;
 using formats::read_int;
-using formats::read_text;
 using formats::read_uint;
 using formats::read_word;
 using formats::word_of;

@@ -8,6 +8,7 @@
 
 #include "formats/svg/svg_document.h"
 #include "formats/svg/svg_numbers.h"
+#include "platform/sys/hex_digit.h"
 #include "platform/sys/text_case.h"
 
 namespace qbsvgparser {
@@ -212,12 +213,9 @@ bool named_color(std::string_view word, std::int32_t& rgb) {
     return true;
 }
 
+// A character that is no hexadecimal digit reads 0.
 int hex_digit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = lower_ascii(c);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0;
+    return std::max(0, tarnix::platform::hex_digit_value(c));
 }
 
 // One component of a functional colour: a number, then an optional "%". False when no number

@@ -32,10 +32,7 @@ CQB_ControlColorButton::CQB_ControlColorButton(CQB_Dialog* dialog) : dialog_(dia
 CQB_ControlColorButton::~CQB_ControlColorButton() {
     drop_swatch();
     working_.reset();
-    if (hwnd_ && previous_proc_ && IsWindow(hwnd_)) {
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_proc_));
-    }
-    previous_proc_ = nullptr;
+    unsubclass(previous_proc_);
     CQB_Control::DetachWindow();
 }
 
@@ -51,10 +48,7 @@ bool CQB_ControlColorButton::OnAttached() {
     previous_image_ = HGDIOBJ(static_cast<std::uint64_t>(
         SendMessageW(hwnd_, BM_GETIMAGE, IMAGE_BITMAP, 0)));
     bind_user_data();
-    if (!previous_proc_) {
-        previous_proc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
-    }
+    subclass(&Proc, previous_proc_);
     show_swatch(false);
     return true;
 }

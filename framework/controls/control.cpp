@@ -32,6 +32,20 @@ void CQB_Control::bind_user_data() {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
+void CQB_Control::subclass(WNDPROC proc, WNDPROC& previous) {
+    if (!previous) {
+        previous = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+    }
+}
+
+void CQB_Control::unsubclass(WNDPROC& previous) {
+    if (hwnd_ && previous && IsWindow(hwnd_)) {
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    }
+    previous = nullptr;
+}
+
 bool CQB_Control::CreateWithTextId(CQB_Dialog* dialog, int item_id, const CQB_Rect& rect,
                                    unsigned string_id) {
     CQB_WString text;

@@ -102,6 +102,11 @@ protected:
                       const wchar_t* class_name, const wchar_t* text, ::win::DWORD style);
     // Stores the object in the window's user data.
     void bind_user_data();
+    // Routes the window's messages through `proc`, once; `previous` keeps the window's own
+    // procedure for the messages `proc` passes on.
+    void subclass(::win::WNDPROC proc, ::win::WNDPROC& previous);
+    // Gives the window back the procedure `previous` kept, while the window still exists.
+    void unsubclass(::win::WNDPROC& previous);
     // Creates the control's own window of a class the control registered (the object is the
     // creation parameter) as a child of `parent`, and takes it as its window; false with the
     // error kept when it cannot.

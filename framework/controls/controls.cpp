@@ -69,10 +69,7 @@ bool CQB_ControlButtonSticky::SetIcon(unsigned resource_id) {
 }
 
 CQB_ControlButtonMenu::~CQB_ControlButtonMenu() {
-    if (hwnd_ && previous_proc_ && IsWindow(hwnd_)) {
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_proc_));
-    }
-    previous_proc_ = nullptr;
+    unsubclass(previous_proc_);
     CQB_Control::DetachWindow();
     if (icon_) {
         DestroyIcon(icon_);
@@ -89,10 +86,7 @@ bool CQB_ControlButtonMenu::CreateWithText(CQB_Dialog* dialog, int item_id, cons
 
 bool CQB_ControlButtonMenu::OnAttached() {
     bind_user_data();
-    if (!previous_proc_) {
-        previous_proc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
-    }
+    subclass(&Proc, previous_proc_);
     return true;
 }
 

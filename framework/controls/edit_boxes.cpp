@@ -137,17 +137,11 @@ bool CQB_ControlEditBox::OnAttached() {
 
 void CQB_ControlEditBox::hook_window() {
     bind_user_data();
-    if (!previous_proc_) {
-        previous_proc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
-    }
+    subclass(&SubclassProc, previous_proc_);
 }
 
 bool CQB_ControlEditBox::DetachWindow() {
-    if (hwnd_ && previous_proc_ && IsWindow(hwnd_)) {
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_proc_));
-    }
-    previous_proc_ = nullptr;
+    unsubclass(previous_proc_);
     return CQB_Control::DetachWindow();
 }
 

@@ -15,9 +15,8 @@ CQB_ControlListView::~CQB_ControlListView() {
     columns_.clear();
     if (hwnd_ && previous_proc_ && IsWindow(hwnd_)) {
         SendMessageW(hwnd_, LVM_SETIMAGELIST, LVSIL_SMALL, 0);
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_proc_));
     }
-    previous_proc_ = nullptr;
+    unsubclass(previous_proc_);
     if (image_list_) {
         ImageList_Destroy(image_list_);
     }
@@ -27,10 +26,7 @@ CQB_ControlListView::~CQB_ControlListView() {
 bool CQB_ControlListView::OnAttached() {
     SendMessageW(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     bind_user_data();
-    if (!previous_proc_) {
-        previous_proc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
-    }
+    subclass(&Proc, previous_proc_);
     counter_ = 0;
     return true;
 }

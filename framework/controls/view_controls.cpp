@@ -357,10 +357,7 @@ bool CQB_ControlStaticLink::IsOpenableAddress(const std::wstring& url) {
 }
 
 CQB_ControlStaticLink::~CQB_ControlStaticLink() {
-    if (hwnd_ && previous_proc_ && IsWindow(hwnd_)) {
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_proc_));
-    }
-    previous_proc_ = nullptr;
+    unsubclass(previous_proc_);
     link_event_.ClearHandlers();
 }
 
@@ -370,10 +367,7 @@ bool CQB_ControlStaticLink::OnAttached() {
         cursor_ = LoadCursorW(HINSTANCE(), IDC_HAND);
     }
     bind_user_data();
-    if (!previous_proc_) {
-        previous_proc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
-    }
+    subclass(&Proc, previous_proc_);
     return true;
 }
 

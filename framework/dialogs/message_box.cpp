@@ -118,6 +118,16 @@ bool CQB_MessageBox::ShowRes(CQB_MessageBox* request, unsigned caption_id, unsig
     return ok;
 }
 
+int AskRes(HWND owner, unsigned type, int unanswered, unsigned caption_id, unsigned format_id,
+           ...) {
+    std::int32_t answer = unanswered;
+    va_list args;
+    va_start(args, format_id);
+    show_resource_v(new CQB_MessageBox(owner, type, {}, &answer), caption_id, format_id, args);
+    va_end(args);
+    return answer;
+}
+
 bool ShowErrorBox(HWND owner, const wchar_t* caption, const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);

@@ -44,3 +44,7 @@ public:
 // Error boxes (the error icon, no listener, no result record).
 bool ShowErrorBox(::win::HWND owner, const wchar_t* caption, const wchar_t* format, ...);
 bool ShowErrorBoxRes(::win::HWND owner, unsigned caption_id, unsigned format_id, ...);
+// A question by string ids, answered before it returns: the button chosen (IDYES, IDNO,
+// IDCANCEL), or `unanswered` when the box gave no answer.
+int AskRes(::win::HWND owner, unsigned type, int unanswered, unsigned caption_id,
+           unsigned format_id, ...);

@@ -26,6 +26,10 @@ struct Box {
     bool within(const Box& outer) const {
         return x1 >= outer.x1 && y1 >= outer.y1 && x2 <= outer.x2 && y2 <= outer.y2;
     }
+    // The boxes share a point, edges included; a box with a NaN edge meets none.
+    bool meets(const Box& other) const {
+        return x1 <= other.x2 && other.x1 <= x2 && y1 <= other.y2 && other.y1 <= y2;
+    }
     // Every edge lies within `tolerance` of the other box's.
     bool matches(const Box& other, double tolerance) const {
         return std::fabs(x1 - other.x1) <= tolerance && std::fabs(y1 - other.y1) <= tolerance &&

@@ -46,10 +46,6 @@ bool PreparedOutline::MayContain(const Box& a, const Box& b) {
     return true;
 }
 
-bool PreparedOutline::BoxesMeet(const Box& a, const Box& b) {
-    return !(b.x1 > a.x2 || a.x1 > b.x2 || b.y1 > a.y2 || a.y1 > b.y2);
-}
-
 PreparedOutline::PreparedOutline(const CQB_VemoSubPath& outline)
     : closed_(outline.closed), box_(outline.exactBox) {
     const NodeVector nodes = flatten(outline);
@@ -116,7 +112,7 @@ bool PreparedOutline::Contains(const CQB_VemoSubPath& other) const {
 }
 
 bool PreparedOutline::Intersects(const CQB_VemoSubPath& other) const {
-    if (bands_.empty() || !BoxesMeet(box_, other.exactBox)) {
+    if (bands_.empty() || !box_.meets(other.exactBox)) {
         return false;
     }
     const NodeVector theirs = flatten(other);

@@ -35,10 +35,9 @@ public:
     // The outline's exact box.
     const Box& Bounds() const { return box_; }
 
-    // The box tests that come first: whether `inner` can lie in `outer` (a little slack lets
-    // an outline nest in its own copy), and whether two boxes meet.
+    // The box test that comes first: whether `inner` can lie in `outer` (a little slack lets
+    // an outline nest in its own copy).
     static bool MayContain(const Box& outer, const Box& inner);
-    static bool BoxesMeet(const Box& a, const Box& b);
 
 private:
     struct Point {

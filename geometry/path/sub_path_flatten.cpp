@@ -450,6 +450,5 @@ bool CQB_VemoSubPath::ContainsSubPath(CQB_VemoSubPath* other) const {
 }
 
 bool CQB_VemoSubPath::IntersectsSubPath(const CQB_VemoSubPath& other) const {
-    return PreparedOutline::BoxesMeet(exactBox, other.exactBox) &&
-           PreparedOutline(*this).Intersects(other);
+    return exactBox.meets(other.exactBox) && PreparedOutline(*this).Intersects(other);
 }

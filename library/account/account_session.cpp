@@ -115,8 +115,7 @@ bool CQB_VemoOnlineAccountSession::BuildSignInPayload(const CQB_WString& user_na
     base64.Encode(payload.data(), payload.size());
     std::fill(payload.begin(), payload.end(), '\0');
     const std::string encoded(base64.Bytes().begin(), base64.Bytes().end());
-    CQB_WString wide;
-    wide.SetUtf8(encoded.c_str());
+    CQB_WString wide = CQB_WString::FromUtf8(encoded.c_str());
     text.AppendString(wide);
     return true;
 }

@@ -21,18 +21,9 @@ using tarnix::core::xml_is_element;
 using tarnix::core::xml_next_element;
 
 // An order attribute's text; false when the element lacks it.
-bool read_text(_xmlNode* element, const char* name, CQB_WString& out) {
-    std::string text;
-    if (!xml_attribute(element, name, text)) {
-        return false;
-    }
-    out.SetUtf8(text.c_str());
-    return true;
-}
-
 bool read_number(_xmlNode* element, const char* name, std::uint32_t& out) {
     CQB_WString text;
-    if (!read_text(element, name, text)) {
+    if (!xml_attribute(element, name, text)) {
         return false;
     }
     CQB_XmlNode node(text.c_str());
@@ -91,13 +82,13 @@ bool CQB_VemoDownloadManagerItem::ReadFromXml(_xmlNode* element) {
     cn_.Set(L"");
     CQB_WString name;
     if (!read_number(element, "i", id_) || !read_number(element, "k", k_) ||
-        !read_number(element, "s", size_) || !read_text(element, "ft", file_type_) ||
-        !read_text(element, "c", c_) || !read_text(element, "n", name)) {
+        !read_number(element, "s", size_) || !xml_attribute(element, "ft", file_type_) ||
+        !xml_attribute(element, "c", c_) || !xml_attribute(element, "n", name)) {
         return false;
     }
     SetName(name.c_str());
-    read_text(element, "a", a_);
-    read_text(element, "cn", cn_);
+    xml_attribute(element, "a", a_);
+    xml_attribute(element, "cn", cn_);
     std::string address;
     if (xml_attribute(element, "u", address)) {
         address_ = std::move(address);
@@ -127,9 +118,7 @@ bool CQB_VemoDownloadManagerItem::ReadFromText(const char* text) {
     if (id_ == 0 || start >= whole.size()) {
         return false;
     }
-    CQB_WString name;
-    name.SetUtf8(whole.c_str() + start);
-    SetName(name.c_str());
+    SetName(CQB_WString::FromUtf8(whole.c_str() + start).c_str());
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/sys/prefs_store.h"
 
 #include "platform/sys/files.h"
+#include "platform/sys/hex_digit.h"
 #include "platform/sys/text_case.h"
 #include "platform/sys/user_folders.h"
 
@@ -161,16 +162,6 @@ void append_quoted(std::wstring_view text, std::string& out) {
     out.push_back('"');
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads a quoted text at `pos`; `pos` ends after the closing quote.
 bool read_quoted(std::string_view line, std::size_t& pos, std::wstring& out) {
     if (pos >= line.size() || line[pos] != '"') {
@@ -213,8 +204,8 @@ bool read_quoted(std::string_view line, std::size_t& pos, std::wstring& out) {
                 if (pos + 2 >= line.size()) {
                     return false;
                 }
-                const int hi = hex_digit(line[pos + 1]);
-                const int lo = hex_digit(line[pos + 2]);
+                const int hi = hex_digit_value(line[pos + 1]);
+                const int lo = hex_digit_value(line[pos + 2]);
                 if (hi < 0 || lo < 0 || hi * 16 + lo >= 0x80) {
                     return false;
                 }
@@ -465,8 +456,8 @@ bool parse_prefs_file(std::string_view text, std::vector<PrefsEntry>& entries, s
                 return fail(line_no, "bad binary data");
             }
             for (std::size_t i = 0; i < hex.size(); i += 2) {
-                const int hi = hex_digit(hex[i]);
-                const int lo = hex_digit(hex[i + 1]);
+                const int hi = hex_digit_value(hex[i]);
+                const int lo = hex_digit_value(hex[i + 1]);
                 if (hi < 0 || lo < 0) {
                     return fail(line_no, "bad binary data");
                 }

@@ -31,6 +31,13 @@ std::wstring lower_ascii(std::wstring text) {
     return text;
 }
 
+std::wstring upper_ascii(std::wstring text) {
+    for (wchar_t& c : text) {
+        c = upper_ascii(c);
+    }
+    return text;
+}
+
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return lower_ascii(x) == lower_ascii(y);

@@ -18,8 +18,12 @@ constexpr char lower_ascii(char c) {
 constexpr wchar_t lower_ascii(wchar_t c) {
     return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
 }
-// `text` with A to Z lowered and every other character kept.
+constexpr wchar_t upper_ascii(wchar_t c) {
+    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+// `text` with A to Z lowered (a to z raised) and every other character kept.
 std::wstring lower_ascii(std::wstring text);
+std::wstring upper_ascii(std::wstring text);
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
 bool equal_ignoring_ascii_case(std::wstring_view a, std::wstring_view b);
 

@@ -148,6 +148,8 @@ TEST(TextCase, AsciiWordsFoldOnlyAToZ) {
     EXPECT_EQ(lower_ascii(L"PLYX5.\u00C9T\u00C9@[Z]"), L"plyx5.\u00C9t\u00C9@[z]");
     EXPECT_EQ(lower_ascii('Q'), 'q');
     EXPECT_EQ(lower_ascii('@'), '@');
+    EXPECT_EQ(tarnix::platform::upper_ascii(L"plyx5.\u00E9T\u00E9@{z}`"),
+              L"PLYX5.\u00E9T\u00E9@{Z}`");
     struct Case {
         const char* a;
         const char* b;

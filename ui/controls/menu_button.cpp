@@ -44,10 +44,7 @@ CQB_VemoMenuButton::~CQB_VemoMenuButton() {
 }
 
 void CQB_VemoMenuButton::restore_proc() {
-    if (hwnd_ && saved_proc_ && IsWindow(hwnd_)) {
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved_proc_));
-    }
-    saved_proc_ = nullptr;
+    unsubclass(saved_proc_);
 }
 
 bool CQB_VemoMenuButton::CreateWithText(CQB_Dialog* dialog, int item_id, const CQB_Rect& rect,
@@ -62,10 +59,7 @@ bool CQB_VemoMenuButton::OnAttached() {
     if (!CQB_ControlButtonMenu::OnAttached()) {
         return false;
     }
-    if (!saved_proc_) {
-        saved_proc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
-    }
+    subclass(&Proc, saved_proc_);
     pressed_ = false;
     destroy_icons(icons_.data(), icons_.size());
     icons_[0] = tarnix::framework::program_icon(kIcon);
@@ -160,10 +154,7 @@ LRESULT CQB_VemoMenuButton::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
 }
 
 CQB_VemoLayersButton::~CQB_VemoLayersButton() {
-    if (hwnd_ && saved_proc_ && IsWindow(hwnd_)) {
-        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved_proc_));
-    }
-    saved_proc_ = nullptr;
+    unsubclass(saved_proc_);
     destroy_icons(icons_.data(), icons_.size());
 }
 
@@ -188,10 +179,7 @@ bool CQB_VemoLayersButton::CreateWithText(CQB_Dialog* dialog, int item_id, const
 
 bool CQB_VemoLayersButton::OnAttached() {
     bind_user_data();
-    if (!saved_proc_) {
-        saved_proc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
-    }
+    subclass(&Proc, saved_proc_);
     pressed_ = false;
     destroy_icons(icons_.data(), icons_.size());
     icons_[0] = tarnix::framework::program_icon(IconOfKind(kind_));

@@ -53,10 +53,7 @@ bool CQB_VemoSwatchButton::OnAttached() {
         ReleaseDC(hwnd_, dc);
     }
     bind_user_data();
-    if (!button_proc_) {
-        button_proc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
-    }
+    subclass(&Proc, button_proc_);
     mixed_ = false;
     ReleaseBitmap();
     ShowColor();

@@ -1237,13 +1237,8 @@ std::intptr_t CQB_VemoAutotrace4Dialog::WorkerThreadDone(CQB_DialogWorkerThreadP
     }
     CollectResult(std::move(traced));
     if (prompt_continue_.GetCheck()) {
-        struct {
-            std::int32_t answer = IDNO;
-        } record;
-        CQB_MessageBox::ShowRes(
-            new CQB_MessageBox(GetHwnd(), MB_YESNO | MB_ICONINFORMATION, {}, &record),
-            kContinueCaption, kContinueText);
-        if (record.answer == IDYES) {
+        if (AskRes(GetHwnd(), MB_YESNO | MB_ICONINFORMATION, IDNO, kContinueCaption,
+                   kContinueText) == IDYES) {
             ++further_traces_;
             choose_.Enable(false);
             return 0;

@@ -35,12 +35,7 @@ constexpr UINT kReportsMessage = WM_USER + 0x2933;
 using Item = CQB_VemoDownloadManagerItem;
 
 int ask_stop(HWND owner) {
-    struct {
-        std::int32_t answer = IDNO;
-    } record;
-    CQB_MessageBox::ShowRes(new CQB_MessageBox(owner, MB_YESNO | MB_ICONQUESTION, {}, &record),
-                            kStopCaption, kStopQuestion);
-    return record.answer;
+    return AskRes(owner, MB_YESNO | MB_ICONQUESTION, IDNO, kStopCaption, kStopQuestion);
 }
 
 bool any_downloading(const CQB_VemoDownloadManager& manager) {

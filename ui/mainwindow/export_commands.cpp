@@ -29,9 +29,8 @@ constexpr unsigned kErrorCaption = 133;
 constexpr int kOk = 1;
 
 void show_export_failure(::win::HWND owner, const std::string& why) {
-    CQB_WString text;
-    text.SetUtf8(why.c_str());
-    ShowErrorBox(owner, CQB_WString(kErrorCaption).c_str(), L"%ls", text.c_str());
+    ShowErrorBox(owner, CQB_WString(kErrorCaption).c_str(), L"%ls",
+                 CQB_WString::FromUtf8(why.c_str()).c_str());
 }
 
 // The current page as an FCM cut file at once, with the saved resolution, marks and selection

@@ -139,12 +139,9 @@ bool CQB_VemoWorkspaceUI::OnFileRevert() {
         ActivateCurrentDocument(2);
         return true;
     }
-    struct {
-        std::int32_t answer = ::win::IDNO;
-    } record;
-    CQB_MessageBox::ShowRes(new CQB_MessageBox(GetWindowHandle(), kAlreadyOpenType, {}, &record),
-                            kAlreadyOpenCaption, kAlreadyOpenText);
-    OnRevertAnswer(record.answer);
+    const int answer = AskRes(GetWindowHandle(), kAlreadyOpenType, ::win::IDNO, kAlreadyOpenCaption,
+                              kAlreadyOpenText);
+    OnRevertAnswer(answer);
     return true;
 }
 
@@ -231,14 +228,11 @@ bool CQB_VemoWorkspaceUI::AskSaveChanges(int action, const CQB_FilePath* path,
         return false;
     }
     BringMainWindowToFront();
-    struct {
-        std::int32_t answer = ::win::IDCANCEL;
-    } record;
     pending_.asking = true;
-    CQB_MessageBox::ShowRes(new CQB_MessageBox(GetWindowHandle(), kSaveChangesType, {}, &record),
-                            kSaveChangesCaption, kSaveChangesText);
+    const int answer = AskRes(GetWindowHandle(), kSaveChangesType, ::win::IDCANCEL,
+                              kSaveChangesCaption, kSaveChangesText);
     pending_.asking = false;
-    OnSaveChangesAnswer(record.answer);
+    OnSaveChangesAnswer(answer);
     return true;
 }
 

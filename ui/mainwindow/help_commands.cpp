@@ -27,9 +27,7 @@ constexpr unsigned kUsbVendorText = 3198;
 constexpr char kSerialGroup[] = "dialout";
 
 std::wstring wide_of(const std::string& utf8) {
-    CQB_WString wide;
-    wide.SetUtf8(utf8.c_str());
-    return wide.c_str() != nullptr ? std::wstring(wide.c_str()) : std::wstring();
+    return CQB_WString::FromUtf8(utf8.c_str()).ToStdWString();
 }
 
 std::wstring formatted(unsigned format_id, const std::wstring& a, const std::wstring& b = {},

@@ -136,12 +136,9 @@ void CQB_VemoWorkspaceDialog::OnMatOrientationCommand(unsigned command_id) {
     if (orientation == document->orientation) {
         document->UpdateCutArea();
     } else if (page_has_layers(*document)) {
-        struct {
-            std::int32_t answer = IDCANCEL;
-        } record;
-        CQB_MessageBox::ShowRes(new CQB_MessageBox(GetHwnd(), kRotateQuestionType, {}, &record),
-                                kRotateCaption, kRotateQuestion);
-        OnRotateObjectsAnswer(record.answer, orientation);
+        const int answer =
+            AskRes(GetHwnd(), kRotateQuestionType, IDCANCEL, kRotateCaption, kRotateQuestion);
+        OnRotateObjectsAnswer(answer, orientation);
         return;
     } else {
         MarkActiveRegMarksChanged();

@@ -188,13 +188,9 @@ bool CQB_VemoWorkspaceUI::OpenProject(const CQB_FilePath& path, std::uint32_t fl
                 ActivateCurrentDocument(2);
                 return true;
             }
-            struct {
-                std::int32_t answer = ::win::IDNO;
-            } record;
-            CQB_MessageBox::ShowRes(
-                new CQB_MessageBox(GetWindowHandle(), kAlreadyOpenType, {}, &record),
-                kOpenAgainCaption, kOpenAgainText);
-            OnRevertAnswer(record.answer);
+            const int answer = AskRes(GetWindowHandle(), kAlreadyOpenType, ::win::IDNO,
+                                      kOpenAgainCaption, kOpenAgainText);
+            OnRevertAnswer(answer);
             return true;
         }
     }
@@ -233,12 +229,9 @@ bool CQB_VemoWorkspaceUI::OpenProject(const CQB_FilePath& path, std::uint32_t fl
         reader->data.document = target;
         reader->data.file_path.Assign(path);
         fresh.release();
-        struct {
-            std::int32_t answer = ::win::IDNO;
-        } record;
-        CQB_MessageBox::ShowRes(new CQB_MessageBox(nullptr, kRequiredFilesType, {}, &record),
-                                kErrorCaptionString, kRequiredFilesString);
-        OnRequiredFilesAnswer(record.answer, reader.release(), flags);
+        const int answer = AskRes(nullptr, kRequiredFilesType, ::win::IDNO, kErrorCaptionString,
+                                  kRequiredFilesString);
+        OnRequiredFilesAnswer(answer, reader.release(), flags);
         return true;
     }
     ShowErrorBoxRes(GetWindowHandle(), kErrorCaptionString, kUnreadableProjectString);

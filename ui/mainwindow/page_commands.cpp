@@ -57,12 +57,8 @@ void CQB_VemoWorkspaceUI::OnDeletePage() {
     if (page == nullptr) {
         return;
     }
-    struct {
-        std::int32_t answer = ::win::IDNO;
-    } record;
-    CQB_MessageBox::ShowRes(new CQB_MessageBox(GetWindowHandle(), kDeletePageType, {}, &record),
-                            kDeletePageCaption, kDeletePageText, page->name.c_str());
-    DeletePageConfirmed(record.answer);
+    DeletePageConfirmed(AskRes(GetWindowHandle(), kDeletePageType, ::win::IDNO, kDeletePageCaption,
+                               kDeletePageText, page->name.c_str()));
 }
 
 void CQB_VemoWorkspaceUI::DeletePageConfirmed(int button) {

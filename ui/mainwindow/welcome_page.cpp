@@ -490,14 +490,8 @@ bool CQB_VemoRecoveredDocsUI::OnCommand(int command_id, MSG*) {
                 EndDialog(IDCANCEL);
                 return true;
             }
-            struct {
-                std::int32_t answer = IDNO;
-            } record;
-            CQB_MessageBox::ShowRes(
-                new CQB_MessageBox(GetHwnd(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, {},
-                                   &record),
-                kRemoveCaption, kRemoveQuestion);
-            if (record.answer != IDYES) {
+            if (AskRes(GetHwnd(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDNO, kRemoveCaption,
+                       kRemoveQuestion) != IDYES) {
                 return true;
             }
             remove_all();

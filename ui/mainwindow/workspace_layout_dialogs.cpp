@@ -82,12 +82,7 @@ bool CQB_VemoSaveWorkspaceDialog::Accepts(const std::wstring& name) {
     if (tarnix::ui::FindLayoutByName(layouts_, name.c_str()) < 0) {
         return true;
     }
-    struct {
-        std::int32_t answer = IDNO;
-    } record;
-    CQB_MessageBox::ShowRes(new CQB_MessageBox(GetHwnd(), MB_YESNO | MB_ICONWARNING, {}, &record),
-                            kErrorCaption, kNameTaken);
-    return record.answer == IDYES;
+    return AskRes(GetHwnd(), MB_YESNO | MB_ICONWARNING, IDNO, kErrorCaption, kNameTaken) == IDYES;
 }
 
 bool CQB_VemoRenameWorkspaceDialog::Accepts(const std::wstring& name) {
@@ -151,12 +146,9 @@ void CQB_VemoManageWorkspaceDialog::DeleteSelected() {
     if (layout == nullptr) {
         return;
     }
-    struct {
-        std::int32_t answer = IDCANCEL;
-    } record;
-    CQB_MessageBox::ShowRes(new CQB_MessageBox(GetHwnd(), kDeleteQuestionType, {}, &record),
-                            kDeleteCaption, kDeleteQuestion, layout->name.c_str());
-    OnDeleteAnswer(record.answer);
+    const int answer = AskRes(GetHwnd(), kDeleteQuestionType, IDCANCEL, kDeleteCaption,
+                              kDeleteQuestion, layout->name.c_str());
+    OnDeleteAnswer(answer);
 }
 
 void CQB_VemoManageWorkspaceDialog::OnDeleteAnswer(int answer) {

@@ -80,18 +80,6 @@ inline bool read_uint(xmlNodePtr element, const char* name, std::uint32_t& out) 
     return true;
 }
 
-// A present attribute's text; false when absent.
-inline bool read_text(xmlNodePtr element, const char* name, CQB_WString& out) {
-    xmlNodePtr attr = core::xml_attribute_node(element, name);
-    if (attr == nullptr) {
-        return false;
-    }
-    CQB_WString text;
-    CQB_XmlNode(attr).GetText(text);
-    out.Assign(text);
-    return true;
-}
-
 // A number of a preset element kept under a bit of the preset's mask: attribute, bit, field.
 template <class Preset>
 struct MaskedInt {
@@ -142,7 +130,7 @@ bool read_preset_lists(const CQB_XmlReader& reader, const char* list_name, CQB_W
             continue;
         }
         found = true;
-        read_text(list, "name", name);
+        core::xml_attribute(list, "name", name);
         for (xmlNodePtr item = list->children; item != nullptr; item = item->next) {
             if (!core::xml_is_element(item, "preset") || taken >= kMaxPresetsPerFile) {
                 continue;
@@ -162,7 +150,7 @@ bool read_preset_lists(const CQB_XmlReader& reader, const char* list_name, CQB_W
 template <class Preset>
 void read_kind(xmlNodePtr element, Preset& preset) {
     CQB_WString type;
-    if (read_text(element, "type", type)) {
+    if (core::xml_attribute(element, "type", type)) {
         if (type.Equals(L"cut", true)) {
             preset.kind = Preset::kKindCut;
         } else if (type.Equals(L"draw", true)) {

@@ -31,9 +31,7 @@ std::wstring ShowCalibrateValue(std::int32_t units, int unit, double units_per_i
     if (unit == kCalibrateMm) {
         value *= 25.4;
     }
-    CQB_WString text;
-    text.SetUtf8(tarnix::core::format_c("%.3f", value).c_str());
-    return text.c_str();
+    return CQB_WString::FromUtf8(tarnix::core::format_c("%.3f", value).c_str()).c_str();
 }
 
 bool ReadCalibrateValue(const std::wstring& text, int unit, double units_per_inch,

@@ -140,9 +140,7 @@ void CQB_VemoHpglControllerDialogBase::open_failed(void* user) {
 void CQB_VemoHpglControllerDialogBase::OnHeadMoved(int& x, int& y, int) {
     const double per_inch = device_ != nullptr ? device_->GetDeviceUnitsPerInch() : 1016.0;
     const std::string text = tarnix::core::format_c("(%.2f, %.2f)", x / per_inch, y / per_inch);
-    CQB_WString wide;
-    wide.SetUtf8(text.c_str());
-    readout_.SetText(wide.c_str());
+    readout_.SetText(CQB_WString::FromUtf8(text.c_str()).c_str());
     if (readout_.GetHwnd()) {
         UpdateWindow(readout_.GetHwnd());
     }

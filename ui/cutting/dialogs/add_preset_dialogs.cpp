@@ -67,12 +67,8 @@ bool is_checked(HWND dialog, int item) {
 
 // A Yes/No warning question with the name; true on Yes.
 bool asked_to_replace(HWND owner, const wchar_t* name) {
-    struct {
-        std::int32_t answer = IDNO;
-    } record;
-    CQB_MessageBox::ShowRes(new CQB_MessageBox(owner, MB_YESNO | MB_ICONWARNING, {}, &record),
-                            PresetDialog::kReplaceCaption, PresetDialog::kReplaceQuestion, name);
-    return record.answer == IDYES;
+    return AskRes(owner, MB_YESNO | MB_ICONWARNING, IDNO, PresetDialog::kReplaceCaption,
+                  PresetDialog::kReplaceQuestion, name) == IDYES;
 }
 
 // Every object below `object` whose own preset is `old_preset` takes `values`; true when one did.

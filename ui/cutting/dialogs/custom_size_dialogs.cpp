@@ -245,13 +245,8 @@ bool MatDialog::StoreValues() {
         return true;
     }
     if (CQB_VemoCustomMatSize* taken = customs->FindByName(name.c_str())) {
-        struct {
-            std::int32_t answer = IDCANCEL;
-        } record;
-        CQB_MessageBox::ShowRes(
-            new CQB_MessageBox(GetHwnd(), MB_YESNOCANCEL | MB_ICONWARNING, {}, &record),
-            kInvalidCaption, kReplaceQuestion, name.c_str());
-        if (record.answer != IDYES) {
+        if (AskRes(GetHwnd(), MB_YESNOCANCEL | MB_ICONWARNING, IDCANCEL, kInvalidCaption,
+                   kReplaceQuestion, name.c_str()) != IDYES) {
             return false;
         }
         taken->width = width;

@@ -231,13 +231,8 @@ bool Dialog::may_replace(const std::wstring& path) {
         if (!fs::exists(folder / wide_to_utf8(name), error)) {
             continue;
         }
-        struct {
-            std::int32_t answer = IDNO;
-        } record;
-        CQB_MessageBox::ShowRes(
-            new CQB_MessageBox(GetHwnd(), MB_YESNO | MB_ICONWARNING, {}, &record), kErrorCaption,
-            kReplaceQuestion, name.c_str());
-        return record.answer == IDYES;
+        return AskRes(GetHwnd(), MB_YESNO | MB_ICONWARNING, IDNO, kErrorCaption, kReplaceQuestion,
+                      name.c_str()) == IDYES;
     }
     return true;
 }

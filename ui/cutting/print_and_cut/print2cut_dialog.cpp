@@ -270,9 +270,7 @@ void CQB_VemoHpglPrint2CutDialog::label_point(int which, MarkPoint sheet) {
     const double per_inch = device_ != nullptr ? device_->GetDeviceUnitsPerInch() : 1016.0;
     const std::string text =
         tarnix::core::format_c("%.2f, %.2f", sheet.x / per_inch, sheet.y / per_inch);
-    CQB_WString wide;
-    wide.SetUtf8(text.c_str());
-    labels_[which].SetText(wide.c_str());
+    labels_[which].SetText(CQB_WString::FromUtf8(text.c_str()).c_str());
 }
 
 void CQB_VemoHpglPrint2CutDialog::set_next_text(unsigned id) {

@@ -270,9 +270,7 @@ bool choose_cut_settings_port(int type, const std::string& choice) {
         return true;
     }
     if (type == CQB_PortKind::kTcp) {
-        CQB_WString address;
-        address.SetUtf8(choice.c_str());
-        pane->AddressBox().SetText(address.c_str());
+        pane->AddressBox().SetText(CQB_WString::FromUtf8(choice.c_str()).c_str());
         return pane->StorePortChoice();
     }
     const int index = std::atoi(choice.c_str());
@@ -336,8 +334,7 @@ bool set_cut_copies(const std::string& name, const std::string& value) {
                  {"column-spacing", P::kColumnSpacing}, {"row-spacing", P::kRowSpacing}};
     for (const auto& b : boxes) {
         if (name == b.name) {
-            CQB_WString text;
-            text.SetUtf8(value.c_str());
+            CQB_WString text = CQB_WString::FromUtf8(value.c_str());
             CQB_ControlEditBox& box = pane->Box(b.item);
             box.SetText(text.c_str());
             pane->OnEditBoxEvent(&box);

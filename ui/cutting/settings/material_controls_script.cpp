@@ -127,9 +127,7 @@ bool apply_material_setting(Controls& controls, const std::string& setting, std:
     // The preset buttons, with the add dialogs answered by the name given.
     if (name == "add-preset" || name == "add-holder") {
         // Without a name the dialog waits for the script's next steps, as for a person.
-        CQB_WString text;
-        text.SetUtf8(value.c_str());
-        const std::wstring wide = text.ToStdWString();
+        const std::wstring wide = CQB_WString::FromUtf8(value.c_str()).ToStdWString();
         const bool holder = name == "add-holder";
         if (holder) {
             controls.add_blade_preset_dialog = wide.empty() ? add_blade_preset_dialog_factory()

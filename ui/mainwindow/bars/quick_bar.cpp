@@ -54,10 +54,7 @@ RECT TakePlaceholder(HWND parent, int item) {
 // ---- a button ---------------------------------------------------------------------------------
 
 CQB_VemoQuickbarButton::~CQB_VemoQuickbarButton() {
-    if (GetHwnd() && previous_proc_ && IsWindow(GetHwnd())) {
-        SetWindowLongPtrW(GetHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_proc_));
-    }
-    previous_proc_ = nullptr;
+    unsubclass(previous_proc_);
     for (HICON* icon : {&normal_, &disabled_, &hover_background_, &pressed_background_}) {
         tarnix::framework::destroy_icon(icon);
     }
@@ -65,10 +62,7 @@ CQB_VemoQuickbarButton::~CQB_VemoQuickbarButton() {
 
 bool CQB_VemoQuickbarButton::OnAttached() {
     bind_user_data();
-    if (!previous_proc_) {
-        previous_proc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(GetHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
-    }
+    subclass(&Proc, previous_proc_);
     hover_ = 0;
     if (!hover_background_) {
         hover_background_ = tarnix::framework::program_icon(model::kQuickBarHoverIcon);

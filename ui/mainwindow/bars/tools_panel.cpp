@@ -120,9 +120,8 @@ CQB_VemoToolsButton::~CQB_VemoToolsButton() {
     flyout_.reset();
     if (GetHwnd() && previous_proc_ && IsWindow(GetHwnd())) {
         KillTimer(GetHwnd(), timer_id_);
-        SetWindowLongPtrW(GetHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_proc_));
     }
-    previous_proc_ = nullptr;
+    unsubclass(previous_proc_);
 }
 
 void CQB_VemoToolsButton::repaint() {
@@ -150,10 +149,7 @@ std::int32_t CQB_VemoToolsButton::GetToolId() const {
 
 bool CQB_VemoToolsButton::OnAttached() {
     bind_user_data();
-    if (!previous_proc_) {
-        previous_proc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(GetHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
-    }
+    subclass(&Proc, previous_proc_);
     selected_ = false;
     hover_ = false;
     if (entries_.empty()) {
