@@ -21,22 +21,6 @@ namespace {
 
 constexpr int kDistortTool = 10;
 
-bool nodes_finite(const CQB_VemoObject& object) {
-    for (const auto& sub : object.path_list.subPaths) {
-        for (const auto& node : sub->nodes) {
-            if (!std::isfinite(node->x) || !std::isfinite(node->y)) {
-                return false;
-            }
-        }
-    }
-    for (const auto& child : object.children) {
-        if (!nodes_finite(*child)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::vector<std::string> distort_corner_steps(CQB_VemoControlMatUI& canvas, std::istream& line,
@@ -83,7 +67,7 @@ bool write_distort_envelope(CQB_VemoControlMatUI& canvas, const std::string& pat
     }
     CQB_VemoPage* page = CurrentPageOf(canvas.workspace->GetCurrentDocument());
     out << "\nconvex " << (tarnix::ui::envelope_strictly_convex(tool->corners) ? 1 : 0)
-        << "\nfinite " << (!page || nodes_finite(*page->GetRoot()) ? 1 : 0) << "\n";
+        << "\nfinite " << (!page || page->GetRoot()->HasFiniteNodes() ? 1 : 0) << "\n";
     return static_cast<bool>(out);
 }
 

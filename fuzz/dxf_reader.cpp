@@ -106,20 +106,6 @@ private:
     }
 };
 
-// Every node of the result is a finite point.
-void check_finite(const CQB_VemoObject& object) {
-    for (const auto& s : object.path_list.subPaths) {
-        for (const auto& node : s->nodes) {
-            if (!std::isfinite(node->x) || !std::isfinite(node->y)) {
-                __builtin_trap();
-            }
-        }
-    }
-    for (const auto& child : object.children) {
-        check_finite(*child);
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -146,6 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ok) {
         __builtin_trap();  // the reader's failure is the import's
     }
-    check_finite(*result);
+    if (!result->HasFiniteNodes()) {
+        __builtin_trap();
+    }
     return 0;
 }

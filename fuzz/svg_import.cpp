@@ -14,19 +14,6 @@
 
 namespace {
 
-void check_finite(const CQB_VemoObject& o) {
-    for (const auto& s : o.path_list.subPaths) {
-        for (const auto& n : s->nodes) {
-            if (!std::isfinite(n->x) || !std::isfinite(n->y)) {
-                std::abort();
-            }
-        }
-    }
-    for (const auto& c : o.children) {
-        check_finite(*c);
-    }
-}
-
 char g_assets[] = "/tmp/svg_import_fuzz_XXXXXX";
 
 // Image objects keep their pictures in the assets folder: a private one for the run, removed
@@ -69,8 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (importer.GetFailure() != CQB_VemoObjectImporterSvg::kFailureNone) {
         std::abort();
     }
-    check_finite(*result);
+    if (!result->HasFiniteNodes()) {
+        std::abort();
+    }
     importer.NestContainedObjects(result.get());
-    check_finite(*result);
+    if (!result->HasFiniteNodes()) {
+        std::abort();
+    }
     return 0;
 }

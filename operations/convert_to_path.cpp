@@ -177,10 +177,7 @@ bool CQB_VemoObjectUtilsPath::ConvertRhinestoneObject(CQB_VemoObject* object) {
     // The folder's setters reach every stone.
     stones->SetFillColor(fill);
     if (fill.red == 1.0 && fill.green == 1.0 && fill.blue == 1.0) {
-        CQB_Color black;
-        black.SetRgb(0, 0, 0);
-        black.alpha = 1;
-        stones->SetStrokeColor(black);
+        stones->SetStrokeColor(CQB_Color::Black());
     } else {
         stones->SetStrokeType(kStrokeNone);
     }

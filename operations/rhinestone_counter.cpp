@@ -78,8 +78,7 @@ void CountRhinestones(CQB_VemoObject* object, CQB_VemoStoneCount& counts) {
     if (layout == nullptr) {
         return;
     }
-    CQB_Color fill;
-    fill.SetRgb(0, 0, 0);
+    CQB_Color fill = CQB_Color::Black();
     object->GetFillColor(&fill);
     const CQB_VemoRhinestoneSettings* settings = layout->GetRhinestoneSettings();
     const double size = settings != nullptr ? settings->sizemm : 0.0;

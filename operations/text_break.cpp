@@ -167,15 +167,6 @@ bool refuses_editing(const CQB_VemoObject& object) {
     return object.locked != 0;
 }
 
-CQB_VemoObjectGroupText* text_of_pair(CQB_VemoObject* pair) {
-    for (const auto& child : pair->children) {
-        if (CQB_VemoObjectGroupText* text = AsText(child.get())) {
-            return text;
-        }
-    }
-    return nullptr;
-}
-
 // The parent takes the folder in place of `old`, which is deleted; the folder is deleted when
 // the parent refuses.
 bool replace_by_folder(CQB_VemoObject* old, std::unique_ptr<CQB_VemoObject> folder) {
@@ -214,8 +205,9 @@ bool BreakPathText(CQB_VemoObjectGroupText* text, std::uint32_t flags) {
     std::unique_ptr<CQB_VemoObject> folder = new_text_folder();
     for (const TextUnit& unit : units) {
         std::unique_ptr<CQB_VemoObject> copy = pair->Duplicate(kCopyGeometry, 0xFFFF);
-        auto* copy_text =
-            copy ? dynamic_cast<CQB_VemoObjectGroupTextPath*>(text_of_pair(copy.get())) : nullptr;
+        auto* copy_text = copy ? dynamic_cast<CQB_VemoObjectGroupTextPath*>(
+                                     AsText(FirstChildOfKind(*copy, kKindText)))
+                               : nullptr;
         if (copy_text == nullptr || copy_text->GetGlyphCount() != count) {
             continue;
         }
@@ -284,8 +276,9 @@ bool BreakTexts(const std::vector<CQB_VemoObject*>& objects, std::uint32_t flags
         if (object == nullptr || refuses_editing(*object)) {
             continue;
         }
-        CQB_VemoObjectGroupText* text =
-            object->kind == kKindTextOnPath ? text_of_pair(object) : AsText(object);
+        CQB_VemoObjectGroupText* text = object->kind == kKindTextOnPath
+                                            ? AsText(FirstChildOfKind(*object, kKindText))
+                                            : AsText(object);
         if (text == nullptr || refuses_editing(*text)) {
             continue;
         }

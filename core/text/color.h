@@ -15,8 +15,9 @@ public:
     CQB_Color() = default;
     // From a packed 0x00BBGGRR value: each byte / 255 as red, green and blue; model RGB.
     static CQB_Color FromColorRef(std::uint32_t packed);
-    // Black set through SetRgb, so its CMYK is in step (unlike a default colour's).
+    // Black and white set through SetRgb, so their CMYK is in step (unlike a default colour's).
     static CQB_Color Black() { return FromColorRef(0); }
+    static CQB_Color White() { return FromColorRef(0xFFFFFF); }
 
     // Clamps to 0..1, then keeps CMYK in step.
     void SetRgb(double r, double g, double b);

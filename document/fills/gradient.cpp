@@ -79,11 +79,8 @@ struct FileStop {
 
 CQB_VemoGradient::CQB_VemoGradient(bool built_in_flag)
     : id(++g_next_gradient_id), built_in(built_in_flag ? 1 : 0) {
-    CQB_Color black;
-    CQB_Color white;
-    white.SetRgb(1, 1, 1);
-    SetStop(0, black, 1);
-    SetStop(1, white, 1);
+    SetStop(0, CQB_Color(), 1);
+    SetStop(1, CQB_Color::White(), 1);
 }
 
 CQB_VemoGradient::~CQB_VemoGradient() = default;

@@ -6,16 +6,6 @@
 #include "document/fills/pen.h"
 #include "document/objects/object.h"
 
-namespace {
-
-CQB_Color white() {
-    CQB_Color c;
-    c.SetRgb(1, 1, 1);
-    return c;
-}
-
-}  // namespace
-
 CQB_VemoAppearanceStyle::CQB_VemoAppearanceStyle()
     : gradient(std::make_unique<CQB_VemoGradient>(false)) {
     Reset();
@@ -39,7 +29,7 @@ void CQB_VemoAppearanceStyle::Reset() {
     }
     gradient->ClearStops();
     gradient->SetStop(0.0f, CQB_Color::Black(), 1.0f);
-    gradient->SetStop(1.0f, white(), 1.0f);
+    gradient->SetStop(1.0f, CQB_Color::White(), 1.0f);
     stroke_type = 1;
     stroke_color = CQB_Color::Black();
     stroke_alpha = 1.0;

@@ -35,7 +35,7 @@ int consensus(const Children& children, T* out, Get get, Same same) {
     }
     for (std::size_t i = 1; i < children.size(); ++i) {
         T value{};
-        if (std::invoke(get, *children[i], &value) == 2 || !same(*out, value)) {
+        if (std::invoke(get, *children[i], &value) == 2 || !std::invoke(same, *out, value)) {
             return 2;
         }
     }
@@ -59,10 +59,6 @@ bool same_gradient(const CQB_VemoGradient& a, const CQB_VemoGradient& b) {
         }
     }
     return true;
-}
-
-bool same_color(const CQB_Color& a, const CQB_Color& b) {
-    return a.IsEqual(b);
 }
 
 // Consensus over linked objects (gradient, pen, pattern): a later child's link stands in for a
@@ -177,6 +173,15 @@ void move_children(CQB_VemoObject& from, CQB_VemoObject& to) {
 
 bool IsPathText(const CQB_VemoObject* object) {
     return object != nullptr && object->kind == kKindText && object->text_path_link != nullptr;
+}
+
+CQB_VemoObject* FirstChildOfKind(const CQB_VemoObject& parent, std::uint32_t kind) {
+    for (const auto& child : parent.children) {
+        if (child->kind == kind) {
+            return child.get();
+        }
+    }
+    return nullptr;
 }
 
 bool IsTextOnPathPair(const CQB_VemoObject* object) {
@@ -334,7 +339,7 @@ void CQB_VemoObjectGroup_Base::SwapFillAndStroke() {
 }
 
 int CQB_VemoObjectGroup_Base::GetFillColor(CQB_Color* out) const {
-    return consensus(children, out, &CQB_VemoObject::GetFillColor, same_color);
+    return consensus(children, out, &CQB_VemoObject::GetFillColor, &CQB_Color::IsEqual);
 }
 
 void CQB_VemoObjectGroup_Base::SetFillColor(const CQB_Color& color) {
@@ -350,7 +355,7 @@ void CQB_VemoObjectGroup_Base::SetFillType(std::uint32_t type) {
 }
 
 int CQB_VemoObjectGroup_Base::GetStrokeColor(CQB_Color* out) const {
-    return consensus(children, out, &CQB_VemoObject::GetStrokeColor, same_color);
+    return consensus(children, out, &CQB_VemoObject::GetStrokeColor, &CQB_Color::IsEqual);
 }
 
 void CQB_VemoObjectGroup_Base::SetStrokeColor(const CQB_Color& color) {
@@ -1075,15 +1080,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroupPath::NewInstance() const {
 }
 
 CQB_VemoObject* CQB_VemoObjectGroupPath::GetText() const {
-    if (children.size() != 2) {
-        return nullptr;
-    }
-    for (const auto& child : children) {
-        if (child->kind == kKindText) {
-            return child.get();
-        }
-    }
-    return nullptr;
+    return children.size() == 2 ? FirstChildOfKind(*this, kKindText) : nullptr;
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectGroupPath::Duplicate(

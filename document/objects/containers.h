@@ -222,3 +222,5 @@ public:
 bool IsPathText(const CQB_VemoObject* object);
 // A text-on-path group by content: two children, one of them a path text.
 bool IsTextOnPathPair(const CQB_VemoObject* object);
+// The first child of that kind; null when there is none.
+CQB_VemoObject* FirstChildOfKind(const CQB_VemoObject& parent, std::uint32_t kind);

@@ -387,6 +387,10 @@ public:
     virtual CQB_VemoObject* FindChildById(std::uint32_t child_id, int* index_out) const;
     virtual int IndexOfChildPlain(const CQB_VemoObject* child) const;
     virtual bool IsAncestorOf(const CQB_VemoObject* other) const;
+    // This object is `top` or lies below it, found by walking up.
+    bool IsWithin(const CQB_VemoObject* top) const;
+    // Every node of the object and of its descendants is a finite point.
+    bool HasFiniteNodes() const;
 
     virtual int GetAuxMode(std::int32_t* out) const;
     virtual void SetRotationCenter(double x, double y);

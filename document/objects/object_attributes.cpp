@@ -6,14 +6,6 @@
 #include "document/objects/derived_settings.h"
 #include "document/objects/object.h"
 
-namespace {
-
-bool same_color(const CQB_Color& a, const CQB_Color& b) {
-    return a.model == b.model && !a.IsDifferent(b);
-}
-
-}  // namespace
-
 // Fill.
 
 int CQB_VemoObject::GetFillType(std::uint32_t* out) const {
@@ -53,7 +45,7 @@ int CQB_VemoObject::GetFillColor(CQB_Color* out) const {
 }
 
 void CQB_VemoObject::SetFillColor(const CQB_Color& color) {
-    if (same_color(color, fill_color)) {
+    if (color.IsEqual(fill_color)) {
         return;
     }
     MarkModified();
@@ -139,7 +131,7 @@ int CQB_VemoObject::GetStrokeColor(CQB_Color* out) const {
 }
 
 void CQB_VemoObject::SetStrokeColor(const CQB_Color& color) {
-    if (same_color(color, stroke_color)) {
+    if (color.IsEqual(stroke_color)) {
         return;
     }
     MarkModified();
@@ -397,7 +389,7 @@ void CQB_VemoObject::SetToolData(std::unique_ptr<tarnix::document::CutToolData> 
 }
 
 void CQB_VemoObject::SetLayerColor(const CQB_Color& color) {
-    if (!same_color(color, layer_color)) {
+    if (!color.IsEqual(layer_color)) {
         ++g_change_counter;
         layer_color = color;
     }

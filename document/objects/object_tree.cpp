@@ -1,5 +1,6 @@
 // The object tree: inserting, removing, reordering and finding children, and the collectors.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -295,6 +296,27 @@ bool CQB_VemoObject::IsAncestorOf(const CQB_VemoObject* other) const {
         }
     }
     return false;
+}
+
+bool CQB_VemoObject::IsWithin(const CQB_VemoObject* top) const {
+    for (const CQB_VemoObject* up = this; up != nullptr; up = up->parent) {
+        if (up == top) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CQB_VemoObject::HasFiniteNodes() const {
+    for (const auto& sub_path : path_list.subPaths) {
+        for (const auto& node : sub_path->nodes) {
+            if (!std::isfinite(node->x) || !std::isfinite(node->y)) {
+                return false;
+            }
+        }
+    }
+    return std::all_of(children.begin(), children.end(),
+                       [](const auto& child) { return child->HasFiniteNodes(); });
 }
 
 void CQB_VemoObject::SetParent(CQB_VemoObject* new_parent) {

@@ -58,16 +58,6 @@ void refresh_top_container(CQB_VemoObject* object) {
     }
 }
 
-// Whether `object` hangs from `top`; every object on the way must still be alive.
-bool reaches(const CQB_VemoObject* object, const CQB_VemoObject* top) {
-    for (const CQB_VemoObject* up = object; up != nullptr; up = up->parent) {
-        if (up == top) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Deletes an object, or its text-on-path pair, and the groups and layers it leaves empty. With
 // an undo action the action keeps what left the tree; otherwise `gone_list`, when given, does.
 bool delete_from_tree(CQB_VemoObject* object, tarnix::document::FontUseList* fonts,
@@ -442,7 +432,7 @@ void CQB_VemoPage::DeleteObjects(tarnix::document::FontUseList* fonts,
     // be checked against the root before it is deleted.
     std::vector<std::unique_ptr<CQB_VemoObject>> gone;
     for (CQB_VemoObject* object : chosen) {
-        if (reaches(object, root.get())) {
+        if (object->IsWithin(root.get())) {
             delete_from_tree(object, fonts, undo, &gone);
         }
     }

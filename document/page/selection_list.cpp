@@ -55,22 +55,6 @@ void CQB_VemoNodeSelection::ClearNodeFlags() {
 
 namespace {
 
-bool is_text_on_path_group(const CQB_VemoObject* object) {
-    if (object == nullptr || object->children.size() != 2) {
-        return false;
-    }
-    return IsPathText(object->children[0].get()) || IsPathText(object->children[1].get());
-}
-
-CQB_VemoObject* text_of_pair(const CQB_VemoObject* object) {
-    for (const auto& child : object->children) {
-        if (child->kind == kKindText) {
-            return child.get();
-        }
-    }
-    return nullptr;
-}
-
 CQB_VemoObject* top_level_of(CQB_VemoObject* object) {
     if (object->parent == nullptr || object->parent->kind == kKindRoot) {
         return object;
@@ -312,18 +296,18 @@ bool CQB_VemoSelectionList::AllTextual() const {
         return false;
     }
     return std::all_of(objects.begin(), objects.end(), [](const CQB_VemoObject* o) {
-        return o->kind == kKindText || is_text_on_path_group(o);
+        return o->kind == kKindText || IsTextOnPathPair(o);
     });
 }
 
 bool CQB_VemoSelectionList::AllTextOnPath() const {
-    return !objects.empty() && std::all_of(objects.begin(), objects.end(), is_text_on_path_group);
+    return !objects.empty() && std::all_of(objects.begin(), objects.end(), IsTextOnPathPair);
 }
 
 bool CQB_VemoSelectionList::CanUngroup() const {
     return std::any_of(objects.begin(), objects.end(), [](const CQB_VemoObject* o) {
         return (o->kind == kKindGroup || o->kind == 4 || o->kind == kKindText) &&
-               !is_text_on_path_group(o);
+               !IsTextOnPathPair(o);
     });
 }
 
@@ -430,10 +414,10 @@ void CQB_VemoSelectionList::DrawSelected(CQB_DrawContext& ctx, std::uint32_t fla
     CQB_Color green;
     green.green = 1;
     for (CQB_VemoObject* member : objects) {
-        const bool marks = member->kind == kKindShape || is_text_on_path_group(member);
+        const bool marks = member->kind == kKindShape || IsTextOnPathPair(member);
         std::uint32_t own = marks ? flags : (flags & ~DRAW_NODE_MARKS);
-        if (is_text_on_path_group(member) && (flags & DRAW_NODE_MARKS)) {
-            if (CQB_VemoObject* text = text_of_pair(member)) {
+        if (IsTextOnPathPair(member) && (flags & DRAW_NODE_MARKS)) {
+            if (CQB_VemoObject* text = FirstChildOfKind(*member, kKindText)) {
                 text->Draw(ctx, DRAW_NODE_MARKS, &green, &member->layer_color);
             }
         }

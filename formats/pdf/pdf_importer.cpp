@@ -65,10 +65,6 @@ bool apply_stroke(CQB_VemoObject& shape, const CQB_VemoPdfDrawState& s) {
     return true;
 }
 
-CQB_Color white() {
-    return packed_colour(0xFFFFFF);
-}
-
 // Inserts without the general insertion's search among the siblings and its bounds refresh.
 void insert_child(CQB_VemoObject& group, std::unique_ptr<CQB_VemoObject> child, std::size_t index) {
     if (group.kind != kKindLayer && group.kind != kKindRoot) {
@@ -102,15 +98,6 @@ std::unique_ptr<CQB_VemoObject> detach(CQB_VemoObject* object) {
         }
     }
     return nullptr;
-}
-
-bool is_within(const CQB_VemoObject* object, const CQB_VemoObject* root) {
-    for (const CQB_VemoObject* o = object; o != nullptr; o = o->parent) {
-        if (o == root) {
-            return true;
-        }
-    }
-    return false;
 }
 
 int clip_depth(const CQB_VemoObject* group, const CQB_VemoObject* page) {
@@ -898,7 +885,7 @@ void CQB_VemoObjectImporterPdf::BeginClip() {
     folder->name.SetUtf8("<ClipPath>");
     if (currentShape != nullptr) {
         currentShape->SetFillType(kFillColor);
-        currentShape->SetFillColor(white());
+        currentShape->SetFillColor(CQB_Color::White());
         currentShape->SetFillAlpha(1.0);
         currentShape->SetStrokeType(kStrokeNone);
         clipShape_ = currentShape;
@@ -940,15 +927,15 @@ void CQB_VemoObjectImporterPdf::EndSoftMask() {
 
 void CQB_VemoObjectImporterPdf::forget(CQB_VemoObject* object) {
     for (auto& s : drawStates) {
-        if (s->clipGroup != nullptr && is_within(s->clipGroup, object)) {
+        if (s->clipGroup != nullptr && s->clipGroup->IsWithin(object)) {
             s->clipGroup = nullptr;
             s->clipFolder = nullptr;
         }
-        if (s->clipFolder != nullptr && is_within(s->clipFolder, object)) {
+        if (s->clipFolder != nullptr && s->clipFolder->IsWithin(object)) {
             s->clipFolder = nullptr;
         }
     }
-    std::erase_if(dashes_, [object](const auto& d) { return is_within(d.first, object); });
+    std::erase_if(dashes_, [object](const auto& d) { return d.first->IsWithin(object); });
 }
 
 void CQB_VemoObjectImporterPdf::PaintShading(const CQB_PDFParser_Gradient& record) {
@@ -1006,7 +993,7 @@ void CQB_VemoObjectImporterPdf::PaintShading(const CQB_PDFParser_Gradient& recor
     if (!group->children.empty()) {
         CQB_VemoObject& first = *group->children.front();
         first.SetFillType(kFillColor);
-        first.SetFillColor(white());
+        first.SetFillColor(CQB_Color::White());
         first.SetStrokeType(kStrokeNone);
     }
     // The clip group and each clipping ancestor in turn become masks.

@@ -42,12 +42,6 @@ svgtk::CQB_SvgStyle::Rgb rgb_of(CQB_Color colour) {
             static_cast<std::uint8_t>((packed >> 16) & 0xFF)};
 }
 
-CQB_Color white() {
-    CQB_Color colour;
-    colour.SetRgb(1, 1, 1);
-    return colour;
-}
-
 // Path commands of the SVG writer from the base's sub-path walk.
 class PathCommands final : public ExportPathSink {
 public:
@@ -188,7 +182,7 @@ bool CQB_VemoObjectExporterSvg::Export(CQB_VemoDocument* doc, CQB_VemoPage* pg,
     const bool compat = compatible();
     expandDashes = skipImages = patternAsBlack = gradientAsSolid = noClipping = fillUnfilled =
         compat;
-    unfilledColor = white();
+    unfilledColor = CQB_Color::White();
     double width = 0;
     double height = 0;
     GetPageSizeInches(*document, width, height);
@@ -216,7 +210,7 @@ bool CQB_VemoObjectExporterSvg::ExportObjects(CQB_VemoDocument* doc, CQB_VemoPag
     }
     begin(doc, pg, opts, nullptr);
     expandDashes = skipImages = fillUnfilled = compatible();
-    unfilledColor = white();
+    unfilledColor = CQB_Color::White();
     double width = 0;
     double height = 0;
     GetPageSizeInches(*document, width, height);

@@ -82,22 +82,6 @@ bool has_distinct_anchors(const CQB_VemoSubPath& s) {
     return false;
 }
 
-bool all_finite(const CQB_VemoObject& o) {
-    for (const auto& s : o.path_list.subPaths) {
-        for (const auto& n : s->nodes) {
-            if (!std::isfinite(n->x) || !std::isfinite(n->y)) {
-                return false;
-            }
-        }
-    }
-    for (const auto& c : o.children) {
-        if (!all_finite(*c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Removes the leaves that carry a coordinate that is not finite; answers how many.
 int drop_non_finite(CQB_VemoObject& group) {
     int dropped = 0;
@@ -105,7 +89,7 @@ int drop_non_finite(CQB_VemoObject& group) {
         CQB_VemoObject* child = group.children[i].get();
         if (!child->children.empty()) {
             dropped += drop_non_finite(*child);
-        } else if (!all_finite(*child)) {
+        } else if (!child->HasFiniteNodes()) {
             group.TakeChild(child).reset();
             ++dropped;
         }

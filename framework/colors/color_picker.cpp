@@ -68,13 +68,6 @@ constexpr ModeRows kModes[3] = {
     {{L"R:", L"G:", L"B:", L""}, {255, 255, 255, 0}},
 };
 
-CQB_Color white() {
-    CQB_Color c;
-    c.SetRgb(1, 1, 1);
-    c.model = CQB_Color::kModelRgb;
-    return c;
-}
-
 int percent(double v) {
     return static_cast<int>(v * 100 + 0.5);
 }
@@ -242,7 +235,7 @@ CQB_ColorPickerDialog::CQB_ColorPickerDialog()
       new_box_(this),
       models_(this),
       swatches_(this) {
-    own_record_.color = white();
+    own_record_.color = CQB_Color::White();
     own_record_.mode = 2;
     for (int k = 0; k < 16; ++k) {
         custom_[k] = std::make_unique<CQB_ControlColorPickerColorBoxCustom>(this, k + 1);
