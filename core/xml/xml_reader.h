@@ -109,6 +109,7 @@ _xmlNode* xml_first_child_named(_xmlNode* parent, const char* name);
 int xml_element_depth(_xmlNode* element);
 // The attribute as a node CQB_XmlNode reads; null when the element lacks it or is no element.
 _xmlNode* xml_attribute_node(_xmlNode* element, const char* name);
+// True when the element has the attribute, empty or not.
 inline bool xml_has_attribute(_xmlNode* element, const char* name) {
     return xml_attribute_node(element, name) != nullptr;
 }

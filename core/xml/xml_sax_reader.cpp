@@ -190,7 +190,7 @@ void CQB_XmlReaderSAX::on_end(void* user, const char* name) {
     if (stack.empty()) {
         return;
     }
-    const CQB_WString closing = [&] { return CQB_WString::FromUtf8(name); }();
+    const CQB_WString closing = CQB_WString::FromUtf8(name);
     auto same_name = [&](const CQB_XmlSaxElement& e) {
         return std::wcscmp(e.GetName().c_str(), closing.c_str()) == 0;
     };

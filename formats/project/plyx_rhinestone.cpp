@@ -105,7 +105,7 @@ bool CQB_VemoPlyxV5::ReadRhinestone(CQB_VemoRhinestoneSettings& s, _xmlNode* ele
         return true;
     }
     CQB_WString name;
-    if (tarnix::formats::xml_attribute(element, "name", name)) {
+    if (xml_attribute(element, "name", name)) {
         s.stone = set->Find(name.c_str() != nullptr ? name.c_str() : L"");
     }
     read_flag(element, "outline", s.outline);

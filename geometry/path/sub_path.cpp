@@ -376,8 +376,7 @@ void CQB_VemoSubPath::Close() {
     }
     if (std::hypot(end->x - start->x, end->y - start->y) > kCloseDistance) {
         auto closing = make_node(start->x, start->y);
-        closing->x0 = start->x0;
-        closing->y0 = start->y0;
+        closing->TakePositionOf(*start);
         AppendNode(std::move(closing));
     } else {
         end->TakePositionOf(*start);
