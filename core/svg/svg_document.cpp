@@ -48,24 +48,6 @@ bool is_name_char(std::uint32_t c) {
            c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-void append_utf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 void append_reference(std::string& out, std::uint32_t c) {
     char buf[16];
     const int n = std::snprintf(buf, sizeof buf, "&#x%02x;", static_cast<unsigned>(c));
@@ -236,7 +218,7 @@ void CQB_SvgDocument::WriteEscaped(const wchar_t* text) {
         if (c & 0x80) {
             append_reference(out, c);
         } else {
-            append_utf8(out, c);
+            tarnix::platform::append_utf8(c, out);
         }
     }
     WriteRaw(out);

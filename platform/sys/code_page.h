@@ -1,6 +1,7 @@
 // Conversions between wide text and the byte encodings that files and peers use.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,9 @@ std::string wide_to_ansi(std::wstring_view wide);
 // UTF-8 when the bytes are, else the ANSI code page: names and system texts of unknown encoding
 // stay readable rather than vanishing.
 std::wstring utf8_or_ansi_to_wide(std::string_view bytes);
+
+// One code point appended as UTF-8, unchecked: surrogates encode as three bytes, and the caller
+// keeps the value at or below U+10FFFF.
+void append_utf8(std::uint32_t code_point, std::string& out);
 
 }  // namespace tarnix::platform

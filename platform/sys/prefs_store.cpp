@@ -1,6 +1,7 @@
 // The preferences files behind the settings store, their text form, locking and atomic saving.
 #include "platform/sys/prefs_store.h"
 
+#include "platform/sys/code_page.h"
 #include "platform/sys/files.h"
 #include "platform/sys/hex_digit.h"
 #include "platform/sys/text_case.h"
@@ -106,24 +107,6 @@ bool utf8_decode(std::string_view in, std::wstring& out) {
     return true;
 }
 
-void utf8_append(std::uint32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // Quoted text: printable characters as UTF-8, the rest escaped.
 void append_quoted(std::wstring_view text, std::string& out) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -155,7 +138,7 @@ void append_quoted(std::wstring_view text, std::string& out) {
                     out.push_back(kHex[cp >> 4]);
                     out.push_back(kHex[cp & 15]);
                 } else {
-                    utf8_append(cp, out);
+                    append_utf8(cp, out);
                 }
         }
     }
@@ -586,7 +569,7 @@ std::string prefs_file_for_key(PrefsRoot root, std::wstring_view sub_key) {
         }
         path += '/';
         for (wchar_t c : p) {
-            utf8_append(
+            append_utf8(
                 static_cast<std::uint32_t>(c) > 0x10FFFF ? 0xFFFD : static_cast<std::uint32_t>(c),
                 path);
         }

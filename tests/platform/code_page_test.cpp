@@ -115,6 +115,21 @@ TEST(CodePage, ValueFormsMatchTheOutParameterForms) {
     EXPECT_EQ(wide_to_utf8(std::wstring(1, wchar_t(0xD800))), "");
 }
 
+// One code point at a time gives iconv's bytes at each length's edges; a surrogate still
+// encodes, as three bytes.
+TEST(CodePage, AppendedCodePointsMatchTheConverter) {
+    for (const std::uint32_t code_point : {0x0u, 0x41u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0x20ACu,
+                                           0xFFFDu, 0x10000u, 0x1F600u, 0x10FFFFu}) {
+        std::string appended = "x";
+        append_utf8(code_point, appended);
+        EXPECT_EQ(appended, "x" + wide_to_utf8(std::wstring(1, wchar_t(code_point))))
+            << std::hex << code_point;
+    }
+    std::string surrogate;
+    append_utf8(0xD800, surrogate);
+    EXPECT_EQ(surrogate, "\xED\xA0\x80");
+}
+
 // Names of unknown encoding read as UTF-8 when they are, else byte by byte in the ANSI page.
 TEST(CodePage, Utf8OrAnsiKeepsEveryNameReadable) {
     EXPECT_EQ(utf8_or_ansi_to_wide("\xC3\xA9t\xC3\xA9"), L"\u00E9t\u00E9");
