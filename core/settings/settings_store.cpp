@@ -961,14 +961,17 @@ void save_with_followers(CQB_PrefsManager& prefs, CQB_AppSettings& s, const Entr
 
 }  // namespace
 
+bool OpenProgramSettings(CQB_PrefsManager& prefs, int access_mode) {
+    return prefs.Open(kProgramSettingsKey, CQB_PrefsManager::kRootUser, access_mode);
+}
+
 bool LoadAppSettings() {
     return LoadAppSettings(GetAppSettings());
 }
 
 bool LoadAppSettings(CQB_AppSettings& settings) {
     CQB_PrefsManager prefs;
-    if (!prefs.Open(kProgramSettingsKey, CQB_PrefsManager::kRootUser,
-                    CQB_PrefsManager::kAccessRead)) {
+    if (!OpenProgramSettings(prefs, CQB_PrefsManager::kAccessRead)) {
         return false;
     }
     for (const Entry& e : kEntries) {
@@ -979,8 +982,7 @@ bool LoadAppSettings(CQB_AppSettings& settings) {
 
 bool SaveAppSettings(CQB_AppSettings& settings) {
     CQB_PrefsManager prefs;
-    if (!prefs.Open(kProgramSettingsKey, CQB_PrefsManager::kRootUser,
-                    CQB_PrefsManager::kAccessWrite)) {
+    if (!OpenProgramSettings(prefs, CQB_PrefsManager::kAccessWrite)) {
         return false;
     }
     for (const wchar_t* name : kSaveFirst) {

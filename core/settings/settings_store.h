@@ -10,6 +10,8 @@ class CQB_WString;
 
 // The program's key, under the user's settings.
 inline constexpr const wchar_t* kProgramSettingsKey = L"SOFTWARE\\Holvane\\Tarnix2";
+// Opens that key with a CQB_PrefsManager access mode; false when it cannot be opened.
+bool OpenProgramSettings(CQB_PrefsManager& prefs, int access_mode);
 
 // Fills the record from the store; false (record untouched) when the key cannot be read.
 bool LoadAppSettings();

@@ -114,8 +114,7 @@ bool IsLanguageTableCode(const std::wstring& code) {
 
 bool ReadLanguageCode(CQB_AppSettings& settings) {
     CQB_PrefsManager prefs;
-    if (!prefs.Open(kProgramSettingsKey, CQB_PrefsManager::kRootUser,
-                    CQB_PrefsManager::kAccessRead)) {
+    if (!OpenProgramSettings(prefs, CQB_PrefsManager::kAccessRead)) {
         return false;
     }
     CQB_WString code;
@@ -179,8 +178,7 @@ bool SaveAppPaths() {
 
 bool SaveAppPaths(const CQB_AppSettings& settings) {
     CQB_PrefsManager prefs;
-    if (!prefs.Open(kProgramSettingsKey, CQB_PrefsManager::kRootUser,
-                    CQB_PrefsManager::kAccessWrite)) {
+    if (!OpenProgramSettings(prefs, CQB_PrefsManager::kAccessWrite)) {
         return false;
     }
     prefs.WriteString(L"app_path", settings.app_path.GetPath().c_str());
@@ -190,8 +188,7 @@ bool SaveAppPaths(const CQB_AppSettings& settings) {
 
 void ReadAccountCredentials(CQB_AppSettings& settings, int account) {
     CQB_PrefsManager prefs;
-    if (!prefs.Open(kProgramSettingsKey, CQB_PrefsManager::kRootUser,
-                    CQB_PrefsManager::kAccessRead)) {
+    if (!OpenProgramSettings(prefs, CQB_PrefsManager::kAccessRead)) {
         return;
     }
     const bool first = account != 2;
@@ -311,8 +308,7 @@ bool InitCutterCatalogAndPluginFolder(CQB_AppSettings& settings) {
     const bool stamped =
         tarnix::platform::file_modified_time(settings.init_cutter_path.GetPathUtf8(), stamp);
     CQB_PrefsManager prefs;
-    const bool store_open = prefs.Open(kProgramSettingsKey, CQB_PrefsManager::kRootUser,
-                                       CQB_PrefsManager::kAccessReadWrite);
+    const bool store_open = OpenProgramSettings(prefs, CQB_PrefsManager::kAccessReadWrite);
     std::int64_t applied = 0;
     if (store_open && stamped && prefs.ReadQword(kInitCutterAppliedValue, applied) &&
         applied == stamp) {

@@ -46,8 +46,7 @@ bool LoadStoredSignIn(int kind, CQB_StoredSignIn& out) {
     out = CQB_StoredSignIn();
     const KindNames names = names_of(kind);
     CQB_PrefsManager prefs;
-    if (!prefs.Open(kProgramSettingsKey, CQB_PrefsManager::kRootUser,
-                    CQB_PrefsManager::kAccessRead)) {
+    if (!OpenProgramSettings(prefs, CQB_PrefsManager::kAccessRead)) {
         return false;
     }
     if (!prefs.ReadString(names.user, out.user_name)) {
@@ -79,8 +78,7 @@ bool SaveStoredSignIn(int kind, const CQB_WString& user_name, const CQB_WString&
                       const std::vector<std::uint8_t>* record) {
     const KindNames names = names_of(kind);
     CQB_PrefsManager prefs;
-    if (!prefs.Open(kProgramSettingsKey, CQB_PrefsManager::kRootUser,
-                    CQB_PrefsManager::kAccessReadWrite)) {
+    if (!OpenProgramSettings(prefs, CQB_PrefsManager::kAccessReadWrite)) {
         return false;
     }
     tarnix::platform::SecretStore& secrets = tarnix::platform::secret_store();

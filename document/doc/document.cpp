@@ -269,6 +269,12 @@ bool CQB_VemoDocument::DeletePageWithUndo(CQB_VemoPage* page,
     return true;
 }
 
+CQB_VemoPage* CQB_VemoDocument::AppendCurrentPage(std::unique_ptr<CQB_VemoPage> page) {
+    pages.push_back(std::move(page));
+    current_page = pages.back().get();
+    return current_page;
+}
+
 bool CQB_VemoDocument::MovePage(std::int32_t from, std::int32_t to) {
     if (from < 0 || from >= static_cast<std::int32_t>(pages.size())) {
         return false;

@@ -132,6 +132,8 @@ public:
     // The page at `from` ends just before the one that stood at `to` (last for the count); true
     // only when the order changed.
     bool MovePage(std::int32_t from, std::int32_t to);
+    // Appends the page and makes it current.
+    CQB_VemoPage* AppendCurrentPage(std::unique_ptr<CQB_VemoPage> page);
 
     // Media sizes: each side from 1000 to the largest media width or length (thousandths);
     // false and nothing changed otherwise. The material takes the mat size.

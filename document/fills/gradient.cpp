@@ -75,6 +75,25 @@ struct FileStop {
     double opacity;
 };
 
+// Stops stay sorted by offset; one of equal offset goes after those already there.
+CQB_VemoGradientStop* add_in_order(std::vector<std::unique_ptr<CQB_VemoGradientStop>>& stops,
+                                   std::unique_ptr<CQB_VemoGradientStop> stop) {
+    CQB_VemoGradientStop* added = stop.get();
+    stops.push_back(std::move(stop));
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const auto& a, const auto& b) { return a->offset < b->offset; });
+    return added;
+}
+
+// The current and drawn points from the base ones, untransformed.
+void place_at_base(CQB_VemoGradient& g) {
+    g.start = g.start_drawn = g.base_start;
+    g.end = g.end_drawn = g.base_end;
+    g.end_radius = g.end_radius_drawn = g.base_end_radius;
+    g.start_radius = g.start_radius_drawn = g.base_start_radius;
+    g.matrix = CQB_Matrix3x3{};
+}
+
 }  // namespace
 
 CQB_VemoGradient::CQB_VemoGradient(bool built_in_flag)
@@ -155,11 +174,7 @@ CQB_VemoGradientStop* CQB_VemoGradient::SetStop(float offset, const CQB_Color& c
     stop->offset = offset;
     stop->color = color;
     stop->opacity = opacity;
-    CQB_VemoGradientStop* added = stop.get();
-    stops.push_back(std::move(stop));
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const auto& a, const auto& b) { return a->offset < b->offset; });
-    return added;
+    return add_in_order(stops, std::move(stop));
 }
 
 CQB_VemoGradientStop* CQB_VemoGradient::InsertStopAt(float position) {
@@ -210,11 +225,7 @@ CQB_VemoGradientStop* CQB_VemoGradient::InsertStopAt(float position) {
             }
         }
     }
-    CQB_VemoGradientStop* added = stop.get();
-    stops.push_back(std::move(stop));
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const auto& a, const auto& b) { return a->offset < b->offset; });
-    return added;
+    return add_in_order(stops, std::move(stop));
 }
 
 CQB_VemoGradientStop* CQB_VemoGradient::RemoveStop(const CQB_VemoGradientStop* stop) {
@@ -260,11 +271,7 @@ void CQB_VemoGradient::FitToBounds(double x1, double y1, double x2, double y2) {
         base_start = Point{x1, y1 + hh};
         base_end = Point{x2, y1 + hh};
     }
-    start = start_drawn = base_start;
-    end = end_drawn = base_end;
-    end_radius = end_radius_drawn = base_end_radius;
-    start_radius = start_radius_drawn = base_start_radius;
-    matrix = CQB_Matrix3x3{};
+    place_at_base(*this);
 }
 
 void CQB_VemoGradient::FitToIntRect(std::int32_t x1, std::int32_t y1, std::int32_t x2,
@@ -282,11 +289,7 @@ void CQB_VemoGradient::FitToIntRect(std::int32_t x1, std::int32_t y1, std::int32
         base_start = Point{static_cast<double>(x1), cy};
         base_end = Point{static_cast<double>(x2), cy};
     }
-    start = start_drawn = base_start;
-    end = end_drawn = base_end;
-    end_radius = end_radius_drawn = base_end_radius;
-    start_radius = start_radius_drawn = base_start_radius;
-    matrix = CQB_Matrix3x3{};
+    place_at_base(*this);
 }
 
 void CQB_VemoGradient::SetAxis(double x1, double y1, double x2, double y2) {
@@ -484,10 +487,8 @@ bool read_gradient_preset(const void* bytes, std::size_t size, CQB_VemoGradient&
         if (!tarnix::core::xml_is_element(element, "gradient")) {
             continue;
         }
-        if (xmlNodePtr attr = tarnix::core::xml_attribute_node(element, "name")) {
+        if (tarnix::core::xml_attribute(element, "name", read_name)) {
             has_name = true;
-            read_name.Set(L"");
-            CQB_XmlNode(attr).GetText(read_name);
         }
         if (xmlNodePtr attr = tarnix::core::xml_attribute_node(element, "type")) {
             CQB_WString type_text;

@@ -49,10 +49,7 @@ bool CQB_VemoPen::ReadXml(const CQB_XmlNode& node) {
     color.red = channel_of(element, "r");
     color.green = channel_of(element, "g");
     color.blue = channel_of(element, "b");
-    if (xmlNodePtr attr = tarnix::core::xml_attribute_node(element, "name")) {
-        name.Set(L"");
-        CQB_XmlNode(attr).GetText(name);
-    }
+    tarnix::core::xml_attribute(element, "name", name);
     return true;
 }
 

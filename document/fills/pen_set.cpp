@@ -65,10 +65,7 @@ void CQB_VemoPenSet::ReadXml(const CQB_XmlNode& node) {
     if (element == nullptr) {
         return;
     }
-    if (xmlNodePtr attr = tarnix::core::xml_attribute_node(element, "name")) {
-        name.Set(L"");
-        CQB_XmlNode(attr).GetText(name);
-    }
+    tarnix::core::xml_attribute(element, "name", name);
     if (xmlNodePtr attr = tarnix::core::xml_attribute_node(element, "lock")) {
         locked = CQB_XmlNode(attr).GetBool() ? 1 : 0;
     }

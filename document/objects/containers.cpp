@@ -184,6 +184,17 @@ CQB_VemoObject* FirstChildOfKind(const CQB_VemoObject& parent, std::uint32_t kin
     return nullptr;
 }
 
+void InsertImportedChild(CQB_VemoObject& group, std::unique_ptr<CQB_VemoObject> child,
+                         std::size_t index) {
+    if (group.kind != kKindLayer && group.kind != kKindRoot) {
+        child->SetLayerColor(group.layer_color);
+    }
+    child->SetParent(&group);
+    index = std::min(index, group.children.size());
+    group.children.insert(group.children.begin() + static_cast<std::ptrdiff_t>(index),
+                          std::move(child));
+}
+
 bool IsTextOnPathPair(const CQB_VemoObject* object) {
     return object != nullptr && object->children.size() == 2 &&
            (IsPathText(object->children[0].get()) || IsPathText(object->children[1].get()));
@@ -700,12 +711,7 @@ double CQB_VemoObjectGroup::GetHeight() const {
 }
 
 void CQB_VemoObjectGroup::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
-    CQB_Matrix3x3 product = transform;
-    product.Multiply(m);
-    for (const auto& child : children) {
-        child->ApplyMatrix(product, flags);
-    }
-    transform = transform_b = transform_c = transform_d = CQB_Matrix3x3{};
+    ApplyMatrixToChildren(m, flags);
 }
 
 void CQB_VemoObjectGroup::RotateSkew(double angle_a, double angle_b, double cx, double cy,

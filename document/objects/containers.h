@@ -224,3 +224,11 @@ bool IsPathText(const CQB_VemoObject* object);
 bool IsTextOnPathPair(const CQB_VemoObject* object);
 // The first child of that kind; null when there is none.
 CQB_VemoObject* FirstChildOfKind(const CQB_VemoObject& parent, std::uint32_t kind);
+// An importer's insertion, without the general one's search among the siblings and its bounds
+// refresh, both linear in the sibling count; the importer refreshes a group's bounds when the
+// group ends. An index past the end appends.
+void InsertImportedChild(CQB_VemoObject& group, std::unique_ptr<CQB_VemoObject> child,
+                         std::size_t index);
+inline void AppendImportedChild(CQB_VemoObject& group, std::unique_ptr<CQB_VemoObject> child) {
+    InsertImportedChild(group, std::move(child), group.children.size());
+}

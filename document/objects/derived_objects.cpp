@@ -67,6 +67,14 @@ DerivedObjectBuilders default_builders() {
     return builders;
 }
 
+// The old layout goes first: a failed build leaves none.
+void rebuild_rhinestones(CQB_VemoObject& object) {
+    object.rhinestone_object.reset();
+    if (const auto& builder = derived_object_builders().rhinestone) {
+        object.rhinestone_object = builder(object, *object.rhinestone_settings);
+    }
+}
+
 }  // namespace
 
 DerivedObjectBuilders& derived_object_builders() {
@@ -144,11 +152,7 @@ bool SetRhinestoneSettings(CQB_VemoObject& object, const CQB_VemoRhinestoneSetti
     RemoveDerivedObjects(object, kDerivedAllButRhinestone);
     object.rhinestone_settings = std::make_unique<CQB_VemoRhinestoneSettings>(*settings);
     if (build) {
-        object.rhinestone_object.reset();
-        const auto& builder = derived_object_builders().rhinestone;
-        if (builder) {
-            object.rhinestone_object = builder(object, *object.rhinestone_settings);
-        }
+        rebuild_rhinestones(object);
         return object.rhinestone_object != nullptr;
     }
     return true;
@@ -170,11 +174,7 @@ void UpdateRhinestoneObject(CQB_VemoObject& object, std::uint32_t flags) {
         return;
     }
     // Laid out afresh from the owner's settings: they may have changed since the last layout.
-    object.rhinestone_object.reset();
-    const auto& builder = derived_object_builders().rhinestone;
-    if (builder) {
-        object.rhinestone_object = builder(object, *object.rhinestone_settings);
-    }
+    rebuild_rhinestones(object);
 }
 
 bool SetLatticeSettings(CQB_VemoObject& object, const CQB_VemoLatticeSettings* settings,

@@ -510,6 +510,9 @@ public:
     virtual void FlipHorizontal(bool about_x, double x);
     virtual void FlipVertical(bool about_y, double y);
     virtual void ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags);
+    // The container's form of ApplyMatrix: the own transform times m goes down to the children,
+    // and the own transforms reset.
+    void ApplyMatrixToChildren(const CQB_Matrix3x3& m, std::uint32_t flags);
     virtual void ApplyIdentity(std::uint32_t flags);
     virtual void ApplyIdentityToTopContainer(std::uint32_t flags);
     virtual void SetTransform(const CQB_Matrix3x3& m, std::uint32_t flags);

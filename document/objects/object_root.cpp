@@ -104,10 +104,5 @@ bool CQB_VemoObjectRoot::Draw(CQB_DrawContext& ctx, std::uint32_t flags, const C
 }
 
 void CQB_VemoObjectRoot::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
-    CQB_Matrix3x3 product = transform;
-    product.Multiply(m);
-    for (const auto& child : children) {
-        child->ApplyMatrix(product, flags);
-    }
-    transform = transform_b = transform_c = transform_d = CQB_Matrix3x3{};
+    ApplyMatrixToChildren(m, flags);
 }

@@ -215,6 +215,15 @@ void CQB_VemoObject::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
     }
 }
 
+void CQB_VemoObject::ApplyMatrixToChildren(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    CQB_Matrix3x3 product = transform;
+    product.Multiply(m);
+    for (const auto& child : children) {
+        child->ApplyMatrix(product, flags);
+    }
+    transform = transform_b = transform_c = transform_d = CQB_Matrix3x3{};
+}
+
 void CQB_VemoObject::ApplyIdentity(std::uint32_t flags) {
     ApplyMatrix(CQB_Matrix3x3{}, flags);
 }

@@ -143,39 +143,39 @@ bool CQB_VemoObjectPath::PointAtDistance(double distance, CQB_Point<double>* poi
         return false;
     }
     double sum = 0;
-    for (std::size_t i = 1; i < nodes.size(); ++i) {
-        const double length = segment_length(*nodes[i - 1], *nodes[i]);
+    // One segment further along; true when the distance falls on it.
+    const auto step = [&](const CQB_VemoPathNode& from, const CQB_VemoPathNode& to) {
+        const double length = segment_length(from, to);
         sum += length;
         if (sum > distance) {
-            *point = along(*nodes[i - 1], *nodes[i], length, distance - (sum - length));
-            *direction = {nodes[i]->x, nodes[i]->y};
+            *point = along(from, to, length, distance - (sum - length));
+            *direction = {to.x, to.y};
             return true;
         }
+        return false;
+    };
+    const auto walk_nodes = [&] {
+        for (std::size_t i = 1; i < nodes.size(); ++i) {
+            if (step(*nodes[i - 1], *nodes[i])) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (walk_nodes()) {
+        return true;
     }
     const CQB_VemoPathNode& first = *nodes.front();
     const CQB_VemoPathNode& last = *nodes.back();
     // Later passes of a wrapping walk start with the segment from the last node to the first.
-    const double closing = segment_length(last, first);
-    const double cycle = sum + closing;
+    const double cycle = sum + segment_length(last, first);
     if (sub_path.closed && wraps && cycle > 0) {
         if (distance - sum >= cycle) {
             sum += std::floor((distance - sum) / cycle) * cycle;
         }
         for (std::size_t pass = 0; pass < 2; ++pass) {
-            sum += closing;
-            if (sum > distance) {
-                *point = along(last, first, closing, distance - (sum - closing));
-                *direction = {first.x, first.y};
+            if (step(last, first) || walk_nodes()) {
                 return true;
-            }
-            for (std::size_t i = 1; i < nodes.size(); ++i) {
-                const double length = segment_length(*nodes[i - 1], *nodes[i]);
-                sum += length;
-                if (sum > distance) {
-                    *point = along(*nodes[i - 1], *nodes[i], length, distance - (sum - length));
-                    *direction = {nodes[i]->x, nodes[i]->y};
-                    return true;
-                }
             }
         }
     }

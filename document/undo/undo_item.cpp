@@ -64,22 +64,30 @@ CQB_VemoObject* UndoProjectPass::FindObject(CQB_VemoPage& page, std::int32_t id)
 
 namespace {
 
-// Depth first in child order, so that the first object of an id wins as in a tree search.
-void index_subtree(CQB_VemoObject& object,
-                   std::unordered_map<std::uint32_t, CQB_VemoObject*>& index, bool replace) {
+// Depth first in child order, without recursion: trees from files may nest deeply.
+template <typename Visit>
+void each_in_subtree(CQB_VemoObject& object, Visit visit) {
     std::vector<CQB_VemoObject*> stack{&object};
     while (!stack.empty()) {
         CQB_VemoObject* next = stack.back();
         stack.pop_back();
-        if (replace) {
-            index.insert_or_assign(next->GetId(), next);
-        } else {
-            index.emplace(next->GetId(), next);
-        }
+        visit(*next);
         for (auto it = next->children.rbegin(); it != next->children.rend(); ++it) {
             stack.push_back(it->get());
         }
     }
+}
+
+// In child order, so that the first object of an id wins as in a tree search.
+void index_subtree(CQB_VemoObject& object,
+                   std::unordered_map<std::uint32_t, CQB_VemoObject*>& index, bool replace) {
+    each_in_subtree(object, [&](CQB_VemoObject& next) {
+        if (replace) {
+            index.insert_or_assign(next.GetId(), &next);
+        } else {
+            index.emplace(next.GetId(), &next);
+        }
+    });
 }
 
 }  // namespace
@@ -114,18 +122,12 @@ void UndoProjectPass::NoteRemoved(CQB_VemoObject& object) {
     if (found == indexes_.end()) {
         return;
     }
-    std::vector<CQB_VemoObject*> stack{&object};
-    while (!stack.empty()) {
-        CQB_VemoObject* next = stack.back();
-        stack.pop_back();
-        auto entry = found->second.find(next->GetId());
-        if (entry != found->second.end() && entry->second == next) {
-            found->second.erase(entry);
+    each_in_subtree(object, [&index = found->second](CQB_VemoObject& next) {
+        auto entry = index.find(next.GetId());
+        if (entry != index.end() && entry->second == &next) {
+            index.erase(entry);
         }
-        for (const auto& child : next->children) {
-            stack.push_back(child.get());
-        }
-    }
+    });
 }
 
 void UndoProjectPass::NoteBoundsStale(const CQB_VemoObject& container) {

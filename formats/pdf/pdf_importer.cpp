@@ -65,21 +65,6 @@ bool apply_stroke(CQB_VemoObject& shape, const CQB_VemoPdfDrawState& s) {
     return true;
 }
 
-// Inserts without the general insertion's search among the siblings and its bounds refresh.
-void insert_child(CQB_VemoObject& group, std::unique_ptr<CQB_VemoObject> child, std::size_t index) {
-    if (group.kind != kKindLayer && group.kind != kKindRoot) {
-        child->SetLayerColor(group.layer_color);
-    }
-    child->SetParent(&group);
-    index = std::min(index, group.children.size());
-    group.children.insert(group.children.begin() + static_cast<std::ptrdiff_t>(index),
-                          std::move(child));
-}
-
-void append_child(CQB_VemoObject& group, std::unique_ptr<CQB_VemoObject> child) {
-    insert_child(group, std::move(child), group.children.size());
-}
-
 // Takes a child out of its parent with no change to its geometry (every transform of the run is
 // the identity).
 std::unique_ptr<CQB_VemoObject> detach(CQB_VemoObject* object) {
@@ -641,7 +626,7 @@ void CQB_VemoObjectImporterPdf::finish_shape() {
     shape->node_bounds = shape->path_list.nodeBoxUnion;
     shape->bounds = shape->path_list.exactBoxUnion;
     CQB_VemoObject* raw = shape.get();
-    append_child(*pageGroup, std::move(shape));
+    AppendImportedChild(*pageGroup, std::move(shape));
     place_object(raw);
 }
 
@@ -657,7 +642,7 @@ void CQB_VemoObjectImporterPdf::place_object(CQB_VemoObject* object) {
     }
     if (CQB_VemoObject* folder = drawState->clipFolder) {
         taken->name.SetUtf8("clippath");
-        append_child(*folder, std::move(taken));
+        AppendImportedChild(*folder, std::move(taken));
         // The states copied by q before the clip shape came wait for it no longer either.
         for (auto& s : drawStates) {
             if (s->clipFolder == folder) {
@@ -668,7 +653,7 @@ void CQB_VemoObjectImporterPdf::place_object(CQB_VemoObject* object) {
     }
     CQB_VemoObject* group = drawState->clipGroup;
     const std::size_t count = group->children.size();
-    insert_child(*group, std::move(taken), count == 0 ? 0 : count - 1);
+    InsertImportedChild(*group, std::move(taken), count == 0 ? 0 : count - 1);
 }
 
 // ---- painting ----
@@ -869,9 +854,9 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::new_clip_group(const 
 void CQB_VemoObjectImporterPdf::open_group(std::unique_ptr<CQB_VemoObject> group) {
     CQB_VemoObject* raw = group.get();
     if (drawState->clipGroup != nullptr) {
-        insert_child(*drawState->clipGroup, std::move(group), 0);
+        InsertImportedChild(*drawState->clipGroup, std::move(group), 0);
     } else {
-        append_child(*pageGroup, std::move(group));
+        AppendImportedChild(*pageGroup, std::move(group));
     }
     drawState->clipGroup = raw;
 }
@@ -891,7 +876,7 @@ void CQB_VemoObjectImporterPdf::BeginClip() {
         clipShape_ = currentShape;
     }
     CQB_VemoObject* rawFolder = folder.get();
-    append_child(*group, std::move(folder));
+    AppendImportedChild(*group, std::move(folder));
     group->SetClipMode(1);
     open_group(std::move(group));
     drawState->clipFolder = rawFolder;
@@ -1005,7 +990,7 @@ void CQB_VemoObjectImporterPdf::PaintShading(const CQB_PDFParser_Gradient& recor
         }
         o->SetClipMode(2);
     }
-    insert_child(*group, std::move(shape), 0);
+    InsertImportedChild(*group, std::move(shape), 0);
 }
 
 // ---- images ----
@@ -1039,7 +1024,7 @@ void CQB_VemoObjectImporterPdf::PlaceImage(CQB_PdfImage& record) {
     }
     image->TransformPaths(m, kTransformKeep);
     CQB_VemoObject* raw = image.get();
-    append_child(*pageGroup, std::move(image));
+    AppendImportedChild(*pageGroup, std::move(image));
     place_object(raw);
 }
 

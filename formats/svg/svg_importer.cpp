@@ -104,16 +104,6 @@ void clear_pending_under(std::map<CQB_VemoObject*, const CQB_VemoLineStyle*>& pe
     }
 }
 
-// Appends without the general insertion's search for the child among the siblings and its
-// bounds refresh, both linear in the sibling count; the group's bounds are refreshed when it ends.
-void append_child(CQB_VemoObject& group, std::unique_ptr<CQB_VemoObject> child) {
-    if (group.kind != kKindLayer && group.kind != kKindRoot) {
-        child->SetLayerColor(group.layer_color);
-    }
-    child->SetParent(&group);
-    group.children.push_back(std::move(child));
-}
-
 // Removes and deletes a child; the one just added is the last, so this is constant time.
 void delete_child(CQB_VemoObject& group, CQB_VemoObject* child) {
     if (!group.children.empty() && group.children.back().get() == child) {
@@ -388,7 +378,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::finish(std::uint32_t 
         result->children.clear();
         for (auto& child : moved) {
             child->SetParent(nullptr);
-            append_child(*wrap, std::move(child));
+            AppendImportedChild(*wrap, std::move(child));
         }
         wrap->UpdateBoundsFromChildren();
         result = std::move(wrap);
@@ -593,14 +583,14 @@ void CQB_VemoObjectImporterSvg::EndElement() {
     elements_.pop_back();
     if (keep && tiles) {
         tiles->TransformPaths(matrix, kTransformKeep);
-        append_child(*tiles, std::move(owned));
+        AppendImportedChild(*tiles, std::move(owned));
         tiles->SetClipMode(1);
         owned = std::move(tiles);
     }
     trace("%send element %x %s", indent().c_str(), trace_id(shape),
           shape->name.ToUtf8StdString().c_str());
     if (keep && std::find(groups_.begin(), groups_.end(), group) != groups_.end()) {
-        append_child(*group, std::move(owned));
+        AppendImportedChild(*group, std::move(owned));
     } else {
         trace("EMPTY SHAPE - REMOVE %x", trace_id(shape));
         forget(shape);
@@ -1109,7 +1099,7 @@ void CQB_VemoObjectImporterSvg::pattern_fill(const qbsvgparser::SvgElement* patt
             m.Multiply(tarnix::geometry::translation(i * tw, j * th));
             m.Multiply(to_user);
             tile->TransformPaths(m, kTransformKeep);
-            append_child(*tiles, std::move(tile));
+            AppendImportedChild(*tiles, std::move(tile));
         }
     }
     elements_[index].tiles = std::move(tiles);
@@ -1164,7 +1154,7 @@ void CQB_VemoObjectImporterSvg::RenderImage(const std::uint8_t* pixels, std::uin
     }
     image->TransformPaths(m, kTransformKeep);
     ++shapes_;
-    append_child(*groups_.back(), std::move(image));
+    AppendImportedChild(*groups_.back(), std::move(image));
 }
 
 // ---- ids ----
@@ -1645,13 +1635,8 @@ void CQB_VemoObjectImporterSvg::RenderEllipse(double cx, double cy, double rx, d
     }
     Element& e = *element();
     finish_open(e);
-    const double kx = kEllipseK * rx, ky = kEllipseK * ry;
     auto s = std::make_unique<CQB_VemoSubPath>();
-    s->MoveTo(cx - rx, cy);
-    s->CurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
-    s->CurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
-    s->CurveTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
-    s->CurveTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+    s->SetEllipse(cx, cy, rx, ry, kEllipseK);
     s->Close();
     s->UpdateBounds();
     e.shape->path_list.AddSubPath(std::move(s));

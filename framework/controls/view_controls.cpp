@@ -625,6 +625,14 @@ bool CQB_ToolTip::AddToolFromResource(HWND tool, unsigned text_id) {
     return AddTool(tool, text.c_str());
 }
 
+void CQB_ToolTip::AddToolsFromResource(std::span<const std::pair<CQB_Control*, unsigned>> tips) {
+    for (const auto& [control, text_id] : tips) {
+        if (control->GetHwnd()) {
+            AddToolFromResource(control->GetHwnd(), text_id);
+        }
+    }
+}
+
 void CQB_ControlCursor::Apply() const {
     if (resource_id_ != 0) {
         SetCursor(LoadCursorW(tarnix::platform::program_module(),

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "core/system/event.h"
 #include "framework/controls/controls.h"
@@ -206,8 +208,12 @@ public:
     CQB_ToolTip(const CQB_ToolTip&) = delete;
     CQB_ToolTip& operator=(const CQB_ToolTip&) = delete;
     bool Create(::win::HWND owner);
+    // Create on the first call; sections attach their controls again on every rebuild.
+    bool CreateOnce(::win::HWND owner) { return hwnd_ || Create(owner); }
     bool AddTool(::win::HWND tool, const wchar_t* text);
     bool AddToolFromResource(::win::HWND tool, unsigned text_id);
+    // Each control's tip from the string table; a control without a window gets none.
+    void AddToolsFromResource(std::span<const std::pair<CQB_Control*, unsigned>> tips);
     ::win::HWND GetHwnd() const { return hwnd_; }
 
 private:

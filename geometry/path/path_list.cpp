@@ -14,7 +14,6 @@ using tarnix::geometry::SubPathSlot;
 
 namespace {
 
-constexpr double kCircleHandle = 0.5522847498;
 constexpr double kFitStep = 0.03;
 constexpr double kFitTolerance = 0.2;
 
@@ -361,7 +360,7 @@ void CQB_VemoPathList::AddRoundedRectangle(double x1, double y1, double x2, doub
     finish_open_for_shape(false);
     ry = std::min(ry, (y2 - y1) / 2);
     rx = std::min(rx, (x2 - x1) / 2);
-    double ex = rx * kCircleHandle, ey = ry * kCircleHandle;
+    double ex = rx * CQB_VemoSubPath::kCircleHandle, ey = ry * CQB_VemoSubPath::kCircleHandle;
     auto s = std::make_unique<CQB_VemoSubPath>();
     s->MoveTo(x1, y1 + ry);
     s->CurveTo(x1, y1 + ry - ey, x1 + rx - ex, y1, x1 + rx, y1);
@@ -387,13 +386,8 @@ void CQB_VemoPathList::AddEllipse(const Box& box) {
     finish_open_for_shape(true);
     double rx = (box.x2 - box.x1) / 2, ry = (box.y2 - box.y1) / 2;
     double cx = box.x1 + rx, cy = box.y1 + ry;
-    double kx = kCircleHandle * rx, ky = kCircleHandle * ry;
     auto s = std::make_unique<CQB_VemoSubPath>();
-    s->MoveTo(cx - rx, cy);
-    s->CurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
-    s->CurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
-    s->CurveTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
-    s->CurveTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+    s->SetEllipse(cx, cy, rx, ry);
     add_finished_shape(std::move(s));
 }
 

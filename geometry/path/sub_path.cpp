@@ -22,7 +22,6 @@ constexpr double kCloseDistance = 0.01;
 constexpr double kEndsMeet = 0.5;
 constexpr double kRepeatedEnd = 0.1;
 constexpr double kSnapToZero = 1e-5;
-constexpr double kCircleHandle = 0.5522847498;
 
 struct Position {
     double x, y;
@@ -542,14 +541,17 @@ void CQB_VemoSubPath::OffsetAndFlipBase(double dx, double dy, double height, boo
 }
 
 void CQB_VemoSubPath::SetCircle(const Box& box) {
-    double r = (box.x2 - box.x1) / 2;
-    double cx = box.x1 + r, cy = (box.y1 + box.y2) / 2;
-    double k = kCircleHandle * r;
-    MoveTo(cx - r, cy);
-    CurveTo(cx - r, cy - k, cx - k, cy - r, cx, cy - r);
-    CurveTo(cx + k, cy - r, cx + r, cy - k, cx + r, cy);
-    CurveTo(cx + r, cy + k, cx + k, cy + r, cx, cy + r);
-    CurveTo(cx - k, cy + r, cx - r, cy + k, cx - r, cy);
+    const double r = (box.x2 - box.x1) / 2;
+    SetEllipse(box.x1 + r, (box.y1 + box.y2) / 2, r, r);
+}
+
+void CQB_VemoSubPath::SetEllipse(double cx, double cy, double rx, double ry, double handle) {
+    const double kx = handle * rx, ky = handle * ry;
+    MoveTo(cx - rx, cy);
+    CurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+    CurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+    CurveTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
+    CurveTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
 }
 
 void CQB_VemoSubPath::StrokeWithCairo(tarnix::geometry::StrokeSink* sink) const {

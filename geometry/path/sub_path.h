@@ -127,7 +127,11 @@ struct CQB_VemoSubPath {
     void OffsetAndFlipBase(double dx, double dy, double height, bool flip);
 
     // Shapes and output.
+    // A quarter arc's control points lie this far from its ends, per unit of radius.
+    static constexpr double kCircleHandle = 0.5522847498;
     void SetCircle(const tarnix::geometry::Box& box);
+    // Four quarter curves from the leftmost point through the top.
+    void SetEllipse(double cx, double cy, double rx, double ry, double handle = kCircleHandle);
     void StrokeWithCairo(tarnix::geometry::StrokeSink* sink) const;
 
     // Flattening, hit tests and containment.

@@ -447,12 +447,7 @@ public:
 
     WaitResult wait(std::optional<std::uint64_t> deadline_ms) override {
         if (std::this_thread::get_id() != gtk_thread_) {
-            long timeout = -1;
-            if (deadline_ms && !clock().is_manual()) {
-                std::uint64_t now = clock().now_ms();
-                timeout = *deadline_ms > now ? static_cast<long>(*deadline_ms - now) : 0;
-            }
-            return wait_for_work(timeout) ? WaitResult::Ready : WaitResult::Timeout;
+            return wait_for_work_until(deadline_ms);
         }
         if (thread_has_work()) {
             return WaitResult::Ready;

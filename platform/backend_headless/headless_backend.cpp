@@ -18,12 +18,7 @@ HeadlessBackend::HeadlessBackend() : ui_thread_(std::this_thread::get_id()) {
 
 WaitResult HeadlessBackend::wait(std::optional<std::uint64_t> deadline_ms) {
     if (std::this_thread::get_id() != ui_thread_) {
-        long timeout = -1;
-        if (deadline_ms && !clock().is_manual()) {
-            std::uint64_t now = clock().now_ms();
-            timeout = *deadline_ms > now ? static_cast<long>(*deadline_ms - now) : 0;
-        }
-        return wait_for_work(timeout) ? WaitResult::Ready : WaitResult::Timeout;
+        return wait_for_work_until(deadline_ms);
     }
     if (idle_ && idle_()) {
         return WaitResult::Ready;

@@ -368,13 +368,7 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int src_x, int s
         return 0;
     }
     view.stride = ((view.width * view.bits_per_pixel + 31) / 32) * 4;
-    if (h.biBitCount <= 8) {
-        std::size_t n = std::size_t(1) << h.biBitCount;
-        if (h.biClrUsed && h.biClrUsed < n) {
-            n = h.biClrUsed;
-        }
-        view.palette.assign(info->bmiColors, info->bmiColors + n);
-    }
+    view.TakePalette(*info);
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, view.width, rows);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);

@@ -128,6 +128,18 @@ Bitmap::~Bitmap() {
     }
 }
 
+void Bitmap::TakePalette(const win::BITMAPINFO& info) {
+    const win::BITMAPINFOHEADER& h = info.bmiHeader;
+    if (h.biBitCount > 8) {
+        return;
+    }
+    std::size_t n = std::size_t(1) << h.biBitCount;
+    if (h.biClrUsed && h.biClrUsed < n) {
+        n = h.biClrUsed;
+    }
+    palette.assign(info.bmiColors, info.bmiColors + n);
+}
+
 Dc::~Dc() {
     if (surface) {
         cairo_surface_destroy(surface);
@@ -513,13 +525,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, v
     if (!b) {
         return nullptr;
     }
-    if (h.biBitCount <= 8) {
-        std::size_t n = std::size_t(1) << h.biBitCount;
-        if (h.biClrUsed && h.biClrUsed < n) {
-            n = h.biClrUsed;
-        }
-        b->palette.assign(info->bmiColors, info->bmiColors + n);
-    }
+    b->TakePalette(*info);
     if (bits) {
         *bits = b->bits;
     }

@@ -148,5 +148,8 @@ bool thread_has_work();
 // For backends: blocks the calling thread until it has work or real_timeout_ms passed
 // (negative: no limit). Answers whether it has work.
 bool wait_for_work(long real_timeout_ms);
+// For backends: wait_for_work until the clock's deadline_ms (none: no limit). Under a manual
+// clock the deadline never arrives by itself, so the wait has no limit either.
+WaitResult wait_for_work_until(std::optional<std::uint64_t> deadline_ms);
 
 }  // namespace tarnix::platform

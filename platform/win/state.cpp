@@ -35,12 +35,7 @@ std::atomic<Clock*> g_clock{&g_system_clock};
 class PlainBackend : public Backend {
 public:
     WaitResult wait(std::optional<std::uint64_t> deadline_ms) override {
-        long timeout = -1;
-        if (deadline_ms && !clock().is_manual()) {
-            std::uint64_t now = clock().now_ms();
-            timeout = *deadline_ms > now ? static_cast<long>(*deadline_ms - now) : 0;
-        }
-        return wait_for_work(timeout) ? WaitResult::Ready : WaitResult::Timeout;
+        return wait_for_work_until(deadline_ms);
     }
 };
 
@@ -149,6 +144,15 @@ bool wait_for_work(long real_timeout_ms) {
                                                           std::chrono::milliseconds(200)));
         }
     }
+}
+
+WaitResult wait_for_work_until(std::optional<std::uint64_t> deadline_ms) {
+    long timeout = -1;
+    if (deadline_ms && !clock().is_manual()) {
+        const std::uint64_t now = clock().now_ms();
+        timeout = *deadline_ms > now ? static_cast<long>(*deadline_ms - now) : 0;
+    }
+    return wait_for_work(timeout) ? WaitResult::Ready : WaitResult::Timeout;
 }
 
 void WaitableEvent::set() {

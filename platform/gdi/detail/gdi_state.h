@@ -53,6 +53,9 @@ struct Bitmap {
     std::uint64_t selected_in = 0;  // the DC that has it selected
     bool stock = false;
     ~Bitmap();
+    // For 1 and 8 bits: the colour table after the header, biClrUsed entries (all 2^bits when
+    // it is 0 or more).
+    void TakePalette(const win::BITMAPINFO& info);
 };
 
 struct GdiObject {

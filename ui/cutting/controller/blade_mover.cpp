@@ -40,6 +40,10 @@ constexpr Arrow kArrows[] = {
      &CQB_VemoDevice::JogDown, CQB_VemoControlBladeMoverHpgl::kMoveDown, 4},
 };
 
+// A jog hot key's arrow by its place in a group of four, and each group's modifiers.
+constexpr int kArrowOfJogKey[4] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+constexpr UINT kModifiersOfJogGroup[4] = {0, MOD_SHIFT, MOD_CONTROL, MOD_CONTROL | MOD_SHIFT};
+
 }  // namespace
 
 bool LoadGfxxPicture(CQB_ImagePng& picture, int id) {
@@ -301,6 +305,24 @@ void CQB_VemoControlBladeMoverHpgl::OnKey(int virtual_key, int modifiers) {
             return;
         }
     }
+}
+
+void CQB_VemoControlBladeMoverHpgl::RegisterJogKeys(HWND window) {
+    for (int id = 1; id <= kJogKeyCount; ++id) {
+        RegisterHotKey(window, id, kModifiersOfJogGroup[JogKeyGroup(id)],
+                       static_cast<UINT>(kArrowOfJogKey[(id - 1) % 4]));
+    }
+}
+
+void CQB_VemoControlBladeMoverHpgl::UnregisterJogKeys(HWND window) {
+    for (int id = 1; id <= kJogKeyCount; ++id) {
+        UnregisterHotKey(window, id);
+    }
+}
+
+void CQB_VemoControlBladeMoverHpgl::OnJogKey(int id) {
+    constexpr int kCodeOfGroup[4] = {0, kKeyShift, kKeyControl, kKeyControl | kKeyShift};
+    OnKey(kArrowOfJogKey[(id - 1) % 4], kCodeOfGroup[JogKeyGroup(id)]);
 }
 
 void CQB_VemoControlBladeMoverHpgl::OnKeyReleased() {

@@ -119,6 +119,17 @@ public:
     // The step mode of the Ctrl and Shift state: 0 both, 1 Ctrl, 2 neither, 3 Shift.
     static int StepModeFor(bool control, bool shift);
 
+    // The arrow hot keys of the windows that hold a pad: ids 1 to 4 run Left, Right, Up, Down;
+    // each further four add Shift, Ctrl and Ctrl+Shift. A combination held elsewhere simply
+    // does not jog.
+    static constexpr int kJogKeyCount = 16;
+    static void RegisterJogKeys(::win::HWND window);
+    static void UnregisterJogKeys(::win::HWND window);
+    // 0 plain, 1 Shift, 2 Ctrl, 3 Ctrl+Shift.
+    static int JogKeyGroup(int id) { return (id - 1) / 4; }
+    // Jogs as the hot key's arrow with its modifiers.
+    void OnJogKey(int id);
+
     int GetSize() const { return size_; }
     CQB_VemoDevice* GetDevice() const { return device_; }
     CQB_ImagePng& GetPicture(Picture which) { return pictures_[which]; }

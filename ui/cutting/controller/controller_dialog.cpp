@@ -34,12 +34,6 @@ bool is_arrow(WPARAM key) {
     return key >= VK_LEFT && key <= VK_DOWN;
 }
 
-// Hot-key ids 1 to 4 run Left, Right, Up, Down; each further four add a modifier.
-constexpr int kArrowOfId[4] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
-constexpr UINT kModifiersOfGroup[4] = {0, MOD_SHIFT, MOD_CONTROL, MOD_CONTROL | MOD_SHIFT};
-constexpr int kCodeOfGroup[4] = {0, Pad::kKeyShift, Pad::kKeyControl,
-                                 Pad::kKeyControl | Pad::kKeyShift};
-
 }  // namespace
 
 void MakeHintFolder(CQB_FilePath& folder, const wchar_t* family, const wchar_t* name) {
@@ -95,11 +89,7 @@ void CQB_VemoHpglControllerDialogBase::remove_hook() {
 bool CQB_VemoHpglControllerDialogBase::OnInitDialog() {
     FamilyState& state = family();
     state.active = this;
-    for (int id = 1; id <= kJogKeyCount; ++id) {
-        // A combination held elsewhere simply does not jog.
-        RegisterHotKey(GetHwnd(), id, kModifiersOfGroup[(id - 1) / 4],
-                       static_cast<UINT>(kArrowOfId[(id - 1) % 4]));
-    }
+    Pad::RegisterJogKeys(GetHwnd());
     jogKeysRegistered = true;
     if (!state.hook) {
         state.hook = SetWindowsHookExW(WH_GETMESSAGE, JogKeyHookProc, HINSTANCE(),
@@ -219,16 +209,15 @@ bool CQB_VemoHpglControllerDialogBase::OnKeyDown(MSG* msg) {
 bool CQB_VemoHpglControllerDialogBase::OnHotKey(MSG* msg) {
     const int id = msg != nullptr ? static_cast<int>(msg->wParam) : 0;
     // The worker has the device.
-    if (id < 1 || id > kJogKeyCount || deviceBusy) {
+    if (id < 1 || id > Pad::kJogKeyCount || deviceBusy) {
         return true;
     }
-    const int group = (id - 1) / 4;
     // Ctrl and Ctrl+Shift move once per press.
-    if (group >= 2 && family().key_held) {
+    if (Pad::JogKeyGroup(id) >= 2 && family().key_held) {
         return true;
     }
     if (pad_) {
-        pad_->OnKey(kArrowOfId[(id - 1) % 4], kCodeOfGroup[group]);
+        pad_->OnJogKey(id);
     }
     family().key_held = true;
     return true;
@@ -258,9 +247,7 @@ void CQB_VemoHpglControllerDialogBase::ReleaseJogKeys() {
     if (!jogKeysRegistered) {
         return;
     }
-    for (int id = 1; id <= kJogKeyCount; ++id) {
-        UnregisterHotKey(GetHwnd(), id);
-    }
+    Pad::UnregisterJogKeys(GetHwnd());
     remove_hook();
     if (family().active == this) {
         family().active = nullptr;

@@ -28,8 +28,6 @@ public:
     static constexpr unsigned kNotAvailableString = 227;
     static constexpr ::win::UINT_PTR kPollTimerId = 19115;
     static constexpr ::win::UINT kPollPeriodMs = 2000;
-    // Hot keys 1 to 16: Left, Right, Up, Down plain, with Shift, with Ctrl, with Ctrl+Shift.
-    static constexpr int kJogKeyCount = 16;
     static constexpr int kExecuteKey = 43;
 
     CQB_VemoHpglControllerDialogBase(CQB_VemoWorkspaceUI* workspace, CQB_VemoDevice* device);

@@ -33,12 +33,6 @@ using Pad = CQB_VemoControlBladeMoverHpgl;
 
 namespace {
 
-// Hot-key ids 1 to 4 run Left, Right, Up, Down; each further four add a modifier.
-constexpr int kArrowOfId[4] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
-constexpr UINT kModifiersOfGroup[4] = {0, MOD_SHIFT, MOD_CONTROL, MOD_CONTROL | MOD_SHIFT};
-constexpr int kCodeOfGroup[4] = {0, Pad::kKeyShift, Pad::kKeyControl,
-                                 Pad::kKeyControl | Pad::kKeyShift};
-
 bool has(std::uint32_t word, std::uint32_t bit) {
     return (word & bit) != 0;
 }
@@ -171,11 +165,7 @@ bool Window::InitControls() {
     calibrate_.Show(has(word2, kCalibrateShown));
     if (jog_keys_ != 0) {
         jog_pad_->SetEnabled(true);
-        for (int id = 1; id <= kJogKeyCount; ++id) {
-            // A combination held elsewhere simply does not jog.
-            RegisterHotKey(GetHwnd(), id, kModifiersOfGroup[(id - 1) / 4],
-                           static_cast<UINT>(kArrowOfId[(id - 1) % 4]));
-        }
+        Pad::RegisterJogKeys(GetHwnd());
         InstallCutSettingsKeyHook(this);
         hot_keys_ = 1;
     } else if (jog_pad_->GetHwnd()) {
@@ -382,9 +372,7 @@ void Window::ReleaseJogKeys() {
     if (hot_keys_ == 0) {
         return;
     }
-    for (int id = 1; id <= kJogKeyCount; ++id) {
-        UnregisterHotKey(GetHwnd(), id);
-    }
+    Pad::UnregisterJogKeys(GetHwnd());
     if (ActiveCutSettingsWindow() == this) {
         RemoveCutSettingsKeyHook();
     }
@@ -726,15 +714,15 @@ bool Window::OnJogMove() {
 
 bool Window::OnHotKey(MSG* msg) {
     const int id = msg != nullptr ? static_cast<int>(msg->wParam) : 0;
-    if (jog_keys_ == 0 || id < 1 || id > kJogKeyCount || jog_pad_ == nullptr) {
+    if (jog_keys_ == 0 || id < 1 || id > Pad::kJogKeyCount || jog_pad_ == nullptr) {
         return true;
     }
-    const int group = (id - 1) / 4;
+    const int group = Pad::JogKeyGroup(id);
     bool& held = CutSettingsArrowHeld();
     // Plain and Shift repeat while held; Ctrl and Ctrl+Shift move once per press.
     const bool move = group < 2 ? (!held || key_repeat_ != 0) : !held;
     if (move) {
-        jog_pad_->OnKey(kArrowOfId[(id - 1) % 4], kCodeOfGroup[group]);
+        jog_pad_->OnJogKey(id);
         held = true;
     }
     return true;

@@ -69,7 +69,6 @@ public:
     static constexpr std::uint32_t kJogPadShown = 0x400;
     static constexpr std::uint32_t kCalibrateShown = 0x800;
     static constexpr int kJogPadSize = 100;
-    static constexpr int kJogKeyCount = 16;
     // Tab captions.
     static constexpr unsigned kGeneralTab = 684;
     static constexpr unsigned kLayersTab = 504;

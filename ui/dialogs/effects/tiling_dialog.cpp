@@ -483,9 +483,7 @@ void CQB_VemoTilingDialog::MakePages() {
         if (chop.SplitByRectangle(inches) <= 0) {
             continue;
         }
-        CQB_VemoPage* added = page.get();
-        document->pages.push_back(std::move(page));
-        document->current_page = added;
+        CQB_VemoPage* added = document->AppendCurrentPage(std::move(page));
         ++g_change_counter;
         if (action) {
             action->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddPage>(

@@ -99,9 +99,7 @@ void CQB_VemoPageDialog::add_page() {
     auto page = std::make_unique<CQB_VemoPage>(document);
     page->SetName(name_);
     page->SetColor(color_);
-    CQB_VemoPage* added = page.get();
-    document->pages.push_back(std::move(page));
-    document->current_page = added;
+    CQB_VemoPage* added = document->AppendCurrentPage(std::move(page));
     ++g_change_counter;
     workspace_->RefreshProperties();
     workspace_->InvalidatePageBar();

@@ -176,7 +176,7 @@ bool Section::AttachControls() {
                      kStrokeSlider, kStrokeOpacityBox}) {
         AttachControl(*Control(item), item);
     }
-    if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
+    if (tooltips_.CreateOnce(GetHwnd())) {
         const std::pair<int, unsigned> tips[] = {
             {kFillTypeList, 491},   {kFillSwatch, 492},      {kFillSlider, 946},
             {kFillOpacityBox, 946}, {kStrokeTypeList, 493},  {kStrokeSwatch, 494},

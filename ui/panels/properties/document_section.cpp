@@ -121,16 +121,12 @@ bool Section::AttachControls() {
                      kTemplateNameText, kTemplateBox, kGuidelinesBox, kGuidelinesButton}) {
         AttachControl(*Control(item), item);
     }
-    if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
+    if (tooltips_.CreateOnce(GetHwnd())) {
         const std::pair<CQB_Control*, unsigned> tips[] = {
             {&mat_list_, 9290},      {&orientation_list_, 9291}, {&units_list_, 9292},
             {&grid_, 9293},          {&grid_spacing_, 9294},     {&subdivisions_, 9295},
             {&alpha_slider_, 9296},  {&outlines_, 9297}};
-        for (const auto& [control, text] : tips) {
-            if (control->GetHwnd()) {
-                tooltips_.AddToolFromResource(control->GetHwnd(), text);
-            }
-        }
+        tooltips_.AddToolsFromResource(tips);
     }
     return true;
 }

@@ -134,7 +134,7 @@ bool CQB_VemoLayersSection::attach_buttons() {
     if (!AttachControl(menu_button_, kMenuItem)) {
         return false;
     }
-    if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
+    if (tooltips_.CreateOnce(GetHwnd())) {
         for (const auto& [item, text] :
              {std::pair{kFolderItem, kFolderTip}, {kDeleteItem, kDeleteTip}}) {
             if (CQB_VemoLayersButton* button = host_.GetLayersButton(item)) {

@@ -211,16 +211,12 @@ bool Section::AttachControls() {
     AttachControl(align_target_, kAlignTarget);
     AttachControl(reference_, CQB_VemoControlPropertiesPosition::kItemId);
 
-    if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
+    if (tooltips_.CreateOnce(GetHwnd())) {
         const std::pair<CQB_Control*, unsigned> tips[] = {
             {&x_, kXTooltip},         {&y_, kYTooltip},
             {&width_, kWidthTooltip}, {&height_box_, kHeightTooltip},
             {&keep_, kKeepTooltip},   {&reference_, kReferenceTooltip}};
-        for (const auto& [control, text] : tips) {
-            if (control->GetHwnd()) {
-                tooltips_.AddToolFromResource(control->GetHwnd(), text);
-            }
-        }
+        tooltips_.AddToolsFromResource(tips);
         for (int i = 0; i < kButtonCount; ++i) {
             if (HWND button = buttons_[static_cast<std::size_t>(i)].GetHwnd()) {
                 tooltips_.AddToolFromResource(button, kButtons[i].tooltip);

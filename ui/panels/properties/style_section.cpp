@@ -219,17 +219,13 @@ bool Section::AttachControls() {
     if (edit_presets_.GetHwnd()) {
         edit_presets_.SetIcon(kEditPresetsIcon);
     }
-    if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
+    if (tooltips_.CreateOnce(GetHwnd())) {
         const std::pair<CQB_Control*, unsigned> tips[] = {{&style_list_, 261},
                                                           {&size_, 262},
                                                           {&miter_, 947},
                                                           {&weld_, 263},
                                                           {&cut_line_type_list_, 497}};
-        for (const auto& [control, text] : tips) {
-            if (control->GetHwnd()) {
-                tooltips_.AddToolFromResource(control->GetHwnd(), text);
-            }
-        }
+        tooltips_.AddToolsFromResource(tips);
     }
     return true;
 }

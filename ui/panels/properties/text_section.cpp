@@ -225,18 +225,14 @@ bool Section::AttachControls() {
     AttachControl(angle_, kAngleBox);
     AttachControl(skew_angle_, kSkewAngleBox);
 
-    if (tooltips_.GetHwnd() || tooltips_.Create(GetHwnd())) {
+    if (tooltips_.CreateOnce(GetHwnd())) {
         const std::pair<CQB_Control*, unsigned> tips[] = {
             {&view_list_, 266}, {&font_list_, 267},  {&favorite_, 268}, {&bold_, 270},
             {&italic_, 271},    {&reload_, 272},     {&font_file_, 300}, {&justify_[0], 948},
             {&justify_[1], 949}, {&justify_[2], 950}, {&leading_, 951}, {&size_, 269},
             {&tracking_, 273},  {&offset_, 274},     {&width_, 275},
             {&rotation_kind_list_, 276}, {&angle_, 277}, {&skew_angle_, 278}};
-        for (const auto& [control, text] : tips) {
-            if (control->GetHwnd()) {
-                tooltips_.AddToolFromResource(control->GetHwnd(), text);
-            }
-        }
+        tooltips_.AddToolsFromResource(tips);
     }
     return true;
 }
