@@ -15,13 +15,9 @@ locale_t c_locale() {
     return locale;
 }
 
+// A leading "+" goes too: from_chars refuses it where strtod takes it.
 std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
+    text = trim_blanks(text);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') {
         text.remove_prefix(1);
     }
@@ -29,6 +25,16 @@ std::string_view trim(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view trim_blanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
 bool vformat_c(std::string& out, const char* format, va_list args) {
     out.clear();

@@ -12,6 +12,9 @@ namespace tarnix::core {
 bool vformat_c(std::string& out, const char* format, va_list args);
 std::string format_c(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Spaces and tabs off both ends.
+std::string_view trim_blanks(std::string_view text);
+
 // The whole text (spaces around it allowed) as a number written in the C locale.
 bool parse_c_double(std::string_view text, double& value);
 bool parse_c_int(std::string_view text, long long& value);

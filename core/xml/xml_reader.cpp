@@ -131,6 +131,20 @@ int XmlFileSource::read(void* context, char* buffer, int length) {
 
 }  // namespace detail
 
+std::uint32_t parse_uint32(const char* text) {
+    bool negative = false;
+    const char* p = skip_space_and_sign(text, negative);
+    if (*p == '+' || *p == '-') {
+        return 0;
+    }
+    unsigned long long magnitude = std::strtoull(p, nullptr, 0);
+    if (magnitude > UINT32_MAX) {
+        magnitude = UINT32_MAX;
+    }
+    const auto v = static_cast<std::uint32_t>(magnitude);
+    return negative ? static_cast<std::uint32_t>(0u - v) : v;
+}
+
 double parse_double(const char* text, std::size_t* consumed) {
     if (consumed != nullptr) {
         *consumed = 0;
@@ -378,17 +392,7 @@ std::uint32_t CQB_XmlNode::GetUInt() const {
     if (!node_text_utf8(node_, fallback_, text, found)) {
         return 0;
     }
-    bool negative = false;
-    const char* p = skip_space_and_sign(text.c_str(), negative);
-    if (*p == '+' || *p == '-') {
-        return 0;
-    }
-    unsigned long long magnitude = std::strtoull(p, nullptr, 0);
-    if (magnitude > UINT32_MAX) {
-        magnitude = UINT32_MAX;
-    }
-    const auto v = static_cast<std::uint32_t>(magnitude);
-    return negative ? static_cast<std::uint32_t>(0u - v) : v;
+    return tarnix::core::parse_uint32(text.c_str());
 }
 
 double CQB_XmlNode::GetDouble(double default_value) const {

@@ -96,6 +96,9 @@ namespace tarnix::core {
 
 // The value of a C-locale float text and how many characters it took (0 when none).
 double parse_double(const char* text, std::size_t* consumed = nullptr);
+// Past white space and one sign, the number strtoull reads (base 0), capped at UINT32_MAX and
+// for "-" negated modulo 2^32; 0 after a second sign or for an empty text.
+std::uint32_t parse_uint32(const char* text);
 
 // Walks and attribute text over a parsed tree; null nodes give null or "".
 const char* xml_element_name(_xmlNode* node);

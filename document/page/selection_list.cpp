@@ -5,6 +5,7 @@
 
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
+#include "document/objects/object_order.h"
 #include "document/objects/object_render.h"
 #include "document/objects/object_root.h"
 #include "document/page/copy_list.h"
@@ -244,9 +245,7 @@ void CQB_VemoSelectionList::SortByOrder() {
     if (page != nullptr) {
         page->RenumberObjects();
     }
-    std::stable_sort(
-        objects.begin(), objects.end(),
-        [](const CQB_VemoObject* a, const CQB_VemoObject* b) { return a->order < b->order; });
+    SortObjectsByOrder(objects);
 }
 
 int CQB_VemoSelectionList::CountLeafObjects(CQB_VemoObject** last) const {

@@ -18,14 +18,6 @@
 
 namespace tarnix::formats {
 
-namespace {
-
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-}  // namespace
-
 // The conversions follow CQB_XmlNode's (an empty text keeps the value) without its round trip
 // through wide text, which costs a converter per attribute. They read the text where it stands
 // in the tree.
@@ -50,25 +42,7 @@ bool read_uint(_xmlNode* node, const char* name, std::uint32_t& value) {
     if (text == nullptr) {
         return false;
     }
-    const char* p = text;
-    while (is_blank(*p)) {
-        ++p;
-    }
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
-    if (*text == '\0' || *p == '+' || *p == '-') {
-        value = 0;
-        return true;
-    }
-    unsigned long long magnitude = std::strtoull(p, nullptr, 0);
-    if (magnitude > UINT32_MAX) {
-        magnitude = UINT32_MAX;
-    }
-    const auto v = static_cast<std::uint32_t>(magnitude);
-    value = negative ? static_cast<std::uint32_t>(0u - v) : v;
+    value = tarnix::core::parse_uint32(text);
     return true;
 }
 

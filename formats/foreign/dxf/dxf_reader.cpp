@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/text/c_format.h"
 #include "formats/foreign/dxf/detail/dxf_text.h"
 #include "formats/foreign/dxf/detail/dxf_tokenizer.h"
 #include "platform/sys/files.h"
@@ -16,16 +17,7 @@ namespace {
 using detail::DxfGroup;
 using detail::DxfTokenizer;
 using detail::DxfValueType;
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+using tarnix::core::trim_blanks;
 
 // Which of x, y, z a code sets for the point written with codes base, base + 10, base + 20.
 int axis_of(int code, int base) {
@@ -307,7 +299,7 @@ bool Parser::run() {
             // Some writers stop after the last ENDSEC; a file cut inside a section still fails.
             return any_section || fail_at_end("the file holds no DXF sections");
         }
-        const std::string_view name = trimmed(group.text);
+        const std::string_view name = trim_blanks(group.text);
         if (group.code != 0 || (name != "SECTION" && name != "EOF")) {
             return fail(group, "a SECTION was expected");
         }
@@ -320,7 +312,7 @@ bool Parser::run() {
         if (group.code != 2) {
             return fail(group, "a SECTION without a name");
         }
-        const std::string_view section = trimmed(group.text);
+        const std::string_view section = trim_blanks(group.text);
         bool ok = false;
         if (section == "HEADER") {
             ok = read_header();
@@ -348,7 +340,7 @@ bool Parser::skip_section(std::string_view name) {
             return failed_ ? false : fail_at_end("the file ends inside " + what);
         }
         if (group.code == 0) {
-            const std::string_view record = trimmed(group.text);
+            const std::string_view record = trim_blanks(group.text);
             if (record == "ENDSEC") {
                 return true;
             }
@@ -373,7 +365,7 @@ bool Parser::read_header() {
             return failed_ ? false : fail_at_end("the file ends inside the HEADER section");
         }
         if (group.code == 0) {
-            if (trimmed(group.text) != "ENDSEC") {
+            if (trim_blanks(group.text) != "ENDSEC") {
                 return fail(group, "the HEADER section has no ENDSEC");
             }
             break;
@@ -406,11 +398,11 @@ bool Parser::read_header() {
     std::string_view version;
     std::string_view code_page;
     for (const Variable& variable : variables) {
-        const std::string_view name = trimmed(variable.name.text);
+        const std::string_view name = trim_blanks(variable.name.text);
         if (variable.has[0] && name == "$ACADVER") {
-            version = trimmed(variable.parts[0].text);
+            version = trim_blanks(variable.parts[0].text);
         } else if (variable.has[0] && name == "$DWGCODEPAGE") {
-            code_page = trimmed(variable.parts[0].text);
+            code_page = trim_blanks(variable.parts[0].text);
         }
     }
     decoder_.configure(version, code_page);
@@ -422,7 +414,7 @@ bool Parser::read_header() {
             continue;
         }
         DxfHeaderValue value;
-        value.name.assign(trimmed(variable.name.text));
+        value.name.assign(trim_blanks(variable.name.text));
         const DxfGroup& first = variable.parts[0];
         value.code = first.code;
         DxfValueType type = DxfValueType::Text;
@@ -473,7 +465,7 @@ bool Parser::read_records_of(std::string_view section, std::string_view record, 
             return fail(group, "group code " + std::to_string(group.code) + " outside a " +
                                    std::string(record));
         }
-        const std::string_view name = trimmed(group.text);
+        const std::string_view name = trim_blanks(group.text);
         if (name == "ENDSEC") {
             return true;
         }
@@ -499,7 +491,7 @@ bool Parser::read_table() {
         if (!next(group)) {
             return failed_ ? false : fail_at_end("the file ends inside a TABLE");
         }
-        const std::string_view record = trimmed(group.text);
+        const std::string_view record = trim_blanks(group.text);
         if (record == "ENDTAB") {
             return skip_fields("ENDTAB");
         }
@@ -587,7 +579,7 @@ bool Parser::read_block() {
         if (!next(group)) {
             return failed_ ? false : fail_at_end("the file ends inside a BLOCK");
         }
-        const std::string_view record = trimmed(group.text);
+        const std::string_view record = trim_blanks(group.text);
         if (record == "ENDBLK") {
             if (!skip_fields("ENDBLK")) {
                 return false;
@@ -613,7 +605,7 @@ bool Parser::read_entities() {
         if (group.code != 0) {
             return fail(group, "group code " + std::to_string(group.code) + " outside an entity");
         }
-        const std::string_view record = trimmed(group.text);
+        const std::string_view record = trim_blanks(group.text);
         if (record == "ENDSEC") {
             return true;
         }
@@ -630,7 +622,7 @@ bool Parser::read_entity(const DxfGroup& start) {
     if (++entities_ > kDxfMaxEntities) {
         return fail(start, "more than " + std::to_string(kDxfMaxEntities) + " entities");
     }
-    const std::string_view kind = trimmed(start.text);
+    const std::string_view kind = trim_blanks(start.text);
     if (kind == "LINE") {
         return read_line();
     }
@@ -832,7 +824,7 @@ bool Parser::read_polyline() {
         if (!next(group)) {
             return failed_ ? false : fail_at_end("the file ends inside POLYLINE");
         }
-        const std::string_view record = trimmed(group.text);
+        const std::string_view record = trim_blanks(group.text);
         if (record == "SEQEND") {
             if (!skip_fields("SEQEND")) {
                 return false;
