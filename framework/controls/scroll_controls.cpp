@@ -303,8 +303,14 @@ CQB_Rect CQB_DialogAnchorList::Place(const Anchor& a, int dx, int dy) {
 }
 
 void CQB_DialogAnchorList::LayoutGrown(const RECT& opened, unsigned width, unsigned height) {
-    Layout(std::max(0, static_cast<int>(width) - static_cast<int>(opened.right - opened.left)),
-           std::max(0, static_cast<int>(height) - static_cast<int>(opened.bottom - opened.top)));
+    LayoutGrown(static_cast<int>(opened.right - opened.left),
+                static_cast<int>(opened.bottom - opened.top), width, height);
+}
+
+void CQB_DialogAnchorList::LayoutGrown(int opened_width, int opened_height, unsigned width,
+                                       unsigned height) {
+    Layout(std::max(0, static_cast<int>(width) - opened_width),
+           std::max(0, static_cast<int>(height) - opened_height));
 }
 
 void CQB_DialogAnchorList::Layout(int dx, int dy) {

@@ -104,6 +104,7 @@ public:
     // Layout for what a client of width x height grew by over the client the dialog opened at;
     // a smaller client lays out as the opened one.
     void LayoutGrown(const ::win::RECT& opened, unsigned width, unsigned height);
+    void LayoutGrown(int opened_width, int opened_height, unsigned width, unsigned height);
     void LayoutIncremental(int width, int height);
     void Clear();
     // Where a record goes for a change of dx and dy (what Layout sets).

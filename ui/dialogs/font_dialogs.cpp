@@ -1,6 +1,5 @@
 #include "ui/dialogs/font_dialogs.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -9,6 +8,7 @@
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
 #include "document/text/text_object.h"
+#include "framework/controls/control_class.h"
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
@@ -193,10 +193,7 @@ bool CQB_VemoFontPreviewDialog::BindControls() {
         zoom_.SetPos(100);
         zoom_.PositionEvent().Subscribe([this](int) { ApplyZoom(); });
     }
-    RECT client{};
-    GetClientRect(GetHwnd(), &client);
-    initial_width_ = client.right - client.left;
-    initial_height_ = client.bottom - client.top;
+    tarnix::framework::client_size(GetHwnd(), &initial_width_, &initial_height_);
     anchors_.Add(&zoom_, false, true, true, false);
     anchors_.Add(&selection_only_, false, true, false, false);
     anchors_.Add(&change_font_, true, true, false, false);
@@ -218,8 +215,7 @@ bool CQB_VemoFontPreviewDialog::OnSize(unsigned width, unsigned height) {
     if (initial_width_ <= 0 && initial_height_ <= 0) {
         return false;
     }
-    anchors_.Layout(std::max(0, static_cast<int>(width) - initial_width_),
-                    std::max(0, static_cast<int>(height) - initial_height_));
+    anchors_.LayoutGrown(initial_width_, initial_height_, width, height);
     if (preview_.GetHwnd()) {
         preview_.OnSize();
         update_scroll_view();

@@ -15,10 +15,11 @@
 #include "document/objects/object_render.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
+#include "formats/svg/svg_exporter.h"
+#include "framework/controls/control_class.h"
 #include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/dialogs/progress_window.h"
-#include "formats/svg/svg_exporter.h"
 #include "geometry/kit/matrix.h"
 #include "imaging/filters/black_white.h"
 #include "imaging/filters/closest_color.h"
@@ -349,10 +350,7 @@ void CQB_VemoAutotrace4Dialog::add_tooltips() {
 }
 
 void CQB_VemoAutotrace4Dialog::add_anchors() {
-    RECT client{};
-    GetClientRect(GetHwnd(), &client);
-    initial_width_ = client.right - client.left;
-    initial_height_ = client.bottom - client.top;
+    tarnix::framework::client_size(GetHwnd(), &initial_width_, &initial_height_);
     anchors_.Add(&output_settings_, false, false, false, true);
     anchors_.Add(&output_, false, false, true, true);
     for (CQB_Control* control : std::initializer_list<CQB_Control*>{
@@ -373,8 +371,7 @@ bool CQB_VemoAutotrace4Dialog::OnSize(unsigned width, unsigned height) {
     if (initial_width_ <= 0 || initial_height_ <= 0) {
         return false;
     }
-    anchors_.Layout(std::max(0, static_cast<int>(width) - initial_width_),
-                    std::max(0, static_cast<int>(height) - initial_height_));
+    anchors_.LayoutGrown(initial_width_, initial_height_, width, height);
     if (preview_.GetHwnd()) {
         preview_.Refresh(CQB_VemoControlAutotrace4Preview::kFit);
     }

@@ -24,7 +24,7 @@ bool follow_growth(CQB_DialogAnchorList& anchors, unsigned width, unsigned heigh
     if (start_width == 0 && start_height == 0) {
         return false;
     }
-    anchors.LayoutGrown(::win::RECT{0, 0, start_width, start_height}, width, height);
+    anchors.LayoutGrown(start_width, start_height, width, height);
     return true;
 }
 

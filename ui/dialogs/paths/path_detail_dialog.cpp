@@ -1,11 +1,10 @@
 // Path Details, and the main window's factory that builds it on the selection.
 #include "ui/dialogs/paths/path_detail_dialog.h"
 
-#include <algorithm>
-
 #include "core/text/wstring.h"
 #include "document/objects/object.h"
 #include "document/page/selection_list.h"
+#include "framework/controls/control_class.h"
 #include "geometry/path/path_list.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/window.h"
@@ -120,10 +119,7 @@ bool CQB_VemoPathDetailDialog::OnInitDialog() {
     close_.AttachToDialogItem(IDOK, dialog, kDialogNumber);
     list_.AttachToDialogItem(kCommandList, dialog, kDialogNumber);
     list_.InsertColumn(0, L"", kColumnWidth);
-    RECT client{};
-    GetClientRect(dialog, &client);
-    initial_width_ = client.right - client.left;
-    initial_height_ = client.bottom - client.top;
+    tarnix::framework::client_size(dialog, &initial_width_, &initial_height_);
     label_.AttachToDialogItem(kLabel, dialog, kDialogNumber);
     label_.SetText(L"");
     anchors_.Add(&preview_, false, false, true, true);
@@ -199,8 +195,7 @@ bool CQB_VemoPathDetailDialog::OnSize(unsigned width, unsigned height) {
     if (initial_width_ == 0) {
         return false;
     }
-    anchors_.Layout(std::max(0, static_cast<int>(width) - initial_width_),
-                    std::max(0, static_cast<int>(height) - initial_height_));
+    anchors_.LayoutGrown(initial_width_, initial_height_, width, height);
     preview_.RelayoutAndPresent();
     return true;
 }

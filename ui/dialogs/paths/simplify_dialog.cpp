@@ -1,7 +1,6 @@
 // Simplify, and the main window's Simplify command that runs it.
 #include "ui/dialogs/paths/simplify_dialog.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 #include "core/settings/app_settings.h"
@@ -10,6 +9,7 @@
 #include "document/page/page.h"
 #include "document/page/selection_list.h"
 #include "document/undo/undo_action_vemo.h"
+#include "framework/controls/control_class.h"
 #include "framework/dialogs/message_box.h"
 #include "geometry/kit/matrix.h"
 #include "platform/win/window.h"
@@ -76,10 +76,7 @@ bool CQB_VemoSimplifyDialog::BindControls() {
 bool CQB_VemoSimplifyDialog::InitControls() {
     threshold_box_.SetInputFilter(CQB_ControlEditBox::kFilterUnsignedInt);
     threshold_box_.AttachSpin(0, kMaxThreshold, 1);
-    RECT client{};
-    GetClientRect(GetHwnd(), &client);
-    initial_width_ = client.right - client.left;
-    initial_height_ = client.bottom - client.top;
+    tarnix::framework::client_size(GetHwnd(), &initial_width_, &initial_height_);
     // Input takes the left half of the added width, Output the right half.
     anchors_.Add(&settings_box_, false, false, true, false);
     using Controls = std::initializer_list<CQB_Control*>;
@@ -223,8 +220,7 @@ bool CQB_VemoSimplifyDialog::OnSize(unsigned width, unsigned height) {
     if (initial_width_ == 0) {
         return false;
     }
-    anchors_.Layout(std::max(0, static_cast<int>(width) - initial_width_),
-                    std::max(0, static_cast<int>(height) - initial_height_));
+    anchors_.LayoutGrown(initial_width_, initial_height_, width, height);
     RefreshPreviews();
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/controls/control_class.h"
 #include "framework/controls/menu.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/window.h"
@@ -34,10 +35,7 @@ bool CQB_VemoLayersSection::AttachControls() {
             ShowWindow(GetDlgItem(GetHwnd(), item), SW_HIDE);
         }
     }
-    ::win::RECT client{};
-    ::win::GetClientRect(GetHwnd(), &client);
-    initial_width_ = client.right - client.left;
-    initial_height_ = client.bottom - client.top;
+    tarnix::framework::client_size(GetHwnd(), &initial_width_, &initial_height_);
     anchor_controls();
     return true;
 }
@@ -175,8 +173,7 @@ bool CQB_VemoLayersSection::OnDrawItem(int control_id, DRAWITEMSTRUCT* item) {
 
 bool CQB_VemoLayersSection::OnSize(unsigned width, unsigned height) {
     // Smaller than the resource, the controls keep their resource layout.
-    anchors_.Layout(std::max(static_cast<int>(width) - initial_width_, 0),
-                    std::max(static_cast<int>(height) - initial_height_, 0));
+    anchors_.LayoutGrown(initial_width_, initial_height_, width, height);
     if (header_.GetHwnd()) {
         header_.Render();
     }
