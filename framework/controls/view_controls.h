@@ -208,7 +208,7 @@ public:
     CQB_ToolTip(const CQB_ToolTip&) = delete;
     CQB_ToolTip& operator=(const CQB_ToolTip&) = delete;
     bool Create(::win::HWND owner);
-    // Create on the first call; sections attach their controls again on every rebuild.
+    // Creates the window unless it exists; true when it does.
     bool CreateOnce(::win::HWND owner) { return hwnd_ || Create(owner); }
     bool AddTool(::win::HWND tool, const wchar_t* text);
     bool AddToolFromResource(::win::HWND tool, unsigned text_id);
