@@ -258,8 +258,7 @@ bool CQB_VemoDocument::DeletePageWithUndo(CQB_VemoPage* page,
         current_page = pages[static_cast<std::size_t>(std::max(index - 1, 0))].get();
     } else {
         // A document always keeps a page: a fresh one takes the place of the last.
-        pages.push_back(std::make_unique<CQB_VemoPage>(this));
-        current_page = pages.back().get();
+        AppendCurrentPage(std::make_unique<CQB_VemoPage>(this));
         ++g_change_counter;
         if (action != nullptr) {
             action->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddPage>(current_page, 0));

@@ -130,8 +130,7 @@ void empty_document(CQB_VemoDocument& document) {
     document.tool_data = CQB_VemoToolData();
     document.current_page = nullptr;
     document.DeleteAllPages();
-    document.pages.push_back(std::make_unique<CQB_VemoPage>(&document));
-    document.current_page = document.pages.back().get();
+    document.AppendCurrentPage(std::make_unique<CQB_VemoPage>(&document));
     ++g_change_counter;
 }
 

@@ -542,8 +542,7 @@ void CQB_VemoWorkspaceUI::SetZoom(double zoom, double x, double y) {
 
 std::unique_ptr<CQB_VemoDocument> CQB_VemoWorkspaceUI::MakeNewDocument() {
     auto document = std::make_unique<CQB_VemoDocument>();
-    document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
-    document->current_page = document->pages.back().get();
+    document->AppendCurrentPage(std::make_unique<CQB_VemoPage>(document.get()));
     document->zoom = last_zoom_;
     return document;
 }
