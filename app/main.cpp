@@ -116,6 +116,12 @@ struct Script {
     std::vector<std::string> steps;
     std::size_t next = 0;
     bool started = false;
+
+    // Steps a verb expands into run before the rest of the script.
+    void run_next(const std::vector<std::string>& expanded) {
+        steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(next), expanded.begin(),
+                     expanded.end());
+    }
 };
 Script g_script;
 
@@ -520,8 +526,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (steps.empty()) {
             std::cerr << "tarnix: " << error << "\n";
         }
-        g_script.steps.insert(g_script.steps.begin() + static_cast<std::ptrdiff_t>(g_script.next),
-                              steps.begin(), steps.end());
+        g_script.run_next(steps);
     } else if (verb == "node-report") {
         std::cout << "tarnix: " << tarnix::app::node_report(*canvas) << "\n";
     } else if (verb == "distort-corner") {
@@ -532,8 +537,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (steps.empty()) {
             std::cerr << "tarnix: " << error << "\n";
         }
-        g_script.steps.insert(g_script.steps.begin() + static_cast<std::ptrdiff_t>(g_script.next),
-                              steps.begin(), steps.end());
+        g_script.run_next(steps);
     } else if (verb == "distort-envelope") {
         std::string path;
         std::getline(line >> std::ws, path);
@@ -729,8 +733,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         const std::vector<std::string> steps = {
             "tool " + std::to_string(id), "press " + at(a, b),
             "move " + at((a + c) / 2, (b + d) / 2), "move " + at(c, d), "release " + at(c, d)};
-        g_script.steps.insert(g_script.steps.begin() + static_cast<long>(g_script.next),
-                              steps.begin(), steps.end());
+        g_script.run_next(steps);
     } else if (verb == "draw-stroke") {
         // "draw-stroke TOOL X Y [X Y ...]": the pencil (14), brush (16) or eraser (17) chosen as
         // the palette chooses it, pressed at the first point (inches), moved through the others
@@ -753,8 +756,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
             steps.push_back("move " + at(points[i].first, points[i].second));
         }
         steps.push_back("release " + at(points.back().first, points.back().second));
-        g_script.steps.insert(g_script.steps.begin() + static_cast<long>(g_script.next),
-                              steps.begin(), steps.end());
+        g_script.run_next(steps);
     } else if (verb == "eraser-inverse") {
         // As the eraser section's "Inverse" box.
         int on = 0;
@@ -783,8 +785,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (!text.empty()) {
             steps.push_back("type " + text);
         }
-        g_script.steps.insert(g_script.steps.begin() + static_cast<long>(g_script.next),
-                              steps.begin(), steps.end());
+        g_script.run_next(steps);
     } else if (verb == "text-report") {
         std::cout << "tarnix: " << tarnix::ui::text_report(*canvas) << "\n";
     } else if (verb == "font-report") {
@@ -1225,6 +1226,26 @@ void run_floating_step(const std::string& verb, std::istringstream& line, HWND m
     std::cerr << "tarnix: float-section: no section " << name << "\n";
 }
 
+// A panel section's verbs: "BASE PATH", "BASE-type ITEM TEXT" and "BASE-press ITEM [VALUE]".
+struct SectionArgs {
+    int item = 0;
+    int value = 0;
+    std::string rest;
+};
+
+bool read_section_args(const std::string& verb, const std::string& base, std::istringstream& line,
+                       SectionArgs* args) {
+    if (verb != base && !(line >> args->item)) {
+        std::cerr << "tarnix: " << verb << " needs an item\n";
+        return false;
+    }
+    if (verb == base + "-press") {
+        line >> args->value;
+    }
+    std::getline(line >> std::ws, args->rest);
+    return true;
+}
+
 bool run_script_step() {
     // A worker's progress window closes on its own once the job is done; the next step waits.
     if (dynamic_cast<CQB_PleaseWaitDialog*>(CQB_Dialog::FromHandle(GetActiveWindow())) != nullptr) {
@@ -1385,8 +1406,7 @@ bool run_script_step() {
     } else if (verb == "cut") {
         // A plain cut: "Cut with..." and, in the cut settings window it opens, "Cut".
         const std::vector<std::string> steps = {"command 32780", "button-active 1369"};
-        g_script.steps.insert(g_script.steps.begin() + static_cast<std::ptrdiff_t>(g_script.next),
-                              steps.begin(), steps.end());
+        g_script.run_next(steps);
     } else if (verb == "cut-report") {
         // "cut-report PATH": the cut window's state (running, steps run, jobs, errors).
         std::string path;
@@ -1660,17 +1680,11 @@ bool run_script_step() {
         // keep-proportions box, an align target entry or a reference picker cell.
         CQB_VemoControlMatUI* canvas = main_canvas(main);
         CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
-        int item = 0;
-        int value = 0;
-        std::string rest;
-        if (verb != "pos-size" && !(line >> item)) {
-            std::cerr << "tarnix: " << verb << " needs an item\n";
+        SectionArgs args;
+        if (!read_section_args(verb, "pos-size", line, &args)) {
             return true;
         }
-        if (verb == "pos-size-press") {
-            line >> value;
-        }
-        std::getline(line >> std::ws, rest);
+        const auto& [item, value, rest] = args;
         bool done = workspace != nullptr;
         if (done && verb == "pos-size") {
             done = tarnix::app::write_pos_size(*workspace, script_path(rest));
@@ -1695,17 +1709,11 @@ bool run_script_step() {
                                        : "text-section";
         CQB_VemoControlMatUI* canvas = main_canvas(main);
         CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
-        int item = 0;
-        int value = 0;
-        std::string rest;
-        if (verb != base && !(line >> item)) {
-            std::cerr << "tarnix: " << verb << " needs an item\n";
+        SectionArgs args;
+        if (!read_section_args(verb, base, line, &args)) {
             return true;
         }
-        if (verb == base + "-press") {
-            line >> value;
-        }
-        std::getline(line >> std::ws, rest);
+        const auto& [item, value, rest] = args;
         bool done = workspace != nullptr;
         if (done && doc) {
             if (verb == base) {

@@ -2,6 +2,7 @@
 #include "core/files/program_folders.h"
 
 #include <mutex>
+#include <utility>
 
 #include "core/files/file_path.h"
 #include "core/text/string_table.h"
@@ -55,6 +56,12 @@ std::wstring desktop_folder() {
     return pf::is_directory(folder) ? pf::utf8_to_wide(folder) : std::wstring();
 }
 
+// `name` inside `folder`; a null name stands for the folder itself.
+std::wstring child_path(std::wstring folder, const wchar_t* name) {
+    AppendBackslashW(folder);
+    return folder + (name != nullptr ? name : L"");
+}
+
 std::wstring data_folder() {
     return pf::utf8_to_wide(pf::xdg_base_folder(pf::XdgBase::kData));
 }
@@ -96,8 +103,7 @@ bool CQB_FilePath::SetInExeFolder(const wchar_t* name) {
     if (folder.empty() || !pf::is_directory(pf::wide_to_utf8(folder))) {
         folder = pf::utf8_to_wide(pf::program_folder());
     }
-    AppendBackslashW(folder);
-    SetPath(folder + (name != nullptr ? name : L""));
+    SetPath(child_path(std::move(folder), name));
     return true;
 }
 
@@ -114,7 +120,7 @@ bool CQB_FilePath::SetInTempFolder(const wchar_t* name, bool in_program_subfolde
         text += subfolder;
         AppendBackslashW(text);
     }
-    SetPath(text + (name != nullptr ? name : L""));
+    SetPath(child_path(std::move(text), name));
     return true;
 }
 
@@ -125,13 +131,7 @@ bool CQB_FilePath::SetToDesktopFolder() {
 }
 
 bool CQB_FilePath::SetInDesktopFolder(const wchar_t* name) {
-    std::wstring folder = desktop_folder();
-    if (folder.empty()) {
-        folder = temp_folder_text();
-    }
-    AppendBackslashW(folder);
-    SetPath(folder + (name != nullptr ? name : L""));
-    return true;
+    return SetInSpecialFolder(name, kCsidlDesktop, 0);
 }
 
 bool CQB_FilePath::SetInUserDataFolder() {
@@ -168,8 +168,7 @@ bool CQB_FilePath::SetInSpecialFolder(const wchar_t* name, int folder_id, int mo
     if (folder.empty()) {
         folder = temp_folder_text();
     }
-    AppendBackslashW(folder);
-    SetPath(folder + (name != nullptr ? name : L""));
+    SetPath(child_path(std::move(folder), name));
     return true;
 }
 

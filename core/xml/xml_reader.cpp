@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -343,6 +344,16 @@ bool node_text_utf8(xmlNodePtr node, const CQB_WString& fallback, std::string& o
     return true;
 }
 
+// The same text for readers that parse it whether or not an element contributed any.
+std::optional<std::string> node_text(xmlNodePtr node, const CQB_WString& fallback) {
+    std::string out;
+    bool found = false;
+    if (!node_text_utf8(node, fallback, out, found)) {
+        return std::nullopt;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool CQB_XmlNode::GetText(CQB_WString& out) const {
@@ -371,12 +382,11 @@ std::wstring CQB_XmlNode::GetStdWString() const {
 }
 
 std::int32_t CQB_XmlNode::GetInt(std::int32_t default_value) const {
-    std::string text;
-    bool found = false;
-    if (!node_text_utf8(node_, fallback_, text, found)) {
+    const std::optional<std::string> text = node_text(node_, fallback_);
+    if (!text) {
         return default_value;
     }
-    const long long v = std::strtoll(text.c_str(), nullptr, 0);
+    const long long v = std::strtoll(text->c_str(), nullptr, 0);
     if (v > INT32_MAX) {
         return INT32_MAX;
     }
@@ -387,40 +397,29 @@ std::int32_t CQB_XmlNode::GetInt(std::int32_t default_value) const {
 }
 
 std::uint32_t CQB_XmlNode::GetUInt() const {
-    std::string text;
-    bool found = false;
-    if (!node_text_utf8(node_, fallback_, text, found)) {
-        return 0;
-    }
-    return tarnix::core::parse_uint32(text.c_str());
+    const std::optional<std::string> text = node_text(node_, fallback_);
+    return text ? tarnix::core::parse_uint32(text->c_str()) : 0;
 }
 
 double CQB_XmlNode::GetDouble(double default_value) const {
-    std::string text;
-    bool found = false;
-    if (!node_text_utf8(node_, fallback_, text, found)) {
-        return default_value;
-    }
-    return tarnix::core::parse_double(text.c_str());
+    const std::optional<std::string> text = node_text(node_, fallback_);
+    return text ? tarnix::core::parse_double(text->c_str()) : default_value;
 }
 
 bool CQB_XmlNode::GetBool() const {
-    std::string text;
-    bool found = false;
-    return node_text_utf8(node_, fallback_, text, found) &&
-           tarnix::platform::equal_ignoring_ascii_case(text, "true");
+    const std::optional<std::string> text = node_text(node_, fallback_);
+    return text && tarnix::platform::equal_ignoring_ascii_case(*text, "true");
 }
 
 std::unique_ptr<std::uint8_t[]> CQB_XmlNode::GetBase64Bytes(std::uint32_t& size,
                                                             bool terminate) const {
     size = 0;
-    std::string text;
-    bool found = false;
-    if (!node_text_utf8(node_, fallback_, text, found)) {
+    const std::optional<std::string> text = node_text(node_, fallback_);
+    if (!text) {
         return nullptr;
     }
     CQB_Base64Buffer decoded;
-    decoded.Decode(text.data(), text.size());
+    decoded.Decode(text->data(), text->size());
     if (decoded.Size() > UINT32_MAX - 1) {
         return nullptr;
     }
@@ -433,11 +432,11 @@ std::unique_ptr<std::uint8_t[]> CQB_XmlNode::GetBase64Bytes(std::uint32_t& size,
 }
 
 bool CQB_XmlNode::GetColor(CQB_Color& color) const {
-    std::string text;
-    bool found = false;
-    if (!node_text_utf8(node_, fallback_, text, found)) {
+    const std::optional<std::string> found = node_text(node_, fallback_);
+    if (!found) {
         return false;
     }
+    const std::string& text = *found;
     std::vector<std::string> fields;
     std::size_t start = 0;
     while (start <= text.size() && !text.empty()) {

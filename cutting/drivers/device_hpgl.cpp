@@ -100,6 +100,33 @@ bool logs_path(const wchar_t* name, CQB_FilePath& out) {
     return true;
 }
 
+// Copy offsets laid in rows, each row running back the way the one before came. Rows run
+// across x, or across y for machines that feed along y.
+class SerpentineCopies {
+public:
+    SerpentineCopies(std::int32_t step_x, std::int32_t step_y, bool along_y)
+        : along_y_(along_y),
+          step_a_(along_y ? step_y : step_x),
+          step_b_(along_y ? step_x : step_y) {}
+
+    std::int32_t x() const { return along_y_ ? offset_b_ : offset_a_; }
+    std::int32_t y() const { return along_y_ ? offset_a_ : offset_b_; }
+
+    void NextCopy() { offset_a_ += step_a_; }
+    void NextRow() {
+        offset_b_ += step_b_;
+        offset_a_ -= step_a_;
+        step_a_ = -step_a_;
+    }
+
+private:
+    bool along_y_;
+    std::int32_t step_a_;
+    std::int32_t step_b_;
+    std::int32_t offset_a_ = 0;
+    std::int32_t offset_b_ = 0;
+};
+
 }  // namespace
 
 CQB_VemoDeviceHpgl::CQB_VemoDeviceHpgl(CQB_VemoCutter* maker,
@@ -757,15 +784,12 @@ bool CQB_VemoDeviceHpgl::EmitCommands(CQB_VemoProgress* sink) {
         if (first_turn) {
             BeginPanel();
         }
-        std::int32_t step_a = along_y ? copyStepY : copyStepX;
-        const std::int32_t step_b = along_y ? copyStepX : copyStepY;
-        std::int32_t offset_a = 0;
-        std::int32_t offset_b = 0;
+        SerpentineCopies copies(copyStepX, copyStepY, along_y);
         for (std::int32_t row = 0; row < rows && !stop; ++row) {
             for (std::int32_t column = 0; column < columns && !stop; ++column) {
                 if (!printAndCut) {
-                    copyOffsetX = along_y ? offset_b : offset_a;
-                    copyOffsetY = along_y ? offset_a : offset_b;
+                    copyOffsetX = copies.x();
+                    copyOffsetY = copies.y();
                 }
                 static const std::vector<std::unique_ptr<CQB_VemoCommandBase>> kNone;
                 const auto& commands =
@@ -917,12 +941,9 @@ bool CQB_VemoDeviceHpgl::EmitCommands(CQB_VemoProgress* sink) {
                     }
                 }
                 FlushAll();
-                offset_a += step_a;
+                copies.NextCopy();
             }
-            // Serpentine: the next row runs back the way this one came.
-            offset_b += step_b;
-            offset_a -= step_a;
-            step_a = -step_a;
+            copies.NextRow();
         }
         if (segmented && panelsOn) {
             window = panel_window;
@@ -1149,10 +1170,7 @@ bool CQB_VemoDeviceHpgl::RunCut(CQB_VemoCutterSettings* settings, CQB_VemoProgre
         if (!BeginCopies()) {
             return finish(false);
         }
-        std::int32_t step_a = along_y ? copyStepY : copyStepX;
-        const std::int32_t step_b = along_y ? copyStepX : copyStepY;
-        std::int32_t offset_a = 0;
-        std::int32_t offset_b = 0;
+        SerpentineCopies copies(copyStepX, copyStepY, along_y);
         std::int32_t done = 0;
         for (std::int32_t row = 0; row < rows; ++row) {
             for (std::int32_t column = 0; column < columns; ++column) {
@@ -1168,8 +1186,8 @@ bool CQB_VemoDeviceHpgl::RunCut(CQB_VemoCutterSettings* settings, CQB_VemoProgre
                             ComputePanels(marks);
                         }
                         if (printAndCut) {
-                            copyOffsetX = along_y ? offset_b : offset_a;
-                            copyOffsetY = along_y ? offset_a : offset_b;
+                            copyOffsetX = copies.x();
+                            copyOffsetY = copies.y();
                         }
                         if (!BeforeCopy(progress)) {
                             errorCode = cut::kCutMarksFailed;
@@ -1211,11 +1229,9 @@ bool CQB_VemoDeviceHpgl::RunCut(CQB_VemoCutterSettings* settings, CQB_VemoProgre
                     }
                 }
                 ++done;
-                offset_a += step_a;
+                copies.NextCopy();
             }
-            offset_b += step_b;
-            offset_a -= step_a;
-            step_a = -step_a;
+            copies.NextRow();
         }
         EndJob(done, rows * columns);
     }

@@ -109,12 +109,7 @@ void CQB_UndoActionItem_Vemo_AddPage::WriteXml(CQB_XmlWriter& writer, Pass& pass
     if (live == nullptr) {
         return;
     }
-    write_head_start(writer);
-    write_int_attribute(writer, "pg", page_id);
-    write_int_attribute(writer, "i", index);
-    write_head_end(writer);
-    pass.WritePage(*live, writer);
-    write_end(writer);
+    write_record(writer, pass, *live);
 }
 
 bool CQB_UndoActionItem_Vemo_AddPage::ReadXml(_xmlNode* element, Pass& pass) {
@@ -136,6 +131,16 @@ bool CQB_UndoActionItem_Vemo_AddPage::ReadXml(_xmlNode* element, Pass& pass) {
         page = owned.get();
     }
     return true;
+}
+
+void CQB_UndoActionItem_Vemo_AddPage::write_record(CQB_XmlWriter& writer, Pass& pass,
+                                                   CQB_VemoPage& recorded) {
+    write_head_start(writer);
+    write_int_attribute(writer, "pg", page_id);
+    write_int_attribute(writer, "i", index);
+    write_head_end(writer);
+    pass.WritePage(recorded, writer);
+    write_end(writer);
 }
 
 void CQB_UndoActionItem_Vemo_AddPage::remove(CQB_VemoDocument& document, Pass& pass) {
@@ -183,12 +188,7 @@ void CQB_UndoActionItem_Vemo_DeletePage::WriteXml(CQB_XmlWriter& writer, Pass& p
     if (owned == nullptr) {
         return;
     }
-    write_head_start(writer);
-    write_int_attribute(writer, "pg", page_id);
-    write_int_attribute(writer, "i", index);
-    write_head_end(writer);
-    pass.WritePage(*owned, writer);
-    write_end(writer);
+    write_record(writer, pass, *owned);
 }
 
 // Objects (kinds 4 and 6).

@@ -34,6 +34,8 @@ protected:
     void remove(CQB_VemoDocument& document, Pass& pass);
     // The page read from the record returns at its old place and becomes current.
     void reinsert(CQB_VemoDocument& document, Pass& pass);
+    // The record: the page's id and place, then `recorded` whole.
+    void write_record(CQB_XmlWriter& writer, Pass& pass, CQB_VemoPage& recorded);
 };
 
 // A page that was deleted; the item owns it.
