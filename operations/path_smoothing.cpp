@@ -86,8 +86,8 @@ std::unique_ptr<CQB_VemoSubPath> to_sub_path(const tarnix::geometry::Path& path)
             case tarnix::geometry::kPathCubicTo: {
                 const auto& cubic =
                     static_cast<const tarnix::geometry::PathDescrCubicTo&>(*command);
-                const EnginePoint c1 = current + cubic.start / 3;
-                const EnginePoint c2 = cubic.p - cubic.end / 3;
+                const EnginePoint c1 = cubic.FirstControl(current);
+                const EnginePoint c2 = cubic.SecondControl();
                 const CQB_Point<double> a{current.x, current.y}, b{cubic.p.x, cubic.p.y};
                 if (DistancePointToSegment({c1.x, c1.y}, a, b) <= kStraightControl &&
                     DistancePointToSegment({c2.x, c2.y}, a, b) <= kStraightControl) {

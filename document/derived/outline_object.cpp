@@ -196,8 +196,8 @@ void CQB_VemoObjectLivarot::SetPathsFromEnginePath(const Path& path) {
             case tarnix::geometry::kPathCubicTo: {
                 const auto& cubic =
                     static_cast<const tarnix::geometry::PathDescrCubicTo&>(*command);
-                const EnginePoint c1 = last + cubic.start / 3;
-                const EnginePoint c2 = cubic.p - cubic.end / 3;
+                const EnginePoint c1 = cubic.FirstControl(last);
+                const EnginePoint c2 = cubic.SecondControl();
                 if (open) {
                     open->CurveTo(c1.x, c1.y, c2.x, c2.y, cubic.p.x, cubic.p.y);
                 }
@@ -255,8 +255,8 @@ bool CQB_VemoObjectLivarot::SmoothFrom(CQB_VemoObject* source, double tolerance)
                 case tarnix::geometry::kPathCubicTo: {
                     const auto& cubic =
                         static_cast<const tarnix::geometry::PathDescrCubicTo&>(*command);
-                    const EnginePoint c1 = last + cubic.start / 3;
-                    const EnginePoint c2 = cubic.p - cubic.end / 3;
+                    const EnginePoint c1 = cubic.FirstControl(last);
+                    const EnginePoint c2 = cubic.SecondControl();
                     if (point_segment_distance(c1, last, cubic.p) <= 0.01 &&
                         point_segment_distance(c2, last, cubic.p) <= 0.01) {
                         smooth->LineTo(cubic.p.x, cubic.p.y);

@@ -176,6 +176,9 @@ void CQB_VemoObjectDash::dash_sub_path(const CQB_VemoSubPath& sub_path) {
         curve.p2 = single(*nodes[i + 2]);
         curve.p3 = single(*nodes[i + 3]);
         i += 3;
+        auto curve_to = [&out](const CQB_VemoCubicBezier& c) {
+            out.openSubPath->CurveTo(c.p1.x, c.p1.y, c.p2.x, c.p2.y, c.p3.x, c.p3.y);
+        };
         double length = curve.ComputeLength();
         // Points beyond single precision, or chords whose squares overflow it, have no length
         // to walk.
@@ -186,8 +189,7 @@ void CQB_VemoObjectDash::dash_sub_path(const CQB_VemoSubPath& sub_path) {
             double t = 0;
             if (!curve.GetParamAtLength(remaining, &t, false) || !std::isfinite(t)) {
                 if (pen_down) {
-                    out.openSubPath->CurveTo(curve.p1.x, curve.p1.y, curve.p2.x, curve.p2.y,
-                                             curve.p3.x, curve.p3.y);
+                    curve_to(curve);
                 }
                 remaining -= length;
                 break;
@@ -195,8 +197,7 @@ void CQB_VemoObjectDash::dash_sub_path(const CQB_VemoSubPath& sub_path) {
             CQB_VemoCubicBezier first, second;
             curve.Split(t, &first, &second);
             if (pen_down) {
-                out.openSubPath->CurveTo(first.p1.x, first.p1.y, first.p2.x, first.p2.y, first.p3.x,
-                                         first.p3.y);
+                curve_to(first);
             } else {
                 out.MoveTo(first.p3.x, first.p3.y, CQB_VemoPathList::kFinishCloseIfEndsMeet);
             }
@@ -205,8 +206,7 @@ void CQB_VemoObjectDash::dash_sub_path(const CQB_VemoSubPath& sub_path) {
             next_element();
             if (remaining > length) {
                 if (pen_down) {
-                    out.openSubPath->CurveTo(curve.p1.x, curve.p1.y, curve.p2.x, curve.p2.y,
-                                             curve.p3.x, curve.p3.y);
+                    curve_to(curve);
                 }
                 remaining -= length;
                 break;

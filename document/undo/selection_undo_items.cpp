@@ -545,17 +545,13 @@ void CQB_UndoActionItem_Vemo_EditObjectTransform::WriteXml(CQB_XmlWriter& writer
     if (live == nullptr) {
         return;
     }
-    write_head_start(writer);
-    write_int_attribute(writer, "pg", page_id);
-    write_int_attribute(writer, "i", object_id);
-    write_head_end(writer);
+    write_object_head(writer);
     write_transform(writer, *live, 0);
     write_end(writer);
 }
 
 bool CQB_UndoActionItem_Vemo_EditObjectTransform::ReadXml(_xmlNode* element, Pass& /*pass*/) {
-    page_id = read_record_int(element, "pg", -1, -1);
-    object_id = read_record_int(element, "i", -1, -1);
+    read_object_head(element);
     for (_xmlNode* child = xml_first_element(element); child != nullptr;
          child = xml_next_element(child)) {
         if (std::string(xml_element_name(child)) == "transform") {

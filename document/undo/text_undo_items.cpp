@@ -202,10 +202,7 @@ void CQB_UndoActionItem_Vemo_EditText::ReleaseObject() {
 }
 
 void CQB_UndoActionItem_Vemo_EditText::WriteXml(CQB_XmlWriter& writer, Pass& pass) {
-    write_head_start(writer);
-    write_int_attribute(writer, "pg", page_id);
-    write_int_attribute(writer, "i", object_id);
-    write_head_end(writer);
+    write_object_head(writer);
     writer.WriteRaw("<attr0>\n");
     if (before != nullptr) {
         pass.WriteObject(*before, writer);
@@ -223,8 +220,7 @@ void CQB_UndoActionItem_Vemo_EditText::WriteXml(CQB_XmlWriter& writer, Pass& pas
 }
 
 bool CQB_UndoActionItem_Vemo_EditText::ReadXml(_xmlNode* element, Pass& pass) {
-    page_id = read_record_int(element, "pg", -1, -1);
-    object_id = read_record_int(element, "i", -1, -1);
+    read_object_head(element);
     text_id = static_cast<std::uint32_t>(object_id);
     pass.AcceptTextWithoutGlyphs();
     return each_record_side(element, [&](int side, _xmlNode* child) {
@@ -306,18 +302,14 @@ void CQB_UndoActionItem_Vemo_EditTextArchProperties::WriteXml(CQB_XmlWriter& wri
             states[1] = {arch->archRadius, arch->archAngle, arch->archKind};
         }
     }
-    write_head_start(writer);
-    write_int_attribute(writer, "pg", page_id);
-    write_int_attribute(writer, "i", object_id);
-    write_head_end(writer);
+    write_object_head(writer);
     write_arch_state(writer, kRecordSideNames[0], states[0]);
     write_arch_state(writer, kRecordSideNames[1], states[1]);
     write_end(writer);
 }
 
 bool CQB_UndoActionItem_Vemo_EditTextArchProperties::ReadXml(_xmlNode* element, Pass& /*pass*/) {
-    page_id = read_record_int(element, "pg", -1, -1);
-    object_id = read_record_int(element, "i", -1, -1);
+    read_object_head(element);
     text_id = static_cast<std::uint32_t>(object_id);
     states[0] = State{};
     bool after_read = false;

@@ -222,6 +222,18 @@ void CQB_UndoActionItem_Vemo::write_head_start(CQB_XmlWriter& writer) const {
     write_int_attribute(writer, "t", static_cast<std::int32_t>(kind));
 }
 
+void CQB_UndoActionItem_Vemo::write_object_head(CQB_XmlWriter& writer) const {
+    write_head_start(writer);
+    write_int_attribute(writer, "pg", page_id);
+    write_int_attribute(writer, "i", object_id);
+    write_head_end(writer);
+}
+
+void CQB_UndoActionItem_Vemo::read_object_head(_xmlNode* element) {
+    page_id = tarnix::document::read_record_int(element, "pg", -1, -1);
+    object_id = tarnix::document::read_record_int(element, "i", -1, -1);
+}
+
 void CQB_UndoActionItem_Vemo::write_int_attribute(CQB_XmlWriter& writer, const char* name,
                                                   std::int64_t value) {
     writer.WriteRaw(" ").WriteRaw(name).WriteRaw("=\"").WriteInt64(value).WriteRaw("\"");

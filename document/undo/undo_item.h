@@ -53,6 +53,9 @@ protected:
     static void write_real_attribute(CQB_XmlWriter& writer, const char* name, double value);
     // `>` and a line break.
     static void write_head_end(CQB_XmlWriter& writer);
+    // `<item t="K" pg="P" i="O">`: the head of a record about one object, and its reading.
+    void write_object_head(CQB_XmlWriter& writer) const;
+    void read_object_head(_xmlNode* element);
     static void write_end(CQB_XmlWriter& writer);
 
     // The record's page by "pg" and the object by id; null when absent.

@@ -276,4 +276,15 @@ void register_line_styles(std::vector<std::unique_ptr<CQB_VemoLineStyle>>& style
     styles.clear();
 }
 
+void apply_import_dashes(std::vector<std::unique_ptr<CQB_VemoLineStyle>>& styles,
+                         std::vector<std::pair<CQB_VemoObject*, const CQB_VemoLineStyle*>>& dashes,
+                         bool later) {
+    for (auto& [shape, style] : dashes) {
+        tarnix::document::SetDash(*shape, style, true);
+    }
+    if (!later) {
+        register_line_styles(styles, dashes);
+    }
+}
+
 }  // namespace tarnix::formats

@@ -63,4 +63,10 @@ const CQB_VemoLineStyle* keep_run_style(std::vector<std::unique_ptr<CQB_VemoLine
 void register_line_styles(std::vector<std::unique_ptr<CQB_VemoLineStyle>>& styles,
                           std::vector<std::pair<CQB_VemoObject*, const CQB_VemoLineStyle*>>& dashes);
 
+// The end of an import: each shape takes its dash, and the styles are registered now unless
+// `later` leaves that to the UI thread.
+void apply_import_dashes(std::vector<std::unique_ptr<CQB_VemoLineStyle>>& styles,
+                         std::vector<std::pair<CQB_VemoObject*, const CQB_VemoLineStyle*>>& dashes,
+                         bool later);
+
 }  // namespace tarnix::formats

@@ -1055,12 +1055,7 @@ void CQB_VemoObjectImporterPdf::register_dashes() {
         run_styles_.clear();
         return;
     }
-    for (auto& [shape, style] : dashes_) {
-        tarnix::document::SetDash(*shape, style, true);
-    }
-    if (!register_later_) {
-        RegisterLineStyles();
-    }
+    tarnix::formats::apply_import_dashes(run_styles_, dashes_, register_later_);
 }
 
 void CQB_VemoObjectImporterPdf::RegisterLineStyles() {

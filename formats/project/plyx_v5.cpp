@@ -572,11 +572,7 @@ void CQB_VemoPlyxV5::read_header_values(CQB_VemoDocument& document, _xmlNode* el
                     orientation = CQB_VemoDocument::kVertical;
                 }
                 if (orientation >= 0) {
-                    if (orientation != document.orientation) {
-                        MarkActiveRegMarksChanged();
-                    }
-                    document.orientation = orientation;
-                    document.UpdateCutArea();
+                    document.SetOrientation(orientation, false);
                 }
             }
             if (xml_attribute(element, "mat_units", text)) {

@@ -377,11 +377,9 @@ int start_points(SvgParseState& st, const char** atts, bool close) {
     if (points == nullptr) {
         return SvgParseError;
     }
-    st.created = create_element(st, SvgKindPath);
-    if (st.created == nullptr) {
-        return SvgNoMemory;
+    if (const int code = start_path(st, atts); code != SvgSuccess) {
+        return code;
     }
-    st.created->path = std::make_unique<SvgPathData>();
     st.created->path->read = true;
     return parse_points(points, *st.created->path, close);
 }

@@ -256,6 +256,14 @@ LRESULT CQB_ControlEditBox::SubclassProc(HWND hwnd, UINT message, WPARAM wparam,
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
     WNDPROC previous = self->previous_proc_;
+    // The arrows of the box's own spin control step its value.
+    auto spin_notify = [self, lparam] {
+        auto* header = reinterpret_cast<NMHDR*>(lparam);
+        if (header && header->code == UDN_DELTAPOS && self->spin_ &&
+            header->hwndFrom == self->spin_->GetHwnd()) {
+            self->SpinStep(reinterpret_cast<NMUPDOWN*>(lparam)->iDelta > 0 ? 1 : -1);
+        }
+    };
     if (!self->filter_on_) {
         if (message == WM_CHAR) {
             auto c = static_cast<wchar_t>(wparam);
@@ -269,11 +277,7 @@ LRESULT CQB_ControlEditBox::SubclassProc(HWND hwnd, UINT message, WPARAM wparam,
             }
         }
         if (message == WM_NOTIFY) {
-            auto* header = reinterpret_cast<NMHDR*>(lparam);
-            if (header && header->code == UDN_DELTAPOS && self->spin_ &&
-                header->hwndFrom == self->spin_->GetHwnd()) {
-                self->SpinStep(reinterpret_cast<NMUPDOWN*>(lparam)->iDelta > 0 ? 1 : -1);
-            }
+            spin_notify();
         }
         return CallWindowProcW(previous, hwnd, message, wparam, lparam);
     }
@@ -281,14 +285,9 @@ LRESULT CQB_ControlEditBox::SubclassProc(HWND hwnd, UINT message, WPARAM wparam,
         case WM_SETFOCUS:
             self->OnSetFocus();
             break;
-        case WM_NOTIFY: {
-            auto* header = reinterpret_cast<NMHDR*>(lparam);
-            if (header && header->code == UDN_DELTAPOS && self->spin_ &&
-                header->hwndFrom == self->spin_->GetHwnd()) {
-                self->SpinStep(reinterpret_cast<NMUPDOWN*>(lparam)->iDelta > 0 ? 1 : -1);
-            }
+        case WM_NOTIFY:
+            spin_notify();
             break;
-        }
         case WM_GETDLGCODE:
             return CallWindowProcW(previous, hwnd, message, wparam, lparam) | DLGC_WANTALLKEYS;
         case WM_KEYDOWN:

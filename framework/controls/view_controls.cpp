@@ -398,13 +398,7 @@ void CQB_ControlStaticLink::paint(HDC dc) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
     int saved = SaveDC(dc);
     if (GetFocus() == hwnd_) {
-        HPEN pen = CreatePen(PS_DOT, 1, GetSysColor(COLOR_WINDOWTEXT));
-        HGDIOBJ old_pen = SelectObject(dc, pen);
-        HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-        Rectangle(dc, r.left, r.top, r.right, r.bottom);
-        SelectObject(dc, old_brush);
-        SelectObject(dc, old_pen);
-        DeleteObject(pen);
+        DrawFocusRect(dc, &r);
         InflateRect(&r, -1, -1);
     }
     LOGFONTW lf{};

@@ -62,6 +62,10 @@ public:
     void Transform(const EngineMatrix& m) override;
     void Dump(std::ostream& out) const override;
 
+    // The Bezier control points of the curve drawn from `from`.
+    EnginePoint FirstControl(EnginePoint from) const { return from + start / 3; }
+    EnginePoint SecondControl() const { return p - end / 3; }
+
     EnginePoint p;
     EnginePoint start;
     EnginePoint end;

@@ -87,8 +87,8 @@ double fit_error(const FitTables& tables, int count, EnginePoint c1, EnginePoint
 // Refines the parameters and fits again; keeps the refit only when it is no worse.
 void refine_fit(FitTables& tables, int count, PathDescrCubicTo& fit, double error, bool bySegment) {
     EnginePoint p0{tables.x[0], tables.y[0]};
-    EnginePoint c1 = p0 + fit.start / 3.0;
-    EnginePoint c2 = fit.p - fit.end / 3.0;
+    EnginePoint c1 = fit.FirstControl(p0);
+    EnginePoint c2 = fit.SecondControl();
     for (int i = 1; i <= count - 2; ++i) {
         double t =
             Path::RefineParameter({tables.x[i], tables.y[i]}, p0, c1, c2, fit.p, tables.t[i]);
@@ -183,8 +183,8 @@ bool Path::EvaluateFit(FitTables& tables, double tolerance, PathDescrCubicTo& fi
                               tables.t.data(), count)) {
         return false;
     }
-    EnginePoint c1 = p0 + fit.start / 3.0;
-    EnginePoint c2 = fit.p - fit.end / 3.0;
+    EnginePoint c1 = fit.FirstControl(p0);
+    EnginePoint c2 = fit.SecondControl();
     double error = fit_error(tables, count, c1, c2, fit.p, true);
     if (error >= tolerance * tolerance) {
         return false;
@@ -296,8 +296,8 @@ void Path::RefitRun(int first, int count, double tolerance, PathDescrCubicTo& fi
                               tables.t.data(), count)) {
         return;
     }
-    EnginePoint c1 = p0 + fit.start / 3.0;
-    EnginePoint c2 = fit.p - fit.end / 3.0;
+    EnginePoint c1 = fit.FirstControl(p0);
+    EnginePoint c2 = fit.SecondControl();
     double error = fit_error(tables, count, c1, c2, fit.p, false);
     if (error >= tolerance * tolerance) {
         return;

@@ -189,7 +189,7 @@ void paint_combo(HWND hwnd) {
         }
     }
     if (focused) {
-        draw_focus(p.dc, text);
+        DrawFocusRect(p.dc, &text);
     }
 }
 

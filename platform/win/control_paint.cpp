@@ -54,16 +54,6 @@ Painter::~Painter() {
     EndPaint(hwnd, &ps);
 }
 
-void draw_focus(HDC dc, RECT r) {
-    HPEN pen = CreatePen(PS_DOT, 1, GetSysColor(COLOR_WINDOWTEXT));
-    HGDIOBJ old_pen = SelectObject(dc, pen);
-    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    SelectObject(dc, old_brush);
-    SelectObject(dc, old_pen);
-    DeleteObject(pen);
-}
-
 void draw_sunken_frame(HDC dc, const RECT& r) {
     FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
 }
@@ -183,3 +173,18 @@ int wheeled_top(WPARAM wparam, int top) {
 }
 
 }  // namespace tarnix::platform::win_detail
+
+namespace win {
+
+BOOL DrawFocusRect(HDC dc, const RECT* rect) {
+    HPEN pen = CreatePen(PS_DOT, 1, GetSysColor(COLOR_WINDOWTEXT));
+    HGDIOBJ old_pen = SelectObject(dc, pen);
+    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, rect->left, rect->top, rect->right, rect->bottom);
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old_pen);
+    DeleteObject(pen);
+    return TRUE;
+}
+
+}  // namespace win

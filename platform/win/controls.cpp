@@ -139,7 +139,7 @@ void paint_button(HWND hwnd) {
         if (focused) {
             RECT f = r;
             InflateRect(&f, -3, -3);
-            draw_focus(p.dc, f);
+            DrawFocusRect(p.dc, &f);
         }
         return;
     }
@@ -176,7 +176,7 @@ void paint_button(HWND hwnd) {
     if (focused) {
         RECT f = label;
         f.left -= 1;
-        draw_focus(p.dc, f);
+        DrawFocusRect(p.dc, &f);
     }
 }
 

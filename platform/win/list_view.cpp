@@ -255,7 +255,8 @@ void paint_list(HWND hwnd) {
             x += width;
         }
         if (focused && i == m.focused()) {
-            draw_focus(p.dc, RECT{0, y, total, y + rh});
+            const RECT focus{0, y, total, y + rh};
+            DrawFocusRect(p.dc, &focus);
         }
     }
 }

@@ -39,6 +39,8 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, void* region, UINT flags);
+// The dotted frame of the control that has the keyboard focus.
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
 
 }  // namespace win
 

@@ -79,7 +79,7 @@ void paint_tabs(HWND hwnd) {
         if (chosen && GetFocus() == hwnd) {
             RECT f = r;
             InflateRect(&f, -2, -2);
-            draw_focus(p.dc, f);
+            DrawFocusRect(p.dc, &f);
         }
     }
 }

@@ -83,7 +83,7 @@ void paint_trackbar(HWND hwnd) {
     if (GetFocus() == hwnd) {
         RECT f = r;
         InflateRect(&f, -1, -1);
-        draw_focus(p.dc, f);
+        DrawFocusRect(p.dc, &f);
     }
 }
 

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/settings/app_settings.h"
-#include "document/doc/cutter_queries.h"
 #include "document/doc/document.h"
 #include "document/mat/custom_mats.h"
 #include "document/objects/object.h"
@@ -141,9 +140,7 @@ void CQB_VemoWorkspaceDialog::OnMatOrientationCommand(unsigned command_id) {
         OnRotateObjectsAnswer(answer, orientation);
         return;
     } else {
-        MarkActiveRegMarksChanged();
-        document->orientation = orientation;
-        document->UpdateCutArea();
+        document->SetOrientation(orientation, false);
         MarkDocumentChanged(document);
     }
     UpdateOrientationChecks(orientation);

@@ -6,7 +6,6 @@
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
 #include "core/system/debug_log.h"
-#include "document/doc/cutter_queries.h"
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
 #include "platform/sys/files.h"
@@ -164,11 +163,7 @@ WindowLayoutChoice ChooseWindowLayout(std::int32_t current_workspace, std::size_
 void ApplyRememberedOrientation(CQB_VemoDocument& document, const CQB_AppSettings& settings) {
     const std::int32_t orientation =
         settings.last_mat_orientation ? CQB_VemoDocument::kHorizontal : CQB_VemoDocument::kVertical;
-    if (orientation != document.orientation) {
-        MarkActiveRegMarksChanged();
-    }
-    document.orientation = orientation;
-    document.UpdateCutArea();
+    document.SetOrientation(orientation, false);
 }
 
 }  // namespace tarnix::ui

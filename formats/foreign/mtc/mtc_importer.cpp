@@ -437,12 +437,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterMtc::ImportPage(const CQB_
     root->library.Set(stem_.c_str());
     root->file_path = path;
     SetSourcePath(path);
-    for (auto& [shape, style] : dashes_) {
-        tarnix::document::SetDash(*shape, style, true);
-    }
-    if (!register_later_) {
-        RegisterLineStyles();
-    }
+    tarnix::formats::apply_import_dashes(run_styles_, dashes_, register_later_);
     return root;
 }
 

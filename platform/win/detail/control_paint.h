@@ -44,7 +44,6 @@ struct Painter {
     HBRUSH background;
 };
 
-void draw_focus(HDC dc, RECT r);
 // The classic sunken frame of edit boxes and lists, one pixel wide.
 void draw_sunken_frame(HDC dc, const RECT& r);
 // A flat button face with a small triangle pointing up, down, left or right (0 to 3).
