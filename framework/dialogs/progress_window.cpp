@@ -162,6 +162,15 @@ CQB_ProgressHUD::CQB_ProgressHUD(std::unique_ptr<CQB_ProgressParams> params)
 
 CQB_ProgressHUD::~CQB_ProgressHUD() = default;
 
+std::unique_ptr<CQB_ProgressHUD> CQB_ProgressHUD::Over(::win::HWND parent, const wchar_t* message) {
+    auto params = std::make_unique<CQB_ProgressParams>();
+    params->parent = parent;
+    if (message != nullptr) {
+        params->message.Set(message);
+    }
+    return std::make_unique<CQB_ProgressHUD>(std::move(params));
+}
+
 bool CQB_ProgressHUD::Show() {
     {
         std::lock_guard<std::mutex> lock(link_->mutex);

@@ -87,6 +87,9 @@ class CQB_ProgressHUD {
 public:
     explicit CQB_ProgressHUD(std::unique_ptr<CQB_ProgressParams> params);
     virtual ~CQB_ProgressHUD();
+    // A window over `parent` with the default bar, showing `message` when one is given.
+    static std::unique_ptr<CQB_ProgressHUD> Over(::win::HWND parent,
+                                                 const wchar_t* message = nullptr);
 
     // UI thread: runs the window modally; returns when it has closed.
     virtual bool Show();

@@ -182,9 +182,7 @@ void RunWorkerThread(CQB_WorkerThreadParams* params) {
 
 bool RunBehindProgress(::win::HWND owner, const std::function<bool()>& work) {
     CQB_WorkerThreadParams params;
-    auto progress = std::make_unique<CQB_ProgressParams>();
-    progress->parent = owner;
-    params.progress = std::make_unique<CQB_ProgressHUD>(std::move(progress));
+    params.progress = CQB_ProgressHUD::Over(owner);
     params.dispatch_while_waiting = true;
     // Read only after the join.
     bool answer = false;

@@ -249,8 +249,14 @@ void add_synthesized(State& s) {
     }
 }
 
+// Whether this thread holds the clipboard open; the calls that need it fail with
+// ERROR_CLIPBOARD_NOT_OPEN otherwise.
 bool opened_here(State& s) {
-    return s.open && s.open_thread == std::this_thread::get_id();
+    if (s.open && s.open_thread == std::this_thread::get_id()) {
+        return true;
+    }
+    SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+    return false;
 }
 
 void notify_listeners(State& s) {
@@ -643,7 +649,6 @@ BOOL CloseClipboard() {
     {
         std::lock_guard<std::recursive_mutex> hold(s.lock);
         if (!tarnix::platform::opened_here(s)) {
-            SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
             return FALSE;
         }
         s.open = false;
@@ -664,7 +669,6 @@ BOOL EmptyClipboard() {
     State& s = tarnix::platform::state();
     std::lock_guard<std::recursive_mutex> hold(s.lock);
     if (!tarnix::platform::opened_here(s)) {
-        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
         return FALSE;
     }
     tarnix::platform::free_entries(s);
@@ -678,7 +682,6 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     State& s = tarnix::platform::state();
     std::lock_guard<std::recursive_mutex> hold(s.lock);
     if (!tarnix::platform::opened_here(s)) {
-        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
         return HANDLE();
     }
     if (!data || format == 0 || (GlobalSize(data) == 0 && !GlobalLock(data))) {
@@ -708,7 +711,6 @@ HANDLE GetClipboardData(UINT format) {
     State& s = tarnix::platform::state();
     std::lock_guard<std::recursive_mutex> hold(s.lock);
     if (!tarnix::platform::opened_here(s)) {
-        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
         return HANDLE();
     }
     Entry* e = tarnix::platform::find(s, format);
@@ -731,7 +733,6 @@ UINT EnumClipboardFormats(UINT format) {
     State& s = tarnix::platform::state();
     std::lock_guard<std::recursive_mutex> hold(s.lock);
     if (!tarnix::platform::opened_here(s)) {
-        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
         return 0;
     }
     SetLastError(ERROR_SUCCESS);

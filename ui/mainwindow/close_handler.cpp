@@ -7,11 +7,11 @@
 #include "document/derived/stone_set.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
-#include "document/text/font.h"
-#include "document/text/font_cache.h"
 #include "document/fills/fill_stores.h"
 #include "document/instance/app_folders.h"
 #include "document/objects/appearance_style.h"
+#include "document/text/font.h"
+#include "document/text/font_cache.h"
 #include "document/undo/undo_manager.h"
 #include "framework/colors/color_palettes.h"
 #include "platform/win/dialog.h"
@@ -20,6 +20,7 @@
 #include "ui/account/store_dialog.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/library_window_host.h"
+#include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -41,20 +42,6 @@ void ResetAppQuitting() {
 }  // namespace tarnix::ui
 
 namespace {
-
-// The mat the next start offers: hundredths of the unit, kept from the stored thousandths.
-void store_mat(CQB_AppSettings& settings, const CQB_VemoDocument& document) {
-    settings.last_mat_xu = document.mat_width / 10;
-    settings.last_mat_yu = document.mat_height / 10;
-    settings.last_material_wu = document.material_width;
-    settings.last_material_hu = document.material_height;
-    settings.last_mat_orientation = document.orientation != CQB_VemoDocument::kVertical;
-    if (document.units >= CQB_VemoDocument::kInches &&
-        document.units <= CQB_VemoDocument::kCentimetres) {
-        settings.last_mat_units = document.units;
-    }
-    settings.last_mat_zoom = document.zoom;
-}
 
 // The design library's bit among the windows a preview hides.
 constexpr std::uint32_t kLibraryWindow = 1;
@@ -125,7 +112,8 @@ bool CQB_VemoWorkspaceUI::CloseMainWindow(bool quit, int, int) {
     settings.last_strokecolor = style.stroke_color;
     CQB_VemoDocument* document = GetCurrentDocument();
     if (document != nullptr) {
-        store_mat(settings, *document);
+        tarnix::ui::RememberMatOf(*document, settings);
+        settings.last_mat_zoom = document->zoom;
     }
     if (const ::win::HWND library = GetPreviewHideableWindow(kLibraryWindow).window) {
         store_library_window(settings, library);

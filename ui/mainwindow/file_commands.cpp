@@ -320,9 +320,7 @@ bool CQB_VemoWorkspaceUI::SaveProjectTo(const CQB_FilePath& path, std::uint32_t 
 
     CQB_DialogWorkerThreadParams& params = work_params_[0];
     params.Reset();
-    auto progress_params = std::make_unique<CQB_ProgressParams>();
-    progress_params->parent = GetWindowHandle();
-    params.progress = std::make_unique<CQB_ProgressHUD>(std::move(progress_params));
+    params.progress = CQB_ProgressHUD::Over(GetWindowHandle());
     params.user_value1 = kWorkerSaveProject;
     params.dialog = this;
     // The completion takes the copy back and frees it.

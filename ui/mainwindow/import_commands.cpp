@@ -213,9 +213,7 @@ bool CQB_VemoWorkspaceUI::ImportFileOnWorker(const CQB_FilePath& path, const CQB
     }
     CQB_DialogWorkerThreadParams& params = work_params_[1];
     params.Reset();
-    auto progress_params = std::make_unique<CQB_ProgressParams>();
-    progress_params->parent = GetWindowHandle();
-    params.progress = std::make_unique<CQB_ProgressHUD>(std::move(progress_params));
+    params.progress = CQB_ProgressHUD::Over(GetWindowHandle());
     params.user_value1 = kWorkerImport;
     params.dialog = this;
     params.user_text1 = filter;
@@ -235,9 +233,7 @@ int CQB_VemoWorkspaceUI::PlaceFileOnWorker(const CQB_FilePath& path) {
     }
     CQB_DialogWorkerThreadParams& params = work_params_[1];
     params.Reset();
-    auto progress_params = std::make_unique<CQB_ProgressParams>();
-    progress_params->parent = GetWindowHandle();
-    params.progress = std::make_unique<CQB_ProgressHUD>(std::move(progress_params));
+    params.progress = CQB_ProgressHUD::Over(GetWindowHandle());
     params.user_value1 = kWorkerPlaceImage;
     params.dialog = this;
     auto result = std::make_unique<ImportResult>();

@@ -89,9 +89,7 @@ bool CQB_VemoWorkspaceUI::run_mat_job(CQB_VemoCutter& cutter, std::int32_t opera
     job.MatJobDocument = GetCurrentDocument();
     job.MatJobOperation = operation;
     job.window_wait_ms = mat_window_wait_ms_;
-    auto params = std::make_unique<CQB_ProgressParams>();
-    params->parent = GetHwnd();
-    job.MatJobProgress = std::make_unique<CQB_ProgressHUD>(std::move(params));
+    job.MatJobProgress = CQB_ProgressHUD::Over(GetHwnd());
     if (!job.MatJobThread.Start([&job] { tarnix::ui::MatJobWorker(job); })) {
         mat_job_running_ = false;
         return false;

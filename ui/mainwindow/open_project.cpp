@@ -31,6 +31,7 @@
 #include "ui/mainwindow/app_callbacks.h"
 #include "ui/mainwindow/command_map.h"
 #include "ui/mainwindow/mat_menus.h"
+#include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/panels/tooloptions/option_rules.h"
 
@@ -106,19 +107,6 @@ void rebuild_document_fonts(CQB_VemoDocument& document, CQB_VemoFontCache* lists
         if (page && page->GetRoot() != nullptr) {
             lists->AddTreeFonts(page->GetRoot());
         }
-    }
-}
-
-// Closing a document makes its sizes the defaults of new projects.
-void remember_mat_of(const CQB_VemoDocument& document) {
-    CQB_AppSettings& settings = GetAppSettings();
-    settings.last_mat_xu = document.mat_width / 10;
-    settings.last_mat_yu = document.mat_height / 10;
-    settings.last_material_wu = document.material_width;
-    settings.last_material_hu = document.material_height;
-    settings.last_mat_orientation = document.orientation != CQB_VemoDocument::kVertical;
-    if (document.units >= 0 && document.units <= 2) {
-        settings.last_mat_units = document.units;
     }
 }
 
@@ -403,7 +391,8 @@ bool CQB_VemoWorkspaceUI::CloseCurrentDocument() {
         return false;
     }
     SelectTool(0);
-    remember_mat_of(*document);
+    // Closing a document makes its sizes the defaults of new projects.
+    tarnix::ui::RememberMatOf(*document, GetAppSettings());
     document->GetUndoManager().PurgeFiles(true);
     ForgetReadCopy(document->id);
     if (!documents_->RemoveDocument(document->id)) {

@@ -166,4 +166,16 @@ void ApplyRememberedOrientation(CQB_VemoDocument& document, const CQB_AppSetting
     document.SetOrientation(orientation, false);
 }
 
+void RememberMatOf(const CQB_VemoDocument& document, CQB_AppSettings& settings) {
+    settings.last_mat_xu = document.mat_width / 10;
+    settings.last_mat_yu = document.mat_height / 10;
+    settings.last_material_wu = document.material_width;
+    settings.last_material_hu = document.material_height;
+    settings.last_mat_orientation = document.orientation != CQB_VemoDocument::kVertical;
+    if (document.units >= CQB_VemoDocument::kInches &&
+        document.units <= CQB_VemoDocument::kCentimetres) {
+        settings.last_mat_units = document.units;
+    }
+}
+
 }  // namespace tarnix::ui

@@ -57,5 +57,8 @@ WindowLayoutChoice ChooseWindowLayout(std::int32_t current_workspace, std::size_
 
 // The remembered mat orientation onto `document`; a turn marks the active reg marks changed.
 void ApplyRememberedOrientation(CQB_VemoDocument& document, const CQB_AppSettings& settings);
+// The other way: a closed document's mat, material, orientation and known units become what
+// new projects and the next start offer (the mat in hundredths of the unit).
+void RememberMatOf(const CQB_VemoDocument& document, CQB_AppSettings& settings);
 
 }  // namespace tarnix::ui

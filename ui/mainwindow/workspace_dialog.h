@@ -612,6 +612,12 @@ private:
     // The cut preview of the current page on the canvas with the given mode flags.
     void render_cut_preview(std::uint32_t flags);
     void apply_settings(const CQB_AppSettings& settings, bool full);
+    // The Snap To items.
+    static constexpr unsigned kSnapGridItem = 33456;
+    static constexpr unsigned kSnapBoundsItem = 33453;
+    static constexpr unsigned kSnapCentersItem = 33454;
+    static constexpr unsigned kSnapSubLayersItem = 33455;
+    static constexpr unsigned kSnapGuidesItem = 33601;
     void update_snap_menu(const CQB_AppSettings& settings);
     // Checks a View item by a setting.
     void check_view_item(unsigned item, bool checked);

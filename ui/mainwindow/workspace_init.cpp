@@ -51,12 +51,6 @@ constexpr int kPathIconCount = 5;
 constexpr unsigned kInstallDriverItem = 33326;
 constexpr unsigned kAutoImportPluginsItem = 33647;
 constexpr unsigned kOutlinesOnlyItem = 32981;
-// The Snap To items.
-constexpr unsigned kSnapGridItem = 33456;
-constexpr unsigned kSnapBoundsItem = 33453;
-constexpr unsigned kSnapCentersItem = 33454;
-constexpr unsigned kSnapSubLayersItem = 33455;
-constexpr unsigned kSnapGuidesItem = 33601;
 // An item of the Language popup, by which that popup is found wherever it stands.
 constexpr unsigned kLanguageItem = 33397;
 

@@ -18,16 +18,6 @@
 
 using namespace ::win;
 
-namespace {
-
-constexpr unsigned kSnapGridItem = 33456;
-constexpr unsigned kSnapBoundsItem = 33453;
-constexpr unsigned kSnapCentersItem = 33454;
-constexpr unsigned kSnapSubLayersItem = 33455;
-constexpr unsigned kSnapGuidesItem = 33601;
-
-}  // namespace
-
 CQB_VemoStatusBarUI* CQB_VemoWorkspaceDialog::GetStatusBarUI() const {
     return dynamic_cast<CQB_VemoStatusBarUI*>(status_bar_.get());
 }

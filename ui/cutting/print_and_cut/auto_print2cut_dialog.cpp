@@ -204,12 +204,9 @@ void CQB_VemoHpglAutoPrint2CutDialog::run_scan() {
     scanOK = false;
     scan_record_.Reset();
     scan_record_.dialog = this;
-    auto params = std::make_unique<CQB_ProgressParams>();
     std::wstring message;
     tarnix::core::load_string(kScanningString, message);
-    params->message.Set(message.c_str());
-    params->parent = GetHwnd();
-    scan_record_.progress = std::make_unique<CQB_ProgressHUD>(std::move(params));
+    scan_record_.progress = CQB_ProgressHUD::Over(GetHwnd(), message.c_str());
     scan_record_.progress->EnableCancel(true);
     RunWorkerThread(&scan_record_);
 }

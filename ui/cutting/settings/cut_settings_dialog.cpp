@@ -108,11 +108,7 @@ bool Window::OnInitDialog() {
 }
 
 bool Window::BindControls() {
-    if (jobs_ != nullptr) {
-        std::vector<CQB_VemoObject*> objects;
-        jobs_->color_groups.CollectEnabledObjects(objects);
-        preview_data_.AddObjects(objects);
-    }
+    add_enabled_objects_to_preview();
     const HWND hwnd = GetHwnd();
     const int number = DialogNumber();
     auto bind = [&](CQB_Control& control, int item) {
@@ -545,14 +541,18 @@ void Window::OnOriginPickToggle() {
 
 // ---- Preview -----------------------------------------------------------------------------------
 
+void Window::add_enabled_objects_to_preview() {
+    if (jobs_ != nullptr) {
+        std::vector<CQB_VemoObject*> objects;
+        jobs_->color_groups.CollectEnabledObjects(objects);
+        preview_data_.AddObjects(objects);
+    }
+}
+
 void Window::RefreshPreview(unsigned flags) {
     if ((flags & kRecollect) != 0) {
         preview_data_.Clear();
-        if (jobs_ != nullptr) {
-            std::vector<CQB_VemoObject*> objects;
-            jobs_->color_groups.CollectEnabledObjects(objects);
-            preview_data_.AddObjects(objects);
-        }
+        add_enabled_objects_to_preview();
         CQB_VemoCutterSettings* m = device_ != nullptr ? device_->GetModelSettings() : nullptr;
         if (m != nullptr && general_ != nullptr) {
             if (m->GetToolCount() >= 2) {

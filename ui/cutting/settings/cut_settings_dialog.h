@@ -236,4 +236,6 @@ private:
     bool any_tile_to_cut() const;
     std::uint32_t feature_word(int which) const;
     void set_up_zoom_buttons();
+    // The objects of the enabled colour groups join the preview.
+    void add_enabled_objects_to_preview();
 };

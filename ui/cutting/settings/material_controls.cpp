@@ -551,6 +551,11 @@ void Controls::show_slider_value(SliderRow& row, std::int32_t value, bool speed)
     }
     const std::int32_t position =
         speed ? cutter_->SpeedToSlider(value) : cutter_->PressureToSlider(value);
+    show_slider_text(row, position, speed);
+    row.slider.SetPos(position);
+}
+
+void Controls::show_slider_text(SliderRow& row, std::int32_t position, bool speed) {
     CQB_WString text;
     if (speed) {
         cutter_->FormatSpeed(position, text);
@@ -558,7 +563,6 @@ void Controls::show_slider_value(SliderRow& row, std::int32_t value, bool speed)
         cutter_->FormatPressure(position, text);
     }
     row.value.SetText(text.c_str());
-    row.slider.SetPos(position);
 }
 
 void Controls::show_slider_values(const Tool* tool) {
@@ -1042,13 +1046,7 @@ bool Controls::slider_moved(SliderRow& row, bool speed, std::int32_t Tool::*fiel
     const std::int32_t position = row.slider.GetPos();
     const std::int32_t value =
         speed ? cutter_->SliderToSpeed(position) : cutter_->SliderToPressure(position);
-    CQB_WString text;
-    if (speed) {
-        cutter_->FormatSpeed(position, text);
-    } else {
-        cutter_->FormatPressure(position, text);
-    }
-    row.value.SetText(text.c_str());
+    show_slider_text(row, position, speed);
     if (suppress_writes || current_ == nullptr || current_->*field == value) {
         return true;
     }

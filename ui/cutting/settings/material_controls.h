@@ -316,6 +316,8 @@ protected:
                        std::int32_t CQB_VemoCutMaterialPreset::*preset_field, std::uint32_t flag);
     // Shows the value (a speed or a force) in the row's text and slider.
     void show_slider_value(SliderRow& row, std::int32_t value, bool speed);
+    // The row's text for a slider position, in the cutter's speed or force units.
+    void show_slider_text(SliderRow& row, std::int32_t position, bool speed);
     void show_row(SliderRow& row, bool show);
     // The parts of showing a tool that every display of values shares: the four sliders, the
     // blade offset and overcut (box or list), and the selections of the lists.

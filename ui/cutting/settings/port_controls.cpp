@@ -521,11 +521,9 @@ void Controls::detach_scanners() {
 // ---- The connection test -----------------------------------------------------------------------
 
 void Controls::run_behind_progress(const wchar_t* text, std::function<void()> body) {
-    auto params = std::make_unique<CQB_ProgressParams>();
-    params->message.Set(text);
-    params->parent = GetHost() != nullptr ? GetHost()->GetHwnd() : ::win::HWND();
     scan_params_.Reset();
-    scan_params_.progress = std::make_unique<CQB_ProgressHUD>(std::move(params));
+    scan_params_.progress =
+        CQB_ProgressHUD::Over(GetHost() != nullptr ? GetHost()->GetHwnd() : ::win::HWND(), text);
     scan_params_.progress->EnableCancel(true);
     scan_params_.progress->SetCloseOnCancel(true);
     scan_params_.dispatch_while_waiting = true;

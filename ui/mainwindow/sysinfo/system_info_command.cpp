@@ -22,10 +22,7 @@ bool WriteSystemReportWithProgress(::win::HWND owner, const CQB_AppSettings& set
     const SysInfoUiFacts facts = GatherUiFacts(owner, settings, document);
     std::string text;
     CQB_WorkerThreadParams job;
-    auto params = std::make_unique<CQB_ProgressParams>();
-    params->marquee = 1;
-    params->parent = owner;
-    job.progress = std::make_unique<CQB_ProgressHUD>(std::move(params));
+    job.progress = CQB_ProgressHUD::Over(owner);
     // The Bluetooth inquiry and the device lists take seconds; the window keeps answering.
     job.work_event.Subscribe([&](CQB_WorkerThreadParams*) { text = BuildSystemReport(facts); });
     RunWorkerThread(&job);
