@@ -86,10 +86,7 @@ void CanvasWorkspace::ShowCurrentDocument() {
                         CQB_VemoDocument::ThousandthsToUnits(document->mat_height),
                         document->orientation == CQB_VemoDocument::kVertical ? 2 : 1);
     OnFitToWindow(0);
-    FillMatSizeMenu(nullptr);
-    FillMaterialSizeMenu(nullptr);
-    FillRulerUnitsMenu(nullptr);
-    UpdateOrientationChecks(document->orientation);
+    RefreshMatMenus(*document);
     // The design's own tool, as a switch of documents restores it.
     SelectTool(document->tool_data.tool_kind);
     canvas->Redraw(1);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "document/objects/object.h"
 #include "framework/controls/control.h"
@@ -20,15 +21,8 @@ namespace tarnix::app {
 
 namespace {
 
-void send(HWND hwnd, UINT message, WPARAM keys, int x, int y) {
-    SendMessageW(hwnd, message, keys, MAKELPARAM(x, y));
-}
-
 CQB_VemoWorkspaceDialog* window_of(HWND main) {
-    CQB_VemoControlMatUI* canvas = main ? dynamic_cast<CQB_VemoControlMatUI*>(
-                                              CQB_Control::FromHandle(GetDlgItem(
-                                                  main, CQB_VemoWorkspaceDialog::kCanvasItem)))
-                                        : nullptr;
+    CQB_VemoControlMatUI* canvas = main_canvas(main);
     return canvas ? dynamic_cast<CQB_VemoWorkspaceDialog*>(canvas->workspace) : nullptr;
 }
 
@@ -119,8 +113,8 @@ bool run_layers_step(HWND main, const std::string& step, const CQB_FilePath& pat
         line >> shift;
         const WPARAM keys = shift == "shift" ? MK_SHIFT : 0;
         const int y = row * CQB_VemoControlLayersUI::kRowHeight + row_middle;
-        send(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | keys, x, y);
-        send(hwnd, WM_LBUTTONUP, keys, x, y);
+        send_mouse(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | keys, x, y);
+        send_mouse(hwnd, WM_LBUTTONUP, keys, x, y);
         return true;
     }
     if (what == "drag") {
@@ -133,10 +127,10 @@ bool run_layers_step(HWND main, const std::string& step, const CQB_FilePath& pat
             return false;
         }
         const int y = row * CQB_VemoControlLayersUI::kRowHeight + row_middle;
-        send(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
-        send(hwnd, WM_MOUSEMOVE, MK_LBUTTON, (x + x2) / 2, (y + y2) / 2);
-        send(hwnd, WM_MOUSEMOVE, MK_LBUTTON, x2, y2);
-        send(hwnd, WM_LBUTTONUP, 0, x2, y2);
+        send_mouse(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+        send_mouse(hwnd, WM_MOUSEMOVE, MK_LBUTTON, (x + x2) / 2, (y + y2) / 2);
+        send_mouse(hwnd, WM_MOUSEMOVE, MK_LBUTTON, x2, y2);
+        send_mouse(hwnd, WM_LBUTTONUP, 0, x2, y2);
         return true;
     }
     if (what == "rows") {

@@ -18,25 +18,26 @@
 #include "app/arrange_script.h"
 #include "app/canvas_workspace.h"
 #include "app/dialog_controls_script.h"
+#include "app/distort_script.h"
+#include "app/document_section_script.h"
+#include "app/download_script.h"
+#include "app/fill_stroke_script.h"
 #include "app/font_menu_script.h"
 #include "app/layers_script.h"
-#include "app/tab_bars_script.h"
+#include "app/library_script.h"
 #include "app/mat_script.h"
 #include "app/menu_states_script.h"
 #include "app/node_script.h"
-#include "app/distort_script.h"
 #include "app/pen_script.h"
 #include "app/pos_size_script.h"
-#include "app/document_section_script.h"
-#include "app/style_section_script.h"
-#include "app/fill_stroke_script.h"
-#include "app/text_section_script.h"
-#include "app/web_sections_script.h"
+#include "app/section_script_steps.h"
 #include "app/side_bar_script.h"
-#include "app/download_script.h"
 #include "app/store_script.h"
-#include "app/library_script.h"
+#include "app/style_section_script.h"
+#include "app/tab_bars_script.h"
+#include "app/text_section_script.h"
 #include "app/tool_options_script.h"
+#include "app/web_sections_script.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter_registry.h"
@@ -54,9 +55,9 @@
 #include "formats/foreign/hpgl/plt_exporter.h"
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "formats/foreign/object_exporter.h"
-#include "formats/project/undo_codec.h"
 #include "formats/pdf/pdf_exporter.h"
 #include "formats/pdf/pdf_importer.h"
+#include "formats/project/undo_codec.h"
 #include "formats/svg/svg_exporter.h"
 #include "formats/svg/svg_import_service.h"
 #include "framework/app/application.h"
@@ -71,12 +72,11 @@
 #include "operations/rhinestone_counter.h"
 #include "platform/backend_gdk/gdk_backend.h"
 #include "platform/backend_headless/headless_backend.h"
+#include "platform/res/resource_pack.h"
 #include "platform/win/common_controls.h"
+#include "platform/win/dialog.h"
 #include "platform/win/input.h"
 #include "platform/win/list_controls.h"
-#include "platform/win/menu.h"
-#include "platform/res/resource_pack.h"
-#include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
@@ -87,29 +87,30 @@
 #include "ui/canvas/tool_ui.h"
 #include "ui/canvas/tools/shape_tools.h"
 #include "ui/canvas/tools/text_tools.h"
-#include "ui/cutting/preview/cut_preview_picture.h"
-#include "ui/mainwindow/bars/quick_bar.h"
-#include "ui/mainwindow/bars/status_bar.h"
-#include "ui/mainwindow/bars/tools_panel.h"
-#include "ui/mainwindow/print_job.h"
-#include "ui/mainwindow/welcome_page.h"
-#include "ui/panels/properties/prop_side_bar.h"
 #include "ui/cutting/controller/jog_pad_window.h"
 #include "ui/cutting/cutters/cutter_manager_script.h"
 #include "ui/cutting/dialogs/cut_color_job_script.h"
 #include "ui/cutting/dialogs/cut_order_script.h"
+#include "ui/cutting/preview/cut_preview_picture.h"
 #include "ui/cutting/settings/cut_settings_script.h"
+#include "ui/cutting/settings/material_controls_script.h"
 #include "ui/dialogs/effects/tiling_dialog.h"
 #include "ui/dialogs/progress_dialog.h"
 #include "ui/dialogs/trace_preview.h"
+#include "ui/mainwindow/bars/quick_bar.h"
+#include "ui/mainwindow/bars/status_bar.h"
+#include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/mainwindow/cut_messages.h"
 #include "ui/mainwindow/preview_mode.h"
-#include "ui/cutting/settings/material_controls_script.h"
+#include "ui/mainwindow/print_job.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
+#include "ui/mainwindow/welcome_page.h"
+#include "ui/panels/properties/prop_side_bar.h"
 
 namespace {
 
 using namespace ::win;
+using tarnix::app::main_canvas;
 
 // A scripted headless run: one step each time the program would wait for input.
 struct Script {
@@ -153,15 +154,6 @@ bool save_png(HWND hwnd, const std::string& path) {
     const bool written = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(out);
     return written;
-}
-
-// The main window's canvas, or null.
-CQB_VemoControlMatUI* main_canvas(HWND main) {
-    if (!main) {
-        return nullptr;
-    }
-    return dynamic_cast<CQB_VemoControlMatUI*>(
-        CQB_Control::FromHandle(GetDlgItem(main, CQB_VemoWorkspaceDialog::kCanvasItem)));
 }
 
 // Control `id` of the active window, or else the shown one of that id on a page (a child dialog,

@@ -7,10 +7,24 @@
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
 
 namespace tarnix::app {
+
+CQB_VemoControlMatUI* main_canvas(HWND main) {
+    if (!main) {
+        return nullptr;
+    }
+    return dynamic_cast<CQB_VemoControlMatUI*>(
+        CQB_Control::FromHandle(GetDlgItem(main, CQB_VemoWorkspaceDialog::kCanvasItem)));
+}
+
+void send_mouse(HWND hwnd, unsigned message, unsigned keys, int x, int y) {
+    SendMessageW(hwnd, message, keys, MAKELPARAM(x, y));
+}
 
 std::string utf8(const std::wstring& text) {
     return CQB_WString(text.c_str()).ToUtf8StdString();

@@ -1,5 +1,5 @@
-// Steps the panel sections' script verbs share: a control's text as UTF-8, a box typed into
-// and a section told of a click or a changed choice.
+// Steps the script verbs share: the main window's canvas, a mouse message, a control's text as
+// UTF-8, a box typed into and a panel section told of a click or a changed choice.
 #pragma once
 
 #include <string>
@@ -9,8 +9,14 @@
 class CQB_Control;
 class CQB_ControlDropList;
 class CQB_Dialog;
+class CQB_VemoControlMatUI;
 
 namespace tarnix::app {
+
+// The main window's canvas, or null.
+CQB_VemoControlMatUI* main_canvas(::win::HWND main);
+// A mouse message with its key state and client point, as the pointer sends it.
+void send_mouse(::win::HWND hwnd, unsigned message, unsigned keys, int x, int y);
 
 std::string utf8(const std::wstring& text);
 

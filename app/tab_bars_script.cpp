@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/section_script_steps.h"
 #include "framework/controls/control.h"
 #include "platform/win/input.h"
 #include "platform/win/message.h"
@@ -16,10 +17,6 @@ using namespace ::win;
 namespace tarnix::app {
 
 namespace {
-
-void send(HWND hwnd, UINT message, WPARAM keys, int x, int y) {
-    SendMessageW(hwnd, message, keys, MAKELPARAM(x, y));
-}
 
 void tap(int key, const std::wstring& chars = {}) {
     tarnix::platform::inject_key(key, true, chars);
@@ -89,18 +86,18 @@ bool run_tab_bar_step(HWND main, const std::string& step,
     int x = 0;
     int x2 = 0;
     if (what == "click" && line >> x) {
-        send(bar, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
-        send(bar, WM_LBUTTONUP, 0, x, y);
+        send_mouse(bar, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+        send_mouse(bar, WM_LBUTTONUP, 0, x, y);
     } else if (what == "dblclick" && line >> x) {
-        send(bar, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
-        send(bar, WM_LBUTTONUP, 0, x, y);
-        send(bar, WM_LBUTTONDBLCLK, MK_LBUTTON, x, y);
-        send(bar, WM_LBUTTONUP, 0, x, y);
+        send_mouse(bar, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+        send_mouse(bar, WM_LBUTTONUP, 0, x, y);
+        send_mouse(bar, WM_LBUTTONDBLCLK, MK_LBUTTON, x, y);
+        send_mouse(bar, WM_LBUTTONUP, 0, x, y);
     } else if (what == "drag" && line >> x >> x2) {
-        send(bar, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
-        send(bar, WM_MOUSEMOVE, MK_LBUTTON, x + (x2 > x ? 2 : -2), y);
-        send(bar, WM_MOUSEMOVE, MK_LBUTTON, x2, y);
-        send(bar, WM_LBUTTONUP, 0, x2, y);
+        send_mouse(bar, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+        send_mouse(bar, WM_MOUSEMOVE, MK_LBUTTON, x + (x2 > x ? 2 : -2), y);
+        send_mouse(bar, WM_MOUSEMOVE, MK_LBUTTON, x2, y);
+        send_mouse(bar, WM_LBUTTONUP, 0, x2, y);
     } else if (what == "edges") {
         std::cout << "tarnix: " << which << " bar edges";
         for (int edge : control->RightEdges()) {

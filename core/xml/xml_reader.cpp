@@ -86,6 +86,12 @@ void ensure_libxml_initialised() {
     });
 }
 
+int xml_parse_options(bool own_file) {
+    const int options =
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+    return own_file ? options | XML_PARSE_HUGE : options;
+}
+
 bool XmlFileSource::open(const std::string& name, std::size_t limit) {
     close();
     total = 0;
@@ -242,13 +248,7 @@ _xmlDoc* CQB_XmlReader::run_parser(xmlParserCtxt* ctxt) {
     if (ctxt == nullptr) {
         return nullptr;
     }
-    // Texts shorter than two pointers (most attribute values) are kept inside their nodes, which
-    // saves an allocation each; the tree is only read, never changed.
-    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
-    if (source_ == Source::kOwnFile) {
-        options |= XML_PARSE_HUGE;
-    }
-    xmlCtxtUseOptions(ctxt, options);
+    xmlCtxtUseOptions(ctxt, tarnix::core::detail::xml_parse_options(source_ == Source::kOwnFile));
     ParseGuard guard;
     ctxt->_private = &guard;
     ctxt->sax->internalSubset = on_internal_subset;

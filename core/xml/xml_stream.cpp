@@ -149,13 +149,9 @@ bool XmlStream::Open(const CQB_FilePath& path) {
         return fail();
     }
     detail::ensure_libxml_initialised();
-    // As the tree reader: no network, no external DTD, entities left unexpanded, short texts
-    // inside their nodes; libxml2's size limits lifted for the program's own files only.
-    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
-    if (source_ == Source::kOwnFile) {
-        options |= XML_PARSE_HUGE;
-    }
-    reader_ = xmlReaderForIO(Input::read, nullptr, input_.get(), nullptr, nullptr, options);
+    // As the tree reader: no external DTD, entities left unexpanded.
+    reader_ = xmlReaderForIO(Input::read, nullptr, input_.get(), nullptr, nullptr,
+                             detail::xml_parse_options(source_ == Source::kOwnFile));
     if (reader_ == nullptr) {
         return fail();
     }

@@ -388,6 +388,11 @@ CQB_VemoCutterRegistry* FindCutterRegistry(std::int32_t id) {
     return nullptr;
 }
 
+CQB_VemoCutter* GetUserCurrentCutter() {
+    const CQB_VemoCutterRegistry* user = FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
+    return user != nullptr ? user->GetCurrentCutter() : nullptr;
+}
+
 void DeleteCutterRegistries() {
     auto& list = tarnix::cutting::registry_list();
     for (auto& registry : list) {

@@ -84,6 +84,8 @@ private:
 // Null when a registry with the id exists.
 CQB_VemoCutterRegistry* CreateCutterRegistry(std::int32_t id);
 CQB_VemoCutterRegistry* FindCutterRegistry(std::int32_t id);
+// The current cutter of the user's list; null without that list or a current cutter.
+CQB_VemoCutter* GetUserCurrentCutter();
 // Empties every registry and the list; the makers live on.
 void DeleteCutterRegistries();
 // Deletes every maker that no registry lists any more (all of them after

@@ -20,8 +20,7 @@ bool load_workspace_presets(const CQB_FilePath& presets_folder) {
 }
 
 CQB_VemoCutter* apply_current_cutter(CutterWorkspaceView& view) {
-    const CQB_VemoCutterRegistry* user = FindCutterRegistry(kUserCutterRegistryId);
-    CQB_VemoCutter* cutter = user != nullptr ? user->GetCurrentCutter() : nullptr;
+    CQB_VemoCutter* cutter = GetUserCurrentCutter();
     if (cutter != nullptr) {
         cutter->LoadPrefs(false);
     }

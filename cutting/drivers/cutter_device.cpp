@@ -117,8 +117,7 @@ void CQB_VemoDevice::Message(std::int32_t string_id) {
 }
 
 CQB_VemoCutter* CQB_VemoDevice::TakeCurrentCutter() {
-    const CQB_VemoCutterRegistry* user = FindCutterRegistry(cut::kUserCutterRegistryId);
-    CQB_VemoCutter* current = user != nullptr ? user->GetCurrentCutter() : nullptr;
+    CQB_VemoCutter* current = GetUserCurrentCutter();
     if (current != nullptr) {
         cutter = current;
     }

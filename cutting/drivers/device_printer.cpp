@@ -23,9 +23,7 @@ namespace {
 
 // The marks of the user's current cutter model; null when there is none.
 CQB_VemoRegMarksBase* current_reg_marks() {
-    const CQB_VemoCutterRegistry* registry =
-        FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
-    CQB_VemoCutter* cutter = registry != nullptr ? registry->GetCurrentCutter() : nullptr;
+    CQB_VemoCutter* cutter = GetUserCurrentCutter();
     CQB_VemoCutterSettings* model = cutter != nullptr ? cutter->GetModelSettings() : nullptr;
     return model != nullptr ? model->GetRegMarks() : nullptr;
 }

@@ -393,9 +393,7 @@ bool CQB_VemoRegMarks_AutoScanCircleVizirer::BuildMarks(CQB_VemoDocument& docume
     built_ = 0;
     size_ = kCircleSizeMm;
     ClearMarks(0);
-    const CQB_VemoCutterRegistry* registry =
-        FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
-    if (registry == nullptr || registry->GetCurrentCutter() == nullptr) {
+    if (GetUserCurrentCutter() == nullptr) {
         return false;
     }
     const double k = kInternalUnitsPerInch;

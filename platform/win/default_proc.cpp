@@ -162,7 +162,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             }
             return cursor ? TRUE : FALSE;
         }
-        case WM_MOUSEWHEEL: {
+        case WM_MOUSEWHEEL:
+        case WM_CONTEXTMENU: {
+            // Unhandled by a child, both go on to its parent.
             HWND parent = GetParent(hwnd);
             if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) && parent) {
                 return SendMessageW(parent, message, wparam, lparam);
@@ -226,13 +228,6 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                 tarnix::platform::win_detail::menu_bar_key(hwnd, static_cast<wchar_t>(lparam));
             }
             return 0;
-        case WM_CONTEXTMENU: {
-            HWND parent = GetParent(hwnd);
-            if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) && parent) {
-                return SendMessageW(parent, message, wparam, lparam);
-            }
-            return 0;
-        }
         default:
             return 0;
     }

@@ -187,6 +187,13 @@ void CQB_VemoWorkspaceDialog::UpdateOrientationChecks(std::int32_t orientation) 
     UpdateScrollBars();
 }
 
+void CQB_VemoWorkspaceDialog::RefreshMatMenus(const CQB_VemoDocument& document) {
+    FillMatSizeMenu(nullptr);
+    FillMaterialSizeMenu(nullptr);
+    FillRulerUnitsMenu(nullptr);
+    UpdateOrientationChecks(document.orientation);
+}
+
 void CQB_VemoWorkspaceDialog::OnMaterialSizeCommand(unsigned command_id) {
     CQB_VemoDocument* document = GetCurrentDocument();
     if (document == nullptr) {

@@ -185,8 +185,7 @@ void CQB_VemoWorkspaceUI::RefreshMatSizeMenuForCutter() {
     if (edition_kind != 5 || !mats) {
         return;
     }
-    const CQB_VemoCutterRegistry* user = FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
-    const CQB_VemoCutter* cutter = user ? user->GetCurrentCutter() : nullptr;
+    const CQB_VemoCutter* cutter = GetUserCurrentCutter();
     // Removed with or without a cutter, so the items inserted below never appear twice.
     remove(mats, kEightByTenItem);
     remove(mats, kSevenByTenItem);

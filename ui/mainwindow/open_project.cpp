@@ -50,8 +50,7 @@ std::uint32_t reader_flags(std::uint32_t open_flags) {
             flags |= CQB_VemoPlyxData::kReadAppendPages;
         }
     }
-    const CQB_VemoCutterRegistry* user = FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
-    if (user == nullptr || user->GetCurrentCutter() == nullptr) {
+    if (GetUserCurrentCutter() == nullptr) {
         flags |= kNoCutterReadFlags;
     }
     return flags;
@@ -548,10 +547,7 @@ void CQB_VemoWorkspaceDialog::ShowDocumentOnCanvas(bool zoom_to_fit) {
     canvas_.SetMaterialSize(CQB_VemoDocument::ThousandthsToUnits(document->material_width),
                             CQB_VemoDocument::ThousandthsToUnits(document->material_height),
                             orientation);
-    FillMatSizeMenu(nullptr);
-    FillMaterialSizeMenu(nullptr);
-    FillRulerUnitsMenu(nullptr);
-    UpdateOrientationChecks(document->orientation);
+    RefreshMatMenus(*document);
     UpdateScrollBars();
     SetScrollPosition(0, 0);
     const bool auto_fit = GetAppSettings().auto_scale_mat_to_fit_window;

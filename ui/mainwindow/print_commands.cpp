@@ -46,9 +46,7 @@ tarnix::cutting::PrintParameters read_parameters(HDC dc, std::uint32_t flags) {
 // The current model of the user's cutters, the one whose marks the device printer draws, takes
 // the print's selection choice: the marks printed now frame what the cut after the print takes.
 void apply_selection_only(bool on) {
-    const CQB_VemoCutterRegistry* registry =
-        FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
-    CQB_VemoCutter* cutter = registry != nullptr ? registry->GetCurrentCutter() : nullptr;
+    CQB_VemoCutter* cutter = GetUserCurrentCutter();
     CQB_VemoCutterSettings* model = cutter != nullptr ? cutter->GetModelSettings() : nullptr;
     if (model != nullptr) {
         model->cut_selection_only = on;

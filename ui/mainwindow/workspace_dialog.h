@@ -492,6 +492,8 @@ public:
     void RefreshProjectBar() override;
     void InvalidatePageBar() override;
     void UpdateOrientationChecks(std::int32_t orientation);
+    // The mat, material and ruler unit menus and the orientation checks, for `document`.
+    void RefreshMatMenus(const CQB_VemoDocument& document);
     void OnRulerUnits(int command_id) override;
     void ApplyRulerUnits();
     // A null menu is the window's own.

@@ -11,6 +11,11 @@ namespace tarnix::core::detail {
 // libxml2's global state is set up once and torn down at exit, never in mid-run.
 void ensure_libxml_initialised();
 
+// The parser options of both readers: no network and no messages; texts shorter than two
+// pointers (most attribute values) kept inside their nodes, as the tree is only read; libxml2's
+// size limits lifted for the program's own files only.
+int xml_parse_options(bool own_file);
+
 // Reading stops with an error past `cap` bytes or on a read error.
 struct XmlFileSource {
     XmlFileSource() = default;

@@ -90,8 +90,7 @@ std::string user_cutters_report() {
 }
 
 std::string current_model_settings_report() {
-    CQB_VemoCutterRegistry* list = FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
-    CQB_VemoCutter* cutter = list != nullptr ? list->GetCurrentCutter() : nullptr;
+    CQB_VemoCutter* cutter = GetUserCurrentCutter();
     const CQB_VemoCutterSettings* model = cutter != nullptr ? cutter->GetModelSettings() : nullptr;
     if (model == nullptr) {
         return "none\n";

@@ -24,11 +24,6 @@ using Preview = CQB_VemoControlCutPathSorterPreview;
 
 namespace {
 
-CQB_VemoCutter* current_cutter() {
-    CQB_VemoCutterRegistry* list = FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
-    return list != nullptr ? list->GetCurrentCutter() : nullptr;
-}
-
 // The row's text: number, the design object's name and the tool's suffix.
 std::wstring row_text(int number, const Entry& entry) {
     CQB_WString name;
@@ -61,7 +56,7 @@ CQB_VemoCutPathSorterDialog::CQB_VemoCutPathSorterDialog(CQB_VemoDocument* docum
                                                          CQB_VemoCutJobList* jobs)
     : document_(document),
       jobs_(jobs),
-      sorter_(std::make_unique<CQB_VemoCutObjectSorter>(document, current_cutter())),
+      sorter_(std::make_unique<CQB_VemoCutObjectSorter>(document, GetUserCurrentCutter())),
       preview_(this) {
     // The defaults for new documents: the settings record every new document copies.
     const CQB_AppSettings& settings = GetAppSettings();

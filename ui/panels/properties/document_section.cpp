@@ -271,8 +271,7 @@ std::vector<std::int32_t> Section::offered_kinds() {
         }
         return kinds;
     }
-    const CQB_VemoCutterRegistry* user = FindCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
-    const CQB_VemoCutter* cutter = user ? user->GetCurrentCutter() : nullptr;
+    const CQB_VemoCutter* cutter = GetUserCurrentCutter();
     const std::int32_t model = cutter != nullptr && cutter->GetMakerId() == kSmallMatMaker
                                    ? cutter->GetCurrentModelIndex()
                                    : -1;
