@@ -9,14 +9,6 @@ namespace {
 constexpr std::uint32_t kNamesAndState = kAttrNames | kAttrState;
 constexpr std::uint32_t kShapeAttributes = kAttrNames | kAttrState | kAttrFill | kAttrStroke;
 
-CQB_VemoObjectUtilsBase::ObjectList child_pointers(const CQB_VemoObject& object) {
-    CQB_VemoObjectUtilsBase::ObjectList list;
-    for (const auto& child : object.children) {
-        list.push_back(child.get());
-    }
-    return list;
-}
-
 // The object that stands for a dashed outline: its built dash pieces.
 CQB_VemoObject* outline_source(CQB_VemoObject* object) {
     if (object->dash_style != nullptr && object->dash_object) {
@@ -83,7 +75,7 @@ bool CQB_VemoObjectUtilsPath::ConvertObject(CQB_VemoObject* object, std::uint32_
         }
         return text != nullptr && replace_in_parent(object, ConvertText(text, flags));
     }
-    for (CQB_VemoObject* child : child_pointers(*object)) {
+    for (CQB_VemoObject* child : object->ChildPointers()) {
         ConvertObject(child, flags);
     }
     std::unique_ptr<CQB_VemoObject> replacement;

@@ -25,10 +25,7 @@ void ungroup_container(CQB_VemoObject* container) {
     if (parent == nullptr) {
         return;
     }
-    std::vector<CQB_VemoObject*> children;
-    for (const auto& child : container->children) {
-        children.push_back(child.get());
-    }
+    const std::vector<CQB_VemoObject*> children = container->ChildPointers();
     // Leaving, each child takes the container's transform and every ancestor's; under the
     // parent it shows through the ancestors' again, so that part comes back out. (A singular
     // chain cannot be taken out and is left as it was.)

@@ -363,10 +363,7 @@ int CQB_VemoObjectUtilsKnife::CutObject(CQB_VemoObject* object, const Pt& P1, co
         BuildSidePolygons(P1, P2, object->GetBounds());
     }
     if (CQB_VemoObject::IsContainerKind(object->kind)) {
-        std::vector<CQB_VemoObject*> children;
-        for (const auto& child : object->children) {
-            children.push_back(child.get());
-        }
+        const std::vector<CQB_VemoObject*> children = object->ChildPointers();
         int sum = 0;
         for (CQB_VemoObject* child : children) {
             // A probe changes nothing, not even inside a container.
@@ -398,10 +395,7 @@ int CQB_VemoObjectUtilsKnife::CutObject(CQB_VemoObject* object, const Pt& P1, co
             if (folder) {
                 CQB_VemoObject* placed = folder.get();
                 replace_source(object, std::move(folder));
-                std::vector<CQB_VemoObject*> shapes;
-                for (const auto& shape : placed->children) {
-                    shapes.push_back(shape.get());
-                }
+                const std::vector<CQB_VemoObject*> shapes = placed->ChildPointers();
                 int sum = 0;
                 for (CQB_VemoObject* shape : shapes) {
                     sum += CutObject(shape, P1, P2, false);

@@ -56,10 +56,7 @@ bool CQB_VemoObjectUtilsShapeCopy::CopyObject(CQB_VemoObject* object, CQB_VemoOb
             target->AdoptChild(std::move(folder));
             target = made;
         }
-        std::vector<CQB_VemoObject*> children;
-        for (const auto& child : object->children) {
-            children.push_back(child.get());
-        }
+        const std::vector<CQB_VemoObject*> children = object->ChildPointers();
         for (CQB_VemoObject* child : children) {
             CopyObject(child, target);
         }

@@ -43,10 +43,7 @@ bool CQB_VemoObjectUtilsStrokePath::StrokeToOutline(CQB_VemoObject* object) {
     }
     if (CQB_VemoObject::IsContainerKind(object->kind)) {
         // A copy: the replacement changes the children while we walk them.
-        ObjectList children;
-        for (const auto& child : object->children) {
-            children.push_back(child.get());
-        }
+        const ObjectList children = object->ChildPointers();
         for (CQB_VemoObject* child : children) {
             StrokeToOutline(child);
         }

@@ -383,6 +383,8 @@ public:
     virtual void DeleteEmptyContainers(
         bool delete_them, std::vector<std::unique_ptr<CQB_VemoObject>>* removed = nullptr);
     virtual int IndexOfChild(const CQB_VemoObject* child) const;
+    // The children as they stand now, for loops that change the list while they walk it.
+    ObjectList ChildPointers() const;
     virtual CQB_VemoObject* GetChild(int index) const;
     virtual CQB_VemoObject* FindChildById(std::uint32_t child_id, int* index_out) const;
     virtual int IndexOfChildPlain(const CQB_VemoObject* child) const;

@@ -286,6 +286,15 @@ CQB_VemoObject* CQB_VemoObject::FindChildById(std::uint32_t child_id, int* index
     return nullptr;
 }
 
+CQB_VemoObject::ObjectList CQB_VemoObject::ChildPointers() const {
+    ObjectList list;
+    list.reserve(children.size());
+    for (const auto& child : children) {
+        list.push_back(child.get());
+    }
+    return list;
+}
+
 bool CQB_VemoObject::IsAncestorOf(const CQB_VemoObject* other) const {
     if (other == nullptr) {
         return false;

@@ -447,10 +447,7 @@ int CQB_VemoPage::RemoveEmptyContainers(CQB_VemoObject* object, std::uint32_t fl
         return 0;
     }
     if (!object->children.empty()) {
-        std::vector<CQB_VemoObject*> snapshot;
-        for (const auto& child : object->children) {
-            snapshot.push_back(child.get());
-        }
+        const std::vector<CQB_VemoObject*> snapshot = object->ChildPointers();
         int sum = 0;
         for (CQB_VemoObject* child : snapshot) {
             sum += RemoveEmptyContainers(child, flags, undo);

@@ -175,10 +175,7 @@ int CQB_VemoPage::EraseWithObject(CQB_VemoObject* eraser, bool mode_flag,
         booleans->Erase(sources, mode_flag ? 7 : 15);
     }
     if (!working.empty()) {
-        std::vector<CQB_VemoObject*> tops;
-        for (const auto& child : root->children) {
-            tops.push_back(child.get());
-        }
+        const std::vector<CQB_VemoObject*> tops = root->ChildPointers();
         for (CQB_VemoObject* top : tops) {
             RemoveEmptyContainers(top, 0xFFFF, undo);
         }

@@ -128,10 +128,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoFxCastShadow::BuildPreviewGroup(std::uin
         if (group->children.size() == 1) {
             shadow = group->TakeChild(group->GetChild(0));
         } else if (group->children.size() > 1) {
-            std::vector<CQB_VemoObject*> children;
-            for (const auto& child : group->children) {
-                children.push_back(child.get());
-            }
+            const std::vector<CQB_VemoObject*> children = group->ChildPointers();
             shadow = MergeObjectsWithClipper(children, true);
             merged = true;
         } else {

@@ -269,10 +269,7 @@ void CQB_VemoFx::AddSource(CQB_VemoObject* object, int flags) {
         return;
     }
     if (!object->children.empty()) {
-        std::vector<CQB_VemoObject*> kids;
-        for (const auto& child : object->children) {
-            kids.push_back(child.get());
-        }
+        const std::vector<CQB_VemoObject*> kids = object->ChildPointers();
         for (CQB_VemoObject* child : kids) {
             AddSource(child, flags);
         }

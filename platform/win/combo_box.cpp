@@ -27,15 +27,9 @@ struct ComboData : ControlData {
 };
 
 int item_height(HWND hwnd) {
-    HDC dc = GetDC(hwnd);
-    HFONT font = handle_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-    HGDIOBJ old = font ? SelectObject(dc, font) : HGDIOBJ();
+    const FontDC measure(hwnd);
     SIZE ext{};
-    GetTextExtentPoint32W(dc, L"Ag", 2, &ext);
-    if (old) {
-        SelectObject(dc, old);
-    }
-    ReleaseDC(hwnd, dc);
+    GetTextExtentPoint32W(measure.dc, L"Ag", 2, &ext);
     return std::max(1, static_cast<int>(ext.cy) + 2);
 }
 

@@ -27,6 +27,18 @@ void notify_parent(HWND hwnd, WORD code) {
     }
 }
 
+FontDC::FontDC(HWND h) : hwnd(h), dc(GetDC(h)) {
+    HFONT font = handle_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    old_font = font ? SelectObject(dc, font) : HGDIOBJ();
+}
+
+FontDC::~FontDC() {
+    if (old_font) {
+        SelectObject(dc, old_font);
+    }
+    ReleaseDC(hwnd, dc);
+}
+
 Painter::Painter(HWND h, UINT ctlcolor) : hwnd(h) {
     dc = BeginPaint(hwnd, &ps);
     HFONT font = handle_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));

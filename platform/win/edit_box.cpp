@@ -165,26 +165,20 @@ std::size_t offset_at(HWND hwnd, int x) {
     if (!data) {
         return 0;
     }
-    HDC dc = GetDC(hwnd);
-    HFONT font = handle_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-    HGDIOBJ old = font ? SelectObject(dc, font) : HGDIOBJ();
+    const FontDC measure(hwnd);
     std::wstring text = shown_text(hwnd, data->model.text());
     std::size_t first = std::min(data->first_visible, text.size());
     std::size_t best = first;
     int target = x - kInset;
     int previous = 0;
     for (std::size_t i = first + 1; i <= text.size(); ++i) {
-        int w = text_width(dc, text, first, i);
+        int w = text_width(measure.dc, text, first, i);
         if (target < (previous + w) / 2) {
             break;
         }
         best = i;
         previous = w;
     }
-    if (old) {
-        SelectObject(dc, old);
-    }
-    ReleaseDC(hwnd, dc);
     return best;
 }
 

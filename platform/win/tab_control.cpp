@@ -17,15 +17,9 @@ struct TabData : ControlData {
 };
 
 int caption_width(HWND hwnd, const std::wstring& text) {
-    HDC dc = GetDC(hwnd);
-    HFONT font = handle_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-    HGDIOBJ old = font ? SelectObject(dc, font) : HGDIOBJ();
+    const FontDC measure(hwnd);
     SIZE ext{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &ext);
-    if (old) {
-        SelectObject(dc, old);
-    }
-    ReleaseDC(hwnd, dc);
+    GetTextExtentPoint32W(measure.dc, text.c_str(), static_cast<int>(text.size()), &ext);
     return static_cast<int>(ext.cx) + TabModel::kPadding;
 }
 

@@ -44,6 +44,17 @@ struct Painter {
     HBRUSH background;
 };
 
+// The window's device context with the window's font selected, for measuring its text.
+struct FontDC {
+    explicit FontDC(HWND h);
+    ~FontDC();
+    FontDC(const FontDC&) = delete;
+    FontDC& operator=(const FontDC&) = delete;
+    HWND hwnd;
+    HDC dc;
+    HGDIOBJ old_font;
+};
+
 // The classic sunken frame of edit boxes and lists, one pixel wide.
 void draw_sunken_frame(HDC dc, const RECT& r);
 // A flat button face with a small triangle pointing up, down, left or right (0 to 3).

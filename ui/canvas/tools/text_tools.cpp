@@ -525,10 +525,7 @@ void CQB_VemoToolUI_Text::PurgeEmptyTexts() {
     }
     canvas->workspace->RecordUndoStep(
         CQB_WString(kDeleteTextString), 0, [&](CQB_UndoAction_Vemo& action) {
-            std::vector<CQB_VemoObject*> tops;
-            for (const auto& child : p->GetRoot()->children) {
-                tops.push_back(child.get());
-            }
+            const std::vector<CQB_VemoObject*> tops = p->GetRoot()->ChildPointers();
             for (CQB_VemoObject* top : tops) {
                 p->RemoveEmptyContainers(top, CQB_VemoPage::kEmptyTexts, &action);
             }

@@ -179,10 +179,7 @@ void CQB_VemoLayersUI::RemoveEmptyLayers() {
     }
     // The removals are one step when there were any; none records nothing.
     record_step(workspace_, kDeleteLayerString, 0, [&](CQB_UndoAction_Vemo& action) {
-        std::vector<CQB_VemoObject*> layers;
-        for (const auto& child : page->GetRoot()->children) {
-            layers.push_back(child.get());
-        }
+        const std::vector<CQB_VemoObject*> layers = page->GetRoot()->ChildPointers();
         for (CQB_VemoObject* layer : layers) {
             g_change_counter += static_cast<std::uint32_t>(
                 page->RemoveEmptyContainers(layer, CQB_VemoPage::kEmptyLayers, &action));
