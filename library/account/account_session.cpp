@@ -177,10 +177,7 @@ std::size_t CQB_VemoOnlineAccountSession::OnData(const void* bytes, std::size_t 
 
 int CQB_VemoOnlineAccountSession::OnProgress(double, double, double upload_total,
                                              double uploaded) {
-    if (progress_listener_ != nullptr && upload_total > 0) {
-        progress_listener_->SetProgressPosition(
-            tarnix::library::TransferPercent(uploaded, upload_total));
-    }
+    tarnix::library::ReportUploadProgress(progress_listener_, uploaded, upload_total);
     return 0;
 }
 

@@ -46,6 +46,13 @@ std::int32_t TransferPercent(double done, double total) {
     return percent >= 100 ? 100 : static_cast<std::int32_t>(percent);
 }
 
+void ReportUploadProgress(CQB_VemoAccountProgressListener* listener, double uploaded,
+                          double total) {
+    if (listener != nullptr && total > 0) {
+        listener->SetProgressPosition(TransferPercent(uploaded, total));
+    }
+}
+
 std::int32_t Utf16Length(const CQB_WString& text) {
     std::int64_t units = 0;
     for (const wchar_t* c = text.c_str(); *c != L'\0'; ++c) {
@@ -96,10 +103,7 @@ std::size_t CQB_VemoOnlineAccount::OnTransferData(const void* bytes, std::size_t
 
 int CQB_VemoOnlineAccount::OnTransferProgress(double, double, double upload_total,
                                               double uploaded) {
-    if (progress_listener_ != nullptr && upload_total > 0) {
-        progress_listener_->SetProgressPosition(
-            tarnix::library::TransferPercent(uploaded, upload_total));
-    }
+    tarnix::library::ReportUploadProgress(progress_listener_, uploaded, upload_total);
     return 0;
 }
 

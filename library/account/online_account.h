@@ -86,6 +86,8 @@ inline constexpr std::int32_t kUserNumberOffset = 7301;
 
 // The whole percent of `total` that `done` is, 0 to 100; 0 while the total is unknown.
 std::int32_t TransferPercent(double done, double total);
+// An upload's percent told to the listener, when there is one and the total is known.
+void ReportUploadProgress(CQB_VemoAccountProgressListener* listener, double uploaded, double total);
 
 // The number of UTF-16 code units of a wide text.
 std::int32_t Utf16Length(const CQB_WString& text);

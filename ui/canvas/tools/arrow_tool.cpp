@@ -94,6 +94,27 @@ bool advanced_setting() {
     return GetAppSettings().grip_mode == 1;
 }
 
+// The handle of the selection frame `bounds` under the point (inches), both in client pixels.
+tarnix::ui::HandleZoneHit handle_under(const CQB_VemoControlMatUI& canvas,
+                                       const tarnix::geometry::Box& bounds, double x, double y,
+                                       bool advanced) {
+    tarnix::ui::HandleFrame frame;
+    canvas.DocumentToClient(bounds.x1 / kUnitsPerInch, bounds.y1 / kUnitsPerInch, &frame.left,
+                            &frame.top);
+    canvas.DocumentToClient(bounds.x2 / kUnitsPerInch, bounds.y2 / kUnitsPerInch, &frame.right,
+                            &frame.bottom);
+    double px = 0;
+    double py = 0;
+    canvas.DocumentToClient(x, y, &px, &py);
+    return tarnix::ui::hit_handle_zone(frame, px, py, advanced);
+}
+
+// A frame without width (height) has no right (bottom) side to drag.
+bool flat_side(const tarnix::ui::HandleZoneHit& hit, const tarnix::geometry::Box& bounds) {
+    return (hit.handle == SelectionHandle::kRight && bounds.x2 == bounds.x1) ||
+           (hit.handle == SelectionHandle::kBottom && bounds.y2 == bounds.y1);
+}
+
 }  // namespace
 
 bool CQB_VemoToolUI_Arrow::OnButtonDown(int, int, std::uint32_t keys) {
@@ -148,23 +169,13 @@ bool CQB_VemoToolUI_Arrow::HitTestHandles(double x, double y) {
     if (!selection.GetBounds(&bounds, false)) {
         return false;
     }
-    tarnix::ui::HandleFrame frame;
-    canvas->DocumentToClient(bounds.x1 / kUnitsPerInch, bounds.y1 / kUnitsPerInch, &frame.left,
-                             &frame.top);
-    canvas->DocumentToClient(bounds.x2 / kUnitsPerInch, bounds.y2 / kUnitsPerInch, &frame.right,
-                             &frame.bottom);
-    double px = 0;
-    double py = 0;
-    canvas->DocumentToClient(x, y, &px, &py);
     const bool advanced = advanced_setting();
     canvas->handleMode = advanced ? kAdvanced : kBasic;
-    const tarnix::ui::HandleZoneHit hit = tarnix::ui::hit_handle_zone(frame, px, py, advanced);
+    const tarnix::ui::HandleZoneHit hit = handle_under(*canvas, bounds, x, y, advanced);
     if (!hit.found) {
         return false;
     }
-    // A frame without width (height) has no right (bottom) side to drag.
-    if ((hit.handle == SelectionHandle::kRight && bounds.x2 == bounds.x1) ||
-        (hit.handle == SelectionHandle::kBottom && bounds.y2 == bounds.y1)) {
+    if (flat_side(hit, bounds)) {
         return true;
     }
     if (hit.rotate) {
@@ -192,21 +203,11 @@ bool CQB_VemoToolUI_Arrow::UpdateHandleCursor(double x, double y) {
     if (!p->selection.GetBounds(&bounds, false)) {
         return false;
     }
-    tarnix::ui::HandleFrame frame;
-    canvas->DocumentToClient(bounds.x1 / kUnitsPerInch, bounds.y1 / kUnitsPerInch, &frame.left,
-                             &frame.top);
-    canvas->DocumentToClient(bounds.x2 / kUnitsPerInch, bounds.y2 / kUnitsPerInch, &frame.right,
-                             &frame.bottom);
-    double px = 0;
-    double py = 0;
-    canvas->DocumentToClient(x, y, &px, &py);
-    const tarnix::ui::HandleZoneHit hit = tarnix::ui::hit_handle_zone(frame, px, py, true);
+    const tarnix::ui::HandleZoneHit hit = handle_under(*canvas, bounds, x, y, true);
     if (!hit.found) {
         return false;
     }
-    const bool flat = (hit.handle == SelectionHandle::kRight && bounds.x2 == bounds.x1) ||
-                      (hit.handle == SelectionHandle::kBottom && bounds.y2 == bounds.y1);
-    if (!flat) {
+    if (!flat_side(hit, bounds)) {
         const int index = static_cast<int>(hit.handle);
         canvas->SetCursorKind(hit.rotate ? kRotateCursors[index] : kHandleCursors[index], false);
     }
