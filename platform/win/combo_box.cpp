@@ -27,9 +27,8 @@ struct ComboData : ControlData {
 };
 
 int item_height(HWND hwnd) {
-    const FontDC measure(hwnd);
     SIZE ext{};
-    GetTextExtentPoint32W(measure.dc, L"Ag", 2, &ext);
+    with_window_font(hwnd, [&](HDC dc) { GetTextExtentPoint32W(dc, L"Ag", 2, &ext); });
     return std::max(1, static_cast<int>(ext.cy) + 2);
 }
 

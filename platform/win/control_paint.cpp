@@ -27,14 +27,13 @@ void notify_parent(HWND hwnd, WORD code) {
     }
 }
 
-FontDC::FontDC(HWND h) : hwnd(h), dc(GetDC(h)) {
+void with_window_font(HWND hwnd, const std::function<void(HDC)>& measure) {
+    HDC dc = GetDC(hwnd);
     HFONT font = handle_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
-    old_font = font ? SelectObject(dc, font) : HGDIOBJ();
-}
-
-FontDC::~FontDC() {
-    if (old_font) {
-        SelectObject(dc, old_font);
+    HGDIOBJ old = font ? SelectObject(dc, font) : HGDIOBJ();
+    measure(dc);
+    if (old) {
+        SelectObject(dc, old);
     }
     ReleaseDC(hwnd, dc);
 }

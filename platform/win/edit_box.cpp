@@ -165,20 +165,21 @@ std::size_t offset_at(HWND hwnd, int x) {
     if (!data) {
         return 0;
     }
-    const FontDC measure(hwnd);
     std::wstring text = shown_text(hwnd, data->model.text());
     std::size_t first = std::min(data->first_visible, text.size());
     std::size_t best = first;
-    int target = x - kInset;
-    int previous = 0;
-    for (std::size_t i = first + 1; i <= text.size(); ++i) {
-        int w = text_width(measure.dc, text, first, i);
-        if (target < (previous + w) / 2) {
-            break;
+    const int target = x - kInset;
+    with_window_font(hwnd, [&](HDC dc) {
+        int previous = 0;
+        for (std::size_t i = first + 1; i <= text.size(); ++i) {
+            int w = text_width(dc, text, first, i);
+            if (target < (previous + w) / 2) {
+                break;
+            }
+            best = i;
+            previous = w;
         }
-        best = i;
-        previous = w;
-    }
+    });
     return best;
 }
 

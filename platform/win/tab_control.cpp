@@ -17,9 +17,10 @@ struct TabData : ControlData {
 };
 
 int caption_width(HWND hwnd, const std::wstring& text) {
-    const FontDC measure(hwnd);
     SIZE ext{};
-    GetTextExtentPoint32W(measure.dc, text.c_str(), static_cast<int>(text.size()), &ext);
+    with_window_font(hwnd, [&](HDC dc) {
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &ext);
+    });
     return static_cast<int>(ext.cx) + TabModel::kPadding;
 }
 

@@ -1,6 +1,7 @@
 // Helpers shared by the built-in controls: their style, text, notifications and painting.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/gdi/gdi.h"
@@ -44,16 +45,8 @@ struct Painter {
     HBRUSH background;
 };
 
-// The window's device context with the window's font selected, for measuring its text.
-struct FontDC {
-    explicit FontDC(HWND h);
-    ~FontDC();
-    FontDC(const FontDC&) = delete;
-    FontDC& operator=(const FontDC&) = delete;
-    HWND hwnd;
-    HDC dc;
-    HGDIOBJ old_font;
-};
+// Runs `measure` on the window's device context with the window's font selected in it.
+void with_window_font(HWND hwnd, const std::function<void(HDC)>& measure);
 
 // The classic sunken frame of edit boxes and lists, one pixel wide.
 void draw_sunken_frame(HDC dc, const RECT& r);
