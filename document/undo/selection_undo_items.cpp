@@ -40,8 +40,7 @@ CQB_VemoObject& copy_for(std::unique_ptr<CQB_VemoObject>& copy) {
 // The "e", "pg" and "i" attributes that place an object's record.
 void read_place(_xmlNode* element, std::int32_t& e, CQB_UndoActionItem_Vemo& item) {
     e = read_record_int(element, "e", 0, 0);
-    item.page_id = read_record_int(element, "pg", -1, -1);
-    item.object_id = read_record_int(element, "i", -1, -1);
+    item.read_object_head(element);
 }
 
 // The layer attributes under the mask: 0x10 name and library, 0x100 visible, locked, layer

@@ -42,6 +42,9 @@ public:
     // The page of an object; a glyph's is its text's. -1 without one.
     static std::int32_t PageIdOf(const CQB_VemoObject* object);
 
+    // The page and object ids of a record's head ("pg" and "i").
+    void read_object_head(_xmlNode* element);
+
     Kind_t kind;
     std::int32_t page_id = -1;
     std::int32_t object_id = -1;
@@ -53,9 +56,8 @@ protected:
     static void write_real_attribute(CQB_XmlWriter& writer, const char* name, double value);
     // `>` and a line break.
     static void write_head_end(CQB_XmlWriter& writer);
-    // `<item t="K" pg="P" i="O">`: the head of a record about one object, and its reading.
+    // `<item t="K" pg="P" i="O">`: the head of a record about one object.
     void write_object_head(CQB_XmlWriter& writer) const;
-    void read_object_head(_xmlNode* element);
     static void write_end(CQB_XmlWriter& writer);
 
     // The record's page by "pg" and the object by id; null when absent.
