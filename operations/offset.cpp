@@ -221,7 +221,6 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsOffset::TraceObjectOutline(
     if (image == nullptr) {
         return nullptr;
     }
-    constexpr double kUnitsPerInch = 96.0;
     double x = 0, y = 0;
     image->GetPosition(&x, &y);
     // The rendering goes to the tracer in memory, at the 72 dots per inch a written and
@@ -276,7 +275,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsOffset::TraceObjectOutline(
     const double storedY = rendered->resolution_y > 0 ? rendered->resolution_y : 72.0;
     CQB_Matrix3x3 place = tarnix::geometry::scaling(1.3333333333333333 / (stored / 72),
                                                     1.3333333333333333 / (storedY / 72));
-    place.Multiply(tarnix::geometry::translation(x * kUnitsPerInch, y * kUnitsPerInch));
+    place.Multiply(
+        tarnix::geometry::translation(x * kInternalUnitsPerInch, y * kInternalUnitsPerInch));
     shape->TransformPaths(place, kTransformKeep);
     return shape;
 }

@@ -25,7 +25,6 @@ namespace {
 
 constexpr double kMaxSurfaceSide = 32767;
 constexpr double kPointsPerInch = 72.0;
-constexpr double kUnitsPerInch = 96.0;
 
 // The program's temporary subfolder, made private to this user when it is not yet.
 std::string private_folder() {
@@ -76,8 +75,8 @@ bool RenderAtOwnResolution(CQB_VemoObjectImage& image, CQB_DrawContext& ctx) {
     cairo_set_source_rgba(ctx.cr, 1, 1, 1, 1);
     cairo_paint(ctx.cr);
     cairo_set_operator(ctx.cr, CAIRO_OPERATOR_OVER);
-    cairo_scale(ctx.cr, dpi_x / kUnitsPerInch, dpi_y / kUnitsPerInch);
-    cairo_translate(ctx.cr, -x * kUnitsPerInch, -y * kUnitsPerInch);
+    cairo_scale(ctx.cr, dpi_x / kInternalUnitsPerInch, dpi_y / kInternalUnitsPerInch);
+    cairo_translate(ctx.cr, -x * kInternalUnitsPerInch, -y * kInternalUnitsPerInch);
     image.Draw(ctx, kDrawForTrace, nullptr, nullptr);
     cairo_restore(ctx.cr);
     return true;
@@ -139,10 +138,11 @@ std::unique_ptr<CQB_VemoObject> TracedImage::TakeObjects() {
     }
     // The tracer gives the SVG's size in points, which the importer honours over the run's
     // user units: one pixel comes back 96/72 units wide. The renders are one pixel per unit.
-    imported->TransformPaths(tarnix::geometry::scaling(kPointsPerInch / kUnitsPerInch,
-                                                       kPointsPerInch / kUnitsPerInch),
+    imported->TransformPaths(tarnix::geometry::scaling(kPointsPerInch / kInternalUnitsPerInch,
+                                                       kPointsPerInch / kInternalUnitsPerInch),
                              kTransformKeep);
-    imported->TranslateBy(originX_ / kUnitsPerInch, originY_ / kUnitsPerInch, kTransformKeep);
+    imported->TranslateBy(originX_ / kInternalUnitsPerInch, originY_ / kInternalUnitsPerInch,
+                          kTransformKeep);
     return imported;
 }
 

@@ -18,12 +18,13 @@
 #include "platform/sys/files.h"
 #include "platform/sys/last_error.h"
 #include "platform/sys/text_case.h"
+#include "resources/common_strings.h"
 
 namespace {
 
 using tarnix::core::settings_services;
 
-constexpr unsigned kStringError = 133;
+constexpr unsigned kStringError = tarnix::resources::kErrorCaption;
 constexpr unsigned kStringTempFolderFailed = 156;
 constexpr std::size_t kSetupLangMaxBytes = 64 * 1024;
 constexpr std::size_t kLanguageCodeMaxChars = 16;

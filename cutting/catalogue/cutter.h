@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/text/wstring.h"
+#include "document/objects/length_units.h"
 #include "geometry/path/cut_output.h"
 
 class CQB_FilePath;
@@ -38,8 +39,8 @@ bool prefs_file_name(const wchar_t* display_name, CQB_WString& out);
 
 class CQB_VemoCutter : public tarnix::geometry::DeviceMapping {
 public:
-    // Internal units per inch.
-    static constexpr double kInternalUnitsPerInch = 96.0;
+    // The document's unit, for the conversions to and from device units.
+    static constexpr double kInternalUnitsPerInch = ::kInternalUnitsPerInch;
 
     CQB_VemoCutter();
     CQB_VemoCutter(const CQB_VemoCutter&) = delete;

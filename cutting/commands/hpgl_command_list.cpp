@@ -3,6 +3,7 @@
 #include "cutting/commands/hpgl_command_list.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "cutting/catalogue/cutter_settings.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Below this deviation a segment already starts the way the blade points.
 constexpr double kAlignedDegrees = 5;
 // Above this difference a new path gets a lead-in arc.
@@ -22,7 +22,7 @@ constexpr double kSwivelStepDegrees = 22;
 using Point = CQB_VemoHpglPoint;
 
 double atan2_degrees(double dy, double dx) {
-    return std::atan2(dy, dx) * 180.0 / kPi;
+    return std::atan2(dy, dx) * 180.0 / std::numbers::pi;
 }
 
 double direction(const Point& a, const Point& b) {
@@ -69,7 +69,7 @@ void swivel(std::vector<Point>& out, const Point& b, const Point& s, const Point
         a1 = positive_degrees(a1);
     }
     auto add = [&](double a) {
-        const double rad = a * kPi / 180.0;
+        const double rad = a * std::numbers::pi / 180.0;
         out.push_back({p.x + r * std::cos(rad), p.y + r * std::sin(rad), 0, 0});
     };
     double last = a0;

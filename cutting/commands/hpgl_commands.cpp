@@ -3,15 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "geometry/kit/cubic_bezier.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 double degrees_from(const CQB_VemoHpglPlainPoint& c, const CQB_VemoHpglPlainPoint& p) {
-    return std::atan2(p.y - c.y, p.x - c.x) * 180.0 / kPi;
+    return std::atan2(p.y - c.y, p.x - c.x) * 180.0 / std::numbers::pi;
 }
 
 }  // namespace
@@ -95,7 +94,7 @@ void CQB_VemoHpglCommandArc<Kind>::BuildArcPoints() {
         while (a1 < 0) a1 += 360;
     }
     auto add = [&](double a) {
-        const double r = a * kPi / 180.0;
+        const double r = a * std::numbers::pi / 180.0;
         arc_points.push_back({centre.x + radius * std::cos(r), centre.y + radius * std::sin(r), 0});
     };
     if (d > 0) {

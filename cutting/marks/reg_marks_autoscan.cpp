@@ -10,6 +10,7 @@
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/cutter_registry.h"
 #include "document/doc/document.h"
+#include "document/objects/length_units.h"
 #include "document/objects/object_render.h"
 #include "document/objects/output_transform.h"
 #include "document/objects/shape_object.h"
@@ -19,7 +20,6 @@ namespace {
 
 using MarkPoint = tarnix::cutting::MarkPoint;
 
-constexpr double kMmPerInch = 25.4;
 constexpr double kDeviceStepsPerInch = 1016.0;
 constexpr double kCircleSizeMm = 5.0;
 constexpr double kPairGapMm = 20.0;
@@ -28,7 +28,7 @@ constexpr double kPairGapMm = 20.0;
 constexpr int kMaxSegmentMarks = 10000;
 
 double mm_to_units(double mm) {
-    return mm / kMmPerInch * kInternalUnitsPerInch;
+    return mm / kMillimetresPerInch * kInternalUnitsPerInch;
 }
 
 CQB_Color rgb(double r, double g, double b) {
@@ -123,7 +123,7 @@ CQB_VemoRegMarks_AutoScan::CQB_VemoRegMarks_AutoScan(CQB_VemoCutter* cutter)
     default_size_ = 20.0;
     size_min_ = 1.0;
     size_max_ = 100.0;
-    default_offset_ = 20.0 / kMmPerInch;
+    default_offset_ = 20.0 / kMillimetresPerInch;
     offset_min_ = 0.01;
     offset_max_ = 10.0;
     default_thickness_ = 0.38;
@@ -140,7 +140,7 @@ CQB_VemoRegMarks_AutoScan::CQB_VemoRegMarks_AutoScan(CQB_VemoCutter* cutter)
 void CQB_VemoRegMarks_AutoScan::ApplyDefaults() {
     thickness_ = default_thickness_;
     size_ = default_size_;
-    offset_ = layout_kind_ == 10 ? 1.0 / 2.54 : default_size_ / kMmPerInch;
+    offset_ = layout_kind_ == 10 ? 1.0 / 2.54 : default_size_ / kMillimetresPerInch;
 }
 
 bool CQB_VemoRegMarks_AutoScan::SetOffset(double value) {
@@ -284,7 +284,7 @@ CQB_VemoRegMarks_AutoScan::SegmentRun CQB_VemoRegMarks_AutoScan::segment_run(dou
         ++n;
     }
     run.step = std::abs(length) / static_cast<double>(n);
-    used_segment_step_ = run.step / kInternalUnitsPerInch * kMmPerInch;
+    used_segment_step_ = run.step / kInternalUnitsPerInch * kMillimetresPerInch;
     run.intervals = static_cast<int>(n);
     return run;
 }

@@ -18,6 +18,7 @@
 #include "core/xml/xml_root.h"
 #include "core/xml/xml_writer.h"
 #include "document/fills/store_files.h"
+#include "document/objects/length_units.h"
 #include "platform/sys/text_case.h"
 
 std::uint32_t g_next_gradient_id = 0;
@@ -293,9 +294,8 @@ void CQB_VemoGradient::FitToIntRect(std::int32_t x1, std::int32_t y1, std::int32
 }
 
 void CQB_VemoGradient::SetAxis(double x1, double y1, double x2, double y2) {
-    constexpr double kUnitsPerInch = 96.0;
-    const Point a{x1 * kUnitsPerInch, y1 * kUnitsPerInch};
-    const Point b{x2 * kUnitsPerInch, y2 * kUnitsPerInch};
+    const Point a{x1 * kInternalUnitsPerInch, y1 * kInternalUnitsPerInch};
+    const Point b{x2 * kInternalUnitsPerInch, y2 * kInternalUnitsPerInch};
     if (type == kRadial) {
         start_radius_drawn = a;
         end_radius_drawn = b;

@@ -11,6 +11,7 @@
 #include "core/files/file_path.h"
 #include "core/text/color.h"
 #include "core/text/wstring.h"
+#include "document/objects/length_units.h"
 #include "geometry/kit/box.h"
 #include "geometry/kit/matrix.h"
 #include "geometry/kit/point.h"
@@ -39,9 +40,6 @@ class CutToolData;
 class SelectionSink;
 }  // namespace tarnix::document
 struct CQB_VemoOutputTransform;
-
-// Internal units (1/96 inch) per display unit (inch); nothing changes it.
-inline constexpr double kInternalUnitsPerInch = 96.0;
 
 // Next id handed out by the object constructor; ids are never reused while the program runs.
 extern std::uint32_t g_next_object_id;

@@ -12,13 +12,15 @@
 #include "document/objects/box_object.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/derived_settings.h"
+#include "document/objects/length_units.h"
 #include "document/text/font_cache.h"
+#include "geometry/kit/angles.h"
 #include "geometry/kit/matrix.h"
 #include "geometry/path/path_list.h"
 
-namespace {
+using tarnix::geometry::kRadiansPerDegree;
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+namespace {
 
 using tarnix::geometry::product;
 using tarnix::geometry::scaling;

@@ -34,8 +34,6 @@ using svgtk::CQB_SvgObj;
 
 namespace {
 
-constexpr double kUnitsPerInch = kInternalUnitsPerInch;
-
 svgtk::CQB_SvgStyle::Rgb rgb_of(CQB_Color colour) {
     const std::uint32_t packed = colour.ToColorRef();
     return {static_cast<std::uint8_t>(packed & 0xFF), static_cast<std::uint8_t>((packed >> 8) & 0xFF),
@@ -85,19 +83,19 @@ void CQB_VemoObjectExporterSvg::set_scale_and_unit(std::int32_t& unit) {
     switch (options->output_unit) {
         case CQB_VemoObjectExporterOptions::kUnitInches:
             unit = svgtk::CQB_SvgHeader::kUnitInches;
-            scale = 1.0 / kUnitsPerInch;
+            scale = 1.0 / kInternalUnitsPerInch;
             break;
         case CQB_VemoObjectExporterOptions::kUnitCm:
             unit = svgtk::CQB_SvgHeader::kUnitCentimetres;
-            scale = 2.54 / kUnitsPerInch;
+            scale = 2.54 / kInternalUnitsPerInch;
             break;
         case CQB_VemoObjectExporterOptions::kUnitMm:
             unit = svgtk::CQB_SvgHeader::kUnitMillimetres;
-            scale = 25.4 / kUnitsPerInch;
+            scale = 25.4 / kInternalUnitsPerInch;
             break;
         default:
             unit = svgtk::CQB_SvgHeader::kUnitPixels;
-            scale = options->dpi / kUnitsPerInch;
+            scale = options->dpi / kInternalUnitsPerInch;
             break;
     }
 }
@@ -128,8 +126,8 @@ bool CQB_VemoObjectExporterSvg::start(CQB_SvgDocument& svg, const CQB_FilePath& 
     }
     header.x = 0;
     header.y = 0;
-    header.width = kUnitsPerInch * width_inches * scale;
-    header.height = kUnitsPerInch * height_inches * scale;
+    header.width = kInternalUnitsPerInch * width_inches * scale;
+    header.height = kInternalUnitsPerInch * height_inches * scale;
     header.scale = 1.0;
     if (!svg.Save(path, header)) {
         return fail("The file " + path.GetPathUtf8() + " could not be started.");
@@ -274,8 +272,8 @@ bool CQB_VemoObjectExporterSvg::ExportTile(int index, CQB_VemoDocument* doc, CQB
     // The file is the widened rectangle, so the overlaps it holds lie on the page.
     double rect[4];
     tile_rectangle(rect);
-    const double width = (rect[2] - rect[0]) / kUnitsPerInch;
-    const double height = (rect[3] - rect[1]) / kUnitsPerInch;
+    const double width = (rect[2] - rect[0]) / kInternalUnitsPerInch;
+    const double height = (rect[3] - rect[1]) / kInternalUnitsPerInch;
     CQB_SvgDocument svg;
     if (!start(svg, path, width, height, true, true)) {
         return false;
@@ -291,7 +289,7 @@ void CQB_VemoObjectExporterSvg::tile_rectangle(double rect[4]) const {
     rect[3] = tile->b;
     if (const CQB_VemoTilingSettings* settings = tile->owner) {
         const auto widen = [](double inches) {
-            const double units = std::trunc(inches * kUnitsPerInch);
+            const double units = std::trunc(inches * kInternalUnitsPerInch);
             return std::isfinite(units) ? std::clamp(units, 0.0, 1e7) : 0.0;
         };
         if (settings->col_overlap) {
@@ -572,8 +570,8 @@ void CQB_VemoObjectExporterSvg::export_leaf(CQB_VemoObject* object, const Contex
                     pattern->RenderToImage(pixels);
                     pattern_image = std::make_unique<svgtk::CQB_SvgImage>();
                     pattern_image->SetImage(pixels);
-                    pattern_image->x = pattern->GetLeft() * kUnitsPerInch;
-                    pattern_image->y = pattern->GetTop() * kUnitsPerInch;
+                    pattern_image->x = pattern->GetLeft() * kInternalUnitsPerInch;
+                    pattern_image->y = pattern->GetTop() * kInternalUnitsPerInch;
                     pattern_image->transform = scaled_transform(pattern->transform, scale);
                 }
             }

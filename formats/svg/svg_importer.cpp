@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <numbers>
 
 #include "core/system/debug_log.h"
 #include "core/system/debug_log_switch.h"
@@ -16,6 +17,7 @@
 #include "document/fills/image_object.h"
 #include "document/objects/containers.h"
 #include "document/objects/derived_objects.h"
+#include "document/objects/length_units.h"
 #include "document/objects/shape_object.h"
 #include "formats/svg/svg_document.h"
 #include "formats/svg/svg_parser.h"
@@ -30,9 +32,7 @@ using qbsvgparser::SvgViewBox;
 
 namespace {
 
-constexpr double kInternalPerInch = 96.0;
 constexpr double kEllipseK = 0.5522847498308;
-constexpr double kPi = 3.14159265358979323846;
 // A quarter turn and a little more, so a quarter circle is one piece.
 constexpr double kArcPiece = 1.5717963267948964;
 
@@ -359,7 +359,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::finish(std::uint32_t 
     if (!(flags & kKeepPosition)) {
         m = tarnix::geometry::translation(-box.x1, -box.y1);
     }
-    m.Multiply(tarnix::geometry::scaling(kInternalPerInch / upi_x_, kInternalPerInch / upi_y_));
+    m.Multiply(
+        tarnix::geometry::scaling(kInternalUnitsPerInch / upi_x_, kInternalUnitsPerInch / upi_y_));
     result->TransformPaths(m, kTransformKeep);
     if (canvas) {
         // The viewport runs from the origin of the run's user space; it moves with the content.
@@ -1067,7 +1068,7 @@ void CQB_VemoObjectImporterSvg::pattern_fill(const qbsvgparser::SvgElement* patt
     const double i1 = std::ceil((px1 - tx) / tw) - 1, i2 = std::floor((px2 - tx) / tw);
     const double j1 = std::ceil((py1 - ty) / th) - 1, j2 = std::floor((py2 - ty) / th);
     const double count = (i2 - i1 + 1) * (j2 - j1 + 1);
-    const double internal = kInternalPerInch / std::max(upi_x_, upi_y_);
+    const double internal = kInternalUnitsPerInch / std::max(upi_x_, upi_y_);
     if (!std::isfinite(count) || count > kMaxPatternTiles || tw * internal < kMinPatternTile ||
         th * internal < kMinPatternTile) {
         if (const CQB_VemoObject* colour = first_coloured(*group)) {
@@ -1539,7 +1540,7 @@ void CQB_VemoObjectImporterSvg::ArcTo(double rx, double ry, double rotation, int
         LineTo(x, y);
         return;
     }
-    const double phi = std::fmod(rotation, 360.0) * kPi / 180.0;
+    const double phi = std::fmod(rotation, 360.0) * std::numbers::pi / 180.0;
     const double cs = std::cos(phi), sn = std::sin(phi);
     const double x1p = (cs * (x0 - x) + sn * (y0 - y)) / 2;
     const double y1p = (cs * (y0 - y) - sn * (x0 - x)) / 2;
@@ -1575,9 +1576,9 @@ void CQB_VemoObjectImporterSvg::ArcTo(double rx, double ry, double rotation, int
     }
     double delta = th1 - th0;
     if (delta < 0 && sweep) {
-        delta += 2 * kPi;
+        delta += 2 * std::numbers::pi;
     } else if (delta > 0 && !sweep) {
-        delta -= 2 * kPi;
+        delta -= 2 * std::numbers::pi;
     }
     const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(delta) / kArcPiece)), 1, 4);
     const auto back = [&](double u, double v, double* px, double* py) {

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "geometry/kit/angles.h"
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+using tarnix::geometry::kRadiansPerDegree;
+
+namespace {
 
 // A determinant this small against the square of the largest entry means the two rows are
 // parallel to within rounding; smaller scales alone still invert.

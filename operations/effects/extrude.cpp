@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 constexpr std::uint32_t kAllPaths = 0xffff;
 constexpr int kMargin = 50;
 constexpr double kAlphaMax = 0.7998;
@@ -166,7 +165,7 @@ void CQB_VemoTranslateCurve_Extrude::EmitCurveTo(double c1x, double c1y, double 
 }
 
 void CQB_VemoTranslateCurve_Extrude::ExtendPoint(double x, double y, double* outX, double* outY) {
-    divisor = kUnitsPerInch;
+    divisor = kInternalUnitsPerInch;
     const double k = depth / divisor;
     if (k == 0) {
         *outX = x;
@@ -246,16 +245,16 @@ bool CQB_VemoFxExtrudeMaker::ExtrudeObject(CQB_VemoObject* object,
     if (settings.usePerspective) {
         mapper.vectorX =
             ((settings.boxX2 - settings.boxX1) / 2 + settings.boxX1 + settings.xOffset) *
-            kUnitsPerInch;
+            kInternalUnitsPerInch;
         mapper.vectorY =
             ((settings.boxY2 - settings.boxY1) / 2 + settings.boxY1 + settings.yOffset) *
-            kUnitsPerInch;
+            kInternalUnitsPerInch;
     } else {
-        mapper.vectorX = kUnitsPerInch * settings.xOffset;
-        mapper.vectorY = kUnitsPerInch * settings.yOffset;
+        mapper.vectorX = kInternalUnitsPerInch * settings.xOffset;
+        mapper.vectorY = kInternalUnitsPerInch * settings.yOffset;
     }
-    mapper.depth = kUnitsPerInch * settings.depth;
-    mapper.divisor = kUnitsPerInch * settings.depthScale;
+    mapper.depth = kInternalUnitsPerInch * settings.depth;
+    mapper.divisor = kInternalUnitsPerInch * settings.depthScale;
     if (!mapper.Prepare(object)) {
         return false;
     }

@@ -11,8 +11,11 @@
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
+#include "geometry/kit/angles.h"
 #include "geometry/kit/segments.h"
 #include "geometry/path/sub_path.h"
+
+using tarnix::geometry::kRadiansPerDegree;
 
 namespace {
 
@@ -20,9 +23,7 @@ using Point = CQB_Point<double>;
 using tarnix::geometry::Box;
 using Cubic = CQB_VemoCubicBezier;
 
-constexpr double kUnitsPerInch = 96.0;
 constexpr double kCircle = 0.5522847498;
-constexpr double kRadians = 0.017453292519943295;
 constexpr double kDegrees = 57.29577951308232;
 constexpr double kThreeHalfPi = 4.71238898038469;
 constexpr std::uint32_t kShapeAttributes =
@@ -57,8 +58,8 @@ void move_centre_to(CQB_VemoObject* object, double cx, double cy, const Box& ref
 void centre_by_bounds(CQB_VemoObject* object, const Box& reference) {
     object->UpdateBoundsDeep(true);
     const Box& b = object->GetBounds();
-    move_centre_to(object, (b.x1 + b.x2) / 2 / kUnitsPerInch, (b.y1 + b.y2) / 2 / kUnitsPerInch,
-                   reference);
+    move_centre_to(object, (b.x1 + b.x2) / 2 / kInternalUnitsPerInch,
+                   (b.y1 + b.y2) / 2 / kInternalUnitsPerInch, reference);
 }
 
 // Each record's result becomes a shape of `group` in its source's stead; the source is detached
@@ -150,12 +151,12 @@ bool circle_through(double x1, double x2, double y, double my, Point* centre, do
 double concentric_offset(double x1, double x2, double from, double offset, double to) {
     Point c;
     double r = 0;
-    if (!circle_through(x1, x2, from, from - kUnitsPerInch * offset, &c, &r)) {
+    if (!circle_through(x1, x2, from, from - kInternalUnitsPerInch * offset, &c, &r)) {
         return 0;
     }
     double reach = std::hypot(x1 - c.x, to - c.y);
     double middle = offset < 0 ? c.y + reach : c.y - reach;
-    return (to - middle) / kUnitsPerInch;
+    return (to - middle) / kInternalUnitsPerInch;
 }
 
 // M + length × the unit vector towards `to` (M itself when there is no direction).
@@ -173,8 +174,8 @@ Point arm(const Point& m, const Point& to, double length) {
 // ---- arch ----
 
 void CQB_VemoTranslateCurve_Arch::ComputeCenter() {
-    centerX = ((boxX2 - boxX1) / 2 + boxX1) * kUnitsPerInch;
-    centerY = boxY2 * kUnitsPerInch;
+    centerX = ((boxX2 - boxX1) / 2 + boxX1) * kInternalUnitsPerInch;
+    centerY = boxY2 * kInternalUnitsPerInch;
 }
 
 bool CQB_VemoTranslateCurve_Arch::MapPoint(double x, double y, double* outX, double* outY) {
@@ -192,8 +193,8 @@ bool CQB_VemoFxArch::Compute() {
     if (!positive_finite(settings.diameterX) || !positive_finite(settings.diameterY)) {
         return false;
     }
-    const double rx = kUnitsPerInch * settings.diameterX / 2;
-    const double ry = kUnitsPerInch * settings.diameterY / 2;
+    const double rx = kInternalUnitsPerInch * settings.diameterX / 2;
+    const double ry = kInternalUnitsPerInch * settings.diameterY / 2;
     const double kx = kCircle * rx, ky = kCircle * ry;
     quarters[kUpperLeft] = Cubic{{-rx, 0}, {-rx, -ky}, {-kx, -ry}, {0, -ry}};
     quarters[kUpperRight] = Cubic{{0, -ry}, {kx, -ry}, {rx, -ky}, {rx, 0}};
@@ -264,8 +265,8 @@ void CQB_VemoFxArch::MapToEllipse(double a, double b, double* outX, double* outY
 
 void CQB_VemoFxArch::BuildGuide() {
     guide.reset();
-    double cx = (referenceBox.x1 + referenceBox.x2) / 2 * kUnitsPerInch;
-    double cy = (referenceBox.y1 + referenceBox.y2) / 2 * kUnitsPerInch;
+    double cx = (referenceBox.x1 + referenceBox.x2) / 2 * kInternalUnitsPerInch;
+    double cy = (referenceBox.y1 + referenceBox.y2) / 2 * kInternalUnitsPerInch;
     auto sub = std::make_unique<CQB_VemoSubPath>();
     sub->MoveTo(quarters[kUpperLeft].p0.x + cx, quarters[kUpperLeft].p0.y + cy);
     for (int q : {kUpperLeft, kUpperRight, kLowerRight, kLowerLeft}) {
@@ -296,10 +297,10 @@ void CQB_VemoFxArch::OnApplied(CQB_VemoPage*) {
 }
 
 void tarnix::operations::BoxGuidedFx::measure_box() {
-    boxX1 = referenceBox.x1 * kUnitsPerInch;
-    boxY1 = referenceBox.y1 * kUnitsPerInch;
-    boxX2 = referenceBox.x2 * kUnitsPerInch;
-    boxY2 = referenceBox.y2 * kUnitsPerInch;
+    boxX1 = referenceBox.x1 * kInternalUnitsPerInch;
+    boxY1 = referenceBox.y1 * kInternalUnitsPerInch;
+    boxX2 = referenceBox.x2 * kInternalUnitsPerInch;
+    boxY2 = referenceBox.y2 * kInternalUnitsPerInch;
     halfHeight = (boxY2 - boxY1) / 2;
     halfWidth = (boxX2 - boxX1) / 2;
     centerX = boxX1 + halfWidth;
@@ -309,12 +310,13 @@ void tarnix::operations::BoxGuidedFx::measure_box() {
 // ---- bridge warp ----
 
 double CQB_VemoFxBridgeWarp::half_extra_height() const {
-    return (settings.scaleHeight - (referenceBox.y2 - referenceBox.y1)) * kUnitsPerInch / 2;
+    return (settings.scaleHeight - (referenceBox.y2 - referenceBox.y1)) * kInternalUnitsPerInch / 2;
 }
 
 double CQB_VemoFxBridgeWarp::edge_y(bool top) const {
     double e = half_extra_height();
-    return top ? kUnitsPerInch * referenceBox.y1 - e : kUnitsPerInch * referenceBox.y2 + e;
+    return top ? kInternalUnitsPerInch * referenceBox.y1 - e
+               : kInternalUnitsPerInch * referenceBox.y2 + e;
 }
 
 bool CQB_VemoFxBridgeWarp::Compute() {
@@ -333,13 +335,13 @@ void CQB_VemoFxBridgeWarp::BuildGuides() {
     if (!std::isfinite(widthRatio)) {
         widthRatio = 1;
     }
-    const double x1 = kUnitsPerInch * referenceBox.x1;
-    const double x2 = kUnitsPerInch * referenceBox.x2;
+    const double x1 = kInternalUnitsPerInch * referenceBox.x1;
+    const double x2 = kInternalUnitsPerInch * referenceBox.x2;
     const double xm = (x1 + x2) / 2;
     for (bool top : {true, false}) {
         const double y = edge_y(top);
         const double middle =
-            y - kUnitsPerInch * (top ? settings.topOffset : settings.bottomOffset);
+            y - kInternalUnitsPerInch * (top ? settings.topOffset : settings.bottomOffset);
         Point& centre = top ? topCenter : bottomCenter;
         double& radius = top ? topRadius : bottomRadius;
         Point* polyline = top ? topPolyline : bottomPolyline;
@@ -379,8 +381,8 @@ bool CQB_VemoFxBridgeWarp::MapPointBetweenGuides(double x, double y, double* out
         x = (x - centerX) * widthRatio + centerX;
     }
     const double e = half_extra_height();
-    const Point from{x, boxY1 - 2 * kUnitsPerInch * topRadius};
-    const Point to{x, boxY2 + 2 * kUnitsPerInch * bottomRadius};
+    const Point from{x, boxY1 - 2 * kInternalUnitsPerInch * topRadius};
+    const Point to{x, boxY2 + 2 * kInternalUnitsPerInch * bottomRadius};
     double guideY[2] = {boxY1 - e, boxY2 + e};  // without a crossing
     std::vector<Point>& crossings = crossings_;
     for (int side = 0; side < 2; ++side) {
@@ -427,7 +429,8 @@ void CQB_VemoFxBridgeWarp::ComputeCurve() {
         settings.bottomOffset = settings.topOffset;
         return;
     }
-    const double x1 = kUnitsPerInch * referenceBox.x1, x2 = kUnitsPerInch * referenceBox.x2;
+    const double x1 = kInternalUnitsPerInch * referenceBox.x1,
+                 x2 = kInternalUnitsPerInch * referenceBox.x2;
     settings.bottomOffset =
         concentric_offset(x1, x2, edge_y(true), settings.topOffset, edge_y(false));
 }
@@ -437,7 +440,8 @@ void CQB_VemoFxBridgeWarp::ComputeTopCurve() {
         settings.topOffset = settings.bottomOffset;
         return;
     }
-    const double x1 = kUnitsPerInch * referenceBox.x1, x2 = kUnitsPerInch * referenceBox.x2;
+    const double x1 = kInternalUnitsPerInch * referenceBox.x1,
+                 x2 = kInternalUnitsPerInch * referenceBox.x2;
     settings.topOffset =
         concentric_offset(x1, x2, edge_y(false), settings.bottomOffset, edge_y(true));
 }
@@ -464,10 +468,10 @@ bool CQB_VemoTranslateCurve_BridgeWarp::MapPoint(double x, double y, double* out
 bool CQB_VemoFxBulge::Compute() {
     ClearResults();
     measure_box();
-    leftExtreme = boxX1 - kUnitsPerInch * settings.leftOffset;
-    topExtreme = boxY1 - kUnitsPerInch * settings.topOffset;
-    rightExtreme = boxX2 + kUnitsPerInch * settings.rightOffset;
-    bottomExtreme = boxY2 + kUnitsPerInch * settings.bottomOffset;
+    leftExtreme = boxX1 - kInternalUnitsPerInch * settings.leftOffset;
+    topExtreme = boxY1 - kInternalUnitsPerInch * settings.topOffset;
+    rightExtreme = boxX2 + kInternalUnitsPerInch * settings.rightOffset;
+    bottomExtreme = boxY2 + kInternalUnitsPerInch * settings.bottomOffset;
     BuildGuides();
     TranslateAll(mapper);
     return true;
@@ -476,7 +480,7 @@ bool CQB_VemoFxBulge::Compute() {
 void CQB_VemoFxBulge::BuildGuides() {
     guide.reset();
     // The control distance that puts the middle of the cubic exactly at the offset: 4/3.
-    const double bow = (1 - 0.5 * 1 * 1 * 1) / 0.375 * kUnitsPerInch;
+    const double bow = (1 - 0.5 * 1 * 1 * 1) / 0.375 * kInternalUnitsPerInch;
     const double x1 = boxX1, y1 = boxY1, x2 = boxX2, y2 = boxY2;
     const double ct = settings.topCurve / 100 * (x2 - x1);
     const double cr = settings.rightCurve / 100 * (y2 - y1);
@@ -579,23 +583,24 @@ bool CQB_VemoFxWrapperSettings::ComputeConeGeometry() {
 bool CQB_VemoTranslateCurve_Wrapper::MapPoint(double x, double y, double* outX, double* outY) {
     const CQB_VemoFxWrapperSettings& st = fx->settings;
     if (st.sectorAngle == 0) {
-        *outX = (x - centerX) * st.scaleX + kUnitsPerInch * st.offsetX;
-        *outY = (y - centerY) * st.scaleY + kUnitsPerInch * st.offsetY;
+        *outX = (x - centerX) * st.scaleX + kInternalUnitsPerInch * st.offsetX;
+        *outY = (y - centerY) * st.scaleY + kInternalUnitsPerInch * st.offsetY;
         return true;
     }
     const double s = st.slantHeight;
-    const double e = (s - (boxY2 - boxY1)) * 0.5 * kUnitsPerInch;
+    const double e = (s - (boxY2 - boxY1)) * 0.5 * kInternalUnitsPerInch;
     const bool flip = st.bottomDiameter > st.topDiameter;
-    const double base = flip ? kUnitsPerInch * boxY1 - kUnitsPerInch * st.innerRadius - e
-                             : e + kUnitsPerInch * boxY2 + kUnitsPerInch * st.innerRadius;
-    double u = (x - centerX) * st.scaleX + kUnitsPerInch * st.offsetX;
-    double v = kUnitsPerInch * st.offsetY + (y - centerY) * st.scaleY + centerY - base;
+    const double base =
+        flip ? kInternalUnitsPerInch * boxY1 - kInternalUnitsPerInch * st.innerRadius - e
+             : e + kInternalUnitsPerInch * boxY2 + kInternalUnitsPerInch * st.innerRadius;
+    double u = (x - centerX) * st.scaleX + kInternalUnitsPerInch * st.offsetX;
+    double v = kInternalUnitsPerInch * st.offsetY + (y - centerY) * st.scaleY + centerY - base;
     if (flip) {
         u = -u;
         v = -v;
     }
     // Arc length is kept on the middle circle of the band.
-    double angle = u / ((s * 0.5 + st.innerRadius) * kUnitsPerInch);
+    double angle = u / ((s * 0.5 + st.innerRadius) * kInternalUnitsPerInch);
     angle += flip ? kThreeHalfPi : -kThreeHalfPi;
     *outX = std::cos(angle) * v;
     *outY = std::sin(angle) * v;
@@ -618,21 +623,21 @@ void CQB_VemoFxWrapper::BuildTemplate() {
     auto list = std::make_unique<CQB_VemoPathList>();
     const double half = settings.sectorAngle / 2;
     if (half == 0) {
-        const double w = settings.topDiameter * M_PI * kUnitsPerInch;
-        const double l = kUnitsPerInch * settings.slantHeight;
+        const double w = settings.topDiameter * M_PI * kInternalUnitsPerInch;
+        const double l = kInternalUnitsPerInch * settings.slantHeight;
         list->AddRectangle(-w / 2, -l / 2, w / 2, l / 2);
         templateOutline = std::move(list);
         return;
     }
-    const double ro = kUnitsPerInch * settings.outerRadius;
-    const double ri = kUnitsPerInch * settings.innerRadius;
+    const double ro = kInternalUnitsPerInch * settings.outerRadius;
+    const double ri = kInternalUnitsPerInch * settings.innerRadius;
     // Quarter circles clockwise from the top: (0, -r) to (r, 0), then (r, 0) to (0, r).
     auto quarter = [](double r, int i) {
         const double k = kCircle * r;
         return i == 0 ? Cubic{{0, -r}, {k, -r}, {r, -k}, {r, 0}}
                       : Cubic{{r, 0}, {r, k}, {k, r}, {0, r}};
     };
-    const double rayAngle = (half - 90) * kRadians;
+    const double rayAngle = (half - 90) * kRadiansPerDegree;
     const Point origin{0, 0};
     const Point rayEnd{2 * ro * std::cos(rayAngle), 2 * ro * std::sin(rayAngle)};
     std::vector<CQB_VemoCubicBezier> outer, inner;
@@ -680,8 +685,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoFxWrapper::BuildPreviewGroup(std::uint32
     if (templateOutline) {
         Box b;
         templateOutline->ComputeExactBounds(&b);
-        double cx = (b.x1 + b.x2) / 2 / kUnitsPerInch;
-        double cy = (b.y1 + b.y2) / 2 / kUnitsPerInch;
+        double cx = (b.x1 + b.x2) / 2 / kInternalUnitsPerInch;
+        double cy = (b.y1 + b.y2) / 2 / kInternalUnitsPerInch;
         group->AdoptChild(unfilled_copy(*templateOutline));
         templateOutline.reset();
         move_centre_to(group.get(), cx, cy, referenceBox);

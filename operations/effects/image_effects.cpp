@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
-
 CQB_VemoObjectImage* as_image(CQB_VemoObject* object) {
     if (object == nullptr || object->kind != kKindImage) {
         return nullptr;
@@ -98,8 +96,8 @@ void CQB_VemoImageFx::AddImageSources(CQB_VemoObject* object) {
 
 void CQB_VemoImageFx::add_source(CQB_VemoObject* object) {
     const Box& b = object->GetBounds();
-    const Box inches{b.x1 / kUnitsPerInch, b.y1 / kUnitsPerInch, b.x2 / kUnitsPerInch,
-                     b.y2 / kUnitsPerInch};
+    const Box inches{b.x1 / kInternalUnitsPerInch, b.y1 / kInternalUnitsPerInch,
+                     b.x2 / kInternalUnitsPerInch, b.y2 / kInternalUnitsPerInch};
     if (sources.empty()) {
         sourceBox = inches;
     } else {

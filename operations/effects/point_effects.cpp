@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/objects/length_units.h"
+#include "geometry/kit/angles.h"
 #include "geometry/kit/matrix.h"
 
-namespace {
+using tarnix::geometry::kRadiansPerDegree;
 
-constexpr double kUnitsPerInch = 96.0;
-constexpr double kRadians = 0.017453292519943295;
+namespace {
 
 // Within -360..360 inclusive, by whole turns.
 double reduce_angle(double angle) {
@@ -61,7 +62,8 @@ bool CQB_VemoTranslateCurve_3dRotate::MapPoint(double x, double y, double* outX,
     if (perspective > 100) {
         perspective = 100;
     }
-    double S = std::max((boxX2 - boxX1) * kUnitsPerInch, (boxY2 - boxY1) * kUnitsPerInch);
+    double S =
+        std::max((boxX2 - boxX1) * kInternalUnitsPerInch, (boxY2 - boxY1) * kInternalUnitsPerInch);
     double D = (100 - perspective) / 100 * S + 0.5 * S;
     if (perspective != 0) {
         // A point at or behind the eye would flip through infinity.
@@ -106,7 +108,7 @@ bool CQB_VemoFxPerspective::Compute() {
 // ---- title crawl ----
 
 bool CQB_VemoTranslateCurve_StarWars::MapPoint(double x, double y, double* outX, double* outY) {
-    double k = std::tan(angle * kRadians) * kUnitsPerInch * height;
+    double k = std::tan(angle * kRadiansPerDegree) * kInternalUnitsPerInch * height;
     double dy = y - centerY;
     double near = k > 0 ? 1.0 : k < 0 ? -1.0 : (dy >= 0 ? 1.0 : -1.0);
     double s = k + dy;
@@ -148,7 +150,8 @@ void CQB_VemoTranslateCurve_Wave::ComputeCenter() {
 
 bool CQB_VemoTranslateCurve_Wave::MapPoint(double x, double y, double* outX, double* outY) {
     *outX = x;
-    *outY = y + kUnitsPerInch * amplitude * std::sin((360 / kUnitsPerInch) * x * kRadians * cycles);
+    *outY = y + kInternalUnitsPerInch * amplitude *
+                    std::sin((360 / kInternalUnitsPerInch) * x * kRadiansPerDegree * cycles);
     return true;
 }
 

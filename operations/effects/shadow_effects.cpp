@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 constexpr std::uint32_t kAllPaths = 0xffff;
 constexpr std::uint32_t kKeepMatrix = 4;
 constexpr int kSecondMinusFirst = 2;
@@ -70,13 +69,13 @@ bool CQB_VemoTranslateCurve_CastShadow::MapPoint(double x, double y, double* out
         return false;
     }
     const double xc = centerX;
-    const double Hb = (boxY2 - boxY1) * kUnitsPerInch;
-    const double yb = boxY2 * kUnitsPerInch;
+    const double Hb = (boxY2 - boxY1) * kInternalUnitsPerInch;
+    const double yb = boxY2 * kInternalUnitsPerInch;
     const double depth = std::fabs(settings->lightZ);
-    const double Lx = kUnitsPerInch * settings->lightX + xc;
-    const double Ly = kUnitsPerInch * settings->lightY + Hb;
-    const double Lz = -kUnitsPerInch * depth;
-    const double V = kUnitsPerInch * settings->viewZ;
+    const double Lx = kInternalUnitsPerInch * settings->lightX + xc;
+    const double Ly = kInternalUnitsPerInch * settings->lightY + Hb;
+    const double Lz = -kInternalUnitsPerInch * depth;
+    const double V = kInternalUnitsPerInch * settings->viewZ;
     // A light at or below the ground throws no shadow.
     if (!(Ly > 0)) {
         return false;
@@ -197,7 +196,7 @@ bool CQB_VemoFxDropShadow::Compute() {
                 offset.AddObject(silhouette.get(), 0);
                 CQB_VemoOffsetSettings grow;
                 grow.join = 2;
-                grow.distance = kUnitsPerInch * settings.inset;
+                grow.distance = kInternalUnitsPerInch * settings.inset;
                 grow.miterLimit = 8.0;
                 grow.tolerance = 0.1;
                 grow.smooth = 1;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 constexpr std::uint32_t kAllPaths = 0xffff;
 constexpr std::uint32_t kShapeAttributes = kAttrNames | kAttrState | kAttrFill | kAttrStroke;  // 0x113
 constexpr std::uint32_t kTextGroupAttributes = kAttrNames | kAttrState;                        // 0x110
@@ -81,8 +80,8 @@ std::unique_ptr<CQB_VemoObjectShape> CQB_VemoTranslateCurve::TranslateObject(CQB
     boxY1 = box.y1;
     boxX2 = box.x2;
     boxY2 = box.y2;
-    centerX = ((box.x2 - box.x1) / 2 + box.x1) * kUnitsPerInch;
-    centerY = ((box.y2 - box.y1) / 2 + box.y1) * kUnitsPerInch;
+    centerX = ((box.x2 - box.x1) / 2 + box.x1) * kInternalUnitsPerInch;
+    centerY = ((box.y2 - box.y1) / 2 + box.y1) * kInternalUnitsPerInch;
     BeginTranslation();
     reset_input_bounds();
     auto shape = std::make_unique<CQB_VemoObjectShape>();
@@ -212,8 +211,8 @@ void CQB_VemoTranslateCurve::curve_to(double c1x, double c1y, double c2x, double
 }
 
 void CQB_VemoTranslateCurve::ComputeCenter() {
-    centerX = ((boxX2 - boxX1) / 2 + boxX1) * kUnitsPerInch;
-    centerY = ((boxY2 - boxY1) / 2 + boxY1) * kUnitsPerInch;
+    centerX = ((boxX2 - boxX1) / 2 + boxX1) * kInternalUnitsPerInch;
+    centerY = ((boxY2 - boxY1) / 2 + boxY1) * kInternalUnitsPerInch;
 }
 
 bool CQB_VemoTranslateCurve::BeginTranslation() {
@@ -254,8 +253,9 @@ bool CQB_VemoFx::SetSource(CQB_VemoSelectionList* list, int flags) {
     if (list != nullptr) {
         list->GetBounds(&selectionBox, false);
     }
-    referenceBox = Box{selectionBox.x1 / kUnitsPerInch, selectionBox.y1 / kUnitsPerInch,
-                       selectionBox.x2 / kUnitsPerInch, selectionBox.y2 / kUnitsPerInch};
+    referenceBox =
+        Box{selectionBox.x1 / kInternalUnitsPerInch, selectionBox.y1 / kInternalUnitsPerInch,
+            selectionBox.x2 / kInternalUnitsPerInch, selectionBox.y2 / kInternalUnitsPerInch};
     if (list != nullptr) {
         for (CQB_VemoObject* object : list->objects) {
             AddSource(object, flags);

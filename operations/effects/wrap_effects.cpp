@@ -8,11 +8,12 @@
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
+#include "geometry/kit/angles.h"
+
+using tarnix::geometry::kRadiansPerDegree;
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
-constexpr double kRadians = 0.017453292519943295;
 constexpr std::uint32_t kShapeAttributes = kAttrNames | kAttrState | kAttrFill | kAttrStroke;  // 0x113
 constexpr std::uint32_t kKeepMatrix = 4;
 
@@ -22,8 +23,8 @@ constexpr std::uint32_t kKeepMatrix = 4;
 
 bool CQB_VemoTranslateCurve_BarrelDistortion::MapPoint(double x, double y, double* outX,
                                                         double* outY) {
-    double W = (boxX2 - boxX1) * kUnitsPerInch;
-    double H = (boxY2 - boxY1) * kUnitsPerInch;
+    double W = (boxX2 - boxX1) * kInternalUnitsPerInch;
+    double H = (boxY2 - boxY1) * kInternalUnitsPerInch;
     double hw = W / 2, hh = H / 2;
     double left = centerX - hw, top = centerY - hh;
     double dx = x - left, dy = y - top;
@@ -53,8 +54,8 @@ bool CQB_VemoFxBarrelDistortion::Compute() {
 void CQB_VemoFxBarrelDistortion::centre_on_reference(CQB_VemoObject* group) const {
     group->UpdateBoundsDeep(true);
     const Box& b = group->GetBounds();
-    double cx = (b.x1 + b.x2) / 2 / kUnitsPerInch;
-    double cy = (b.y1 + b.y2) / 2 / kUnitsPerInch;
+    double cx = (b.x1 + b.x2) / 2 / kInternalUnitsPerInch;
+    double cy = (b.y1 + b.y2) / 2 / kInternalUnitsPerInch;
     double rx = (referenceBox.x1 + referenceBox.x2) / 2;
     double ry = (referenceBox.y1 + referenceBox.y2) / 2;
     group->TranslateBy(rx - cx, ry - cy, kKeepMatrix);
@@ -99,20 +100,21 @@ bool CQB_VemoFxBarrelDistortion::Apply(void*) {
 // ---- can wrap ----
 
 bool CQB_VemoTranslateCurve_TunaCan::MapPoint(double x, double y, double* outX, double* outY) {
-    double C = kUnitsPerInch * fx->settings.diameter;
+    double C = kInternalUnitsPerInch * fx->settings.diameter;
     double r = C / 2;
     double u = (x - centerX) * kWrapFactor / C;
     *outX = centerX + r * std::sin(u);
-    *outY = centerY + (y - centerY) - std::sin(fx->settings.angle * kRadians) * r * std::cos(u);
+    *outY = centerY + (y - centerY) -
+            std::sin(fx->settings.angle * kRadiansPerDegree) * r * std::cos(u);
     return true;
 }
 
 void CQB_VemoFxTunaCan::BuildCanOutline() {
     canOutline.reset();
-    double C = M_PI * settings.diameter * kUnitsPerInch;
-    double xc = (referenceBox.x1 + referenceBox.x2) / 2 * kUnitsPerInch;
-    double top = kUnitsPerInch * referenceBox.y1 - 20;
-    double bottom = kUnitsPerInch * referenceBox.y2 + 20;
+    double C = M_PI * settings.diameter * kInternalUnitsPerInch;
+    double xc = (referenceBox.x1 + referenceBox.x2) / 2 * kInternalUnitsPerInch;
+    double top = kInternalUnitsPerInch * referenceBox.y1 - 20;
+    double bottom = kInternalUnitsPerInch * referenceBox.y2 + 20;
     auto outline = std::make_unique<CQB_VemoPathList>();
     const double lines[4][4] = {{xc - C / 2, top, xc + C / 2, top},
                                 {xc - C / 2, bottom, xc + C / 2, bottom},

@@ -11,6 +11,7 @@
 #include <numbers>
 #include <thread>
 
+#include "document/objects/length_units.h"
 #include "document/objects/object.h"
 #include "geometry/kit/matrix.h"
 #include "geometry/path/path_list.h"
@@ -24,7 +25,6 @@ namespace {
 using Polygon = CQB_VemoObjectUtilsNest_ObjectClipper;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kInternalPerInch = 96.0;
 // Growth of a part's outline past its source, in steps of the polygon grid (100 per unit), and
 // the miter limit of that growth.
 constexpr double kOutlineGrowthSteps = 24.0;
@@ -340,8 +340,9 @@ bool CQB_VemoObjectUtilsNest::BeginPass(const CQB_VemoNestSettings& given) {
     } else {
         materialShape = tarnix::operations::new_shape();
         if (refusal == kRefusalNone) {
-            materialShape->path_list.AddRectangle(0, 0, kInternalPerInch * settings.materialWidth,
-                                                  kInternalPerInch * settings.materialHeight);
+            materialShape->path_list.AddRectangle(0, 0,
+                                                  kInternalUnitsPerInch * settings.materialWidth,
+                                                  kInternalUnitsPerInch * settings.materialHeight);
         }
     }
     baseMaterial_ = std::make_unique<Polygon>();
@@ -531,8 +532,8 @@ void CQB_VemoObjectUtilsNest::EndPass() {
         if (placed.rotation != 0) {
             object->RotateSkew(-placed.rotation, -placed.rotation, 0, 0, kTransformKeep);
         }
-        object->TranslateBy(placed.offsetX / kInternalPerInch, placed.offsetY / kInternalPerInch,
-                            kTransformKeep);
+        object->TranslateBy(placed.offsetX / kInternalUnitsPerInch,
+                            placed.offsetY / kInternalUnitsPerInch, kTransformKeep);
     }
     // Step 9.
     for (const auto& [index, outline] : partIndexMap) {
@@ -609,8 +610,8 @@ bool CQB_VemoObjectUtilsNest::ApplyPlacements(CQB_VemoDocument* /*document*/) {
         double cx = source->rotation_center.x;
         double cy = source->rotation_center.y;
         turn_point(record.rotation, &cx, &cy);
-        source->rotation_center = {cx + record.offsetX / kInternalPerInch,
-                                   cy + record.offsetY / kInternalPerInch};
+        source->rotation_center = {cx + record.offsetX / kInternalUnitsPerInch,
+                                   cy + record.offsetY / kInternalUnitsPerInch};
     }
     if (ungroupCopy) {
         ObjectList tops;
@@ -683,7 +684,7 @@ CQB_VemoNestLayout CQB_VemoNestRun::Run(CQB_VemoObjectUtilsNest& operation) {
     reporter.target = progress;
     const double material_height = operation.materialPolygon
                                        ? operation.materialPolygon->height
-                                       : operation.settings.materialHeight * kInternalPerInch;
+                                       : operation.settings.materialHeight * kInternalUnitsPerInch;
 
     CQB_VemoNestLayout best;
     bool have_best = false;

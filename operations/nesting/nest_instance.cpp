@@ -8,6 +8,7 @@
 #include <locale>
 #include <sstream>
 
+#include "document/objects/length_units.h"
 #include "document/objects/object.h"
 #include "geometry/path/path_list.h"
 #include "operations/object_services.h"
@@ -186,7 +187,6 @@ bool read_nest_instance(std::string_view text, NestInstance* out, std::string* e
 }
 
 NestInstanceScene make_nest_instance_scene(const NestInstance& instance) {
-    constexpr double kPerInch = 96.0;
     constexpr double kMaxInches = 1000.0;
     NestInstanceScene scene;
     scene.layer = new_layer();
@@ -220,8 +220,8 @@ NestInstanceScene make_nest_instance_scene(const NestInstance& instance) {
             ++scene.pieceCount;
         }
     }
-    scene.materialWidth = std::min(x / kPerInch, kMaxInches);
-    scene.materialHeight = instance.stripWidth / kPerInch;
+    scene.materialWidth = std::min(x / kInternalUnitsPerInch, kMaxInches);
+    scene.materialHeight = instance.stripWidth / kInternalUnitsPerInch;
     return scene;
 }
 

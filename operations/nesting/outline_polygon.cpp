@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 
+#include "document/objects/length_units.h"
 #include "document/objects/object.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
@@ -23,7 +24,6 @@ constexpr double kCurveTolerance = 0.4;
 constexpr double kMiterLimit = 10.0;
 constexpr double kArcTolerance = 0.25;
 constexpr double kCleanDistance = 1.415;
-constexpr double kInternalPerInch = 96.0;
 
 bool in_grid(double v) {
     return std::isfinite(v) && std::fabs(v) <= kGridLimit;
@@ -206,7 +206,7 @@ bool CQB_VemoObjectUtilsNest_ObjectClipper::BuildFromShape(
 
 bool CQB_VemoObjectUtilsNest_ObjectClipper::BuildFromShape(const CQB_VemoObject* shape,
                                                            double growth) {
-    if (!in_grid(kInternalPerInch * growth * kIntScale)) {
+    if (!in_grid(kInternalUnitsPerInch * growth * kIntScale)) {
         CollectPaths(nullptr);
         source = shape;
         return false;
@@ -236,7 +236,7 @@ bool CQB_VemoObjectUtilsNest_ObjectClipper::BuildFromPaths(double growth) {
         AddPointList();
     }
     points->clear();
-    const double distance = kInternalPerInch * growth * kIntScale;
+    const double distance = kInternalUnitsPerInch * growth * kIntScale;
     if (!in_grid(distance)) {
         return false;
     }

@@ -2,11 +2,12 @@
 #include "ui/account/account_error_handler.h"
 
 #include "framework/dialogs/message_box.h"
+#include "resources/common_strings.h"
 
 namespace tarnix::ui {
 namespace {
 
-constexpr unsigned kErrorCaption = 133;
+using tarnix::resources::kErrorCaption;
 constexpr unsigned kNotActivatedText = 9871;
 constexpr unsigned kNoConnectionText = 479;
 constexpr unsigned kBadCredentialsText = 9872;

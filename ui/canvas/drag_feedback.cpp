@@ -31,7 +31,6 @@ namespace {
 constexpr int kFeedbackMargin = 8;
 // The smallest width or height a resize leaves, in inches.
 constexpr double kMinimumSize = 0.005;
-constexpr double kUnitsPerInch = 96.0;
 // "Delete nodes"
 constexpr unsigned kDeleteNodesString = 772;
 
@@ -99,10 +98,10 @@ double snapped_size(const CQB_VemoSnapEdge* low, const CQB_VemoSnapEdge* high, d
                     double size, double centre, bool centered) {
     double length = 0;
     if (low) {
-        const double edge = low->pos / kUnitsPerInch;
+        const double edge = low->pos / kInternalUnitsPerInch;
         length = centered ? 2 * (centre - edge) : start + size - edge;
     } else {
-        const double edge = high->pos / kUnitsPerInch;
+        const double edge = high->pos / kInternalUnitsPerInch;
         length = centered ? 2 * (edge - centre) : edge - start;
     }
     return std::max(length, kMinimumSize);
@@ -175,8 +174,8 @@ void CQB_VemoControlMatUI::DragMoveSelection(double x, double y, std::uint32_t f
     CQB_VemoSelectionList& selection = page->selection;
     Box bounds;
     selection.GetBounds(&bounds, false);
-    const double w = (bounds.x2 - bounds.x1) / kUnitsPerInch;
-    const double h = (bounds.y2 - bounds.y1) / kUnitsPerInch;
+    const double w = (bounds.x2 - bounds.x1) / kInternalUnitsPerInch;
+    const double h = (bounds.y2 - bounds.y1) / kInternalUnitsPerInch;
 
     // Snap candidates: grid, then guides, then object edges and centres; the first rule that
     // finds any wins.
@@ -184,8 +183,8 @@ void CQB_VemoControlMatUI::DragMoveSelection(double x, double y, std::uint32_t f
     CQB_VemoSnapResult found;
     bool snapped = false;
     if (settings.snap_obj || g_snap_to_grid || g_snap_to_guides) {
-        const double box[4] = {x * kUnitsPerInch, y * kUnitsPerInch, (x + w) * kUnitsPerInch,
-                               (y + h) * kUnitsPerInch};
+        const double box[4] = {x * kInternalUnitsPerInch, y * kInternalUnitsPerInch,
+                               (x + w) * kInternalUnitsPerInch, (y + h) * kInternalUnitsPerInch};
         page->snap_index.FindSnapForRect(box, 0xF, &found);
         if (!settings.snap_obj) {
             drop_object_edges(&found);
@@ -194,18 +193,18 @@ void CQB_VemoControlMatUI::DragMoveSelection(double x, double y, std::uint32_t f
     }
     if (snapped) {
         if (found.x1) {
-            x = found.x1->pos / kUnitsPerInch;
+            x = found.x1->pos / kInternalUnitsPerInch;
         } else if (found.x2) {
-            x = found.x2->pos / kUnitsPerInch - w;
+            x = found.x2->pos / kInternalUnitsPerInch - w;
         } else if (found.x_center) {
-            x = found.x_center->pos / kUnitsPerInch - w / 2;
+            x = found.x_center->pos / kInternalUnitsPerInch - w / 2;
         }
         if (found.y1) {
-            y = found.y1->pos / kUnitsPerInch;
+            y = found.y1->pos / kInternalUnitsPerInch;
         } else if (found.y2) {
-            y = found.y2->pos / kUnitsPerInch - h;
+            y = found.y2->pos / kInternalUnitsPerInch - h;
         } else if (found.y_center) {
-            y = found.y_center->pos / kUnitsPerInch - h / 2;
+            y = found.y_center->pos / kInternalUnitsPerInch - h / 2;
         }
     }
     tarnix::document::RestoreTransforms(selection);
@@ -216,8 +215,8 @@ void CQB_VemoControlMatUI::DragMoveSelection(double x, double y, std::uint32_t f
     if (flags & kMoveConstrained) {
         Box start;
         selection.GetBounds(&start, false);
-        const double cx0 = (start.x1 + start.x2) / 2 / kUnitsPerInch;
-        const double cy0 = (start.y1 + start.y2) / 2 / kUnitsPerInch;
+        const double cx0 = (start.x1 + start.x2) / 2 / kInternalUnitsPerInch;
+        const double cy0 = (start.y1 + start.y2) / 2 / kInternalUnitsPerInch;
         double cx = x + w / 2;
         double cy = y + h / 2;
         tarnix::ui::constrain_to_45(cx0, cy0, &cx, &cy);
@@ -257,10 +256,10 @@ void CQB_VemoControlMatUI::DragResizeSelection(double gl, double gt, double gr, 
     const CQB_AppSettings& settings = GetAppSettings();
     Box bounds;
     selection.GetBounds(&bounds, false);
-    const double x0 = bounds.x1 / kUnitsPerInch;
-    const double y0 = bounds.y1 / kUnitsPerInch;
-    const double w0 = (bounds.x2 - bounds.x1) / kUnitsPerInch;
-    const double h0 = (bounds.y2 - bounds.y1) / kUnitsPerInch;
+    const double x0 = bounds.x1 / kInternalUnitsPerInch;
+    const double y0 = bounds.y1 / kInternalUnitsPerInch;
+    const double w0 = (bounds.x2 - bounds.x1) / kInternalUnitsPerInch;
+    const double h0 = (bounds.y2 - bounds.y1) / kInternalUnitsPerInch;
     const bool centered = handleBits & kAboutCenter;
     if (w0 == 0) {
         gr = 0;
@@ -310,8 +309,9 @@ void CQB_VemoControlMatUI::DragResizeSelection(double gl, double gt, double gr, 
     CQB_VemoSnapResult found;
     const CQB_VemoSnapResult* drawn = nullptr;
     if (settings.snap_obj) {
-        const double box[4] = {nx * kUnitsPerInch, ny * kUnitsPerInch,
-                               (nx + width) * kUnitsPerInch, (ny + height) * kUnitsPerInch};
+        const double box[4] = {nx * kInternalUnitsPerInch, ny * kInternalUnitsPerInch,
+                               (nx + width) * kInternalUnitsPerInch,
+                               (ny + height) * kInternalUnitsPerInch};
         page->snap_index.FindSnapForRect(box, resize_edge_mask(handle), &found);
         found.x_center = found.y_center = nullptr;
         if (found.x1 || found.x2) {

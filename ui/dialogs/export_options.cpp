@@ -26,7 +26,6 @@ namespace tarnix::ui {
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 // A side longer than this would ask for gigabytes; such a picture is refused.
 constexpr double kMaxImageSide = 30000.0;
 // What an exported picture draws: the design as printed, images included.
@@ -87,7 +86,7 @@ void shadow_margins(const CQB_VemoExportOptions& o, double* left, double* top, d
     if (!o.drop_shadow) {
         return;
     }
-    const double blur = std::max(0.0, o.blur) / kUnitsPerInch;
+    const double blur = std::max(0.0, o.blur) / kInternalUnitsPerInch;
     *left = std::max(0.0, -o.offset_x) + blur;
     *right = std::max(0.0, o.offset_x) + blur;
     *top = std::max(0.0, -o.offset_y) + blur;
@@ -101,7 +100,7 @@ bool picture_area(const CQB_VemoDocument& document, CQB_VemoPage& page,
         double w = 0;
         double h = 0;
         CQB_VemoObjectExporter::GetPageSizeInches(document, w, h);
-        *area = {0, 0, w * kUnitsPerInch, h * kUnitsPerInch};
+        *area = {0, 0, w * kInternalUnitsPerInch, h * kInternalUnitsPerInch};
         return true;
     }
     if (!drawing_bounds(drawn_objects(page, options.selection_only), area)) {
@@ -109,10 +108,10 @@ bool picture_area(const CQB_VemoDocument& document, CQB_VemoPage& page,
     }
     double left = 0, top = 0, right = 0, bottom = 0;
     shadow_margins(options, &left, &top, &right, &bottom);
-    area->x1 -= (std::max(0.0, options.border_x) + left) * kUnitsPerInch;
-    area->x2 += (std::max(0.0, options.border_x) + right) * kUnitsPerInch;
-    area->y1 -= (std::max(0.0, options.border_y) + top) * kUnitsPerInch;
-    area->y2 += (std::max(0.0, options.border_y) + bottom) * kUnitsPerInch;
+    area->x1 -= (std::max(0.0, options.border_x) + left) * kInternalUnitsPerInch;
+    area->x2 += (std::max(0.0, options.border_x) + right) * kInternalUnitsPerInch;
+    area->y1 -= (std::max(0.0, options.border_y) + top) * kInternalUnitsPerInch;
+    area->y2 += (std::max(0.0, options.border_y) + bottom) * kInternalUnitsPerInch;
     return true;
 }
 
@@ -175,8 +174,8 @@ void draw_shadow(CQB_DrawContext& out, const std::vector<CQB_VemoObject*>& objec
     mask.resolution[1] = out.resolution[1];
     cairo_save(mask.cr);
     cairo_scale(mask.cr, scale_x, scale_y);
-    cairo_translate(mask.cr, -origin_x + o.offset_x * kUnitsPerInch,
-                    -origin_y + o.offset_y * kUnitsPerInch);
+    cairo_translate(mask.cr, -origin_x + o.offset_x * kInternalUnitsPerInch,
+                    -origin_y + o.offset_y * kInternalUnitsPerInch);
     for (CQB_VemoObject* object : objects) {
         CQB_VemoObject::DrawObjectWithClipping(mask, *object, kExportRenderFlags);
     }
@@ -237,8 +236,8 @@ bool ExportImageSize(const CQB_VemoDocument& document, CQB_VemoPage& page,
         !picture_area(document, page, options, &area)) {
         return false;
     }
-    const double w = std::ceil((area.x2 - area.x1) / kUnitsPerInch * options.resolution_x);
-    const double h = std::ceil((area.y2 - area.y1) / kUnitsPerInch * options.resolution_y);
+    const double w = std::ceil((area.x2 - area.x1) / kInternalUnitsPerInch * options.resolution_x);
+    const double h = std::ceil((area.y2 - area.y1) / kInternalUnitsPerInch * options.resolution_y);
     if (!(w >= 1 && h >= 1 && w <= kMaxImageSide && h <= kMaxImageSide)) {
         return false;
     }
@@ -268,8 +267,8 @@ bool RenderExportImage(CQB_VemoDocument& document, CQB_VemoPage& page,
         cairo_paint(cr);
         cairo_restore(cr);
     }
-    const double sx = options.resolution_x / kUnitsPerInch;
-    const double sy = options.resolution_y / kUnitsPerInch;
+    const double sx = options.resolution_x / kInternalUnitsPerInch;
+    const double sy = options.resolution_y / kInternalUnitsPerInch;
     const std::vector<CQB_VemoObject*> objects = drawn_objects(page, options.selection_only);
     if (options.drop_shadow) {
         if (options.apply_to_layers && !options.selection_only) {

@@ -7,6 +7,7 @@
 #include "core/settings/app_settings.h"
 #include "core/settings/startup.h"
 #include "core/text/wstring.h"
+#include "document/objects/length_units.h"
 #include "document/objects/object.h"
 #include "formats/foreign/dxf/dxf_importer.h"
 #include "formats/foreign/object_importer.h"
@@ -15,16 +16,16 @@
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
 
 namespace {
 
-constexpr unsigned kErrorCaption = 133;
+using tarnix::resources::kErrorCaption;
 constexpr int kOk = 1;
 constexpr int kCancelled = 2;
-constexpr double kMmPerInch = 25.4;
 
 // The progress window a dialog's import runs behind: empty text, position 1, range 100.
 std::unique_ptr<CQB_ProgressHUD> import_progress(HWND owner) {
@@ -505,8 +506,10 @@ void CQB_VemoImportDxfDialog::update_size_texts() {
     const int scale = scaling_.GetSelection();
     const double f = scale_index_valid(scale) ? DxfImportFactor(scale) : 1.0;
     constexpr const wchar_t* kFormat = L"%.2f x %.2f \" (%.2f x %.2f mm)";
-    original_size_.SetTextFormatted(kFormat, w, h, w * kMmPerInch, h * kMmPerInch);
-    new_size_.SetTextFormatted(kFormat, w * f, h * f, w * f * kMmPerInch, h * f * kMmPerInch);
+    original_size_.SetTextFormatted(kFormat, w, h, w * kMillimetresPerInch,
+                                    h * kMillimetresPerInch);
+    new_size_.SetTextFormatted(kFormat, w * f, h * f, w * f * kMillimetresPerInch,
+                               h * f * kMillimetresPerInch);
 }
 
 void CQB_VemoImportDxfDialog::StartImport() {

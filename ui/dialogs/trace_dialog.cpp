@@ -34,6 +34,7 @@
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 #include "ui/dialogs/paths/simplify_dialog.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/save_file_ui.h"
@@ -185,7 +186,7 @@ namespace {
 
 using tarnix::ui::TraceMode;
 
-constexpr unsigned kErrorCaption = 133;
+using tarnix::resources::kErrorCaption;
 constexpr unsigned kInvalidInput = 180;
 constexpr unsigned kInvalidImage = 284;
 constexpr unsigned kUnsupportedImage = 285;

@@ -9,13 +9,14 @@
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
 
 namespace {
 
-constexpr unsigned kErrorCaption = 133;
+using tarnix::resources::kErrorCaption;
 constexpr unsigned kConnectionFailed = 479;
 constexpr unsigned kStopCaption = 529;
 constexpr unsigned kStopQuestion = 530;

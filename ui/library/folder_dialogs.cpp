@@ -7,12 +7,13 @@
 #include "library/entries/file_entry.h"
 #include "platform/sys/text_case.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 
 using namespace ::win;
 
 namespace {
 
-constexpr unsigned kErrorCaption = 133;
+using tarnix::resources::kErrorCaption;
 constexpr unsigned kCannotCreateFolder = 321;
 constexpr unsigned kCannotRenameFolder = 322;
 constexpr unsigned kFolderExists = 325;

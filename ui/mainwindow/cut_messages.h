@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "resources/common_strings.h"
+
 class CQB_VemoWorkspaceUI;
 
 namespace tarnix::ui {
@@ -55,7 +57,7 @@ struct CutErrorReport {
     bool operator==(const CutErrorReport&) const = default;
 };
 
-inline constexpr unsigned kCutErrorCaption = 133;
+inline constexpr unsigned kCutErrorCaption = tarnix::resources::kErrorCaption;
 inline constexpr unsigned kCutSessionCaption = 161;
 inline constexpr unsigned kCutCancelledText = 162;
 inline constexpr unsigned kCutFailedText = 3301;

@@ -17,6 +17,7 @@
 #include "formats/svg/svg_exporter.h"
 #include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
+#include "resources/common_strings.h"
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/dialogs/export_options.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -25,7 +26,7 @@ namespace {
 
 using namespace tarnix::ui;
 
-constexpr unsigned kErrorCaption = 133;
+using tarnix::resources::kErrorCaption;
 constexpr int kOk = 1;
 
 void show_export_failure(::win::HWND owner, const std::string& why) {

@@ -29,6 +29,7 @@
 #include "framework/dialogs/message_box.h"
 #include "platform/sys/text_case.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/save_file_ui.h"
 #include "ui/mainwindow/traced_png.h"
@@ -36,7 +37,7 @@
 
 namespace {
 
-constexpr unsigned kErrorCaption = 133;
+using tarnix::resources::kErrorCaption;
 constexpr unsigned kChooseImageTitle = 600;
 // Placement flags: a traced picture in the visible area; a plot file where it puts itself.
 constexpr std::uint32_t kTracedPlacement = 80;

@@ -19,6 +19,7 @@
 #include "framework/dialogs/message_box.h"
 #include "platform/gdi/font_resources.h"
 #include "platform/sys/text_case.h"
+#include "resources/common_strings.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/workspace_parts.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr unsigned kErrorCaption = 133;
+using tarnix::resources::kErrorCaption;
 constexpr unsigned kFontNotLoadedString = 297;
 constexpr unsigned kLoadFontFileCaption = 301;
 constexpr unsigned kFontLoadedString = 542;

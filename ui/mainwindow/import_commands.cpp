@@ -25,6 +25,7 @@
 #include "framework/dialogs/message_box.h"
 #include "framework/dialogs/progress_window.h"
 #include "framework/dialogs/worker_thread.h"
+#include "resources/common_strings.h"
 #include "ui/dialogs/import_dialogs.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -33,7 +34,7 @@ namespace {
 
 using tarnix::ui::current_page;
 
-constexpr unsigned kErrorCaption = 133;
+using tarnix::resources::kErrorCaption;
 // Bit of the import flags that keeps the result where the file put it.
 constexpr std::uint32_t kImportKeepPosition = 8;
 

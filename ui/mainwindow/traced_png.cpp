@@ -3,6 +3,7 @@
 
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
+#include "document/objects/length_units.h"
 #include "document/objects/shape_object.h"
 #include "geometry/kit/matrix.h"
 #include "imaging/trace/trace_bitmap.h"
@@ -12,10 +13,8 @@ namespace tarnix::ui {
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
-
 double units_per_pixel(double resolution) {
-    return resolution > 0 ? kUnitsPerInch / resolution : 1.0;
+    return resolution > 0 ? kInternalUnitsPerInch / resolution : 1.0;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 #include "ui/mainwindow/workspace_menu.h"
 
 using namespace ::win;
@@ -21,7 +22,7 @@ namespace {
 constexpr int kList = 1161;
 constexpr int kDeleteButton = 1160;
 constexpr int kRenameButton = 1163;
-constexpr unsigned kErrorCaption = 133;
+using tarnix::resources::kErrorCaption;
 constexpr unsigned kNameMissing = 295;
 constexpr unsigned kNameTaken = 296;
 constexpr unsigned kNameColumn = 659;

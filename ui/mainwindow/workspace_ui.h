@@ -24,6 +24,7 @@
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/worker_thread.h"
 #include "imaging/trace/trace_params.h"
+#include "resources/common_strings.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/mainwindow/command_map.h"
 #include "ui/mainwindow/cut_messages.h"
@@ -867,7 +868,7 @@ public:
     virtual bool OnRecentProjectCommand(unsigned command_id, ::win::LPARAM lparam);
     // A recent cloud item's fetch ends in OnCloudProjectDownloaded: the copy opens or the
     // failure is shown.
-    static constexpr unsigned kErrorCaptionString = 133;
+    static constexpr unsigned kErrorCaptionString = tarnix::resources::kErrorCaption;
     static constexpr unsigned kDownloadFailedString = 9124;
     virtual void ShowDownloadFailed();
     // The cloud item chosen while its drive was not connected; fetched when chosen again.

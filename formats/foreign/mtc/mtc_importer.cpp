@@ -14,6 +14,7 @@
 #include "document/fills/pattern_fill.h"
 #include "document/objects/containers.h"
 #include "document/objects/derived_objects.h"
+#include "document/objects/length_units.h"
 #include "document/objects/shape_object.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
@@ -22,7 +23,6 @@ namespace {
 
 using Importer = CQB_VemoObjectImporterMtc;
 
-constexpr double kUnitsPerInch = 96.0;
 constexpr int kMaxDashes = 49;
 
 // The name of an embedded file, kept only when it names a file and nothing else: a stored
@@ -387,7 +387,7 @@ CQB_FilePath default_folder() {
 }  // namespace
 
 CQB_VemoObjectImporterMtc::CQB_VemoObjectImporterMtc() : file_folder_(default_folder()) {
-    SetUnitScale(kUnitsPerInch);
+    SetUnitScale(kInternalUnitsPerInch);
 }
 
 CQB_VemoObjectImporterMtc::~CQB_VemoObjectImporterMtc() = default;
@@ -416,7 +416,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterMtc::ImportPage(const CQB_
     }
     image_counter_ = 0;
     stem_ = path.GetFileName(CQB_FilePath::kNoExtension);
-    SetUnitScale(kUnitsPerInch);
+    SetUnitScale(kInternalUnitsPerInch);
     run_styles_.clear();
     dashes_.clear();
     auto root = std::make_unique<CQB_VemoObjectGroup>();

@@ -30,9 +30,6 @@ using ::win::RECT;
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
-constexpr std::uint32_t kShiftKeyFlag = 0x0004;  // MK_SHIFT
-
 // Undo labels: "Paste", "Move object", "Scale object", "Rotate object".
 constexpr unsigned kPasteString = 748;
 constexpr unsigned kMoveString = 771;
@@ -99,10 +96,10 @@ tarnix::ui::HandleZoneHit handle_under(const CQB_VemoControlMatUI& canvas,
                                        const tarnix::geometry::Box& bounds, double x, double y,
                                        bool advanced) {
     tarnix::ui::HandleFrame frame;
-    canvas.DocumentToClient(bounds.x1 / kUnitsPerInch, bounds.y1 / kUnitsPerInch, &frame.left,
-                            &frame.top);
-    canvas.DocumentToClient(bounds.x2 / kUnitsPerInch, bounds.y2 / kUnitsPerInch, &frame.right,
-                            &frame.bottom);
+    canvas.DocumentToClient(bounds.x1 / kInternalUnitsPerInch, bounds.y1 / kInternalUnitsPerInch,
+                            &frame.left, &frame.top);
+    canvas.DocumentToClient(bounds.x2 / kInternalUnitsPerInch, bounds.y2 / kInternalUnitsPerInch,
+                            &frame.right, &frame.bottom);
     double px = 0;
     double py = 0;
     canvas.DocumentToClient(x, y, &px, &py);
@@ -128,7 +125,7 @@ bool CQB_VemoToolUI_Arrow::OnButtonDown(int, int, std::uint32_t keys) {
     if (HitTestHandles(x, y)) {
         return true;
     }
-    const bool clear_first = !(keys & kShiftKeyFlag);
+    const bool clear_first = !(keys & ::win::MK_SHIFT);
     CQB_VemoSelectionList& selection = p->selection;
     if (CQB_VemoObject* hit = tarnix::ui::find_object_under(*p, x, y, false)) {
         const bool selected =
@@ -285,10 +282,10 @@ void CQB_VemoToolUI_Arrow::begin_handle_drag(int mode, double x, double y) {
     canvas->PresentScreen();
     Box bounds;
     selection.GetBounds(&bounds, false);
-    canvas->drag.grabOffsetX = bounds.x1 / kUnitsPerInch - x;
-    canvas->drag.grabOffsetY = bounds.y1 / kUnitsPerInch - y;
-    canvas->selectionWidth = (bounds.x2 - bounds.x1) / kUnitsPerInch;
-    canvas->selectionHeight = (bounds.y2 - bounds.y1) / kUnitsPerInch;
+    canvas->drag.grabOffsetX = bounds.x1 / kInternalUnitsPerInch - x;
+    canvas->drag.grabOffsetY = bounds.y1 / kInternalUnitsPerInch - y;
+    canvas->selectionWidth = (bounds.x2 - bounds.x1) / kInternalUnitsPerInch;
+    canvas->selectionHeight = (bounds.y2 - bounds.y1) / kInternalUnitsPerInch;
     tarnix::document::BeginEdit(selection);
     if (GetAppSettings().snap_obj) {
         p->snap_index.Clear();

@@ -24,7 +24,6 @@ using ::win::RECT;
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 // The topmost search's flags: visible and unlocked objects, hit by their paths.
 constexpr std::uint32_t kSampleSearch = 5;
 // "dropper_sample": 0 fill and stroke, 1 fill, 2 stroke.
@@ -220,10 +219,10 @@ void CQB_VemoToolUI_Gradient::FinishGradientLine() {
                 std::uint32_t type = 0;
                 member->GetFillType(&type);
                 if (type == kFillGradient) {
-                    member->SetGradientAxis(drag.startX * kUnitsPerInch,
-                                            drag.startY * kUnitsPerInch,
-                                            drag.currentX * kUnitsPerInch,
-                                            drag.currentY * kUnitsPerInch);
+                    member->SetGradientAxis(drag.startX * kInternalUnitsPerInch,
+                                            drag.startY * kInternalUnitsPerInch,
+                                            drag.currentX * kInternalUnitsPerInch,
+                                            drag.currentY * kInternalUnitsPerInch);
                     member->MarkModified();
                 }
             }

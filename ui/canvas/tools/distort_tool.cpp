@@ -28,9 +28,6 @@ using ::win::RECT;
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
-constexpr std::uint32_t kShiftKeyFlag = 0x0004;  // MK_SHIFT
-
 // "Distort"; the status bar's word on a selection without width or height.
 constexpr unsigned kDistortString = 917;
 constexpr unsigned kFlatSelectionString = 9131;
@@ -121,10 +118,10 @@ void CQB_VemoToolUI_Distort::ResetEnvelope(CQB_VemoSelectionList& selection) {
     if (selection.objects.empty() || !selection.GetBounds(&bounds, false)) {
         return;
     }
-    const double x1 = bounds.x1 / kUnitsPerInch;
-    const double y1 = bounds.y1 / kUnitsPerInch;
-    const double x2 = bounds.x2 / kUnitsPerInch;
-    const double y2 = bounds.y2 / kUnitsPerInch;
+    const double x1 = bounds.x1 / kInternalUnitsPerInch;
+    const double y1 = bounds.y1 / kInternalUnitsPerInch;
+    const double x2 = bounds.x2 / kInternalUnitsPerInch;
+    const double y2 = bounds.y2 / kInternalUnitsPerInch;
     corners[0] = {x1, y1};
     corners[1] = {x2, y1};
     corners[2] = {x2, y2};
@@ -281,7 +278,7 @@ bool CQB_VemoToolUI_Distort::OnButtonDown(int, int, std::uint32_t keys) {
             return false;
         }
         Finish();
-        if (!(keys & kShiftKeyFlag)) {
+        if (!(keys & ::win::MK_SHIFT)) {
             selection.Clear();
         }
         selection.Add(hit, false, false);

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/objects/length_units.h"
 #include "geometry/kit/segments.h"
 
 namespace tarnix::ui {
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 constexpr double kSingular = 1e-9;
 constexpr double kConvexMargin = 1e-6;
 constexpr double kRayLength = 9000.0;  // inches
@@ -54,17 +54,21 @@ EnvelopeCorner segment_end(const EnvelopeCorners& c, const ClampSegment& s) {
 
 bool envelope_matrix(const EnvelopeCorners& corners, const EnvelopeOrigin& origin,
                      CQB_Matrix3x3* out) {
-    const double W = origin.width * kUnitsPerInch;
-    const double H = origin.height * kUnitsPerInch;
+    const double W = origin.width * kInternalUnitsPerInch;
+    const double H = origin.height * kInternalUnitsPerInch;
     if (!(W > 0) || !(H > 0)) {
         return false;
     }
-    const double L = origin.left * kUnitsPerInch;
-    const double T = origin.top * kUnitsPerInch;
-    const double x1 = corners[0].x * kUnitsPerInch, y1 = corners[0].y * kUnitsPerInch;
-    const double x2 = corners[1].x * kUnitsPerInch, y2 = corners[1].y * kUnitsPerInch;
-    const double x3 = corners[2].x * kUnitsPerInch, y3 = corners[2].y * kUnitsPerInch;
-    const double x4 = corners[3].x * kUnitsPerInch, y4 = corners[3].y * kUnitsPerInch;
+    const double L = origin.left * kInternalUnitsPerInch;
+    const double T = origin.top * kInternalUnitsPerInch;
+    const double x1 = corners[0].x * kInternalUnitsPerInch,
+                 y1 = corners[0].y * kInternalUnitsPerInch;
+    const double x2 = corners[1].x * kInternalUnitsPerInch,
+                 y2 = corners[1].y * kInternalUnitsPerInch;
+    const double x3 = corners[2].x * kInternalUnitsPerInch,
+                 y3 = corners[2].y * kInternalUnitsPerInch;
+    const double x4 = corners[3].x * kInternalUnitsPerInch,
+                 y4 = corners[3].y * kInternalUnitsPerInch;
     const double a = x2 - x1, d = y2 - y1;
     const double b = x4 - x1, e = y4 - y1;
     const double den = e * a - b * d;

@@ -34,8 +34,6 @@ using ::win::RECT;
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
-constexpr std::uint32_t kShiftKeyFlag = 0x0004;  // MK_SHIFT
 constexpr int kPenToolId = 9;
 
 // Undo labels: "Move nodes", "Move segment", "Draw path" and the four conversions from
@@ -157,7 +155,7 @@ bool CQB_VemoToolUI_ArrowNode::OnButtonDown(int, int, std::uint32_t keys) {
     double x = 0;
     double y = 0;
     pointer_inches(&x, &y);
-    const bool clear_first = !(keys & kShiftKeyFlag);
+    const bool clear_first = !(keys & ::win::MK_SHIFT);
     CQB_VemoSelectionList& selection = p->selection;
     CQB_VemoPathHitRecord hit;
     if (hit_test(x, y, &hit) && hit.object) {
@@ -311,14 +309,14 @@ void CQB_VemoToolUI_ArrowNode::DragNodes(int px, int py) {
     CQB_VemoSnapResult snap;
     bool snapped = false;
     if (s.snap_obj || s.snap_grid || s.snap_guide) {
-        const double at[2] = {x * kUnitsPerInch, y * kUnitsPerInch};
+        const double at[2] = {x * kInternalUnitsPerInch, y * kInternalUnitsPerInch};
         if (p->snap_index.FindSnapForPoint(at, &snap) > 0) {
             snapped = true;
             if (const CQB_VemoSnapEdge* v = snap.x1 ? snap.x1 : snap.x_center) {
-                x = v->pos / kUnitsPerInch;
+                x = v->pos / kInternalUnitsPerInch;
             }
             if (const CQB_VemoSnapEdge* h = snap.y1 ? snap.y1 : snap.y_center) {
-                y = h->pos / kUnitsPerInch;
+                y = h->pos / kInternalUnitsPerInch;
             }
         }
     }

@@ -33,9 +33,6 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
-constexpr std::uint32_t kShiftKeyFlag = 0x0004;  // MK_SHIFT
-
 // Undo labels: "Delete shape", "Draw path", "Add node".
 constexpr unsigned kDeleteShapeString = 599;
 constexpr unsigned kDrawPathString = 760;
@@ -148,7 +145,8 @@ void draw_marker(CQB_VemoControlMatUI& canvas, const CQB_VemoPathNode& node, dou
     cairo_t* cr = canvas.screenBuffer.cr;
     double cx = 0;
     double cy = 0;
-    canvas.DocumentToClient(node.x / kUnitsPerInch, node.y / kUnitsPerInch, &cx, &cy);
+    canvas.DocumentToClient(node.x / kInternalUnitsPerInch, node.y / kInternalUnitsPerInch, &cx,
+                            &cy);
     cairo_save(cr);
     cairo_rectangle(cr, std::floor(cx) - half + 0.5, std::floor(cy) - half + 0.5, 2 * half,
                     2 * half);
@@ -205,7 +203,7 @@ bool CQB_VemoToolUI_Draw::snap_target(double x, double y, CQB_VemoSnapResult* sn
     if (!p || !any_snap_on()) {
         return false;
     }
-    const double at[2] = {x * kUnitsPerInch, y * kUnitsPerInch};
+    const double at[2] = {x * kInternalUnitsPerInch, y * kInternalUnitsPerInch};
     return p->snap_index.FindSnapForPoint(at, snapped) > 0;
 }
 
@@ -220,10 +218,10 @@ void CQB_VemoToolUI_Draw::prepare_point(double* x, double* y, CQB_VemoSnapResult
         const CQB_VemoSnapEdge* horizontal = snap.y1 ? snap.y1 : snap.y_center ? snap.y_center
                                                                               : snap.y2;
         if (vertical) {
-            *x = vertical->pos / kUnitsPerInch;
+            *x = vertical->pos / kInternalUnitsPerInch;
         }
         if (horizontal) {
-            *y = horizontal->pos / kUnitsPerInch;
+            *y = horizontal->pos / kInternalUnitsPerInch;
         }
     }
     if (snapped) {
@@ -232,8 +230,8 @@ void CQB_VemoToolUI_Draw::prepare_point(double* x, double* y, CQB_VemoSnapResult
     if (!active || !constrained()) {
         return;
     }
-    const double ax = active->x / kUnitsPerInch;
-    const double ay = active->y / kUnitsPerInch;
+    const double ax = active->x / kInternalUnitsPerInch;
+    const double ay = active->y / kInternalUnitsPerInch;
     const double distance = std::hypot(*x - ax, *y - ay);
     const double angle =
         tarnix::ui::pen_ray_angle(std::atan2(*y - ay, *x - ax) * 180 / std::numbers::pi) *
@@ -333,12 +331,14 @@ bool CQB_VemoToolUI_Draw::OnButtonDown(int, int, std::uint32_t) {
         const CQB_VemoPathNode* first = drawing->FirstNode();
         const double zoom = canvas->zoom;
         handleOffsetX = static_cast<int>(
-            static_cast<int>((first->x / kUnitsPerInch - px) * kUnitsPerInch) * zoom);
+            static_cast<int>((first->x / kInternalUnitsPerInch - px) * kInternalUnitsPerInch) *
+            zoom);
         handleOffsetY = static_cast<int>(
-            static_cast<int>((first->y / kUnitsPerInch - py) * kUnitsPerInch) * zoom);
+            static_cast<int>((first->y / kInternalUnitsPerInch - py) * kInternalUnitsPerInch) *
+            zoom);
         move_pending_end(drawing, first->x, first->y);
     } else if (!made) {
-        move_pending_end(drawing, x * kUnitsPerInch, y * kUnitsPerInch);
+        move_pending_end(drawing, x * kInternalUnitsPerInch, y * kInternalUnitsPerInch);
     }
     std::unique_ptr<CQB_UndoAction_Vemo> action =
         canvas->workspace->BeginUndoAction(CQB_WString(kDrawPathString), 0);
@@ -397,8 +397,8 @@ bool CQB_VemoToolUI_Draw::press_on_drawn_path(CQB_VemoObject* path, double x, do
     CQB_VemoPathHit hit;
     const int options =
         CQB_VemoSubPath::kHitIgnoreLastSegment | (is_shape_kind(path) ? 1 : 0);
-    if (path->path_list.HitTestSegments(x * kUnitsPerInch, y * kUnitsPerInch, canvas->zoom,
-                                        &hit, kNodePickTolerance, options)) {
+    if (path->path_list.HitTestSegments(x * kInternalUnitsPerInch, y * kInternalUnitsPerInch,
+                                        canvas->zoom, &hit, kNodePickTolerance, options)) {
         canvas->SetCursorKind(kCursorInsert, false);
         draw_path_step(path, [&] {
             return path->InsertNodeOnSegment(x, y, hit.startNode, hit.endNode);
@@ -446,7 +446,7 @@ bool CQB_VemoToolUI_Draw::press_without_path(double x, double y, bool* taken_up)
     }
     CQB_VemoObject* target = owner ? owner : found;
     CQB_VemoPathHit hit;
-    if (!target->path_list.HitTestSegments(x * kUnitsPerInch, y * kUnitsPerInch,
+    if (!target->path_list.HitTestSegments(x * kInternalUnitsPerInch, y * kInternalUnitsPerInch,
                                            canvas->zoom, &hit, kNodePickTolerance,
                                            is_shape_kind(target) ? 1 : 0)) {
         return false;
@@ -459,9 +459,9 @@ bool CQB_VemoToolUI_Draw::press_without_path(double x, double y, bool* taken_up)
         [&](CQB_UndoAction_Vemo&) {
             target->ApplyIdentity(2);
             CQB_VemoPathHit baked;
-            if (target->path_list.HitTestSegments(x * kUnitsPerInch, y * kUnitsPerInch,
-                                                  canvas->zoom, &baked, kNodePickTolerance,
-                                                  is_shape_kind(target) ? 1 : 0) &&
+            if (target->path_list.HitTestSegments(
+                    x * kInternalUnitsPerInch, y * kInternalUnitsPerInch, canvas->zoom, &baked,
+                    kNodePickTolerance, is_shape_kind(target) ? 1 : 0) &&
                 target->InsertNodeOnSegment(x, y, baked.startNode, baked.endNode)) {
                 target->path_list.RefreshBoundsAndNotify();
                 target->MarkModified();
@@ -482,7 +482,7 @@ CQB_VemoObject* CQB_VemoToolUI_Draw::start_new_path(double x, double y) {
         return nullptr;
     }
     shape.release();
-    path->path_list.begin_pen_drawing(x * kUnitsPerInch, y * kUnitsPerInch);
+    path->path_list.begin_pen_drawing(x * kInternalUnitsPerInch, y * kInternalUnitsPerInch);
     path->path_list.RefreshBoundsAndNotify();
     canvas->workspace->RefreshLayersPanel(false);
     CQB_VemoDocument* d = document();
@@ -502,8 +502,8 @@ void CQB_VemoToolUI_Draw::DragHandles(int, int) {
     double x = 0;
     double y = 0;
     pointer_inches(&x, &y, handleOffsetX, handleOffsetY);
-    const double ux = x * kUnitsPerInch;
-    const double uy = y * kUnitsPerInch;
+    const double ux = x * kInternalUnitsPerInch;
+    const double uy = y * kInternalUnitsPerInch;
     if (!drag.movedSincePress) {
         if (!(std::fabs(x - drag.currentX) > kClickSlop || std::fabs(y - drag.currentY) > kClickSlop)) {
             return;
@@ -610,7 +610,7 @@ void CQB_VemoToolUI_Draw::hover(double x, double y) {
         if (is_first_node(node) && node->owner == drawing) {
             canvas->SetCursorKind(kCursorOnNode, false);
             closingOnFirstNode = true;
-            move_pending_end(drawing, x * kUnitsPerInch, y * kUnitsPerInch);
+            move_pending_end(drawing, x * kInternalUnitsPerInch, y * kInternalUnitsPerInch);
         } else {
             overActiveNode = node == active;
             canvas->SetCursorKind(overActiveNode ? kCursorOnNode : kCursorDelete, false);
@@ -622,14 +622,13 @@ void CQB_VemoToolUI_Draw::hover(double x, double y) {
         const int options =
             CQB_VemoSubPath::kHitIgnoreLastSegment | (is_shape_kind(path) ? 1 : 0);
         if (!path->locked &&
-            path->path_list.HitTestSegments(x * kUnitsPerInch, y * kUnitsPerInch,
-                                            canvas->zoom, &hit, kNodePickTolerance,
-                                            options)) {
+            path->path_list.HitTestSegments(x * kInternalUnitsPerInch, y * kInternalUnitsPerInch,
+                                            canvas->zoom, &hit, kNodePickTolerance, options)) {
             canvas->SetCursorKind(kCursorInsert, false);
             collapse();
         } else {
             canvas->SetCursorKind(kCursorPen, false);
-            move_pending_end(drawing, x * kUnitsPerInch, y * kUnitsPerInch);
+            move_pending_end(drawing, x * kInternalUnitsPerInch, y * kInternalUnitsPerInch);
         }
     }
     CQB_VemoPathNode* marked = path->FindNodeAt(x, y, CQB_VemoPathList::kSearchNoLastNode);
@@ -656,10 +655,9 @@ void CQB_VemoToolUI_Draw::hover_without_path(double x, double y) {
                                   false);
         } else {
             CQB_VemoPathHit hit;
-            segment = found->path_list.HitTestSegments(x * kUnitsPerInch, y * kUnitsPerInch,
-                                                       canvas->zoom, &hit,
-                                                       kNodePickTolerance,
-                                                       is_shape_kind(found) ? 1 : 0);
+            segment = found->path_list.HitTestSegments(
+                x * kInternalUnitsPerInch, y * kInternalUnitsPerInch, canvas->zoom, &hit,
+                kNodePickTolerance, is_shape_kind(found) ? 1 : 0);
             canvas->SetCursorKind(!segment ? kCursorNothing
                                   : alt    ? kCursorInsert
                                            : kCursorOnNode,
@@ -721,7 +719,8 @@ void CQB_VemoToolUI_Draw::draw_snap_lines(CQB_DrawContext& ctx, const CQB_VemoSn
             return static_cast<CQB_VemoSnapEdge*>(nullptr);
         }
         auto units = [](double inches) {
-            return static_cast<std::int32_t>(std::clamp(inches * kUnitsPerInch, -2.0e9, 2.0e9));
+            return static_cast<std::int32_t>(
+                std::clamp(inches * kInternalUnitsPerInch, -2.0e9, 2.0e9));
         };
         *copy = *edge;
         if (!copy->object) {

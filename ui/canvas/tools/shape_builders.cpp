@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "core/settings/app_settings.h"
+#include "document/objects/length_units.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
 
@@ -14,7 +15,6 @@ namespace tarnix::ui {
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 constexpr double kHalfBox = 48.0;
 // The counts come from the stored settings; a polygon or star beyond this is not drawn bigger.
 constexpr int kMostCorners = 1000;
@@ -123,12 +123,12 @@ void build_arrow(CQB_VemoPathList& paths, double x1, double y1, double x2, doubl
         params.headLengthMode == 1 ? height * params.headLengthPercent / 100 : params.headLength;
     const double s = params.shaftMode == 1 ? params.shaftPercent / 100 * w : params.shaftWidth;
     const double shaft = height - h;
-    const double x = kUnitsPerInch * x1;
-    const double top = kUnitsPerInch * y1;
-    const double bottom = kUnitsPerInch * y2;
-    const double half_w = kUnitsPerInch * w / 2;
-    const double half_s = kUnitsPerInch * s / 2;
-    const double base = top + kUnitsPerInch * h;
+    const double x = kInternalUnitsPerInch * x1;
+    const double top = kInternalUnitsPerInch * y1;
+    const double bottom = kInternalUnitsPerInch * y2;
+    const double half_w = kInternalUnitsPerInch * w / 2;
+    const double half_s = kInternalUnitsPerInch * s / 2;
+    const double base = top + kInternalUnitsPerInch * h;
     auto outline = std::make_unique<CQB_VemoSubPath>();
     outline->MoveTo(x, top);
     outline->LineTo(x + half_w, base);
@@ -221,7 +221,7 @@ SpiralBuild build_spiral(CQB_VemoPathList& paths, double cx, double cy, double r
     }
     const double steps = params.turns * 360;
     const int cap = spiral_point_cap(params.turns);
-    const double inner = kUnitsPerInch * params.innerRadius;
+    const double inner = kInternalUnitsPerInch * params.innerRadius;
     const double turn = (params.clockwise ? -1 : 1) * std::numbers::pi / 180;
     auto outline = std::make_unique<CQB_VemoSubPath>();
     PolylineWriter writer(*outline, reuse);

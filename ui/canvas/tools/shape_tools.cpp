@@ -15,6 +15,7 @@
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/objects/appearance_style.h"
+#include "document/objects/length_units.h"
 #include "document/objects/object_root.h"
 #include "document/objects/object_render.h"
 #include "document/objects/shape_object.h"
@@ -36,7 +37,6 @@ using ::win::RECT;
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 // "Add shape"
 constexpr unsigned kAddShapeString = 598;
 constexpr std::uint32_t kFeedbackDrawMode = DRAW_STROKE | DRAW_GIVEN_STROKE;
@@ -74,9 +74,9 @@ void constrain(Corners& box) {
 
 // The client rectangle of the shape's bounds.
 RECT client_rect(const CQB_VemoControlMatUI& canvas, const CQB_VemoObject& shape) {
-    return tarnix::ui::client_box(canvas, shape.bounds.x1 / kUnitsPerInch,
-                                  shape.bounds.y1 / kUnitsPerInch, shape.bounds.x2 / kUnitsPerInch,
-                                  shape.bounds.y2 / kUnitsPerInch);
+    return tarnix::ui::client_box(
+        canvas, shape.bounds.x1 / kInternalUnitsPerInch, shape.bounds.y1 / kInternalUnitsPerInch,
+        shape.bounds.x2 / kInternalUnitsPerInch, shape.bounds.y2 / kInternalUnitsPerInch);
 }
 
 // Cubic curves in place of the first outline's points, within the fit tolerance.
@@ -261,8 +261,9 @@ void CQB_VemoToolUI_Shape::Place(bool drop_small, bool keep, int style, bool fit
     }
     dragged_.reset();
     if (shape) {
-        const bool small = std::fabs(drag.startX - drag.currentX) * kUnitsPerInch < kSmallestDrag &&
-                           std::fabs(drag.startY - drag.currentY) * kUnitsPerInch < kSmallestDrag;
+        const bool small =
+            std::fabs(drag.startX - drag.currentX) * kInternalUnitsPerInch < kSmallestDrag &&
+            std::fabs(drag.startY - drag.currentY) * kInternalUnitsPerInch < kSmallestDrag;
         if (drop_small && small) {
             document->tool_data.shapeInProgress = 0;
             canvas->Redraw(0);
@@ -328,7 +329,7 @@ void tarnix::ui::KeptShapeTool::OnOptionsChanged() {
 
 void CQB_VemoToolUI_ShapeRect::SetUpShape(CQB_VemoObjectShape& shape) {
     shape.SetKeepAspectRatio(false);
-    shape.path_list.AddRectangle(0, 0, kUnitsPerInch, kUnitsPerInch);
+    shape.path_list.AddRectangle(0, 0, kInternalUnitsPerInch, kInternalUnitsPerInch);
     shape.SetSize(kFirstSize, kFirstSize);
 }
 
@@ -348,7 +349,8 @@ void CQB_VemoToolUI_ShapeRect::FinishShape() {
 
 void CQB_VemoToolUI_ShapeCircle::SetUpShape(CQB_VemoObjectShape& shape) {
     shape.SetKeepAspectRatio(false);
-    shape.path_list.AddEllipse(tarnix::geometry::Box{0, 0, kUnitsPerInch, kUnitsPerInch});
+    shape.path_list.AddEllipse(
+        tarnix::geometry::Box{0, 0, kInternalUnitsPerInch, kInternalUnitsPerInch});
     shape.SetSize(kFirstSize, kFirstSize);
 }
 
@@ -356,9 +358,9 @@ void CQB_VemoToolUI_ShapeTriangle::SetUpShape(CQB_VemoObjectShape& shape) {
     shape.SetKeepAspectRatio(false);
     CQB_VemoPathList& paths = shape.path_list;
     paths.FinishOpenSubPath(0);
-    paths.MoveTo(kUnitsPerInch / 2, 0, 0);
-    paths.LineTo(kUnitsPerInch, kUnitsPerInch);
-    paths.LineTo(0, kUnitsPerInch);
+    paths.MoveTo(kInternalUnitsPerInch / 2, 0, 0);
+    paths.LineTo(kInternalUnitsPerInch, kInternalUnitsPerInch);
+    paths.LineTo(0, kInternalUnitsPerInch);
     paths.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
     shape.SetSize(kFirstSize, kFirstSize);
 }
@@ -437,7 +439,7 @@ void CQB_VemoToolUI_ShapeStar::RebuildFromOptions(CQB_VemoObjectShape& shape) {
 // Rounded rectangle: rebuilt at every step so that its corners keep their radius.
 
 void CQB_VemoToolUI_ShapeRectRounded::rebuild(CQB_VemoObjectShape& shape) const {
-    const double r = kUnitsPerInch * radius;
+    const double r = kInternalUnitsPerInch * radius;
     shape.path_list.AddRoundedRectangle(box[0], box[1], box[2], box[3], r, r);
 }
 
@@ -446,7 +448,7 @@ void CQB_VemoToolUI_ShapeRectRounded::SetUpShape(CQB_VemoObjectShape& shape) {
     shape.SetKeepAspectRatio(false);
     // A box of 0.01 inch, which the first size leaves as it is.
     box[0] = box[1] = 0;
-    box[2] = box[3] = kFirstSize * kUnitsPerInch;
+    box[2] = box[3] = kFirstSize * kInternalUnitsPerInch;
     rebuild(shape);
     shape.SetSize(kFirstSize, kFirstSize);
 }
@@ -457,10 +459,10 @@ void CQB_VemoToolUI_ShapeRectRounded::Reshape(CQB_VemoObjectShape& shape, double
     if (canvas->IsShiftKeyDown() || GetAppSettings().draw_shape_constain) {
         constrain(corners);
     }
-    box[0] = corners.x1 * kUnitsPerInch;
-    box[1] = corners.y1 * kUnitsPerInch;
-    box[2] = corners.x2 * kUnitsPerInch;
-    box[3] = corners.y2 * kUnitsPerInch;
+    box[0] = corners.x1 * kInternalUnitsPerInch;
+    box[1] = corners.y1 * kInternalUnitsPerInch;
+    box[2] = corners.x2 * kInternalUnitsPerInch;
+    box[3] = corners.y2 * kInternalUnitsPerInch;
     shape.ClearPaths();
     rebuild(shape);
     refresh_geometry(shape);
@@ -532,10 +534,10 @@ int CQB_VemoToolUI_ShapeSpiral::BuildSpiral(CQB_VemoObjectShape& shape) {
     shape.ClearPaths();
     // Built in page coordinates: a turn left from the last build is dropped first.
     shape.SetTransform(CQB_Matrix3x3{}, kKeepMatrix | 1);
-    const double cx = drag.startX * kUnitsPerInch;
-    const double cy = drag.startY * kUnitsPerInch;
-    const double radius =
-        kUnitsPerInch * std::hypot(drag.currentX - drag.startX, drag.currentY - drag.startY);
+    const double cx = drag.startX * kInternalUnitsPerInch;
+    const double cy = drag.startY * kInternalUnitsPerInch;
+    const double radius = kInternalUnitsPerInch *
+                          std::hypot(drag.currentX - drag.startX, drag.currentY - drag.startY);
     const double theta =
         std::numbers::pi / 2 - std::atan2(drag.currentY - drag.startY, drag.currentX - drag.startX);
     return tarnix::ui::build_spiral(shape.path_list, cx, cy, radius, theta,

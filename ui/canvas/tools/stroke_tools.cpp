@@ -31,7 +31,6 @@ using ::win::RECT;
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 // "Add shape", "Erase" and the refusal of a stroke too large to trace.
 constexpr unsigned kAddShapeString = 598;
 constexpr unsigned kEraseString = 928;
@@ -96,8 +95,10 @@ RECT pending_box(const CQB_VemoControlMatUI& canvas,
                  const CQB_VemoObjectShapeFreehandBrush& stroke) {
     RECT box{0, 0, 0, 0};
     for (const auto& dab : stroke.pending_dabs) {
-        box = united(box, client_box(canvas, dab->x1 / kUnitsPerInch, dab->y1 / kUnitsPerInch,
-                                     dab->x2 / kUnitsPerInch, dab->y2 / kUnitsPerInch));
+        box =
+            united(box, client_box(canvas, dab->x1 / kInternalUnitsPerInch,
+                                   dab->y1 / kInternalUnitsPerInch, dab->x2 / kInternalUnitsPerInch,
+                                   dab->y2 / kInternalUnitsPerInch));
     }
     return is_empty(box) ? box : grown(box, 1);
 }
@@ -164,8 +165,8 @@ void CQB_VemoToolUI_DrawFreehand::UpdateStroke(int px, int py) {
     if (!continues_stroke(*canvas, stroke_.get(), px, py, &x, &y)) {
         return;
     }
-    const double lastX = stroke_->track.back()->x / kUnitsPerInch;
-    const double lastY = stroke_->track.back()->y / kUnitsPerInch;
+    const double lastX = stroke_->track.back()->x / kInternalUnitsPerInch;
+    const double lastY = stroke_->track.back()->y / kInternalUnitsPerInch;
     stroke_->AddPoint(x, y);
     CQB_DrawContext& screen = canvas->screenBuffer;
     if (screen.cr == nullptr) {
@@ -175,8 +176,8 @@ void CQB_VemoToolUI_DrawFreehand::UpdateStroke(int px, int py) {
     canvas->ApplyViewTransform(screen);
     cairo_set_source_rgb(screen.cr, 0, 0, 0);
     cairo_set_line_width(screen.cr, 1);
-    cairo_move_to(screen.cr, lastX * kUnitsPerInch, lastY * kUnitsPerInch);
-    cairo_line_to(screen.cr, x * kUnitsPerInch, y * kUnitsPerInch);
+    cairo_move_to(screen.cr, lastX * kInternalUnitsPerInch, lastY * kInternalUnitsPerInch);
+    cairo_line_to(screen.cr, x * kInternalUnitsPerInch, y * kInternalUnitsPerInch);
     cairo_stroke(screen.cr);
     cairo_restore(screen.cr);
     const RECT segment = grown(client_box(*canvas, std::min(lastX, x), std::min(lastY, y),
@@ -367,11 +368,12 @@ void CQB_VemoToolUI_DrawBrush::DrawOutline(double x, double y) {
         canvas->ApplyViewTransform(screen);
         cairo_new_path(cr);
         if (DabShape() == kSquareDab) {
-            cairo_rectangle(cr, (x - t / 2) * kUnitsPerInch, (y - t / 2) * kUnitsPerInch,
-                            t * kUnitsPerInch, t * kUnitsPerInch);
+            cairo_rectangle(cr, (x - t / 2) * kInternalUnitsPerInch,
+                            (y - t / 2) * kInternalUnitsPerInch, t * kInternalUnitsPerInch,
+                            t * kInternalUnitsPerInch);
         } else {
-            cairo_arc(cr, x * kUnitsPerInch, y * kUnitsPerInch, t / 2 * kUnitsPerInch, 0,
-                      2 * std::numbers::pi);
+            cairo_arc(cr, x * kInternalUnitsPerInch, y * kInternalUnitsPerInch,
+                      t / 2 * kInternalUnitsPerInch, 0, 2 * std::numbers::pi);
         }
         double pixel = 1;
         double unused = 0;

@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 // "Delete text", "Text on path" and the error box of a path that takes no text.
 constexpr unsigned kDeleteTextString = 746;
 constexpr unsigned kTextOnPathString = 929;
@@ -205,7 +204,7 @@ void CQB_VemoToolUI_Text::select_all_glyphs(CQB_VemoObjectGroupText& text,
 }
 
 bool CQB_VemoToolUI_Text::place_caret(CQB_VemoObjectGroupText& text, double x, double y) {
-    if (!text.PlaceCaretAt(x * kUnitsPerInch, y * kUnitsPerInch)) {
+    if (!text.PlaceCaretAt(x * kInternalUnitsPerInch, y * kInternalUnitsPerInch)) {
         canvas->SetCaretBlinking(true);
         return false;
     }
@@ -227,12 +226,13 @@ void CQB_VemoToolUI_Text::set_caret_point(double x, double y, bool horizontal) {
     canvas->caretY = y;
     canvas->workspace->SetTextFont(&CurrentGlyphAttributes().font);
     const double s = CurrentGlyphAttributes().size;
-    const double px = kUnitsPerInch * x;
-    const double py = kUnitsPerInch * y;
+    const double px = kInternalUnitsPerInch * x;
+    const double py = kInternalUnitsPerInch * y;
     if (horizontal) {
-        canvas->SetTextBox(px - kUnitsPerInch / 2 * s, py, px + kUnitsPerInch / 2 * s, py);
+        canvas->SetTextBox(px - kInternalUnitsPerInch / 2 * s, py,
+                           px + kInternalUnitsPerInch / 2 * s, py);
     } else {
-        canvas->SetTextBox(px, py, px, py - kUnitsPerInch * s);
+        canvas->SetTextBox(px, py, px, py - kInternalUnitsPerInch * s);
     }
     canvas->SetCaretBlinking(true);
 }
@@ -317,7 +317,7 @@ void CQB_VemoToolUI_Text::ExtendSelection(double x, double y) {
     if (!text) {
         return;
     }
-    text->ExtendSelectionTo(x * kUnitsPerInch, y * kUnitsPerInch);
+    text->ExtendSelectionTo(x * kInternalUnitsPerInch, y * kInternalUnitsPerInch);
     draw_target();
 }
 
@@ -589,22 +589,23 @@ bool CQB_VemoToolUI_TextPath::AttachText(CQB_VemoObject& hit, double x, double y
             CQB_Point<double> at;
             CQB_Point<double> direction;
             if (!guide->PointAtDistance(length, &at, &direction)) {
-                at = {x * kUnitsPerInch, y * kUnitsPerInch};
+                at = {x * kInternalUnitsPerInch, y * kInternalUnitsPerInch};
             }
             if (document) {
-                document->textOrigin = {at.x / kUnitsPerInch, at.y / kUnitsPerInch};
-                document->SetTextInsertionPoint(at.x / kUnitsPerInch, at.y / kUnitsPerInch);
+                document->textOrigin = {at.x / kInternalUnitsPerInch, at.y / kInternalUnitsPerInch};
+                document->SetTextInsertionPoint(at.x / kInternalUnitsPerInch,
+                                                at.y / kInternalUnitsPerInch);
             }
-            canvas->caretX = at.x / kUnitsPerInch;
-            canvas->caretY = at.y / kUnitsPerInch;
-            canvas->SetTextBox(at.x, at.y, at.x, at.y - kUnitsPerInch * size);
+            canvas->caretX = at.x / kInternalUnitsPerInch;
+            canvas->caretY = at.y / kInternalUnitsPerInch;
+            canvas->SetTextBox(at.x, at.y, at.x, at.y - kInternalUnitsPerInch * size);
             canvas->SetCaretBlinking(true);
             p->selection.Clear();
             auto text = std::make_unique<CQB_VemoObjectGroupTextPath>();
             text->SetGuide(guide);
             text->emptyCaretX1 = text->emptyCaretX2 = at.x;
             text->emptyCaretY1 = at.y;
-            text->emptyCaretY2 = at.y - kUnitsPerInch * size;
+            text->emptyCaretY2 = at.y - kInternalUnitsPerInch * size;
             std::unique_ptr<CQB_VemoObject> path = hit.parent->TakeChild(&hit);
             auto group = std::make_unique<CQB_VemoObjectGroupPath>();
             group->perm_group = 1;

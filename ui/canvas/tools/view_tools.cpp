@@ -31,7 +31,6 @@ using ::win::RECT;
 
 namespace {
 
-constexpr double kUnitsPerInch = 96.0;
 // The search flag that takes what crosses the outline instead of what lies inside it.
 constexpr std::uint32_t kCrossing = 0x100;
 // The ruler's line shares its drag mode with the gradient tool's.
@@ -205,21 +204,21 @@ void CQB_VemoToolUI_Zoom::FinishZoom(bool apply) {
         canvas->Redraw(0);
     } else if (drag.movedSincePress) {
         const tarnix::geometry::Box rect{
-            std::min(drag.startX, drag.currentX) * kUnitsPerInch,
-            std::min(drag.startY, drag.currentY) * kUnitsPerInch,
-            std::max(drag.startX, drag.currentX) * kUnitsPerInch,
-            std::max(drag.startY, drag.currentY) * kUnitsPerInch};
+            std::min(drag.startX, drag.currentX) * kInternalUnitsPerInch,
+            std::min(drag.startY, drag.currentY) * kInternalUnitsPerInch,
+            std::max(drag.startX, drag.currentX) * kInternalUnitsPerInch,
+            std::max(drag.startY, drag.currentY) * kInternalUnitsPerInch};
         const double before = canvas->zoom;
         const double fitted = canvas->ZoomToRect(rect);
         // The fitted factor is kept only inside the range the main window accepts; outside it
         // the view goes back to the document's own.
         if (fitted > 0.01 && fitted < 100) {
-            canvas->workspace->SetZoom(fitted, (rect.x1 + rect.x2) / 2 / kUnitsPerInch,
-                                       (rect.y1 + rect.y2) / 2 / kUnitsPerInch);
+            canvas->workspace->SetZoom(fitted, (rect.x1 + rect.x2) / 2 / kInternalUnitsPerInch,
+                                       (rect.y1 + rect.y2) / 2 / kInternalUnitsPerInch);
         } else {
             canvas->ZoomAt(document ? document->zoom : before,
-                           (rect.x1 + rect.x2) / 2 / kUnitsPerInch,
-                           (rect.y1 + rect.y2) / 2 / kUnitsPerInch);
+                           (rect.x1 + rect.x2) / 2 / kInternalUnitsPerInch,
+                           (rect.y1 + rect.y2) / 2 / kInternalUnitsPerInch);
         }
     } else if (document) {
         const double factor = canvas->IsAltDown() ? kClickOut : kClickIn;

@@ -7,6 +7,7 @@
 #include "core/files/file_path.h"
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
+#include "resources/common_strings.h"
 
 class CQB_DeviceCommSettings;
 class CQB_VemoCutter;
@@ -38,7 +39,7 @@ public:
     static constexpr int kUpdate = 2381;
     static constexpr int kUpdated = 1;
     static constexpr int kCancelled = 2;
-    static constexpr unsigned kErrorCaption = 133;
+    static constexpr unsigned kErrorCaption = tarnix::resources::kErrorCaption;
     static constexpr unsigned kOkCaption = 172;
     static constexpr unsigned kInvalidFileText = 1141;
     static constexpr unsigned kCompleteText = 1142;

@@ -8,12 +8,11 @@
 #include <optional>
 
 #include "cutting/catalogue/cutter_settings.h"
+#include "document/objects/length_units.h"
 
 namespace tarnix::ui {
 
 namespace {
-
-constexpr double kMmPerInch = 25.4;
 
 std::wstring fixed(double value, int decimals) {
     char buffer[64];
@@ -118,7 +117,7 @@ double ResolutionFromDevice(double device, int units, std::int32_t base_resoluti
         case kResolutionInch:
             return device / base_resolution;
         case kResolutionMm:
-            return device * kMmPerInch / base_resolution;
+            return device * kMillimetresPerInch / base_resolution;
         default:
             return device;
     }
@@ -129,7 +128,7 @@ double ResolutionToDevice(double shown, int units, std::int32_t base_resolution)
         case kResolutionInch:
             return shown * base_resolution;
         case kResolutionMm:
-            return shown * base_resolution / kMmPerInch;
+            return shown * base_resolution / kMillimetresPerInch;
         default:
             return shown;
     }

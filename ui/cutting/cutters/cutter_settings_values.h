@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "resources/common_strings.h"
+
 class CQB_VemoCutterSettings;
 
 namespace tarnix::ui {
@@ -51,7 +53,7 @@ struct CutterSettingsRefusal {
 inline constexpr unsigned kInvalidInputCaption = 180;
 inline constexpr unsigned kBadXValueText = 476;
 inline constexpr unsigned kBadYValueText = 477;
-inline constexpr unsigned kErrorCaption = 133;
+inline constexpr unsigned kErrorCaption = tarnix::resources::kErrorCaption;
 inline constexpr unsigned kBladeOriginXText = 486;
 inline constexpr unsigned kBladeOriginYText = 487;
 

@@ -183,11 +183,11 @@ void Base::EndWith(int id) {
 }
 
 void Base::ZoomIn() {
-    preview_.ZoomBy(kZoomStep, kMinimumZoom);
+    preview_.ZoomIn();
 }
 
 void Base::ZoomOut() {
-    preview_.ZoomBy(-kZoomStep, kMinimumZoom);
+    preview_.ZoomOut();
 }
 
 void Base::ZoomToMat() {

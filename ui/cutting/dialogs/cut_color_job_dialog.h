@@ -45,8 +45,6 @@ public:
     static constexpr unsigned kZoomToMatIcon = 486;
     static constexpr unsigned kCounterText = 355;
     static constexpr unsigned kDefaultNameText = 1120;
-    static constexpr double kZoomStep = 0.1;
-    static constexpr double kMinimumZoom = 0.1;
 
     // Nothing is owned but the window's own controls.
     CQB_VemoCutColorJobDialog(CQB_VemoDocument* document, CQB_VemoDevice* device,

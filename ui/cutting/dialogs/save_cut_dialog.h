@@ -10,6 +10,7 @@
 #include "core/text/wstring.h"
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
+#include "resources/common_strings.h"
 
 class CQB_VemoCutJobList;
 class CQB_VemoDevice;
@@ -42,7 +43,7 @@ public:
         kNameBox = 1599,
         kAddRegMarks = 1169,
     };
-    static constexpr unsigned kErrorCaption = 133;
+    static constexpr unsigned kErrorCaption = tarnix::resources::kErrorCaption;
     static constexpr unsigned kSelectFolder = 359;
     static constexpr unsigned kValidName = 423;
     static constexpr unsigned kChooseTitle = 1168;

@@ -37,6 +37,9 @@ public:
     static constexpr double kOpacityCap = 0.8;
     static constexpr ::win::COLORREF kBackground = 0x777777;
     static constexpr int kRulerBand = 16;
+    // The zoom buttons' step and the smallest zoom they reach.
+    static constexpr double kZoomStep = 0.1;
+    static constexpr double kMinimumZoom = 0.1;
     // Makers whose fit takes in the cutter picture.
     static constexpr std::int32_t kWholePictureMakers[] = {36, 37};
 
@@ -86,6 +89,9 @@ public:
     // The zoom grown by `step` (shrunk for a negative one), never below `minimum`; the scroll
     // position follows the zoom.
     void ZoomBy(double step, double minimum);
+    // One step of the cut windows' zoom buttons.
+    void ZoomIn() { ZoomBy(kZoomStep, kMinimumZoom); }
+    void ZoomOut() { ZoomBy(-kZoomStep, kMinimumZoom); }
     // The mat fitted and scrolled to its corner; nothing before the window exists.
     void ZoomToMat();
     // The objects fitted with the margins on each side, scrolled to their corner; `as_placed`

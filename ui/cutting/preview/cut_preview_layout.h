@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "document/objects/length_units.h"
+
 namespace tarnix::ui::cut_preview {
 
-inline constexpr double kUnitsPerInch = 96.0;
+inline constexpr double kUnitsPerInch = ::kInternalUnitsPerInch;
 // The copies pane allows 1 to 1000 each way; the job list may hold more (up to 10,000).
 inline constexpr std::int32_t kMaxCopiesPerSide = 1000;
 inline constexpr int kMaxSurfaceSide = 32767;

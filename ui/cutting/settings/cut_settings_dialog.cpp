@@ -613,11 +613,11 @@ void Window::OnModelChanged() {
 }
 
 void Window::ZoomIn() {
-    preview_.ZoomBy(kZoomStep, kMinimumZoom);
+    preview_.ZoomIn();
 }
 
 void Window::ZoomOut() {
-    preview_.ZoomBy(-kZoomStep, kMinimumZoom);
+    preview_.ZoomOut();
 }
 
 void Window::ZoomToFit() {

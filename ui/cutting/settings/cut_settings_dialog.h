@@ -78,8 +78,6 @@ public:
     // Refresh flags.
     static constexpr unsigned kRecollect = 0x1;
     static constexpr unsigned kRefit = 0x2;
-    static constexpr double kZoomStep = 0.1;
-    static constexpr double kMinimumZoom = 0.1;
     // Icons of the zoom buttons and the fit toggle, and their tooltip texts.
     static constexpr unsigned kZoomInIcon = 487;
     static constexpr unsigned kZoomOutIcon = 488;

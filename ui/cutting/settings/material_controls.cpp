@@ -14,6 +14,7 @@
 #include "document/instance/app_folders.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/dialogs/dialog.h"
+#include "resources/common_strings.h"
 #include "ui/cutting/dialogs/add_preset_dialogs.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
 
@@ -35,7 +36,7 @@ constexpr unsigned kBladeOptionTexts[] = {996, 997, 998};
 constexpr unsigned kPenOptionTexts[] = {999, 1001};
 constexpr unsigned kCuttingDepthText = 1008;
 constexpr unsigned kStartDepthText = 1009;
-constexpr unsigned kErrorCaption = 133;
+using tarnix::resources::kErrorCaption;
 constexpr unsigned kPresetFileNotWritten = 3178;
 // "Off", "2 times" .. "5 times", "6" .. "10"; the texts "11" to "20" follow.
 constexpr unsigned kPassesTexts[] = {558, 551, 552, 553, 554, 1105, 1106, 1107, 1108, 1109};

@@ -13,6 +13,7 @@
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
@@ -20,7 +21,7 @@ using namespace ::win;
 namespace {
 
 constexpr unsigned kAddPageUndo = 745;
-constexpr unsigned kErrorCaption = 133;
+using tarnix::resources::kErrorCaption;
 constexpr unsigned kEmptyNameText = 604;
 constexpr unsigned kAddPageFlags = 1;
 constexpr int kMaxName = 511;

@@ -14,15 +14,13 @@ using namespace ::win;
 
 namespace {
 
-// Internal units per inch.
-constexpr double kUnitsPerInch = 96.0;
 // Every kind of stand-in geometry: what the object shows, as the list should.
 constexpr std::uint32_t kAllPaths = 0xFFFF;
 // Object trees come from project files; a walk deeper than this is a damaged tree.
 constexpr int kMaxDepth = 1000;
 
 double inches(double units) {
-    return units / kUnitsPerInch;
+    return units / kInternalUnitsPerInch;
 }
 
 void list_sub_path(const CQB_VemoSubPath& sub_path, tarnix::geometry::PathCommandList* commands,

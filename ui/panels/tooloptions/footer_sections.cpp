@@ -10,6 +10,7 @@
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
+#include "document/objects/length_units.h"
 #include "document/page/selection_list.h"
 #include "document/page/selection_properties.h"
 #include "document/text/arched_text.h"
@@ -607,7 +608,7 @@ void CQB_VemoFooterSectionUI_ToolTextPath::Refresh() {
 
 void CQB_VemoFooterSectionUI_ToolTextPath::SelectionChanged(CQB_VemoSelectionList* selection) {
     const double units = selection ? tarnix::document::GetTextPathStartLength(*selection) : 0.0;
-    show_length(offset_, units / kUnitsPerInch);
+    show_length(offset_, units / kInternalUnitsPerInch);
 }
 
 bool CQB_VemoFooterSectionUI_ToolTextPath::OnControlNotify(std::uintptr_t, HWND control) {
@@ -623,8 +624,8 @@ bool CQB_VemoFooterSectionUI_ToolTextPath::OnControlNotify(std::uintptr_t, HWND 
         return true;
     }
     // A negative offset still goes to the text, which refuses it.
-    const double units = std::fmin(typed, tarnix::ui::kStartOffsetRange.maximum) / factor_ *
-                         kUnitsPerInch;
+    const double units =
+        std::fmin(typed, tarnix::ui::kStartOffsetRange.maximum) / factor_ * kInternalUnitsPerInch;
     // Recording the text for undo counts as a change, so an unchanged offset stops here.
     for (CQB_VemoObject* member : selection->objects) {
         if (const CQB_VemoObjectGroupText* text = tarnix::document::TextOfPathGroup(member)) {

@@ -204,8 +204,6 @@ public:
     static constexpr unsigned kOffsetStepString = 787;
     static constexpr unsigned kInvalidInputString = 180;
     static constexpr unsigned kPositiveOffsetString = 315;
-    // Internal units per inch of the start offset.
-    static constexpr double kUnitsPerInch = 96.0;
     using CQB_VemoFooterSectionUI::CQB_VemoFooterSectionUI;
     bool AttachControls() override;
     bool InitControls() override;

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "core/settings/app_settings.h"
+#include "document/objects/length_units.h"
 #include "framework/controls/controls.h"
 
 namespace tarnix::ui {
@@ -101,17 +102,16 @@ void clamp_stored(T& value, double minimum, double maximum, T fallback) {
 
 void ClampStoredOptions(CQB_AppSettingsValues& settings) {
     // The smallest length a field accepts is its minimum in millimetres.
-    constexpr double kMm = 25.4;
     const CQB_AppSettingsValues defaults;
     clamp_stored(settings.freehand_smooth, kFreehandSmoothingRange.minimum,
                  kFreehandSmoothingRange.maximum, defaults.freehand_smooth);
     for (double CQB_AppSettingsValues::*size :
          {&CQB_AppSettingsValues::brush_thick, &CQB_AppSettingsValues::erase_thick,
           &CQB_AppSettingsValues::stencil_width}) {
-        clamp_stored(settings.*size, kSizeRange.minimum / kMm, kSizeRange.maximum,
+        clamp_stored(settings.*size, kSizeRange.minimum / kMillimetresPerInch, kSizeRange.maximum,
                      defaults.*size);
     }
-    clamp_stored(settings.shape_rrect_radius, kCornerRadiusRange.minimum / kMm,
+    clamp_stored(settings.shape_rrect_radius, kCornerRadiusRange.minimum / kMillimetresPerInch,
                  kCornerRadiusRange.maximum, defaults.shape_rrect_radius);
     clamp_stored(settings.shape_star_pts, kCornerCountRange.minimum, kCornerCountRange.maximum,
                  defaults.shape_star_pts);
