@@ -12,7 +12,6 @@ namespace tarnix::platform::win_detail {
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
 constexpr int kArrowWidth = 16;
 constexpr int kMaxVisibleItems = 12;
 

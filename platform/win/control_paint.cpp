@@ -8,8 +8,6 @@
 
 namespace tarnix::platform::win_detail {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
 DWORD style_of(HWND hwnd) {
     return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
 }

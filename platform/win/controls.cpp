@@ -12,8 +12,6 @@ namespace tarnix::platform::win_detail {
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
 constexpr unsigned kChecked = 0x3;
 // BS_PUSHLIKE, as dialog resources give it.
 constexpr DWORD kPushLike = 0x1000;

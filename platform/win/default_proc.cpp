@@ -11,7 +11,6 @@
 namespace win {
 
 using namespace tarnix::platform::win_detail;
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 namespace {
 

@@ -21,8 +21,6 @@ using namespace win_detail;
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
 // The font of dialogs that name none: a face with the metrics of the system's dialog font, so
 // that layouts in dialog units come out at the sizes they were drawn for (base units 6 x 13).
 constexpr const wchar_t* kSystemFace = L"Liberation Sans";

@@ -12,7 +12,6 @@ namespace tarnix::platform::win_detail {
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
 constexpr int kInset = 2;
 
 struct EditData : ControlData {

@@ -13,8 +13,6 @@ namespace tarnix::platform::win_detail {
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
 // How far the pointer may move between the clicks of a double click.
 constexpr int kDoubleClickSlop = 4;
 
@@ -74,7 +72,6 @@ void activate(HWND hwnd, bool mouse) {
 namespace win {
 
 using namespace tarnix::platform::win_detail;
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 HWND SetFocus(HWND hwnd) {
     auto q = current_queue();
@@ -221,7 +218,6 @@ namespace tarnix::platform {
 
 using namespace ::win;
 using namespace win_detail;
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 namespace {
 

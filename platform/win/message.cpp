@@ -13,8 +13,6 @@ namespace tarnix::platform::win_detail {
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
 // The system never fires timers faster than this.
 constexpr UINT kMinimumTimer = 10;
 constexpr UINT kDoubleClickMs = 500;
@@ -322,7 +320,6 @@ void forget_window_in_queue(HWND hwnd) {
 namespace win {
 
 using namespace tarnix::platform::win_detail;
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
     if (!msg) {

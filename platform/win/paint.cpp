@@ -14,8 +14,6 @@ namespace tarnix::platform::win_detail {
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
 RECT intersect(const RECT& a, const RECT& b) {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
            std::min(a.bottom, b.bottom)};
@@ -304,7 +302,6 @@ void release_surface(Window& w) {
 namespace win {
 
 using namespace tarnix::platform::win_detail;
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     if (!paint) {

@@ -13,7 +13,6 @@ namespace tarnix::platform::win_detail {
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
 using Part = ScrollModel::Part;
 
 constexpr UINT_PTR kRepeatTimer = 1;

@@ -14,8 +14,6 @@ namespace tarnix::platform::win_detail {
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
 constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT kDelayMs = 500;
 constexpr int kMaxTextLength = 1024;

@@ -21,8 +21,6 @@ constexpr int kClientEdge = 2;
 constexpr int kCaption = 20;
 constexpr int kWindowBar = 17;  // SM_CXVSCROLL
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
 std::vector<HWND>& siblings_of(Window& w) {
     if (w.parent) {
         return find(w.parent)->children;
@@ -338,7 +336,6 @@ void destroy_tree(HWND hwnd) {
 namespace win {
 
 using namespace tarnix::platform::win_detail;
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
     if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !wc->lpfnWndProc ||

@@ -21,9 +21,6 @@ using namespace ::win;
 
 namespace {
 
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
-
 const wchar_t* const kResolutionNames500[] = {L"72 DPI (Adobe Illustrator)",
                                               L"90 DPI (Inkscape)",
                                               L"96 DPI (CorelDraw/ScanNCut)",
@@ -102,12 +99,12 @@ void ImageExportDialog::store_shared_options() {
 
 bool ImageExportDialog::OnCommand(int command_id, MSG*) {
     switch (command_id) {
-        case kOk:
+        case IDOK:
             StoreValues();
-            FinishDialog(kOk);
+            FinishDialog(IDOK);
             return true;
-        case kCancel:
-            FinishDialog(kCancel);
+        case IDCANCEL:
+            FinishDialog(IDCANCEL);
             return true;
         default:
             return false;
@@ -115,7 +112,7 @@ bool ImageExportDialog::OnCommand(int command_id, MSG*) {
 }
 
 void ImageExportDialog::FinishDialog(int result) {
-    if (result == kOk && choice_) {
+    if (result == IDOK && choice_) {
         (void)write_file();
     }
     EndDialog(result);
@@ -610,13 +607,13 @@ bool CQB_VemoExportPltOptionsDialog::StoreValues() {
 }
 
 bool CQB_VemoExportPltOptionsDialog::OnCommand(int command_id, MSG*) {
-    if (command_id == kOk) {
+    if (command_id == IDOK) {
         StoreValues();
-        EndDialog(kOk);
+        EndDialog(IDOK);
         return true;
     }
-    if (command_id == kCancel) {
-        EndDialog(kCancel);
+    if (command_id == IDCANCEL) {
+        EndDialog(IDCANCEL);
         return true;
     }
     return false;

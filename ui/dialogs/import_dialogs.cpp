@@ -24,8 +24,6 @@ using namespace ::win;
 namespace {
 
 using tarnix::resources::kErrorCaption;
-constexpr int kOk = 1;
-constexpr int kCancelled = 2;
 
 // The progress window a dialog's import runs behind: empty text, position 1, range 100.
 std::unique_ptr<CQB_ProgressHUD> import_progress(HWND owner) {
@@ -90,7 +88,7 @@ bool ImportDialog::OnCommand(int command_id, MSG*) {
             StartImport();
             return true;
         case IDCANCEL:
-            EndWithResult(kCancelled);
+            EndWithResult(IDCANCEL);
             return true;
         case kPreviewBox:
             OnPreviewClicked();
@@ -147,13 +145,13 @@ std::intptr_t ImportDialog::WorkerThreadDone(CQB_DialogWorkerThreadParams* param
         ShowErrorBoxRes(GetHwnd(), kErrorCaption, CQB_VemoWorkspaceUI::kImportFailedString);
         return 0;
     }
-    EndWithResult(kOk);
+    EndWithResult(IDOK);
     return 0;
 }
 
 void ImportDialog::EndWithResult(int result) {
     if (workspace_ != nullptr) {
-        if (result != kOk) {
+        if (result != IDOK) {
             workspace_->RedrawCanvas(0);
         }
         workspace_->RefreshLayersPanel(false);

@@ -187,7 +187,7 @@ namespace {
 using tarnix::ui::TraceMode;
 
 using tarnix::resources::kErrorCaption;
-constexpr unsigned kInvalidInput = 180;
+using tarnix::resources::kInvalidInputCaption;
 constexpr unsigned kInvalidImage = 284;
 constexpr unsigned kUnsupportedImage = 285;
 constexpr unsigned kTraceFailed = 288;
@@ -216,8 +216,6 @@ constexpr const wchar_t* kContrastLabel = L"Contrast (0-255):";
 constexpr std::uint32_t kPlaceFlags = 0x10;
 constexpr std::uint32_t kPlaceAtNewObjects = 0x40;
 constexpr std::uint32_t kPlaceNotColour = 0x2;
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
 
 CQB_Color colour_of(std::uint32_t packed) {
     return CQB_Color::FromColorRef(packed & 0xFFFFFF);
@@ -633,7 +631,7 @@ bool CQB_VemoAutotrace4Dialog::read_box(CQB_ControlEditBox& box, int high, unsig
     if (box.GetInt(value) && *value >= 0 && *value <= high) {
         return true;
     }
-    ShowErrorBoxRes(GetHwnd(), kInvalidInput, message);
+    ShowErrorBoxRes(GetHwnd(), kInvalidInputCaption, message);
     return false;
 }
 
@@ -643,7 +641,7 @@ bool CQB_VemoAutotrace4Dialog::StoreValues() {
     if (mode() == TraceMode::kColorLayers) {
         int colours = 0;
         if (!level_box_.GetInt(&colours) || colours < 2 || colours > 255) {
-            ShowErrorBoxRes(GetHwnd(), kInvalidInput, kColourRange);
+            ShowErrorBoxRes(GetHwnd(), kInvalidInputCaption, kColourRange);
             return false;
         }
         take_level(colours);
@@ -712,7 +710,7 @@ bool CQB_VemoAutotrace4Dialog::OnCommand(int command_id, MSG* msg) {
             }
             return true;
         case IDCANCEL:
-            end_with(kCancel);
+            end_with(IDCANCEL);
             return true;
         case kChooseImage:
             ChooseImage();
@@ -1243,7 +1241,7 @@ std::intptr_t CQB_VemoAutotrace4Dialog::WorkerThreadDone(CQB_DialogWorkerThreadP
         }
     }
     PlaceResult();
-    end_with(kOk);
+    end_with(IDOK);
     return 0;
 }
 

@@ -27,7 +27,6 @@ namespace {
 using namespace tarnix::ui;
 
 using tarnix::resources::kErrorCaption;
-constexpr int kOk = 1;
 
 void show_export_failure(::win::HWND owner, const std::string& why) {
     ShowErrorBox(owner, CQB_WString(kErrorCaption).c_str(), L"%ls",
@@ -181,7 +180,7 @@ bool CQB_VemoWorkspaceUI::ExportPlt(const CQB_FilePath& path) {
     }
     CQB_VemoObjectExporterOptions record = CQB_VemoExportPltOptionsDialog::DefaultRecord();
     CQB_VemoExportPltOptionsDialog dialog(&record);
-    if (dialog.Run(GetWindowHandle()) != kOk) {
+    if (dialog.Run(GetWindowHandle()) != ::win::IDOK) {
         return true;
     }
     return tarnix::ui::WritePlt(*this, path, record);
@@ -288,13 +287,13 @@ bool tarnix::ui::QuickExport(CQB_VemoWorkspaceUI& workspace, int kind) {
     CQB_VemoExportDialogOptions chosen_options = options;
     if (format.code == kExportPng) {
         CQB_VemoExportImageOptionsDialog4 dialog(&workspace, options, nullptr);
-        if (dialog.Run(workspace.GetWindowHandle()) != kOk) {
+        if (dialog.Run(workspace.GetWindowHandle()) != ::win::IDOK) {
             return false;
         }
         chosen_options = dialog.Options();
     } else if (format.code != kExportFcm) {
         CQB_VemoExportImageOptionsDialog dialog(&workspace, options, nullptr);
-        if (dialog.Run(workspace.GetWindowHandle()) != kOk) {
+        if (dialog.Run(workspace.GetWindowHandle()) != ::win::IDOK) {
             return false;
         }
         chosen_options = dialog.Options();

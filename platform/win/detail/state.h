@@ -175,6 +175,8 @@ struct State {
 };
 
 State& state();
+// What callers hold on state().mutex.
+using Lock = std::lock_guard<std::recursive_mutex>;
 std::shared_ptr<ThreadQueue> current_queue();
 std::shared_ptr<ThreadQueue> queue_of_thread(DWORD thread_id);
 void set_last_error(DWORD error);

@@ -10,6 +10,7 @@
 #include "framework/controls/controls.h"
 #include "framework/controls/web_browser.h"
 #include "framework/dialogs/dialog.h"
+#include "resources/common_strings.h"
 
 class CQB_VemoCutUI;
 class CQB_VemoCutter;
@@ -41,7 +42,7 @@ public:
     static constexpr int kUnitsLabel = 2494;
     static constexpr int kSaved = 1;
     static constexpr int kCancelled = 2;
-    static constexpr unsigned kInvalidCaption = 180;
+    static constexpr unsigned kInvalidCaption = tarnix::resources::kInvalidInputCaption;
     static constexpr unsigned kInvalidX = 476;
     static constexpr unsigned kInvalidY = 477;
 

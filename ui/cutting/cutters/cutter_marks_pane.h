@@ -12,6 +12,7 @@
 #include "core/text/wstring.h"
 #include "framework/controls/controls.h"
 #include "platform/win/win_types.h"
+#include "resources/common_strings.h"
 #include "ui/cutting/cutters/cutter_marks_values.h"
 
 class CQB_Dialog;
@@ -48,7 +49,7 @@ public:
         kSensitivity = 2105,
         kBarcodeNumber = 2505,
     };
-    static constexpr unsigned kInvalidInputCaption = 180;
+    static constexpr unsigned kInvalidInputCaption = tarnix::resources::kInvalidInputCaption;
     static constexpr unsigned kNotAvailableText = 227;
     static constexpr unsigned kOffsetRangeText = 506;
     static constexpr unsigned kSizeRangeText = 507;

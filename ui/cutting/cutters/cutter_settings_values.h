@@ -50,10 +50,10 @@ struct CutterSettingsRefusal {
     int low = 0;
     int high = 0;
 };
-inline constexpr unsigned kInvalidInputCaption = 180;
+using tarnix::resources::kInvalidInputCaption;
 inline constexpr unsigned kBadXValueText = 476;
 inline constexpr unsigned kBadYValueText = 477;
-inline constexpr unsigned kErrorCaption = tarnix::resources::kErrorCaption;
+using tarnix::resources::kErrorCaption;
 inline constexpr unsigned kBladeOriginXText = 486;
 inline constexpr unsigned kBladeOriginYText = 487;
 

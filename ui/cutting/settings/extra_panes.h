@@ -8,6 +8,7 @@
 
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
+#include "resources/common_strings.h"
 #include "ui/cutting/preview/cut_tiles.h"
 #include "ui/cutting/settings/group_panes.h"
 
@@ -96,7 +97,7 @@ public:
         kRows = 1858,
         kRowSpacing = 1017,
     };
-    static constexpr unsigned kInvalidCaption = 180;
+    static constexpr unsigned kInvalidCaption = tarnix::resources::kInvalidInputCaption;
     static constexpr unsigned kBadWidth = 629;
     static constexpr unsigned kBadLength = 630;
     static constexpr unsigned kBadColumnSpacing = 631;

@@ -13,6 +13,7 @@
 #include "framework/dialogs/message_box.h"
 #include "geometry/kit/matrix.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 #include "ui/dialogs/dialog_items.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -21,7 +22,7 @@ using namespace ::win;
 
 namespace {
 
-constexpr unsigned kInvalidInputCaption = 180;
+using tarnix::resources::kInvalidInputCaption;
 constexpr unsigned kInvalidThresholdText = 348;
 constexpr int kMaxThreshold = 100;
 constexpr std::uint32_t kAllAttributes = 0xFFFF;
