@@ -20,12 +20,14 @@
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 
 using namespace ::win;
 using MaterialPreset = CQB_VemoCutMaterialPreset;
 using BladePreset = CQB_VemoBladePreset;
 using PresetDialog = CQB_VemoCutAddPreset4Dialog;
 using BladeDialog = CQB_VemoCutAddBladePreset4Dialog;
+using tarnix::resources::kErrorCaption;
 
 namespace {
 
@@ -385,7 +387,7 @@ bool BladeDialog::StoreValues() {
     preset_->kind = type == 1 ? BladePreset::kKindDraw : BladePreset::kKindCut;
     const std::wstring name = name_box_.GetText();
     if (name.empty()) {
-        ShowErrorBoxRes(GetHwnd(), PresetDialog::kErrorCaption, PresetDialog::kNameMissing);
+        ShowErrorBoxRes(GetHwnd(), kErrorCaption, PresetDialog::kNameMissing);
         return false;
     }
     preset_->name.Set(name.c_str());

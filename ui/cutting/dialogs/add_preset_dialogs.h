@@ -11,7 +11,6 @@
 
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
-#include "resources/common_strings.h"
 #include "ui/cutting/settings/material_controls.h"
 
 class CQB_VemoBladePreset;
@@ -27,7 +26,6 @@ public:
     static constexpr int kResource = 843;
     static constexpr int kName = 1371;
     static constexpr int kType = 2016;
-    static constexpr unsigned kErrorCaption = tarnix::resources::kErrorCaption;
     static constexpr unsigned kNameMissing = 382;
     static constexpr unsigned kCutText = 419;
     static constexpr unsigned kDrawText = 420;

@@ -14,11 +14,13 @@
 #include "platform/win/common_controls.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
 using MatDialog = CQB_VemoCustomMatSizeDialog;
 using MaterialDialog = CQB_VemoCustomMaterialSizeDialog;
+using tarnix::resources::kInvalidInputCaption;
 
 namespace {
 
@@ -218,7 +220,7 @@ bool MatDialog::size_accepted(std::int32_t size, std::int32_t maximum, double ma
     }
     const double factor = tarnix::ui::UnitsPerInch(unit_);
     CQB_MessageBox::ShowRes(new CQB_MessageBox(GetHwnd(), MB_OK | MB_ICONWARNING),
-                            kInvalidCaption, kSizeRange, factor, maximum_inches * factor);
+                            kInvalidInputCaption, kSizeRange, factor, maximum_inches * factor);
     return false;
 }
 
@@ -237,7 +239,7 @@ bool MatDialog::StoreValues() {
     const std::wstring name = name_box_.GetText();
     if (name.empty()) {
         CQB_MessageBox::ShowRes(new CQB_MessageBox(GetHwnd(), MB_OK | MB_ICONWARNING),
-                                kInvalidCaption, kNameMissing);
+                                kInvalidInputCaption, kNameMissing);
         return false;
     }
     CQB_VemoCustomMatList* customs = FindFreeCustomMatList();
@@ -245,7 +247,7 @@ bool MatDialog::StoreValues() {
         return true;
     }
     if (CQB_VemoCustomMatSize* taken = customs->FindByName(name.c_str())) {
-        if (AskRes(GetHwnd(), MB_YESNOCANCEL | MB_ICONWARNING, IDCANCEL, kInvalidCaption,
+        if (AskRes(GetHwnd(), MB_YESNOCANCEL | MB_ICONWARNING, IDCANCEL, kInvalidInputCaption,
                    kReplaceQuestion, name.c_str()) != IDYES) {
             return false;
         }

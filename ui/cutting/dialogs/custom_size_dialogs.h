@@ -10,7 +10,6 @@
 #include "framework/controls/controls.h"
 #include "framework/controls/list_controls.h"
 #include "framework/dialogs/dialog.h"
-#include "resources/common_strings.h"
 
 class CQB_VemoCustomMatSize;
 class CQB_VemoWorkspaceUI;
@@ -46,7 +45,6 @@ public:
         kRemove = 1885,
         kRemoveAll = 1886,
     };
-    static constexpr unsigned kInvalidCaption = tarnix::resources::kInvalidInputCaption;
     static constexpr unsigned kSizeRange = 481;
     static constexpr unsigned kNameMissing = 639;
     static constexpr unsigned kReplaceQuestion = 641;

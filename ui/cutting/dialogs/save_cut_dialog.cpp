@@ -21,11 +21,13 @@
 #include "platform/sys/code_page.h"
 #include "platform/sys/removable_drives.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 
 using namespace ::win;
 using tarnix::platform::utf8_to_wide;
 using tarnix::platform::wide_to_utf8;
 using Dialog = CQB_VemoCutterSaveCutDialog;
+using tarnix::resources::kErrorCaption;
 namespace fs = std::filesystem;
 
 namespace {

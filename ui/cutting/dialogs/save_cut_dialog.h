@@ -10,7 +10,6 @@
 #include "core/text/wstring.h"
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
-#include "resources/common_strings.h"
 
 class CQB_VemoCutJobList;
 class CQB_VemoDevice;
@@ -43,7 +42,6 @@ public:
         kNameBox = 1599,
         kAddRegMarks = 1169,
     };
-    static constexpr unsigned kErrorCaption = tarnix::resources::kErrorCaption;
     static constexpr unsigned kSelectFolder = 359;
     static constexpr unsigned kValidName = 423;
     static constexpr unsigned kChooseTitle = 1168;

@@ -12,10 +12,12 @@
 #include "cutting/marks/reg_marks_base.h"
 #include "framework/dialogs/progress_window.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 #include "ui/dialogs/progress_dialog.h"
 
 using namespace ::win;
 using Pad = CQB_VemoControlBladeMoverHpgl;
+using tarnix::resources::kErrorCaption;
 
 namespace {
 

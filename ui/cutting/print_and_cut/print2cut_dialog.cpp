@@ -20,12 +20,14 @@
 #include "operations/cut_transform.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
 using namespace tarnix::ui;
 using Pad = CQB_VemoControlBladeMoverHpgl;
 using Marks = CQB_VemoRegMarksBase;
+using tarnix::resources::kErrorCaption;
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "framework/controls/controls.h"
-#include "resources/common_strings.h"
 #include "ui/cutting/controller/controller_dialog.h"
 #include "ui/cutting/print_and_cut/print2cut_camera.h"
 #include "ui/cutting/print_and_cut/print2cut_frames.h"
@@ -43,7 +42,6 @@ public:
     // Strings.
     static constexpr unsigned kNextString = 407;
     static constexpr unsigned kCutString = 419;
-    static constexpr unsigned kErrorCaption = tarnix::resources::kErrorCaption;
     static constexpr unsigned kNoShapesText = 415;
     static constexpr unsigned kMarksFailedText = 3310;
     // Material-controls feature bit of the software speed and force box (the cut job driver adds

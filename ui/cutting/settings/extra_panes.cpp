@@ -12,12 +12,14 @@
 #include "document/page/page.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
 using TilesPane = CQB_VemoCutSettings2Pane_Tiles;
 using CopiesPane = CQB_VemoCutSettings2Pane_Weed;
+using tarnix::resources::kInvalidInputCaption;
 
 namespace {
 
@@ -392,7 +394,7 @@ bool CopiesPane::take_count(CQB_ControlEditBox& box, std::int32_t CQB_VemoCutJob
     // The arrows stop at 1 and 1000; a typed count is held to the same.
     if (count < 1 || count > kMaxCount) {
         if (window_ != nullptr) {
-            window_->ShowErrorBox(kInvalidCaption, message);
+            window_->ShowErrorBox(kInvalidInputCaption, message);
         }
         if (show_back) {
             box.SetInt(list->*field);
@@ -416,7 +418,7 @@ bool CopiesPane::run_checks(bool report) {
         failure = kTooLong;
     }
     if (failure != 0 && report && window_ != nullptr) {
-        window_->ShowErrorBox(kInvalidCaption, failure);
+        window_->ShowErrorBox(kInvalidInputCaption, failure);
     }
     return failure == 0;
 }
@@ -438,7 +440,7 @@ bool CopiesPane::StoreValues() {
         value /= factor_;
         if (value < number.minimum) {
             if (window_ != nullptr) {
-                window_->ShowErrorBox(kInvalidCaption, number.message);
+                window_->ShowErrorBox(kInvalidInputCaption, number.message);
             }
             return false;
         }
@@ -481,7 +483,7 @@ void CopiesPane::OnEditBoxEvent(CQB_ControlEditBox* box) {
             value /= factor_;
             if (value < number->minimum) {
                 if (window_ != nullptr) {
-                    window_->ShowErrorBox(kInvalidCaption, number->message);
+                    window_->ShowErrorBox(kInvalidInputCaption, number->message);
                 }
                 show_number(*number);
                 return;

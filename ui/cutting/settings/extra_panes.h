@@ -8,7 +8,6 @@
 
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
-#include "resources/common_strings.h"
 #include "ui/cutting/preview/cut_tiles.h"
 #include "ui/cutting/settings/group_panes.h"
 
@@ -97,7 +96,6 @@ public:
         kRows = 1858,
         kRowSpacing = 1017,
     };
-    static constexpr unsigned kInvalidCaption = tarnix::resources::kInvalidInputCaption;
     static constexpr unsigned kBadWidth = 629;
     static constexpr unsigned kBadLength = 630;
     static constexpr unsigned kBadColumnSpacing = 631;

@@ -22,8 +22,10 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 
 using namespace ::win;
+using tarnix::resources::kInvalidInputCaption;
 using tarnix::ui::ClampToSpin;
 using tarnix::ui::SpinRange;
 
@@ -643,7 +645,7 @@ bool CQB_VemoFooterSectionUI_ToolTextPath::OnControlNotify(std::uintptr_t, HWND 
     if (!accepted) {
         // The box takes the focus from the field; that focus loss must not ask again.
         refusing_ = true;
-        ShowErrorBoxRes(HWND(), kInvalidInputString, kPositiveOffsetString);
+        ShowErrorBoxRes(HWND(), kInvalidInputCaption, kPositiveOffsetString);
         refusing_ = false;
     }
     return true;

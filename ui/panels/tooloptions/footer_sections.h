@@ -3,7 +3,6 @@
 
 #include "framework/controls/controls.h"
 #include "framework/controls/view_controls.h"
-#include "resources/common_strings.h"
 #include "ui/panels/tooloptions/footer.h"
 
 class CQB_VemoFooterSectionUI_ToolFreehand : public CQB_VemoFooterSectionUI {
@@ -203,7 +202,6 @@ public:
     static constexpr int kDialogId = 856;
     static constexpr int kOffsetItem = 2019;
     static constexpr unsigned kOffsetStepString = 787;
-    static constexpr unsigned kInvalidInputString = tarnix::resources::kInvalidInputCaption;
     static constexpr unsigned kPositiveOffsetString = 315;
     using CQB_VemoFooterSectionUI::CQB_VemoFooterSectionUI;
     bool AttachControls() override;
