@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::uint32_t kNamesAndState = kAttrNames | kAttrState;
-constexpr std::uint32_t kShapeAttributes = kAttrNames | kAttrState | kAttrFill | kAttrStroke;
 
 // The object that stands for a dashed outline: its built dash pieces.
 CQB_VemoObject* outline_source(CQB_VemoObject* object) {
@@ -113,7 +112,7 @@ bool CQB_VemoObjectUtilsPath::ConvertObject(CQB_VemoObject* object, std::uint32_
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsPath::ConvertShape(CQB_VemoObject* shape) {
     std::unique_ptr<CQB_VemoObject> plain = MakePlainOutlineShape(shape);
-    shape->CopyAttributesTo(plain.get(), kShapeAttributes);
+    shape->CopyAttributesTo(plain.get(), kAttrPlainShape);
     if (shape->dash_style != nullptr) {
         plain->SetDash(nullptr);
     }

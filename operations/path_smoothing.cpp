@@ -134,7 +134,7 @@ std::unique_ptr<CQB_VemoObject> MakeSmoothedOutlineCopy(CQB_VemoObject* object, 
         tolerance = kSmallestTolerance;
     }
     auto shape = tarnix::operations::new_shape();
-    CQB_VemoPathList* list = object->GetEffectivePathList(0xffff);
+    CQB_VemoPathList* list = object->GetEffectivePathList(kEffectiveAll);
     const bool skip_holes = tarnix::operations::closes_for_style(*object);
     if (skip_holes) {
         list->ClassifyNesting();

@@ -71,7 +71,7 @@ void collect_print_cut_objects(CQB_VemoPage& page, std::vector<CQB_VemoObject*>&
     std::vector<CQB_VemoObject*> visible;
     root->CollectVisible(visible);
     for (CQB_VemoObject* object : visible) {
-        const CQB_VemoPathList* paths = object->GetEffectivePathList(0xFFFF);
+        const CQB_VemoPathList* paths = object->GetEffectivePathList(kEffectiveAll);
         if (paths != nullptr && !paths->subPaths.empty()) {
             out.push_back(object);
         }

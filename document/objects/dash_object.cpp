@@ -84,7 +84,7 @@ bool CQB_VemoObjectDash::BuildFromObject(CQB_VemoObject* from) {
     source_object = from;
     ClearContents();
     const CQB_VemoPathList* paths =
-        static_cast<const CQB_VemoObject*>(from)->GetEffectivePathList(0xFFFF);
+        static_cast<const CQB_VemoObject*>(from)->GetEffectivePathList(kEffectiveAll);
     if (paths != nullptr) {
         for (const auto& sub_path : paths->subPaths) {
             dash_sub_path(*sub_path);

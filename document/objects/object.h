@@ -131,10 +131,31 @@ enum AttributeFlag : std::uint32_t {
     kAttrLineFill = 0x400,
     kAttrPierce = 0x800,
     kAttrMaterialPreset = 0x1000,
+    // What a plain shape made from an object takes of it.
+    kAttrPlainShape = kAttrNames | kAttrState | kAttrFill | kAttrStroke,
 };
 
-// Flags of TransformPaths.
-enum TransformFlag : std::uint32_t { kTransformKeep = 0x4, kTransformNoParentBounds = 0x20 };
+// Flags of the transform steps (TransformPaths, ApplyMatrix, SetTransform and the rest).
+enum TransformFlag : std::uint32_t {
+    kTransformLeaveNodes = 0x1,
+    // Bake: the nodes take the transform and the matrices reset.
+    kTransformBake = 0x2,
+    // The new matrix becomes the object's transform.
+    kTransformKeep = 0x4,
+    kTransformBakeBefore = 0x8,
+    kTransformBakeAfter = 0x10,
+    kTransformNoParentBounds = 0x20,
+};
+
+// Flags of GetEffectivePathList: which derived geometry may stand for the object.
+enum EffectivePathFlag : std::uint32_t {
+    kEffectiveRhinestone = 0x1,
+    kEffectiveLattice = 0x2,
+    kEffectiveShadow = 0x4,
+    kEffectiveLineFill = 0x8,
+    kEffectivePierce = 0x10,
+    kEffectiveAll = 0xFFFF,
+};
 
 class CQB_VemoObject;
 
@@ -330,8 +351,9 @@ public:
     // object's transform.
     virtual void TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags);
 
-    // Geometry that stands for the object: flags 1 rhinestone, 2 lattice, 8 line fill, 16
-    // pierce marks, 4 the shadow outline; 0xFFFF whatever stands for it, 0 the own paths.
+    // Geometry that stands for the object, the first present of those `flags` allow
+    // (EffectivePathFlag), in the order rhinestone, lattice, line fill, pierce marks, shadow
+    // outline; the own paths otherwise (and for 0).
     virtual CQB_VemoPathList* GetEffectivePathList(std::uint32_t flags);
     const CQB_VemoPathList* GetEffectivePathList(std::uint32_t flags) const;
     // The sub-paths to cut for this object (emptied first).

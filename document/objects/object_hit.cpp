@@ -236,7 +236,7 @@ void CQB_VemoObject::UpdateBoundsDeep(bool refresh_leaves) {
         return;
     }
     if (refresh_leaves) {
-        CQB_VemoPathList* effective = GetEffectivePathList(0xFFFF);
+        CQB_VemoPathList* effective = GetEffectivePathList(kEffectiveAll);
         effective->UpdateBounds();
         if (effective != &path_list) {
             path_list.UpdateBounds();

@@ -30,19 +30,20 @@ void PathOwnerLink::GetFillType(int* fill_type) {
 }  // namespace tarnix::document
 
 const CQB_VemoPathList* CQB_VemoObject::GetEffectivePathList(std::uint32_t flags) const {
-    if ((flags & 1) && rhinestone_object) {
+    if ((flags & kEffectiveRhinestone) && rhinestone_object) {
         return &rhinestone_object->path_list;
     }
-    if ((flags & 2) && lattice_object) {
+    if ((flags & kEffectiveLattice) && lattice_object) {
         return &lattice_object->path_list;
     }
-    if ((flags & 8) && line_fill_object) {
+    if ((flags & kEffectiveLineFill) && line_fill_object) {
         return &line_fill_object->path_list;
     }
-    if ((flags & 16) && pierce_object) {
+    if ((flags & kEffectivePierce) && pierce_object) {
         return &pierce_object->path_list;
     }
-    if ((flags & 4) && (style == kStyleShadow || style == kStyleShadowBlackout) && style_outline) {
+    if ((flags & kEffectiveShadow) && (style == kStyleShadow || style == kStyleShadowBlackout) &&
+        style_outline) {
         return &style_outline->path_list;
     }
     return &path_list;
@@ -54,7 +55,7 @@ CQB_VemoPathList* CQB_VemoObject::GetEffectivePathList(std::uint32_t flags) {
 
 bool CQB_VemoObject::IsCuttable() const {
     return !path_object && visible && cutdraw_type != kPrintCutPrint &&
-           GetEffectivePathList(0xFFFF)->HasMultiNodeSubPath();
+           GetEffectivePathList(kEffectiveAll)->HasMultiNodeSubPath();
 }
 
 void CQB_VemoObject::CollectCutPaths(CQB_VemoPathListReference& out) {
@@ -145,7 +146,7 @@ bool CQB_VemoObject::BakeDerivedGeometry() {
 }
 
 int CQB_VemoObject::CountSubPathsDeep(bool with_children) {
-    int count = static_cast<int>(GetEffectivePathList(0xFFFF)->subPaths.size());
+    int count = static_cast<int>(GetEffectivePathList(kEffectiveAll)->subPaths.size());
     if (with_children) {
         for (const auto& child : children) {
             count += child->CountSubPathsDeep(true);
@@ -155,7 +156,7 @@ int CQB_VemoObject::CountSubPathsDeep(bool with_children) {
 }
 
 int CQB_VemoObject::CountNodesDeep(bool with_children) {
-    int count = static_cast<int>(CountPathListNodes(*GetEffectivePathList(0xFFFF)));
+    int count = static_cast<int>(CountPathListNodes(*GetEffectivePathList(kEffectiveAll)));
     if (with_children) {
         for (const auto& child : children) {
             count += child->CountNodesDeep(true);
@@ -165,7 +166,7 @@ int CQB_VemoObject::CountNodesDeep(bool with_children) {
 }
 
 int CQB_VemoObject::CountAnchorsDeep(bool with_children) {
-    int count = static_cast<int>(CountPathListAnchors(*GetEffectivePathList(0xFFFF)));
+    int count = static_cast<int>(CountPathListAnchors(*GetEffectivePathList(kEffectiveAll)));
     if (with_children) {
         for (const auto& child : children) {
             count += child->CountAnchorsDeep(true);
@@ -203,7 +204,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObject::CreateOutlineCopy(std::uint32_t 
 }
 
 bool CQB_VemoObject::RebuildAttachedPath(bool replace) {
-    if (GetEffectivePathList(0xFFFF)->subPaths.size() != 1) {
+    if (GetEffectivePathList(kEffectiveAll)->subPaths.size() != 1) {
         return false;
     }
     if (path_object && !replace) {

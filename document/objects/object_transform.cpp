@@ -189,9 +189,9 @@ void CQB_VemoObject::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
     CQB_Matrix3x3 combined;
     CopyMatrix(transform, combined);
     combined.Multiply(m);
-    if (flags & 2) {
-        if (!(flags & 1)) {
-            if (flags & 8) {
+    if (flags & kTransformBake) {
+        if (!(flags & kTransformLeaveNodes)) {
+            if (flags & kTransformBakeBefore) {
                 path_list.RefreshNodes();
             }
             path_list.Transform(combined);
@@ -202,7 +202,7 @@ void CQB_VemoObject::ApplyMatrix(const CQB_Matrix3x3& m, std::uint32_t flags) {
         }
         reset_matrices(*this);
     } else {
-        if (!(flags & 1)) {
+        if (!(flags & kTransformLeaveNodes)) {
             path_list.Transform(combined);
             if (style_outline) {
                 style_outline->path_list.Transform(combined);
@@ -236,7 +236,7 @@ void CQB_VemoObject::SetTransform(const CQB_Matrix3x3& m, std::uint32_t flags) {
     if (flags & kTransformKeep) {
         transform = m;
     }
-    if (flags & 1) {
+    if (flags & kTransformLeaveNodes) {
         return;
     }
     path_list.Transform(m);
@@ -261,7 +261,7 @@ void CQB_VemoObject::ComposeAndApply(const CQB_Matrix3x3& m, std::uint32_t flags
     if (flags & kTransformKeep) {
         transform = combined;
     }
-    if (flags & 1) {
+    if (flags & kTransformLeaveNodes) {
         return;
     }
     path_list.Transform(shown);
@@ -292,7 +292,7 @@ void CQB_VemoObject::ApplyPerspective(const CQB_Matrix3x3& m, std::uint32_t flag
     MarkModified();
     CQB_VemoPathList* effective = GetEffectivePathList(4);
     effective->ProjectFromBase(m);
-    if (flags & 0x10) {
+    if (flags & kTransformBakeAfter) {
         effective->RefreshNodes();
     }
     node_bounds = effective->nodeBoxUnion;
@@ -314,7 +314,7 @@ void CQB_VemoObject::RefreshTopContainer() {
 void CQB_VemoObject::CommitTransform(const CQB_Matrix3x3& m, std::uint32_t flags) {
     const CQB_Matrix3x3 combined = product(transform, m);
     if (flags & 1) {
-        GetEffectivePathList(0xFFFF)->RefreshNodes();
+        GetEffectivePathList(kEffectiveAll)->RefreshNodes();
     } else {
         if (flags & 2) {
             path_list.RefreshNodes();

@@ -73,7 +73,7 @@ bool CQB_VemoObjectPath::SetSource(const CQB_VemoObject* source) {
     CQB_VemoObject::ClearContents();
     owner_text = text;
     source_outline = source;
-    const CQB_VemoPathList* outline = source->GetEffectivePathList(0xFFFF);
+    const CQB_VemoPathList* outline = source->GetEffectivePathList(kEffectiveAll);
     if (outline->subPaths.size() != 1) {
         return false;
     }

@@ -63,7 +63,7 @@ bool CQB_VemoObjectPierce::Build(CQB_VemoObject* outline, double spacing) {
     }
     ClearPaths();
     CQB_VemoPathList flat;
-    const CQB_VemoPathList* source = std::as_const(*outline).GetEffectivePathList(0xFFFF);
+    const CQB_VemoPathList* source = std::as_const(*outline).GetEffectivePathList(kEffectiveAll);
     if (source != nullptr) {
         flat.AppendCopiesFrom(source, CQB_VemoSubPath::kCloneResetBase);
     }

@@ -40,7 +40,7 @@ enum class Stage { kBeforeFirst, kBetween, kAfterSecond };
 }  // namespace
 
 bool HasSplitPoints(CQB_VemoObject& object) {
-    const CQB_VemoPathList* paths = object.GetEffectivePathList(0xFFFF);
+    const CQB_VemoPathList* paths = object.GetEffectivePathList(kEffectiveAll);
     if (paths == nullptr) {
         return false;
     }
@@ -83,7 +83,7 @@ void AppendNodesAsSubPath(const Nodes& nodes, CQB_VemoObject& target) {
 }
 
 void SplitIntoSegments(CQB_VemoSplitResult& result, CQB_VemoObject& object) {
-    const CQB_VemoPathList* paths = object.GetEffectivePathList(0xFFFF);
+    const CQB_VemoPathList* paths = object.GetEffectivePathList(kEffectiveAll);
     if (paths == nullptr) {
         return;
     }
@@ -126,7 +126,7 @@ int SplitShape(CQB_VemoSplitResult& result, CQB_VemoObject& object, std::uint32_
         SplitIntoSegments(result, object);
         return kSplitDone;
     }
-    const CQB_VemoPathList* paths = object.GetEffectivePathList(0xFFFF);
+    const CQB_VemoPathList* paths = object.GetEffectivePathList(kEffectiveAll);
     auto a = std::make_unique<CQB_VemoObjectShape>();
     auto b = std::make_unique<CQB_VemoObjectShape>();
     auto c = std::make_unique<CQB_VemoObjectShape>();

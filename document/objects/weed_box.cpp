@@ -30,7 +30,7 @@ void add_border(CQB_VemoPathList& list, const double box[4]) {
 // Crossings of the segment a-b with one leaf's closed outlines, as coordinates along the line.
 void leaf_crossings(const CQB_VemoObject& object, const CQB_Point<double>& a,
                     const CQB_Point<double>& b, bool horizontal, std::vector<double>* out) {
-    const CQB_VemoPathList* paths = object.GetEffectivePathList(0xFFFF);
+    const CQB_VemoPathList* paths = object.GetEffectivePathList(kEffectiveAll);
     if (paths == nullptr) {
         return;
     }

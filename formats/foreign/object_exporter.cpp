@@ -140,7 +140,7 @@ void CQB_VemoObjectExporter::WalkObjectOutline(CQB_VemoObject* object, double sc
         }
         return;
     }
-    const CQB_VemoPathList* list = object->GetEffectivePathList(0xFFFF);
+    const CQB_VemoPathList* list = object->GetEffectivePathList(kEffectiveAll);
     if (list == nullptr) {
         return;
     }

@@ -168,7 +168,7 @@ void CQB_VemoObjectExporterPdf::write_object(CQB_VemoObject* object, std::uint32
 }
 
 void CQB_VemoObjectExporterPdf::write_leaf(CQB_VemoObject* object, std::uint32_t flags) {
-    const CQB_VemoPathList* list = object->GetEffectivePathList(0xFFFF);
+    const CQB_VemoPathList* list = object->GetEffectivePathList(kEffectiveAll);
     if (list == nullptr || list->subPaths.empty() || pass == 0) {
         return;
     }

@@ -480,7 +480,7 @@ void CQB_VemoObjectExporterSvg::export_tile_piece(CQB_VemoObject* object, const 
 
 void CQB_VemoObjectExporterSvg::export_leaf(CQB_VemoObject* object, const Context& context,
                                             CQB_SvgObj* parent, CQB_SvgDocument& svg) {
-    const CQB_VemoPathList* list = object->GetEffectivePathList(0xFFFF);
+    const CQB_VemoPathList* list = object->GetEffectivePathList(kEffectiveAll);
     if (list == nullptr || list->subPaths.empty()) {
         if (object->kind == kKindLayer && options != nullptr && options->empty_layers != 0) {
             auto group = std::make_unique<svgtk::CQB_SvgGroup>();
@@ -643,7 +643,7 @@ void CQB_VemoObjectExporterSvg::export_leaf(CQB_VemoObject* object, const Contex
             if (!dash->BuildFromObject(object)) {
                 return;
             }
-            list = dash->GetEffectivePathList(0xFFFF);
+            list = dash->GetEffectivePathList(kEffectiveAll);
             if (list == nullptr || list->subPaths.empty()) {
                 return;
             }

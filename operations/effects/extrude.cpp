@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::uint32_t kAllPaths = 0xffff;
 constexpr int kMargin = 50;
 constexpr double kAlphaMax = 0.7998;
 
@@ -73,7 +72,7 @@ bool CQB_VemoTranslateCurve_Extrude::Prepare(CQB_VemoObject* object) {
     if (object == nullptr) {
         return false;
     }
-    const CQB_VemoPathList* list = object->GetEffectivePathList(kAllPaths);
+    const CQB_VemoPathList* list = object->GetEffectivePathList(kEffectiveAll);
     if (list == nullptr) {
         return false;
     }
@@ -284,7 +283,7 @@ void CQB_VemoFxExtrudeMaker::CollectPathLeavesOf(CQB_VemoObject* object, ObjectL
     for (const auto& child : object->children) {
         CollectPathLeavesOf(child.get(), out);
     }
-    const CQB_VemoPathList* list = object->GetEffectivePathList(kAllPaths);
+    const CQB_VemoPathList* list = object->GetEffectivePathList(kEffectiveAll);
     if (list != nullptr && !list->subPaths.empty()) {
         out.push_back(object);
     }

@@ -26,9 +26,6 @@ using Cubic = CQB_VemoCubicBezier;
 constexpr double kCircle = 0.5522847498;
 constexpr double kDegrees = 57.29577951308232;
 constexpr double kThreeHalfPi = 4.71238898038469;
-constexpr std::uint32_t kShapeAttributes =
-    kAttrNames | kAttrState | kAttrFill | kAttrStroke;  // 0x113
-constexpr std::uint32_t kKeepMatrix = 4;
 
 bool positive_finite(double v) {
     return std::isfinite(v) && v > 0;
@@ -52,7 +49,7 @@ std::unique_ptr<CQB_VemoObjectShape> unfilled_copy(const CQB_VemoPathList& list)
 void move_centre_to(CQB_VemoObject* object, double cx, double cy, const Box& reference) {
     double rx = (reference.x1 + reference.x2) / 2;
     double ry = (reference.y1 + reference.y2) / 2;
-    object->TranslateBy(rx - cx, ry - cy, kKeepMatrix);
+    object->TranslateBy(rx - cx, ry - cy, kTransformKeep);
 }
 
 void centre_by_bounds(CQB_VemoObject* object, const Box& reference) {
@@ -73,7 +70,7 @@ void move_results_into(CQB_VemoFx& fx, CQB_VemoObject* group) {
         }
         shape->MergeZList(*source);
         shape->MergeZ2List(*source);
-        source->CopyAttributesTo(shape.get(), kShapeAttributes);
+        source->CopyAttributesTo(shape.get(), kAttrPlainShape);
         fx.createdObjects.push_back(shape.get());
         group->AdoptChild(std::move(shape));
         CQB_VemoObject* parent = source->parent;

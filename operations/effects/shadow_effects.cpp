@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::uint32_t kAllPaths = 0xffff;
-constexpr std::uint32_t kKeepMatrix = 4;
 constexpr int kSecondMinusFirst = 2;
 constexpr double kShadowSmoothTolerance = 0.2;
 // Back minus front: pieces in a group, smoothed (not while previewing).
@@ -40,10 +38,10 @@ std::unique_ptr<CQB_VemoObject> make_silhouette(const CQB_VemoFx& fx) {
     }
     if (fx.sources.size() == 1) {
         CQB_VemoObject* object = fx.sources.front().first;
-        if (object->GetEffectivePathList(kAllPaths) == nullptr) {
+        if (object->GetEffectivePathList(kEffectiveAll) == nullptr) {
             return nullptr;
         }
-        auto copy = object->CreateOutlineCopy(0, kAllPaths);
+        auto copy = object->CreateOutlineCopy(0, kEffectiveAll);
         copy->UpdateBoundsDeep(true);
         return copy;
     }
@@ -148,7 +146,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoFxCastShadow::BuildPreviewGroup(std::uin
         }
     }
     shadow->SetFillColor(settings.color);
-    shadow->TranslateBy(0, 0, kKeepMatrix);
+    shadow->TranslateBy(0, 0, kTransformKeep);
     return shadow;
 }
 
@@ -176,7 +174,7 @@ bool CQB_VemoFxDropShadow::Compute() {
     if (!silhouette) {
         return false;
     }
-    shadow = silhouette->CreateOutlineCopy(0, kAllPaths);
+    shadow = silhouette->CreateOutlineCopy(0, kEffectiveAll);
     shadow->UpdateBoundsDeep(true);
     shadow->SetPosition(referenceBox.x1 + settings.xOffset, referenceBox.y1 + settings.yOffset);
     if (settings.preview == 0 && settings.removeForeground != 0) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::uint32_t kAllPaths = 0xffff;
-constexpr std::uint32_t kShapeAttributes = kAttrNames | kAttrState | kAttrFill | kAttrStroke;  // 0x113
 constexpr std::uint32_t kTextGroupAttributes = kAttrNames | kAttrState;                        // 0x110
 
 bool is_container_kind(std::uint32_t kind) {
@@ -72,7 +70,7 @@ std::unique_ptr<CQB_VemoObjectShape> CQB_VemoTranslateCurve::TranslateObject(CQB
     if (object == nullptr) {
         return nullptr;
     }
-    const CQB_VemoPathList* list = object->GetEffectivePathList(kAllPaths);
+    const CQB_VemoPathList* list = object->GetEffectivePathList(kEffectiveAll);
     if (list == nullptr) {
         return nullptr;
     }
@@ -276,7 +274,7 @@ void CQB_VemoFx::AddSource(CQB_VemoObject* object, int flags) {
         return;
     }
     auto record = std::make_unique<CQB_VemoFxSource>();
-    record->input = object->GetEffectivePathList(kAllPaths);
+    record->input = object->GetEffectivePathList(kEffectiveAll);
     if ((flags & kSourceFlatten) != 0) {
         record->flattened = std::make_unique<CQB_VemoPathList>();
         if (record->input != nullptr) {
@@ -354,7 +352,7 @@ bool CQB_VemoFx::Apply(void*) {
         std::unique_ptr<CQB_VemoObjectShape> owned = replacement_shape(*source, *entry.second);
         CQB_VemoObjectShape* shape = owned.get();
         shape->SetIdFromFile(source->GetId());
-        source->CopyAttributesTo(shape, kShapeAttributes);
+        source->CopyAttributesTo(shape, kAttrPlainShape);
         OnShapeCreated(shape);
         CQB_VemoObject* parent = source->parent;
         if (parent != nullptr && parent->GetKind() == kKindText) {

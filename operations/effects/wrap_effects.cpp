@@ -14,9 +14,6 @@ using tarnix::geometry::kRadiansPerDegree;
 
 namespace {
 
-constexpr std::uint32_t kShapeAttributes = kAttrNames | kAttrState | kAttrFill | kAttrStroke;  // 0x113
-constexpr std::uint32_t kKeepMatrix = 4;
-
 }  // namespace
 
 // ---- barrel distortion ----
@@ -58,7 +55,7 @@ void CQB_VemoFxBarrelDistortion::centre_on_reference(CQB_VemoObject* group) cons
     double cy = (b.y1 + b.y2) / 2 / kInternalUnitsPerInch;
     double rx = (referenceBox.x1 + referenceBox.x2) / 2;
     double ry = (referenceBox.y1 + referenceBox.y2) / 2;
-    group->TranslateBy(rx - cx, ry - cy, kKeepMatrix);
+    group->TranslateBy(rx - cx, ry - cy, kTransformKeep);
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoFxBarrelDistortion::BuildPreviewGroup(
@@ -76,7 +73,7 @@ bool CQB_VemoFxBarrelDistortion::Apply(void*) {
     for (auto& entry : sources) {
         CQB_VemoObject* source = entry.first;
         auto shape = replacement_shape(*source, *entry.second);
-        source->CopyAttributesTo(shape.get(), kShapeAttributes);
+        source->CopyAttributesTo(shape.get(), kAttrPlainShape);
         createdObjects.push_back(shape.get());
         group->AdoptChild(std::move(shape));
         CQB_VemoObject* parent = source->parent;

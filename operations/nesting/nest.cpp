@@ -108,7 +108,7 @@ std::unique_ptr<CQB_VemoObject> containing_outline(std::unique_ptr<CQB_VemoObjec
 }
 
 bool has_sub_paths(CQB_VemoObject& object) {
-    const CQB_VemoPathList* list = object.GetEffectivePathList(0xffff);
+    const CQB_VemoPathList* list = object.GetEffectivePathList(kEffectiveAll);
     return list != nullptr && !list->subPaths.empty();
 }
 

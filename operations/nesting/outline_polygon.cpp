@@ -114,7 +114,7 @@ void CQB_VemoObjectUtilsNest_ObjectClipper::clear_build() {
 }
 
 bool CQB_VemoObjectUtilsNest_ObjectClipper::convert_shape(const CQB_VemoObject& shape) {
-    const CQB_VemoPathList* list = shape.GetEffectivePathList(0xffff);
+    const CQB_VemoPathList* list = shape.GetEffectivePathList(kEffectiveAll);
     if (list == nullptr) {
         return true;
     }

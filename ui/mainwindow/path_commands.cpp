@@ -58,8 +58,6 @@ constexpr unsigned kOpenPathString = 9261;
 // Placed without an undo step of their own (the command's step holds them) and without a
 // redraw each.
 constexpr std::uint32_t kPlaceQuietly = 0x80 | 0x400;
-// Promotes the selection to its objects directly under the page root.
-constexpr std::uint32_t kPromoteToRootChildren = 2;
 
 // The common frame of the shape operations: the selection offered as sources, then cleared,
 // and `run` makes the change. The step stays when the change counted.
@@ -82,7 +80,7 @@ void run_shape_step(W& workspace, unsigned name_id, ShapeStep how, CQB_VemoObjec
                 page->RenumberObjects();
             }
             if (how.promote) {
-                tarnix::document::RefreshTopLevelObjects(selection, kPromoteToRootChildren);
+                tarnix::document::RefreshTopLevelObjects(selection, kTransformBake);
             }
             for (CQB_VemoObject* object : selection.objects) {
                 op.AddObject(object, 0);
@@ -303,7 +301,7 @@ void CQB_VemoWorkspaceUI::OnUnjoinPaths() {
     end_tool_edit(*this);
     page->RenumberObjects();
     CQB_VemoSelectionList& selection = page->selection;
-    tarnix::document::RefreshTopLevelObjects(selection, kPromoteToRootChildren);
+    tarnix::document::RefreshTopLevelObjects(selection, kTransformBake);
     CQB_VemoObjectUtilsPathSegmentUnjoin op;
     for (CQB_VemoObject* object : selection.objects) {
         op.AddObject(object, 0);

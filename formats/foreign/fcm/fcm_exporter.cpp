@@ -201,7 +201,7 @@ bool CQB_VemoObjectExporterFcm::CollectPieces(CQB_VemoObject* object, CQB_FcmPie
         }
         return true;
     }
-    const CQB_VemoPathList* paths = object->GetEffectivePathList(0xFFFF);
+    const CQB_VemoPathList* paths = object->GetEffectivePathList(kEffectiveAll);
     if (paths == nullptr) {
         return true;
     }

@@ -63,7 +63,7 @@ constexpr double kNudgeStep = 1.0 / 96.0;
 constexpr double kShiftNudgeStep = 0.1;
 
 constexpr std::uint32_t kPageMode = CQB_UndoAction_Vemo::kSnapshotMode;
-constexpr std::uint32_t kRootTransformFlags = 6;
+constexpr std::uint32_t kRootTransformFlags = kTransformBake | kTransformKeep;
 
 // The on-curve node a hit node stands for (a handle belongs to its neighbour).
 CQB_VemoSubPath* sub_path_of(CQB_VemoPathNode* node) {

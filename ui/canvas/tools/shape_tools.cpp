@@ -51,7 +51,6 @@ constexpr std::int32_t kSpiralCode = 4;
 constexpr std::int32_t kArrowCode = 5;
 // The first size of a box shape, in inches.
 constexpr double kFirstSize = 0.01;
-constexpr std::uint32_t kKeepMatrix = 4;
 
 struct Corners {
     double x1, y1, x2, y2;
@@ -140,7 +139,7 @@ bool stroke_long_outline(CQB_DrawContext& screen, CQB_VemoObject& shape) {
 }
 
 void refresh_geometry(CQB_VemoObject& shape) {
-    shape.RefreshGeometry(kKeepMatrix | kTransformNoParentBounds);
+    shape.RefreshGeometry(kTransformKeep | kTransformNoParentBounds);
 }
 
 }  // namespace
@@ -388,7 +387,7 @@ void CQB_VemoToolUI_ShapePolygon::SetUpShape(CQB_VemoObjectShape& shape) {
     BuildPolygon(shape);
     const CQB_VemoDragState& drag = canvas->drag;
     shape.SaveTransformState();
-    shape.StretchBy(0.02, 0.02, kKeepMatrix);
+    shape.StretchBy(0.02, 0.02, kTransformKeep);
     shape.SetPosition(drag.startX - 0.005, drag.startY - 0.005);
     shape.SetRotationCenter(drag.startX, drag.startY);
 }
@@ -401,7 +400,7 @@ void CQB_VemoToolUI_ShapePolygon::SpinTo(CQB_VemoObjectShape& shape, double x, d
     const double turn = -a * 180 / std::numbers::pi;
     shape.SetRotationCenter(drag.startX, drag.startY);
     shape.Rotate(turn);
-    shape.StretchBy(2 * r, 2 * r, kKeepMatrix);
+    shape.StretchBy(2 * r, 2 * r, kTransformKeep);
     shape.SetPosition(drag.startX - r, drag.startY - r);
     angle = turn;
 }
@@ -533,7 +532,7 @@ int CQB_VemoToolUI_ShapeSpiral::BuildSpiral(CQB_VemoObjectShape& shape) {
     }
     shape.ClearPaths();
     // Built in page coordinates: a turn left from the last build is dropped first.
-    shape.SetTransform(CQB_Matrix3x3{}, kKeepMatrix | 1);
+    shape.SetTransform(CQB_Matrix3x3{}, kTransformKeep | 1);
     const double cx = drag.startX * kInternalUnitsPerInch;
     const double cy = drag.startY * kInternalUnitsPerInch;
     const double radius = kInternalUnitsPerInch *

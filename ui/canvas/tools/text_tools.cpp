@@ -565,7 +565,7 @@ bool CQB_VemoToolUI_TextPath::OnButtonDown(int px, int py, std::uint32_t) {
 
 bool CQB_VemoToolUI_TextPath::AttachText(CQB_VemoObject& hit, double x, double y) {
     CQB_VemoPage* p = page();
-    const CQB_VemoPathList* outline = hit.GetEffectivePathList(0xFFFF);
+    const CQB_VemoPathList* outline = hit.GetEffectivePathList(kEffectiveAll);
     if (!p || !outline || outline->subPaths.size() != 1 || !hit.parent) {
         ShowErrorBoxRes(canvas->workspace->GetWindowHandle(), kPathErrorCaption, kPathErrorText);
         return false;

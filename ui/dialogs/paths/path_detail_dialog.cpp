@@ -14,8 +14,6 @@ using namespace ::win;
 
 namespace {
 
-// Every kind of stand-in geometry: what the object shows, as the list should.
-constexpr std::uint32_t kAllPaths = 0xFFFF;
 // Object trees come from project files; a walk deeper than this is a damaged tree.
 constexpr int kMaxDepth = 1000;
 
@@ -47,7 +45,7 @@ void list_object(const CQB_VemoObject* object, tarnix::geometry::PathCommandList
         }
         return;
     }
-    const CQB_VemoPathList* paths = object->GetEffectivePathList(kAllPaths);
+    const CQB_VemoPathList* paths = object->GetEffectivePathList(kEffectiveAll);
     if (!paths) {
         return;
     }

@@ -31,7 +31,6 @@ constexpr double kOutsetDistance = 0.1;
 constexpr int kDecimals = 3;
 constexpr int kSliderEnd = 288;
 constexpr int kSliderStart = 20;
-constexpr std::uint32_t kPromoteToRootChildren = 2;
 
 // The stored join (2 Regular, 1 Rounded, 0 Bevel) is the list's order reversed; the offset
 // operation's joins (2 miter, 1 round, 0 square) follow the stored order.
@@ -265,7 +264,7 @@ void CQB_VemoPathOffsetDialog::OnOK() {
     compute(true);
     clear_preview();
     if (page_) {
-        tarnix::document::RefreshTopLevelObjects(page_->selection, kPromoteToRootChildren);
+        tarnix::document::RefreshTopLevelObjects(page_->selection, kTransformBake);
         page_->selection.Clear();
         offset_.ApplyPreviews();
     }

@@ -71,7 +71,6 @@ constexpr std::int32_t kCutDrawProperty = 5;
 constexpr std::int32_t kToolProperty = 6;
 constexpr std::int32_t kPresetProperty = 7;
 
-constexpr std::uint32_t kPromoteToRootChildren = 2;
 constexpr std::uint32_t kStrokeAsPen = 2;
 constexpr unsigned kEditPresetsIcon = 661;
 constexpr int kDecimals = 3;
@@ -408,7 +407,7 @@ void Section::OnStyle() {
         },
         [&] {
             if (entry.shadow_type >= 0) {
-                tarnix::document::RefreshTopLevelObjects(*s, kPromoteToRootChildren);
+                tarnix::document::RefreshTopLevelObjects(*s, kTransformBake);
                 tarnix::document::ApplyStyle(*s, entry.style, false);
                 tarnix::document::ApplyShadowType(*s, static_cast<std::uint32_t>(entry.shadow_type));
             } else {
