@@ -127,6 +127,20 @@ public:
     // Drag steps of the selection and node tools: each change is made from the selection's
     // state at the press, snapped, and only the rectangle it touched is presented. Positions
     // and growths in inches; (dx, dy) of a rotation in client pixels from the pivot.
+    static constexpr std::uint32_t kMoveX = 0x1;
+    static constexpr std::uint32_t kMoveY = 0x2;
+    static constexpr std::uint32_t kMoveConstrained = 0x400;
+    static constexpr std::uint32_t kMoveAlt = 0x800;
+    // The resize's handle bits, and the bit of a resize about the centre.
+    static constexpr std::uint32_t kHandleTopLeft = 0x1;
+    static constexpr std::uint32_t kHandleTop = 0x2;
+    static constexpr std::uint32_t kHandleTopRight = 0x4;
+    static constexpr std::uint32_t kHandleLeft = 0x8;
+    static constexpr std::uint32_t kHandleRight = 0x10;
+    static constexpr std::uint32_t kHandleBottomLeft = 0x20;
+    static constexpr std::uint32_t kHandleBottom = 0x40;
+    static constexpr std::uint32_t kHandleBottomRight = 0x80;
+    static constexpr std::uint32_t kResizeAboutCentre = 0x400;
     virtual void DragMoveSelection(double x, double y, std::uint32_t flags);
     virtual void DragResizeSelection(double growLeft, double growTop, double growRight,
                                      double growBottom, bool keepProportions,

@@ -41,22 +41,9 @@ constexpr std::uint32_t kRotateDrawMode = kMoveDrawMode | DRAW_HAIRLINE;
 constexpr std::uint32_t kNodeDrawMode = DRAW_STROKE | DRAW_CHILDREN | DRAW_NODE_MARKS |
                                         DRAW_NO_RHINESTONE;
 
-// Handle bits of a resize.
-constexpr std::uint32_t kHandleTopLeft = 0x1;
-constexpr std::uint32_t kHandleTop = 0x2;
-constexpr std::uint32_t kHandleTopRight = 0x4;
-constexpr std::uint32_t kHandleLeft = 0x8;
-constexpr std::uint32_t kHandleRight = 0x10;
-constexpr std::uint32_t kHandleBottomLeft = 0x20;
-constexpr std::uint32_t kHandleBottom = 0x40;
-constexpr std::uint32_t kHandleBottomRight = 0x80;
-constexpr std::uint32_t kAboutCenter = 0x400;
+using Mat = CQB_VemoControlMatUI;
 constexpr std::uint32_t kCorners =
-    kHandleTopLeft | kHandleTopRight | kHandleBottomLeft | kHandleBottomRight;
-
-constexpr std::uint32_t kMoveX = 0x1;
-constexpr std::uint32_t kMoveY = 0x2;
-constexpr std::uint32_t kMoveConstrained = 0x400;
+    Mat::kHandleTopLeft | Mat::kHandleTopRight | Mat::kHandleBottomLeft | Mat::kHandleBottomRight;
 
 bool is_empty(const RECT& r) {
     return r.left == r.right && r.top == r.bottom;
@@ -70,14 +57,22 @@ RECT united(const RECT& a, const RECT& b) {
 std::uint32_t resize_edge_mask(std::uint32_t handle) {
     using Index = CQB_VemoSnapIndex;
     switch (handle & 0xFF) {
-        case kHandleTopLeft: return Index::kSnapLeft | Index::kSnapTop;
-        case kHandleTop: return Index::kSnapTop;
-        case kHandleTopRight: return Index::kSnapTop | Index::kSnapRight;
-        case kHandleLeft: return Index::kSnapLeft;
-        case kHandleRight: return Index::kSnapRight;
-        case kHandleBottomLeft: return Index::kSnapLeft | Index::kSnapBottom;
-        case kHandleBottom: return Index::kSnapBottom;
-        case kHandleBottomRight: return Index::kSnapRight | Index::kSnapBottom;
+        case Mat::kHandleTopLeft:
+            return Index::kSnapLeft | Index::kSnapTop;
+        case Mat::kHandleTop:
+            return Index::kSnapTop;
+        case Mat::kHandleTopRight:
+            return Index::kSnapTop | Index::kSnapRight;
+        case Mat::kHandleLeft:
+            return Index::kSnapLeft;
+        case Mat::kHandleRight:
+            return Index::kSnapRight;
+        case Mat::kHandleBottomLeft:
+            return Index::kSnapLeft | Index::kSnapBottom;
+        case Mat::kHandleBottom:
+            return Index::kSnapBottom;
+        case Mat::kHandleBottomRight:
+            return Index::kSnapRight | Index::kSnapBottom;
         default: return 0;
     }
 }
@@ -260,7 +255,7 @@ void CQB_VemoControlMatUI::DragResizeSelection(double gl, double gt, double gr, 
     const double y0 = bounds.y1 / kInternalUnitsPerInch;
     const double w0 = (bounds.x2 - bounds.x1) / kInternalUnitsPerInch;
     const double h0 = (bounds.y2 - bounds.y1) / kInternalUnitsPerInch;
-    const bool centered = handleBits & kAboutCenter;
+    const bool centered = handleBits & kResizeAboutCentre;
     if (w0 == 0) {
         gr = 0;
     }

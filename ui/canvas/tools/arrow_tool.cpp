@@ -41,12 +41,7 @@ constexpr int kBasic = 0;
 constexpr int kAdvanced = 1;
 constexpr int kRotate = 2;
 
-// DragMoveSelection flags; DragResizeSelection's centre bit.
-constexpr std::uint32_t kMoveX = 0x1;
-constexpr std::uint32_t kMoveY = 0x2;
-constexpr std::uint32_t kMoveConstrained = 0x400;
-constexpr std::uint32_t kMoveAlt = 0x800;
-constexpr std::uint32_t kScaleAboutCentre = 1024;
+using Mat = CQB_VemoControlMatUI;
 
 // DragRotateSelection kinds.
 constexpr int kTurn = 1;
@@ -125,7 +120,7 @@ bool CQB_VemoToolUI_Arrow::OnButtonDown(int, int, std::uint32_t keys) {
     if (HitTestHandles(x, y)) {
         return true;
     }
-    const bool clear_first = !(keys & ::win::MK_SHIFT);
+    const bool clear_first = !(keys & Mat::kShiftFlag);
     CQB_VemoSelectionList& selection = p->selection;
     if (CQB_VemoObject* hit = tarnix::ui::find_object_under(*p, x, y, false)) {
         const bool selected =
@@ -338,7 +333,7 @@ void CQB_VemoToolUI_Arrow::drag_handle(int px, int py) {
     };
     auto scale = [&](double grow_x, double grow_y, std::uint32_t bit) {
         canvas->DragResizeSelection(0, 0, grow_x, grow_y, shift,
-                                    bit | (alt ? kScaleAboutCentre : 0));
+                                    bit | (alt ? Mat::kResizeAboutCentre : 0));
     };
     auto turn = [&](int kind) { canvas->DragRotateSelection(dx, dy, kind); };
     if (handles == kRotate) {
@@ -351,31 +346,32 @@ void CQB_VemoToolUI_Arrow::drag_handle(int px, int py) {
     switch (mode) {
         case kDragHandleTopLeft:
             if (basic) {
-                move(kMoveX | kMoveY | (shift ? kMoveConstrained : 0) | (alt ? kMoveAlt : 0));
+                move(Mat::kMoveX | Mat::kMoveY | (shift ? Mat::kMoveConstrained : 0) |
+                     (alt ? Mat::kMoveAlt : 0));
             } else {
-                scale(sx - x, sy - y, 1);
+                scale(sx - x, sy - y, Mat::kHandleTopLeft);
             }
             break;
         case kDragHandleTop:
-            basic ? move(kMoveY) : scale(0, sy - y, 2);
+            basic ? move(Mat::kMoveY) : scale(0, sy - y, Mat::kHandleTop);
             break;
         case kDragHandleTopRight:
-            basic ? turn(kTurn) : scale(x - sx, sy - y, 4);
+            basic ? turn(kTurn) : scale(x - sx, sy - y, Mat::kHandleTopRight);
             break;
         case kDragHandleRight:
-            scale(x - sx, 0, 16);
+            scale(x - sx, 0, Mat::kHandleRight);
             break;
         case kDragHandleBottomRight:
-            scale(x - sx, y - sy, 128);
+            scale(x - sx, y - sy, Mat::kHandleBottomRight);
             break;
         case kDragHandleBottom:
-            scale(0, y - sy, 64);
+            scale(0, y - sy, Mat::kHandleBottom);
             break;
         case kDragHandleBottomLeft:
-            basic ? turn(kTurn) : scale(sx - x, y - sy, 32);
+            basic ? turn(kTurn) : scale(sx - x, y - sy, Mat::kHandleBottomLeft);
             break;
         case kDragHandleLeft:
-            basic ? move(kMoveX) : scale(sx - x, 0, 8);
+            basic ? move(Mat::kMoveX) : scale(sx - x, 0, Mat::kHandleLeft);
             break;
         default:
             break;

@@ -278,7 +278,7 @@ bool CQB_VemoToolUI_Distort::OnButtonDown(int, int, std::uint32_t keys) {
             return false;
         }
         Finish();
-        if (!(keys & ::win::MK_SHIFT)) {
+        if (!(keys & CQB_VemoControlMatUI::kShiftFlag)) {
             selection.Clear();
         }
         selection.Add(hit, false, false);

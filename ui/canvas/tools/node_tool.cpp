@@ -155,7 +155,7 @@ bool CQB_VemoToolUI_ArrowNode::OnButtonDown(int, int, std::uint32_t keys) {
     double x = 0;
     double y = 0;
     pointer_inches(&x, &y);
-    const bool clear_first = !(keys & ::win::MK_SHIFT);
+    const bool clear_first = !(keys & CQB_VemoControlMatUI::kShiftFlag);
     CQB_VemoSelectionList& selection = p->selection;
     CQB_VemoPathHitRecord hit;
     if (hit_test(x, y, &hit) && hit.object) {
