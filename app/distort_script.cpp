@@ -11,6 +11,7 @@
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tool_ids.h"
 #include "ui/canvas/tools/distort_tool.h"
 #include "ui/canvas/tools/envelope.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -19,7 +20,7 @@ namespace tarnix::app {
 
 namespace {
 
-constexpr int kDistortTool = 10;
+using tarnix::ui::kToolDistort;
 
 }  // namespace
 
@@ -33,8 +34,8 @@ std::vector<std::string> distort_corner_steps(CQB_VemoControlMatUI& canvas, std:
         *error = "distort-corner needs a corner 1 to 4 and a point";
         return {};
     }
-    canvas.workspace->SelectTool(kDistortTool);
-    auto* tool = dynamic_cast<CQB_VemoToolUI_Distort*>(canvas.GetToolById(kDistortTool));
+    canvas.workspace->SelectTool(kToolDistort);
+    auto* tool = dynamic_cast<CQB_VemoToolUI_Distort*>(canvas.GetToolById(kToolDistort));
     if (!tool || !tool->envelopeShown) {
         *error = "distort-corner: no envelope around the selection";
         return {};
@@ -53,7 +54,7 @@ std::vector<std::string> distort_corner_steps(CQB_VemoControlMatUI& canvas, std:
 }
 
 bool write_distort_envelope(CQB_VemoControlMatUI& canvas, const std::string& path) {
-    auto* tool = dynamic_cast<CQB_VemoToolUI_Distort*>(canvas.GetToolById(kDistortTool));
+    auto* tool = dynamic_cast<CQB_VemoToolUI_Distort*>(canvas.GetToolById(kToolDistort));
     std::ofstream out(path);
     out.imbue(std::locale::classic());
     if (!tool) {

@@ -11,13 +11,14 @@
 #include "document/page/page.h"
 #include "geometry/path/path_node.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tool_ids.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {
 
 namespace {
 
-constexpr int kNodeTool = 1;
+using tarnix::ui::kToolNode;
 // Pixels beyond which a point is off any canvas.
 constexpr double kMaxPixel = 1e6;
 
@@ -49,7 +50,7 @@ std::vector<std::string> node_drag_steps(CQB_VemoControlMatUI& canvas, std::istr
         *error = "node-drag takes four finite numbers X0 Y0 X1 Y1 (inches)";
         return {};
     }
-    canvas.workspace->SelectTool(kNodeTool);
+    canvas.workspace->SelectTool(kToolNode);
     const std::string from = pixel_of(canvas, v[0], v[1]);
     const std::string half = pixel_of(canvas, (v[0] + v[2]) / 2, (v[1] + v[3]) / 2);
     const std::string to = pixel_of(canvas, v[2], v[3]);

@@ -13,13 +13,14 @@
 #include "document/page/page.h"
 #include "geometry/path/path_list.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tool_ids.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {
 
 namespace {
 
-constexpr int kPenTool = 9;
+using tarnix::ui::kToolPen;
 // Pixels beyond which a point is off any canvas.
 constexpr double kMaxPixel = 1e6;
 
@@ -62,7 +63,7 @@ std::vector<std::string> pen_path_steps(CQB_VemoControlMatUI& canvas, std::istre
         *error = "pen-path takes 1 to 1000 points (inches)";
         return {};
     }
-    canvas.workspace->SelectTool(kPenTool);
+    canvas.workspace->SelectTool(kToolPen);
     std::vector<std::string> steps;
     for (const auto& [px, py] : points) {
         double cx = 0;

@@ -18,6 +18,7 @@
 #include "platform/gdi/gdi.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tool_classes.h"
+#include "ui/canvas/tool_ids.h"
 
 using namespace ::win;
 
@@ -30,9 +31,9 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kCropShade = RGB(0x50, 0x50, 0x50);
-constexpr int kSelectionTool = 0;
-constexpr int kDistortTool = 10;
-constexpr int kCropTool = 20;
+using tarnix::ui::kToolCrop;
+using tarnix::ui::kToolDistort;
+using tarnix::ui::kToolSelection;
 // A side of exactly zero still gets a frame this wide, in inches.
 constexpr double kThinSide = 0.05;
 constexpr int kIconSize = 32;
@@ -101,7 +102,7 @@ void CQB_VemoControlMatUI::DrawSelectionFrame(CQB_DrawContext& context) {
             return;
         }
     }
-    if (activeToolId == kDistortTool) {
+    if (activeToolId == kToolDistort) {
         DrawDistortFrame(context);
         return;
     }
@@ -134,7 +135,7 @@ void CQB_VemoControlMatUI::DrawSelectionFrame(CQB_DrawContext& context) {
     cairo_stroke(cr);
     cairo_restore(cr);
     DrawSelectionCenter(context);
-    if (activeToolId == kSelectionTool) {
+    if (activeToolId == kToolSelection) {
         draw_selection_handles(context, left, top, w, h);
     }
 }
@@ -218,7 +219,7 @@ void CQB_VemoControlMatUI::DrawSelectionCenter(CQB_DrawContext& context) {
 }
 
 void CQB_VemoControlMatUI::DrawDistortFrame(CQB_DrawContext& context) {
-    auto* tool = dynamic_cast<CQB_VemoToolUI_Distort*>(GetToolById(kDistortTool));
+    auto* tool = dynamic_cast<CQB_VemoToolUI_Distort*>(GetToolById(kToolDistort));
     if (!tool || !tool->envelopeShown || !context.cr || selected_object_count() == 0) {
         return;
     }
@@ -268,7 +269,7 @@ void CQB_VemoControlMatUI::DrawCropFrame(CQB_DrawContext& context,
     cairo_rectangle(cr, centre(left), centre(top), std::round(right - left),
                     std::round(bottom - top));
     cairo_stroke(cr);
-    const auto* crop = dynamic_cast<const CQB_VemoToolUI_Crop*>(GetToolById(kCropTool));
+    const auto* crop = dynamic_cast<const CQB_VemoToolUI_Crop*>(GetToolById(kToolCrop));
     const int side = crop ? crop->handleSize : 8;
     const int hovered = crop ? crop->hoverHandle : 0;
     const double mx = (left + right) / 2;

@@ -14,12 +14,13 @@
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "document/objects/object_render.h"
+#include "document/objects/object_root.h"
 #include "document/page/guide_lines.h"
 #include "document/page/page.h"
-#include "document/objects/object_root.h"
 #include "document/text/text_object.h"
 #include "platform/win/paint.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tool_ids.h"
 #include "ui/canvas/tool_ui.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -39,10 +40,10 @@ constexpr std::uint32_t kModeUnselected = 2;
 constexpr std::uint32_t kLeafWord = DRAW_STROKE | DRAW_FILL | DRAW_DIM_FILL;
 constexpr std::uint32_t kOutlineWord = DRAW_STROKE | DRAW_GREY_IF_NO_STROKE;
 constexpr std::uint32_t kGradientToolWord = 0x800000;
-constexpr int kGradientTool = 18;
-constexpr int kNodeTool = 1;
-constexpr int kCropTool = 20;
-constexpr int kDistortTool = 10;
+using tarnix::ui::kToolCrop;
+using tarnix::ui::kToolDistort;
+using tarnix::ui::kToolGradient;
+using tarnix::ui::kToolNode;
 constexpr std::uint32_t kPendingWord = DRAW_STROKE | DRAW_FILL | DRAW_CHILDREN | DRAW_DIM_FILL;
 constexpr std::uint32_t kPendingOutlineWord = DRAW_STROKE | DRAW_CHILDREN;
 constexpr std::uint32_t kBackdropWord = DRAW_STROKE | DRAW_FILL | DRAW_CHILDREN;
@@ -113,7 +114,7 @@ void CQB_VemoControlMatUI::RenderDocument(CQB_DrawContext& context, std::uint32_
     if (GetAppSettings().doc_show_reg_marks) {
         DrawRegistrationMarks(current_document(), context);
     }
-    if (document_tool_id() == kNodeTool && (mask & 0x100)) {
+    if (document_tool_id() == kToolNode && (mask & 0x100)) {
         page->selection.DrawSelected(context, DRAW_NODE_MARKS);
     }
     if (page->guides_flag) {
@@ -173,7 +174,7 @@ void CQB_VemoControlMatUI::RenderObjectTree(CQB_VemoObject* object, CQB_DrawCont
             return;
         }
         std::uint32_t word = GetAppSettings().outlines_only ? kOutlineWord : kLeafWord;
-        if (activeToolId == kGradientTool) {
+        if (activeToolId == kToolGradient) {
             word |= kGradientToolWord;
         }
         word |= mode & (DRAW_PATH_ONLY | DRAW_LUMINANCE);
@@ -462,16 +463,16 @@ void CQB_VemoControlMatUI::Refresh() {
     DrawRulers();
     RenderDocument(documentLayer, 255);
     CQB_DrawContext* source = &documentLayer;
-    if (activeToolId == kNodeTool) {
+    if (activeToolId == kToolNode) {
         draw_node_layer();
         source = &nodeLayer;
     }
     source->DrawOnto(nullptr, screenBuffer, nullptr);
     DrawSelectionFrame(screenBuffer);
-    if (activeToolId == kCropTool && drag.cropFrameShown) {
+    if (activeToolId == kToolCrop && drag.cropFrameShown) {
         DrawCropFrame(screenBuffer, tarnix::geometry::Box{drag.cropRect[0], drag.cropRect[1],
                                                           drag.cropRect[2], drag.cropRect[3]});
-    } else if (activeToolId == kDistortTool) {
+    } else if (activeToolId == kToolDistort) {
         DrawDistortFrame(screenBuffer);
     }
     DrawRulerMarkers(false);

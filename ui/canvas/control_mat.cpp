@@ -20,6 +20,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "ui/canvas/tool_classes.h"
+#include "ui/canvas/tool_ids.h"
 #include "ui/canvas/tool_ui.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -63,7 +64,7 @@ struct CursorEntry {
 constexpr int kArchTextCursor = 340;
 
 // The tool whose frame is its envelope.
-constexpr int kDistortToolId = 10;
+using tarnix::ui::kToolDistort;
 
 constexpr CursorEntry kCursorTable[36] = {
     {true, 32512, 0, 0},  {false, 106, 0, 0},   {false, 330, 0, 0},   {false, 331, 0, 0},
@@ -828,7 +829,7 @@ void CQB_VemoControlMatUI::SetTool(int tool_id, bool reset_stack) {
             page->snap_index.Build(page, false);
         }
     }
-    if (tool_id == kDistortToolId) {
+    if (tool_id == kToolDistort) {
         // The envelope starts around whatever is selected.
         auto* distort = dynamic_cast<CQB_VemoToolUI_Distort*>(activeTool);
         CQB_VemoPage* page = current_page();
@@ -844,7 +845,7 @@ void CQB_VemoControlMatUI::SetTool(int tool_id, bool reset_stack) {
     } else {
         documentLayer.DrawOnto(nullptr, screenBuffer, nullptr);
         // The distort tool's own frame comes with that tool; id 12 draws nothing more.
-        if (tool_id == kDistortToolId) {
+        if (tool_id == kToolDistort) {
             DrawDistortFrame(screenBuffer);
         } else if (tool_id != 12) {
             DrawSelectionFrame(screenBuffer);

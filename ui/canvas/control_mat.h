@@ -17,6 +17,7 @@
 #include "platform/win/win_defs.h"
 #include "ui/canvas/canvas_view.h"
 #include "ui/canvas/drag_state.h"
+#include "ui/canvas/tool_ids.h"
 
 class CQB_VemoDocument;
 class CQB_VemoObject;
@@ -52,7 +53,7 @@ public:
     // The canvas's window class, registered by the first canvas built (again after a failure).
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLVEMOPAGE";
     // Tool ids run from 0 to kLastToolId; 5 and 12 name no tool object.
-    static constexpr int kLastToolId = 30;
+    static constexpr int kLastToolId = tarnix::ui::kToolSpiral;
     // Modifier flags handed to the tools.
     static constexpr std::uint32_t kShiftFlag = 4;
     static constexpr std::uint32_t kControlFlag = 8;

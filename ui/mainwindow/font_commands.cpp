@@ -20,6 +20,7 @@
 #include "platform/gdi/font_resources.h"
 #include "platform/sys/text_case.h"
 #include "resources/common_strings.h"
+#include "ui/canvas/tool_ids.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/workspace_parts.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -33,7 +34,7 @@ constexpr unsigned kLoadFontFileCaption = 301;
 constexpr unsigned kFontLoadedString = 542;
 constexpr unsigned kFontSizeString = 765;
 // The selection tools, under which a size or font change takes the whole text.
-constexpr int kLastSelectionTool = 1;
+constexpr int kLastSelectionTool = tarnix::ui::kToolNode;
 
 // The program's own outline fonts stay out of the process's fonts.
 bool is_outline_font_file(const CQB_FilePath& path) {

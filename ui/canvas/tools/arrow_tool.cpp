@@ -20,6 +20,7 @@
 #include "document/text/text_object.h"
 #include "document/undo/undo_action_vemo.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tool_ids.h"
 #include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/selection_hits.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -55,10 +56,10 @@ constexpr int kHandleCursors[8] = {17, 15, 18, 16, 17, 15, 18, 16};
 constexpr int kRotateCursors[8] = {28, 29, 30, 31, 32, 33, 34, 35};
 
 // Tool ids of the text layouts.
-constexpr int kTextTool = 2;
-constexpr int kTextVertTool = 3;
-constexpr int kTextPathTool = 4;
-constexpr int kTextArchTool = 29;
+using tarnix::ui::kToolText;
+using tarnix::ui::kToolTextArch;
+using tarnix::ui::kToolTextOnPath;
+using tarnix::ui::kToolTextVertical;
 
 // The band's stroke and the hover highlight.
 constexpr std::uint32_t kHoverDrawMode = DRAW_STROKE | DRAW_CHILDREN | DRAW_GIVEN_STROKE |
@@ -589,10 +590,18 @@ bool CQB_VemoToolUI_Arrow::OnDoubleClick(int x, int y, std::uint32_t keys) {
     }
     int tool = -1;
     switch (text->layoutKind) {
-        case CQB_VemoObjectGroupText::kPlain: tool = kTextTool; break;
-        case CQB_VemoObjectGroupText::kVertical: tool = kTextVertTool; break;
-        case CQB_VemoObjectGroupText::kOnPath: tool = kTextPathTool; break;
-        case CQB_VemoObjectGroupText::kArch: tool = kTextArchTool; break;
+        case CQB_VemoObjectGroupText::kPlain:
+            tool = kToolText;
+            break;
+        case CQB_VemoObjectGroupText::kVertical:
+            tool = kToolTextVertical;
+            break;
+        case CQB_VemoObjectGroupText::kOnPath:
+            tool = kToolTextOnPath;
+            break;
+        case CQB_VemoObjectGroupText::kArch:
+            tool = kToolTextArch;
+            break;
         default: return false;
     }
     // The canvas adds the cursor's hot spot again; the new tool gets the click as it came.

@@ -24,6 +24,7 @@
 #include "geometry/path/sub_path.h"
 #include "operations/hit_test.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/tool_ids.h"
 #include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/pen_tool.h"
 #include "ui/canvas/tools/selection_hits.h"
@@ -34,7 +35,7 @@ using ::win::RECT;
 
 namespace {
 
-constexpr int kPenToolId = 9;
+using tarnix::ui::kToolPen;
 
 // Undo labels: "Move nodes", "Move segment", "Draw path" and the four conversions from
 // "Convert node to corner" on, in the order of the options section's buttons.
@@ -120,10 +121,10 @@ bool CQB_VemoToolUI_ArrowNode::temporary() const {
 }
 
 CQB_VemoObject* CQB_VemoToolUI_ArrowNode::pen_path_below() const {
-    if (!temporary() || canvas->toolStack.front() != kPenToolId) {
+    if (!temporary() || canvas->toolStack.front() != kToolPen) {
         return nullptr;
     }
-    auto* pen = dynamic_cast<CQB_VemoToolUI_Draw*>(canvas->GetToolById(kPenToolId));
+    auto* pen = dynamic_cast<CQB_VemoToolUI_Draw*>(canvas->GetToolById(kToolPen));
     if (!pen) {
         return nullptr;
     }

@@ -30,6 +30,7 @@
 #include "operations/hit_test.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_state.h"
+#include "ui/canvas/tool_ids.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
@@ -39,11 +40,11 @@ constexpr unsigned kDeleteTextString = 746;
 constexpr unsigned kTextOnPathString = 929;
 constexpr unsigned kPathErrorCaption = 920;
 constexpr unsigned kPathErrorText = 921;
-constexpr int kArrowTool = 0;
-constexpr int kStraightTool = 2;
-constexpr int kVerticalTool = 3;
-constexpr int kPathTool = 4;
-constexpr int kArchTool = 29;
+using tarnix::ui::kToolSelection;
+using tarnix::ui::kToolText;
+using tarnix::ui::kToolTextArch;
+using tarnix::ui::kToolTextOnPath;
+using tarnix::ui::kToolTextVertical;
 constexpr std::int32_t kDragGlyphs = 12;
 constexpr std::int32_t kTextIdle = 1;
 constexpr int kIBeamCursor = 19;
@@ -98,13 +99,13 @@ CQB_VemoObject* linked_text(CQB_VemoObject* object) {
 int CQB_VemoToolUI_Text::ToolForLayout(int layout) {
     switch (layout) {
         case CQB_VemoObjectGroupText::kVertical:
-            return kVerticalTool;
+            return kToolTextVertical;
         case CQB_VemoObjectGroupText::kOnPath:
-            return kPathTool;
+            return kToolTextOnPath;
         case CQB_VemoObjectGroupText::kArch:
-            return kArchTool;
+            return kToolTextArch;
         default:
-            return kStraightTool;
+            return kToolText;
     }
 }
 
@@ -346,7 +347,7 @@ bool CQB_VemoToolUI_Text::OnMouseMove(int px, int py, std::uint32_t) {
             int tool;
             int cursor;
         } kOwnCursors[] = {
-            {kStraightTool, 21}, {kVerticalTool, 22}, {kPathTool, 23}, {kArchTool, 24}};
+            {kToolText, 21}, {kToolTextVertical, 22}, {kToolTextOnPath, 23}, {kToolTextArch, 24}};
         for (const auto& own : kOwnCursors) {
             if (own.tool == canvas->activeToolId) {
                 canvas->SetCursorKind(own.cursor, false);
@@ -424,12 +425,12 @@ bool CQB_VemoToolUI_Text::OnChar(const ::win::MSG& message) {
 }
 
 bool CQB_VemoToolUI_Text::OnEnterKey() {
-    canvas->workspace->AddGlyph(kEnterCharacter, kStraightTool);
+    canvas->workspace->AddGlyph(kEnterCharacter, kToolText);
     return true;
 }
 
 bool CQB_VemoToolUI_Text::OnEscapeKey() {
-    canvas->workspace->SelectTool(kArrowTool);
+    canvas->workspace->SelectTool(kToolSelection);
     return true;
 }
 
@@ -629,8 +630,8 @@ bool CQB_VemoToolUI_TextPath::OnDoubleClick(int px, int py, std::uint32_t) {
 namespace tarnix::ui {
 
 bool is_text_tool_id(int tool_id) {
-    return tool_id == kStraightTool || tool_id == kVerticalTool || tool_id == kPathTool ||
-           tool_id == kArchTool;
+    return tool_id == kToolText || tool_id == kToolTextVertical || tool_id == kToolTextOnPath ||
+           tool_id == kToolTextArch;
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/tool_ids.h"
 #include "ui/controls/drop_down_placement.h"
 #include "ui/panels/tooloptions/option_rules.h"
 
@@ -53,8 +54,8 @@ constexpr unsigned kRemoveFavoriteIcon = 309;
 constexpr unsigned kBoldIcon = 224;
 constexpr unsigned kItalicIcon = 225;
 
-constexpr int kSelectionTool = 0;
-constexpr int kNodeTool = 1;
+using tarnix::ui::kToolNode;
+using tarnix::ui::kToolSelection;
 constexpr double kBoxLimit = 99999;
 constexpr int kDecimals = 2;
 
@@ -130,8 +131,8 @@ bool Section::all_textual() const {
 
 bool Section::edits_whole_text(bool with_node_tool) const {
     CQB_VemoDocument* d = document();
-    const int kind = d ? d->tool_data.tool_kind : kSelectionTool;
-    return kind == kSelectionTool || (with_node_tool && kind == kNodeTool);
+    const int kind = d ? d->tool_data.tool_kind : kToolSelection;
+    return kind == kToolSelection || (with_node_tool && kind == kToolNode);
 }
 
 bool Section::record(unsigned name_id, bool redraw,
