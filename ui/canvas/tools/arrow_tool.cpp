@@ -20,9 +20,9 @@
 #include "document/text/text_object.h"
 #include "document/undo/undo_action_vemo.h"
 #include "ui/canvas/control_mat.h"
-#include "ui/canvas/tool_ids.h"
 #include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/selection_hits.h"
+#include "ui/canvas/tools/text_tools.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using tarnix::geometry::Box;
@@ -54,12 +54,6 @@ constexpr int kCursorObject = 14;
 constexpr int kCursorArrow = 1;
 constexpr int kHandleCursors[8] = {17, 15, 18, 16, 17, 15, 18, 16};
 constexpr int kRotateCursors[8] = {28, 29, 30, 31, 32, 33, 34, 35};
-
-// Tool ids of the text layouts.
-using tarnix::ui::kToolText;
-using tarnix::ui::kToolTextArch;
-using tarnix::ui::kToolTextOnPath;
-using tarnix::ui::kToolTextVertical;
 
 // The band's stroke and the hover highlight.
 constexpr std::uint32_t kHoverDrawMode = DRAW_STROKE | DRAW_CHILDREN | DRAW_GIVEN_STROKE |
@@ -588,22 +582,11 @@ bool CQB_VemoToolUI_Arrow::OnDoubleClick(int x, int y, std::uint32_t keys) {
     if (!text) {
         return false;
     }
-    int tool = -1;
-    switch (text->layoutKind) {
-        case CQB_VemoObjectGroupText::kPlain:
-            tool = kToolText;
-            break;
-        case CQB_VemoObjectGroupText::kVertical:
-            tool = kToolTextVertical;
-            break;
-        case CQB_VemoObjectGroupText::kOnPath:
-            tool = kToolTextOnPath;
-            break;
-        case CQB_VemoObjectGroupText::kArch:
-            tool = kToolTextArch;
-            break;
-        default: return false;
+    if (text->layoutKind < CQB_VemoObjectGroupText::kPlain ||
+        text->layoutKind > CQB_VemoObjectGroupText::kArch) {
+        return false;
     }
+    const int tool = CQB_VemoToolUI_Text::ToolForLayout(text->layoutKind);
     // The canvas adds the cursor's hot spot again; the new tool gets the click as it came.
     const ::win::POINT offset = canvas->cursorOffset;
     canvas->workspace->SelectTool(tool);
