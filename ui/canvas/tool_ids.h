@@ -1,5 +1,5 @@
-// The canvas's tool ids. The tool palette, the tool options sections, the commands and the
-// scripts name tools by them; 5 and 12 name no tool.
+// The canvas's tool ids: the numbers a tool is chosen by (the tool palette, the tool options,
+// the commands and the scripts); 5 and 12 name no tool.
 #pragma once
 
 namespace tarnix::ui {

@@ -15,7 +15,7 @@ namespace tarnix::ui {
 inline constexpr int kSysInfoCaption = 356;
 inline constexpr int kSysInfoCreated = 357;
 inline constexpr int kSysInfoFailed = 358;
-inline constexpr int kErrorCaption = tarnix::resources::kErrorCaption;
+using tarnix::resources::kErrorCaption;
 
 // UI thread: reads what only the UI thread may read, builds the report on a worker while the
 // please-wait window owned by `owner` runs, then writes it to `path`. False when it could not
