@@ -3,7 +3,7 @@
 #   ./tarnix.sh run [args]   install, build and start the program
 #   ./tarnix.sh test         install, build with sanitizers and run the whole test suite
 #   ./tarnix.sh build        build the program only
-#   ./tarnix.sh tsan [ARGS]  build the threaded tests with ThreadSanitizer and run them
+#   ./tarnix.sh tsan [ARGS]  build the threaded tests with ThreadSanitizer and run them (gtest ARGS)
 #   ./tarnix.sh bench NAME   build and run one benchmark (bench/NAME.cpp)
 #   ./tarnix.sh fuzz NAME    build fuzz target NAME with clang's libFuzzer and run it
 set -euo pipefail
@@ -36,6 +36,26 @@ install_deps() {
     fi
 }
 
+# Phase times of a command: each phase's wall time and the user + system CPU time of all it ran
+# (as /usr/bin/time counts them), printed as a table when the command ends, even on a failure.
+phase_log=
+phase() {
+    if [ -z "$phase_log" ]; then
+        phase_log=$(mktemp)
+        trap print_phases EXIT
+    fi
+    times > "$phase_log.times"
+    printf '%s %s %s\n' "$1" "$EPOCHREALTIME" "$(awk '{ for (i = 1; i <= NF; i++) { split($i, t, "m"); cpu += t[1] * 60 + t[2] } } END { printf "%.2f", cpu }' "$phase_log.times")" >> "$phase_log"
+}
+print_phases() {
+    phase end
+    awk 'NR > 1 { printf "%-10s %10.1f %10.1f\n", name, $2 - wall, $3 - cpu; total_wall += $2 - wall; total_cpu += $3 - cpu }
+         { name = $1; wall = $2; cpu = $3 }
+         BEGIN { printf "%-10s %10s %10s\n", "phase", "wall s", "CPU s" }
+         END { printf "%-10s %10.1f %10.1f\n", "total", total_wall, total_cpu }' "$phase_log"
+    rm -f "$phase_log" "$phase_log.times"
+}
+
 configure_and_build() {
     local dir=$1
     shift
@@ -56,8 +76,14 @@ case "$cmd" in
         configure_and_build "$ROOT/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNIX_TESTS=OFF -DTARNIX_BENCH=OFF
         ;;
     test)
+        phase install
         install_deps
-        configure_and_build "$ROOT/build/ci" -DCMAKE_BUILD_TYPE=Debug -DTARNIX_SANITIZE=ON -DTARNIX_BENCH=OFF
+        phase configure
+        cmake -S "$ROOT" -B "$ROOT/build/ci" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNIX_SANITIZE=ON \
+            -DTARNIX_BENCH=OFF >/dev/null
+        phase build
+        cmake --build "$ROOT/build/ci" -j "$JOBS"
+        phase tests
         export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
         export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
         export LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0
@@ -75,9 +101,9 @@ case "$cmd" in
         cmake --build "$ROOT/build/tsan" -j "$JOBS" --target ui_tests
         export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/tsan.supp
         if [ $# -eq 0 ]; then
-            set -- -R '^ProgressDialogTest\.'
+            set -- --gtest_filter='ProgressDialogTest.*'
         fi
-        ctest --test-dir "$ROOT/build/tsan" --output-on-failure -j "$JOBS" --timeout 600 "$@"
+        cd "$ROOT" && "$ROOT/build/tsan/tests/ui_tests" "$@"
         ;;
     bench)
         install_deps

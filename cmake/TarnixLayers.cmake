@@ -18,6 +18,12 @@ set(TARNIX_LAYER_RANK_browsers 10)
 set(TARNIX_LAYER_RANK_ui 11)
 set(TARNIX_LAYER_RANK_app 12)
 
+set(TARNIX_LIBRARY_PCH)
+foreach(header algorithm array cmath cstddef cstdint cstdio cstdlib cstring cwchar functional map
+        memory mutex optional string string_view utility vector)
+    list(APPEND TARNIX_LIBRARY_PCH $<$<COMPILE_LANGUAGE:CXX>:<${header}$<ANGLE-R>>)
+endforeach()
+
 # tarnix_library(<name> LAYER <layer> [SOURCES_DIR <dir>] [RECURSE] [DEPS <targets...>]
 #                [EXTERNAL <libs...>])
 # Sources are every .cpp under SOURCES_DIR (default: this folder).
@@ -39,6 +45,11 @@ function(tarnix_library name)
     endif()
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    # The standard headers most sources include, parsed once per library.
+    list(LENGTH srcs count)
+    if(count GREATER 3)
+        target_precompile_headers(${name} PRIVATE ${TARNIX_LIBRARY_PCH})
+    endif()
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_EXTERNAL})
     set_property(TARGET ${name} PROPERTY TARNIX_LAYER ${ARG_LAYER})
     set_property(TARGET ${name} PROPERTY TARNIX_DEPS ${ARG_DEPS})

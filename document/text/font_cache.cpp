@@ -393,6 +393,7 @@ void CQB_VemoFontCache::AddFontFiles(const CQB_FilePathList& paths, FontList& li
         if (font->CreateFromFile(paths[i])) {
             // So that its sample can be drawn by name like an installed font.
             if (win::AddFontResourceExW(paths[i].Text().c_str(), win::FR_PRIVATE, nullptr)) {
+                privateFontFiles_.push_back(paths[i].Text());
                 name_family(*font);
             }
             font->listOrigin = static_cast<int32_t>(origin);
@@ -420,4 +421,8 @@ void CQB_VemoFontCache::Destroy() {
     recentFonts.clear();
     documentFonts.clear();
     fontUsage.Clear();
+    for (const std::wstring& file : privateFontFiles_) {
+        win::RemoveFontResourceExW(file.c_str(), win::FR_PRIVATE, nullptr);
+    }
+    privateFontFiles_.clear();
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "document/text/font_usage_list.h"
@@ -65,6 +66,10 @@ public:
     FontList documentFonts;
     CQB_VemoFontUsageList fontUsage;
     int32_t recentLimit = 20;
+
+private:
+    // The font files these lists added to the process's fonts; they leave with the lists.
+    std::vector<std::wstring> privateFontFiles_;
 };
 
 // The font lists that project readers look fonts up in; set by the main window.

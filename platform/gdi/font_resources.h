@@ -9,5 +9,7 @@ namespace win {
 inline constexpr DWORD FR_PRIVATE = 0x10;
 // Only private fonts (FR_PRIVATE); answers the number of fonts added (1), or 0.
 int AddFontResourceExW(LPCWSTR name, DWORD flags, void* reserved);
+// Undoes one AddFontResourceExW of the file; its face leaves the font set with the last one.
+BOOL RemoveFontResourceExW(LPCWSTR name, DWORD flags, void* reserved);
 
 }  // namespace win

@@ -60,9 +60,10 @@ struct ResolvedFaces {
     std::map<std::string, std::string> cache;
 };
 
-// Forgotten whenever the set of fonts changes.
+// Forgotten whenever the set of fonts changes. Never destroyed: font lists that are themselves
+// static change the font set while the program exits.
 ResolvedFaces& resolved_faces() {
-    static ResolvedFaces faces;
+    static ResolvedFaces& faces = *new ResolvedFaces;
     return faces;
 }
 
@@ -454,14 +455,22 @@ int GetTextFaceW(HDC hdc, int count, LPWSTR name) {
     return copied;
 }
 
-int AddFontResourceExW(LPCWSTR name, DWORD flags, void* reserved) {
-    if (!name || reserved || !(flags & FR_PRIVATE)) {
-        return 0;
-    }
-    const std::string path = to_utf8(name, int(std::wcslen(name)));
-    if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()))) {
-        return 0;
-    }
+namespace {
+
+// Private font files and how often each was added. fontconfig drops application fonts only all
+// at once, so removing one adds the others back.
+struct PrivateFonts {
+    std::mutex mutex;
+    std::map<std::string, int> counts;
+};
+
+// Never destroyed, as resolved_faces().
+PrivateFonts& private_fonts() {
+    static PrivateFonts& fonts = *new PrivateFonts;
+    return fonts;
+}
+
+void font_set_changed() {
     {
         std::lock_guard lock(resolved_faces().mutex);
         resolved_faces().cache.clear();
@@ -471,6 +480,51 @@ int AddFontResourceExW(LPCWSTR name, DWORD flags, void* reserved) {
     if (PANGO_IS_FC_FONT_MAP(map)) {
         pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
     }
+}
+
+}  // namespace
+
+int AddFontResourceExW(LPCWSTR name, DWORD flags, void* reserved) {
+    if (!name || reserved || !(flags & FR_PRIVATE)) {
+        return 0;
+    }
+    const std::string path = to_utf8(name, int(std::wcslen(name)));
+    {
+        std::lock_guard lock(private_fonts().mutex);
+        int& count = private_fonts().counts[path];
+        if (count == 0 &&
+            !FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()))) {
+            private_fonts().counts.erase(path);
+            return 0;
+        }
+        ++count;
+    }
+    font_set_changed();
+    return 1;
+}
+
+BOOL RemoveFontResourceExW(LPCWSTR name, DWORD flags, void* reserved) {
+    if (!name || reserved || !(flags & FR_PRIVATE)) {
+        return 0;
+    }
+    const std::string path = to_utf8(name, int(std::wcslen(name)));
+    {
+        std::lock_guard lock(private_fonts().mutex);
+        auto& counts = private_fonts().counts;
+        auto it = counts.find(path);
+        if (it == counts.end()) {
+            return 0;
+        }
+        if (--it->second > 0) {
+            return 1;
+        }
+        counts.erase(it);
+        FcConfigAppFontClear(nullptr);
+        for (const auto& [kept, count] : counts) {
+            FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(kept.c_str()));
+        }
+    }
+    font_set_changed();
     return 1;
 }
 

@@ -33,4 +33,20 @@ std::string set_decimal_comma_locale(const TempFolder& scratch) {
     return {};
 }
 
+SavedLocale::SavedLocale() : locale_(std::setlocale(LC_ALL, nullptr)) {
+    if (const char* locpath = std::getenv("LOCPATH")) {
+        locpath_ = locpath;
+    }
+}
+
+SavedLocale::~SavedLocale() {
+    TARNIX_IGNORE_LIBC_LOCALE_ALLOCATIONS;
+    if (locpath_) {
+        ::setenv("LOCPATH", locpath_->c_str(), 1);
+    } else {
+        ::unsetenv("LOCPATH");
+    }
+    std::setlocale(LC_ALL, locale_.c_str());
+}
+
 }  // namespace tarnix::test

@@ -1,6 +1,7 @@
 // Test entry point: pins the environment every test program runs in, then runs the tests.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #ifndef TARNIX_SOURCE_DIR
@@ -18,6 +19,28 @@ extern "C" const char* __lsan_default_options() {
     return "suppressions=" TARNIX_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0";
 }
 
+namespace {
+
+// Under ctest a program runs one shard of its cases; naming them up front says which cases an
+// abort in the middle of the shard left unrun.
+class ShardCaseLister : public testing::EmptyTestEventListener {
+    void OnTestProgramStart(const testing::UnitTest& unit) override {
+        std::printf("This shard runs %d cases:\n", unit.test_to_run_count());
+        for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+            const testing::TestSuite* suite = unit.GetTestSuite(i);
+            for (int j = 0; j < suite->total_test_count(); ++j) {
+                const testing::TestInfo* info = suite->GetTestInfo(j);
+                if (info->should_run()) {
+                    std::printf("  %s.%s\n", suite->name(), info->name());
+                }
+            }
+        }
+        std::fflush(stdout);
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // Fonts are pinned so text metrics do not depend on the machine.
     setenv("FONTCONFIG_FILE", TARNIX_SOURCE_DIR "/tests/data/fonts/fonts.conf", 1);
@@ -26,5 +49,8 @@ int main(int argc, char** argv) {
     // which the leak checker reports.
     setenv("NO_AT_BRIDGE", "1", 1);
     testing::InitGoogleTest(&argc, argv);
+    if (std::getenv("GTEST_TOTAL_SHARDS") != nullptr) {
+        testing::UnitTest::GetInstance()->listeners().Append(new ShardCaseLister);
+    }
     return RUN_ALL_TESTS();
 }
