@@ -203,7 +203,7 @@ int CQB_PdfDocumentWriter::write_shading(const CQB_PdfStopList& list, int type) 
     try {
         PdfVecObjects& objects = library_->document.GetObjects();
         // n + 1 pieces: constant first colour, one per pair of neighbours, constant last colour.
-        const auto piece = [&](const CQB_PdfGradientStop& from, const CQB_PdfGradientStop& to) {
+        const auto piece = [&](const CQB_PdfExportStop& from, const CQB_PdfExportStop& to) {
             PdfObject* f = objects.CreateObject(PdfVariant(PdfDictionary()));
             PdfDictionary& d = f->GetDictionary();
             d.AddKey("C0", numbers({from.red, from.green, from.blue}));
@@ -223,7 +223,7 @@ int CQB_PdfDocumentWriter::write_shading(const CQB_PdfStopList& list, int type) 
         PdfArray bounds;
         PdfArray encode;
         double previous = 0;
-        for (const CQB_PdfGradientStop& stop : stops) {
+        for (const CQB_PdfExportStop& stop : stops) {
             // Bounds must not decrease and stay inside the domain.
             double offset = std::isfinite(stop.offset) ? std::clamp<double>(stop.offset, 0, 1) : 0;
             offset = std::max(offset, previous);

@@ -22,13 +22,14 @@ struct CQB_PdfSeparationColor {
     double c = 0, m = 0, y = 0, k = 0;
 };
 
-struct CQB_PdfGradientStop {
+// A colour stop of a written gradient (the importer reads stops into CQB_PdfGradientStop).
+struct CQB_PdfExportStop {
     float offset = 0;  // 0..1
     double red = 0, green = 0, blue = 0;
 };
 
 struct CQB_PdfStopList {
-    std::vector<CQB_PdfGradientStop> stops;
+    std::vector<CQB_PdfExportStop> stops;
     std::uint8_t anti_alias = 0;
 };
 

@@ -52,7 +52,7 @@ bool is_jpeg(const CQB_FilePath& path) {
     return ext == L"jpg" || ext == L"jpeg";
 }
 
-CQB_PdfGradientStop stop_of(float offset, const CQB_Color& colour) {
+CQB_PdfExportStop stop_of(float offset, const CQB_Color& colour) {
     return {offset, colour.red, colour.green, colour.blue};
 }
 

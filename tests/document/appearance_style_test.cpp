@@ -7,17 +7,14 @@
 #include "document/fills/pen.h"
 #include "document/objects/appearance_style.h"
 #include "document/objects/object.h"
+#include "tests/document/document_helpers.h"
 
 namespace {
 
-CQB_Color rgb(double r, double g, double b) {
-    CQB_Color c;
-    c.SetRgb(r, g, b);
-    return c;
-}
+using document_test::rgb;
 
-std::unique_ptr<CQB_VemoObject> shape(double x1 = 0, double y1 = 0, double x2 = 10,
-                                      double y2 = 10) {
+std::unique_ptr<CQB_VemoObject> appearance_style_shape(double x1 = 0, double y1 = 0, double x2 = 10,
+                                                       double y2 = 10) {
     auto s = std::make_unique<CQB_VemoObject>();
     s->kind = kKindShape;
     s->path_list.AddRectangle(x1, y1, x2, y2);
@@ -30,7 +27,7 @@ TEST(AppearanceStyle, ResetAppliesABlackOneUnitOutline) {
     style.fill_color = rgb(1, 0, 0);
     style.stroke_width = 5;
     style.Reset();
-    auto s = shape();
+    auto s = appearance_style_shape();
     s->fill_color = rgb(0, 1, 0);
     s->fill_type = kFillNone;
     s->fill_alpha = 0.5;
@@ -72,13 +69,13 @@ TEST(AppearanceStyle, ResetKeepsTheGradientWithTwoDefaultStops) {
 TEST(AppearanceStyle, GradientFillsStoreAndPlace) {
     CQB_VemoAppearanceStyle style;
     style.gradient->SetStop(0.5f, rgb(1, 0, 0), 1.0f);
-    auto without = shape();
+    auto without = appearance_style_shape();
     without->fill_type = kFillGradient;
     style.StoreFillFrom(*without);
     EXPECT_EQ(style.fill_type, 3);
     EXPECT_EQ(style.gradient->stops.size(), 3u) << "the record's gradient is kept";
 
-    auto target = shape(96, 0, 288, 96);
+    auto target = appearance_style_shape(96, 0, 288, 96);
     style.ApplyFillTo(*target);
     ASSERT_NE(target->gradient, nullptr);
     EXPECT_DOUBLE_EQ(target->gradient->base_start.x, 96);
@@ -93,7 +90,7 @@ TEST(AppearanceStyle, PenIsCopiedAndCleared) {
     pen.name.Set(L"Fine");
     style.SetPen(&pen);
     style.stroke_type = 2;
-    auto s = shape();
+    auto s = appearance_style_shape();
     style.ApplyStrokeTo(*s);
     ASSERT_NE(s->pen, nullptr);
     EXPECT_NE(s->pen.get(), style.pen.get());
@@ -104,7 +101,7 @@ TEST(AppearanceStyle, PenIsCopiedAndCleared) {
 
 TEST(AppearanceStyle, ApplyingValuesTheObjectHasChangesNothing) {
     CQB_VemoAppearanceStyle style;
-    auto s = shape();
+    auto s = appearance_style_shape();
     style.ApplyFillTo(*s);
     style.ApplyStrokeTo(*s);
     g_change_counter = 0;
@@ -121,14 +118,14 @@ TEST(AppearanceStyle, StoreAndApplyAppearanceByFlags) {
     };
     for (const Case c : {Case{1, true, false}, Case{2, false, true}, Case{3, true, true}}) {
         CQB_VemoAppearanceStyle style;
-        auto s = shape();
+        auto s = appearance_style_shape();
         s->fill_color = rgb(1, 0, 0);
         s->stroke_width = 4;
         s->StoreAppearance(style, c.flags);
         EXPECT_EQ(style.fill_color.IsEqual(rgb(1, 0, 0)), c.fill) << c.flags;
         EXPECT_EQ(style.stroke_width == 4.0, c.stroke) << c.flags;
 
-        auto t = shape();
+        auto t = appearance_style_shape();
         t->fill_color = rgb(0, 0, 1);
         t->stroke_width = 2;
         t->gradient = std::make_unique<CQB_VemoGradient>(false);

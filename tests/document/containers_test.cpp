@@ -12,8 +12,8 @@
 
 namespace {
 
-CQB_VemoObject* add_square(CQB_VemoObject& holder, double x1, double y1, double x2, double y2,
-                           std::uint32_t kind = kKindShape) {
+CQB_VemoObject* containers_add_square(CQB_VemoObject& holder, double x1, double y1, double x2,
+                                      double y2, std::uint32_t kind = kKindShape) {
     auto shape = std::make_unique<CQB_VemoObject>();
     shape->kind = kind;
     shape->path_list.AddRectangle(x1, y1, x2, y2);
@@ -30,17 +30,17 @@ CQB_Color grey_rgb() {
 
 TEST(Containers, FillColourConsensusComparesModels) {
     CQB_VemoObjectGroup same;
-    add_square(same, 0, 0, 10, 10)->fill_color = grey_rgb();
-    add_square(same, 0, 0, 10, 10)->fill_color = grey_rgb();
+    containers_add_square(same, 0, 0, 10, 10)->fill_color = grey_rgb();
+    containers_add_square(same, 0, 0, 10, 10)->fill_color = grey_rgb();
     CQB_Color out;
     EXPECT_EQ(same.GetFillColor(&out), 0);
     EXPECT_TRUE(out.IsEqual(grey_rgb()));
 
     CQB_VemoObjectGroup mixed;
-    add_square(mixed, 0, 0, 10, 10)->fill_color = grey_rgb();
+    containers_add_square(mixed, 0, 0, 10, 10)->fill_color = grey_rgb();
     CQB_Color cmyk;
     cmyk.SetCmyk(0, 0, 0, 0.5);
-    add_square(mixed, 0, 0, 10, 10)->fill_color = cmyk;
+    containers_add_square(mixed, 0, 0, 10, 10)->fill_color = cmyk;
     EXPECT_EQ(mixed.GetFillColor(&out), 2);
     EXPECT_TRUE(out.IsEqual(grey_rgb())) << "the first child's value stays";
 }
@@ -62,8 +62,8 @@ TEST(Containers, EmptyGroupAnswersOneAndItsOwnFillAlpha) {
 
 TEST(Containers, GradientAndPenConsensus) {
     CQB_VemoObjectGroup group;
-    add_square(group, 0, 0, 10, 10);
-    add_square(group, 0, 0, 10, 10);
+    containers_add_square(group, 0, 0, 10, 10);
+    containers_add_square(group, 0, 0, 10, 10);
     CQB_VemoGradient* gradient = nullptr;
     EXPECT_EQ(group.GetGradient(&gradient), 2) << "no gradients at all is mixed";
     CQB_VemoPen* pen = nullptr;
@@ -78,8 +78,8 @@ TEST(Containers, GradientAndPenConsensus) {
 
 TEST(Containers, SettersReachChildrenAndSomeStayOnTheContainer) {
     CQB_VemoObjectGroup group;
-    CQB_VemoObject* a = add_square(group, 0, 0, 10, 10);
-    CQB_VemoObject* b = add_square(group, 0, 0, 10, 10);
+    CQB_VemoObject* a = containers_add_square(group, 0, 0, 10, 10);
+    CQB_VemoObject* b = containers_add_square(group, 0, 0, 10, 10);
     EXPECT_TRUE(group.SetFillAlpha(0.5));
     group.SetWeld(true);
     group.SetTool(3);
@@ -111,9 +111,9 @@ TEST(Containers, SettersReachChildrenAndSomeStayOnTheContainer) {
 TEST(Containers, PrintAndCutBoundsAreTheUnionOfTheCutParts) {
     CQB_VemoObjectGroup group;
     group.SetPrintCutGroup(true);
-    add_square(group, 0, 0, 192, 192, kKindImage)->cutdraw_type = kPrintCutPrint;
-    add_square(group, 96, 96, 192, 288);
-    add_square(group, 288, 96, 384, 192);
+    containers_add_square(group, 0, 0, 192, 192, kKindImage)->cutdraw_type = kPrintCutPrint;
+    containers_add_square(group, 96, 96, 192, 288);
+    containers_add_square(group, 288, 96, 384, 192);
     double x = 0, y = 0, w = 0, h = 0;
     group.GetPosition(&x, &y);
     group.GetSize(&w, &h);
@@ -166,7 +166,7 @@ TEST(Containers, SetSizeWithASideOfZeroKeepsThatSide) {
     };
     for (const Case& c : cases) {
         CQB_VemoObjectGroup group;
-        add_square(group, 96, 96, 192, 192);
+        containers_add_square(group, 96, 96, 192, 192);
         group.keep_aspect_ratio = c.keep_aspect;
         group.SetSize(c.w, c.h);
         const tarnix::geometry::Box& box = group.GetBounds();
@@ -182,7 +182,7 @@ TEST(Containers, SetSizeWithASideOfZeroKeepsThatSide) {
 
 TEST(Containers, GroupAlphaOfNaNStoresZero) {
     CQB_VemoObjectGroup group;
-    CQB_VemoObject* a = add_square(group, 96, 96, 192, 192);
+    CQB_VemoObject* a = containers_add_square(group, 96, 96, 192, 192);
     EXPECT_FALSE(group.SetFillAlpha(NAN));
     EXPECT_EQ(group.fill_alpha, 0.0);
     EXPECT_EQ(a->fill_alpha, 0.0);
@@ -192,7 +192,7 @@ TEST(Containers, GroupAlphaOfNaNStoresZero) {
 
 TEST(Containers, SetPositionMovesTheChildren) {
     CQB_VemoObjectGroup group;
-    CQB_VemoObject* a = add_square(group, 96, 96, 192, 192);
+    CQB_VemoObject* a = containers_add_square(group, 96, 96, 192, 192);
     group.SetPosition(2, 3);
     EXPECT_DOUBLE_EQ(a->GetBounds().x1, 192);
     EXPECT_DOUBLE_EQ(a->GetBounds().y1, 288);
@@ -201,9 +201,9 @@ TEST(Containers, SetPositionMovesTheChildren) {
 
 TEST(Containers, ConvertGroupToLayerAndBack) {
     CQB_VemoObjectGroup group;
-    CQB_VemoObject* a = add_square(group, 0, 0, 1, 1);
-    CQB_VemoObject* b = add_square(group, 0, 0, 2, 2);
-    CQB_VemoObject* c = add_square(group, 0, 0, 3, 3);
+    CQB_VemoObject* a = containers_add_square(group, 0, 0, 1, 1);
+    CQB_VemoObject* b = containers_add_square(group, 0, 0, 2, 2);
+    CQB_VemoObject* c = containers_add_square(group, 0, 0, 3, 3);
     std::unique_ptr<CQB_VemoObjectGroupFolder> layer = group.ConvertToLayer();
     EXPECT_TRUE(group.children.empty());
     ASSERT_EQ(layer->children.size(), 3u);
@@ -219,10 +219,10 @@ TEST(Containers, ConvertGroupToLayerAndBack) {
 
 TEST(Containers, FlattenLayer) {
     CQB_VemoObjectGroupFolder layer;
-    CQB_VemoObject* a = add_square(layer, 0, 0, 1, 1);
+    CQB_VemoObject* a = containers_add_square(layer, 0, 0, 1, 1);
     auto sub = std::make_unique<CQB_VemoObjectGroupFolder>();
-    CQB_VemoObject* b = add_square(*sub, 0, 0, 2, 2);
-    CQB_VemoObject* c = add_square(*sub, 0, 0, 3, 3);
+    CQB_VemoObject* b = containers_add_square(*sub, 0, 0, 2, 2);
+    CQB_VemoObject* c = containers_add_square(*sub, 0, 0, 3, 3);
     layer.AdoptChild(std::move(sub));
     layer.Flatten();
     ASSERT_EQ(layer.children.size(), 3u);
@@ -235,8 +235,8 @@ TEST(Containers, RemovedChildOfAMovedGroupKeepsItsPlace) {
     CQB_VemoObjectRoot root;
     auto group = std::make_unique<CQB_VemoObjectGroup>();
     CQB_VemoObjectGroup* raw = group.get();
-    CQB_VemoObject* a = add_square(*group, 0, 0, 10, 10);
-    add_square(*group, 20, 0, 30, 10);
+    CQB_VemoObject* a = containers_add_square(*group, 0, 0, 10, 10);
+    containers_add_square(*group, 20, 0, 30, 10);
     root.AdoptChild(std::move(group));
     CQB_Matrix3x3 shift;
     shift.Translate(50, 0);
@@ -254,12 +254,12 @@ TEST(Containers, CountLeafObjectsCountsThroughLayers) {
     CQB_VemoObjectRoot root;
     auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
     auto group = std::make_unique<CQB_VemoObjectGroup>();
-    add_square(*group, 0, 0, 1, 1);
-    add_square(*group, 0, 0, 1, 1);
+    containers_add_square(*group, 0, 0, 1, 1);
+    containers_add_square(*group, 0, 0, 1, 1);
     layer->AdoptChild(std::move(group));
-    add_square(*layer, 0, 0, 1, 1);
+    containers_add_square(*layer, 0, 0, 1, 1);
     root.AdoptChild(std::move(layer));
-    CQB_VemoObject* top = add_square(root, 0, 0, 1, 1);
+    CQB_VemoObject* top = containers_add_square(root, 0, 0, 1, 1);
     CQB_VemoObject* last = nullptr;
     EXPECT_EQ(root.CountLeafObjects(&last), 3);
     EXPECT_EQ(last, top);
@@ -268,8 +268,8 @@ TEST(Containers, CountLeafObjectsCountsThroughLayers) {
 TEST(Containers, TextOnPathLinksTheTextToABuiltPathObject) {
     CQB_VemoObjectGroupPath pair;
     EXPECT_FALSE(pair.SetTextOnPath(0, 0)) << "empty";
-    CQB_VemoObject* guide = add_square(pair, 0, 0, 96, 96);
-    CQB_VemoObject* text = add_square(pair, 0, 0, 10, 10, kKindText);
+    CQB_VemoObject* guide = containers_add_square(pair, 0, 0, 96, 96);
+    CQB_VemoObject* text = containers_add_square(pair, 0, 0, 10, 10, kKindText);
     ASSERT_TRUE(pair.SetTextOnPath(12, 0));
     ASSERT_NE(guide->path_object, nullptr);
     EXPECT_EQ(text->text_path_link, guide->path_object.get());
@@ -298,7 +298,7 @@ TEST(Containers, TextOnPathLinksTheTextToABuiltPathObject) {
     EXPECT_EQ(text->transform.m, (std::array<double, 9>{1, 0, 0, 0, 1, 0, 3, 0, 1}));
 
     CQB_VemoObjectGroupPath lone;
-    add_square(lone, 0, 0, 1, 1);
+    containers_add_square(lone, 0, 0, 1, 1);
     EXPECT_EQ(lone.Duplicate(kCopyGeometry, 0xFFFF), nullptr);
 }
 
@@ -307,8 +307,8 @@ TEST(Containers, DuplicateCopiesChildrenAndPrintCutFlag) {
     group.SetPrintCutGroup(true);
     group.clip = 1;
     group.name.Set(L"g");
-    add_square(group, 0, 0, 10, 10);
-    add_square(group, 20, 0, 30, 10);
+    containers_add_square(group, 0, 0, 10, 10);
+    containers_add_square(group, 20, 0, 30, 10);
     std::unique_ptr<CQB_VemoObject> copy = group.Duplicate(kCopyGeometry | kCopyId, kAttrNames);
     EXPECT_EQ(copy->kind, kKindGroup);
     EXPECT_EQ(copy->id, group.id);

@@ -16,13 +16,13 @@
 #include "geometry/kit/box.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
+#include "tests/document/document_helpers.h"
 
 using namespace tarnix::document;
 
 namespace {
 
-// Default stones: D = 3.2 mm in internal units.
-constexpr double kD = 3.2 * 96 / 25.4;
+using document_test::kD;
 
 // Stand-in polygon operations: the union and the intersection answer a copy of the first operand
 // (the bars stay whole, centred on the object), the difference a copy of the second.
@@ -54,7 +54,8 @@ void set_square(CQB_VemoObject& object, double x1, double y1, double x2, double 
     object.UpdateBoundsFromPaths();
 }
 
-std::unique_ptr<CQB_VemoObject> square(double x1, double y1, double x2, double y2) {
+std::unique_ptr<CQB_VemoObject> derived_builders_square(double x1, double y1, double x2,
+                                                        double y2) {
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     set_square(*shape, x1, y1, x2, y2);
     return shape;
@@ -153,7 +154,7 @@ void expect_over(const CQB_VemoObject& result, Kind kind, double x1, double y1, 
 
 TEST_F(DerivedBuildersTest, SettersBuildRebuildAndDrop) {
     for (const KindCase& c : kKinds) {
-        auto object = square(0, 0, 96, 96);
+        auto object = derived_builders_square(0, 0, 96, 96);
         set(*object, c.kind, true);
         CQB_VemoObject* built = derived(*object, c.kind);
         ASSERT_NE(built, nullptr) << c.what;
@@ -189,7 +190,7 @@ TEST_F(DerivedBuildersTest, NewSettingsReplaceTheOtherDerivedObjects) {
                           {Kind::kLineFill, Kind::kLattice, false},
                           {Kind::kLattice, Kind::kLineFill, false}};
     for (const Case& c : cases) {
-        auto object = square(0, 0, 96, 96);
+        auto object = derived_builders_square(0, 0, 96, 96);
         set(*object, c.first, true);
         ASSERT_NE(derived(*object, c.first), nullptr);
         set(*object, c.second, true);
@@ -201,14 +202,14 @@ TEST_F(DerivedBuildersTest, NewSettingsReplaceTheOtherDerivedObjects) {
 
 TEST_F(DerivedBuildersTest, CopiedAttributesBuildOnTheTarget) {
     for (const KindCase& c : kKinds) {
-        auto object = square(0, 0, 96, 96);
+        auto object = derived_builders_square(0, 0, 96, 96);
         set(*object, c.kind, true);
         auto copy = object->Duplicate(kCopyGeometry, 0xFFFF);
         ASSERT_NE(derived(*copy, c.kind), nullptr) << c.what;
         EXPECT_EQ(derived(*copy, c.kind)->source_object, copy.get()) << c.what;
 
         // Storing settings for later builds nothing.
-        auto target = square(0, 0, 96, 96);
+        auto target = derived_builders_square(0, 0, 96, 96);
         object->StoreRhinestoneAndLattice(target.get());
         EXPECT_FALSE(HasDerivedObjects(*target)) << c.what;
     }
@@ -221,7 +222,7 @@ TEST_F(DerivedBuildersTest, MovesKeepTheRhinestoneLayout) {
     };
     const Case cases[] = {{kRebuildKeepRhinestones, false}, {0, true}};
     for (const Case& c : cases) {
-        auto object = square(0, 0, 96, 96);
+        auto object = derived_builders_square(0, 0, 96, 96);
         set(*object, Kind::kRhinestone, true);
         const auto* before =
             static_cast<CQB_VemoObjectRhinestone*>(object->rhinestone_object.get());
@@ -233,7 +234,7 @@ TEST_F(DerivedBuildersTest, MovesKeepTheRhinestoneLayout) {
         EXPECT_EQ(after->CountStones() > stones, c.laid_out_again) << c.flags;
     }
     // The owner's settings win over the layout's copy when it is laid out again.
-    auto object = square(0, 0, 96, 96);
+    auto object = derived_builders_square(0, 0, 96, 96);
     set(*object, Kind::kRhinestone, true);
     object->rhinestone_settings->sizemm = 6.4;
     UpdateRhinestoneObject(*object);
@@ -267,7 +268,7 @@ TEST_F(DerivedBuildersTest, TheCutTakesTheDerivedPaths) {
          false, 0},
     };
     for (const Case& c : cases) {
-        auto object = square(0, 0, 96, 96);
+        auto object = derived_builders_square(0, 0, 96, 96);
         object->cutdraw_type = c.cutdraw_type;
         line_fill_.keep_outline = c.keep_outline;
         set(*object, c.kind, true);
@@ -295,7 +296,7 @@ TEST_F(DerivedBuildersTest, DuplicateInPlaceRebuildsTheCopysDerivedObjects) {
         SCOPED_TRACE(k.what);
         CQB_VemoPage page(nullptr);
         auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
-        auto owned = square(0, 0, 96, 96);
+        auto owned = derived_builders_square(0, 0, 96, 96);
         CQB_VemoObject* object = owned.get();
         set(*object, k.kind, true);
         ASSERT_NE(derived(*object, k.kind), nullptr);

@@ -48,7 +48,7 @@ std::unique_ptr<CQB_VemoObjectShape> box_shape(double x1, double y1, double x2, 
     return shape_with({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}}, true);
 }
 
-CQB_VemoLineStyle style_of(std::initializer_list<double> lengths) {
+CQB_VemoLineStyle derived_objects_style_of(std::initializer_list<double> lengths) {
     CQB_VemoLineStyle style;
     int i = 0;
     for (double l : lengths) {
@@ -103,7 +103,7 @@ TEST(DashObject, PatternFromStyle) {
 TEST(DashObject, LineAndSquarePieces) {
     const double tol = 1e-4;
     auto line = shape_with({{0, 0}, {20, 0}}, false);
-    CQB_VemoLineStyle five = style_of({5, 5});
+    CQB_VemoLineStyle five = derived_objects_style_of({5, 5});
     line->dash_style = &five;
     CQB_VemoObjectDash dash;
     ASSERT_TRUE(dash.BuildFromObject(line.get()));
@@ -116,7 +116,7 @@ TEST(DashObject, LineAndSquarePieces) {
     }
 
     auto square = box_shape(0, 0, 10, 10);
-    CQB_VemoLineStyle three = style_of({3, 1});
+    CQB_VemoLineStyle three = derived_objects_style_of({3, 1});
     square->dash_style = &three;
     ASSERT_TRUE(dash.BuildFromObject(square.get()));
     pieces = pieces_of(dash);
@@ -133,7 +133,7 @@ TEST(DashObject, LineAndSquarePieces) {
     EXPECT_TRUE(corner_top);
     EXPECT_TRUE(corner_right);
 
-    CQB_VemoLineStyle bad = style_of({0.0 - 2, 1});
+    CQB_VemoLineStyle bad = derived_objects_style_of({0.0 - 2, 1});
     square->dash_style = &bad;
     EXPECT_FALSE(dash.BuildFromObject(square.get()));
     EXPECT_FALSE(dash.BuildFromObject(nullptr));
@@ -143,7 +143,7 @@ TEST(DashObject, TinyLengthsAreBounded) {
     // A style that bypassed the readers: its 1e-9 lengths are walked at the shortest dash, and
     // a sub-path is cut into at most the capped number of pieces, the rest drawn whole.
     auto line = shape_with({{0, 0}, {1000, 0}}, false);
-    CQB_VemoLineStyle tiny = style_of({1e-9, 1e-9});
+    CQB_VemoLineStyle tiny = derived_objects_style_of({1e-9, 1e-9});
     line->dash_style = &tiny;
     CQB_VemoObjectDash dash;
     ASSERT_TRUE(dash.BuildFromObject(line.get()));
@@ -154,7 +154,7 @@ TEST(DashObject, TinyLengthsAreBounded) {
     EXPECT_NEAR(pieces.back()[2], 1000, 1e-6) << "the line is covered to its end";
 
     // A 0.01 pattern along a 1000-unit line stays within the cap too.
-    CQB_VemoLineStyle fine = style_of({0.01, 0.01});
+    CQB_VemoLineStyle fine = derived_objects_style_of({0.01, 0.01});
     line->dash_style = &fine;
     ASSERT_TRUE(dash.BuildFromObject(line.get()));
     EXPECT_LE(pieces_of(dash).size(),
@@ -185,7 +185,7 @@ TEST(DashObject, HugeCoordinatesEndWithFiniteNodes) {
          {{{0, 0}, {1e30, 0}, {1e30, 5}, {0, 5}}},
          {none}},
     };
-    CQB_VemoLineStyle style = style_of({16, 7});
+    CQB_VemoLineStyle style = derived_objects_style_of({16, 7});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto shape = std::make_unique<CQB_VemoObjectShape>();
@@ -229,8 +229,8 @@ TEST(DashObject, HugeCoordinatesEndWithFiniteNodes) {
 
 TEST(DerivedObjects, SetDashBuildsAndDrops) {
     auto line = shape_with({{0, 0}, {20, 0}}, false);
-    CQB_VemoLineStyle dashed = style_of({5, 5});
-    CQB_VemoLineStyle solid = style_of({0});
+    CQB_VemoLineStyle dashed = derived_objects_style_of({5, 5});
+    CQB_VemoLineStyle solid = derived_objects_style_of({0});
     SetDash(*line, &dashed, true);
     EXPECT_TRUE(HasDash(*line));
     ASSERT_NE(line->dash_object, nullptr);
@@ -305,7 +305,7 @@ TEST(DerivedObjects, GetCutObjectRules) {
         {kCutOnly, kCutObjectNoPrintCutCut, nullptr, kNull},
         {kOutsideNoCrop, 0, nullptr, kNull},
     };
-    CQB_VemoLineStyle dashed = style_of({5, 5});
+    CQB_VemoLineStyle dashed = derived_objects_style_of({5, 5});
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(&c - cases));
         auto object = box_shape(0, 0, 10, 10);
@@ -619,7 +619,7 @@ TEST(DashObject, EachSubPathStartsAfresh) {
     second->MoveTo(0, 10);
     second->LineTo(7, 10);
     two->path_list.AddSubPath(std::move(second));
-    CQB_VemoLineStyle style = style_of({5, 5});
+    CQB_VemoLineStyle style = derived_objects_style_of({5, 5});
     two->dash_style = &style;
     std::vector<std::unique_ptr<CQB_VemoObject>> extra;
     ASSERT_TRUE(RebuildDashObject(*two, &extra));
@@ -655,7 +655,7 @@ TEST(PierceMarks, DrawsOnlyWhenAsked) {
 
 TEST(DerivedObjects, MemberSetDashDropsTheCopy) {
     auto line = shape_with({{0, 0}, {20, 0}}, false);
-    CQB_VemoLineStyle dashed = style_of({5, 5});
+    CQB_VemoLineStyle dashed = derived_objects_style_of({5, 5});
     SetDash(*line, &dashed, true);
     ASSERT_NE(line->dash_object, nullptr);
     line->SetDash(nullptr);
@@ -671,7 +671,7 @@ TEST(DashObject, CubicSplitAtDashEnds) {
     sub->UpdateBounds();
     curve->path_list.AddSubPath(std::move(sub));
     curve->UpdateBoundsFromPaths();
-    CQB_VemoLineStyle style = style_of({10, 10});
+    CQB_VemoLineStyle style = derived_objects_style_of({10, 10});
     curve->dash_style = &style;
     CQB_VemoObjectDash dash;
     ASSERT_TRUE(dash.BuildFromObject(curve.get()));

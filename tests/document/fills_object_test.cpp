@@ -7,16 +7,11 @@
 #include "document/fills/gradient.h"
 #include "document/fills/pen_set.h"
 #include "document/objects/object.h"
+#include "tests/document/document_helpers.h"
 
 namespace {
 
-CQB_Color rgb8(int r, int g, int b) {
-    CQB_Color c;
-    c.red = r / 255.0;
-    c.green = g / 255.0;
-    c.blue = b / 255.0;
-    return c;
-}
+using document_test::rgb8;
 
 TEST(FillsObject, GradientFollowsTheObjectsTransforms) {
     CQB_VemoObject object;

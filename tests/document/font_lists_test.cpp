@@ -18,7 +18,7 @@ namespace {
 
 using tarnix::document::FontOrigin;
 
-const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/";
+const std::string kFontListsDejaVu = "/usr/share/fonts/truetype/dejavu/";
 
 std::vector<std::wstring> names_of(const CQB_VemoFontCache::FontList& list) {
     std::vector<std::wstring> names;
@@ -64,10 +64,10 @@ TEST_F(FontListsTest, FontFolderKeepsFontFilesAndOneRecordPerName) {
     namespace fs = std::filesystem;
     // Two copies of one face (the first two entries once sorted), a capital extension, a
     // collection and a text file.
-    fs::copy_file(kDejaVu + "DejaVuSans.ttf", folder.at("a.ttf"));
-    fs::copy_file(kDejaVu + "DejaVuSans.ttf", folder.at("b.ttf"));
-    fs::copy_file(kDejaVu + "DejaVuSerif.ttf", folder.at("SERIF.TTF"));
-    fs::copy_file(kDejaVu + "DejaVuSansMono.ttf", folder.at("mono.ttc"));
+    fs::copy_file(kFontListsDejaVu + "DejaVuSans.ttf", folder.at("a.ttf"));
+    fs::copy_file(kFontListsDejaVu + "DejaVuSans.ttf", folder.at("b.ttf"));
+    fs::copy_file(kFontListsDejaVu + "DejaVuSerif.ttf", folder.at("SERIF.TTF"));
+    fs::copy_file(kFontListsDejaVu + "DejaVuSansMono.ttf", folder.at("mono.ttc"));
     folder.write("notes.txt", "not a font");
     CQB_FilePath path(folder.wpath());
     EXPECT_TRUE(lists_.LoadFontFilesFromFolder(path, lists_.availableFonts));

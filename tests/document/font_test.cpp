@@ -14,10 +14,12 @@
 #include "document/text/freetype_library.h"
 #include "document/text/installed_fonts.h"
 #include "platform/gdi/cairo_bridge.h"
+#include "tests/document/document_helpers.h"
 
 namespace {
 
-const std::wstring kDejaVu = L"/usr/share/fonts/truetype/dejavu/";
+using document_test::kDejaVu;
+
 const std::wstring kLiberation = L"/usr/share/fonts/truetype/liberation/";
 
 CQB_FilePath font_file(const std::wstring& folder, const wchar_t* name) {

@@ -10,13 +10,14 @@
 #include "document/text/glyph.h"
 #include "document/text/glyph_outline.h"
 #include "geometry/path/path_list.h"
+#include "tests/document/document_helpers.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-using tarnix::document::OutlinePoint;
+using document_test::kDejaVu;
 
-const std::wstring kDejaVu = L"/usr/share/fonts/truetype/dejavu/";
+using tarnix::document::OutlinePoint;
 
 class GlyphOutlineTest : public testing::Test {
 protected:

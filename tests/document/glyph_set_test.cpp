@@ -11,10 +11,11 @@
 #include "document/text/glyph.h"
 #include "document/text/glyph_set.h"
 #include "geometry/path/path_list.h"
+#include "tests/document/document_helpers.h"
 
 namespace {
 
-const std::wstring kDejaVu = L"/usr/share/fonts/truetype/dejavu/";
+using document_test::kDejaVu;
 
 class GlyphSetTest : public testing::Test {
 protected:

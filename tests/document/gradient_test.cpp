@@ -12,21 +12,16 @@
 #include <vector>
 
 #include "core/draw/draw_context.h"
+#include "tests/document/document_helpers.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
+using document_test::rgb8;
+
 using tarnix::document::UserPresetResult;
 using tarnix::test::TempFolder;
 using Point = CQB_VemoGradient::Point;
-
-CQB_Color rgb8(int r, int g, int b) {
-    CQB_Color c;
-    c.red = r / 255.0;
-    c.green = g / 255.0;
-    c.blue = b / 255.0;
-    return c;
-}
 
 struct StopSpec {
     float offset;

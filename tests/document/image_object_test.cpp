@@ -26,8 +26,8 @@ using tarnix::test::make_picture;
 using tarnix::test::pixel_at;
 using tarnix::test::Rgba;
 
-constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
-    kYellow{255, 255, 0, 255};
+constexpr Rgba kImageObjectRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255},
+    kImageObjectBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255};
 
 // The colour as Draw paints it: at the process-wide fill opacity.
 Rgba drawn(Rgba c) {
@@ -38,7 +38,7 @@ Rgba drawn(Rgba c) {
 // Quadrants: red top-left, green top-right, blue bottom-left, yellow bottom-right.
 Rgba quadrant(int x, int y, int w, int h) {
     const bool right = x >= w / 2, bottom = y >= h / 2;
-    return bottom ? (right ? kYellow : kBlue) : (right ? kGreen : kRed);
+    return bottom ? (right ? kYellow : kImageObjectBlue) : (right ? kGreen : kImageObjectRed);
 }
 
 void quadrant_picture(CQB_Image& image, int w, int h, double dpi) {
@@ -138,8 +138,9 @@ TEST_F(ImageObjectTest, DrawScalesAReducedThumbnailBackToThePicture) {
         int x, y;
         Rgba expected;
     };
-    for (const Spot& s : {Spot{50, 30, kRed}, Spot{150, 30, kGreen}, Spot{50, 100, kBlue},
-                          Spot{150, 100, kYellow}, Spot{198, 132, kYellow}}) {
+    for (const Spot& s :
+         {Spot{50, 30, kImageObjectRed}, Spot{150, 30, kGreen}, Spot{50, 100, kImageObjectBlue},
+          Spot{150, 100, kYellow}, Spot{198, 132, kYellow}}) {
         EXPECT_TRUE(near(pixel_at(ctx, s.x, s.y), drawn(s.expected))) << s.x << "," << s.y;
     }
 }
@@ -239,7 +240,7 @@ TEST_F(ImageObjectTest, AnImageIsAlwaysPrinted) {
 
 TEST_F(ImageObjectTest, OutlineModesDrawTheFrameOrNothing) {
     CQB_Image picture;
-    make_picture(picture, 96, 96, 96, [](int, int) { return kRed; });
+    make_picture(picture, 96, 96, 96, [](int, int) { return kImageObjectRed; });
     struct Case {
         bool in_print_cut_group;
         bool expect_frame;
@@ -265,7 +266,7 @@ TEST_F(ImageObjectTest, OutlineModesDrawTheFrameOrNothing) {
 
 TEST_F(ImageObjectTest, DrawIntoRectCentresTheScaledPicture) {
     CQB_Image picture;
-    make_picture(picture, 192, 96, 96, [](int, int) { return kBlue; });
+    make_picture(picture, 192, 96, 96, [](int, int) { return kImageObjectBlue; });
     CQB_VemoObjectImage image;
     ASSERT_TRUE(image.SetImage(picture, IMAGE_KEEP_COPIES | IMAGE_PHYSICAL_SIZE));
     image.TranslateBy(3, 1, kTransformKeep);
@@ -275,9 +276,9 @@ TEST_F(ImageObjectTest, DrawIntoRectCentresTheScaledPicture) {
     image.DrawIntoRect(ctx, rect);
     // 2 x 1 inches into 200 x 200: 200 x 100, rows 50 to 150.
     EXPECT_EQ(pixel_at(ctx, 100, 45)[3], 0);
-    EXPECT_TRUE(near(pixel_at(ctx, 100, 55), drawn(kBlue)));
-    EXPECT_TRUE(near(pixel_at(ctx, 2, 100), drawn(kBlue)));
-    EXPECT_TRUE(near(pixel_at(ctx, 100, 145), drawn(kBlue)));
+    EXPECT_TRUE(near(pixel_at(ctx, 100, 55), drawn(kImageObjectBlue)));
+    EXPECT_TRUE(near(pixel_at(ctx, 2, 100), drawn(kImageObjectBlue)));
+    EXPECT_TRUE(near(pixel_at(ctx, 100, 145), drawn(kImageObjectBlue)));
     EXPECT_EQ(pixel_at(ctx, 100, 155)[3], 0);
 }
 
@@ -344,9 +345,9 @@ TEST_F(ImageObjectTest, PrintingOnATurnedPageLeavesTheObjectAlone) {
     // The quarter turn of Rotate(-90) on a page whose y runs down: the top-left red corner
     // comes to the top-right, the top-right green to the bottom-right, the bottom-left blue to
     // the top-left.
-    EXPECT_TRUE(near(pixel_at(ctx, 190, 100), kRed));
+    EXPECT_TRUE(near(pixel_at(ctx, 190, 100), kImageObjectRed));
     EXPECT_TRUE(near(pixel_at(ctx, 190, 190), kGreen));
-    EXPECT_TRUE(near(pixel_at(ctx, 148, 100), kBlue));
+    EXPECT_TRUE(near(pixel_at(ctx, 148, 100), kImageObjectBlue));
     EXPECT_TRUE(near(pixel_at(ctx, 148, 190), kYellow));
     EXPECT_EQ(pixel_at(ctx, 140, 150)[3], 0);
     EXPECT_EQ(image.transform.m, transform);

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<CQB_VemoObject> square(double x1, double y1, double x2, double y2) {
+std::unique_ptr<CQB_VemoObject> line_fill_square(double x1, double y1, double x2, double y2) {
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     shape->path_list.AddRectangle(x1, y1, x2, y2);
     shape->path_list.UpdateBounds();
@@ -32,7 +32,7 @@ double direction_of(const CQB_VemoSubPath& line) {
 }  // namespace
 
 TEST(LineFill, HatchOnAnInchSquareIsClippedAndSpacedByTheSetting) {
-    auto object = square(0, 0, 96, 96);
+    auto object = line_fill_square(0, 0, 96, 96);
     CQB_VemoLineFillSettings s;
     s.center = 0;
     s.keep_outline = 0;
@@ -61,7 +61,7 @@ TEST(LineFill, HatchOnAnInchSquareIsClippedAndSpacedByTheSetting) {
 }
 
 TEST(LineFill, ExtraDirectionsAreSixtyDegreesApart) {
-    auto object = square(0, 0, 96, 96);
+    auto object = line_fill_square(0, 0, 96, 96);
     CQB_VemoLineFillSettings s;
     s.extra_directions = 2;
     s.keep_outline = 0;
@@ -81,7 +81,7 @@ TEST(LineFill, RaysByAngle) {
     };
     const Case cases[] = {{0, 0}, {45, 8}, {90, 4}};
     for (const Case& c : cases) {
-        auto object = square(0, 0, 96, 96);
+        auto object = line_fill_square(0, 0, 96, 96);
         CQB_VemoLineFillSettings s;
         s.kind = CQB_VemoLineFillSettings::kRays;
         s.angle = c.angle;
@@ -112,7 +112,7 @@ TEST(LineFill, GraduatedStepsGrowAndStop) {
 }
 
 TEST(LineFill, RingsRebuildTheSame) {
-    auto object = square(0, 0, 96, 96);
+    auto object = line_fill_square(0, 0, 96, 96);
     CQB_VemoLineFillSettings s;
     s.kind = CQB_VemoLineFillSettings::kGraduatedRings;
     s.extent = 1;
@@ -136,7 +136,7 @@ TEST(LineFill, SettingsThatNeverEndAreRefused) {
     EXPECT_TRUE(s.SetSpacing(0.1));
 
     // Values read from a project file bypass the setters; the build refuses them.
-    auto object = square(0, 0, 96, 96);
+    auto object = line_fill_square(0, 0, 96, 96);
     struct Case {
         int kind;
         double spacing, first_step, growth;
@@ -183,7 +183,7 @@ TEST(LineFill, GraduatedLinesRunAcrossTheirDirection) {
     };
     const Case cases[] = {{0, true}, {90, false}, {180, true}, {270, false}};
     for (const Case& c : cases) {
-        auto object = square(0, 0, 96, 96);
+        auto object = line_fill_square(0, 0, 96, 96);
         CQB_VemoLineFillSettings s;
         s.kind = CQB_VemoLineFillSettings::kGraduatedLines;
         s.angle = c.angle;
@@ -207,7 +207,7 @@ TEST(LineFill, GraduatedLinesRunAcrossTheirDirection) {
 TEST(LineFill, RingsStopBeyondTheObject) {
     // An extent of 1000 inches asks for rings far past a 1-inch square; only those that can
     // meet it are drawn, and the build still ends quickly.
-    auto object = square(0, 0, 96, 96);
+    auto object = line_fill_square(0, 0, 96, 96);
     CQB_VemoLineFillSettings s;
     s.kind = CQB_VemoLineFillSettings::kGraduatedRings;
     s.anchor = 0;
@@ -226,7 +226,7 @@ TEST(LineFill, RingsStopBeyondTheObject) {
 // units) is one closed sub-path; one crossing the edges (48 to 67.9) leaves an open arc in each
 // of the four corners.
 TEST(LineFill, RingsStayWholeOrBreakOncePerInsideArc) {
-    auto object = square(0, 0, 96, 96);
+    auto object = line_fill_square(0, 0, 96, 96);
     CQB_VemoLineFillSettings s;
     s.kind = CQB_VemoLineFillSettings::kGraduatedRings;
     s.anchor = 0;

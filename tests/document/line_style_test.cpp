@@ -14,7 +14,7 @@ namespace {
 
 using tarnix::test::TempFolder;
 
-CQB_VemoLineStyle style_of(const std::vector<double>& lengths) {
+CQB_VemoLineStyle line_style_style_of(const std::vector<double>& lengths) {
     CQB_VemoLineStyle style;
     for (std::size_t i = 0; i < lengths.size(); ++i) {
         style.lengths[i] = lengths[i];
@@ -64,7 +64,7 @@ TEST(LineStyle, NormalizeTable) {
         {"tiny first is solid", {1e-9, 2}, {}},
     };
     for (const Case& c : cases) {
-        CQB_VemoLineStyle style = style_of(c.lengths);
+        CQB_VemoLineStyle style = line_style_style_of(c.lengths);
         style.count = 99;
         NormalizeDashPattern(style);
         EXPECT_EQ(pattern_of(style), c.pattern) << c.what;
@@ -92,7 +92,7 @@ TEST(LineStyle, PreviewDashes) {
         {"0.5 0.5", {0.5, 0.5}, {{4, 36}}},
     };
     for (const Case& c : cases) {
-        CQB_VemoLineStyle style = style_of(c.lengths);
+        CQB_VemoLineStyle style = line_style_style_of(c.lengths);
         NormalizeDashPattern(style);
         EXPECT_EQ(tarnix::document::line_style_preview_dashes(style, rect), c.dashes) << c.what;
     }
@@ -120,14 +120,14 @@ TEST_F(LineStyleSets, BuiltInsAndFindEqual) {
         EXPECT_EQ(set.styles[i]->custom, 0);
     }
 
-    CQB_VemoLineStyle wanted = style_of({6, 3});
+    CQB_VemoLineStyle wanted = line_style_style_of({6, 3});
     NormalizeDashPattern(wanted);
     EXPECT_EQ(FindEqual(set, wanted), set.styles[2].get());
     // A custom 6, 3 is a different style from the built-in one.
     wanted.custom = 1;
     EXPECT_EQ(FindEqual(set, wanted), nullptr);
     // Lengths past the count do not matter.
-    CQB_VemoLineStyle trailing = style_of({6, 3, 0, 9});
+    CQB_VemoLineStyle trailing = line_style_style_of({6, 3, 0, 9});
     NormalizeDashPattern(trailing);
     trailing.lengths[3] = 9;
     EXPECT_EQ(FindEqual(set, trailing), set.styles[2].get());
@@ -139,7 +139,7 @@ TEST_F(LineStyleSets, CustomStrokesRoundTrip) {
     LoadBuiltIns(set);
     set.folder.SetPath(dir.wpath());
     for (const auto& lengths : std::vector<std::vector<double>>{{3, 1}, {0.25, 12.5, 7}, {}}) {
-        auto style = std::make_unique<CQB_VemoLineStyle>(style_of(lengths));
+        auto style = std::make_unique<CQB_VemoLineStyle>(line_style_style_of(lengths));
         NormalizeDashPattern(*style);
         style->custom = 1;
         set.styles.push_back(std::move(style));

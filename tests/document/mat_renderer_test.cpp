@@ -15,7 +15,7 @@ constexpr Rgb kLight{195, 218, 234};
 constexpr Rgb kDark{114, 162, 197};
 constexpr Rgb kBackground{255, 248, 219};
 
-Rgb pixel(CQB_VemoMatRenderer& r, int x, int y) {
+Rgb mat_renderer_pixel(CQB_VemoMatRenderer& r, int x, int y) {
     cairo_surface_flush(r.surface);
     const unsigned char* data = cairo_image_surface_get_data(r.surface);
     const int stride = cairo_image_surface_get_stride(r.surface);
@@ -24,9 +24,9 @@ Rgb pixel(CQB_VemoMatRenderer& r, int x, int y) {
             static_cast<int>(value & 0xFF)};
 }
 
-class FakeDocument : public CQB_VemoMatDocumentView {
+class MatRendererFakeDocument : public CQB_VemoMatDocumentView {
 public:
-    FakeDocument(double left, double top, bool vertical)
+    MatRendererFakeDocument(double left, double top, bool vertical)
         : left_(left), top_(top), vertical_(vertical) {}
     double GetCutAreaLeft() const override { return left_; }
     double GetCutAreaTop() const override { return top_; }
@@ -58,7 +58,7 @@ TEST(MatRenderer, TwelveInchMatAtHalfScale) {
         {100, 288, kDark},  {240, 300, kLight}, {300, 432, kLight}, {250, 250, kWhite},
     };
     for (const Sample& s : samples) {
-        EXPECT_EQ(pixel(r, s.x, s.y), s.colour) << s.x << "," << s.y;
+        EXPECT_EQ(mat_renderer_pixel(r, s.x, s.y), s.colour) << s.x << "," << s.y;
     }
 }
 
@@ -86,9 +86,9 @@ TEST(MatRenderer, ColumnsAndRowsFollowTheOrientation) {
         EXPECT_EQ(r.rows, c.rows) << c.width << "x" << c.height;
         EXPECT_EQ(r.Width(), c.columns * 48);
         EXPECT_EQ(r.Height(), c.rows * 48);
-        EXPECT_EQ(pixel(r, c.dark_column, 100), kDark) << c.width << "x" << c.height;
-        EXPECT_EQ(pixel(r, c.dark_column + 24, 100), kWhite);
-        EXPECT_EQ(pixel(r, c.dark_column + 48, 100), kLight);
+        EXPECT_EQ(mat_renderer_pixel(r, c.dark_column, 100), kDark) << c.width << "x" << c.height;
+        EXPECT_EQ(mat_renderer_pixel(r, c.dark_column + 24, 100), kWhite);
+        EXPECT_EQ(mat_renderer_pixel(r, c.dark_column + 48, 100), kLight);
     }
 }
 
@@ -103,7 +103,7 @@ TEST(MatRenderer, WithoutTheMatFlagTheFramedSurfaceIsWhite) {
     EXPECT_EQ(r.Height(), 576 + 88);
     for (const Sample& s :
          {Sample{0, 0, kWhite}, Sample{332, 332, kWhite}, Sample{92, 5, kWhite}}) {
-        EXPECT_EQ(pixel(r, s.x, s.y), s.colour);
+        EXPECT_EQ(mat_renderer_pixel(r, s.x, s.y), s.colour);
     }
 }
 
@@ -122,7 +122,7 @@ TEST(MatRenderer, FramedPictureHasBackgroundBandsAndGrid) {
         {100, 300, kWhite},
     };
     for (const Sample& s : samples) {
-        EXPECT_EQ(pixel(r, s.x, s.y), s.colour) << s.x << "," << s.y;
+        EXPECT_EQ(mat_renderer_pixel(r, s.x, s.y), s.colour) << s.x << "," << s.y;
     }
 }
 
@@ -137,7 +137,7 @@ TEST(MatRenderer, UnitNumbersSitBesideTheRulers) {
         int count = 0;
         for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) {
-                const Rgb c = pixel(r, x, y);
+                const Rgb c = mat_renderer_pixel(r, x, y);
                 count += c[0] < 180;  // darker than the mat body: ink of a digit
             }
         }
@@ -152,12 +152,12 @@ TEST(MatRenderer, CuttingAreaIsDashedInsideTheCutMargins) {
     CQB_VemoMatRenderer r;
     r.scale = 0.5;
     r.draw_mat = 1;
-    const FakeDocument document(0.5, 0.25, true);
+    const MatRendererFakeDocument document(0.5, 0.25, true);
     ASSERT_TRUE(DrawCuttingMat(r, 12, 12, true, &document));
     // Left edge at 0.5 x 48 = 24 pixels: dashes of two on, two off.
     int dark = 0;
     for (int y = 100; y < 108; ++y) {
-        const Rgb colour = pixel(r, 24, y);
+        const Rgb colour = mat_renderer_pixel(r, 24, y);
         EXPECT_TRUE(colour == kDark || colour == kWhite) << y;
         dark += colour == kDark;
     }
@@ -165,12 +165,12 @@ TEST(MatRenderer, CuttingAreaIsDashedInsideTheCutMargins) {
     // Top edge at 0.25 x 48 = 12 pixels.
     dark = 0;
     for (int x = 100; x < 108; ++x) {
-        dark += pixel(r, x, 12) == kDark;
+        dark += mat_renderer_pixel(r, x, 12) == kDark;
     }
     EXPECT_EQ(dark, 4);
     // The origin corner of an upright document: bottom left.
-    EXPECT_EQ(pixel(r, 4, 570), kDark);
-    EXPECT_EQ(pixel(r, 570, 570), kWhite);
+    EXPECT_EQ(mat_renderer_pixel(r, 4, 570), kDark);
+    EXPECT_EQ(mat_renderer_pixel(r, 570, 570), kWhite);
 }
 
 }  // namespace

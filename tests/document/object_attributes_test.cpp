@@ -15,8 +15,11 @@
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/undo/undo_links.h"
+#include "tests/document/document_helpers.h"
 
 namespace {
+
+using document_test::rgb;
 
 using tarnix::document::ChangeScope;
 using tarnix::document::CutMaterialPreset;
@@ -64,12 +67,6 @@ public:
     }
     int* deleted_;
 };
-
-CQB_Color rgb(double r, double g, double b) {
-    CQB_Color c;
-    c.SetRgb(r, g, b);
-    return c;
-}
 
 // root > layer > object: the object sits at depth 2.
 struct Placed {

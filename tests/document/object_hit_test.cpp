@@ -11,22 +11,14 @@
 #include "document/objects/selection_sink.h"
 #include "document/objects/shape_object.h"
 #include "document/page/selection_list.h"
+#include "tests/document/document_helpers.h"
 
 namespace {
 
-std::unique_ptr<CQB_VemoObjectShape> rectangle(double x1, double y1, double x2, double y2) {
-    auto shape = std::make_unique<CQB_VemoObjectShape>();
-    shape->path_list.AddRectangle(x1, y1, x2, y2);
-    return shape;
-}
-
-std::unique_ptr<CQB_VemoObjectShape> line(double x1, double y1, double x2, double y2) {
-    auto shape = std::make_unique<CQB_VemoObjectShape>();
-    shape->path_list.MoveTo(x1, y1, 0);
-    shape->path_list.LineTo(x2, y2);
-    shape->path_list.FinishOpenSubPath(0);
-    return shape;
-}
+using document_test::adopt;
+using document_test::Container;
+using document_test::line;
+using document_test::rectangle;
 
 std::unique_ptr<CQB_VemoSubPath> square_outline(double x1, double y1, double x2, double y2) {
     auto outline = std::make_unique<CQB_VemoSubPath>();
@@ -37,18 +29,6 @@ std::unique_ptr<CQB_VemoSubPath> square_outline(double x1, double y1, double x2,
     outline->Close();
     outline->UpdateBounds();
     return outline;
-}
-
-struct Container : CQB_VemoObject {
-    explicit Container(std::uint32_t code) { kind = code; }
-    bool IsContainer() const override { return true; }
-};
-
-template <class T>
-T* adopt(CQB_VemoObject& holder, std::unique_ptr<T> child) {
-    T* raw = child.get();
-    holder.AdoptChild(std::move(child));
-    return raw;
 }
 
 // Records what the searches hand to the selection.

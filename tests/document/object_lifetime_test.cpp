@@ -11,32 +11,14 @@
 #include "document/page/page.h"
 #include "document/undo/object_undo_items.h"
 #include "document/undo/undo_links.h"
+#include "tests/document/document_helpers.h"
+#include "tests/document/text_support.h"
 
 namespace {
 
-using tarnix::document::UndoItem;
-
-class RecordingAction : public tarnix::document::UndoAction {
-public:
-    void AppendItem(std::unique_ptr<UndoItem> item) override { items.push_back(std::move(item)); }
-    void SnapshotPageBefore(std::uint32_t) override {}
-    void SnapshotPageAfter(std::uint32_t) override {}
-    std::vector<std::unique_ptr<UndoItem>> items;
-};
-
-std::unique_ptr<CQB_VemoObject> shape() {
-    auto s = std::make_unique<CQB_VemoObject>();
-    s->kind = kKindShape;
-    s->path_list.AddRectangle(0, 0, 10, 10);
-    return s;
-}
-
-CQB_VemoObject* add_to(CQB_VemoObject& holder) {
-    auto s = shape();
-    CQB_VemoObject* raw = s.get();
-    holder.AdoptChild(std::move(s));
-    return raw;
-}
+using document_test::add_to;
+using document_test::shape;
+using text_test::RecordingAction;
 
 TEST(ObjectLifetime, AttachedObjectIsRefusedByAnotherContainer) {
     CQB_VemoObjectGroup first;

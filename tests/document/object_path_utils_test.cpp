@@ -8,33 +8,18 @@
 #include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
 #include "geometry/kit/cubic_bezier.h"
+#include "tests/document/document_helpers.h"
 
 namespace {
+
+using document_test::adopt;
+using document_test::Container;
+using document_test::line;
 
 class ObjectPathUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override { g_change_counter = 0; }
 };
-
-struct Container : CQB_VemoObject {
-    explicit Container(std::uint32_t code) { kind = code; }
-    bool IsContainer() const override { return true; }
-};
-
-template <class T>
-T* adopt(CQB_VemoObject& holder, std::unique_ptr<T> child) {
-    T* raw = child.get();
-    holder.AdoptChild(std::move(child));
-    return raw;
-}
-
-std::unique_ptr<CQB_VemoObjectShape> line(double x1, double y1, double x2, double y2) {
-    auto shape = std::make_unique<CQB_VemoObjectShape>();
-    shape->path_list.MoveTo(x1, y1, 0);
-    shape->path_list.LineTo(x2, y2);
-    shape->path_list.FinishOpenSubPath(0);
-    return shape;
-}
 
 TEST_F(ObjectPathUtilsTest, ShowingInsideAHiddenLayerIsRefused) {
     CQB_VemoObjectRoot root;

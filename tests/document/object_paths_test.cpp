@@ -13,7 +13,7 @@ protected:
     void SetUp() override { g_change_counter = 0; }
 };
 
-std::unique_ptr<CQB_VemoObject> square(double x, double y, double size) {
+std::unique_ptr<CQB_VemoObject> object_paths_square(double x, double y, double size) {
     auto object = std::make_unique<CQB_VemoObject>();
     object->path_list.AddRectangle(x, y, x + size, y + size);
     return object;
@@ -38,7 +38,7 @@ TEST_F(ObjectPathsTest, TheListTellsItsObjectOfNewGeometry) {
 }
 
 TEST_F(ObjectPathsTest, DuplicateWithGeometryClonesTheSubPaths) {
-    auto source = square(0, 0, 10);
+    auto source = object_paths_square(0, 0, 10);
     auto with = source->Duplicate(kCopyGeometry, 0);
     auto without = source->Duplicate(0, 0);
     ASSERT_EQ(with->path_list.subPaths.size(), 1u);
@@ -53,7 +53,7 @@ TEST_F(ObjectPathsTest, ARemovedChildKeepsItsGeometryOnThePage) {
     CQB_VemoObject group;
     group.kind = kKindGroup;
     group.transform.Translate(10, 0);
-    auto child = square(0, 0, 10);
+    auto child = object_paths_square(0, 0, 10);
     CQB_VemoObject* raw = child.get();
     group.AdoptChild(std::move(child));
     ASSERT_TRUE(group.RemoveChild(raw, false, nullptr));
@@ -152,7 +152,7 @@ TEST_F(ObjectPathsTest, CollectCutPaths) {
 }
 
 TEST_F(ObjectPathsTest, CutPathsCarryTheStrokeColour) {
-    auto object = square(0, 0, 10);
+    auto object = object_paths_square(0, 0, 10);
     object->stroke_color.SetRgb(1, 0, 0);
     CQB_VemoPathListReference out;
     object->CollectCutPaths(out);
@@ -173,7 +173,7 @@ TEST_F(ObjectPathsTest, BakeDerivedGeometryTakesTheDerivedPaths) {
                           {"style outline", 2, 3, 1},
                           {"nothing derived", 3, 1, 0}};
     for (const Case& c : cases) {
-        auto object = square(0, 0, 10);
+        auto object = object_paths_square(0, 0, 10);
         object->style = kStyleShadow;
         std::unique_ptr<CQB_VemoObject> derived = std::make_unique<CQB_VemoObject>();
         for (int i = 0; i < 3; ++i) {
@@ -216,7 +216,7 @@ TEST_F(ObjectPathsTest, SetPathsFromAndCounts) {
     source.path_list.AddRectangle(0, 0, 10, 10);
     source.path_list.AddRectangle(2, 2, 8, 8);
     CQB_VemoObject group;
-    auto child = square(0, 0, 4);
+    auto child = object_paths_square(0, 0, 4);
     CQB_VemoObject* raw = child.get();
     group.AdoptChild(std::move(child));
     raw->SetPathsFrom(source.path_list, 0);

@@ -14,10 +14,13 @@
 #include "document/page/selection_list.h"
 #include "geometry/path/path_node.h"
 #include "geometry/path/sub_path.h"
+#include "tests/document/document_helpers.h"
 
 namespace {
 
-struct Rgba {
+using document_test::rgb;
+
+struct ObjectRenderRgba {
     int r, g, b, a;
 };
 
@@ -31,7 +34,7 @@ protected:
     }
 
     // Straight (not premultiplied) colour of one pixel.
-    Rgba pixel(int x, int y) {
+    ObjectRenderRgba pixel(int x, int y) {
         cairo_surface_flush(ctx.surface);
         const unsigned char* data = cairo_image_surface_get_data(ctx.surface);
         const int stride = cairo_image_surface_get_stride(ctx.surface);
@@ -46,14 +49,8 @@ protected:
     CQB_DrawContext ctx;
 };
 
-CQB_Color rgb(double r, double g, double b) {
-    CQB_Color c;
-    c.SetRgb(r, g, b);
-    return c;
-}
-
 // A filled, stroked square from (x1, y1) to (x2, y2), internal units.
-std::unique_ptr<CQB_VemoObject> square(double x1, double y1, double x2, double y2) {
+std::unique_ptr<CQB_VemoObject> object_render_square(double x1, double y1, double x2, double y2) {
     auto shape = std::make_unique<CQB_VemoObject>();
     shape->kind = kKindShape;
     shape->path_list.AddRectangle(x1, y1, x2, y2);
@@ -63,7 +60,8 @@ std::unique_ptr<CQB_VemoObject> square(double x1, double y1, double x2, double y
     return shape;
 }
 
-void expect_near(const Rgba& got, const Rgba& want, int tolerance, const char* what) {
+void expect_near(const ObjectRenderRgba& got, const ObjectRenderRgba& want, int tolerance,
+                 const char* what) {
     EXPECT_NEAR(got.r, want.r, tolerance) << what;
     EXPECT_NEAR(got.g, want.g, tolerance) << what;
     EXPECT_NEAR(got.b, want.b, tolerance) << what;
@@ -71,7 +69,7 @@ void expect_near(const Rgba& got, const Rgba& want, int tolerance, const char* w
 }
 
 TEST_F(RenderTest, HiddenObjectPaintsNothingUnlessAsked) {
-    auto shape = square(10, 10, 30, 30);
+    auto shape = object_render_square(10, 10, 30, 30);
     shape->visible = 0;
     EXPECT_TRUE(shape->Draw(ctx, DRAW_FILL | DRAW_STROKE, nullptr, nullptr));
     EXPECT_EQ(pixel(20, 20).a, 0);
@@ -80,7 +78,7 @@ TEST_F(RenderTest, HiddenObjectPaintsNothingUnlessAsked) {
 }
 
 TEST_F(RenderTest, FillTypeZeroStrokesOnly) {
-    auto shape = square(10, 10, 30, 30);
+    auto shape = object_render_square(10, 10, 30, 30);
     shape->fill_type = kFillNone;
     shape->Draw(ctx, DRAW_FILL | DRAW_STROKE, nullptr, nullptr);
     EXPECT_EQ(pixel(20, 20).a, 0) << "inside stays empty";
@@ -92,7 +90,7 @@ TEST_F(RenderTest, FillAndStrokeColoursAndAlphas) {
     struct Case {
         std::uint32_t flags;
         double fill_alpha;
-        Rgba inside;
+        ObjectRenderRgba inside;
     };
     const CQB_Color given = rgb(0, 1, 0);
     const Case cases[] = {
@@ -106,7 +104,7 @@ TEST_F(RenderTest, FillAndStrokeColoursAndAlphas) {
     };
     for (const Case& c : cases) {
         ctx.ClearTransparent();
-        auto shape = square(10, 10, 30, 30);
+        auto shape = object_render_square(10, 10, 30, 30);
         shape->fill_alpha = c.fill_alpha;
         shape->Draw(ctx, c.flags, &given, nullptr);
         expect_near(pixel(20, 20), c.inside, 2, "inside");
@@ -116,7 +114,7 @@ TEST_F(RenderTest, FillAndStrokeColoursAndAlphas) {
 TEST_F(RenderTest, CutColoursByType) {
     struct Case {
         std::uint32_t type;
-        Rgba line;
+        ObjectRenderRgba line;
     };
     const Case cases[] = {
         {kCut, {255, 0, 0, 255}},         {kPrintCutCut, {255, 0, 0, 255}},
@@ -127,7 +125,7 @@ TEST_F(RenderTest, CutColoursByType) {
     for (const Case& c : cases) {
         ctx.ClearTransparent();
         // Lines on pixel centres so that a one-unit line covers one pixel column fully.
-        auto shape = square(10.5, 10.5, 30.5, 30.5);
+        auto shape = object_render_square(10.5, 10.5, 30.5, 30.5);
         shape->cutdraw_type = c.type;
         shape->stroke_alpha = 0.3;
         shape->Draw(ctx, DRAW_STROKE | DRAW_CUT_COLORS, nullptr, nullptr);
@@ -137,7 +135,7 @@ TEST_F(RenderTest, CutColoursByType) {
 }
 
 TEST_F(RenderTest, DrawTypeGetsATranslucentPenBandUnlessAskedNot) {
-    auto shape = square(10.5, 10.5, 30.5, 30.5);
+    auto shape = object_render_square(10.5, 10.5, 30.5, 30.5);
     shape->cutdraw_type = kDraw;
     shape->stroke_color = rgb(1, 1, 0);
     shape->Draw(ctx, DRAW_STROKE | DRAW_CUT_COLORS, nullptr, nullptr);
@@ -177,7 +175,7 @@ TEST_F(RenderTest, OpenSubPathOfAFilledShapeIsStrokedNotFilled) {
 }
 
 TEST_F(RenderTest, GradientFillIsPaintedAtTheFillOpacity) {
-    auto shape = square(10, 10, 30, 30);
+    auto shape = object_render_square(10, 10, 30, 30);
     shape->stroke_type = kStrokeNone;
     shape->fill_type = kFillGradient;
     shape->gradient = std::make_unique<CQB_VemoGradient>();
@@ -190,7 +188,7 @@ TEST_F(RenderTest, GradientFillIsPaintedAtTheFillOpacity) {
 }
 
 TEST_F(RenderTest, GuideOfAPathTextIsStrokedNotFilled) {
-    auto shape = square(10, 10, 30, 30);
+    auto shape = object_render_square(10, 10, 30, 30);
     shape->path_object = std::make_unique<CQB_VemoObject>();
     shape->Draw(ctx, DRAW_FILL, nullptr, nullptr);
     EXPECT_EQ(pixel(20, 20).a, 0) << "no fill";
@@ -220,7 +218,7 @@ TEST_F(RenderTest, DashedObjectIsStrokedInDashesNotFilled) {
 
 TEST_F(RenderTest, CompositeModeOneKeepsTheCallersOperator) {
     ctx.Clear(0x00FFFFFF);
-    auto shape = square(10, 10, 30, 30);
+    auto shape = object_render_square(10, 10, 30, 30);
     shape->stroke_type = kStrokeNone;
     cairo_set_operator(ctx.cr, CAIRO_OPERATOR_CLEAR);
     shape->composite_mode = 1;
@@ -248,7 +246,7 @@ TEST_F(RenderTest, NodeMarkAtScaleThree) {
 }
 
 TEST_F(RenderTest, NodeMarkersShowSelectedNodesInBlue) {
-    auto shape = square(10.5, 10.5, 30.5, 30.5);
+    auto shape = object_render_square(10.5, 10.5, 30.5, 30.5);
     shape->stroke_type = kStrokeNone;
     shape->fill_type = kFillNone;
     CQB_VemoSubPath* sub = shape->path_list.subPaths.front().get();
@@ -275,10 +273,10 @@ TEST_F(RenderTest, MaskGroupShowsOrHidesByTheLastChildsLuminance) {
         ctx.ClearTransparent();
         CQB_VemoObjectGroup group;
         group.clip = 2;
-        auto content = square(5, 5, 35, 35);
+        auto content = object_render_square(5, 5, 35, 35);
         content->stroke_type = kStrokeNone;
         content->fill_color = rgb(0, 0, 1);
-        auto mask = square(0, 0, 40, 40);
+        auto mask = object_render_square(0, 0, 40, 40);
         mask->stroke_type = kStrokeNone;
         mask->fill_color = c.mask;
         group.AdoptChild(std::move(content));
@@ -297,10 +295,10 @@ TEST_F(RenderTest, MaskGroupShowsOrHidesByTheLastChildsLuminance) {
 TEST_F(RenderTest, ClipGroupClipsToTheLastChild) {
     CQB_VemoObjectGroup group;
     group.clip = 1;
-    auto content = square(0, 0, 40, 40);
+    auto content = object_render_square(0, 0, 40, 40);
     content->stroke_type = kStrokeNone;
     group.AdoptChild(std::move(content));
-    group.AdoptChild(square(10, 10, 20, 20));
+    group.AdoptChild(object_render_square(10, 10, 20, 20));
     CQB_VemoObject::DrawObjectWithClipping(ctx, group, DRAW_FILL | DRAW_CHILDREN);
     expect_near(pixel(15, 15), {255, 0, 0, 255}, 1, "inside the clip");
     EXPECT_EQ(pixel(30, 30).a, 0) << "outside the clip";
@@ -309,7 +307,7 @@ TEST_F(RenderTest, ClipGroupClipsToTheLastChild) {
 
 TEST_F(RenderTest, GroupDrawsChildrenOnlyWithTheChildrenFlag) {
     CQB_VemoObjectGroup group;
-    group.AdoptChild(square(10, 10, 30, 30));
+    group.AdoptChild(object_render_square(10, 10, 30, 30));
     group.Draw(ctx, DRAW_FILL, nullptr, nullptr);
     EXPECT_EQ(pixel(20, 20).a, 0);
     group.Draw(ctx, DRAW_FILL | DRAW_CHILDREN, nullptr, nullptr);
@@ -318,7 +316,7 @@ TEST_F(RenderTest, GroupDrawsChildrenOnlyWithTheChildrenFlag) {
 
 TEST_F(RenderTest, StretchedToRectFitsAndCentres) {
     // A 10 × 20 object fitted into 40 × 40: scale 2, 20 wide, centred from x = 10.
-    auto shape = square(100, 100, 110, 120);
+    auto shape = object_render_square(100, 100, 110, 120);
     shape->stroke_type = kStrokeNone;
     const int rect[4] = {0, 0, 40, 40};
     shape->DrawStretchedToRect(ctx, rect, DRAW_FILL, nullptr, nullptr);
@@ -331,7 +329,7 @@ TEST_F(RenderTest, StretchedToRectFitsAndCentres) {
 
 TEST_F(RenderTest, ThumbnailsFitTheObjectIntoThePicture) {
     CQB_VemoObjectGroup group;
-    auto shape = square(100, 100, 120, 120);
+    auto shape = object_render_square(100, 100, 120, 120);
     shape->fill_color = rgb(0, 0, 1);
     group.AdoptChild(std::move(shape));
     const int rect[4] = {0, 0, 40, 40};
@@ -342,7 +340,7 @@ TEST_F(RenderTest, ThumbnailsFitTheObjectIntoThePicture) {
     EXPECT_EQ(ctx.save_depth, 0);
 
     ctx.ClearTransparent();
-    auto single = square(100, 100, 120, 120);
+    auto single = object_render_square(100, 100, 120, 120);
     single->stroke_type = kStrokeNone;
     single->DrawThumbnail(ctx, rect, nullptr, nullptr, 0);
     expect_near(pixel(20, 20), {255, 0, 0, 255}, 1, "own fill, scaled to the picture");
@@ -356,14 +354,14 @@ TEST_F(RenderTest, DerivedObjectsDrawInPlaceOfTheirOwner) {
         const char* name;
         bool rhinestone;
         std::uint32_t extra_flags;
-        Rgba inside_derived;  // (12, 12): covered by owner and derived object
-        Rgba inside_owner;    // (25, 25): covered by the owner only
-        Rgba owner_edge;      // (20, 10): the owner's top edge
+        ObjectRenderRgba inside_derived;  // (12, 12): covered by owner and derived object
+        ObjectRenderRgba inside_owner;    // (25, 25): covered by the owner only
+        ObjectRenderRgba owner_edge;      // (20, 10): the owner's top edge
     };
-    const Rgba none{0, 0, 0, 0};
-    const Rgba red{255, 0, 0, 255};
-    const Rgba green{0, 255, 0, 255};
-    const Rgba blue{0, 0, 255, 255};
+    const ObjectRenderRgba none{0, 0, 0, 0};
+    const ObjectRenderRgba red{255, 0, 0, 255};
+    const ObjectRenderRgba green{0, 255, 0, 255};
+    const ObjectRenderRgba blue{0, 0, 255, 255};
     const Case cases[] = {
         {"lattice drawn, not the owner's fill", false, 0, green, none, none},
         {"layout drawn, not the owner", true, 0, green, none, none},
@@ -376,8 +374,8 @@ TEST_F(RenderTest, DerivedObjectsDrawInPlaceOfTheirOwner) {
     };
     for (const Case& c : cases) {
         ctx.ClearTransparent();
-        auto owner = square(10, 10, 30, 30);
-        auto derived = square(11, 11, 15, 15);
+        auto owner = object_render_square(10, 10, 30, 30);
+        auto derived = object_render_square(11, 11, 15, 15);
         derived->fill_color = rgb(0, 1, 0);
         derived->stroke_type = kStrokeNone;
         if (c.rhinestone) {

@@ -7,25 +7,23 @@
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
+#include "tests/document/document_helpers.h"
 
 namespace {
 
-constexpr double kTolerance = 1e-9;
+using document_test::adopt;
+using document_test::Container;
+using document_test::kTolerance;
+using document_test::rectangle;
 
 class ObjectTransformTest : public ::testing::Test {
 protected:
     void SetUp() override { g_change_counter = 0; }
 };
 
-// A shape holding one rectangle, given in internal units.
-std::unique_ptr<CQB_VemoObjectShape> rectangle(double x1, double y1, double x2, double y2) {
-    auto shape = std::make_unique<CQB_VemoObjectShape>();
-    shape->path_list.AddRectangle(x1, y1, x2, y2);
-    return shape;
-}
-
 // A shape holding one open polyline.
-std::unique_ptr<CQB_VemoObjectShape> polyline(std::initializer_list<CQB_Point<double>> points) {
+std::unique_ptr<CQB_VemoObjectShape> object_transform_polyline(
+    std::initializer_list<CQB_Point<double>> points) {
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     bool first = true;
     for (const auto& p : points) {
@@ -44,29 +42,18 @@ CQB_VemoPathNode* node(CQB_VemoObject& object, std::size_t index) {
     return object.path_list.subPaths.front()->nodes[index].get();
 }
 
-void expect_box(const tarnix::geometry::Box& box, double x1, double y1, double x2, double y2) {
+void object_transform_expect_box(const tarnix::geometry::Box& box, double x1, double y1, double x2,
+                                 double y2) {
     EXPECT_NEAR(box.x1, x1, kTolerance);
     EXPECT_NEAR(box.y1, y1, kTolerance);
     EXPECT_NEAR(box.x2, x2, kTolerance);
     EXPECT_NEAR(box.y2, y2, kTolerance);
 }
 
-struct Container : CQB_VemoObject {
-    explicit Container(std::uint32_t code) { kind = code; }
-    bool IsContainer() const override { return true; }
-};
-
-template <class T>
-T* adopt(CQB_VemoObject& holder, std::unique_ptr<T> child) {
-    T* raw = child.get();
-    holder.AdoptChild(std::move(child));
-    return raw;
-}
-
 TEST_F(ObjectTransformTest, SetPositionMovesTheTopLeftCorner) {
     auto shape = rectangle(96, 96, 192, 192);
     EXPECT_TRUE(shape->SetPosition(1, 2));
-    expect_box(shape->bounds, 96, 192, 192, 288);
+    object_transform_expect_box(shape->bounds, 96, 192, 192, 288);
     EXPECT_NEAR(shape->transform.m[6], 0, kTolerance);
     EXPECT_NEAR(shape->transform.m[7], 96, kTolerance);
     double x = 0, y = 0;
@@ -99,7 +86,7 @@ TEST_F(ObjectTransformTest, SetSizeScalesAboutThePageOrigin) {
         auto shape = rectangle(96, 96, 192, 192);
         shape->keep_aspect_ratio = c.keep_aspect ? 1 : 0;
         EXPECT_TRUE(shape->SetSize(c.w, c.h));
-        expect_box(shape->bounds, c.x1, c.y1, c.x2, c.y2);
+        object_transform_expect_box(shape->bounds, c.x1, c.y1, c.x2, c.y2);
     }
 }
 
@@ -119,7 +106,7 @@ TEST_F(ObjectTransformTest, FlipsMirrorInPlaceOrAboutALine) {
         {false, true, 4, 1, 6, 96, 672},
     };
     for (const Case& c : cases) {
-        auto shape = polyline({{96, 96}, {288, 96}, {96, 192}});
+        auto shape = object_transform_polyline({{96, 96}, {288, 96}, {96, 192}});
         if (c.horizontal) {
             shape->FlipHorizontal(c.about, c.line);
         } else {
@@ -146,7 +133,7 @@ TEST_F(ObjectTransformTest, RotateFollowsTheRotateType) {
         {kRotateAngle, 0, 10, 20},
     };
     for (const Case& c : cases) {
-        auto shape = polyline({{10, 20}, {30, 40}});
+        auto shape = object_transform_polyline({{10, 20}, {30, 40}});
         shape->SetRotateType(c.rotate_type);
         EXPECT_TRUE(shape->Rotate(c.angle));
         EXPECT_NEAR(node(*shape, 0)->x, c.x, 1e-6);
@@ -159,9 +146,9 @@ TEST_F(ObjectTransformTest, RotationTurnsAboutTheRotationCentre) {
     shape->SetRotationCenter(2, 1.5);
     shape->Rotate(90);
     // A 2 x 1 inch box turned a quarter about its centre stands 1 x 2 inches.
-    expect_box(shape->bounds, 144, 48, 240, 240);
+    object_transform_expect_box(shape->bounds, 144, 48, 240, 240);
     shape->Skew(0, 0);
-    expect_box(shape->bounds, 144, 48, 240, 240);
+    object_transform_expect_box(shape->bounds, 144, 48, 240, 240);
 }
 
 TEST_F(ObjectTransformTest, PreviewStepsLeaveTheTransformAndRestoreTakesItBack) {
@@ -169,11 +156,11 @@ TEST_F(ObjectTransformTest, PreviewStepsLeaveTheTransformAndRestoreTakesItBack) 
     shape->stroke_width = 2;
     shape->SaveTransformState();
     shape->TranslateBy(1, 0, 0);  // preview: nodes move, matrix stays
-    expect_box(shape->bounds, 96, 0, 192, 96);
+    object_transform_expect_box(shape->bounds, 96, 0, 192, 96);
     EXPECT_NEAR(shape->transform.m[6], 0, kTolerance);
     shape->stroke_width = 5;
     shape->RestoreTransformState();
-    expect_box(shape->bounds, 0, 0, 96, 96);
+    object_transform_expect_box(shape->bounds, 0, 0, 96, 96);
     EXPECT_EQ(shape->stroke_width, 2);
 }
 
@@ -205,7 +192,7 @@ TEST_F(ObjectTransformTest, ApplyTransformOfComposesTheWholeChain) {
     CQB_VemoObjectRoot root;
     auto* layer = adopt(root, std::make_unique<Container>(kKindLayer));
     auto* group = adopt(*layer, std::make_unique<Container>(kKindGroup));
-    auto* shape = adopt(*group, polyline({{0, 0}, {10, 0}}));
+    auto* shape = adopt(*group, object_transform_polyline({{0, 0}, {10, 0}}));
     layer->transform.Translate(10, 0);
     group->transform.Translate(0, 7);
     shape->transform.Translate(0, 5);
@@ -241,7 +228,7 @@ TEST_F(ObjectTransformTest, PushTransformToChildrenMovesAGroupsMatrixDown) {
     group.PushTransformToChildren();
     EXPECT_EQ(group.transform.m, CQB_Matrix3x3{}.m);
     EXPECT_NEAR(shape->transform.m[6], 96, kTolerance);
-    expect_box(shape->bounds, 96, 0, 192, 96);
+    object_transform_expect_box(shape->bounds, 96, 0, 192, 96);
 
     // Not a group or layer: nothing moves.
     auto lone = rectangle(0, 0, 96, 96);
@@ -256,8 +243,8 @@ TEST_F(ObjectTransformTest, BoundsClimbThroughTheTree) {
     auto* a = adopt(*layer, rectangle(0, 0, 96, 96));
     adopt(*layer, rectangle(192, 192, 288, 288));
     a->SetPosition(-1, -1);
-    expect_box(layer->bounds, -96, -96, 288, 288);
-    expect_box(root.bounds, -96, -96, 288, 288);
+    object_transform_expect_box(layer->bounds, -96, -96, 288, 288);
+    object_transform_expect_box(root.bounds, -96, -96, 288, 288);
 }
 
 TEST_F(ObjectTransformTest, AnEmptyOnlyChildEmptiesItsGroup) {
@@ -266,8 +253,8 @@ TEST_F(ObjectTransformTest, AnEmptyOnlyChildEmptiesItsGroup) {
     group.bounds = {1, 2, 3, 4};
     group.node_bounds = {1, 2, 3, 4};
     child->UpdateParentBounds();
-    expect_box(group.bounds, 0, 0, 0, 0);
-    expect_box(group.node_bounds, 0, 0, 0, 0);
+    object_transform_expect_box(group.bounds, 0, 0, 0, 0);
+    object_transform_expect_box(group.node_bounds, 0, 0, 0, 0);
 }
 
 TEST_F(ObjectTransformTest, UnionObjectBoundsSkipsEmptyBoxes) {
@@ -299,7 +286,7 @@ TEST_F(ObjectTransformTest, UnionObjectBoundsSkipsEmptyBoxes) {
 TEST_F(ObjectTransformTest, StrokeBoundsGrowByTheWholeWidth) {
     auto shape = rectangle(0, 0, 96, 96);
     shape->stroke_width = 3;
-    expect_box(shape->GetStrokeBounds(), -3, -3, 99, 99);
+    object_transform_expect_box(shape->GetStrokeBounds(), -3, -3, 99, 99);
 }
 
 TEST_F(ObjectTransformTest, PerspectiveMapsFromTheBase) {
@@ -313,7 +300,7 @@ TEST_F(ObjectTransformTest, PerspectiveMapsFromTheBase) {
 }
 
 TEST_F(ObjectTransformTest, ComposeAndApplyWrapsTheGlyphLayoutMatrices) {
-    auto shape = polyline({{0, 0}, {10, 0}});
+    auto shape = object_transform_polyline({{0, 0}, {10, 0}});
     shape->transform_b.Scale(2, 2);      // before the edit
     shape->transform_e.Translate(0, 5);  // after it
     shape->TranslateRaw(1, 0, kTransformKeep);
@@ -326,7 +313,7 @@ TEST_F(ObjectTransformTest, ComposeAndApplyWrapsTheGlyphLayoutMatrices) {
 }
 
 TEST_F(ObjectTransformTest, SkewWithTwoAnglesAboutTheCentre) {
-    auto shape = polyline({{96, 0}, {96, 96}});
+    auto shape = object_transform_polyline({{96, 0}, {96, 96}});
     shape->SetRotationCenter(1, 0);
     // b = 0: a horizontal skew; x takes y * sin a, scaled by cos a about the centre.
     shape->Skew(30, 0);
@@ -336,7 +323,7 @@ TEST_F(ObjectTransformTest, SkewWithTwoAnglesAboutTheCentre) {
 }
 
 TEST_F(ObjectTransformTest, TransformNodeListsBakesTheGivenNodes) {
-    auto shape = polyline({{0, 0}, {10, 0}});
+    auto shape = object_transform_polyline({{0, 0}, {10, 0}});
     shape->transform.Translate(5, 5);
     CQB_VemoPathNode* end = node(*shape, 1);
     shape->TransformNodeLists({{end, nullptr}});
@@ -353,9 +340,9 @@ TEST_F(ObjectTransformTest, UpdateBoundsDeepUnitesEveryChild) {
     inner->bounds = {};
     group.bounds = {};
     group.UpdateBoundsDeep(true);
-    expect_box(inner->bounds, 96, 96, 192, 192);
+    object_transform_expect_box(inner->bounds, 96, 96, 192, 192);
     // The empty child counts here: the box reaches the origin.
-    expect_box(group.bounds, 0, 0, 192, 192);
+    object_transform_expect_box(group.bounds, 0, 0, 192, 192);
 }
 
 TEST_F(ObjectTransformTest, APointNearTheNodeBeingDrawnIsNearTheObject) {

@@ -6,27 +6,24 @@
 #include "document/objects/child_batch.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
+#include "tests/document/document_helpers.h"
 
 namespace {
+
+using document_test::Container;
 
 class ObjectTreeTest : public ::testing::Test {
 protected:
     void SetUp() override { g_change_counter = 0; }
 };
 
-CQB_VemoObject* add(CQB_VemoObject& holder, std::uint32_t kind = kKindShape) {
+CQB_VemoObject* object_tree_add(CQB_VemoObject& holder, std::uint32_t kind = kKindShape) {
     auto child = std::make_unique<CQB_VemoObject>();
     child->kind = kind;
     CQB_VemoObject* raw = child.get();
     holder.AdoptChild(std::move(child));
     return raw;
 }
-
-// Containers proper arrive with their own classes; this one only answers the question.
-struct Container : CQB_VemoObject {
-    explicit Container(std::uint32_t code) { kind = code; }
-    bool IsContainer() const override { return true; }
-};
 
 CQB_VemoObject* add_container(CQB_VemoObject& holder, std::uint32_t kind) {
     auto child = std::make_unique<Container>(kind);
@@ -52,9 +49,9 @@ TEST_F(ObjectTreeTest, InsertChildClampsTheIndex) {
     for (const Case& c : cases) {
         CQB_VemoObject group;
         group.kind = kKindGroup;
-        add(group);
-        add(group);
-        add(group);
+        object_tree_add(group);
+        object_tree_add(group);
+        object_tree_add(group);
         auto x = std::make_unique<CQB_VemoObject>();
         CQB_VemoObject* raw = x.get();
         ASSERT_TRUE(group.AdoptChild(std::move(x), c.index));
@@ -67,8 +64,8 @@ TEST_F(ObjectTreeTest, InsertChildClampsTheIndex) {
 TEST_F(ObjectTreeTest, InsertRefusesNullAndAcceptsAnExistingChildUnchanged) {
     CQB_VemoObject group;
     group.kind = kKindGroup;
-    CQB_VemoObject* a = add(group);
-    add(group);
+    CQB_VemoObject* a = object_tree_add(group);
+    object_tree_add(group);
     EXPECT_FALSE(group.InsertChild(nullptr, 0));
     g_change_counter = 0;
     EXPECT_TRUE(group.InsertChild(a, 1));
@@ -89,12 +86,12 @@ TEST_F(ObjectTreeTest, InsertGivesTheLayerColourExceptInLayersAndTheRoot) {
         CQB_VemoObject holder;
         holder.kind = c.holder_kind;
         holder.layer_color = red;
-        CQB_VemoObject* child = add(holder);
+        CQB_VemoObject* child = object_tree_add(holder);
         EXPECT_EQ(child->layer_color.red == 1.0, c.takes_colour) << "kind " << c.holder_kind;
     }
     CQB_VemoObjectRoot root;
     root.layer_color = red;
-    EXPECT_EQ(add(root)->layer_color.red, 0.0);
+    EXPECT_EQ(object_tree_add(root)->layer_color.red, 0.0);
 }
 
 TEST_F(ObjectTreeTest, InsertWidensTheBoxes) {
@@ -108,8 +105,8 @@ TEST_F(ObjectTreeTest, InsertWidensTheBoxes) {
     EXPECT_EQ(layer.bounds, (CQB_VemoObject::Box{1, 1, 9, 9}));
 
     // An empty group and a shape without geometry leave the boxes as they were.
-    add(layer, kKindGroup);
-    add(layer, kKindShape);
+    object_tree_add(layer, kKindGroup);
+    object_tree_add(layer, kKindShape);
     EXPECT_EQ(layer.node_bounds, (CQB_VemoObject::Box{0, 0, 10, 10}));
     EXPECT_EQ(layer.bounds, (CQB_VemoObject::Box{1, 1, 9, 9}));
 
@@ -125,7 +122,7 @@ TEST_F(ObjectTreeTest, InsertGivesTheWholeSubtreeThePageAndMarksTheHolder) {
     CQB_VemoObjectRoot root(reinterpret_cast<CQB_VemoPage*>(0x10));
     auto group = std::make_unique<CQB_VemoObject>();
     group->kind = kKindGroup;
-    CQB_VemoObject* inner = add(*group);
+    CQB_VemoObject* inner = object_tree_add(*group);
     g_change_counter = 0;
     root.AdoptChild(std::move(group));
     EXPECT_EQ(inner->page, root.page);
@@ -135,7 +132,7 @@ TEST_F(ObjectTreeTest, InsertGivesTheWholeSubtreeThePageAndMarksTheHolder) {
 TEST_F(ObjectTreeTest, RemoveChildOfAStrangerChangesNothing) {
     CQB_VemoObject layer;
     layer.kind = kKindLayer;
-    add(layer);
+    object_tree_add(layer);
     CQB_VemoObject stranger;
     layer.thumbnail_stale = 0;
     g_change_counter = 0;
@@ -152,9 +149,9 @@ TEST_F(ObjectTreeTest, RemoveChildOfAStrangerChangesNothing) {
 TEST_F(ObjectTreeTest, ARemovedChildKeepsItsPagePosition) {
     CQB_VemoObject layer;
     layer.kind = kKindLayer;
-    CQB_VemoObject* group = add(layer, kKindGroup);
+    CQB_VemoObject* group = object_tree_add(layer, kKindGroup);
     group->transform.Translate(10, 0);
-    CQB_VemoObject* child = add(*group);
+    CQB_VemoObject* child = object_tree_add(*group);
     child->transform.Translate(0, 5);
     int index = -1;
     ASSERT_TRUE(group->RemoveChild(child, false, &index));
@@ -169,8 +166,8 @@ TEST_F(ObjectTreeTest, ARemovedChildKeepsItsPagePosition) {
 TEST_F(ObjectTreeTest, TakeAndReplaceHandOwnershipBack) {
     CQB_VemoObject group;
     group.kind = kKindGroup;
-    CQB_VemoObject* a = add(group);
-    CQB_VemoObject* b = add(group);
+    CQB_VemoObject* a = object_tree_add(group);
+    CQB_VemoObject* b = object_tree_add(group);
     std::unique_ptr<CQB_VemoObject> taken = group.TakeChild(a);
     EXPECT_EQ(taken.get(), a);
     EXPECT_EQ(group.TakeChild(a), nullptr);
@@ -190,15 +187,15 @@ TEST_F(ObjectTreeTest, RemoveAllChildrenDetachesOrDeletes) {
     CQB_VemoObject group;
     group.kind = kKindGroup;
     group.transform.Translate(0, 7);
-    CQB_VemoObject* a = add(group);
-    CQB_VemoObject* b = add(group);
+    CQB_VemoObject* a = object_tree_add(group);
+    CQB_VemoObject* b = object_tree_add(group);
     group.RemoveAllChildren(false);
     std::unique_ptr<CQB_VemoObject> own_a(a), own_b(b);
     EXPECT_TRUE(group.children.empty());
     EXPECT_EQ(a->parent, nullptr);
     EXPECT_DOUBLE_EQ(b->transform.m[7], 7.0);
 
-    add(group);
+    object_tree_add(group);
     g_change_counter = 0;
     group.RemoveAllChildren(true);
     EXPECT_TRUE(group.children.empty());
@@ -220,9 +217,9 @@ TEST_F(ObjectTreeTest, ZOrderMoves) {
     for (const Case& c : cases) {
         CQB_VemoObject layer;
         layer.kind = kKindLayer;
-        add(layer);
-        add(layer);
-        add(layer);
+        object_tree_add(layer);
+        object_tree_add(layer);
+        object_tree_add(layer);
         CQB_VemoObject* moved = layer.GetChild(c.start);
         moved->thumbnail_stale = 0;
         g_change_counter = 0;
@@ -253,17 +250,17 @@ TEST_F(ObjectTreeTest, ZOrderMoves) {
 TEST_F(ObjectTreeTest, DeleteEmptyContainersKeepsAGroupEmptiedOnTheWay) {
     CQB_VemoObject layer;
     layer.kind = kKindLayer;
-    CQB_VemoObject* outer = add(layer, kKindGroup);
-    add(*outer, kKindGroup);
-    CQB_VemoObject* empty_top = add(layer, kKindGroup);
-    CQB_VemoObject* shape = add(layer);
+    CQB_VemoObject* outer = object_tree_add(layer, kKindGroup);
+    object_tree_add(*outer, kKindGroup);
+    CQB_VemoObject* empty_top = object_tree_add(layer, kKindGroup);
+    CQB_VemoObject* shape = object_tree_add(layer);
     (void)empty_top;
     layer.DeleteEmptyContainers(true);
     EXPECT_EQ(order_of(layer), (std::vector<CQB_VemoObject*>{outer, shape}));
     EXPECT_TRUE(outer->children.empty());
 
     // Kept rather than deleted: the caller receives them.
-    CQB_VemoObject* inner = add(*outer, kKindGroup);
+    CQB_VemoObject* inner = object_tree_add(*outer, kKindGroup);
     std::vector<std::unique_ptr<CQB_VemoObject>> removed;
     layer.DeleteEmptyContainers(false, &removed);
     ASSERT_EQ(removed.size(), 1u);
@@ -276,9 +273,9 @@ TEST_F(ObjectTreeTest, LookupsAndAncestry) {
     CQB_VemoObject* layer = add_container(root, kKindLayer);
     CQB_VemoObject* group = add_container(*layer, kKindGroup);
     CQB_VemoObject* inner = add_container(*group, kKindGroup);
-    CQB_VemoObject* first = add(*inner);
-    CQB_VemoObject* second = add(*inner);
-    CQB_VemoObject* top_shape = add(root);
+    CQB_VemoObject* first = object_tree_add(*inner);
+    CQB_VemoObject* second = object_tree_add(*inner);
+    CQB_VemoObject* top_shape = object_tree_add(root);
 
     EXPECT_EQ(first->GetParentLayer(), layer);
     EXPECT_EQ(top_shape->GetParentLayer(), nullptr);
@@ -314,11 +311,11 @@ TEST_F(ObjectTreeTest, LookupsAndAncestry) {
 TEST_F(ObjectTreeTest, CollectLeavesFiltersLockedAndHidden) {
     CQB_VemoObject layer;
     layer.kind = kKindLayer;
-    CQB_VemoObject* plain = add(layer);
-    CQB_VemoObject* group = add(layer, kKindGroup);
-    CQB_VemoObject* hidden = add(*group);
+    CQB_VemoObject* plain = object_tree_add(layer);
+    CQB_VemoObject* group = object_tree_add(layer, kKindGroup);
+    CQB_VemoObject* hidden = object_tree_add(*group);
     hidden->visible = 0;
-    CQB_VemoObject* locked = add(*group);
+    CQB_VemoObject* locked = object_tree_add(*group);
     locked->locked = 1;
     group->locked = 1;  // a container's own flags are not tested
     struct Case {
@@ -340,10 +337,10 @@ TEST_F(ObjectTreeTest, CollectLeavesFiltersLockedAndHidden) {
 
 TEST_F(ObjectTreeTest, TheRootCollectsThroughItsChildren) {
     CQB_VemoObjectRoot root;
-    CQB_VemoObject* shown = add(root);
-    CQB_VemoObject* hidden = add(root);
+    CQB_VemoObject* shown = object_tree_add(root);
+    CQB_VemoObject* hidden = object_tree_add(root);
     hidden->visible = 0;
-    CQB_VemoObject* image = add(root, kKindImage);
+    CQB_VemoObject* image = object_tree_add(root, kKindImage);
     CQB_VemoObject::ObjectList visible;
     root.CollectVisible(visible);
     EXPECT_EQ(visible, (CQB_VemoObject::ObjectList{shown, image}));
@@ -357,7 +354,7 @@ TEST_F(ObjectTreeTest, TheRootCollectsThroughItsChildren) {
 
 TEST_F(ObjectTreeTest, TheRootStaysVisibleAndUnlocked) {
     CQB_VemoObjectRoot root;
-    CQB_VemoObject* layer = add(root, kKindLayer);
+    CQB_VemoObject* layer = object_tree_add(root, kKindLayer);
     root.SetVisible(false);
     root.SetLocked(true);
     EXPECT_EQ(root.visible, 1);

@@ -12,14 +12,14 @@
 
 namespace {
 
-CQB_VemoObject* add(CQB_VemoObject& holder, std::unique_ptr<CQB_VemoObject> object) {
+CQB_VemoObject* outline_copy_add(CQB_VemoObject& holder, std::unique_ptr<CQB_VemoObject> object) {
     CQB_VemoObject* raw = object.get();
     holder.AdoptChild(std::move(object));
     return raw;
 }
 
-std::unique_ptr<CQB_VemoObject> square(double x1, double y1, double x2, double y2,
-                                       std::uint32_t kind = kKindShape) {
+std::unique_ptr<CQB_VemoObject> outline_copy_square(double x1, double y1, double x2, double y2,
+                                                    std::uint32_t kind = kKindShape) {
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     shape->kind = kind;
     shape->path_list.AddRectangle(x1, y1, x2, y2);
@@ -27,7 +27,7 @@ std::unique_ptr<CQB_VemoObject> square(double x1, double y1, double x2, double y
     return shape;
 }
 
-std::unique_ptr<CQB_VemoObject> line(double x1, double y1, double x2, double y2) {
+std::unique_ptr<CQB_VemoObject> outline_copy_line(double x1, double y1, double x2, double y2) {
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     shape->path_list.MoveTo(x1, y1, 0);
     shape->path_list.LineTo(x2, y2);
@@ -36,10 +36,10 @@ std::unique_ptr<CQB_VemoObject> line(double x1, double y1, double x2, double y2)
 }
 
 // A text stand-in that counts how often its guide lays it out again.
-struct Follower : CQB_VemoObject, tarnix::document::PathFollower {
-    Follower() { kind = kKindText; }
+struct OutlineCopyFollower : CQB_VemoObject, tarnix::document::PathFollower {
+    OutlineCopyFollower() { kind = kKindText; }
     // Like a real text, it leaves its path object when it goes.
-    ~Follower() override {
+    ~OutlineCopyFollower() override {
         if (auto* path = dynamic_cast<CQB_VemoObjectPath*>(text_path_link);
             path != nullptr && path->owner_text == this) {
             path->owner_text = nullptr;
@@ -49,7 +49,8 @@ struct Follower : CQB_VemoObject, tarnix::document::PathFollower {
     void Relayout() override { ++layouts; }
 };
 
-void expect_box(const tarnix::geometry::Box& box, double x1, double y1, double x2, double y2) {
+void outline_copy_expect_box(const tarnix::geometry::Box& box, double x1, double y1, double x2,
+                             double y2) {
     EXPECT_DOUBLE_EQ(box.x1, x1);
     EXPECT_DOUBLE_EQ(box.y1, y1);
     EXPECT_DOUBLE_EQ(box.x2, x2);
@@ -57,10 +58,10 @@ void expect_box(const tarnix::geometry::Box& box, double x1, double y1, double x
 }
 
 TEST(OutlineCopy, ShapeCopiesTheChosenPathsWhereTheyShow) {
-    auto shape = square(0, 0, 96, 96);
+    auto shape = outline_copy_square(0, 0, 96, 96);
     shape->TranslateBy(1, 0, kTransformKeep);
     shape->style = kStyleShadow;
-    shape->style_outline = square(-10, -10, 106, 106);
+    shape->style_outline = outline_copy_square(-10, -10, 106, 106);
 
     std::unique_ptr<CQB_VemoObject> own = shape->CreateOutlineCopy(0, 0);
     ASSERT_NE(own, nullptr);
@@ -68,31 +69,31 @@ TEST(OutlineCopy, ShapeCopiesTheChosenPathsWhereTheyShow) {
     EXPECT_EQ(own->kind, kKindShape);
     ASSERT_EQ(own->path_list.subPaths.size(), 1u);
     EXPECT_EQ(own->transform.m, CQB_Matrix3x3{}.m) << "the copy sits at the shown place";
-    expect_box(own->GetBounds(), 96, 0, 192, 96);
+    outline_copy_expect_box(own->GetBounds(), 96, 0, 192, 96);
     const CQB_VemoPathNode& first = *own->path_list.subPaths[0]->nodes.front();
     EXPECT_EQ(first.x0, first.x) << "base positions are the shown ones";
 
     std::unique_ptr<CQB_VemoObject> shadow = shape->CreateOutlineCopy(0, 4);
     ASSERT_NE(shadow, nullptr);
-    expect_box(shadow->GetBounds(), -10, -10, 106, 106);
+    outline_copy_expect_box(shadow->GetBounds(), -10, -10, 106, 106);
 
     std::unique_ptr<CQB_VemoObject> canvas = shape->CreateOutlineCopy(1, 0);
     ASSERT_NE(canvas, nullptr);
     EXPECT_NE(dynamic_cast<CQB_VemoObjectCanvas*>(canvas.get()), nullptr);
     EXPECT_EQ(canvas->kind, kKindCanvas);
     ASSERT_EQ(canvas->path_list.subPaths.size(), 1u);
-    expect_box(canvas->path_list.exactBoxUnion, 96, 0, 192, 96);
+    outline_copy_expect_box(canvas->path_list.exactBoxUnion, 96, 0, 192, 96);
     EXPECT_EQ(shape->path_list.subPaths.size(), 1u) << "the source keeps its paths";
 }
 
 TEST(OutlineCopy, GroupCopiesItsChildrenAndCanLeaveOutImages) {
     CQB_VemoObjectGroup group;
     group.name.Set(L"pair");
-    add(group, square(0, 0, 10, 10));
-    add(group, square(20, 0, 30, 10, kKindImage));
+    outline_copy_add(group, outline_copy_square(0, 0, 10, 10));
+    outline_copy_add(group, outline_copy_square(20, 0, 30, 10, kKindImage));
     auto inner = std::make_unique<CQB_VemoObjectGroup>();
-    add(*inner, square(40, 0, 50, 10));
-    add(group, std::move(inner));
+    outline_copy_add(*inner, outline_copy_square(40, 0, 50, 10));
+    outline_copy_add(group, std::move(inner));
 
     struct Case {
         std::uint32_t kind_flags;
@@ -106,7 +107,7 @@ TEST(OutlineCopy, GroupCopiesItsChildrenAndCanLeaveOutImages) {
         ASSERT_EQ(copy->children.size(), c.children) << "kind flags " << c.kind_flags;
         EXPECT_EQ(copy->children.back()->kind, kKindGroup);
         ASSERT_EQ(copy->children.back()->children.size(), 1u);
-        expect_box(copy->children.back()->children[0]->GetBounds(), 40, 0, 50, 10);
+        outline_copy_expect_box(copy->children.back()->children[0]->GetBounds(), 40, 0, 50, 10);
     }
     EXPECT_EQ(group.children.size(), 3u);
 }
@@ -133,8 +134,8 @@ TEST(AttachedPath, OnlyASingleOutlineGuidesAText) {
 }
 
 TEST(AttachedPath, ReplacingKeepsTheTextOnTheNewPath) {
-    auto guide = line(0, 0, 96, 0);
-    Follower text;
+    auto guide = outline_copy_line(0, 0, 96, 0);
+    OutlineCopyFollower text;
     ASSERT_TRUE(guide->RebuildAttachedPath(false));
     auto* first = static_cast<CQB_VemoObjectPath*>(guide->path_object.get());
     first->owner_text = &text;
@@ -154,8 +155,8 @@ TEST(AttachedPath, ReplacingKeepsTheTextOnTheNewPath) {
 }
 
 TEST(AttachedPath, GuideDeletedBeforeItsTextUnlinksTheText) {
-    Follower text;
-    auto guide = line(0, 0, 96, 0);
+    OutlineCopyFollower text;
+    auto guide = outline_copy_line(0, 0, 96, 0);
     ASSERT_TRUE(guide->RebuildAttachedPath(false));
     auto* path = static_cast<CQB_VemoObjectPath*>(guide->path_object.get());
     path->owner_text = &text;
@@ -166,10 +167,10 @@ TEST(AttachedPath, GuideDeletedBeforeItsTextUnlinksTheText) {
 
 TEST(TextPathLink, EditedGuideRebuildsTheTextsPath) {
     CQB_VemoObjectGroupPath pair;
-    CQB_VemoObject* guide = add(pair, line(0, 0, 96, 0));
-    auto follower = std::make_unique<Follower>();
-    Follower* text = follower.get();
-    add(pair, std::move(follower));
+    CQB_VemoObject* guide = outline_copy_add(pair, outline_copy_line(0, 0, 96, 0));
+    auto follower = std::make_unique<OutlineCopyFollower>();
+    OutlineCopyFollower* text = follower.get();
+    outline_copy_add(pair, std::move(follower));
     ASSERT_TRUE(pair.SetTextOnPath(0, 0));
     const int before = text->layouts;
     auto* path = static_cast<CQB_VemoObjectPath*>(text->text_path_link);
@@ -187,19 +188,19 @@ TEST(TextPathLink, EditedGuideRebuildsTheTextsPath) {
 }
 
 TEST(TextPathLink, NothingOutsideACompletePair) {
-    Follower text;
+    OutlineCopyFollower text;
     CQB_VemoObjectPath path;
     text.text_path_link = &path;
     path.owner_text = &text;
 
     CQB_VemoObjectGroup plain;
-    CQB_VemoObject* in_group = add(plain, line(0, 0, 96, 0));
+    CQB_VemoObject* in_group = outline_copy_add(plain, outline_copy_line(0, 0, 96, 0));
     in_group->UpdateTextPathLink();
 
     CQB_VemoObjectGroupPath three;
-    CQB_VemoObject* guide = add(three, line(0, 0, 96, 0));
-    add(three, square(0, 0, 5, 5));
-    add(three, square(10, 0, 15, 5));
+    CQB_VemoObject* guide = outline_copy_add(three, outline_copy_line(0, 0, 96, 0));
+    outline_copy_add(three, outline_copy_square(0, 0, 5, 5));
+    outline_copy_add(three, outline_copy_square(10, 0, 15, 5));
     guide->UpdateTextPathLink();
 
     CQB_VemoObject loose;
@@ -214,12 +215,12 @@ TEST(CopyFromChildren, GroupsCopyTheirChildrensAnswers) {
 
     CQB_VemoObjectGroup group;
     group.name.Set(L"outer");
-    add(group, square(0, 0, 10, 10));
+    outline_copy_add(group, outline_copy_square(0, 0, 10, 10));
     auto inner = std::make_unique<CQB_VemoObjectGroup>();
     inner->name.Set(L"inner");
-    add(*inner, square(20, 0, 30, 10));
-    add(group, std::move(inner));
-    add(group, square(40, 0, 50, 10));
+    outline_copy_add(*inner, outline_copy_square(20, 0, 30, 10));
+    outline_copy_add(group, std::move(inner));
+    outline_copy_add(group, outline_copy_square(40, 0, 50, 10));
 
     std::unique_ptr<CQB_VemoObject> copy = group.CopyFromChildren();
     ASSERT_NE(copy, nullptr);
@@ -238,11 +239,11 @@ TEST(TransformedExtent, ChildrenUnderTheGroupsMatrixAndTheGivenOne) {
 
     CQB_VemoObjectGroup group;
     group.transform.Translate(10, 0);
-    CQB_VemoObject* scaled = add(group, square(0, 0, 10, 10));
+    CQB_VemoObject* scaled = outline_copy_add(group, outline_copy_square(0, 0, 10, 10));
     scaled->transform.Scale(2, 2);
     auto inner = std::make_unique<CQB_VemoObjectGroup>();
-    add(*inner, square(100, 100, 110, 110));
-    CQB_VemoObject* inner_raw = add(group, std::move(inner));
+    outline_copy_add(*inner, outline_copy_square(100, 100, 110, 110));
+    CQB_VemoObject* inner_raw = outline_copy_add(group, std::move(inner));
     CQB_Matrix3x3 down;
     down.Translate(0, 5);
 
@@ -259,10 +260,10 @@ TEST(TransformedExtent, ChildrenUnderTheGroupsMatrixAndTheGivenOne) {
 
 TEST(GlyphLayout, GroupPassesItsThirdAndFourthValues) {
     CQB_VemoObjectGroup group;
-    CQB_VemoObject* a = add(group, square(0, 0, 1, 1));
+    CQB_VemoObject* a = outline_copy_add(group, outline_copy_square(0, 0, 1, 1));
     auto inner = std::make_unique<CQB_VemoObjectGroup>();
-    CQB_VemoObject* deep = add(*inner, square(0, 0, 1, 1));
-    CQB_VemoObject* b = add(group, std::move(inner));
+    CQB_VemoObject* deep = outline_copy_add(*inner, outline_copy_square(0, 0, 1, 1));
+    CQB_VemoObject* b = outline_copy_add(group, std::move(inner));
     group.SetGlyphLayoutA(0.25);
     group.SetGlyphLayoutB(3);
     group.PassGlyphLayoutToChildren();

@@ -3,10 +3,11 @@
 
 #include "document/objects/output_transform.h"
 #include "document/objects/shape_object.h"
+#include "tests/document/document_helpers.h"
 
 namespace {
 
-constexpr double kTolerance = 1e-9;
+using document_test::kTolerance;
 
 // A 3 x 4 inch rectangle at (1, 2) inches.
 std::unique_ptr<CQB_VemoObjectShape> picture_frame() {

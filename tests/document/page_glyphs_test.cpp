@@ -36,7 +36,7 @@ public:
     double ix = 0, iy = 0;
 };
 
-CQB_VemoObject* add_shape(CQB_VemoObject& holder, int sub_paths) {
+CQB_VemoObject* page_glyphs_add_shape(CQB_VemoObject& holder, int sub_paths) {
     auto s = std::make_unique<CQB_VemoObject>();
     s->kind = kKindShape;
     for (int i = 0; i < sub_paths; ++i) {
@@ -101,13 +101,13 @@ TEST_F(PageGlyphTest, PathGlyphNeedsOneSelectedObjectOfOneSubPath) {
     EXPECT_FALSE(add(U'A', CQB_VemoObjectGlyph::kLayoutPath));
     EXPECT_TRUE(page_.GetRoot()->children.empty());
 
-    CQB_VemoObject* two = add_shape(*page_.GetRoot(), 2);
+    CQB_VemoObject* two = page_glyphs_add_shape(*page_.GetRoot(), 2);
     page_.selection.Add(two, false, false);
     EXPECT_FALSE(add(U'A', CQB_VemoObjectGlyph::kLayoutPath));
     EXPECT_EQ(page_.GetRoot()->children.size(), 1u);
 
     page_.selection.Clear();
-    CQB_VemoObject* guide = add_shape(*page_.GetRoot(), 1);
+    CQB_VemoObject* guide = page_glyphs_add_shape(*page_.GetRoot(), 1);
     page_.selection.Add(guide, false, false);
     ASSERT_TRUE(add(U'A', CQB_VemoObjectGlyph::kLayoutPath));
     ASSERT_EQ(page_.GetRoot()->children.size(), 2u);

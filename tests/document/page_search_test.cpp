@@ -16,7 +16,8 @@ namespace {
 using Objects = std::vector<CQB_VemoObject*>;
 
 // Squares in internal units.
-CQB_VemoObject* add_square(CQB_VemoObject& holder, double x1, double y1, double x2, double y2) {
+CQB_VemoObject* page_search_add_square(CQB_VemoObject& holder, double x1, double y1, double x2,
+                                       double y2) {
     auto s = std::make_unique<CQB_VemoObject>();
     s->kind = kKindShape;
     s->path_list.AddRectangle(x1, y1, x2, y2);
@@ -60,10 +61,10 @@ protected:
 
 TEST_F(PageSearch, FindObjectAtTakesTheFrontMostThroughLayers) {
     CQB_VemoPage page(nullptr);
-    CQB_VemoObject* back = add_square(*page.GetRoot(), 0, 0, 96, 96);
+    CQB_VemoObject* back = page_search_add_square(*page.GetRoot(), 0, 0, 96, 96);
     auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
     CQB_VemoObject* layer_raw = layer.get();
-    CQB_VemoObject* in_layer = add_square(*layer, 48, 48, 144, 144);
+    CQB_VemoObject* in_layer = page_search_add_square(*layer, 48, 48, 144, 144);
     page.GetRoot()->AdoptChild(std::move(layer));
 
     EXPECT_EQ(page.FindObjectAt(0.75, 0.75, 0, 0), in_layer) << "the layer is in front";
@@ -75,11 +76,11 @@ TEST_F(PageSearch, FindObjectAtTakesTheFrontMostThroughLayers) {
 
 TEST_F(PageSearch, SelectAllAtAddsEveryLeafUnderThePoint) {
     CQB_VemoPage page(nullptr);
-    CQB_VemoObject* a = add_square(*page.GetRoot(), 0, 0, 96, 96);
+    CQB_VemoObject* a = page_search_add_square(*page.GetRoot(), 0, 0, 96, 96);
     auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
-    CQB_VemoObject* b = add_square(*layer, 48, 48, 144, 144);
+    CQB_VemoObject* b = page_search_add_square(*layer, 48, 48, 144, 144);
     page.GetRoot()->AdoptChild(std::move(layer));
-    CQB_VemoObject* hidden = add_square(*page.GetRoot(), 0, 0, 96, 96);
+    CQB_VemoObject* hidden = page_search_add_square(*page.GetRoot(), 0, 0, 96, 96);
     hidden->visible = 0;
     EXPECT_EQ(page.SelectAllAt(0.75, 0.75, 0, 0), 2);
     EXPECT_EQ(page.selection.objects, (Objects{b, a}));
@@ -89,10 +90,10 @@ TEST_F(PageSearch, CrossingLineSelectsLeavesThenNarrowsToChildren) {
     CQB_VemoPage page(nullptr);
     auto group = std::make_unique<CQB_VemoObjectGroup>();
     CQB_VemoObject* g = group.get();
-    CQB_VemoObject* left = add_square(*group, 0, 0, 96, 96);
-    add_square(*group, 192, 0, 288, 96);
+    CQB_VemoObject* left = page_search_add_square(*group, 0, 0, 96, 96);
+    page_search_add_square(*group, 192, 0, 288, 96);
     page.GetRoot()->AdoptChild(std::move(group));
-    add_square(*page.GetRoot(), 0, 480, 96, 576);
+    page_search_add_square(*page.GetRoot(), 0, 480, 96, 576);
 
     EXPECT_EQ(page.SelectObjectsCrossingLine(0.5, -1, 0.5, 2, nullptr), 1);
     EXPECT_EQ(page.selection.objects, Objects{g});
@@ -103,11 +104,11 @@ TEST_F(PageSearch, CrossingLineSelectsLeavesThenNarrowsToChildren) {
 TEST_F(PageSearch, EraseCutsTheEraserOutOfTheLeavesItOverlaps) {
     CQB_VemoPage page(nullptr);
     auto group = std::make_unique<CQB_VemoObjectGroup>();
-    CQB_VemoObject* a = add_square(*group, 0, 0, 96, 96);
-    CQB_VemoObject* far = add_square(*group, 960, 960, 1056, 1056);
+    CQB_VemoObject* a = page_search_add_square(*group, 0, 0, 96, 96);
+    CQB_VemoObject* far = page_search_add_square(*group, 960, 960, 1056, 1056);
     page.GetRoot()->AdoptChild(std::move(group));
-    CQB_VemoObject* b = add_square(*page.GetRoot(), 48, 0, 144, 96);
-    add_square(*page.GetRoot(), 480, 480, 576, 576);
+    CQB_VemoObject* b = page_search_add_square(*page.GetRoot(), 48, 0, 144, 96);
+    page_search_add_square(*page.GetRoot(), 480, 480, 576, 576);
     auto eraser = std::make_unique<CQB_VemoObject>();
     eraser->path_list.AddRectangle(40, 40, 60, 60);
 
@@ -125,18 +126,18 @@ TEST_F(PageSearch, EraseCutsTheEraserOutOfTheLeavesItOverlaps) {
 TEST_F(PageSearch, KeepInsideCutsTheFirstOverlappingLayerOnly) {
     CQB_VemoPage page(nullptr);
     auto hidden = std::make_unique<CQB_VemoObjectGroupFolder>();
-    add_square(*hidden, 0, 0, 96, 96);
+    page_search_add_square(*hidden, 0, 0, 96, 96);
     hidden->visible = false;
     page.GetRoot()->AdoptChild(std::move(hidden));
     auto apart = std::make_unique<CQB_VemoObjectGroupFolder>();
-    add_square(*apart, 960, 960, 1056, 1056);
+    page_search_add_square(*apart, 960, 960, 1056, 1056);
     page.GetRoot()->AdoptChild(std::move(apart));
     auto first = std::make_unique<CQB_VemoObjectGroupFolder>();
-    CQB_VemoObject* a = add_square(*first, 0, 0, 96, 96);
-    CQB_VemoObject* b = add_square(*first, 48, 0, 144, 96);
+    CQB_VemoObject* a = page_search_add_square(*first, 0, 0, 96, 96);
+    CQB_VemoObject* b = page_search_add_square(*first, 48, 0, 144, 96);
     page.GetRoot()->AdoptChild(std::move(first));
     auto second = std::make_unique<CQB_VemoObjectGroupFolder>();
-    add_square(*second, 0, 0, 96, 96);
+    page_search_add_square(*second, 0, 0, 96, 96);
     page.GetRoot()->AdoptChild(std::move(second));
     auto outline = std::make_unique<CQB_VemoObject>();
     outline->path_list.AddRectangle(40, 40, 60, 60);
@@ -156,8 +157,8 @@ TEST_F(PageSearch, KeepInsideCutsTheFirstOverlappingLayerOnly) {
 
 TEST_F(PageSearch, MergeWithTheFirstObjectBelowThatMeetsIt) {
     CQB_VemoPage page(nullptr);
-    add_square(*page.GetRoot(), 480, 480, 576, 576);
-    CQB_VemoObject* below = add_square(*page.GetRoot(), 0, 0, 96, 96);
+    page_search_add_square(*page.GetRoot(), 480, 480, 576, 576);
+    CQB_VemoObject* below = page_search_add_square(*page.GetRoot(), 0, 0, 96, 96);
     auto brush = std::make_unique<CQB_VemoObject>();
     brush->path_list.AddRectangle(80, 40, 120, 60);
     EXPECT_EQ(page.MergeWithObjectBelow(brush.get()), 1);
@@ -171,7 +172,7 @@ TEST_F(PageSearch, MergeWithTheFirstObjectBelowThatMeetsIt) {
 
 TEST(GroupMatrices, ApplyMatrixPassesTheProductAndResetsTheGroup) {
     CQB_VemoObjectGroup group;
-    CQB_VemoObject* a = add_square(group, 0, 0, 10, 10);
+    CQB_VemoObject* a = page_search_add_square(group, 0, 0, 10, 10);
     group.transform.Translate(5, 0);
     CQB_Matrix3x3 shift;
     shift.Translate(0, 7);
@@ -192,7 +193,7 @@ TEST(GroupMatrices, FullTurnsAreDroppedOnce) {
     };
     for (const Case c : {Case{360}, Case{-360}, Case{0}}) {
         CQB_VemoObjectGroup group;
-        CQB_VemoObject* a = add_square(group, 0, 0, 96, 48);
+        CQB_VemoObject* a = page_search_add_square(group, 0, 0, 96, 48);
         group.SetRotationCenter(0.5, 0.25);
         group.RotateSkew(c.angle, c.angle, 0, 0, 0);
         EXPECT_NEAR(a->GetBounds().x2, 96, 1e-9) << c.angle;

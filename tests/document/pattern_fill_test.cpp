@@ -33,7 +33,7 @@ using tarnix::test::pixel_at;
 using tarnix::test::Rgba;
 using Objects = std::vector<CQB_VemoObject*>;
 
-constexpr Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+constexpr Rgba kPatternFillRed{255, 0, 0, 255}, kPatternFillBlue{0, 0, 255, 255};
 
 bool is(const Rgba& c, const Rgba& expected) {
     for (int k = 0; k < 4; ++k) {
@@ -49,7 +49,8 @@ protected:
     void SetUp() override {
         // A one-inch tile at 96 dpi: the left half red, the right half blue.
         CQB_Image tile;
-        make_picture(tile, 96, 96, 96, [](int x, int) { return x < 48 ? kRed : kBlue; });
+        make_picture(tile, 96, 96, 96,
+                     [](int x, int) { return x < 48 ? kPatternFillRed : kPatternFillBlue; });
         source = tarnix::test::write_png(assets.outside("tile.png"), tile);
         ASSERT_TRUE(fill.SetSourceFile(source));
         owner.path_list.AddRectangle(0, 0, 288, 192);  // 3 x 2 inches
@@ -102,8 +103,9 @@ TEST_F(PatternTest, TheGridOnScreen) {
         Rgba expected;
     };
     // Three columns and two rows of 96 x 96 tiles.
-    for (const Spot& s : {Spot{10, 10, kRed}, Spot{60, 10, kBlue}, Spot{106, 10, kRed},
-                          Spot{202, 10, kRed}, Spot{250, 150, kBlue}, Spot{10, 106, kRed}}) {
+    for (const Spot& s : {Spot{10, 10, kPatternFillRed}, Spot{60, 10, kPatternFillBlue},
+                          Spot{106, 10, kPatternFillRed}, Spot{202, 10, kPatternFillRed},
+                          Spot{250, 150, kPatternFillBlue}, Spot{10, 106, kPatternFillRed}}) {
         EXPECT_TRUE(is(pixel_at(ctx, s.x, s.y), s.expected)) << s.x << "," << s.y;
     }
 }
@@ -139,16 +141,16 @@ TEST_F(PatternTest, OriginOffsetAndMirror) {
     };
     const Case cases[] = {
         // origin_x 0.25: ox 24, startX -72: x 0 is column 72 of the tile.
-        {"origin at 0", 0.25, 0, 0, 0, 10, 10, kBlue},
-        {"origin at 30", 0.25, 0, 0, 0, 30, 10, kRed},
+        {"origin at 0", 0.25, 0, 0, 0, 10, 10, kPatternFillBlue},
+        {"origin at 30", 0.25, 0, 0, 0, 30, 10, kPatternFillRed},
         // Row offset 0.5: odd rows start 48 px left (at -48).
-        {"even row", 0, 1, 0.5, 0, 10, 10, kRed},
-        {"odd row at 10", 0, 1, 0.5, 0, 10, 106, kBlue},
-        {"odd row at 50", 0, 1, 0.5, 0, 50, 106, kRed},
+        {"even row", 0, 1, 0.5, 0, 10, 10, kPatternFillRed},
+        {"odd row at 10", 0, 1, 0.5, 0, 10, 106, kPatternFillBlue},
+        {"odd row at 50", 0, 1, 0.5, 0, 50, 106, kPatternFillRed},
         // Odd columns flipped left to right.
-        {"column 0", 0, 0, 0, 1, 10, 10, kRed},
-        {"column 1 flipped", 0, 0, 0, 1, 106, 10, kBlue},
-        {"column 2", 0, 0, 0, 1, 202, 10, kRed},
+        {"column 0", 0, 0, 0, 1, 10, 10, kPatternFillRed},
+        {"column 1 flipped", 0, 0, 0, 1, 106, 10, kPatternFillBlue},
+        {"column 2", 0, 0, 0, 1, 202, 10, kPatternFillRed},
     };
     for (const Case& c : cases) {
         fill.origin_x = c.origin_x;
@@ -190,7 +192,7 @@ TEST_F(PatternTest, ValuesFromFilesNeverHangOrOverflow) {
         EXPECT_EQ(ctx.surface != nullptr, c.tiles) << c.what;
         if (c.tiles) {
             // Whole tiles of pan leave the grid where it was.
-            EXPECT_TRUE(is(pixel_at(ctx, 10, 10), kRed)) << c.what;
+            EXPECT_TRUE(is(pixel_at(ctx, 10, 10), kPatternFillRed)) << c.what;
         }
     }
 }
@@ -234,12 +236,12 @@ TEST_F(PatternTest, TilesAreRenderedAgainOnlyWhenSomethingChanged) {
     EXPECT_TRUE(is(pixel_at(ctx, 1, 1), Rgba{0, 255, 0, 255}));
     owner.StretchBy(2, 1, kTransformKeep);
     EXPECT_EQ(render(ctx), std::make_pair(576, 192));
-    EXPECT_TRUE(is(pixel_at(ctx, 1, 1), kRed));
+    EXPECT_TRUE(is(pixel_at(ctx, 1, 1), kPatternFillRed));
     cairo_set_source_rgba(ctx.cr, 0, 1, 0, 1);
     cairo_rectangle(ctx.cr, 0, 0, 4, 4);
     cairo_fill(ctx.cr);
     render(ctx, TILES_FORCE);
-    EXPECT_TRUE(is(pixel_at(ctx, 1, 1), kRed));
+    EXPECT_TRUE(is(pixel_at(ctx, 1, 1), kPatternFillRed));
 }
 
 TEST_F(PatternTest, EqualityComparesThePlacementOnly) {
@@ -305,8 +307,8 @@ TEST_F(PatternTest, AFilledCircleShowsTilesInsideOnly) {
     CQB_DrawContext ctx;
     ASSERT_TRUE(ctx.CreateSurface(100, 100, 1));
     circle.Draw(ctx, DRAW_FILL, nullptr, nullptr);
-    EXPECT_TRUE(is(pixel_at(ctx, 30, 50), kRed));
-    EXPECT_TRUE(is(pixel_at(ctx, 70, 50), kBlue));
+    EXPECT_TRUE(is(pixel_at(ctx, 30, 50), kPatternFillRed));
+    EXPECT_TRUE(is(pixel_at(ctx, 70, 50), kPatternFillBlue));
     EXPECT_EQ(pixel_at(ctx, 3, 3)[3], 0);
     EXPECT_EQ(pixel_at(ctx, 97, 97)[3], 0);
 }
@@ -386,7 +388,7 @@ TEST_F(PatternTest, CopiesOfTheStyleShareThePatternFiles) {
     EXPECT_EQ(GetPatternCache().GetCount(fill.stored_path), 4);
 }
 
-CQB_VemoObject* add_shape(CQB_VemoObject& holder, const CQB_VemoPatternFill* pattern) {
+CQB_VemoObject* pattern_fill_add_shape(CQB_VemoObject& holder, const CQB_VemoPatternFill* pattern) {
     auto s = std::make_unique<CQB_VemoObjectShape>();
     s->path_list.AddRectangle(0, 0, 10, 10);
     s->RefreshGeometry(0);
@@ -401,8 +403,8 @@ CQB_VemoObject* add_shape(CQB_VemoObject& holder, const CQB_VemoPatternFill* pat
 
 TEST_F(PatternTest, TheSelectionsPatternRows) {
     CQB_VemoPage page(nullptr);
-    CQB_VemoObject* with = add_shape(*page.GetRoot(), &fill);
-    CQB_VemoObject* without = add_shape(*page.GetRoot(), nullptr);
+    CQB_VemoObject* with = pattern_fill_add_shape(*page.GetRoot(), &fill);
+    CQB_VemoObject* without = pattern_fill_add_shape(*page.GetRoot(), nullptr);
     auto& list = page.selection;
     CQB_VemoPatternFill* got = nullptr;
     list.objects = {with, without};
@@ -416,8 +418,8 @@ TEST_F(PatternTest, TheSelectionsPatternRows) {
     auto group_owned = std::make_unique<CQB_VemoObjectGroup>();
     CQB_VemoObject* group = group_owned.get();
     page.GetRoot()->AdoptChild(std::move(group_owned));
-    CQB_VemoObject* g1 = add_shape(*group, &fill);
-    CQB_VemoObject* g2 = add_shape(*group, &fill);
+    CQB_VemoObject* g1 = pattern_fill_add_shape(*group, &fill);
+    CQB_VemoObject* g2 = pattern_fill_add_shape(*group, &fill);
     group->fill_type = kFillPattern;
     doc::SelectSamePattern(list, fill, &page);
     EXPECT_EQ(list.objects, (Objects{with, g1, g2}));
@@ -467,8 +469,8 @@ TEST_F(PatternTest, ThePatternObjectPrintsItsTilesAndRendersToAnImage) {
     const CQB_VemoOutputTransform upright;
     EXPECT_FALSE(pattern.PrintRaster(&page, 0x4, upright));
     EXPECT_TRUE(pattern.PrintRaster(&page, 0, upright));
-    EXPECT_TRUE(is(pixel_at(page, 10, 10), kRed));
-    EXPECT_TRUE(is(pixel_at(page, 60, 110), kBlue));
+    EXPECT_TRUE(is(pixel_at(page, 10, 10), kPatternFillRed));
+    EXPECT_TRUE(is(pixel_at(page, 60, 110), kPatternFillBlue));
 
     CQB_Image image;
     pattern.RenderToImage(image);

@@ -10,19 +10,14 @@
 #include <vector>
 
 #include "core/xml/xml_reader.h"
+#include "tests/document/document_helpers.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-using tarnix::test::TempFolder;
+using document_test::rgb8;
 
-CQB_Color rgb8(int r, int g, int b) {
-    CQB_Color c;
-    c.red = r / 255.0;
-    c.green = g / 255.0;
-    c.blue = b / 255.0;
-    return c;
-}
+using tarnix::test::TempFolder;
 
 std::unique_ptr<CQB_VemoPen> pen_of(const CQB_Color& color, const wchar_t* name) {
     auto pen = std::make_unique<CQB_VemoPen>();

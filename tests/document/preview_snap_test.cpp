@@ -7,18 +7,13 @@
 #include "document/page/guide_lines.h"
 #include "document/page/page.h"
 #include "document/page/preview_snap.h"
+#include "tests/document/document_helpers.h"
 
 using namespace tarnix::document;
 
 namespace {
 
-std::unique_ptr<CQB_VemoObjectShape> rect_in(double x, double y, double w, double h) {
-    auto shape = std::make_unique<CQB_VemoObjectShape>();
-    shape->path_list.AddRectangle(x * 96, y * 96, (x + w) * 96, (y + h) * 96);
-    shape->path_list.FinishOpenSubPath(0);
-    shape->UpdateBoundsFromPaths();
-    return shape;
-}
+using document_test::rect_in;
 
 // Restores the process-wide snap values after each case.
 struct SnapValues {

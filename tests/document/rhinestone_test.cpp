@@ -15,17 +15,19 @@
 #include "document/objects/object_render.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
+#include "tests/document/document_helpers.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-// Default stones: D = 3.2 mm, S = 2.0 mm.
-constexpr double kD = 3.2 * 96 / 25.4;
+using document_test::kD;
+
+// Default stones: D = 3.2 mm (kD), S = 2.0 mm.
 constexpr double kS = 2.0 * 96 / 25.4;
 constexpr double kP = kD + kS;
 
-std::unique_ptr<CQB_VemoObject> polyline(std::initializer_list<std::pair<double, double>> points,
-                                         bool close) {
+std::unique_ptr<CQB_VemoObject> rhinestone_polyline(
+    std::initializer_list<std::pair<double, double>> points, bool close) {
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     auto sub = std::make_unique<CQB_VemoSubPath>();
     bool first = true;
@@ -82,7 +84,7 @@ protected:
 
 TEST_F(RhinestoneTest, OutlineStonesKeepThePitch) {
     // A zigzag whose corners bring later stretches close to earlier stones.
-    auto source = polyline({{0, 0}, {300, 0}, {0, 20}, {300, 40}, {0, 60}}, false);
+    auto source = rhinestone_polyline({{0, 0}, {300, 0}, {0, 20}, {300, 40}, {0, 60}}, false);
     CQB_VemoObjectRhinestone layout;
     CQB_VemoRhinestoneSettings s;
     s.stone = set.default_stone;
@@ -103,7 +105,7 @@ TEST_F(RhinestoneTest, OutlineStonesKeepThePitch) {
 }
 
 TEST_F(RhinestoneTest, AnOutlineShorterThanThePitchGetsOneStone) {
-    auto source = polyline({{10, 10}, {10 + kP - 1, 10}}, false);
+    auto source = rhinestone_polyline({{10, 10}, {10 + kP - 1, 10}}, false);
     CQB_VemoObjectRhinestone layout;
     CQB_VemoRhinestoneSettings s;
     ASSERT_TRUE(layout.Build(source.get(), &s));
@@ -159,7 +161,8 @@ TEST_F(RhinestoneTest, FillRowsSpanTheHeight) {
     };
     const Case cases[] = {{4.5 * kP, 5}, {0.8 * kP, 1}};
     for (const Case& c : cases) {
-        auto source = polyline({{0, 0}, {10 * kP, 0}, {10 * kP, c.height}, {0, c.height}}, true);
+        auto source =
+            rhinestone_polyline({{0, 0}, {10 * kP, 0}, {10 * kP, c.height}, {0, c.height}}, true);
         CQB_VemoRhinestoneSettings s;
         s.fill = 1;
         CQB_VemoObjectRhinestone layout;
@@ -186,7 +189,7 @@ TEST_F(RhinestoneTest, InvalidSizesAreRefused) {
     EXPECT_TRUE(s.SetSpacing(0));
     EXPECT_EQ(s.sizemm, 3.2);
 
-    auto source = polyline({{0, 0}, {100, 0}}, false);
+    auto source = rhinestone_polyline({{0, 0}, {100, 0}}, false);
     struct Case {
         double size, spacing;
     };
@@ -203,7 +206,7 @@ TEST_F(RhinestoneTest, InvalidSizesAreRefused) {
 }
 
 TEST_F(RhinestoneTest, SquareStoneGraphicSpansTheStoneByItsDiagonal) {
-    auto source = polyline({{0, 0}, {100, 0}}, false);
+    auto source = rhinestone_polyline({{0, 0}, {100, 0}}, false);
     CQB_VemoRhinestoneSettings s;
     s.stone = set.Find(kSquareStoneName);
     CQB_VemoObjectRhinestone layout;
@@ -229,7 +232,7 @@ TEST_F(RhinestoneTest, ChangingTheFillColourTintsFromTheUntouchedStone) {
     holder->shape = std::move(graphic);
     own.Add(std::move(holder));
 
-    auto source = polyline({{0, 0}, {100, 0}}, false);
+    auto source = rhinestone_polyline({{0, 0}, {100, 0}}, false);
     CQB_VemoRhinestoneSettings s;
     s.stone = own.default_stone;
     CQB_VemoObjectRhinestone layout;
@@ -302,7 +305,7 @@ TEST(StoneSet, LoadFolderTakesSvgFilesAndPrefersTheRoundStone) {
 }
 
 TEST_F(RhinestoneTest, DuplicatesKeepStonesAndGraphicsButNoSource) {
-    auto source = polyline({{0, 0}, {200, 0}}, false);
+    auto source = rhinestone_polyline({{0, 0}, {200, 0}}, false);
     CQB_VemoRhinestoneSettings s;
     s.stone = set.default_stone;
     CQB_VemoObjectRhinestone layout;
@@ -325,7 +328,7 @@ TEST_F(RhinestoneTest, DrawingShowsTheStoneGraphicAtEveryStone) {
     CQB_DrawContext ctx;
     ASSERT_TRUE(ctx.CreateSurface(80, 40, 1));
     ctx.ClearTransparent();
-    auto source = polyline({{10, 20}, {70, 20}}, false);
+    auto source = rhinestone_polyline({{10, 20}, {70, 20}}, false);
     CQB_VemoRhinestoneSettings s;
     s.stone = set.default_stone;
     CQB_VemoObjectRhinestone layout;
@@ -357,7 +360,7 @@ TEST_F(RhinestoneTest, TinyStonesAreRefusedBeforeAnyLayout) {
     EXPECT_FALSE(s.SetSpacing(1e300));
 
     // A one-inch square, filled and outlined, with stones of 0.001 mm read from a file.
-    auto source = polyline({{0, 0}, {96, 0}, {96, 96}, {0, 96}}, true);
+    auto source = rhinestone_polyline({{0, 0}, {96, 0}, {96, 96}, {0, 96}}, true);
     for (const std::uint8_t fill : {std::uint8_t{0}, std::uint8_t{1}}) {
         CQB_VemoRhinestoneSettings read;
         read.sizemm = 0.001;
@@ -381,7 +384,7 @@ TEST_F(RhinestoneTest, LayoutsBeyondTheStoneCapAreRefused) {
     const Case cases[] = {{1000, 1, false}, {1000, 0, true}, {20000, 0, false}, {20, 1, true}};
     for (const Case& c : cases) {
         const double side = c.side_mm * 96 / 25.4;
-        auto source = polyline({{0, 0}, {side, 0}, {side, side}, {0, side}}, true);
+        auto source = rhinestone_polyline({{0, 0}, {side, 0}, {side, side}, {0, side}}, true);
         CQB_VemoRhinestoneSettings s;
         ASSERT_TRUE(s.SetSize(0.5));
         ASSERT_TRUE(s.SetSpacing(0));
@@ -394,7 +397,7 @@ TEST_F(RhinestoneTest, LayoutsBeyondTheStoneCapAreRefused) {
 }
 
 TEST_F(RhinestoneTest, BuildStartsFromTheIdentity) {
-    auto source = polyline({{0, 0}, {100, 0}}, false);
+    auto source = rhinestone_polyline({{0, 0}, {100, 0}}, false);
     CQB_VemoRhinestoneSettings s;
     s.aa = 0;
     CQB_VemoObjectRhinestone layout;

@@ -15,8 +15,8 @@ namespace {
 
 using Objects = std::vector<CQB_VemoObject*>;
 
-CQB_VemoObject* add_to(CQB_VemoObject& holder, double x1 = 0, double y1 = 0, double x2 = 10,
-                       double y2 = 10) {
+CQB_VemoObject* selection_list_add_to(CQB_VemoObject& holder, double x1 = 0, double y1 = 0,
+                                      double x2 = 10, double y2 = 10) {
     auto s = std::make_unique<CQB_VemoObject>();
     s->kind = kKindShape;
     if (x1 != x2 || y1 != y2) {
@@ -30,11 +30,11 @@ CQB_VemoObject* add_to(CQB_VemoObject& holder, double x1 = 0, double y1 = 0, dou
 TEST(SelectionList, AddRulesForHiddenLockedAndToggle) {
     CQB_VemoPage page(nullptr);
     CQB_VemoSelectionList& list = page.selection;
-    CQB_VemoObject* hidden = add_to(*page.GetRoot());
+    CQB_VemoObject* hidden = selection_list_add_to(*page.GetRoot());
     hidden->visible = 0;
-    CQB_VemoObject* locked = add_to(*page.GetRoot());
+    CQB_VemoObject* locked = selection_list_add_to(*page.GetRoot());
     locked->locked = 1;
-    CQB_VemoObject* plain = add_to(*page.GetRoot());
+    CQB_VemoObject* plain = selection_list_add_to(*page.GetRoot());
 
     list.Add(hidden, false, false);
     EXPECT_TRUE(list.objects.empty()) << "hidden without force";
@@ -61,9 +61,9 @@ TEST(SelectionList, GroupReplacesItsChildrenAndSplitsWhenOneLeaves) {
     CQB_VemoSelectionList& list = page.selection;
     auto group = std::make_unique<CQB_VemoObjectGroup>();
     CQB_VemoObject* g = group.get();
-    CQB_VemoObject* a = add_to(*group);
-    CQB_VemoObject* b = add_to(*group);
-    CQB_VemoObject* c = add_to(*group);
+    CQB_VemoObject* a = selection_list_add_to(*group);
+    CQB_VemoObject* b = selection_list_add_to(*group);
+    CQB_VemoObject* c = selection_list_add_to(*group);
     page.GetRoot()->AdoptChild(std::move(group));
 
     list.Add(a, false, false);
@@ -82,11 +82,11 @@ TEST(SelectionList, GroupReplacesItsChildrenAndSplitsWhenOneLeaves) {
 TEST(SelectionList, QuietListNeverTouchesTheSelectedState) {
     CQB_VemoSelectionList list(nullptr);
     CQB_VemoObject holder;
-    CQB_VemoObject* a = add_to(holder);
+    CQB_VemoObject* a = selection_list_add_to(holder);
     a->selected = 1;
     list.Add(a, false, false);
     EXPECT_EQ(list.objects, Objects{a}) << "accepted whatever its state";
-    CQB_VemoObject* b = add_to(holder);
+    CQB_VemoObject* b = selection_list_add_to(holder);
     list.Add(b, false, false);
     EXPECT_FALSE(b->IsSelected());
     list.Clear();
@@ -96,9 +96,9 @@ TEST(SelectionList, QuietListNeverTouchesTheSelectedState) {
 
 TEST(SelectionList, SelectExclusiveOfAMemberKeepsTheOthers) {
     CQB_VemoPage page(nullptr);
-    CQB_VemoObject* a = add_to(*page.GetRoot());
-    CQB_VemoObject* b = add_to(*page.GetRoot());
-    CQB_VemoObject* c = add_to(*page.GetRoot());
+    CQB_VemoObject* a = selection_list_add_to(*page.GetRoot());
+    CQB_VemoObject* b = selection_list_add_to(*page.GetRoot());
+    CQB_VemoObject* c = selection_list_add_to(*page.GetRoot());
     page.selection.Add(a, false, false);
     page.selection.Add(b, false, false);
     page.selection.SelectExclusive(a);
@@ -111,16 +111,16 @@ TEST(SelectionList, SelectExclusiveOfAMemberKeepsTheOthers) {
 TEST(SelectionList, BoundsSkipEmptyBoxesAndAnswerFalseWhenAllAreEmpty) {
     CQB_VemoPage page(nullptr);
     CQB_VemoSelectionList& list = page.selection;
-    CQB_VemoObject* empty1 = add_to(*page.GetRoot(), 0, 0, 0, 0);
-    CQB_VemoObject* empty2 = add_to(*page.GetRoot(), 0, 0, 0, 0);
+    CQB_VemoObject* empty1 = selection_list_add_to(*page.GetRoot(), 0, 0, 0, 0);
+    CQB_VemoObject* empty2 = selection_list_add_to(*page.GetRoot(), 0, 0, 0, 0);
     list.Add(empty1, false, false);
     list.Add(empty2, false, false);
     tarnix::geometry::Box rect{1, 2, 3, 4};
     EXPECT_FALSE(list.GetBounds(&rect, false));
     EXPECT_EQ(rect, (tarnix::geometry::Box{1, 2, 3, 4})) << "left as the caller set it";
 
-    CQB_VemoObject* a = add_to(*page.GetRoot(), 96, 192, 192, 288);
-    CQB_VemoObject* b = add_to(*page.GetRoot(), 288, 96, 384, 192);
+    CQB_VemoObject* a = selection_list_add_to(*page.GetRoot(), 96, 192, 192, 288);
+    CQB_VemoObject* b = selection_list_add_to(*page.GetRoot(), 288, 96, 384, 192);
     list.Add(a, false, false);
     list.Add(b, false, false);
     EXPECT_TRUE(list.GetBounds(&rect, false));
@@ -142,9 +142,9 @@ TEST(SelectionList, BoundsSkipEmptyBoxesAndAnswerFalseWhenAllAreEmpty) {
 
 TEST(SelectionList, RestoreFromSavedIds) {
     CQB_VemoPage page(nullptr);
-    CQB_VemoObject* a = add_to(*page.GetRoot());
+    CQB_VemoObject* a = selection_list_add_to(*page.GetRoot());
     auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
-    CQB_VemoObject* deep = add_to(*layer);
+    CQB_VemoObject* deep = selection_list_add_to(*layer);
     page.GetRoot()->AdoptChild(std::move(layer));
     CQB_VemoSelectionList& list = page.selection;
     list.Add(deep, false, false);
@@ -165,7 +165,7 @@ TEST(SelectionList, LeafCountThroughASelectedLayerFindsItsText) {
     CQB_VemoPage page(nullptr);
     auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
     CQB_VemoObject* layer_raw = layer.get();
-    CQB_VemoObject* text = add_to(*layer);
+    CQB_VemoObject* text = selection_list_add_to(*layer);
     text->kind = kKindText;
     page.GetRoot()->AdoptChild(std::move(layer));
     page.selection.Add(layer_raw, false, false);
@@ -178,8 +178,8 @@ TEST(SelectionList, LeafCountThroughASelectedLayerFindsItsText) {
 
 TEST(SelectionList, RemoveEmptyTextsDeselectsEveryoneItDrops) {
     CQB_VemoPage page(nullptr);
-    CQB_VemoObject* shape = add_to(*page.GetRoot());
-    CQB_VemoObject* empty_text = add_to(*page.GetRoot());
+    CQB_VemoObject* shape = selection_list_add_to(*page.GetRoot());
+    CQB_VemoObject* empty_text = selection_list_add_to(*page.GetRoot());
     empty_text->kind = kKindText;
     CQB_VemoSelectionList& list = page.selection;
     list.Add(shape, false, false);
@@ -196,7 +196,7 @@ TEST(SelectionList, RemoveEmptyTextsDeselectsEveryoneItDrops) {
 
 TEST(SelectionList, NodesInARectangle) {
     CQB_VemoPage page(nullptr);
-    CQB_VemoObject* a = add_to(*page.GetRoot(), 0, 0, 96, 96);
+    CQB_VemoObject* a = selection_list_add_to(*page.GetRoot(), 0, 0, 96, 96);
     page.selection.Add(a, false, false);
     // Drawn from right to left: a negative width moves x first. Corners (0,0) and (96,0).
     page.selection.SelectNodesInRect(1.5, -0.5, -2, 1);
@@ -207,7 +207,7 @@ TEST(SelectionList, NodesInARectangle) {
 
 TEST(SelectionList, AllNodesSkipTheRepeatedStartAndControlNodes) {
     CQB_VemoPage page(nullptr);
-    CQB_VemoObject* a = add_to(*page.GetRoot(), 0, 0, 96, 96);
+    CQB_VemoObject* a = selection_list_add_to(*page.GetRoot(), 0, 0, 96, 96);
     const CQB_VemoSubPath& sub = *a->path_list.subPaths.front();
     std::size_t anchors = 0;
     for (std::size_t i = sub.closed ? 1 : 0; i < sub.nodes.size(); ++i) {
@@ -226,9 +226,9 @@ TEST(SelectionList, SortByOrderAndShadowSource) {
     CQB_VemoPage page(nullptr);
     auto group = std::make_unique<CQB_VemoObjectGroup>();
     CQB_VemoObject* g = group.get();
-    CQB_VemoObject* inner = add_to(*group);
+    CQB_VemoObject* inner = selection_list_add_to(*group);
     page.GetRoot()->AdoptChild(std::move(group));
-    CQB_VemoObject* b = add_to(*page.GetRoot());
+    CQB_VemoObject* b = selection_list_add_to(*page.GetRoot());
     page.selection.Add(b, false, false);
     page.selection.Add(inner, false, false);
     page.selection.SortByOrder();
@@ -241,7 +241,7 @@ TEST(SelectionList, DraggingReachesDescendants) {
     CQB_VemoPage page(nullptr);
     auto group = std::make_unique<CQB_VemoObjectGroup>();
     CQB_VemoObject* g = group.get();
-    CQB_VemoObject* child = add_to(*group);
+    CQB_VemoObject* child = selection_list_add_to(*group);
     page.GetRoot()->AdoptChild(std::move(group));
     page.selection.Add(g, false, false);
     page.selection.SetDragging(2);

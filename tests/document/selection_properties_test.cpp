@@ -24,22 +24,19 @@
 #include "document/text/path_text.h"
 #include "document/text/vertical_text.h"
 #include "document/undo/text_undo_items.h"
+#include "tests/document/document_helpers.h"
 #include "tests/document/text_support.h"
 
 namespace {
+
+using document_test::rgb;
 
 namespace doc = tarnix::document;
 using Objects = std::vector<CQB_VemoObject*>;
 using tarnix::document::UndoItemKind;
 
-CQB_Color rgb(double r, double g, double b) {
-    CQB_Color c;
-    c.SetRgb(r, g, b);
-    return c;
-}
-
-CQB_VemoObject* add_shape(CQB_VemoObject& holder, double x1 = 0, double y1 = 0, double x2 = 10,
-                          double y2 = 10) {
+CQB_VemoObject* selection_properties_add_shape(CQB_VemoObject& holder, double x1 = 0, double y1 = 0,
+                                               double x2 = 10, double y2 = 10) {
     auto s = std::make_unique<CQB_VemoObject>();
     s->kind = kKindShape;
     s->path_list.AddRectangle(x1, y1, x2, y2);
@@ -78,8 +75,8 @@ public:
 
 TEST(SelectionQueries, FillTypeColourAndEmpty) {
     CQB_VemoPage page(nullptr);
-    CQB_VemoObject* a = add_shape(*page.GetRoot());
-    CQB_VemoObject* b = add_shape(*page.GetRoot());
+    CQB_VemoObject* a = selection_properties_add_shape(*page.GetRoot());
+    CQB_VemoObject* b = selection_properties_add_shape(*page.GetRoot());
     a->fill_type = kFillColor;
     b->fill_type = kFillPattern;
     auto& list = page.selection;
@@ -99,8 +96,8 @@ TEST(SelectionQueries, FillTypeColourAndEmpty) {
 
     // A group whose children differ answers mixed at the group.
     CQB_VemoObject* group = add_group(*page.GetRoot());
-    add_shape(*group)->fill_color = rgb(1, 0, 0);
-    add_shape(*group)->fill_color = rgb(0, 0, 1);
+    selection_properties_add_shape(*group)->fill_color = rgb(1, 0, 0);
+    selection_properties_add_shape(*group)->fill_color = rgb(0, 0, 1);
     select(list, {group, a});
     CQB_Color colour;
     EXPECT_EQ(doc::GetCommonFillColor(list, &colour), 2);
@@ -128,8 +125,8 @@ TEST(SelectionQueries, FillTypeColourAndEmpty) {
 
 TEST(SelectionQueries, GradientPenClipModeAndPreset) {
     CQB_VemoPage page(nullptr);
-    CQB_VemoObject* a = add_shape(*page.GetRoot());
-    CQB_VemoObject* b = add_shape(*page.GetRoot());
+    CQB_VemoObject* a = selection_properties_add_shape(*page.GetRoot());
+    CQB_VemoObject* b = selection_properties_add_shape(*page.GetRoot());
     auto& list = page.selection;
     select(list, {a, b});
 
@@ -149,7 +146,7 @@ TEST(SelectionQueries, GradientPenClipModeAndPreset) {
     EXPECT_EQ(doc::GetCommonPen(list, &common), 2);
 
     CQB_VemoObject* group = add_group(*page.GetRoot());
-    add_shape(*group);
+    selection_properties_add_shape(*group);
     select(list, {group, a});
     std::uint32_t mode = 9;
     EXPECT_EQ(doc::GetCommonClipMode(list, &mode), 1);
@@ -165,8 +162,8 @@ TEST(SelectionQueries, GradientPenClipModeAndPreset) {
 
 TEST(SelectionQueries, LineStyleIsSharedByRecordOnly) {
     CQB_VemoPage page(nullptr);
-    CQB_VemoObject* a = add_shape(*page.GetRoot());
-    CQB_VemoObject* b = add_shape(*page.GetRoot());
+    CQB_VemoObject* a = selection_properties_add_shape(*page.GetRoot());
+    CQB_VemoObject* b = selection_properties_add_shape(*page.GetRoot());
     select(page.selection, {a, b});
     CQB_VemoLineStyle one{};
     CQB_VemoLineStyle copy{};
@@ -180,9 +177,9 @@ TEST(SelectionQueries, LineStyleIsSharedByRecordOnly) {
 TEST(SelectionQueries, SettingsReaders) {
     CQB_VemoPage page(nullptr);
     CQB_VemoObject* group = add_group(*page.GetRoot());
-    add_shape(*group);
-    CQB_VemoObject* with = add_shape(*group);
-    CQB_VemoObject* later = add_shape(*page.GetRoot());
+    selection_properties_add_shape(*group);
+    CQB_VemoObject* with = selection_properties_add_shape(*group);
+    CQB_VemoObject* later = selection_properties_add_shape(*page.GetRoot());
     with->rhinestone_settings = std::make_unique<CQB_VemoRhinestoneSettings>();
     with->rhinestone_settings->sizemm = 2.5;
     later->rhinestone_settings = std::make_unique<CQB_VemoRhinestoneSettings>();
@@ -205,7 +202,8 @@ TEST(SelectionFanOut, GradientSpansTheSelection) {
     CQB_VemoPage page(nullptr);
     Objects shapes;
     for (int i = 0; i < 3; ++i) {
-        shapes.push_back(add_shape(*page.GetRoot(), 100.0 * i, 0, 100.0 * i + 50, 50));
+        shapes.push_back(
+            selection_properties_add_shape(*page.GetRoot(), 100.0 * i, 0, 100.0 * i + 50, 50));
     }
     select(page.selection, shapes);
     CQB_VemoGradient gradient(false);
@@ -220,7 +218,7 @@ TEST(SelectionFanOut, GradientSpansTheSelection) {
 
 TEST(SelectionFanOut, RhinestoneSettingsNamingNoStoneRemoveLayouts) {
     CQB_VemoPage page(nullptr);
-    CQB_VemoObject* a = add_shape(*page.GetRoot());
+    CQB_VemoObject* a = selection_properties_add_shape(*page.GetRoot());
     a->rhinestone_settings = std::make_unique<CQB_VemoRhinestoneSettings>();
     select(page.selection, {a});
     CQB_VemoRhinestoneSettings none;
@@ -240,12 +238,12 @@ TEST(SelectSame, FillColourTakesWholeGroupsOrTheirMatchingChildren) {
     for (const Case c : {Case{false, 2, true}, Case{true, 2, false}}) {
         CQB_VemoPage page(nullptr);
         CQB_VemoObject* group = add_group(*page.GetRoot());
-        CQB_VemoObject* g1 = add_shape(*group);
-        CQB_VemoObject* g2 = add_shape(*group);
-        CQB_VemoObject* g3 = add_shape(*group);
-        CQB_VemoObject* alone = add_shape(*page.GetRoot());
-        CQB_VemoObject* hidden = add_shape(*page.GetRoot());
-        CQB_VemoObject* other = add_shape(*page.GetRoot());
+        CQB_VemoObject* g1 = selection_properties_add_shape(*group);
+        CQB_VemoObject* g2 = selection_properties_add_shape(*group);
+        CQB_VemoObject* g3 = selection_properties_add_shape(*group);
+        CQB_VemoObject* alone = selection_properties_add_shape(*page.GetRoot());
+        CQB_VemoObject* hidden = selection_properties_add_shape(*page.GetRoot());
+        CQB_VemoObject* other = selection_properties_add_shape(*page.GetRoot());
         for (CQB_VemoObject* o : {g1, g2, g3, alone, hidden}) {
             o->fill_color = red;
         }
@@ -269,7 +267,7 @@ TEST(SelectSame, GradientPenAndStrokes) {
     CQB_VemoGradient gradient(false);
     Objects in_group;
     for (int i = 0; i < 2; ++i) {
-        CQB_VemoObject* s = add_shape(*group);
+        CQB_VemoObject* s = selection_properties_add_shape(*group);
         s->fill_type = kFillGradient;
         s->SetGradient(&gradient, nullptr);
         in_group.push_back(s);
@@ -278,20 +276,20 @@ TEST(SelectSame, GradientPenAndStrokes) {
     EXPECT_EQ(page.selection.objects, in_group) << "never the group";
 
     CQB_VemoPen pen;
-    CQB_VemoObject* no_stroke = add_shape(*page.GetRoot());
+    CQB_VemoObject* no_stroke = selection_properties_add_shape(*page.GetRoot());
     no_stroke->stroke_type = kStrokeNone;
-    CQB_VemoObject* locked = add_shape(*page.GetRoot());
+    CQB_VemoObject* locked = selection_properties_add_shape(*page.GetRoot());
     locked->stroke_type = kStrokeNone;
     locked->locked = 1;
-    CQB_VemoObject* pen_shape = add_shape(*page.GetRoot());
+    CQB_VemoObject* pen_shape = selection_properties_add_shape(*page.GetRoot());
     pen_shape->stroke_type = kStrokePen;
     pen_shape->pen = std::make_unique<CQB_VemoPen>(pen);
-    CQB_VemoObject* pen_type_without = add_shape(*page.GetRoot());
+    CQB_VemoObject* pen_type_without = selection_properties_add_shape(*page.GetRoot());
     pen_type_without->stroke_type = kStrokePen;
-    CQB_VemoObject* blue = add_shape(*page.GetRoot());
+    CQB_VemoObject* blue = selection_properties_add_shape(*page.GetRoot());
     blue->stroke_color = rgb(0, 0, 1);
 
-    CQB_VemoObject* no_fill = add_shape(*page.GetRoot());
+    CQB_VemoObject* no_fill = selection_properties_add_shape(*page.GetRoot());
     no_fill->fill_type = kFillNone;
     doc::SelectSameNoFill(page.selection, &page);
     EXPECT_EQ(page.selection.objects, Objects{no_fill});
@@ -328,7 +326,7 @@ TEST_F(SelectionTextTest, CollectTextsAndClearFlags) {
         path_text->selectionActive = 1;
         CQB_VemoObjectGroupText* on_path = path_text.get();
         pair->AdoptChild(std::move(path_text));
-        add_shape(*pair);
+        selection_properties_add_shape(*pair);
         CQB_VemoObject* pair_raw = pair.get();
         holder->AdoptChild(std::move(pair));
 
@@ -550,7 +548,7 @@ TEST_F(SelectionTextTest, GlyphAttributesGatherEveryMembersGlyphs) {
         members.push_back(text.get());
         page.GetRoot()->AdoptChild(std::move(text));
     }
-    add_shape(*page.GetRoot());
+    selection_properties_add_shape(*page.GetRoot());
     members.push_back(page.GetRoot()->children.back().get());
     select(page.selection, members);
     CQB_VemoGlyphAttributes attributes;

@@ -14,29 +14,23 @@
 #include "document/page/selection_transforms.h"
 #include "document/undo/selection_undo_items.h"
 #include "geometry/path/sub_path.h"
+#include "tests/document/document_helpers.h"
 
 using namespace tarnix::document;
 
 namespace {
 
+using document_test::rect_in;
+
 constexpr double kTol = 1e-9;
 
-class RecordingAction : public UndoAction {
+class SelectionTransformsRecordingAction : public UndoAction {
 public:
     void AppendItem(std::unique_ptr<UndoItem> item) override { items.push_back(std::move(item)); }
     void SnapshotPageBefore(std::uint32_t) override {}
     void SnapshotPageAfter(std::uint32_t) override {}
     std::vector<std::unique_ptr<UndoItem>> items;
 };
-
-// A rectangle in display units.
-std::unique_ptr<CQB_VemoObjectShape> rect_in(double x, double y, double w, double h) {
-    auto shape = std::make_unique<CQB_VemoObjectShape>();
-    shape->path_list.AddRectangle(x * 96, y * 96, (x + w) * 96, (y + h) * 96);
-    shape->path_list.FinishOpenSubPath(0);
-    shape->UpdateBoundsFromPaths();
-    return shape;
-}
 
 struct Scene {
     CQB_VemoPage page{nullptr};
@@ -228,7 +222,7 @@ TEST(SelectionTransforms, PivotAndTypes) {
     GetKeepAspectRatio(selection);
     EXPECT_EQ(selection.mixedFlag, 1);
 
-    RecordingAction action;
+    SelectionTransformsRecordingAction action;
     RecordTransforms(selection, &action);
     tarnix::document::RecordProperty(selection, &action, 1);
     ASSERT_EQ(action.items.size(), 4u);
@@ -272,7 +266,7 @@ TEST(CopyList, OrderAndGroupPlacement) {
     list.CopySelection(&scene.page.selection);
     ASSERT_EQ(list.copies.size(), 2u);
     EXPECT_STREQ(list.copies[0]->name.c_str(), L"B");
-    RecordingAction action;
+    SelectionTransformsRecordingAction action;
     list.PasteInto(&scene.page, false, &action, nullptr);
     EXPECT_EQ(action.items.size(), 2u);
     // A's copy is added last and lies in front.

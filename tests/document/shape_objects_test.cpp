@@ -35,7 +35,7 @@ std::unique_ptr<CQB_VemoObjectPath> guide(std::unique_ptr<CQB_VemoSubPath> sub_p
     return path;
 }
 
-struct Follower : CQB_VemoObject, tarnix::document::PathFollower {
+struct ShapeObjectsFollower : CQB_VemoObject, tarnix::document::PathFollower {
     int layouts = 0;
     void Relayout() override { ++layouts; }
 };
@@ -52,7 +52,7 @@ TEST(ShapeObjectTest, ShapeIsKindTwoAndMakesShapes) {
 TEST(PathObjectTest, SetSourceFlattensTheOnlyOutline) {
     CQB_VemoObjectShape circle;
     circle.path_list.AddCircle({0, 0, 200, 200});
-    Follower text;
+    ShapeObjectsFollower text;
     CQB_VemoObjectPath path;
     path.owner_text = &text;
     path.start_offset = 12;
@@ -94,7 +94,7 @@ TEST(PathObjectTest, DrawsNothing) {
 }
 
 TEST(PathObjectTest, SetSourceRefusesNullAndSeveralOutlines) {
-    Follower text;
+    ShapeObjectsFollower text;
     CQB_VemoObjectPath path;
     EXPECT_FALSE(path.SetSource(nullptr));
 

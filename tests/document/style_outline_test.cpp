@@ -9,7 +9,7 @@
 namespace {
 
 // An "O" made of two squares: the inner one is its hole.
-std::unique_ptr<CQB_VemoObject> letter_o() {
+std::unique_ptr<CQB_VemoObject> style_outline_letter_o() {
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     shape->path_list.AddRectangle(0, 0, 96, 96);
     shape->path_list.AddRectangle(24, 24, 72, 72);
@@ -21,7 +21,7 @@ std::unique_ptr<CQB_VemoObject> letter_o() {
 }  // namespace
 
 TEST(StyleOutline, BlackoutMarksTheHoleAndApplyingOnlyResetsTheStyle) {
-    auto o = letter_o();
+    auto o = style_outline_letter_o();
     o->SetStyle(kStyleBlackout, true);
     EXPECT_EQ(o->style, kStyleBlackout);
     ASSERT_EQ(o->path_list.subPaths.size(), 2u);
@@ -40,7 +40,7 @@ TEST(StyleOutline, BlackoutMarksTheHoleAndApplyingOnlyResetsTheStyle) {
 }
 
 TEST(StyleOutline, MixedStyleIsLeftAlone) {
-    auto o = letter_o();
+    auto o = style_outline_letter_o();
     o->style = kStyleMixed;
     o->SetStyle(kStyleShadowBlackout, true);
     EXPECT_EQ(o->style, kStyleMixed);
@@ -48,7 +48,7 @@ TEST(StyleOutline, MixedStyleIsLeftAlone) {
 }
 
 TEST(StyleOutline, NegativeMiterIsRefused) {
-    auto o = letter_o();
+    auto o = style_outline_letter_o();
     o->shadow_miter = 4;
     o->SetShadowMiterLimit(-1);
     EXPECT_EQ(o->shadow_miter, 4);
@@ -62,7 +62,7 @@ TEST(StyleOutline, StepwiseShadowGrowsInStepsOfFive) {
     };
     const Case cases[] = {{0.05, false, 0}, {1.0, true, 10}};
     for (const Case& c : cases) {
-        auto o = letter_o();
+        auto o = style_outline_letter_o();
         o->shadow_size = c.size;
         o->shadow_type = kShadowStraight;
         o->BuildStyleOutlineStepwise();

@@ -8,16 +8,17 @@
 #include "document/text/glyph.h"
 #include "document/text/text_object.h"
 #include "document/undo/text_undo_items.h"
+#include "tests/document/document_helpers.h"
 #include "tests/document/text_support.h"
 
 namespace {
+
+using document_test::kU;
 
 using text_test::chars_of;
 using text_test::make_glyph;
 using text_test::RecordingAction;
 using text_test::type;
-
-constexpr double kU = 96.0;
 
 class TextEditTest : public text_test::FontFixture {};
 

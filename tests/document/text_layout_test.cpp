@@ -5,14 +5,15 @@
 
 #include "document/text/glyph.h"
 #include "document/text/text_object.h"
+#include "tests/document/document_helpers.h"
 #include "tests/document/text_support.h"
 
 namespace {
 
+using document_test::kU;
+
 using text_test::chars_of;
 using text_test::type;
-
-constexpr double kU = 96.0;
 
 class TextLayoutTest : public text_test::FontFixture {};
 

@@ -10,9 +10,12 @@
 #include "document/text/path_text.h"
 #include "document/text/vertical_text.h"
 #include "geometry/path/sub_path.h"
+#include "tests/document/document_helpers.h"
 #include "tests/document/text_support.h"
 
 namespace {
+
+using document_test::kU;
 
 using text_test::chars_of;
 using text_test::ink_centre_x;
@@ -20,7 +23,6 @@ using text_test::make_glyph;
 using text_test::RecordingAction;
 using text_test::type;
 
-constexpr double kU = 96.0;
 constexpr double kPi = 3.14159265358979323846;
 
 class ArchedTextTest : public text_test::FontFixture {};

@@ -119,7 +119,7 @@ public:
     std::vector<std::unique_ptr<tarnix::document::UndoItem>> items;
 };
 
-class FontFixture : public testing::Test {
+class FontFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearFontFaces();

@@ -11,15 +11,16 @@
 #include "document/text/arched_text.h"
 #include "document/text/font_cache.h"
 #include "document/text/glyph.h"
+#include "tests/document/document_helpers.h"
 #include "tests/document/text_support.h"
 
 namespace {
 
+using document_test::kU;
+
 using text_test::make_glyph;
 using text_test::type;
 using Box = tarnix::geometry::Box;
-
-constexpr double kU = 96.0;
 
 CQB_Matrix3x3 translation(double dx, double dy) {
     return CQB_Matrix3x3{{1, 0, 0, 0, 1, 0, dx, dy, 1}};

@@ -29,7 +29,7 @@ protected:
     std::vector<std::vector<CQB_VemoObject*>> painted;
 };
 
-std::uint32_t pixel(CQB_DrawContext& context, int x, int y) {
+std::uint32_t thumbnail_pixel(CQB_DrawContext& context, int x, int y) {
     cairo_surface_flush(context.surface);
     const unsigned char* data = cairo_image_surface_get_data(context.surface);
     const int stride = cairo_image_surface_get_stride(context.surface);
@@ -43,8 +43,8 @@ TEST_F(ThumbnailTest, DrawnOnceUntilTheObjectChanges) {
     EXPECT_EQ(icon->Width(), 26);
     EXPECT_EQ(icon->Height(), 26);
     EXPECT_EQ(object.thumbnail_stale, 0);
-    EXPECT_EQ(pixel(*icon, 13, 13), 0xFFFFFFFFu);
-    EXPECT_NE(pixel(*icon, 0, 13), 0xFFFFFFFFu);  // the black frame
+    EXPECT_EQ(thumbnail_pixel(*icon, 13, 13), 0xFFFFFFFFu);
+    EXPECT_NE(thumbnail_pixel(*icon, 0, 13), 0xFFFFFFFFu);  // the black frame
     ASSERT_EQ(painted.size(), 1u);
     EXPECT_EQ(painted[0], (std::vector<CQB_VemoObject*>{&object}));
 
@@ -92,9 +92,9 @@ TEST(ThumbnailPreview, WithoutAPainterTheObjectIsDrawnFitted) {
     square.SetFillColor(red);
     CQB_DrawContext* icon = square.GetThumbnail();
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(pixel(*icon, 13, 13), 0xFFFF0000u);
-    EXPECT_EQ(pixel(*icon, 3, 13), 0xFFFF0000u);
-    EXPECT_NE(pixel(*icon, 1, 13), 0xFFFF0000u) << "the frame's border stays free";
+    EXPECT_EQ(thumbnail_pixel(*icon, 13, 13), 0xFFFF0000u);
+    EXPECT_EQ(thumbnail_pixel(*icon, 3, 13), 0xFFFF0000u);
+    EXPECT_NE(thumbnail_pixel(*icon, 1, 13), 0xFFFF0000u) << "the frame's border stays free";
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ Rects rects(const std::vector<Tile*>& list) {
     return out;
 }
 
-void add(CQB_VemoTilingSettings& t, const Rects& list) {
+void tiling_add(CQB_VemoTilingSettings& t, const Rects& list) {
     for (const Rect& r : list) {
         t.AddTile(r[0], r[1], r[2], r[3]);
     }
@@ -65,7 +65,7 @@ protected:
     double saved_ = 96;
 };
 
-class FakeDocument : public tarnix::document::DocumentContext {
+class TilingFakeDocument : public tarnix::document::DocumentContext {
 public:
     std::uint32_t TakePageId() override { return 1; }
     void DefaultPageName(CQB_WString& out) const override { out.Set(L"Page 1"); }
@@ -105,7 +105,7 @@ TEST_F(Tiling, ResetValues) {
 
 TEST_F(Tiling, BoundsAndTileAtAPoint) {
     CQB_VemoTilingSettings t;
-    add(t, {{10, 20, 110, 70}, {110, 20, 210, 70}, {-5, 70, 210, 95}});
+    tiling_add(t, {{10, 20, 110, 70}, {110, 20, 210, 70}, {-5, 70, 210, 95}});
     std::int32_t bounds[4];
     t.GetTilesBounds(bounds);
     EXPECT_EQ((Rect{bounds[0], bounds[1], bounds[2], bounds[3]}), (Rect{-5, 20, 210, 95}));
@@ -279,7 +279,7 @@ TEST_F(Tiling, AssignCopiesEveryValueAndMakesItsOwnActiveTiles) {
     source.row_overlap = true;
     source.col_overlap_inch = 0.25;
     source.row_overlap_inch = 0.125;
-    add(source, {{0, 0, 10, 20}, {10, 0, 30, 20}});
+    tiling_add(source, {{0, 0, 10, 20}, {10, 0, 30, 20}});
     source.tiles[1]->active = false;
 
     CQB_VemoTilingSettings copy;
@@ -307,7 +307,7 @@ TEST_F(Tiling, AssignCopiesEveryValueAndMakesItsOwnActiveTiles) {
 
 TEST_F(Tiling, ReplaceAndClear) {
     CQB_VemoTilingSettings t;
-    add(t, {{0, 0, 1, 1}, {1, 1, 2, 2}});
+    tiling_add(t, {{0, 0, 1, 1}, {1, 1, 2, 2}});
     const std::int32_t rect[4] = {3, 4, 50, 60};
     t.ReplaceWithSingleTile(rect);
     EXPECT_EQ(rects(t), (Rects{{3, 4, 50, 60}}));
@@ -348,12 +348,12 @@ TEST_F(Tiling, FitTilesToPageFollowsTheDesign) {
          {{11, -3, 50, 61}}},
     };
     for (const Case& c : cases) {
-        FakeDocument document;
+        TilingFakeDocument document;
         CQB_VemoPage page(&document);
         page.GetRoot()->bounds = c.design;
         CQB_VemoTilingSettings t;
         t.margin = c.margin;
-        add(t, c.tiles);
+        tiling_add(t, c.tiles);
         EXPECT_TRUE(t.FitTilesToPage(&page)) << c.name;
         EXPECT_EQ(rects(t), c.expected) << c.name;
         EXPECT_EQ(t.margin, c.margin) << c.name;
@@ -376,7 +376,7 @@ TEST_F(Tiling, AnEmptyPageIsTiledOverTheMedia) {
         {0, 0.25, {{-24, -24, 1176, 2328}}, {0, 0, 1152, 2304}},
     };
     for (const Case& c : cases) {
-        FakeDocument document;
+        TilingFakeDocument document;
         document.orientation = c.orientation;
         CQB_VemoPage page(&document);
         CQB_VemoTilingSettings t;
@@ -410,7 +410,7 @@ TEST_F(TilingDocument, TheDocumentGivesItsMediaSizeAndOrientation) {
 
 // A 2 x 2 grid over 0, 0 to 200, 100.
 void grid(CQB_VemoTilingSettings& t) {
-    add(t, {{0, 0, 100, 50}, {100, 0, 200, 50}, {0, 50, 100, 100}, {100, 50, 200, 100}});
+    tiling_add(t, {{0, 0, 100, 50}, {100, 0, 200, 50}, {0, 50, 100, 100}, {100, 50, 200, 100}});
 }
 
 struct EdgeLists {
@@ -498,9 +498,9 @@ TEST_F(Tiling, FindEdgeTakesTheLineTheCommonSpanOrTheLeastGroup) {
     };
     for (const Case& c : cases) {
         CQB_VemoTilingSettings t;
-        add(t, staggered);
+        tiling_add(t, staggered);
         if (c.with_f) {
-            add(t, {f});
+            tiling_add(t, {f});
         }
         const auto edge = t.FindEdge(t.tiles[0].get(), CQB_VemoTilingSettings::kSideBottom, c.flags);
         expect_edge(edge.get(), c.edge, c.name);
@@ -509,11 +509,11 @@ TEST_F(Tiling, FindEdgeTakesTheLineTheCommonSpanOrTheLeastGroup) {
 
     // A hole between the tiles above: no gap-free line along the side.
     CQB_VemoTilingSettings holed;
-    add(holed, {{0, 50, 300, 100}, {0, 0, 100, 50}, {200, 0, 300, 50}});
+    tiling_add(holed, {{0, 50, 300, 100}, {0, 0, 100, 50}, {200, 0, 300, 50}});
     EXPECT_EQ(holed.FindEdge(holed.tiles[0].get(), CQB_VemoTilingSettings::kSideTop, 2), nullptr);
     // The tile below starts inside the tile: no group can start where it starts.
     CQB_VemoTilingSettings offset;
-    add(offset, {{0, 0, 100, 50}, {50, 50, 150, 100}});
+    tiling_add(offset, {{0, 0, 100, 50}, {50, 50, 150, 100}});
     EXPECT_EQ(offset.FindEdge(offset.tiles[0].get(), CQB_VemoTilingSettings::kSideBottom, 2),
               nullptr);
     // A tile that is not the record's.
@@ -579,7 +579,7 @@ TEST_F(Tiling, MoveEdgeStaysBetweenTheFarSides) {
         if (c.custom != 0) {
             t.col_type = t.row_type = 2;
         }
-        add(t, start);
+        tiling_add(t, start);
         t.edge = t.FindEdgeAt(at(c.pick_x), at(c.pick_y), c.flags);
         ASSERT_NE(t.edge, nullptr) << c.name;
         EXPECT_EQ(t.MoveEdge(*t.edge, at(c.to_x), at(c.to_y)), c.moved) << c.name;
@@ -639,7 +639,7 @@ TEST_F(Tiling, MergeTileFallsThroughTheSidesInOrder) {
     };
     for (const Case& c : cases) {
         CQB_VemoTilingSettings t;
-        add(t, c.tiles);
+        tiling_add(t, c.tiles);
         EXPECT_EQ(t.MergeTile(t.tiles[0].get()), c.merged) << c.name;
         EXPECT_EQ(rects(t), c.expected) << c.name;
         EXPECT_EQ(t.col_type, c.merged ? 2 : 0) << c.name;
@@ -678,7 +678,7 @@ TEST_F(Tiling, SplitsReplaceTilesInPlace) {
     };
     for (const Case& c : cases) {
         CQB_VemoTilingSettings t;
-        add(t, start);
+        tiling_add(t, start);
         for (auto& tile : t.tiles) {
             tile->active = false;
         }

@@ -15,7 +15,7 @@ void add_rect(CQB_VemoObject& object, double x1, double y1, double x2, double y2
 }
 
 // An "O": outer square 1..2 in, counter 1.25..1.75 in.
-std::unique_ptr<CQB_VemoObjectShape> letter_o(double dx) {
+std::unique_ptr<CQB_VemoObjectShape> weed_box_letter_o(double dx) {
     auto o = std::make_unique<CQB_VemoObjectShape>();
     add_rect(*o, 1 + dx, 1, 2 + dx, 2);
     add_rect(*o, 1.25 + dx, 1.25, 1.75 + dx, 1.75);
@@ -57,7 +57,7 @@ TEST(WeedBox, SegmentsAcrossAnO) {
         {false, 0, 1.5, {0.75, 1, 2, 2.25}},
         {false, 3, 1.5, {0.75, 1, 1.25, 1.75, 2, 2.25}},
     };
-    auto o = letter_o(0);
+    auto o = weed_box_letter_o(0);
     std::vector<CQB_VemoObject*> design{o.get()};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

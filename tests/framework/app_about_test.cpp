@@ -19,7 +19,7 @@ namespace {
 using namespace ::win;
 
 // The colour at a point of a rendered client area as 0xRRGGBB.
-std::uint32_t pixel_at(cairo_surface_t* s, int x, int y) {
+std::uint32_t about_pixel_at(cairo_surface_t* s, int x, int y) {
     cairo_surface_flush(s);
     const auto* row = cairo_image_surface_get_data(s) + cairo_image_surface_get_stride(s) * y;
     std::uint32_t v;
@@ -61,8 +61,8 @@ TEST_F(FrameworkTest, TheAboutBoxShowsItsPictureAcrossTheClient) {
     ShowWindow(about.GetHwnd(), SW_SHOW);
     ui_.pump();
     cairo_surface_t* s = ui_.render(about.GetHwnd());
-    EXPECT_EQ(pixel_at(s, 5, about.PictureHeight() - 5), 0xFF0000u) << "left half red";
-    EXPECT_EQ(pixel_at(s, client.right - 5, about.PictureHeight() - 5), 0x0000FFu);
+    EXPECT_EQ(about_pixel_at(s, 5, about.PictureHeight() - 5), 0xFF0000u) << "left half red";
+    EXPECT_EQ(about_pixel_at(s, client.right - 5, about.PictureHeight() - 5), 0x0000FFu);
     cairo_surface_destroy(s);
 }
 
@@ -85,7 +85,7 @@ TEST_F(FrameworkTest, TheSplashShowsOnlyTheLastStatusLine) {
     int dark_first = 0;
     for (int x = 150; x < 300; ++x) {
         for (int y = 384; y < 398; ++y) {
-            dark_first += pixel_at(s, x, y) != 0xFFFFFFu;
+            dark_first += about_pixel_at(s, x, y) != 0xFFFFFFu;
         }
     }
     cairo_surface_destroy(s);
@@ -95,11 +95,11 @@ TEST_F(FrameworkTest, TheSplashShowsOnlyTheLastStatusLine) {
     int dark_second = 0;
     for (int x = 150; x < 300; ++x) {
         for (int y = 384; y < 398; ++y) {
-            dark_second += pixel_at(s, x, y) != 0xFFFFFFu;
+            dark_second += about_pixel_at(s, x, y) != 0xFFFFFFu;
         }
     }
     EXPECT_EQ(dark_second, 0) << "only the second line remains";
-    EXPECT_EQ(pixel_at(s, 200, 100), 0x00A000u) << "the picture's green top";
+    EXPECT_EQ(about_pixel_at(s, 200, 100), 0x00A000u) << "the picture's green top";
     cairo_surface_destroy(s);
 }
 
@@ -146,8 +146,8 @@ TEST_F(ProgramPictures, TheSplashShowsItsPictureWithTheStatusBandAtTheBottom) {
     ui_.pump();
     cairo_surface_t* s = ui_.render(splash.GetHwnd());
     // The name's band across the middle, paper under the version and the status line.
-    EXPECT_EQ(pixel_at(s, 20, 90), 0x1F7A8Cu);
-    EXPECT_EQ(pixel_at(s, 590, 390), 0xF4F1EAu);
+    EXPECT_EQ(about_pixel_at(s, 20, 90), 0x1F7A8Cu);
+    EXPECT_EQ(about_pixel_at(s, 590, 390), 0xF4F1EAu);
     cairo_surface_destroy(s);
 }
 

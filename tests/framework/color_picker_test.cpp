@@ -17,7 +17,7 @@ namespace {
 
 using namespace ::win;
 
-CQB_Color rgb(int r, int g, int b) {
+CQB_Color picker_rgb(int r, int g, int b) {
     CQB_Color c;
     c.SetRgb(r / 255.0, g / 255.0, b / 255.0);
     c.model = CQB_Color::kModelRgb;
@@ -30,7 +30,7 @@ protected:
         FrameworkTest::SetUp();
         saved_ = CustomColors;
         for (CQB_Color& c : CustomColors) {
-            c = rgb(255, 255, 255);
+            c = picker_rgb(255, 255, 255);
         }
     }
     void TearDown() override {
@@ -136,12 +136,13 @@ TEST_F(Picker, TabsDisableTheValueRowsAndCustomColoursStayAfterCancel) {
         picker.Tab().SelectTab(0);
         EXPECT_TRUE(IsWindowEnabled(picker.ValueBox(1).GetHwnd()));
         EXPECT_TRUE(IsWindowEnabled(picker.Slider(2).GetHwnd()));
-        picker.SetColor(rgb(10, 20, 30));
+        picker.SetColor(picker_rgb(10, 20, 30));
         SendMessageW(picker.GetHwnd(), WM_COMMAND, MAKEWPARAM(2283, BN_CLICKED), 0);
         SendMessageW(picker.GetHwnd(), WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(picker.Run(HWND()), IDCANCEL);
-    EXPECT_EQ(packed(CustomColors[0]), packed(rgb(10, 20, 30))) << "slot 1, kept after Cancel";
+    EXPECT_EQ(packed(CustomColors[0]), packed(picker_rgb(10, 20, 30)))
+        << "slot 1, kept after Cancel";
     EXPECT_EQ(packed(picker.Record()->color), 0xFFFFFFu) << "the record is unchanged";
 }
 
@@ -154,19 +155,19 @@ TEST_F(Picker, OldSwatchRestoresAndPaletteCmykComesBackWithMode2) {
     set->InsertSorted(std::move(palette));
 
     CQB_ColorPickerRecord record;
-    record.color = rgb(0, 128, 0);
+    record.color = picker_rgb(0, 128, 0);
     record.mode = 2;
     CQB_ColorPickerDialog picker;
     picker.SetRecord(&record);
     ui_.when_active([&](HWND) {
-        picker.SetColor(rgb(200, 10, 10));
+        picker.SetColor(picker_rgb(200, 10, 10));
         ui_.click(picker.OldBox().GetHwnd());
     });
     ui_.when_idle([&] {
         EXPECT_EQ(rows(picker, 3), (std::vector<int>{0, 128, 0}));
         EXPECT_EQ(picker.HexBox().GetText(), L"008000");
         EXPECT_EQ(picker.Slider(2).GetPos(), 128);
-        EXPECT_EQ(packed(picker.NewBox().GetColor()), packed(rgb(0, 128, 0)));
+        EXPECT_EQ(packed(picker.NewBox().GetColor()), packed(picker_rgb(0, 128, 0)));
         // The grid shows the palette; its first cell is the magenta entry.
         picker.Tab().SelectTab(1);
         ui_.click(picker.SwatchPane().Grid().GetHwnd(), POINT{5, 5});
@@ -192,7 +193,7 @@ TEST_F(Picker, EnterInTheHexBoxAppliesItBeforeOk) {
         ui_.key(VK_RETURN);
     });
     EXPECT_EQ(picker.Run(HWND()), IDOK);
-    EXPECT_EQ(packed(record.color), packed(rgb(0x10, 0x20, 0x30)));
+    EXPECT_EQ(packed(record.color), packed(picker_rgb(0x10, 0x20, 0x30)));
 }
 
 TEST_F(Picker, BarMapAndBoxesDrawAndTrackThePointer) {
@@ -300,7 +301,7 @@ TEST_F(Picker, ColorButtonRunsThePickerAndTellsItsDialog) {
     CQB_ControlColorButton button(&host);
     host.button = &button;
     ASSERT_TRUE(button.AttachToDialogItem(70, host.GetHwnd(), 403));
-    button.SetColor(rgb(0, 0, 255), true);
+    button.SetColor(picker_rgb(0, 0, 255), true);
     ASSERT_TRUE(button.Swatch());
     ui_.pump();
 
@@ -321,7 +322,7 @@ TEST_F(Picker, ColorButtonRunsThePickerAndTellsItsDialog) {
         int before = opened;
         CQB_ControlColorButton::SetPickerHook([&, answer = c.answer](CQB_ColorPickerDialog& p) {
             ++opened;
-            p.SetColor(rgb(0, 255, 0));
+            p.SetColor(picker_rgb(0, 255, 0));
             PostMessageW(p.GetHwnd(), WM_COMMAND, static_cast<WPARAM>(answer), 0);
         });
         ui_.click(button.GetHwnd());

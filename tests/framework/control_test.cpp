@@ -12,10 +12,7 @@ namespace {
 
 using namespace ::win;
 
-constexpr int kOptions = 400;
-constexpr int kName = 10;
-
-class Host : public CQB_Dialog {
+class ControlTestHost : public CQB_Dialog {
 public:
     bool OnControlNotify(std::uintptr_t code, HWND control) override {
         notifies.push_back({code, control});
@@ -62,7 +59,7 @@ protected:
         ASSERT_TRUE(host_.CreateModeless(nullptr, MAKEINTRESOURCEW(kOptions), HWND(), kOptions));
         ShowWindow(host_.GetHwnd(), SW_SHOW);
     }
-    Host host_;
+    ControlTestHost host_;
 };
 
 TEST_F(ControlTest, BoundControlsLeaveTheirWindowAndCreatedOnesDestroyIt) {

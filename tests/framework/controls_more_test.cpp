@@ -22,9 +22,7 @@ namespace {
 
 using namespace ::win;
 
-constexpr int kOptions = 400;
-
-class Host : public CQB_Dialog {
+class ControlsMoreHost : public CQB_Dialog {
 public:
     bool OnStepperStep(int, int direction) override {
         steps.push_back(direction);
@@ -42,7 +40,7 @@ protected:
         SetActiveWindow(host_.GetHwnd());
         ui_.pump();
     }
-    Host host_;
+    ControlsMoreHost host_;
 };
 
 TEST_F(ControlsMore, TrackPopupDismissedByEscapeAnswersZeroAndForgetsItsHandler) {
@@ -261,7 +259,7 @@ TEST_F(ControlsMore, MeasureBoxesConvertUnits) {
 
 TEST_F(ControlsMore, MeasureBoxesReadAndWriteTheSameUnderADecimalCommaLocale) {
     TempFolder scratch;
-    std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    tarnix::test::SavedLocale saved;
     std::string name;
     {
         TARNIX_IGNORE_LIBC_LOCALE_ALLOCATIONS;
@@ -271,7 +269,6 @@ TEST_F(ControlsMore, MeasureBoxesReadAndWriteTheSameUnderADecimalCommaLocale) {
         GTEST_SKIP() << "no decimal-comma locale";
     }
     check_measure_cases(&host_);
-    std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
 TEST_F(ControlsMore, DropListWithoutChoiceAndEnterNavigation) {

@@ -14,9 +14,7 @@ namespace {
 
 using namespace ::win;
 
-constexpr int kOptions = 400;
 constexpr int kPane = 402;
-constexpr int kName = 10;
 constexpr int kSnap = 20;
 constexpr int kUnits = 30;
 

@@ -24,8 +24,6 @@ namespace {
 
 using namespace ::win;
 
-constexpr int kOptions = 400;
-
 // The filter text with its zeros shown as '|'.
 std::wstring shown(std::wstring text) {
     for (wchar_t& c : text) {

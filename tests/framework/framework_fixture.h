@@ -15,6 +15,10 @@
 
 namespace tarnix::test {
 
+// The test dialog the framework tests open (resource 400) and its name box.
+inline constexpr int kOptions = 400;
+inline constexpr int kName = 10;
+
 class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -18,12 +18,12 @@ using tarnix::geometry::BSpline;
 using tarnix::geometry::CubicPiece;
 using Point = CQB_Point<double>;
 
-struct Case {
+struct SplineCase {
     const char* name;
     BSpline spline;
 };
 
-std::vector<Case> cases() {
+std::vector<SplineCase> cases() {
     const std::vector<Point> six = {{0, 0}, {1, 2}, {3, 2}, {4, 0}, {6, 1}, {7, 3}};
     const double h = std::sqrt(0.5);
     return {
@@ -113,7 +113,7 @@ std::vector<std::vector<double>> run_ezdxf(const std::string& script) {
 }
 
 TEST(BSpline, MatchesEzdxfPointsAndBezierPieces) {
-    for (const Case& c : cases()) {
+    for (const SplineCase& c : cases()) {
         SCOPED_TRACE(c.name);
         const BSpline& s = c.spline;
         ASSERT_EQ(tarnix::geometry::check_bspline(s), "");

@@ -16,35 +16,35 @@ namespace {
 using tarnix::geometry::PointList;
 using tarnix::geometry::PointRaster;
 
-struct Pos {
+struct HullPos {
     double x, y;
-    bool operator==(const Pos&) const = default;
+    bool operator==(const HullPos&) const = default;
 };
 
-PointList points(std::initializer_list<Pos> list) {
+PointList points(std::initializer_list<HullPos> list) {
     PointList out;
-    for (const Pos& p : list) {
+    for (const HullPos& p : list) {
         PushBackNewPoint(&out, p.x, p.y);
     }
     return out;
 }
 
-std::vector<Pos> positions(const PointList& list) {
-    std::vector<Pos> out;
+std::vector<HullPos> hull_positions(const PointList& list) {
+    std::vector<HullPos> out;
     for (const auto& p : list) {
         out.push_back({p->x, p->y});
     }
     return out;
 }
 
-void PrintTo(const Pos& p, std::ostream* os) {
+void PrintTo(const HullPos& p, std::ostream* os) {
     *os << "(" << p.x << ", " << p.y << ")";
 }
 
 TEST(ConcaveHull, SquareWithItsCentre) {
     struct Case {
         int concavity;
-        std::vector<Pos> ring;
+        std::vector<HullPos> ring;
     };
     const Case cases[] = {
         // Cell size 20, search limit (6, 6): no edge is 20 long, the convex ring stays.
@@ -56,16 +56,17 @@ TEST(ConcaveHull, SquareWithItsCentre) {
         PointList input = points({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 5}});
         PointList output = points({{99, 99}});
         ASSERT_TRUE(ComputeConcaveHull(ConcaveHullParams{}, &input, c.concavity, &output));
-        EXPECT_EQ(positions(output), c.ring) << c.concavity;
+        EXPECT_EQ(hull_positions(output), c.ring) << c.concavity;
         // The input is left sorted in descending order.
-        EXPECT_EQ(positions(input), (std::vector<Pos>{{10, 10}, {10, 0}, {5, 5}, {0, 10}, {0, 0}}));
+        EXPECT_EQ(hull_positions(input),
+                  (std::vector<HullPos>{{10, 10}, {10, 0}, {5, 5}, {0, 10}, {0, 0}}));
     }
 }
 
 TEST(ConcaveHull, DuplicatesAndTinyClouds) {
     struct Case {
-        std::vector<Pos> input;
-        std::vector<Pos> ring;
+        std::vector<HullPos> input;
+        std::vector<HullPos> ring;
         size_t left;
     };
     const Case cases[] = {
@@ -78,12 +79,12 @@ TEST(ConcaveHull, DuplicatesAndTinyClouds) {
     };
     for (const Case& c : cases) {
         PointList input;
-        for (const Pos& p : c.input) {
+        for (const HullPos& p : c.input) {
             PushBackNewPoint(&input, p.x, p.y);
         }
         PointList output;
         ASSERT_TRUE(ComputeConcaveHull(ConcaveHullParams{}, &input, 1, &output));
-        EXPECT_EQ(positions(output), c.ring);
+        EXPECT_EQ(hull_positions(output), c.ring);
         EXPECT_EQ(input.size(), c.left);
     }
 }
@@ -93,7 +94,7 @@ TEST(ConcaveHull, CloudsWithoutAreaStillEnd) {
     PointList input = points({{0, 0}, {10, 0}, {5, 0}});
     PointList output;
     ASSERT_TRUE(ComputeConcaveHull(ConcaveHullParams{}, &input, 1, &output));
-    EXPECT_EQ(positions(output), (std::vector<Pos>{{10, 0}, {5, 0}, {0, 0}, {10, 0}}));
+    EXPECT_EQ(hull_positions(output), (std::vector<HullPos>{{10, 0}, {5, 0}, {0, 0}, {10, 0}}));
 
     // Many points per square unit round the same way.
     PointList dense;
@@ -102,7 +103,7 @@ TEST(ConcaveHull, CloudsWithoutAreaStillEnd) {
     }
     ASSERT_TRUE(ComputeConcaveHull(ConcaveHullParams{}, &dense, 1, &output));
     ASSERT_GE(output.size(), 4u);
-    EXPECT_EQ(positions(output).front(), positions(output).back());
+    EXPECT_EQ(hull_positions(output).front(), hull_positions(output).back());
 }
 
 TEST(ConcaveHull, EmptyAndUnorderablePoints) {
@@ -113,7 +114,7 @@ TEST(ConcaveHull, EmptyAndUnorderablePoints) {
 
     PointList with_nan = points({{0, 0}, {NAN, 1}, {4, 4}, {INFINITY, 2}});
     ASSERT_TRUE(ComputeConcaveHull(ConcaveHullParams{}, &with_nan, 1, &output));
-    EXPECT_EQ(positions(output), (std::vector<Pos>{{4, 4}, {0, 0}, {4, 4}}));
+    EXPECT_EQ(hull_positions(output), (std::vector<HullPos>{{4, 4}, {0, 0}, {4, 4}}));
     EXPECT_EQ(with_nan.size(), 2u);
 }
 
@@ -126,8 +127,8 @@ TEST(ConcaveHull, CloudByValueGivesTheListsRing) {
     for (const auto& cloud : clouds) {
         PointList output;
         ASSERT_TRUE(ComputeConcaveHull(ConcaveHullParams{}, cloud, 1, &output));
-        EXPECT_EQ(positions(output),
-                  (std::vector<Pos>{{10, 10}, {5, 5}, {0, 10}, {0, 0}, {10, 0}, {10, 10}}));
+        EXPECT_EQ(hull_positions(output),
+                  (std::vector<HullPos>{{10, 10}, {5, 5}, {0, 10}, {0, 0}, {10, 0}, {10, 10}}));
     }
     PointList output = points({{1, 1}});
     EXPECT_FALSE(ComputeConcaveHull(ConcaveHullParams{}, std::vector<CQB_Point<double>>{}, 1,
@@ -259,7 +260,7 @@ TEST(ConcaveHull, RasterGivesTheCloudsRing) {
                 params, PointRaster::OfZeroBytes(bytes.data(), c.width, c.height, 1, c.width),
                 concavity, &found);
             EXPECT_EQ(raster_ok, listed_ok) << c.name;
-            EXPECT_EQ(positions(found), positions(expected))
+            EXPECT_EQ(hull_positions(found), hull_positions(expected))
                 << c.name << " concavity " << concavity << ", " << listed.size() << " points";
         }
     }

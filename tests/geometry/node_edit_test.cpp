@@ -8,15 +8,14 @@
 #include "geometry/path/path_hit.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_list_owner.h"
+#include "tests/geometry/node_pos.h"
 
 namespace {
 
 using tarnix::geometry::display_unit_scale;
 using tarnix::geometry::set_display_unit_scale;
 
-struct Pos {
-    double x, y;
-};
+using tarnix::test::Pos;
 
 void expect_at(const CQB_VemoPathNode* node, Pos p, double tolerance = 1e-9) {
     ASSERT_NE(node, nullptr);
@@ -39,7 +38,8 @@ void expect_nodes(const CQB_VemoSubPath& s, std::initializer_list<Pos> expected,
     }
 }
 
-std::unique_ptr<CQB_VemoSubPath> polyline(std::initializer_list<Pos> points, bool close = false) {
+std::unique_ptr<CQB_VemoSubPath> edit_polyline(std::initializer_list<Pos> points,
+                                               bool close = false) {
     auto s = std::make_unique<CQB_VemoSubPath>();
     bool first = true;
     for (const Pos& p : points) {
@@ -70,7 +70,7 @@ bool visible(const CQB_VemoPathNode* node) {
 }
 
 TEST(ConvertNode, CuspOfAStraightCornerAddsQuarterHandles) {
-    auto s = polyline({{0, 0}, {40, 0}, {40, 40}});
+    auto s = edit_polyline({{0, 0}, {40, 0}, {40, 40}});
     CQB_VemoPathNode* n = s->nodes[1].get();
     ASSERT_TRUE(s->ConvertNode(n, kJoinCusp));
     expect_nodes(*s, {{0, 0}, {10, 0}, {30, 0}, {40, 0}, {40, 10}, {40, 30}, {40, 40}});
@@ -141,7 +141,7 @@ TEST(ConvertNode, HalfStraightNodesGetHandlesOnTheOtherSide) {
 }
 
 TEST(ConvertNode, TheStartOfAClosedOutlineIsConvertedWithItsEnd) {
-    auto s = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    auto s = edit_polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
     CQB_VemoPathNode* first = s->nodes.front().get();
     CQB_VemoPathNode* last = s->nodes.back().get();
     ASSERT_TRUE(s->ConvertNode(first, kJoinSmooth));
@@ -155,7 +155,7 @@ TEST(ConvertNode, TheStartOfAClosedOutlineIsConvertedWithItsEnd) {
 TEST(ConvertNode, RefusesControlsShortPathsAndStrangers) {
     auto s = two_cubics();
     auto other = two_cubics();
-    auto short_path = polyline({{0, 0}, {1, 1}});
+    auto short_path = edit_polyline({{0, 0}, {1, 1}});
     EXPECT_FALSE(s->ConvertNode(s->nodes[1].get(), kJoinSmooth));
     EXPECT_FALSE(s->ConvertNode(nullptr, kJoinSmooth));
     EXPECT_FALSE(s->ConvertNode(other->nodes[3].get(), kJoinSmooth));
@@ -172,7 +172,7 @@ TEST(ConvertNode, TellsTheOwningList) {
     } owner;
     CQB_VemoPathList list;
     list.owner = &owner;
-    list.AddSubPath(polyline({{0, 0}, {40, 0}, {40, 40}}));
+    list.AddSubPath(edit_polyline({{0, 0}, {40, 0}, {40, 40}}));
     ASSERT_TRUE(list.subPaths[0]->ConvertNode(list.subPaths[0]->nodes[1].get(), kJoinCusp));
     EXPECT_EQ(owner.updates, 1);
 }
@@ -206,7 +206,7 @@ TEST(MoveControlNode, TheOppositeHandleFollowsTheJoinType) {
 
 TEST(DeleteNode, EachNeighbourhoodLeavesAValidChain) {
     {
-        auto s = polyline({{5, 5}});
+        auto s = edit_polyline({{5, 5}});
         EXPECT_FALSE(s->DeleteNode(s->nodes[0].get()));
     }
     {
@@ -217,7 +217,7 @@ TEST(DeleteNode, EachNeighbourhoodLeavesAValidChain) {
         expect_nodes(*s, {{0, 0}, {10, 0}, {90, 0}, {100, 0}});
     }
     {
-        auto s = polyline({{0, 0}, {10, 0}});
+        auto s = edit_polyline({{0, 0}, {10, 0}});
         s->CurveTo(20, 0, 30, 10, 30, 20);
         ASSERT_TRUE(s->DeleteNode(s->nodes[1].get()));  // straight in, cubic out
         expect_nodes(*s, {{0, 0}, {30, 20}});
@@ -231,7 +231,7 @@ TEST(DeleteNode, EachNeighbourhoodLeavesAValidChain) {
         expect_nodes(*s, {{0, 0}, {20, 10}});
     }
     {
-        auto s = polyline({{0, 0}, {10, 0}, {20, 0}});
+        auto s = edit_polyline({{0, 0}, {10, 0}, {20, 0}});
         ASSERT_TRUE(s->DeleteNode(s->nodes[1].get()));  // straight both sides
         expect_nodes(*s, {{0, 0}, {20, 0}});
     }
@@ -245,12 +245,12 @@ TEST(DeleteNode, EachNeighbourhoodLeavesAValidChain) {
 }
 
 TEST(DeleteNode, ClosedOutlinesKeepTheirEndsTogether) {
-    auto s = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    auto s = edit_polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
     ASSERT_TRUE(s->DeleteNode(s->nodes.back().get()));
     expect_nodes(*s, {{0, 10}, {10, 0}, {10, 10}, {0, 10}});
     expect_at(s->nodes.front().get(), {0, 10});
 
-    auto t = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    auto t = edit_polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
     ASSERT_TRUE(t->DeleteNode(t->nodes.front().get()));
     expect_nodes(*t, {{10, 0}, {10, 10}, {0, 10}, {10, 0}});
 }
@@ -264,7 +264,7 @@ TEST(RemoveLastSegment, CubicStraightAndBrokenEnds) {
     expect_nodes(*s, {{0, 0}, {10, 0}, {44, -8}, {50, 0}});
     EXPECT_EQ(s->LastNode()->next, nullptr);
 
-    auto lone = polyline({{0, 0}});
+    auto lone = edit_polyline({{0, 0}});
     EXPECT_FALSE(lone->RemoveLastSegment());
     lone->AppendNode(tarnix::geometry::make_node(5, 5, kNodeControl));
     lone->AppendNode(tarnix::geometry::make_node(9, 9));
@@ -284,7 +284,7 @@ protected:
 
 TEST_F(NodeSearch, RectangleSearchHonoursItsOptions) {
     CQB_VemoPathList list;
-    list.AddSubPath(polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true));
+    list.AddSubPath(edit_polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true));
     list.AddSubPath(two_cubics());
     CQB_VemoSubPath& curve = *list.subPaths[1];
     curve.nodes[2]->flags[CQB_VemoPathNode::kFlagHandleShown] = 1;
@@ -313,7 +313,7 @@ TEST_F(NodeSearch, RectangleSearchHonoursItsOptions) {
     EXPECT_EQ(found[1], curve.nodes[1].get());
 
     // Inner outlines are left out with 0x10.
-    list.AddSubPath(polyline({{2, 2}, {8, 2}, {8, 8}}, true));
+    list.AddSubPath(edit_polyline({{2, 2}, {8, 2}, {8, 8}}, true));
     found.clear();
     EXPECT_EQ(list.FindNodesInRect(0.5, 0.5, 4, 4, &found, 0), 3u);
     found.clear();
@@ -322,7 +322,7 @@ TEST_F(NodeSearch, RectangleSearchHonoursItsOptions) {
 
 TEST_F(NodeSearch, NearestNodeFirstMatchAndHandlePreview) {
     CQB_VemoPathList list;
-    list.AddSubPath(polyline({{0, 0}, {10, 0}, {20, 0}}));
+    list.AddSubPath(edit_polyline({{0, 0}, {10, 0}, {20, 0}}));
     double distance = -1;
     // (5, 0) internal is 5 from both (0,0) and (10,0): the first one wins.
     EXPECT_EQ(list.FindNodeNear(2.5, 0, 0, &distance), list.subPaths[0]->nodes[0].get());
@@ -350,8 +350,8 @@ TEST_F(NodeSearch, NearestNodeFirstMatchAndHandlePreview) {
 
 TEST_F(NodeSearch, NearestPointOfTheOutline) {
     CQB_VemoPathList list;
-    list.AddSubPath(polyline({{0, 0}, {100, 0}}));
-    list.AddSubPath(polyline({{0, 50}, {100, 50}}));
+    list.AddSubPath(edit_polyline({{0, 0}, {100, 0}}));
+    list.AddSubPath(edit_polyline({{0, 50}, {100, 50}}));
     CQB_VemoPathHit hit;
     double distance = 0;
     ASSERT_TRUE(list.FindNearestPoint(30, 40, 0, &hit, 4, 0, &distance));
@@ -447,7 +447,7 @@ TEST_F(SegmentDrag, GrabbedAtAnEndTheControlsStayFinite) {
 }
 
 TEST_F(SegmentDrag, StraightSegmentsMoveWithTheirEnds) {
-    auto s = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    auto s = edit_polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
     CQB_VemoPathHit hit;
     hit.startNode = s->nodes[0].get();
     hit.endNode = s->nodes[1].get();

@@ -28,7 +28,7 @@ struct RecordingOwner final : tarnix::geometry::PathListOwner {
     void GetFillType(int* fillType) override { *fillType = fill; }
 };
 
-std::unique_ptr<CQB_VemoSubPath> square(double x1, double y1, double x2, double y2) {
+std::unique_ptr<CQB_VemoSubPath> list_square(double x1, double y1, double x2, double y2) {
     auto s = std::make_unique<CQB_VemoSubPath>();
     s->MoveTo(x1, y1);
     s->LineTo(x2, y1);
@@ -160,8 +160,8 @@ TEST(PathListRemoval, UnionsFollowRemovalsAndAnEmptyListHasEmptyBoxes) {
     RecordingOwner owner;
     CQB_VemoPathList list;
     list.owner = &owner;
-    list.AddSubPath(square(0, 0, 10, 10));
-    list.AddSubPath(square(20, 20, 30, 30));
+    list.AddSubPath(list_square(0, 0, 10, 10));
+    list.AddSubPath(list_square(20, 20, 30, 30));
     expect_box(list.exactBoxUnion, 0, 0, 30, 30);
 
     CQB_VemoSubPath stranger;
@@ -180,9 +180,9 @@ TEST(PathListRemoval, UnionsFollowRemovalsAndAnEmptyListHasEmptyBoxes) {
 
 TEST(PathListNesting, NestedSquaresAreOuterAndInner) {
     CQB_VemoPathList list;
-    list.AddSubPath(square(0, 0, 100, 100));
-    list.AddSubPath(square(30, 30, 60, 60));
-    list.AddSubPath(square(200, 0, 220, 20));
+    list.AddSubPath(list_square(0, 0, 100, 100));
+    list.AddSubPath(list_square(30, 30, 60, 60));
+    list.AddSubPath(list_square(200, 0, 220, 20));
     list.ClassifyNesting();
     EXPECT_EQ(list.nestingStale, 0);
     EXPECT_EQ(list.subPaths[0]->nestingState, kNestingOuter);
@@ -190,7 +190,7 @@ TEST(PathListNesting, NestedSquaresAreOuterAndInner) {
     EXPECT_EQ(list.subPaths[2]->nestingState, kNestingOuter);
 
     CQB_VemoPathList single;
-    single.AddSubPath(square(0, 0, 10, 10));
+    single.AddSubPath(list_square(0, 0, 10, 10));
     single.ClassifyNesting();
     EXPECT_EQ(single.subPaths[0]->nestingState, kNestingSole);
 
@@ -201,10 +201,10 @@ TEST(PathListNesting, NestedSquaresAreOuterAndInner) {
     // Nested three deep, the innermost listed first: every inner one is marked, and an open
     // outline contains nothing.
     CQB_VemoPathList nested;
-    nested.AddSubPath(square(40, 40, 50, 50));
-    nested.AddSubPath(square(0, 0, 100, 100));
-    nested.AddSubPath(square(30, 30, 60, 60));
-    auto open = square(-10, -10, 200, 200);
+    nested.AddSubPath(list_square(40, 40, 50, 50));
+    nested.AddSubPath(list_square(0, 0, 100, 100));
+    nested.AddSubPath(list_square(30, 30, 60, 60));
+    auto open = list_square(-10, -10, 200, 200);
     open->closed = 0;
     nested.AddSubPath(std::move(open));
     nested.ClassifyNesting();
@@ -219,8 +219,8 @@ TEST(PathListCopies, EffectivePathsAreStampedReferences) {
     owner.stroke.SetRgb(1, 0, 0);
     CQB_VemoPathList list;
     list.owner = &owner;
-    list.AddSubPath(square(0, 0, 100, 100));
-    list.AddSubPath(square(30, 30, 60, 60));
+    list.AddSubPath(list_square(0, 0, 100, 100));
+    list.AddSubPath(list_square(30, 30, 60, 60));
     {
         CQB_VemoPathListReference refs;
         list.CopyEffectivePathsTo(&refs, CQB_VemoPathList::kCopySkipInner);
@@ -242,7 +242,7 @@ TEST(PathListCopies, EffectivePathsAreStampedReferences) {
 
     // A list without an owner stamps the default white.
     CQB_VemoPathList bare;
-    bare.AddSubPath(square(0, 0, 1, 1));
+    bare.AddSubPath(list_square(0, 0, 1, 1));
     bare.subPaths[0]->colour.red = 0;
     CQB_VemoPathListReference refs;
     bare.CopyEffectivePathsTo(&refs, 0);
@@ -252,8 +252,8 @@ TEST(PathListCopies, EffectivePathsAreStampedReferences) {
 TEST(PathListCopies, AppendCopiesAndCloneOne) {
     RecordingOwner owner;
     CQB_VemoPathList source;
-    source.AddSubPath(square(0, 0, 100, 100));
-    source.AddSubPath(square(30, 30, 60, 60));
+    source.AddSubPath(list_square(0, 0, 100, 100));
+    source.AddSubPath(list_square(30, 30, 60, 60));
     source.ClassifyNesting();
 
     CQB_VemoPathList copy;
@@ -277,7 +277,7 @@ TEST(PathListBounds, TransformsRefreshAndNotify) {
     RecordingOwner owner;
     CQB_VemoPathList list;
     list.owner = &owner;
-    list.AddSubPath(square(0, 0, 10, 10));
+    list.AddSubPath(list_square(0, 0, 10, 10));
     list.Translate(5, -5);
     expect_box(list.nodeBoxUnion, 5, -5, 15, 5);
     EXPECT_EQ(owner.updates, 1);
@@ -303,7 +303,7 @@ TEST(PathListBounds, TransformFromBaseThenMakeItPermanent) {
     RecordingOwner owner;
     CQB_VemoPathList list;
     list.owner = &owner;
-    list.AddSubPath(square(0, 0, 10, 10));
+    list.AddSubPath(list_square(0, 0, 10, 10));
     CQB_Matrix3x3 shift;
     shift.Translate(5, 1);
     list.Transform(shift);
@@ -369,8 +369,8 @@ TEST(PathListHitTest, EvenOddOutlinesAndFillType) {
     RecordingOwner owner;
     CQB_VemoPathList list;
     list.owner = &owner;
-    list.AddSubPath(square(0, 0, 100, 100));
-    list.AddSubPath(square(30, 30, 60, 60));
+    list.AddSubPath(list_square(0, 0, 100, 100));
+    list.AddSubPath(list_square(30, 30, 60, 60));
 
     struct Case {
         double x, y;

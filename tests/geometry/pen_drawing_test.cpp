@@ -4,14 +4,13 @@
 
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_list_owner.h"
+#include "tests/geometry/node_pos.h"
 
 namespace {
 
 using tarnix::geometry::make_node;
 
-struct Pos {
-    double x, y;
-};
+using tarnix::test::Pos;
 
 struct CountingOwner final : tarnix::geometry::PathListOwner {
     int updates = 0;
@@ -21,7 +20,7 @@ struct CountingOwner final : tarnix::geometry::PathListOwner {
     void GetFillType(int*) override {}
 };
 
-void expect_nodes(const CQB_VemoSubPath& s, std::initializer_list<Pos> expected) {
+void expect_exact_nodes(const CQB_VemoSubPath& s, std::initializer_list<Pos> expected) {
     ASSERT_EQ(s.nodes.size(), expected.size());
     size_t i = 0;
     for (const Pos& p : expected) {
@@ -48,7 +47,7 @@ bool pen_marked(const CQB_VemoPathNode* n) {
 TEST(PenDrawing, BeginPenLaysDownAZeroLengthCubic) {
     CQB_VemoSubPath s;
     s.BeginPen(10, 20);
-    expect_nodes(s, {{10, 20}, {10, 20}, {10, 20}, {10, 20}});
+    expect_exact_nodes(s, {{10, 20}, {10, 20}, {10, 20}, {10, 20}});
     EXPECT_EQ(s.nodes[0]->joinType, kJoinSymmetric);
     EXPECT_TRUE(s.nodes[1]->IsControl() && s.nodes[2]->IsControl());
     EXPECT_EQ(s.nodes[3]->joinType, kJoinSymmetric);
@@ -103,7 +102,7 @@ TEST(PenDrawing, DroppingTheProvisionalSegmentMakesThePenNodeACusp) {
     s.AppendPenCurve(10, 0, 40, 10, 50, 0);
     s.nodes[2]->flags[CQB_VemoPathNode::kFlagVisible] = 0;
     s.AppendDrawPoint(30, 30, true);
-    expect_nodes(s, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {30, 30}, {30, 30}, {30, 30}});
+    expect_exact_nodes(s, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {30, 30}, {30, 30}, {30, 30}});
     EXPECT_EQ(s.penNode, pen);
     EXPECT_EQ(pen->joinType, kJoinCusp);
     EXPECT_EQ(s.nodes[2]->flags[CQB_VemoPathNode::kFlagVisible], 1);
@@ -116,7 +115,7 @@ TEST(PenDrawing, DroppingTheProvisionalSegmentMakesThePenNodeACusp) {
     CQB_VemoSubPath* drawn = list.begin_pen_drawing(0, 0);
     drawn->AppendDrawPoint(30, 30, true);
     drawn->MovePenNode(3, 4);
-    expect_nodes(*drawn, {{0, 0}, {0, 0}, {3, 4}, {3, 4}, {33, 34}, {30, 30}, {30, 30}});
+    expect_exact_nodes(*drawn, {{0, 0}, {0, 0}, {3, 4}, {3, 4}, {33, 34}, {30, 30}, {30, 30}});
     EXPECT_EQ(drawn->nodes[3]->x0, 3);
     EXPECT_EQ(owner.updates, 1);
     EXPECT_EQ(list.nodeBoxUnion.y2, 34);
@@ -204,7 +203,7 @@ TEST(PenDrawing, BeginThenEndLeavesTwoCoincidentPoints) {
     list.EndDrawing(0);
     EXPECT_EQ(list.openSubPath, nullptr);
     EXPECT_EQ(drawn->penNode, nullptr);
-    expect_nodes(*drawn, {{7, 8}, {7, 8}, {7, 8}, {7, 8}});
+    expect_exact_nodes(*drawn, {{7, 8}, {7, 8}, {7, 8}, {7, 8}});
     EXPECT_EQ(owner.updates, 1);
     EXPECT_EQ(list.nodeBoxUnion, (tarnix::geometry::Box{7, 8, 7, 8}));
 }
@@ -248,13 +247,13 @@ TEST(PenDrawing, ContinueFromEitherEnd) {
     // From the first node the sub-path is reversed so that drawing goes on from there.
     list.ContinueFromEnd(start);
     EXPECT_EQ(list.openSubPath, s);
-    expect_nodes(*s, {{20, 0}, {10, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    expect_exact_nodes(*s, {{20, 0}, {10, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});
     EXPECT_EQ(s->penNode, start);
     EXPECT_EQ(s->previousPenNode, s->nodes[1].get());
     EXPECT_TRUE(pen_marked(start));
     EXPECT_EQ(s->nodes[5]->joinType, kJoinSmooth);
     list.EndDrawing(0);
-    expect_nodes(*s, {{20, 0}, {10, 0}, {0, 0}});
+    expect_exact_nodes(*s, {{20, 0}, {10, 0}, {0, 0}});
 
     CQB_VemoPathNode* end = s->nodes[2].get();
     ASSERT_TRUE(list.ContinueFromNode(end, true));
@@ -270,7 +269,7 @@ TEST(PenDrawing, RemoveFirstCurveSegmentDropsTheStartCubic) {
     CQB_VemoSubPath s;
     s.BeginPen(0, 0);
     s.RemoveFirstCurveSegment();
-    expect_nodes(s, {{0, 0}});
+    expect_exact_nodes(s, {{0, 0}});
     EXPECT_EQ(s.penNode, s.nodes[0].get());
     s.RemoveFirstCurveSegment();
     EXPECT_EQ(s.nodes.size(), 1u);

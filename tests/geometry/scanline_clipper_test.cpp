@@ -66,14 +66,6 @@ double clipper_area(const ClipperLib::Paths& paths) {
     return std::fabs(sum) / (kScale * kScale);
 }
 
-double perimeter(const Shape& shape) {
-    double sum = 0.0;
-    for (const ShapeEdge& e : shape.edges) {
-        sum += length(shape.points[e.end].position() - shape.points[e.start].position());
-    }
-    return sum;
-}
-
 // Every point of either result lies within half a cell of the exact one in each coordinate, so
 // the areas differ by at most the outline's length times a cell.
 void expect_same_area(const Shape& engine, const ClipperLib::Paths& clipper) {
@@ -82,16 +74,16 @@ void expect_same_area(const Shape& engine, const ClipperLib::Paths& clipper) {
     EXPECT_TRUE(engine.IsEulerian());
 }
 
-struct Case {
+struct ClipCase {
     std::uint32_t seed;
     int vertices;
 };
 
-const Case kCases[] = {{1, 4},  {2, 5},  {3, 7},  {4, 9},   {5, 12},  {6, 16},
-                       {7, 20}, {8, 25}, {9, 30}, {10, 40}, {11, 50}, {12, 60}};
+const ClipCase kCases[] = {{1, 4},  {2, 5},  {3, 7},  {4, 9},   {5, 12},  {6, 16},
+                           {7, 20}, {8, 25}, {9, 30}, {10, 40}, {11, 50}, {12, 60}};
 
 TEST(ScanlineAgainstClipper, CleanPolygonUnderBothRules) {
-    for (const Case& c : kCases) {
+    for (const ClipCase& c : kCases) {
         SCOPED_TRACE(c.seed);
         Contour polygon = random_polygon(c.seed, c.vertices);
         Shape raw;
@@ -114,7 +106,7 @@ TEST(ScanlineAgainstClipper, CleanPolygonUnderBothRules) {
 }
 
 TEST(ScanlineAgainstClipper, UnionOfTwoCleanPolygons) {
-    for (const Case& c : kCases) {
+    for (const ClipCase& c : kCases) {
         SCOPED_TRACE(c.seed);
         Contour first = random_polygon(c.seed, c.vertices);
         Contour second = random_polygon(c.seed + 1000, c.vertices + 3);
@@ -137,7 +129,7 @@ TEST(ScanlineAgainstClipper, OffsetOfCleanPolygons) {
     // A miter cut at the offset distance squares every outer corner at that distance from the
     // vertex, as Clipper's square join does.
     const double distances[] = {1.5, -1.5, 4.0, -4.0};
-    for (const Case& c : kCases) {
+    for (const ClipCase& c : kCases) {
         SCOPED_TRACE(c.seed);
         auto source = clean({random_polygon(c.seed, c.vertices)});
         ASSERT_TRUE(source);

@@ -3,6 +3,7 @@
 
 #include "geometry/scanline/path.h"
 #include "geometry/scanline/shape.h"
+#include "tests/geometry/scanline_shapes.h"
 
 namespace tarnix::geometry {
 namespace {
@@ -17,14 +18,7 @@ EdgeEnds edges_of(const Shape& shape) {
     return ends;
 }
 
-Path polyline_of(const std::vector<EnginePoint>& points, std::vector<int> moves = {0}) {
-    Path path;
-    for (size_t i = 0; i < points.size(); ++i) {
-        bool isMove = std::find(moves.begin(), moves.end(), static_cast<int>(i)) != moves.end();
-        path.AddPoint(points[i], isMove);
-    }
-    return path;
-}
+using testing_shapes::polyline_of;
 
 TEST(ScanlineFill, ClosedTriangleBendsItsLastEdgeBack) {
     Path path;

@@ -19,7 +19,6 @@ namespace {
 
 using namespace testing_shapes;
 
-constexpr double kCell = 1.0 / 32.0;
 // Inputs lie on a 1/1024 grid: off the engine's grid, yet exact for Clipper at this scale and
 // exact under whole-cell shifts.
 constexpr double kFine = 1024.0;
@@ -78,7 +77,7 @@ ClipperLib::IntPoint to_int(EnginePoint p) {
     return {std::llround(p.x * kFine), std::llround(p.y * kFine)};
 }
 
-ClipperLib::Path to_clipper(const Contour& contour) {
+ClipperLib::Path to_fine_clipper(const Contour& contour) {
     ClipperLib::Path path;
     for (EnginePoint p : contour) {
         path.push_back(to_int(p));
@@ -86,7 +85,7 @@ ClipperLib::Path to_clipper(const Contour& contour) {
     return path;
 }
 
-ClipperLib::Paths to_clipper(Shape& shape) {
+ClipperLib::Paths to_fine_clipper(Shape& shape) {
     Path path;
     shape.ConvertToPath(path);
     ClipperLib::Paths paths;
@@ -101,7 +100,7 @@ ClipperLib::Paths to_clipper(Shape& shape) {
     return paths;
 }
 
-double clipper_area(const ClipperLib::Paths& paths) {
+double fine_clipper_area(const ClipperLib::Paths& paths) {
     double sum = 0.0;
     for (const ClipperLib::Path& p : paths) {
         sum += ClipperLib::Area(p);
@@ -128,15 +127,7 @@ struct Reference {
 };
 
 Reference reference_of(const ClipperLib::Paths& paths) {
-    return {clipper_area(paths), clipper_outline(paths)};
-}
-
-double perimeter(const Shape& shape) {
-    double sum = 0.0;
-    for (const ShapeEdge& e : shape.edges) {
-        sum += length(shape.points[e.end].position() - shape.points[e.start].position());
-    }
-    return sum;
+    return {fine_clipper_area(paths), clipper_outline(paths)};
 }
 
 void expect_sound(const Shape& engine) {
@@ -226,7 +217,7 @@ TEST(ScanlineBelowOrigin, CleanPolygonUnderBothRules) {
             },
             [clipperRule](const Input& in, const Shape& result) {
                 ClipperLib::Clipper clipper;
-                clipper.AddPath(to_clipper(in.polygon), ClipperLib::ptSubject, true);
+                clipper.AddPath(to_fine_clipper(in.polygon), ClipperLib::ptSubject, true);
                 ClipperLib::Paths solution;
                 ASSERT_TRUE(
                     clipper.Execute(ClipperLib::ctUnion, solution, clipperRule, clipperRule));
@@ -248,8 +239,8 @@ TEST(ScanlineBelowOrigin, UnionOfPairs) {
         },
         [](const Input& in, const Shape& result) {
             ClipperLib::Clipper clipper;
-            clipper.AddPath(to_clipper(in.polygon), ClipperLib::ptSubject, true);
-            clipper.AddPath(to_clipper(in.other), ClipperLib::ptClip, true);
+            clipper.AddPath(to_fine_clipper(in.polygon), ClipperLib::ptSubject, true);
+            clipper.AddPath(to_fine_clipper(in.other), ClipperLib::ptClip, true);
             ClipperLib::Paths solution;
             ASSERT_TRUE(clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftEvenOdd,
                                         ClipperLib::pftEvenOdd));
@@ -276,8 +267,8 @@ TEST(ScanlineBelowOrigin, UnionGrazingAPinchPoint) {
         if (by == EnginePoint{}) {
             reference = edges_moved(result, by);
             ClipperLib::Clipper clipper;
-            clipper.AddPath(to_clipper(first), ClipperLib::ptSubject, true);
-            clipper.AddPath(to_clipper(second), ClipperLib::ptClip, true);
+            clipper.AddPath(to_fine_clipper(first), ClipperLib::ptSubject, true);
+            clipper.AddPath(to_fine_clipper(second), ClipperLib::ptClip, true);
             ClipperLib::Paths solution;
             ASSERT_TRUE(clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftEvenOdd,
                                         ClipperLib::pftEvenOdd));
@@ -293,7 +284,7 @@ TEST(ScanlineBelowOrigin, UnionGrazingAPinchPoint) {
 Reference clipper_offset(Shape& source, double distance, ClipperLib::JoinType join,
                          double arcTolerance) {
     ClipperLib::ClipperOffset offset(2.0, arcTolerance * kFine);
-    offset.AddPaths(to_clipper(source), join, ClipperLib::etClosedPolygon);
+    offset.AddPaths(to_fine_clipper(source), join, ClipperLib::etClosedPolygon);
     ClipperLib::Paths solution;
     offset.Execute(solution, distance * kFine);
     return reference_of(solution);
@@ -303,7 +294,7 @@ Reference clipper_offset(Shape& source, double distance, ClipperLib::JoinType jo
 // the vertex at inner corners so that the positive rule keeps what lies at the distance.
 Reference bevel_offset(Shape& source, double distance) {
     ClipperLib::Paths raw;
-    for (ClipperLib::Path ring : to_clipper(source)) {
+    for (ClipperLib::Path ring : to_fine_clipper(source)) {
         ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
         while (ring.size() > 1 && ring.front() == ring.back()) {
             ring.pop_back();

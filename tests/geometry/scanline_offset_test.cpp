@@ -12,8 +12,6 @@ namespace {
 
 using namespace testing_shapes;
 
-constexpr double kEps = 1e-9;
-
 double distance(const Shape& shape, int point, EnginePoint to) {
     return length(shape.points[point].position() - to);
 }

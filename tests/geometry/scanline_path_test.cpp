@@ -4,11 +4,12 @@
 #include <sstream>
 
 #include "geometry/scanline/path.h"
+#include "tests/geometry/scanline_shapes.h"
 
 namespace tarnix::geometry {
 namespace {
 
-constexpr double kEps = 1e-9;
+using testing_shapes::kEps;
 
 struct Expected {
     int kind;

@@ -14,7 +14,6 @@ namespace {
 
 using namespace testing_shapes;
 
-constexpr double kCell = 1.0 / 32.0;
 constexpr int kKeepAll = 1;
 
 void expect_clean(const Shape& shape) {

@@ -1,15 +1,21 @@
 // Helpers of the scan-line engine's tests: shapes built from contours and checks of results.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "geometry/scanline/path.h"
 #include "geometry/scanline/shape.h"
 
 namespace tarnix::geometry::testing_shapes {
 
 using Contour = std::vector<EnginePoint>;
+
+// The engine's grid cell, and the tolerance of exact results.
+inline constexpr double kCell = 1.0 / 32.0;
+inline constexpr double kEps = 1e-9;
 
 // Appends a closed ring of edges through the points, in order.
 inline void add_contour(Shape& shape, const Contour& points) {
@@ -86,6 +92,24 @@ inline std::unique_ptr<Shape> clean(const std::vector<Contour>& contours) {
         return nullptr;
     }
     return result;
+}
+
+inline double perimeter(const Shape& shape) {
+    double sum = 0.0;
+    for (const ShapeEdge& e : shape.edges) {
+        sum += length(shape.points[e.end].position() - shape.points[e.start].position());
+    }
+    return sum;
+}
+
+// A path through the points; the indices in `moves` start new sub-paths.
+inline Path polyline_of(const std::vector<EnginePoint>& points, std::vector<int> moves = {0}) {
+    Path path;
+    for (size_t i = 0; i < points.size(); ++i) {
+        bool isMove = std::find(moves.begin(), moves.end(), static_cast<int>(i)) != moves.end();
+        path.AddPoint(points[i], isMove);
+    }
+    return path;
 }
 
 // Whether the shape has an edge from one position to another.

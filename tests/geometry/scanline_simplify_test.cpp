@@ -5,18 +5,12 @@
 #include <numbers>
 
 #include "geometry/scanline/path.h"
+#include "tests/geometry/scanline_shapes.h"
 
 namespace tarnix::geometry {
 namespace {
 
-Path polyline_of(const std::vector<EnginePoint>& points, std::vector<int> moves = {0}) {
-    Path path;
-    for (size_t i = 0; i < points.size(); ++i) {
-        bool isMove = std::find(moves.begin(), moves.end(), static_cast<int>(i)) != moves.end();
-        path.AddPoint(points[i], isMove);
-    }
-    return path;
-}
+using testing_shapes::polyline_of;
 
 std::vector<int> kinds(const Path& path) {
     std::vector<int> out;

@@ -8,6 +8,7 @@
 #include "geometry/path/path_hit.h"
 #include "geometry/path/prepared_outline.h"
 #include "geometry/path/sub_path.h"
+#include "tests/geometry/node_pos.h"
 
 namespace {
 
@@ -15,11 +16,10 @@ using tarnix::geometry::NodeVector;
 
 using tarnix::geometry::make_node;
 
-struct Pos {
-    double x, y;
-};
+using tarnix::test::Pos;
 
-std::unique_ptr<CQB_VemoSubPath> polyline(std::initializer_list<Pos> points, bool closed = false) {
+std::unique_ptr<CQB_VemoSubPath> flat_polyline(std::initializer_list<Pos> points,
+                                               bool closed = false) {
     auto sp = std::make_unique<CQB_VemoSubPath>();
     bool first = true;
     for (const Pos& p : points) {
@@ -35,8 +35,9 @@ std::unique_ptr<CQB_VemoSubPath> polyline(std::initializer_list<Pos> points, boo
     return sp;
 }
 
-std::unique_ptr<CQB_VemoSubPath> square(double x, double y, double side) {
-    return polyline({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}}, true);
+std::unique_ptr<CQB_VemoSubPath> flat_square(double x, double y, double side) {
+    return flat_polyline({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}},
+                         true);
 }
 
 std::unique_ptr<CQB_VemoSubPath> circle(double cx, double cy, double r) {
@@ -55,7 +56,7 @@ std::unique_ptr<CQB_VemoSubPath> cubic(Pos a, Pos b, Pos c, Pos d) {
     return sp;
 }
 
-std::vector<Pos> positions(const NodeVector& nodes) {
+std::vector<Pos> flat_positions(const NodeVector& nodes) {
     std::vector<Pos> out;
     for (const auto& n : nodes) {
         out.push_back({n->x, n->y});
@@ -74,32 +75,37 @@ TEST(Flatten, ToPointsKeepsEverySegmentEnd) {
     };
     Case cases[] = {
         {"4-unit square, split at 5",
-         square(0, 0, 4),
+         flat_square(0, 0, 4),
          5,
          true,
          16,
          {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}},
         {"4-unit square, no split",
-         square(0, 0, 4),
+         flat_square(0, 0, 4),
          5,
          false,
          16,
          {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}},
-        {"10 split at 5", polyline({{0, 0}, {10, 0}}), 5, true, 10, {{0, 0}, {5, 0}, {10, 0}}},
+        {"10 split at 5", flat_polyline({{0, 0}, {10, 0}}), 5, true, 10, {{0, 0}, {5, 0}, {10, 0}}},
         {"12 split at 5",
-         polyline({{0, 0}, {0, 12}}),
+         flat_polyline({{0, 0}, {0, 12}}),
          5,
          true,
          12,
          {{0, 0}, {0, 5}, {0, 10}, {0, 12}}},
-        {"end within 0.5", polyline({{0, 0}, {0.4, -0.3}}), 5, true, 0, {{0, 0}}},
+        {"end within 0.5", flat_polyline({{0, 0}, {0.4, -0.3}}), 5, true, 0, {{0, 0}}},
         {"short step skipped, next measured from the kept point",
-         polyline({{0, 0}, {0.4, 0}, {3, 4}}),
+         flat_polyline({{0, 0}, {0.4, 0}, {3, 4}}),
          5,
          false,
          5,
          {{0, 0}, {3, 4}}},
-        {"a step of 0 never splits", polyline({{0, 0}, {10, 0}}), 0, true, 10, {{0, 0}, {10, 0}}},
+        {"a step of 0 never splits",
+         flat_polyline({{0, 0}, {10, 0}}),
+         0,
+         true,
+         10,
+         {{0, 0}, {10, 0}}},
         {"retracted handles: a line, never split",
          cubic({0, 0}, {0, 0}, {10, 0}, {10, 0}),
          3,
@@ -111,7 +117,7 @@ TEST(Flatten, ToPointsKeepsEverySegmentEnd) {
         NodeVector out;
         double length = c.path->FlattenToPoints(&out, c.step, 1, c.split);
         EXPECT_NEAR(length, c.length, 1e-12) << c.name;
-        std::vector<Pos> got = positions(out);
+        std::vector<Pos> got = flat_positions(out);
         ASSERT_EQ(got.size(), c.points.size()) << c.name;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(got[i].x, c.points[i].x, 1e-12) << c.name << " point " << i;
@@ -155,7 +161,7 @@ TEST(Flatten, ToPointsOfCubics) {
 }
 
 TEST(Flatten, BaseToPointsUsesBasePositions) {
-    auto sp = polyline({{0, 0}, {10, 0}});
+    auto sp = flat_polyline({{0, 0}, {10, 0}});
     for (auto& n : sp->nodes) {
         n->x += 100;
     }
@@ -182,16 +188,20 @@ TEST(Flatten, ToLinesKeepsEverySegmentEnd) {
          false,
          {{0, 0}, {3, 0}}},
         {"4-unit square, split at 5",
-         square(0, 0, 4),
+         flat_square(0, 0, 4),
          5,
          true,
          {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}},
         {"repeated point kept without split",
-         polyline({{0, 0}, {0, 0}, {5, 0}}),
+         flat_polyline({{0, 0}, {0, 0}, {5, 0}}),
          5,
          false,
          {{0, 0}, {0, 0}, {5, 0}}},
-        {"12 split at 5", polyline({{0, 0}, {12, 0}}), 5, true, {{0, 0}, {5, 0}, {10, 0}, {12, 0}}},
+        {"12 split at 5",
+         flat_polyline({{0, 0}, {12, 0}}),
+         5,
+         true,
+         {{0, 0}, {5, 0}, {10, 0}, {12, 0}}},
     };
     for (Case& c : cases) {
         c.path->closed = 1;
@@ -200,7 +210,7 @@ TEST(Flatten, ToLinesKeepsEverySegmentEnd) {
         ASSERT_TRUE(lines) << c.name;
         EXPECT_TRUE(lines->closed) << c.name;
         EXPECT_EQ(lines->nestingState, kNestingInner) << c.name;
-        std::vector<Pos> got = positions(lines->nodes);
+        std::vector<Pos> got = flat_positions(lines->nodes);
         ASSERT_EQ(got.size(), c.points.size()) << c.name;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(got[i].x, c.points[i].x, 1e-12) << c.name << " point " << i;
@@ -224,7 +234,10 @@ TEST(Flatten, BaseToLinesSplitsLinesAndMergesCloseCurvePoints) {
         std::vector<Pos> points;
     };
     Case cases[] = {
-        {"lines always split", polyline({{0, 0}, {12, 0}}), 5, {{0, 0}, {5, 0}, {10, 0}, {12, 0}}},
+        {"lines always split",
+         flat_polyline({{0, 0}, {12, 0}}),
+         5,
+         {{0, 0}, {5, 0}, {10, 0}, {12, 0}}},
         // 0.3 long in ten steps of 0.03: only points more than 0.1 from the last one stay.
         {"curve points merge",
          cubic({0, 0}, {0.1, 0}, {0.2, 0}, {0.3, 0}),
@@ -240,7 +253,7 @@ TEST(Flatten, BaseToLinesSplitsLinesAndMergesCloseCurvePoints) {
             n->y += 50;  // current moved; the base stays on y = 0
         }
         auto lines = c.path->FlattenBaseToLines(c.step, 1);
-        std::vector<Pos> got = positions(lines->nodes);
+        std::vector<Pos> got = flat_positions(lines->nodes);
         ASSERT_EQ(got.size(), c.points.size()) << c.name;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(got[i].x, c.points[i].x, 1e-6) << c.name << " point " << i;
@@ -251,7 +264,7 @@ TEST(Flatten, BaseToLinesSplitsLinesAndMergesCloseCurvePoints) {
 }
 
 TEST(Flatten, ResampleFreehandReplacesNodes) {
-    auto sp = square(0, 0, 12);
+    auto sp = flat_square(0, 0, 12);
     sp->ResampleFreehand(5, 1, true);
     EXPECT_EQ(sp->length, 48);
     ASSERT_EQ(sp->nodes.size(), 13u);
@@ -293,7 +306,7 @@ TEST(Containment, PointsNearCurvesUseTheCurve) {
 }
 
 TEST(Containment, PolygonRuleAndBox) {
-    auto box = square(0, 0, 10);
+    auto box = flat_square(0, 0, 10);
     struct Case {
         double x, y;
         bool inside;
@@ -302,14 +315,14 @@ TEST(Containment, PolygonRuleAndBox) {
                           Case{5, 5, true}, Case{5, 0, true}, Case{5, 10, false}}) {
         EXPECT_EQ(box->ContainsPoint(c.x, c.y), c.inside) << c.x << "," << c.y;
     }
-    auto open = polyline({{0, 0}, {10, 0}, {10, 10}});  // closed by the edge back to the start
+    auto open = flat_polyline({{0, 0}, {10, 0}, {10, 10}});  // closed by the edge back to the start
     EXPECT_TRUE(open->ContainsPoint(8, 2));
     EXPECT_FALSE(open->ContainsPoint(2, 8));
     EXPECT_FALSE(CQB_VemoSubPath{}.ContainsPoint(0, 0));
 }
 
 TEST(HitTest, OutlineToleranceAndZoom) {
-    auto line = polyline({{0, 0}, {100, 0}});
+    auto line = flat_polyline({{0, 0}, {100, 0}});
     struct Case {
         double y, zoom, tolerance;
         bool hit;
@@ -333,19 +346,19 @@ TEST(HitTest, OptionsAndShapesSmallerThanTheStep) {
     EXPECT_TRUE(tiny->HitTestOutline(50, 48.6, 1, nullptr, 1, 0));
     EXPECT_FALSE(tiny->HitTestOutline(53, 50, 1, nullptr, 1, 0));
 
-    auto inner = square(0, 0, 10);
+    auto inner = flat_square(0, 0, 10);
     inner->nestingState = kNestingInner;
     EXPECT_TRUE(inner->HitTestOutline(5, 0, 1, nullptr, 1, 0));
     EXPECT_FALSE(inner->HitTestOutline(5, 0, 1, nullptr, 1, CQB_VemoSubPath::kHitSkipInner));
 
-    auto drawing = polyline({{0, 0}, {10, 0}, {10, 10}});
+    auto drawing = flat_polyline({{0, 0}, {10, 0}, {10, 10}});
     EXPECT_TRUE(drawing->HitTestOutline(10, 5, 1, nullptr, 1, 0));
     EXPECT_FALSE(
         drawing->HitTestOutline(10, 5, 1, nullptr, 1, CQB_VemoSubPath::kHitIgnoreLastSegment));
 }
 
 TEST(HitTest, FindNearestPoint) {
-    auto path = polyline({{0, 0}, {10, 0}, {10, 10}});
+    auto path = flat_polyline({{0, 0}, {10, 0}, {10, 10}});
     CQB_VemoPathHit hit;
     double distance = -1;
     ASSERT_TRUE(path->FindNearestPoint(12, 5, &hit, 0.1, &distance));
@@ -367,7 +380,7 @@ TEST(HitTest, FindNearestPoint) {
     EXPECT_NEAR(hit.point.y, 75, 1e-6);
     EXPECT_NEAR(distance, 5, 1e-6);
 
-    EXPECT_FALSE(polyline({{1, 1}})->FindNearestPoint(0, 0, &hit, 1, &distance));
+    EXPECT_FALSE(flat_polyline({{1, 1}})->FindNearestPoint(0, 0, &hit, 1, &distance));
 }
 
 TEST(Nesting, ContainsSubPath) {
@@ -377,13 +390,13 @@ TEST(Nesting, ContainsSubPath) {
         bool contains;
     };
     Case cases[] = {
-        {"identical", square(0, 0, 40), square(0, 0, 40), true},
-        {"small square in a circle", circle(50, 50, 50), square(48, 48, 3), true},
-        {"in the box, outside the curve", circle(50, 50, 50), square(2, 2, 3), false},
-        {"crossing the outline", square(0, 0, 40), square(38, 10, 3), false},
-        {"far away", square(0, 0, 40), square(100, 100, 3), false},
-        {"open outer", polyline({{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}), square(5, 5, 3),
-         false},
+        {"identical", flat_square(0, 0, 40), flat_square(0, 0, 40), true},
+        {"small square in a circle", circle(50, 50, 50), flat_square(48, 48, 3), true},
+        {"in the box, outside the curve", circle(50, 50, 50), flat_square(2, 2, 3), false},
+        {"crossing the outline", flat_square(0, 0, 40), flat_square(38, 10, 3), false},
+        {"far away", flat_square(0, 0, 40), flat_square(100, 100, 3), false},
+        {"open outer", flat_polyline({{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}),
+         flat_square(5, 5, 3), false},
     };
     for (Case& c : cases) {
         EXPECT_EQ(c.outer->ContainsSubPath(c.inner.get()), c.contains) << c.name;
@@ -398,14 +411,15 @@ TEST(Nesting, IntersectsSubPath) {
         bool crosses;
     };
     Case cases[] = {
-        {"crossing squares", square(0, 0, 10), square(5, 5, 10), true},
-        {"shared straight edge", square(0, 0, 10), square(10, 0, 10), true},
-        {"collinear, apart", polyline({{0, 0}, {10, 0}, {10, 5}}),
-         polyline({{20, 0}, {30, 0}, {30, 10}, {8, 10}}), false},
-        {"collinear, end to end", polyline({{0, 0}, {10, 0}}), polyline({{10, 0}, {20, 0}}), true},
-        {"smaller than the step", square(0, 0, 10), square(9, 4, 3), true},
-        {"nested", square(0, 0, 10), square(4, 4, 2), false},
-        {"disjoint boxes", square(0, 0, 10), square(20, 0, 10), false},
+        {"crossing squares", flat_square(0, 0, 10), flat_square(5, 5, 10), true},
+        {"shared straight edge", flat_square(0, 0, 10), flat_square(10, 0, 10), true},
+        {"collinear, apart", flat_polyline({{0, 0}, {10, 0}, {10, 5}}),
+         flat_polyline({{20, 0}, {30, 0}, {30, 10}, {8, 10}}), false},
+        {"collinear, end to end", flat_polyline({{0, 0}, {10, 0}}),
+         flat_polyline({{10, 0}, {20, 0}}), true},
+        {"smaller than the step", flat_square(0, 0, 10), flat_square(9, 4, 3), true},
+        {"nested", flat_square(0, 0, 10), flat_square(4, 4, 2), false},
+        {"disjoint boxes", flat_square(0, 0, 10), flat_square(20, 0, 10), false},
     };
     for (Case& c : cases) {
         EXPECT_EQ(c.a->IntersectsSubPath(*c.b), c.crosses) << c.name;
@@ -441,10 +455,10 @@ TEST(PreparedOutline, AgreesWithTheWholeOutline) {
         bool contained, crosses;
     };
     Case cases[] = {
-        {"in the middle", square(1490, 1490, 20), true, false},
-        {"across the right edge", square(2420, 1490, 200), false, true},
-        {"across the top", square(1490, 400, 200), false, true},
-        {"outside, in the box's corner", square(450, 450, 40), false, false},
+        {"in the middle", flat_square(1490, 1490, 20), true, false},
+        {"across the right edge", flat_square(2420, 1490, 200), false, true},
+        {"across the top", flat_square(1490, 400, 200), false, true},
+        {"outside, in the box's corner", flat_square(450, 450, 40), false, false},
     };
     for (Case& c : cases) {
         EXPECT_EQ(prepared.Contains(*c.square), c.contained) << c.name;

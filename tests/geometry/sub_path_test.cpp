@@ -9,17 +9,16 @@
 #include <vector>
 
 #include "geometry/kit/matrix.h"
+#include "tests/geometry/node_pos.h"
 
 namespace {
 
 using tarnix::geometry::Box;
 using tarnix::geometry::make_node;
 
-struct Pos {
-    double x, y;
-};
+using tarnix::test::Pos;
 
-std::unique_ptr<CQB_VemoSubPath> polyline(std::initializer_list<Pos> points) {
+std::unique_ptr<CQB_VemoSubPath> open_polyline(std::initializer_list<Pos> points) {
     auto sp = std::make_unique<CQB_VemoSubPath>();
     bool first = true;
     for (const Pos& p : points) {
@@ -33,7 +32,7 @@ std::unique_ptr<CQB_VemoSubPath> polyline(std::initializer_list<Pos> points) {
     return sp;
 }
 
-std::vector<Pos> positions(const CQB_VemoSubPath& sp) {
+std::vector<Pos> node_positions(const CQB_VemoSubPath& sp) {
     std::vector<Pos> out;
     for (const auto& n : sp.nodes) {
         out.push_back({n->x, n->y});
@@ -42,7 +41,7 @@ std::vector<Pos> positions(const CQB_VemoSubPath& sp) {
 }
 
 void expect_positions(const CQB_VemoSubPath& sp, std::initializer_list<Pos> expected) {
-    std::vector<Pos> got = positions(sp);
+    std::vector<Pos> got = node_positions(sp);
     ASSERT_EQ(got.size(), expected.size());
     size_t i = 0;
     for (const Pos& e : expected) {
@@ -62,7 +61,7 @@ void expect_chain(const CQB_VemoSubPath& sp) {
     }
 }
 
-void expect_box(const Box& got, const Box& want, double tol = 1e-9) {
+void expect_same_box(const Box& got, const Box& want, double tol = 1e-9) {
     EXPECT_NEAR(got.x1, want.x1, tol);
     EXPECT_NEAR(got.y1, want.y1, tol);
     EXPECT_NEAR(got.x2, want.x2, tol);
@@ -149,18 +148,18 @@ TEST(SubPath, BuildingKeepsChainAndBoxes) {
     sp.MoveTo(0, 0);
     sp.LineTo(10, 0);
     sp.LineTo(10, 5);
-    expect_box(sp.nodeBox, {0, 0, 10, 5});
+    expect_same_box(sp.nodeBox, {0, 0, 10, 5});
     sp.LineTo(10, 0);
     sp.CurveTo(10, -20, 30, -20, 30, 0);
-    expect_box(sp.nodeBox, {0, -20, 30, 5});
+    expect_same_box(sp.nodeBox, {0, -20, 30, 5});
     EXPECT_EQ(sp.exactBox, sp.nodeBox);  // exact only after UpdateBounds
     EXPECT_EQ(sp.nodes[4]->kind, kNodeControl);
     EXPECT_EQ(sp.nodes[6]->kind, kNodePoint);
     expect_chain(sp);
 
     sp.UpdateBounds();
-    expect_box(sp.nodeBox, {0, -20, 30, 5});
-    expect_box(sp.exactBox, {0, -15, 30, 5});  // y peaks at 0.75 * -20
+    expect_same_box(sp.nodeBox, {0, -20, 30, 5});
+    expect_same_box(sp.exactBox, {0, -15, 30, 5});  // y peaks at 0.75 * -20
 
     sp.QuadTo(60, 60, 90, 0);  // controls two thirds of the way to (60, 60)
     expect_positions(sp, {{0, 0},
@@ -177,11 +176,11 @@ TEST(SubPath, BuildingKeepsChainAndBoxes) {
 }
 
 TEST(SubPath, NodeInsertionAndRemoval) {
-    auto sp = polyline({{0, 0}, {10, 0}, {20, 0}});
+    auto sp = open_polyline({{0, 0}, {10, 0}, {20, 0}});
     EXPECT_EQ(sp->InsertNodeBefore(1, make_node(5, 5)), 1u);
     expect_positions(*sp, {{0, 0}, {5, 5}, {10, 0}, {20, 0}});
     expect_chain(*sp);
-    expect_box(sp->nodeBox, {0, 0, 20, 5});
+    expect_same_box(sp->nodeBox, {0, 0, 20, 5});
 
     auto last = sp->PopLastNode();
     ASSERT_TRUE(last);
@@ -212,7 +211,7 @@ TEST(SubPath, QueriesAndLength) {
     EXPECT_EQ(empty.LastAnchor(), nullptr);
     EXPECT_EQ(empty.GetLength(), 0);
 
-    auto square = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    auto square = open_polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
     EXPECT_DOUBLE_EQ(square->GetLength(), 40);
 
     CQB_VemoSubPath curve;
@@ -230,7 +229,7 @@ TEST(SubPath, CloseMovesOrAddsTheLastNode) {
         size_t nodes;
     };
     for (const Case& c : {Case{0.01, 3}, Case{0.0100001, 4}, Case{0, 3}, Case{5, 4}}) {
-        auto sp = polyline({{0, 0}, {10, 10}, {c.gap, 0}});
+        auto sp = open_polyline({{0, 0}, {10, 10}, {c.gap, 0}});
         sp->Close();
         EXPECT_TRUE(sp->closed) << c.gap;
         ASSERT_EQ(sp->nodes.size(), c.nodes) << c.gap;
@@ -239,11 +238,11 @@ TEST(SubPath, CloseMovesOrAddsTheLastNode) {
         expect_chain(*sp);
     }
 
-    auto single = polyline({{1, 1}});
+    auto single = open_polyline({{1, 1}});
     single->Close();
     EXPECT_FALSE(single->closed);
 
-    auto closed = polyline({{0, 0}, {10, 10}, {20, 0}});
+    auto closed = open_polyline({{0, 0}, {10, 10}, {20, 0}});
     closed->closed = 1;
     closed->Close();
     EXPECT_EQ(closed->nodes.size(), 3u);
@@ -298,14 +297,14 @@ TEST(SubPath, ReverseAndStartNode) {
     EXPECT_EQ(sp.nodes[1]->kind, kNodeControl);
     expect_chain(sp);
 
-    auto open = polyline({{0, 0}, {1, 0}, {2, 0}});
+    auto open = open_polyline({{0, 0}, {1, 0}, {2, 0}});
     EXPECT_FALSE(open->MakeStartNode(nullptr));
     EXPECT_TRUE(open->MakeStartNode(open->nodes[1].get()));
     expect_positions(*open, {{0, 0}, {1, 0}, {2, 0}});
     EXPECT_TRUE(open->MakeStartNode(open->nodes[2].get()));
     expect_positions(*open, {{2, 0}, {1, 0}, {0, 0}});
 
-    auto square = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    auto square = open_polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
     square->closed = 1;
     ASSERT_TRUE(square->MakeStartNode(square->nodes[2].get()));
     expect_positions(*square, {{10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 10}});
@@ -317,7 +316,7 @@ TEST(SubPath, ReverseAndStartNode) {
 }
 
 TEST(SubPath, Clones) {
-    auto sp = polyline({{0, 0}, {10, 0}, {10, 10}});
+    auto sp = open_polyline({{0, 0}, {10, 0}, {10, 10}});
     sp->CurveTo(5, 15, 0, 15, 0, 10);
     sp->nodes[1]->x = 12;  // current moved away from base
     sp->colour.red = 0.25;
@@ -374,7 +373,7 @@ TEST(SubPath, CircleFromItsWidth) {
                           {0, 2 + 5 * 0.5522847498},
                           {0, 2}});
     sp.UpdateBounds();
-    expect_box(sp.exactBox, {0, -3, 10, 7});
+    expect_same_box(sp.exactBox, {0, -3, 10, 7});
 }
 
 TEST(SubPath, BoundsOfEmptyAndOwnerNotice) {
@@ -397,24 +396,24 @@ TEST(SubPath, BoundsOfEmptyAndOwnerNotice) {
     EXPECT_EQ(list.refreshes, 1);
     Box box;
     sp.ComputeExactBounds(&box);
-    expect_box(box, {1, 1, 4, 5});
+    expect_same_box(box, {1, 1, 4, 5});
     CQB_VemoSubPath empty;
     empty.ComputeExactBaseBounds(&box);
     EXPECT_TRUE(box.is_zero());
 }
 
 TEST(SubPath, Transforms) {
-    auto sp = polyline({{0, 0}, {1, 0}, {2, 3}});
+    auto sp = open_polyline({{0, 0}, {1, 0}, {2, 3}});
     sp->Translate(5, -1);
     expect_positions(*sp, {{5, -1}, {6, -1}, {7, 2}});
     EXPECT_EQ(sp->nodes[2]->x0, 7);
-    expect_box(sp->exactBox, {5, -1, 7, 2});
+    expect_same_box(sp->exactBox, {5, -1, 7, 2});
 
     CQB_Matrix3x3 scale{{2, 0, 0, 0, 3, 0, 1, 1, 1}};
     sp->TransformBase(scale);
     expect_positions(*sp, {{11, -2}, {13, -2}, {15, 7}});
     EXPECT_EQ(sp->nodes[2]->y0, 7);
-    expect_box(sp->nodeBox, {11, -2, 15, 7});
+    expect_same_box(sp->nodeBox, {11, -2, 15, 7});
 
     sp->TransformFromBase(CQB_Matrix3x3{});  // back onto the base
     expect_positions(*sp, {{11, -2}, {13, -2}, {15, 7}});
@@ -422,18 +421,18 @@ TEST(SubPath, Transforms) {
     CQB_Matrix3x3 halve{{1, 0, 0, 0, 1, 0, 0, 0, 2}};
     sp->ProjectFromBase(halve);
     expect_positions(*sp, {{5.5, -1}, {6.5, -1}, {7.5, 3.5}});
-    expect_box(sp->nodeBox, {5.5, -2, 15, 7});  // widened, not reset
-    expect_box(sp->exactBox, {5.5, -1, 7.5, 3.5});
+    expect_same_box(sp->nodeBox, {5.5, -2, 15, 7});  // widened, not reset
+    expect_same_box(sp->exactBox, {5.5, -1, 7.5, 3.5});
 
     sp->OffsetAndFlipBase(1, 2, 10, true);
     expect_positions(*sp, {{10, 14}, {12, 14}, {14, 5}});
-    expect_box(sp->exactBox, {10, 5, 14, 14});
+    expect_same_box(sp->exactBox, {10, 5, 14, 14});
 }
 
 TEST(SubPath, QuarterTurnSnapsLineEndsToZero) {
     const double c = std::cos(M_PI / 2);  // about 6e-17
     CQB_Matrix3x3 quarter{{c, 1, 0, -1, c, 0, 0, 0, 1}};
-    auto sp = polyline({{0, 0}, {1, 0}});
+    auto sp = open_polyline({{0, 0}, {1, 0}});
     sp->TransformFromBase(quarter);
     EXPECT_EQ(sp->nodes[1]->x, 0.0);
     EXPECT_EQ(sp->nodes[1]->y, 1.0);

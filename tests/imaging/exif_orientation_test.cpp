@@ -15,14 +15,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void put16(Bytes& b, unsigned v, bool big) {
+void exif_put16(Bytes& b, unsigned v, bool big) {
     b.push_back(std::uint8_t(big ? v >> 8 : v));
     b.push_back(std::uint8_t(big ? v : v >> 8));
 }
 
-void put32(Bytes& b, std::uint32_t v, bool big) {
-    put16(b, big ? v >> 16 : v & 0xFFFF, big);
-    put16(b, big ? v & 0xFFFF : v >> 16, big);
+void exif_put32(Bytes& b, std::uint32_t v, bool big) {
+    exif_put16(b, big ? v >> 16 : v & 0xFFFF, big);
+    exif_put16(b, big ? v & 0xFFFF : v >> 16, big);
 }
 
 // An APP1 payload with IFD 0 holding one SHORT entry (tag, value).
@@ -30,22 +30,22 @@ Bytes exif_payload(bool big, unsigned tag, unsigned value) {
     Bytes b = {'E', 'x', 'i', 'f', 0, 0};
     b.push_back(big ? 'M' : 'I');
     b.push_back(big ? 'M' : 'I');
-    put16(b, 42, big);
-    put32(b, 8, big);  // IFD 0 right after the header
-    put16(b, 1, big);  // one entry
-    put16(b, tag, big);
-    put16(b, 3, big);  // SHORT
-    put32(b, 1, big);  // one value
-    put16(b, value, big);
-    put16(b, 0, big);  // padding of the 4-byte value field
-    put32(b, 0, big);  // no next IFD
+    exif_put16(b, 42, big);
+    exif_put32(b, 8, big);  // IFD 0 right after the header
+    exif_put16(b, 1, big);  // one entry
+    exif_put16(b, tag, big);
+    exif_put16(b, 3, big);  // SHORT
+    exif_put32(b, 1, big);  // one value
+    exif_put16(b, value, big);
+    exif_put16(b, 0, big);  // padding of the 4-byte value field
+    exif_put32(b, 0, big);  // no next IFD
     return b;
 }
 
 void segment(Bytes& file, std::uint8_t marker, const Bytes& payload) {
     file.push_back(0xFF);
     file.push_back(marker);
-    put16(file, unsigned(payload.size() + 2), true);
+    exif_put16(file, unsigned(payload.size() + 2), true);
     file.insert(file.end(), payload.begin(), payload.end());
 }
 

@@ -9,24 +9,18 @@
 #include "library/categories.h"
 #include "library/entries/file_entry.h"
 #include "library/entries/kind_entries.h"
+#include "tests/library/entry_titles.h"
 #include "tests/library/library_folders.h"
 
 namespace {
 
 using tarnix::test::LibraryFolders;
+using tarnix::test::titles;
 
 CQB_VemoFileEntry* titled(const wchar_t* title) {
     auto* entry = new CQB_VemoFileEntry();
     entry->title.Set(title);
     return entry;
-}
-
-std::vector<std::wstring> titles(const std::vector<CQB_VemoFileEntry*>& list) {
-    std::vector<std::wstring> out;
-    for (const CQB_VemoFileEntry* entry : list) {
-        out.emplace_back(entry->title.c_str());
-    }
-    return out;
 }
 
 TEST(LibraryEntries, TagsSkipEmptyTextsAndJoinWithOneSpace) {

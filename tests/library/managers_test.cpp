@@ -11,19 +11,13 @@
 #include "document/text/font_cache.h"
 #include "library/entries/font_entry.h"
 #include "library/managers/library_manager.h"
+#include "tests/library/entry_titles.h"
 #include "tests/library/library_folders.h"
 
 namespace {
 
 using tarnix::test::LibraryFolders;
-
-std::vector<std::wstring> titles(const std::vector<CQB_VemoFileEntry*>& list) {
-    std::vector<std::wstring> out;
-    for (const CQB_VemoFileEntry* entry : list) {
-        out.emplace_back(entry->title.c_str());
-    }
-    return out;
-}
+using tarnix::test::titles;
 
 // The file names of the index's rows.
 std::vector<std::string> index_rows(CQB_VemoLibraryIndexDb* index) {

@@ -18,12 +18,12 @@ using Op = OperationResult (CQB_VemoObjectUtilsBoolOp::*)(std::uint32_t);
 
 // The back square 0..96 (order 2) and the front square 48..144 (order 3): one inch each,
 // overlapping in a half-inch corner.
-struct Scene {
+struct BooleanOperationsScene {
     std::unique_ptr<CQB_VemoObject> layer = new_layer();
     CQB_VemoObject* back = nullptr;
     CQB_VemoObject* front = nullptr;
 
-    Scene() {
+    BooleanOperationsScene() {
         auto b = square_shape(0, 0, 96, 96, 2);
         auto f = square_shape(48, 48, 144, 144, 3);
         b->name.Set(L"back");
@@ -38,7 +38,7 @@ struct Scene {
 };
 
 // The same areas from Clipper alone, on the squares' integer corners.
-double clipper_area(ClipperLib::ClipType type, bool front_first) {
+double boolean_operations_clipper_area(ClipperLib::ClipType type, bool front_first) {
     const IntPolygon back{{0, 0}, {9600, 0}, {9600, 9600}, {0, 9600}};
     const IntPolygon front{{4800, 4800}, {14400, 4800}, {14400, 14400}, {4800, 14400}};
     ClipperLib::Clipper clipper;
@@ -83,7 +83,7 @@ TEST(BooleanOperations, EachOperationGivesItsArea) {
          false},
     };
     for (const Case& c : cases) {
-        Scene scene;
+        BooleanOperationsScene scene;
         CQB_VemoObjectUtilsBoolOp operation;
         operation.AddObject(scene.back, 0);
         operation.AddObject(scene.front, 0);
@@ -92,7 +92,9 @@ TEST(BooleanOperations, EachOperationGivesItsArea) {
         EXPECT_FALSE(result.is_placed());
         EXPECT_EQ(name_of(*result.get()), c.name);
         EXPECT_NEAR(result_area(result.get()), c.area, 1e-6) << c.name;
-        EXPECT_NEAR(result_area(result.get()), clipper_area(c.type, c.front_first), 1e-6) << c.name;
+        EXPECT_NEAR(result_area(result.get()),
+                    boolean_operations_clipper_area(c.type, c.front_first), 1e-6)
+            << c.name;
         EXPECT_EQ(scene.layer->children.size(), 2u) << "sources stay without flag 0x1";
     }
 }
@@ -121,7 +123,7 @@ TEST(BooleanOperations, WeldKeepsHolesAndTakesTheBackAttributes) {
 }
 
 TEST(BooleanOperations, StatusForNoUsableSourceAndWrongCounts) {
-    Scene scene;
+    BooleanOperationsScene scene;
     auto empty = new_shape();
     CQB_VemoObjectUtilsBoolOp weld;
     weld.AddObject(empty.get(), 0);
@@ -157,7 +159,7 @@ TEST(BooleanOperations, FlagOnePutsTheResultInPlaceOfTheSources) {
                       &CQB_VemoObjectUtilsBoolOp::FrontMinusBack,
                       &CQB_VemoObjectUtilsBoolOp::BackMinusFront};
     for (Op op : ops) {
-        Scene scene;
+        BooleanOperationsScene scene;
         auto before = square_shape(300, 0, 310, 10);
         scene.layer->AdoptChild(std::move(before), 0);
         CQB_VemoObjectUtilsBoolOp operation;
@@ -204,7 +206,7 @@ TEST(BooleanOperations, WeldAcrossLayersLandsInTheFirstSourcesLayer) {
 }
 
 TEST(BooleanOperations, SourcesListedTwiceOrNestedAreReplacedOnce) {
-    Scene scene;
+    BooleanOperationsScene scene;
     auto group = group_of(square_shape(200, 0, 210, 10, 5), square_shape(205, 0, 215, 10, 6));
     CQB_VemoObject* group_ptr = group.get();
     CQB_VemoObject* inner = group->children[0].get();
@@ -267,7 +269,7 @@ TEST(BooleanOperations, FrontCoveringTheBackLeavesNothingToPlace) {
 }
 
 TEST(BooleanOperations, BackMinusFrontAsLinesGivesOpenPieces) {
-    Scene scene;
+    BooleanOperationsScene scene;
     CQB_VemoObjectUtilsBoolOp operation;
     operation.AddObject(scene.back, 0);
     operation.AddObject(scene.front, 0);

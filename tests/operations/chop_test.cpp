@@ -9,8 +9,11 @@
 #include "document/text/text_object.h"
 #include "geometry/kit/display_units.h"
 #include "tests/operations/operation_fixtures.h"
+#include "tests/operations/operation_helpers.h"
 
 namespace {
+
+using operations_test::kRect;
 
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
@@ -21,8 +24,6 @@ protected:
     void SetUp() override { tarnix::geometry::set_display_unit_scale(1.0); }
     void TearDown() override { tarnix::geometry::set_display_unit_scale(kInternalUnitsPerInch); }
 };
-
-const double kRect[4] = {0, 0, 100, 100};
 
 TEST_F(Chop, ShapesAgainstTheRectangle) {
     struct Case {

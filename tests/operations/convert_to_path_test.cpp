@@ -18,8 +18,8 @@ const CQB_VemoLineStyle* some_dash() {
     return reinterpret_cast<const CQB_VemoLineStyle*>(&marker);
 }
 
-std::unique_ptr<CQB_VemoObject> text_of(std::initializer_list<double> glyph_x,
-                                        const wchar_t* name) {
+std::unique_ptr<CQB_VemoObject> convert_to_path_text_of(std::initializer_list<double> glyph_x,
+                                                        const wchar_t* name) {
     auto text = new_group();
     text->kind = kKindText;
     text->name.Set(name);
@@ -47,7 +47,7 @@ std::unique_ptr<CQB_VemoObject> dashed_square() {
 
 TEST(ConvertToPath, GroupOfATextAndADashedShapeBecomesPlainPaths) {
     auto layer = new_layer();
-    auto group = group_of(text_of({0, 20}, L"AB"), dashed_square());
+    auto group = group_of(convert_to_path_text_of({0, 20}, L"AB"), dashed_square());
     group->name.Set(L"g");
     CQB_VemoObject* group_ptr = group.get();
     layer->AdoptChild(std::move(group));
@@ -114,7 +114,7 @@ TEST(ConvertToPath, StylesImagesAndRhinestones) {
 TEST(ConvertToPath, TextOnAPathKeepsTheGlyphsAndDropsTheGuide) {
     auto layer = new_layer();
     auto pair = std::make_unique<CQB_VemoObjectGroupPath>();
-    pair->AdoptChild(text_of({0, 20, 40}, L"abc"));
+    pair->AdoptChild(convert_to_path_text_of({0, 20, 40}, L"abc"));
     pair->AdoptChild(line_shape(0, 30, 60, 30));
     CQB_VemoObject* pair_ptr = pair.get();
     layer->AdoptChild(std::move(pair));

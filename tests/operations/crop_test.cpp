@@ -5,13 +5,14 @@
 
 #include "geometry/kit/cubic_bezier.h"
 #include "tests/operations/operation_fixtures.h"
+#include "tests/operations/operation_helpers.h"
 
 namespace {
 
+using operations_test::kRect;
+
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
-
-const double kRect[4] = {0, 0, 100, 100};
 
 TEST(Crop, SideClippingKeepsWhatLiesInside) {
     struct Case {

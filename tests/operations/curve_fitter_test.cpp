@@ -14,7 +14,7 @@ namespace {
 using tarnix::geometry::make_node;
 using tarnix::geometry::NodeVector;
 
-NodeVector polyline(std::initializer_list<std::pair<double, double>> points) {
+NodeVector curve_fitter_polyline(std::initializer_list<std::pair<double, double>> points) {
     NodeVector nodes;
     for (const auto& [x, y] : points) {
         nodes.push_back(make_node(x, y));
@@ -38,17 +38,18 @@ TEST(CurveFitter, SmallAndStraightPolylines) {
         int controls;
     };
     std::vector<Case> cases;
-    cases.push_back({"two points: one line", polyline({{0, 0}, {10, 0}}), 2, 0});
+    cases.push_back({"two points: one line", curve_fitter_polyline({{0, 0}, {10, 0}}), 2, 0});
     NodeVector straight;
     for (int i = 0; i <= 300; ++i) {
         straight.push_back(make_node(i * 0.5, i * 0.25));
     }
     cases.push_back({"collinear run: one line", std::move(straight), 2, 0});
-    cases.push_back({"three points bent: one cubic", polyline({{0, 0}, {5, 5}, {10, 0}}), 4, 2});
     cases.push_back(
-        {"three points nearly straight: a line", polyline({{0, 0}, {5, 0.001}, {10, 0}}), 2, 0});
-    cases.push_back(
-        {"repeated points: a line", polyline({{3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}}), 2, 0});
+        {"three points bent: one cubic", curve_fitter_polyline({{0, 0}, {5, 5}, {10, 0}}), 4, 2});
+    cases.push_back({"three points nearly straight: a line",
+                     curve_fitter_polyline({{0, 0}, {5, 0.001}, {10, 0}}), 2, 0});
+    cases.push_back({"repeated points: a line",
+                     curve_fitter_polyline({{3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}}), 2, 0});
     for (const Case& c : cases) {
         CQB_VemoCurveFitter fitter;
         auto fitted = fitter.FitPolyline(c.points, 0.2);
@@ -59,7 +60,7 @@ TEST(CurveFitter, SmallAndStraightPolylines) {
         EXPECT_EQ(fitted->nodes.back()->x, c.points.back()->x) << c.what;
     }
     CQB_VemoCurveFitter fitter;
-    EXPECT_FALSE(fitter.FitPolyline(polyline({{1, 1}}), 0.2));
+    EXPECT_FALSE(fitter.FitPolyline(curve_fitter_polyline({{1, 1}}), 0.2));
 }
 
 TEST(CurveFitter, DenseCircleBecomesAFewCubicsWithinTheBound) {

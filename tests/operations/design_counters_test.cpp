@@ -17,7 +17,7 @@ namespace {
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
 
-CQB_Color rgb(double r, double g, double b) {
+CQB_Color design_counters_rgb(double r, double g, double b) {
     CQB_Color color;
     color.SetRgb(r, g, b);
     return color;
@@ -34,17 +34,17 @@ TEST(ColorCounter, PageCountsFilledLeavesThroughGroups) {
     CQB_VemoObject* root = page.GetRoot();
     root->RemoveAllChildren(true);
     auto layer = new_layer();
-    layer->AdoptChild(filled(square_shape(0, 0, 10, 10), rgb(1, 0, 0)));
+    layer->AdoptChild(filled(square_shape(0, 0, 10, 10), design_counters_rgb(1, 0, 0)));
     auto group = new_group();
     group->fill_type = kFillColor;
-    group->fill_color = rgb(0, 0, 1);  // a container is never counted itself
-    group->AdoptChild(filled(circle_shape(20, 20, 5), rgb(1, 0, 0)));
-    group->AdoptChild(filled(circle_shape(40, 20, 5), rgb(1, 0, 0)));
+    group->fill_color = design_counters_rgb(0, 0, 1);  // a container is never counted itself
+    group->AdoptChild(filled(circle_shape(20, 20, 5), design_counters_rgb(1, 0, 0)));
+    group->AdoptChild(filled(circle_shape(40, 20, 5), design_counters_rgb(1, 0, 0)));
     group->children.back()->fill_type = kFillNone;
     layer->AdoptChild(std::move(group));
     auto line = line_shape(0, 30, 10, 30);
     line->fill_type = kFillNone;
-    line->stroke_color = rgb(0, 1, 0);
+    line->stroke_color = design_counters_rgb(0, 1, 0);
     layer->AdoptChild(std::move(line));
     root->AdoptChild(std::move(layer));
 
@@ -67,7 +67,7 @@ TEST(ColorCounter, OnlyPlainColourFillsCount) {
         {kFillGradient, false, 0}, {kFillColor, true, 1},
     };
     for (const auto& c : cases) {
-        auto shape = filled(square_shape(0, 0, 1, 1), rgb(0, 1, 0));
+        auto shape = filled(square_shape(0, 0, 1, 1), design_counters_rgb(0, 1, 0));
         shape->fill_type = c.fill_type;
         if (c.hidden_and_locked) {
             shape->SetVisible(false);
@@ -93,11 +93,13 @@ TEST(ColorCounter, ColoursArePackedBeforeCounting) {
     yellow_ink.yellow = 1;  // RGB left stale on purpose: packing converts first
     const Case cases[] = {
         // 0.5 * 255 = 127.5 and 0.501 * 255 = 127.755 both round to 128 (0x80).
-        {"below 1/255 apart", rgb(0.5, 0.2, 0.1), rgb(0.501, 0.2005, 0.1005), 1, 0x001A3380u},
-        {"a step apart", rgb(0.5, 0.2, 0.1), rgb(0.5 + 1.0 / 255, 0.2, 0.1), 2, 0x001A3380u},
+        {"below 1/255 apart", design_counters_rgb(0.5, 0.2, 0.1),
+         design_counters_rgb(0.501, 0.2005, 0.1005), 1, 0x001A3380u},
+        {"a step apart", design_counters_rgb(0.5, 0.2, 0.1),
+         design_counters_rgb(0.5 + 1.0 / 255, 0.2, 0.1), 2, 0x001A3380u},
         // The yellow ink prints as (1, 0.949, 0): 0.949 * 255 = 241.995 rounds to 0xF2.
         {"CMYK yellow", yellow_ink, yellow_ink, 1, 0x0000F2FFu},
-        {"white", rgb(1, 1, 1), rgb(1, 1, 1), 1, 0x00FFFFFFu},
+        {"white", design_counters_rgb(1, 1, 1), design_counters_rgb(1, 1, 1), 1, 0x00FFFFFFu},
     };
     for (const auto& c : cases) {
         CQB_VemoColorCountMap map;
@@ -111,10 +113,10 @@ TEST(ColorCounter, ColoursArePackedBeforeCounting) {
 TEST(ColorCounter, MergeSumsPageMaps) {
     CQB_VemoColorCountMap first;
     CQB_VemoColorCountMap second;
-    first.AddColor(rgb(1, 0, 0));
-    first.AddColor(rgb(1, 0, 0));
-    second.AddColor(rgb(1, 0, 0));
-    second.AddColor(rgb(0, 0, 1));
+    first.AddColor(design_counters_rgb(1, 0, 0));
+    first.AddColor(design_counters_rgb(1, 0, 0));
+    second.AddColor(design_counters_rgb(1, 0, 0));
+    second.AddColor(design_counters_rgb(0, 0, 1));
     CQB_VemoColorCountMap total;
     total.Merge(&first);
     total.Merge(&second);

@@ -20,7 +20,7 @@
 
 namespace {
 
-using Point = CQB_Point<double>;
+using FreehandFitPoint = CQB_Point<double>;
 
 int cubic_count(const CQB_VemoSubPath& sub) {
     return static_cast<int>((sub.nodes.size() - 1) / 3);
@@ -34,9 +34,9 @@ const CQB_VemoPathNode& node(const CQB_VemoSubPath& sub, std::size_t i) {
 double initial_error(const FreehandPoints& p) {
     const int last = static_cast<int>(p.size()) - 1;
     const auto u = ParameterizeByChordLength(p, 0, last);
-    auto norm = [](Point v) {
+    auto norm = [](FreehandFitPoint v) {
         const double l = std::hypot(v.x, v.y);
-        return Point{v.x / l, v.y / l};
+        return FreehandFitPoint{v.x / l, v.y / l};
     };
     const FreehandCubic c =
         SolveCubicForSpan(p, 0, last, u, norm({p[1].x - p[0].x, p[1].y - p[0].y}),
@@ -154,7 +154,7 @@ TEST(FreehandFitTest, SpansOfOneRepeatedPointGiveOneDegenerateCubic) {
         double x, y;
     };
     for (const Case c : {Case{2, 4, 5}, Case{3, 0, 0}, Case{50, 12.5, -3}, Case{1000, 7, 7}}) {
-        const FreehandPoints points(static_cast<std::size_t>(c.count), Point{c.x, c.y});
+        const FreehandPoints points(static_cast<std::size_t>(c.count), FreehandFitPoint{c.x, c.y});
         const auto sub = FitFreehandCurve(points, 20);
         ASSERT_NE(sub, nullptr);
         ASSERT_EQ(cubic_count(*sub), 1) << c.count;
@@ -169,7 +169,7 @@ TEST(FreehandFitTest, SpansOfOneRepeatedPointGiveOneDegenerateCubic) {
 FreehandPoints stroke_with_rests(int count, int every, int hold) {
     FreehandPoints points;
     for (int i = 0; static_cast<int>(points.size()) < count; ++i) {
-        const Point p{i * 2.0, 40 * std::sin(i * 0.05) + 15 * std::sin(i * 0.31)};
+        const FreehandFitPoint p{i * 2.0, 40 * std::sin(i * 0.05) + 15 * std::sin(i * 0.31)};
         const int copies = i % every == 0 ? hold : 1;
         for (int k = 0; k < copies && static_cast<int>(points.size()) < count; ++k) {
             points.push_back(p);
@@ -195,7 +195,7 @@ TEST(FreehandFitTest, RepeatedPointsCompleteWithEveryCubicWithinTheBound) {
         tarnix::geometry::NodeVector flat;
         sub->FlattenToPoints(&flat, 0.2, 1, false);
         double worst = 0;
-        for (const Point& p : points) {
+        for (const FreehandFitPoint& p : points) {
             worst = std::max(worst, distance_to_polyline(p.x, p.y, flat));
         }
         EXPECT_LE(worst, std::sqrt(c.E) + 0.25) << c.every << "/" << c.hold;
@@ -222,9 +222,9 @@ TEST(FreehandFitTest, SpansLaterInTheRunSplitInsideThemselves) {
     ASSERT_GE(cubic_count(sub), 2);
     for (std::size_t i = 3; i < sub.nodes.size(); i += 3) {
         const auto& end = node(sub, i);
-        const bool on_span = std::any_of(points.begin() + first, points.end(), [&](const Point& p) {
-            return p.x == end.x && p.y == end.y;
-        });
+        const bool on_span =
+            std::any_of(points.begin() + first, points.end(),
+                        [&](const FreehandFitPoint& p) { return p.x == end.x && p.y == end.y; });
         EXPECT_TRUE(on_span) << end.x << "," << end.y;
     }
 }

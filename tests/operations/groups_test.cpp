@@ -16,19 +16,16 @@
 #include "document/text/vertical_text.h"
 #include "tests/document/text_support.h"
 #include "tests/operations/operation_fixtures.h"
+#include "tests/operations/operation_helpers.h"
 
 namespace {
+
+using operations_test::add;
 
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
 
-CQB_VemoObject* add(CQB_VemoObject& holder, std::unique_ptr<CQB_VemoObject> object) {
-    CQB_VemoObject* raw = object.get();
-    holder.AdoptChild(std::move(object));
-    return raw;
-}
-
-CQB_Color rgb(double r, double g, double b) {
+CQB_Color groups_rgb(double r, double g, double b) {
     CQB_Color colour;
     colour.SetRgb(r, g, b);
     return colour;
@@ -61,9 +58,9 @@ TEST(GroupObjects, ChildrenReversedNamedWithTheLastLayerColour) {
     CQB_VemoObject* a = add(*layer, square_shape(0, 0, 10, 10));
     CQB_VemoObject* b = add(*layer, square_shape(20, 0, 30, 10));
     CQB_VemoObject* c = add(*layer, square_shape(40, 0, 50, 10));
-    a->SetLayerColor(rgb(1, 0, 0));
-    b->SetLayerColor(rgb(0, 1, 0));
-    c->SetLayerColor(rgb(0, 0, 1));
+    a->SetLayerColor(groups_rgb(1, 0, 0));
+    b->SetLayerColor(groups_rgb(0, 1, 0));
+    c->SetLayerColor(groups_rgb(0, 0, 1));
     std::unique_ptr<CQB_VemoObject> group = GroupObjects({a, b, c});
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->kind, kKindGroup);
@@ -72,8 +69,8 @@ TEST(GroupObjects, ChildrenReversedNamedWithTheLastLayerColour) {
     EXPECT_EQ(group->children[0].get(), c);
     EXPECT_EQ(group->children[1].get(), b);
     EXPECT_EQ(group->children[2].get(), a);
-    EXPECT_TRUE(same_colour(group->layer_color, rgb(0, 0, 1)));
-    EXPECT_TRUE(same_colour(a->layer_color, rgb(0, 0, 1)));
+    EXPECT_TRUE(same_colour(group->layer_color, groups_rgb(0, 0, 1)));
+    EXPECT_TRUE(same_colour(a->layer_color, groups_rgb(0, 0, 1)));
     EXPECT_TRUE(layer->children.empty());
     EXPECT_NE(GroupObjects({}), nullptr);
 
@@ -221,13 +218,13 @@ TEST(MakeClip, RefusesWhatWouldPutTheGroupInsideItself) {
 
 class UngroupTexts : public text_test::FontFixture {};
 
-struct Place {
+struct GroupsPlace {
     char32_t c;
     tarnix::geometry::Box box;
 };
 
-std::vector<Place> places_of(const CQB_VemoObjectGroupText& text) {
-    std::vector<Place> places;
+std::vector<GroupsPlace> groups_places_of(const CQB_VemoObjectGroupText& text) {
+    std::vector<GroupsPlace> places;
     for (int i = 0; i < text.GetGlyphCount(); ++i) {
         places.push_back({text.GlyphAt(i)->glyph_id, text.GlyphAt(i)->bounds});
     }
@@ -253,7 +250,7 @@ TEST_F(UngroupTexts, HorizontalTextBecomesATextFolderOfLetters) {
         if (moved) {
             text->TranslateBy(1.5, 0.25, kTransformKeep);
         }
-        const std::vector<Place> places = places_of(*AsText(text));
+        const std::vector<GroupsPlace> places = groups_places_of(*AsText(text));
 
         EXPECT_TRUE(UngroupObjects({text}));
         ASSERT_EQ(layer->children.size(), 2u);
@@ -314,7 +311,7 @@ TEST_F(UngroupTexts, VerticalTextLettersStayWhereTheyWere) {
     auto made = std::make_unique<CQB_VemoObjectGroupTextVertical>();
     text_test::type(*made, font_, U"xyz");
     CQB_VemoObject* text = add(*layer, std::move(made));
-    const std::vector<Place> places = places_of(*AsText(text));
+    const std::vector<GroupsPlace> places = groups_places_of(*AsText(text));
     EXPECT_TRUE(UngroupObjects({text}));
     ASSERT_EQ(layer->children.size(), 1u);
     CQB_VemoObject* folder = layer->children[0].get();

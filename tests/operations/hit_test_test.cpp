@@ -11,19 +11,16 @@
 #include "document/page/page.h"
 #include "document/text/path_text.h"
 #include "tests/operations/operation_fixtures.h"
+#include "tests/operations/operation_helpers.h"
 
 namespace {
+
+using operations_test::add;
 
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
 
 constexpr double kU = kInternalUnitsPerInch;
-
-CQB_VemoObject* add(CQB_VemoObject& holder, std::unique_ptr<CQB_VemoObject> object) {
-    CQB_VemoObject* raw = object.get();
-    holder.AdoptChild(std::move(object));
-    return raw;
-}
 
 CQB_VemoObject* add_layer(CQB_VemoObject& holder) {
     return add(holder, new_layer());

@@ -43,7 +43,7 @@ protected:
     double saved_scale_ = 96.0;
 };
 
-std::vector<Pt> points_of(const CQB_VemoSubPath& sub_path) {
+std::vector<Pt> knife_points_of(const CQB_VemoSubPath& sub_path) {
     std::vector<Pt> points;
     for (const auto& node : sub_path.nodes) {
         points.push_back({node->x, node->y});
@@ -51,8 +51,8 @@ std::vector<Pt> points_of(const CQB_VemoSubPath& sub_path) {
     return points;
 }
 
-void expect_points(const CQB_VemoSubPath& sub_path, const std::vector<Pt>& expected) {
-    const std::vector<Pt> got = points_of(sub_path);
+void knife_expect_points(const CQB_VemoSubPath& sub_path, const std::vector<Pt>& expected) {
+    const std::vector<Pt> got = knife_points_of(sub_path);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_NEAR(got[i].x, expected[i].x, 1e-9) << "node " << i;
@@ -60,7 +60,7 @@ void expect_points(const CQB_VemoSubPath& sub_path, const std::vector<Pt>& expec
     }
 }
 
-std::unique_ptr<CQB_VemoObject> text_of(std::initializer_list<double> glyph_x) {
+std::unique_ptr<CQB_VemoObject> knife_text_of(std::initializer_list<double> glyph_x) {
     auto text = new_group();
     text->kind = kKindText;
     for (double x : glyph_x) {
@@ -87,8 +87,8 @@ TEST_F(Knife, SquareCutThroughTheMiddleBecomesTwoOpenUShapes) {
     EXPECT_EQ(open_count(a), 1);
     EXPECT_EQ(open_count(b), 1);
     // Side B lies right of a cut running straight down.
-    expect_points(*a.path_list.subPaths[0], {{5, 10}, {0, 10}, {0, 0}, {5, 0}});
-    expect_points(*b.path_list.subPaths[0], {{5, 0}, {10, 0}, {10, 10}, {5, 10}});
+    knife_expect_points(*a.path_list.subPaths[0], {{5, 10}, {0, 10}, {0, 0}, {5, 0}});
+    knife_expect_points(*b.path_list.subPaths[0], {{5, 0}, {10, 0}, {10, 10}, {5, 10}});
     // The sides carry their own boxes, and the folder theirs.
     EXPECT_EQ(a.GetBounds().x1, 0);
     EXPECT_EQ(a.GetBounds().x2, 5);
@@ -119,7 +119,7 @@ TEST_F(Knife, LineEndingInsideSplitsOnce) {
         ASSERT_EQ(folder->children.size(), c.sides);
         for (size_t i = 0; i < c.sides; ++i) {
             ASSERT_EQ(folder->children[i]->path_list.subPaths.size(), 1u);
-            expect_points(*folder->children[i]->path_list.subPaths[0], c.pieces[i]);
+            knife_expect_points(*folder->children[i]->path_list.subPaths[0], c.pieces[i]);
         }
         EXPECT_EQ(folder->children[0]->path_list.subPaths[0]->closed, c.closed ? 1 : 0);
     }
@@ -154,7 +154,7 @@ TEST_F(Knife, Texts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         root_->RemoveAllChildren(true);
-        CQB_VemoObject* text = add(text_of({0, 20}), L"AB");
+        CQB_VemoObject* text = add(knife_text_of({0, 20}), L"AB");
         EXPECT_EQ(cut(text, {c.cut_x, -5}, {c.cut_x, 15}), c.expected_count);
         if (c.expected_count == 0) {
             EXPECT_EQ(top(0), text);
@@ -237,8 +237,8 @@ TEST_F(Knife, SidesOfSlantedCutsAndCutsThroughNodes) {
         ASSERT_EQ(folder->children.size(), 2u);
         ASSERT_EQ(folder->children[0]->path_list.subPaths.size(), 1u);
         ASSERT_EQ(folder->children[1]->path_list.subPaths.size(), 1u);
-        expect_points(*folder->children[0]->path_list.subPaths[0], c.side_a);
-        expect_points(*folder->children[1]->path_list.subPaths[0], c.side_b);
+        knife_expect_points(*folder->children[0]->path_list.subPaths[0], c.side_a);
+        knife_expect_points(*folder->children[1]->path_list.subPaths[0], c.side_b);
     }
 }
 
@@ -256,9 +256,9 @@ TEST_F(Knife, CutTouchingNodesKeepsThePiecesOnTheirSide) {
     ASSERT_EQ(folder->children.size(), 1u);
     const auto& pieces = folder->children[0]->path_list.subPaths;
     ASSERT_EQ(pieces.size(), 3u);
-    expect_points(*pieces[0], {{5, 5}, {10, 0}, {15, 5}});
-    expect_points(*pieces[1], {{15, 5}, {20, 0}});
-    expect_points(*pieces[2], {{0, 0}, {5, 5}});
+    knife_expect_points(*pieces[0], {{5, 5}, {10, 0}, {15, 5}});
+    knife_expect_points(*pieces[1], {{15, 5}, {20, 0}});
+    knife_expect_points(*pieces[2], {{0, 0}, {5, 5}});
 }
 
 TEST_F(Knife, CircleCutKeepsItsCurves) {

@@ -8,8 +8,11 @@
 
 #include "geometry/kit/display_units.h"
 #include "tests/operations/operation_fixtures.h"
+#include "tests/operations/operation_helpers.h"
 
 namespace {
+
+using operations_test::polygons_of;
 
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
@@ -37,15 +40,6 @@ std::unique_ptr<CQB_VemoObject> star_shape(double outer, double inner, int order
     star->path_list.RefreshBoundsAndNotify();
     star->order = order;
     return star;
-}
-
-IntPolygons polygons_of(CQB_VemoObject* object) {
-    IntPolygons closed, open;
-    CQB_VemoClipperOptions options;
-    ClipperConvertObject(object, &closed, &open, options);
-    IntPolygons simple;
-    ClipperLib::SimplifyPolygons(closed, simple, ClipperLib::pftEvenOdd);
-    return simple;
 }
 
 double area_of_polygons(const IntPolygons& polygons) {

@@ -13,16 +13,17 @@
 #include "geometry/path/sub_path.h"
 #include "operations/curve_fitter.h"
 #include "tests/operations/operation_fixtures.h"
+#include "tests/operations/operation_helpers.h"
 
 namespace {
+
+using operations_test::kUnit;
 
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
 using Settings = CQB_VemoObjectOnPathSettings;
 
-constexpr double kUnit = 96.0;
-
-struct Scene {
+struct ObjectOnPathOperationScene {
     std::unique_ptr<CQB_VemoObject> path;
     std::unique_ptr<CQB_VemoObject> motif;
 
@@ -35,7 +36,7 @@ struct Scene {
 };
 
 // A horizontal line from (0, 100) to (length, 100) and a 20 x 20 square away from it.
-Scene line_scene(double length = 1000, double side = 20) {
+ObjectOnPathOperationScene line_scene(double length = 1000, double side = 20) {
     return {line_shape(0, 100, length, 100), square_shape(500, 500, 500 + side, 500 + side)};
 }
 
@@ -51,7 +52,7 @@ std::vector<CQB_VemoObject*> copies_of(CQB_VemoObject* result) {
 }
 
 TEST(ObjectOnPathOperation, CountZeroMakesOneCopyAtTheStartOffset) {
-    Scene scene = line_scene();
+    ObjectOnPathOperationScene scene = line_scene();
     Settings s;
     s.startOffset = 1.0;
     auto result = scene.run(s);
@@ -74,7 +75,7 @@ TEST(ObjectOnPathOperation, FillPathLength) {
     const Case cases[] = {{1000, 50}, {15, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
-        Scene scene = line_scene(c.length);
+        ObjectOnPathOperationScene scene = line_scene(c.length);
         Settings s;
         s.repeat = Settings::kFillPathLength;
         auto result = scene.run(s);
@@ -103,8 +104,10 @@ TEST(ObjectOnPathOperation, StartOffsetsWrapOrExtend) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Scene scene = c.closed ? Scene{square_shape(0, 0, 400, 400), square_shape(900, 900, 920, 920)}
-                               : line_scene();
+        ObjectOnPathOperationScene scene =
+            c.closed ? ObjectOnPathOperationScene{square_shape(0, 0, 400, 400),
+                                                  square_shape(900, 900, 920, 920)}
+                     : line_scene();
         Settings s;
         s.startOffset = c.offset;
         auto result = scene.run(s);
@@ -117,7 +120,7 @@ TEST(ObjectOnPathOperation, StartOffsetsWrapOrExtend) {
 }
 
 TEST(ObjectOnPathOperation, ReverseRunsFromTheEnd) {
-    Scene scene = line_scene();
+    ObjectOnPathOperationScene scene = line_scene();
     Settings s;
     s.reverse = 1;
     s.count = 1;
@@ -138,7 +141,7 @@ TEST(ObjectOnPathOperation, AlignmentMovesAlongTheNormal) {
     const Case cases[] = {{Settings::kTop, 100}, {Settings::kMiddle, 90}, {Settings::kBottom, 80}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alignment);
-        Scene scene = line_scene();
+        ObjectOnPathOperationScene scene = line_scene();
         Settings s;
         s.alignment = c.alignment;
         auto result = scene.run(s);
@@ -164,7 +167,7 @@ double extent_along(CQB_VemoObject* object, double ux, double uy) {
 TEST(ObjectOnPathOperation, FollowOrientationAlongACircle) {
     for (bool follow : {true, false}) {
         SCOPED_TRACE(follow);
-        Scene scene{circle_shape(0, 0, 300), square_shape(900, 900, 960, 904)};
+        ObjectOnPathOperationScene scene{circle_shape(0, 0, 300), square_shape(900, 900, 960, 904)};
         Settings s;
         s.count = 7;
         s.spacing = 1.0;
@@ -193,7 +196,7 @@ TEST(ObjectOnPathOperation, FollowOrientationAlongACircle) {
 
 TEST(ObjectOnPathOperation, WarpedRectanglesBendAlongACircle) {
     register_curve_fitter();
-    Scene scene{circle_shape(0, 0, 300), square_shape(900, 900, 1000, 920)};
+    ObjectOnPathOperationScene scene{circle_shape(0, 0, 300), square_shape(900, 900, 1000, 920)};
     Settings s;
     s.warp = 1;
     s.count = 3;
@@ -254,7 +257,8 @@ TEST(ObjectOnPathOperation, CropAndWeld) {
                           {Settings::kCropNone, true, 3200, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.crop);
-        Scene scene{square_shape(0, 0, 400, 400), square_shape(900, 900, 940, 940)};
+        ObjectOnPathOperationScene scene{square_shape(0, 0, 400, 400),
+                                         square_shape(900, 900, 940, 940)};
         Settings s;
         s.startOffset = 100 / kUnit;
         s.count = 1;
@@ -307,7 +311,7 @@ TEST(ObjectOnPathOperation, CopiesPastTheEndOfAnOpenPathAreDropped) {
     for (bool warp : {false, true}) {
         SCOPED_TRACE(warp);
         register_curve_fitter();
-        Scene scene = line_scene(100);
+        ObjectOnPathOperationScene scene = line_scene(100);
         Settings s;
         s.count = 9;  // ten copies 20 apart on a path 100 long: five fit
         s.warp = warp ? 1 : 0;

@@ -11,7 +11,7 @@ namespace {
 
 using OP = CQB_VemoObjectOnPath;
 using Settings = CQB_VemoObjectOnPathSettings;
-using Point = OP::Point;
+using ObjectOnPathPoint = OP::Point;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -43,8 +43,8 @@ TEST(ObjectOnPathWalk, PointsAndNormals) {
         bool closed;
         double distance;
         bool found;
-        Point point;
-        Point normal;
+        ObjectOnPathPoint point;
+        ObjectOnPathPoint normal;
     } cases[] = {
         {"on the line", &line, false, 30, true, {30, 0}, {30, -10}},
         {"at the start", &line, false, 0, true, {0, 0}, {0, -10}},
@@ -59,7 +59,7 @@ TEST(ObjectOnPathWalk, PointsAndNormals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Point p, n;
+        ObjectOnPathPoint p, n;
         ASSERT_EQ(OP::PointAtLength(*c.path, c.closed, c.distance, &p, &n), c.found);
         if (!c.found)
             continue;
@@ -71,7 +71,7 @@ TEST(ObjectOnPathWalk, PointsAndNormals) {
 }
 
 TEST(ObjectOnPathWalk, NoPointWithoutLength) {
-    Point p, n;
+    ObjectOnPathPoint p, n;
     // A closed path of zero length must end the walk rather than wrap forever.
     EXPECT_FALSE(OP::PointAtLength({{5, 5}, {5, 5}, {5, 5}}, true, 12.0, &p, &n));
     EXPECT_FALSE(OP::PointAtLength({{5, 5}}, false, 0.0, &p, &n));
@@ -200,7 +200,7 @@ TEST(ObjectOnPathPlacing, ReverseRunsFromTheEnd) {
     Settings s;
     s.reverse = 1;
     const OP::Polyline walked = OP::Walked({{0, 0}, {100, 0}, {100, 50}}, s);
-    Point p, n;
+    ObjectOnPathPoint p, n;
     ASSERT_TRUE(OP::PointAtLength(walked, false, 10, &p, &n));
     EXPECT_NEAR(p.x, 100, 1e-9);
     EXPECT_NEAR(p.y, 40, 1e-9);
@@ -210,7 +210,7 @@ TEST(ObjectOnPathPlacing, ReverseRunsFromTheEnd) {
 
 TEST(ObjectOnPathPlacing, FollowAngleTable) {
     struct Case {
-        Point normal;
+        ObjectOnPathPoint normal;
         double angle;
     } cases[] = {
         {{0, -10}, 0}, {{10, 0}, -90}, {{0, 10}, -180}, {{-10, 0}, -270}, {{10, -10}, -45},
@@ -226,8 +226,8 @@ TEST(ObjectOnPathPlacing, FollowTurnsWithACircle) {
     const double side = OP::Length(ring, true) / 72;
     for (int i = 0; i < 72; ++i) {
         SCOPED_TRACE(i);
-        const Point& a = ring[i];
-        const Point& b = ring[(i + 1) % 72];
+        const ObjectOnPathPoint& a = ring[i];
+        const ObjectOnPathPoint& b = ring[(i + 1) % 72];
         OP::Placement at;
         // A 2-wide child centred at the middle of side i.
         ASSERT_TRUE(
@@ -244,14 +244,14 @@ TEST(ObjectOnPathWarping, NodesBendAroundACircle) {
     for (double x : {0.0, 37.5, 200.0, length - 1}) {
         for (double y : {0.0, 5.0, 10.0}) {
             SCOPED_TRACE(x + y);
-            Point out;
+            ObjectOnPathPoint out;
             ASSERT_TRUE(OP::WarpNode(ring, true, 0, 0, 10, 0, {x, y}, &out));
             EXPECT_NEAR(std::hypot(out.x, out.y), 100 + (10 - y), 0.01);
             EXPECT_NEAR(std::atan2(out.y, out.x), std::remainder(x / 100 + kPi / 720, 2 * kPi),
                         0.01);
         }
     }
-    Point out;
+    ObjectOnPathPoint out;
     EXPECT_FALSE(OP::WarpNode({{0, 0}, {10, 0}}, false, 5, 0, 0, 0, {6, 0}, &out));
 }
 

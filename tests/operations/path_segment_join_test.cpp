@@ -20,11 +20,12 @@ using tarnix::operations::new_group;
 using tarnix::operations::new_shape;
 using tarnix::operations::testing::line_shape;
 
-struct Pt {
+struct PathSegmentJoinPt {
     double x, y;
 };
 
-std::unique_ptr<CQB_VemoObject> polyline(const std::vector<Pt>& points) {
+std::unique_ptr<CQB_VemoObject> path_segment_join_polyline(
+    const std::vector<PathSegmentJoinPt>& points) {
     auto shape = new_shape();
     shape->path_list.MoveTo(points[0].x, points[0].y, 0);
     for (size_t i = 1; i < points.size(); ++i) {
@@ -34,16 +35,17 @@ std::unique_ptr<CQB_VemoObject> polyline(const std::vector<Pt>& points) {
     return shape;
 }
 
-std::vector<Pt> points_of(const CQB_VemoSubPath& sub_path) {
-    std::vector<Pt> out;
+std::vector<PathSegmentJoinPt> path_segment_join_points_of(const CQB_VemoSubPath& sub_path) {
+    std::vector<PathSegmentJoinPt> out;
     for (const auto& node : sub_path.nodes) {
         out.push_back({node->x, node->y});
     }
     return out;
 }
 
-void expect_points(const CQB_VemoSubPath& sub_path, const std::vector<Pt>& expected) {
-    const std::vector<Pt> got = points_of(sub_path);
+void path_segment_join_expect_points(const CQB_VemoSubPath& sub_path,
+                                     const std::vector<PathSegmentJoinPt>& expected) {
+    const std::vector<PathSegmentJoinPt> got = path_segment_join_points_of(sub_path);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_NEAR(got[i].x, expected[i].x, 1e-9) << "node " << i;
@@ -64,10 +66,10 @@ std::unique_ptr<CQB_VemoObject> join_all(std::vector<std::unique_ptr<CQB_VemoObj
 }
 
 TEST(PathSegmentJoin, ThreeSegmentsInAnyOrderAndDirection) {
-    const Pt a{0, 0}, b{10, 0}, c{10, 10}, d{0, 10};
+    const PathSegmentJoinPt a{0, 0}, b{10, 0}, c{10, 10}, d{0, 10};
     struct Case {
         const char* name;
-        std::vector<std::vector<Pt>> segments;
+        std::vector<std::vector<PathSegmentJoinPt>> segments;
     };
     const Case cases[] = {
         {"in order", {{a, b}, {b, c}, {c, d}}},
@@ -80,20 +82,21 @@ TEST(PathSegmentJoin, ThreeSegmentsInAnyOrderAndDirection) {
         SCOPED_TRACE(c_.name);
         std::vector<std::unique_ptr<CQB_VemoObject>> objects;
         for (const auto& segment : c_.segments) {
-            objects.push_back(polyline(segment));
+            objects.push_back(path_segment_join_polyline(segment));
         }
         auto group = join_all(std::move(objects));
         ASSERT_EQ(group->children.size(), 1u);
         const auto& sub_paths = group->children[0]->path_list.subPaths;
         ASSERT_EQ(sub_paths.size(), 1u);
-        const std::vector<Pt> got = points_of(*sub_paths[0]);
+        const std::vector<PathSegmentJoinPt> got = path_segment_join_points_of(*sub_paths[0]);
         ASSERT_EQ(got.size(), 4u);
         EXPECT_FALSE(sub_paths[0]->closed);
         // A-B-C-D in one direction or the other.
         const bool forward = got[0].x == a.x && got[0].y == a.y;
-        const std::vector<Pt> expected = forward ? std::vector<Pt>{a, b, c, d}
-                                                 : std::vector<Pt>{d, c, b, a};
-        expect_points(*sub_paths[0], expected);
+        const std::vector<PathSegmentJoinPt> expected =
+            forward ? std::vector<PathSegmentJoinPt>{a, b, c, d}
+                    : std::vector<PathSegmentJoinPt>{d, c, b, a};
+        path_segment_join_expect_points(*sub_paths[0], expected);
     }
 }
 
@@ -132,15 +135,15 @@ TEST(PathSegmentJoin, ClosedSubPathIsNeverACandidate) {
 
 TEST(PathSegmentJoin, SegmentsMeetingAtBothEndsClose) {
     std::vector<std::unique_ptr<CQB_VemoObject>> objects;
-    objects.push_back(polyline({{0, 0}, {10, 0}}));
-    objects.push_back(polyline({{0, 0}, {5, 5}, {10, 0}}));
+    objects.push_back(path_segment_join_polyline({{0, 0}, {10, 0}}));
+    objects.push_back(path_segment_join_polyline({{0, 0}, {5, 5}, {10, 0}}));
     auto group = join_all(std::move(objects));
     ASSERT_EQ(group->children.size(), 1u);
     const auto& sub_paths = group->children[0]->path_list.subPaths;
     ASSERT_EQ(sub_paths.size(), 1u);
     EXPECT_TRUE(sub_paths[0]->closed);
     // b reversed after a; its first node is a's first and closes the outline.
-    expect_points(*sub_paths[0], {{0, 0}, {10, 0}, {5, 5}, {0, 0}});
+    path_segment_join_expect_points(*sub_paths[0], {{0, 0}, {10, 0}, {5, 5}, {0, 0}});
 }
 
 TEST(PathSegmentJoin, SinglePointObjectDeleted) {
@@ -181,7 +184,7 @@ TEST(PathSegmentJoin, SelectedEndNodes) {
         const char* name;
         bool p_first;
         bool q_first;
-        std::vector<Pt> expected;
+        std::vector<PathSegmentJoinPt> expected;
     };
     const Case cases[] = {
         {"first-first", true, true, {{30, 5}, {20, 5}, {0, 0}, {10, 0}}},
@@ -202,7 +205,7 @@ TEST(PathSegmentJoin, SelectedEndNodes) {
         EXPECT_TRUE(selection.entries.empty());
         ASSERT_EQ(pair.group->children.size(), 1u);
         ASSERT_EQ(pair.a->path_list.subPaths.size(), 1u);
-        expect_points(*pair.a->path_list.subPaths[0], c.expected);
+        path_segment_join_expect_points(*pair.a->path_list.subPaths[0], c.expected);
     }
 }
 
@@ -221,7 +224,8 @@ TEST(PathSegmentJoin, SelectedNodesRefused) {
     }
     // A middle node: nothing is joined and nothing lost.
     {
-        Pair pair = pair_of(polyline({{0, 0}, {5, 0}, {10, 0}}), line_shape(20, 5, 30, 5));
+        Pair pair = pair_of(path_segment_join_polyline({{0, 0}, {5, 0}, {10, 0}}),
+                            line_shape(20, 5, 30, 5));
         CQB_VemoSubPath* a = pair.a->path_list.subPaths[0].get();
         CQB_VemoSubPath* b = pair.b->path_list.subPaths[0].get();
         CQB_VemoNodeSelection selection;
@@ -271,7 +275,8 @@ TEST(PathSegmentJoin, SelectedNodesKeepWhatIsNotJoined) {
         ASSERT_TRUE(join.JoinSelectedEndNodes(&selection));
         ASSERT_EQ(pair.group->children.size(), 2u);
         ASSERT_EQ(pair.a->path_list.subPaths.size(), 1u);
-        expect_points(*pair.a->path_list.subPaths[0], {{0, 0}, {10, 0}, {20, 5}, {30, 5}});
+        path_segment_join_expect_points(*pair.a->path_list.subPaths[0],
+                                        {{0, 0}, {10, 0}, {20, 5}, {30, 5}});
     }
 }
 
@@ -306,12 +311,12 @@ TEST(PathSegmentJoin, ShuffledSidesCloseIntoLoops) {
         for (int index : order) {
             const int square = index / 4, side = index % 4;
             const double x = square * 100.0;
-            const Pt corners[] = {{x, 0}, {x + 10, 0}, {x + 10, 10}, {x, 10}};
-            Pt from = corners[side], to = corners[(side + 1) % 4];
+            const PathSegmentJoinPt corners[] = {{x, 0}, {x + 10, 0}, {x + 10, 10}, {x, 10}};
+            PathSegmentJoinPt from = corners[side], to = corners[(side + 1) % 4];
             if (index % 2 == 1) {
                 std::swap(from, to);
             }
-            objects.push_back(polyline({from, to}));
+            objects.push_back(path_segment_join_polyline({from, to}));
         }
         auto group = join_all(std::move(objects));
         ASSERT_EQ(group->children.size(), 2u);
@@ -332,12 +337,12 @@ namespace {
 
 // The join pass done literally, every candidate against every partner, on plain point lists.
 struct RefPath {
-    std::vector<Pt> points;
+    std::vector<PathSegmentJoinPt> points;
     bool closed = false;
     bool alive = true;
 };
 
-bool ref_meet(const Pt& a, const Pt& b) {
+bool ref_meet(const PathSegmentJoinPt& a, const PathSegmentJoinPt& b) {
     return std::fabs(a.x - b.x) < 0.8 && std::fabs(a.y - b.y) < 0.8;
 }
 
@@ -366,9 +371,9 @@ int ref_pass(std::vector<RefPath>& paths) {
             if (bi == ai || !paths[bi].alive) {
                 continue;
             }
-            std::vector<Pt>& ap = a.points;
-            const std::vector<Pt>& bp = paths[bi].points;
-            const Pt a_first = ap.front(), a_last = ap.back();
+            std::vector<PathSegmentJoinPt>& ap = a.points;
+            const std::vector<PathSegmentJoinPt>& bp = paths[bi].points;
+            const PathSegmentJoinPt a_first = ap.front(), a_last = ap.back();
             bool close = false;
             if (ref_meet(a_last, bp.front())) {
                 ap.insert(ap.end(), bp.begin() + 1, bp.end());
@@ -385,7 +390,7 @@ int ref_pass(std::vector<RefPath>& paths) {
             paths[bi].alive = false;
             if (close) {
                 // Closing adds a node back to the start unless the ends already coincide.
-                const Pt start = ap.front();
+                const PathSegmentJoinPt start = ap.front();
                 if (std::hypot(ap.back().x - start.x, ap.back().y - start.y) > 0.01) {
                     ap.push_back(start);
                 } else {
@@ -407,13 +412,13 @@ TEST(PathSegmentJoin, SameResultAsTheFullScan) {
         std::vector<RefPath> reference;
         std::vector<std::unique_ptr<CQB_VemoObject>> objects;
         for (int i = 0; i < 24; ++i) {
-            std::vector<Pt> points;
+            std::vector<PathSegmentJoinPt> points;
             for (int k = 0; k < 2 + static_cast<int>(random() % 2); ++k) {
                 points.push_back({(random() % 4) * 5.0 + offsets[random() % 6],
                                   (random() % 4) * 5.0 + offsets[random() % 6]});
             }
             reference.push_back({points});
-            objects.push_back(polyline(points));
+            objects.push_back(path_segment_join_polyline(points));
         }
         while (ref_pass(reference) > 0) {
         }
@@ -428,7 +433,7 @@ TEST(PathSegmentJoin, SameResultAsTheFullScan) {
         for (size_t i = 0; i < alive.size(); ++i) {
             const CQB_VemoSubPath& got = *group->children[i]->path_list.subPaths[0];
             EXPECT_EQ(got.closed != 0, alive[i]->closed);
-            expect_points(got, alive[i]->points);
+            path_segment_join_expect_points(got, alive[i]->points);
         }
     }
 }

@@ -14,8 +14,11 @@
 #include "geometry/kit/display_units.h"
 #include "geometry/kit/matrix.h"
 #include "tests/operations/operation_fixtures.h"
+#include "tests/operations/operation_helpers.h"
 
 namespace {
+
+using operations_test::polygons_of;
 
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
@@ -26,7 +29,7 @@ protected:
     void TearDown() override { tarnix::geometry::set_display_unit_scale(kInternalUnitsPerInch); }
 };
 
-CQB_VemoObject* add(CQB_VemoObject& parent, std::unique_ptr<CQB_VemoObject> object) {
+CQB_VemoObject* stencil_bridge_add(CQB_VemoObject& parent, std::unique_ptr<CQB_VemoObject> object) {
     CQB_VemoObject* raw = object.get();
     parent.AdoptChild(std::move(object));
     return raw;
@@ -40,17 +43,8 @@ std::unique_ptr<CQB_VemoObject> letter_o() {
     return o;
 }
 
-IntPolygons polygons_of(CQB_VemoObject* object) {
-    IntPolygons closed, open;
-    CQB_VemoClipperOptions options;
-    ClipperConvertObject(object, &closed, &open, options);
-    IntPolygons simple;
-    ClipperLib::SimplifyPolygons(closed, simple, ClipperLib::pftEvenOdd);
-    return simple;
-}
-
-double clipper_area(const std::vector<CQB_VemoObject*>& subjects, CQB_VemoObject* clip,
-                    ClipperLib::ClipType type) {
+double stencil_bridge_clipper_area(const std::vector<CQB_VemoObject*>& subjects,
+                                   CQB_VemoObject* clip, ClipperLib::ClipType type) {
     ClipperLib::Clipper clipper;
     for (CQB_VemoObject* subject : subjects) {
         clipper.AddPaths(polygons_of(subject), ClipperLib::ptSubject, true);
@@ -103,12 +97,13 @@ TEST_F(StencilBridge, BridgeAcrossTheLetterO) {
         SCOPED_TRACE(c.negative);
         CQB_VemoPage page(nullptr);
         CQB_VemoObject& root = *page.GetRoot();
-        CQB_VemoObject* before = add(root, square_shape(200, 200, 210, 210));
-        CQB_VemoObject* o = add(root, letter_o());
+        CQB_VemoObject* before = stencil_bridge_add(root, square_shape(200, 200, 210, 210));
+        CQB_VemoObject* o = stencil_bridge_add(root, letter_o());
         o->fill_color = CQB_Color::FromColorRef(0x000000FF);
         auto band = CQB_VemoObjectUtilsStencilBridge::BuildBand({-60, 0}, {60, 0}, 10);
-        const double expected = c.negative ? clipper_area({o}, band.get(), ClipperLib::ctDifference)
-                                           : clipper_area({o}, band.get(), ClipperLib::ctUnion);
+        const double expected =
+            c.negative ? stencil_bridge_clipper_area({o}, band.get(), ClipperLib::ctDifference)
+                       : stencil_bridge_clipper_area({o}, band.get(), ClipperLib::ctUnion);
 
         CQB_VemoObjectUtilsStencilBridge operation;
         operation.AddObject(o, 0);
@@ -136,8 +131,8 @@ TEST_F(StencilBridge, BridgeAcrossTheLetterO) {
 TEST_F(StencilBridge, BridgeAcrossTwoSeparateShapesWeldsAllIntoOne) {
     CQB_VemoPage page(nullptr);
     CQB_VemoObject& root = *page.GetRoot();
-    CQB_VemoObject* a = add(root, square_shape(0, 0, 20, 20));
-    CQB_VemoObject* b = add(root, square_shape(40, 0, 60, 20));
+    CQB_VemoObject* a = stencil_bridge_add(root, square_shape(0, 0, 20, 20));
+    CQB_VemoObject* b = stencil_bridge_add(root, square_shape(40, 0, 60, 20));
     a->fill_color = CQB_Color::FromColorRef(0x00123456);
     CQB_VemoObjectUtilsStencilBridge operation;
     operation.AddObject(a, 0);
@@ -175,9 +170,9 @@ TEST_F(StencilBridge, GlyphsTheBandMissesStayAsShapesInAGroup) {
         SCOPED_TRACE(c.negative);
         CQB_VemoPage page(nullptr);
         CQB_VemoObject& root = *page.GetRoot();
-        CQB_VemoObject* first = add(root, square_shape(300, 300, 310, 310));
-        CQB_VemoObject* text = add(root, three_glyph_text());
-        CQB_VemoObject* last = add(root, square_shape(400, 300, 410, 310));
+        CQB_VemoObject* first = stencil_bridge_add(root, square_shape(300, 300, 310, 310));
+        CQB_VemoObject* text = stencil_bridge_add(root, three_glyph_text());
+        CQB_VemoObject* last = stencil_bridge_add(root, square_shape(400, 300, 410, 310));
         CQB_VemoObjectUtilsStencilBridge operation;
         operation.AddObject(text, 0);
         // A vertical band through the middle glyph only, 10 beyond it at both ends.
@@ -209,8 +204,8 @@ TEST_F(StencilBridge, BandThatTouchesNothingChangesNothing) {
         SCOPED_TRACE(negative);
         CQB_VemoPage page(nullptr);
         CQB_VemoObject& root = *page.GetRoot();
-        CQB_VemoObject* a = add(root, square_shape(0, 0, 20, 20));
-        CQB_VemoObject* o = add(root, letter_o());
+        CQB_VemoObject* a = stencil_bridge_add(root, square_shape(0, 0, 20, 20));
+        CQB_VemoObject* o = stencil_bridge_add(root, letter_o());
         CQB_VemoObjectUtilsStencilBridge operation;
         operation.AddObject(a, 0);
         operation.AddObject(o, 0);
@@ -230,8 +225,8 @@ TEST_F(StencilBridge, WidthsWithoutBandChangeNothing) {
             SCOPED_TRACE(negative);
             CQB_VemoPage page(nullptr);
             CQB_VemoObject& root = *page.GetRoot();
-            CQB_VemoObject* a = add(root, square_shape(0, 0, 20, 20));
-            CQB_VemoObject* b = add(root, square_shape(40, 0, 60, 20));
+            CQB_VemoObject* a = stencil_bridge_add(root, square_shape(0, 0, 20, 20));
+            CQB_VemoObject* b = stencil_bridge_add(root, square_shape(40, 0, 60, 20));
             CQB_VemoObjectUtilsStencilBridge operation;
             operation.AddObject(a, 0);
             operation.AddObject(b, 0);
@@ -249,10 +244,10 @@ TEST_F(StencilBridge, FailedWeldPutsEveryObjectBack) {
     // Without a page the weld cannot land: everything collected goes back where it was.
     CQB_VemoPage page(nullptr);
     CQB_VemoObject& root = *page.GetRoot();
-    CQB_VemoObject* a = add(root, square_shape(40, -40, 60, -20));
-    CQB_VemoObject* text = add(root, three_glyph_text());
-    CQB_VemoObject* group =
-        add(root, group_of(square_shape(0, 100, 20, 120), square_shape(45, 100, 65, 120)));
+    CQB_VemoObject* a = stencil_bridge_add(root, square_shape(40, -40, 60, -20));
+    CQB_VemoObject* text = stencil_bridge_add(root, three_glyph_text());
+    CQB_VemoObject* group = stencil_bridge_add(
+        root, group_of(square_shape(0, 100, 20, 120), square_shape(45, 100, 65, 120)));
     // The group is moved: the detached square must come back without the move folded in twice.
     group->transform = tarnix::geometry::translation(3, 0);
     CQB_VemoObject* inner_first = group->GetChild(0);

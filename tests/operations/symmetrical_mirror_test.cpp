@@ -50,7 +50,7 @@ protected:
     double saved_scale_ = 96.0;
 };
 
-std::unique_ptr<CQB_VemoObject> polygon_shape(const std::vector<Pt>& points) {
+std::unique_ptr<CQB_VemoObject> symmetrical_mirror_polygon_shape(const std::vector<Pt>& points) {
     auto shape = new_shape();
     CQB_VemoSubPath* sub = shape->path_list.MoveTo(points[0].x, points[0].y, 0);
     for (size_t i = 1; i < points.size(); ++i) {
@@ -116,7 +116,7 @@ class MirrorAxis : public SymmetricalMirror, public ::testing::WithParamInterfac
 
 TEST_P(MirrorAxis, KeepsOneSideAndItsMirrorAsOneSymmetricOutline) {
     const AxisCase& c = GetParam();
-    CQB_VemoObject* shape = add(polygon_shape(kQuad), L"Quad");
+    CQB_VemoObject* shape = add(symmetrical_mirror_polygon_shape(kQuad), L"Quad");
     EXPECT_EQ(mirror(shape, c.a, c.b, c.mode), 1);
     ASSERT_EQ(root_->children.size(), 1u);
     const CQB_VemoObject& result = *top(0);
@@ -160,7 +160,8 @@ class MirrorOutlines : public SymmetricalMirror,
 TEST_P(MirrorOutlines, PiecesAndTheirMirrorsJoinAtTheAxis) {
     const OutlineCase& c = GetParam();
     CQB_VemoObject* shape =
-        add(c.points.empty() ? line_shape(0, 5, 20, 5) : polygon_shape(c.points), L"S");
+        add(c.points.empty() ? line_shape(0, 5, 20, 5) : symmetrical_mirror_polygon_shape(c.points),
+            L"S");
     EXPECT_EQ(mirror(shape, {10, 0}, {10, 10}, 0), 1);
     ASSERT_EQ(root_->children.size(), 1u);
     const CQB_VemoObject& result = *top(0);

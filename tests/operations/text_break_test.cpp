@@ -19,13 +19,13 @@ namespace {
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
 
-struct Place {
+struct TextBreakPlace {
     char32_t c;
     double x, y;  // the centre of the glyph's box, internal units
 };
 
-std::vector<Place> places_of(const CQB_VemoObjectGroupText& text) {
-    std::vector<Place> places;
+std::vector<TextBreakPlace> text_break_places_of(const CQB_VemoObjectGroupText& text) {
+    std::vector<TextBreakPlace> places;
     for (int i = 0; i < text.GetGlyphCount(); ++i) {
         const auto& b = text.GlyphAt(i)->bounds;
         places.push_back({text.GlyphAt(i)->glyph_id, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2});
@@ -35,10 +35,10 @@ std::vector<Place> places_of(const CQB_VemoObjectGroupText& text) {
 
 // The unit texts of a folder: their characters, and every glyph back where it was.
 std::vector<std::u32string> check_folder(const CQB_VemoObject& folder,
-                                         const std::vector<Place>& before,
+                                         const std::vector<TextBreakPlace>& before,
                                          bool spaces_dropped = true) {
     std::vector<std::u32string> units;
-    std::vector<Place> after;
+    std::vector<TextBreakPlace> after;
     for (const auto& child : folder.children) {
         const CQB_VemoObjectGroupText* text = nullptr;
         if (child->kind == kKindTextOnPath) {
@@ -55,12 +55,12 @@ std::vector<std::u32string> check_folder(const CQB_VemoObject& folder,
             continue;
         }
         units.push_back(text_test::chars_of(*text));
-        for (const Place& p : places_of(*text)) {
+        for (const TextBreakPlace& p : text_break_places_of(*text)) {
             after.push_back(p);
         }
     }
-    std::vector<Place> kept;
-    for (const Place& p : before) {
+    std::vector<TextBreakPlace> kept;
+    for (const TextBreakPlace& p : before) {
         if (p.c != U'\n' && (p.c != U' ' || !spaces_dropped)) {
             kept.push_back(p);
         }
@@ -118,7 +118,7 @@ TEST_F(TextBreak, StraightTextByUnits) {
         }
         CQB_VemoObjectGroupText* text = add_text(std::move(made), c.chars);
         text->TranslateBy(0.5, 1, kTransformKeep);
-        const std::vector<Place> before = places_of(*text);
+        const std::vector<TextBreakPlace> before = text_break_places_of(*text);
 
         EXPECT_TRUE(BreakTexts({text}, c.flags));
         ASSERT_EQ(layer_->children.size(), 1u) << "the text is gone";
@@ -174,7 +174,7 @@ TEST_F(TextBreak, ArchedTextByLettersKeepsEachLetterOnTheArc) {
         auto made = std::make_unique<CQB_VemoObjectGroupTextArch>(1.5, c.kind);
         made->SetArchAngle(c.angle, true);
         CQB_VemoObjectGroupText* text = add_text(std::move(made), U"AB CD");
-        const std::vector<Place> before = places_of(*text);
+        const std::vector<TextBreakPlace> before = text_break_places_of(*text);
         EXPECT_TRUE(BreakTexts({text}, c.flags));
         ASSERT_EQ(layer_->children.size(), 1u);
         const CQB_VemoObject& folder = *layer_->children[0];
@@ -211,7 +211,7 @@ protected:
 
 TEST_F(PathTextBreak, ByWordsACopyPerWordStartedWhereTheWordWas) {
     CQB_VemoObjectGroupTextPath* text = add_path_text(U"ab cd");
-    const std::vector<Place> before = places_of(*text);
+    const std::vector<TextBreakPlace> before = text_break_places_of(*text);
     const double start_of_cd = 30 + text->GetAdvanceBefore(3);
     EXPECT_TRUE(BreakTexts({pair_}, kBreakWords));
     ASSERT_EQ(layer_->children.size(), 1u);

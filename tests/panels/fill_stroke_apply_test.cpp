@@ -26,6 +26,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "formats/project/undo_codec.h"
 #include "tests/document/document_support.h"
+#include "tests/panels/panel_colors.h"
 #include "tests/support/test_resources.h"
 #include "ui/panels/properties/fill_stroke_section.h"
 
@@ -34,8 +35,6 @@ namespace {
 
 using namespace ::win;
 using tarnix::ui::FillStrokeEditor;
-
-CQB_Color rgb(int r, int g, int b) { return CQB_Color::FromColorRef(RGB(r, g, b)); }
 
 // Answers each chooser as the test sets and notes what was opened.
 class FakeDialogs : public tarnix::ui::FillStrokeDialogs {

@@ -1,6 +1,7 @@
 // What the Fill and stroke section shows for a selection, mixed values included, and for the
 // global appearance style, with its swatch buttons on real push buttons.
 #include "ui/panels/properties/fill_stroke_section.h"
+#include "tests/panels/panel_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,6 @@ namespace {
 
 using namespace ::win;
 using tarnix::ui::FillStrokeDisplay;
-
-CQB_Color rgb(int r, int g, int b) { return CQB_Color::FromColorRef(RGB(r, g, b)); }
 
 std::uint32_t packed(const CQB_Color& c) {
     CQB_Color copy = c;

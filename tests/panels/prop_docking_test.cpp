@@ -50,8 +50,8 @@ public:
 };
 
 // One docked list and one floating list per entry, as the side bar holds them.
-struct Rig {
-    explicit Rig(int count) {
+struct DockingRig {
+    explicit DockingRig(int count) {
         docked = std::make_unique<CQB_VemoPropGroupList>(false, &host);
         Group* group = docked->InsertGroup(0);
         for (int i = 0; i < count; ++i) {
@@ -90,7 +90,7 @@ std::vector<int> tops(const CQB_VemoPropGroupList& list) {
 }
 
 TEST(PropDocking, GroupMinimumHeightCountsEveryTab) {
-    Rig rig(3);
+    DockingRig rig(3);
     const Group& group = *rig.docked->groups.front();
     EXPECT_EQ(group.minimum_height, 30 + 3 * 42);
     EXPECT_EQ(group.height, group.minimum_height);
@@ -123,20 +123,20 @@ TEST(PropDocking, SectionWithoutWindowCreatesNone) {
 }
 
 TEST(PropDocking, SplitAtFirstTabDoesNothing) {
-    Rig rig(3);
+    DockingRig rig(3);
     EXPECT_FALSE(rig.docked->SplitAt(rig.entry(0)));
     EXPECT_EQ(rig.docked->groups.size(), 1u);
 }
 
 TEST(PropDocking, MergeLastGroupDoesNothing) {
-    Rig rig(3);
+    DockingRig rig(3);
     EXPECT_FALSE(rig.docked->MergeWithNext(&rig.docked->groups.back()->split_entry));
     EXPECT_FALSE(rig.docked->MergeWithNext(rig.entry(2)));
     EXPECT_EQ(rig.docked->groups.size(), 1u);
 }
 
 TEST(PropDocking, SplitMovesTheTabsAndKeepsTheHeight) {
-    Rig rig(4);
+    DockingRig rig(4);
     rig.docked->SetGroupHeight(rig.docked->groups.front().get(), 600);
     ASSERT_EQ(heights(*rig.docked), std::vector<int>{1000});
     ASSERT_TRUE(rig.docked->SplitAt(rig.entry(2)));
@@ -155,7 +155,7 @@ TEST(PropDocking, SplitMovesTheTabsAndKeepsTheHeight) {
 }
 
 TEST(PropDocking, SplitIntoTooLittleRoomTakesFromOthers) {
-    Rig rig(4);
+    DockingRig rig(4);
     // The group is at its minimum: the new group's minimum comes from the free space below.
     rig.host.side_bar_height = 500;
     ASSERT_TRUE(rig.docked->SplitAt(rig.entry(3)));
@@ -164,7 +164,7 @@ TEST(PropDocking, SplitIntoTooLittleRoomTakesFromOthers) {
 }
 
 TEST(PropDocking, MergeAllGivesOneGroupWithEveryTab) {
-    Rig rig(4);
+    DockingRig rig(4);
     rig.docked->SetGroupHeight(rig.docked->groups.front().get(), 900);
     ASSERT_TRUE(rig.docked->SplitAt(rig.entry(1)));
     ASSERT_TRUE(rig.docked->SplitAt(rig.entry(2)));
@@ -187,7 +187,7 @@ TEST(PropDocking, MergeAllGivesOneGroupWithEveryTab) {
 }
 
 TEST(PropDocking, FloatingTheOnlyDockedEntryEmptiesTheGroup) {
-    Rig rig(1);
+    DockingRig rig(1);
     Group& group = *rig.docked->groups.front();
     rig.entry(0)->SetState(Entry::kFloating);
     EXPECT_EQ(group.active, nullptr);
@@ -201,7 +201,7 @@ TEST(PropDocking, FloatingTheOnlyDockedEntryEmptiesTheGroup) {
 }
 
 TEST(PropDocking, FloatingOneOfSeveralShowsTheNextDocked) {
-    Rig rig(3);
+    DockingRig rig(3);
     Group& group = *rig.docked->groups.front();
     rig.entry(0)->SetState(Entry::kFloating);
     EXPECT_EQ(group.active, rig.entry(1));
@@ -210,7 +210,7 @@ TEST(PropDocking, FloatingOneOfSeveralShowsTheNextDocked) {
 }
 
 TEST(PropDocking, DockingBackShowsTheTabAgain) {
-    Rig rig(2);
+    DockingRig rig(2);
     rig.entry(1)->SetState(Entry::kFloating);
     rig.entry(1)->SetState(Entry::kDocked);
     const Group& group = *rig.docked->groups.front();
@@ -221,7 +221,7 @@ TEST(PropDocking, DockingBackShowsTheTabAgain) {
 }
 
 TEST(PropDocking, ChoosingAFloatingTabShowsItsHiddenWindow) {
-    Rig rig(2);
+    DockingRig rig(2);
     rig.entry(1)->SetState(Entry::kFloating);
     rig.sections[1]->window_shown = false;  // its close box
     Group& group = *rig.docked->groups.front();
@@ -231,7 +231,7 @@ TEST(PropDocking, ChoosingAFloatingTabShowsItsHiddenWindow) {
 }
 
 TEST(PropDocking, DockAllDocksEveryFloatingEntry) {
-    Rig rig(3);
+    DockingRig rig(3);
     rig.entry(0)->SetState(Entry::kFloating);
     rig.entry(2)->SetState(Entry::kFloating);
     rig.docked->DockAll();
@@ -242,7 +242,7 @@ TEST(PropDocking, DockAllDocksEveryFloatingEntry) {
 }
 
 TEST(PropDocking, RestoringTheLastGroupGrowsItToTheBottom) {
-    Rig rig(2);
+    DockingRig rig(2);
     ASSERT_TRUE(rig.docked->SplitAt(rig.entry(1)));
     Group* last = rig.docked->groups.back().get();
     rig.docked->SetGroupHeight(last, last->height + 5);
@@ -250,7 +250,7 @@ TEST(PropDocking, RestoringTheLastGroupGrowsItToTheBottom) {
 }
 
 TEST(PropDocking, SetGroupHeightTakesFromTheGroupsBelowLastFirst) {
-    Rig rig(3);
+    DockingRig rig(3);
     rig.docked->SetGroupHeight(rig.docked->groups.front().get(), 1000);
     ASSERT_TRUE(rig.docked->SplitAt(rig.entry(1)));
     ASSERT_TRUE(rig.docked->SplitAt(rig.entry(2)));
@@ -276,7 +276,7 @@ TEST(PropDocking, ResizeGroupSharesWithTheNext) {
         {100, {100, 900}},
     };
     for (const Case& c : cases) {
-        Rig rig(2);
+        DockingRig rig(2);
         rig.docked->SetGroupHeight(rig.docked->groups.front().get(), 1000);
         ASSERT_TRUE(rig.docked->SplitAt(rig.entry(1)));
         rig.docked->ResizeGroup(rig.docked->groups.front().get(), 200, 0);
@@ -301,7 +301,7 @@ TEST(PropDocking, GrowingAGroupLeavesASectionThatCannotScrollWhole) {
         {5, 500, {240, 260}},   // the group above keeps its minimum of five tabs
     };
     for (const Case& c : cases) {
-        Rig rig(6);
+        DockingRig rig(6);
         ASSERT_EQ(rig.entry(5)->kind, Entry::kLayers);
         rig.host.side_bar_height = c.side_bar_height;
         for (auto& section : rig.sections) {
@@ -314,7 +314,7 @@ TEST(PropDocking, GrowingAGroupLeavesASectionThatCannotScrollWhole) {
         EXPECT_EQ(rig.docked->groups.back()->Bottom(), c.side_bar_height);
     }
     // Dragging the Layers group's band up stops at its whole height too.
-    Rig rig(7);
+    DockingRig rig(7);
     rig.sections[5]->natural_height = 400;
     rig.docked->SetGroupHeight(rig.docked->groups.front().get(), 1000);
     ASSERT_TRUE(rig.docked->SplitAt(rig.entry(5)));
@@ -340,7 +340,7 @@ TEST(PropDocking, TheLastGroupFollowsTheBottomKeepingASectionThatCannotScrollWho
         {5, 300, {240, 402}},  // no room: the group above stops at its minimum
     };
     for (const Case& c : cases) {
-        Rig rig(6);
+        DockingRig rig(6);
         for (auto& section : rig.sections) {
             section->natural_height = 400;
         }
@@ -356,7 +356,7 @@ TEST(PropDocking, TheLastGroupFollowsTheBottomKeepingASectionThatCannotScrollWho
 }
 
 TEST(PropDocking, GroupWithOnlyAFloatingEntryIsNotLaidOut) {
-    Rig rig(2);
+    DockingRig rig(2);
     rig.docked->SetGroupHeight(rig.docked->groups.front().get(), 1000);
     ASSERT_TRUE(rig.docked->SplitAt(rig.entry(1)));
     rig.entry(1)->SetState(Entry::kFloating);
@@ -376,7 +376,7 @@ TEST(PropDocking, GroupWithOnlyAFloatingEntryIsNotLaidOut) {
 }
 
 TEST(PropDocking, EntryAtFindsTabsAndTheSplitBand) {
-    Rig rig(2);
+    DockingRig rig(2);
     rig.docked->SetGroupHeight(rig.docked->groups.front().get(), 300);
     const Group* group = rig.docked->groups.front().get();
     struct Case {
@@ -397,7 +397,7 @@ TEST(PropDocking, EntryAtFindsTabsAndTheSplitBand) {
 }
 
 TEST(PropDocking, LayoutPlacesTheGroupsWindows) {
-    Rig rig(1);
+    DockingRig rig(1);
     Group& group = *rig.docked->groups.front();
     group.Layout();
     EXPECT_EQ(group.content_rect, (CQB_VemoPropRect{0, 22, 180, 64}));
@@ -410,7 +410,7 @@ TEST(PropDocking, LayoutPlacesTheGroupsWindows) {
 }
 
 TEST(PropDocking, EnforceMinimumHeightsPushesTheShortfallUp) {
-    Rig rig(2);
+    DockingRig rig(2);
     rig.docked->SetGroupHeight(rig.docked->groups.front().get(), 1000);
     ASSERT_TRUE(rig.docked->SplitAt(rig.entry(1)));
     rig.docked->SetGroupHeight(rig.docked->groups.front().get(), 500);
@@ -422,7 +422,7 @@ TEST(PropDocking, EnforceMinimumHeightsPushesTheShortfallUp) {
 }
 
 TEST(PropDocking, UnknownGroupsAreIgnored) {
-    Rig rig(1);
+    DockingRig rig(1);
     CQB_VemoPropGroupList other(false, &rig.host);
     Group stranger(other);
     rig.docked->ResizeGroup(&stranger, 500, 0);
@@ -437,7 +437,7 @@ TEST(PropDocking, UnknownGroupsAreIgnored) {
 namespace {
 
 TEST(PropDocking, PaintDrawsTabsAndRaisedSplitBands) {
-    Rig rig(2);
+    DockingRig rig(2);
     rig.host.side_bar_height = 300;
     rig.docked->SetGroupHeight(rig.docked->groups.front().get(), 300);
     ASSERT_TRUE(rig.docked->SplitAt(rig.entry(1)));
@@ -470,7 +470,7 @@ TEST(PropDocking, PaintDrawsTabsAndRaisedSplitBands) {
 namespace {
 
 TEST(PropDocking, HeaderMarkFloatsAndDocks) {
-    Rig rig(2);
+    DockingRig rig(2);
     Group& docked = *rig.docked->groups.front();
     struct Case {
         int x;
@@ -495,7 +495,7 @@ TEST(PropDocking, HeaderMarkFloatsAndDocks) {
 }
 
 TEST(PropDocking, HeaderDoubleClickAnywhereFloatsAndDocks) {
-    Rig rig(1);
+    DockingRig rig(1);
     rig.docked->OnHeaderDoubleClick(10);
     EXPECT_EQ(rig.entry(0)->state, Entry::kFloating);
     // The group now shows nothing: its header no longer answers.

@@ -42,8 +42,8 @@ public:
     std::vector<CQB_VemoPropRect> monitors;
 };
 
-struct Rig {
-    Rig() {
+struct SideBarRig {
+    SideBarRig() {
         side_bar.Attach();
         side_bar.OnSize(600);
     }
@@ -81,7 +81,7 @@ struct Rig {
 };
 
 TEST(PropSideBar, AttachBuildsOneDockedGroupWithEveryTabAndOneFloatingGroupEach) {
-    Rig rig;
+    SideBarRig rig;
     ASSERT_EQ(rig.list().groups.size(), 1u);
     std::vector<int> kinds;
     for (const Entry* entry : rig.group(0).entries) {
@@ -104,7 +104,7 @@ TEST(PropSideBar, AttachBuildsOneDockedGroupWithEveryTabAndOneFloatingGroupEach)
 }
 
 TEST(PropSideBar, EntryOfKindAnswersTheDocumentEntryForKindsWithoutAnEntry) {
-    Rig rig;
+    SideBarRig rig;
     Entry* document = rig.side_bar.EntryOfKind(Entry::kDocument);
     for (int kind : {3, 0, 1, 10, -1}) {
         EXPECT_EQ(rig.side_bar.EntryOfKind(kind), document) << kind;
@@ -115,7 +115,7 @@ TEST(PropSideBar, EntryOfKindAnswersTheDocumentEntryForKindsWithoutAnEntry) {
 }
 
 TEST(PropSideBar, DoubleClickOnATabSplitsAndOnABandMerges) {
-    Rig rig;
+    SideBarRig rig;
     rig.side_bar.OnLButtonDblClk(5, rig.TabY(Entry::kLayers));
     EXPECT_EQ(rig.Kinds(), (std::vector<int>{2, 8}));
     EXPECT_EQ(rig.group(1).Bottom(), 600);
@@ -126,7 +126,7 @@ TEST(PropSideBar, DoubleClickOnATabSplitsAndOnABandMerges) {
 }
 
 TEST(PropSideBar, DoubleClickOnAFirstTabChangesNoGroupsButEnforcesMinimums) {
-    Rig rig;
+    SideBarRig rig;
     rig.side_bar.OnLButtonDblClk(5, rig.TabY(Entry::kStyle));
     // A split leaves the upper group at its minimum: give it room to give.
     rig.side_bar.BeginDrag(0, rig.group(0));
@@ -142,7 +142,7 @@ TEST(PropSideBar, DoubleClickOnAFirstTabChangesNoGroupsButEnforcesMinimums) {
 }
 
 TEST(PropSideBar, DoubleClickOnTheLastBandMergesNothingButRedraws) {
-    Rig rig;
+    SideBarRig rig;
     rig.side_bar.OnLButtonDblClk(5, rig.TabY(Entry::kLayers));
     const std::vector<int> heights = rig.Heights();
     const int redraws = rig.host.redraws;
@@ -156,7 +156,7 @@ TEST(PropSideBar, DoubleClickOnTheLastBandMergesNothingButRedraws) {
 }
 
 TEST(PropSideBar, DoubleClickAwayFromTabsAndBandsDoesNothing) {
-    Rig rig;
+    SideBarRig rig;
     const int redraws = rig.host.redraws;
     rig.side_bar.OnLButtonDblClk(5, 590);
     rig.side_bar.OnLButtonDblClk(5, 5);
@@ -165,7 +165,7 @@ TEST(PropSideBar, DoubleClickAwayFromTabsAndBandsDoesNothing) {
 }
 
 TEST(PropSideBar, PressOnATabShowsItAndPressOnABandDragsTheGroup) {
-    Rig rig;
+    SideBarRig rig;
     rig.side_bar.OnLButtonDown(5, rig.TabY(Entry::kStyle));
     EXPECT_EQ(rig.group(0).active, rig.side_bar.EntryOfKind(Entry::kStyle));
 
@@ -189,7 +189,7 @@ TEST(PropSideBar, PressOnATabShowsItAndPressOnABandDragsTheGroup) {
 }
 
 TEST(PropSideBar, DragSplitterFromAGroupSplitBarUsesTheRecordedStart) {
-    Rig rig;
+    SideBarRig rig;
     rig.side_bar.OnLButtonDblClk(5, rig.TabY(Entry::kLayers));
     Group& first = rig.group(0);
     const int start = first.height;
@@ -200,7 +200,7 @@ TEST(PropSideBar, DragSplitterFromAGroupSplitBarUsesTheRecordedStart) {
 }
 
 TEST(PropSideBar, ShowTextEntryOnlyWhileTextAndLayersAreApart) {
-    Rig rig;
+    SideBarRig rig;
     const int redraws = rig.host.redraws;
     rig.side_bar.ShowTextEntry(true);
     EXPECT_EQ(rig.group(0).active, rig.side_bar.EntryOfKind(Entry::kTarnixInfo));
@@ -214,7 +214,7 @@ TEST(PropSideBar, ShowTextEntryOnlyWhileTextAndLayersAreApart) {
 }
 
 TEST(PropSideBar, ShowDocumentOrPosSizeSwapsTheTwoInTheirGroup) {
-    Rig rig;
+    SideBarRig rig;
     Entry* document = rig.side_bar.EntryOfKind(Entry::kDocument);
     Entry* pos = rig.side_bar.EntryOfKind(Entry::kPosSize);
     rig.side_bar.OnLButtonDblClk(5, rig.TabY(Entry::kLayers));
@@ -226,7 +226,7 @@ TEST(PropSideBar, ShowDocumentOrPosSizeSwapsTheTwoInTheirGroup) {
 }
 
 TEST(PropSideBar, TheDocumentTabShowsTheSecondIconOnlyWithProjectText) {
-    Rig rig;
+    SideBarRig rig;
     const Entry& document = *rig.side_bar.EntryOfKind(Entry::kDocument);
     rig.side_bar.RefreshInfoMark();
     EXPECT_EQ(CQB_VemoPropSideBarUI::IconOf(document), 754);
@@ -240,7 +240,7 @@ TEST(PropSideBar, TheDocumentTabShowsTheSecondIconOnlyWithProjectText) {
 }
 
 TEST(PropSideBar, SaveAndRestoreALayoutRoundTrips) {
-    Rig rig;
+    SideBarRig rig;
     rig.side_bar.OnLButtonDblClk(5, rig.TabY(Entry::kStyle));
     rig.side_bar.OnLButtonDblClk(5, rig.TabY(Entry::kLayers));
     rig.side_bar.BeginDrag(0, rig.group(0));
@@ -272,7 +272,7 @@ TEST(PropSideBar, MalformedLayoutRecordsAreIgnoredEntirely) {
         {"kind above the range", {2, 10}, {100, 200}},
     };
     for (const Case& c : cases) {
-        Rig rig;
+        SideBarRig rig;
         rig.side_bar.OnLButtonDblClk(5, rig.TabY(Entry::kLayers));
         const std::vector<int> heights = rig.Heights();
         CQB_VemoWorkspaceLayout record;
@@ -287,7 +287,7 @@ TEST(PropSideBar, MalformedLayoutRecordsAreIgnoredEntirely) {
 }
 
 TEST(PropSideBar, RestoredHeightsStayInsideThePanel) {
-    Rig rig;
+    SideBarRig rig;
     CQB_VemoWorkspaceLayout record;
     record.splitter_kinds = {2, 8};
     record.splitter_heights = {1000000, -5000};
@@ -302,7 +302,7 @@ TEST(PropSideBar, RestoredHeightsStayInsideThePanel) {
 }
 
 TEST(PropSideBar, RestoreFloatsFlaggedTabsAndPullsLostWindowsOntoThePrimaryMonitor) {
-    Rig rig;
+    SideBarRig rig;
     rig.host.monitors = {{0, 0, 1280, 1000}, {-1024, 0, 0, 768}};
     rig.host.windows[Entry::kDocument] = {};
     rig.host.windows[Entry::kLayers] = {};
@@ -331,7 +331,7 @@ TEST(PropSideBar, PullOntoWorkAreaKeepsTheSizeAndFitsTheOrigin) {
 }
 
 TEST(PropSideBar, ResetToTwoGroupsPutsLayersAndHintsBelow) {
-    Rig rig;
+    SideBarRig rig;
     rig.side_bar.OnLButtonDblClk(5, rig.TabY(Entry::kStyle));
     rig.side_bar.ResetToTwoGroups();
     EXPECT_EQ(rig.Kinds(), (std::vector<int>{2, 8}));
@@ -343,7 +343,7 @@ TEST(PropSideBar, ResetToTwoGroupsPutsLayersAndHintsBelow) {
 }
 
 TEST(PropSideBar, PaintStripDrawsAFramedStripWithEveryTab) {
-    Rig rig;
+    SideBarRig rig;
     rig.side_bar.OnLButtonDblClk(5, rig.TabY(Entry::kLayers));
     CQB_DrawContext canvas;
     ASSERT_TRUE(canvas.CreateSurface(40, 600, 1));

@@ -11,6 +11,7 @@
 #include "document/fills/gradient.h"
 #include "document/fills/pen.h"
 #include "framework/colors/color_picker.h"
+#include "tests/panels/panel_colors.h"
 #include "tests/ui/controls/control_host.h"
 #include "ui/controls/swatch_button.h"
 
@@ -61,8 +62,6 @@ std::unique_ptr<CQB_Image> plain_image(int w, int h, std::uint8_t r, std::uint8_
     }
     return image;
 }
-
-CQB_Color rgb(int r, int g, int b) { return CQB_Color::FromColorRef(RGB(r, g, b)); }
 
 class SwatchButtons : public ControlHostTest {
 protected:

@@ -222,3 +222,8 @@ TEST(BluezLinksTest, WithoutBluetoothEveryCallFailsCleanly) {
 }
 
 }  // namespace
+
+// glib's TRUE and FALSE macros would rewrite the constants of the window headers later files of
+// a unity batch include.
+#undef TRUE
+#undef FALSE

@@ -1,5 +1,14 @@
 #include "platform/sys/file_manager.h"
 
+// glib defines TRUE and FALSE once a unit, and an earlier file of a unity batch drops them; the
+// gio headers and this file use them.
+#ifndef FALSE
+#define FALSE (0)
+#endif
+#ifndef TRUE
+#define TRUE (!FALSE)
+#endif
+
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -208,7 +217,7 @@ std::string fake_opener_folder(TempFolder& temp) {
     return temp.at("bin");
 }
 
-std::string read_text(const std::string& path) {
+std::string read_file_text(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -226,7 +235,7 @@ TEST(FileManager, TheServiceIsAskedToSelectTheFile) {
 
     EXPECT_TRUE(tarnix::platform::show_file_with_desktop("/tmp/a b/Ré#1.txt", 5000));
     EXPECT_EQ(manager.uris(), std::vector<std::string>{"file:///tmp/a%20b/R%C3%A9%231.txt"});
-    EXPECT_EQ(read_text(temp.at("opened")), "");  // the folder opener was not needed
+    EXPECT_EQ(read_file_text(temp.at("opened")), "");  // the folder opener was not needed
 }
 
 TEST(FileManager, WithoutTheServiceTheFolderIsOpened) {
@@ -241,7 +250,7 @@ TEST(FileManager, WithoutTheServiceTheFolderIsOpened) {
         ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", bus_address);
         std::remove(temp.at("opened").c_str());
         EXPECT_TRUE(tarnix::platform::show_file_with_desktop("/tmp/a b/report.txt", 5000));
-        EXPECT_EQ(read_text(temp.at("opened")), "file:///tmp/a%20b\n");
+        EXPECT_EQ(read_file_text(temp.at("opened")), "file:///tmp/a%20b\n");
     }
 }
 
@@ -265,3 +274,7 @@ TEST(FileManager, AReplacedShowerIsCalledInstead) {
 
 }  // namespace
 }  // namespace tarnix::test
+
+// glib's TRUE and FALSE would rewrite the constants of the window headers later files include.
+#undef TRUE
+#undef FALSE

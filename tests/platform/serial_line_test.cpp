@@ -23,14 +23,14 @@ using tarnix::platform::SerialLine;
 using tarnix::platform::SerialLineSettings;
 using tarnix::platform::SerialTimeouts;
 
-class Pty {
+class SerialPty {
 public:
-    Pty() {
+    SerialPty() {
         char name[256] = {};
         ok = ::openpty(&master, &slave_fd, name, nullptr, nullptr) == 0;
         slave = name;
     }
-    ~Pty() {
+    ~SerialPty() {
         if (ok) {
             ::close(master);
             ::close(slave_fd);
@@ -43,7 +43,7 @@ public:
 };
 
 TEST(SerialLineTest, BytesWrittenOnTheSlaveArriveOnTheMaster) {
-    Pty pty;
+    SerialPty pty;
     ASSERT_TRUE(pty.ok);
     SerialLine line;
     int error = 0;
@@ -71,7 +71,7 @@ TEST(SerialLineTest, SettingsGiveRawEightBitsAndTheHandshakeAsked) {
     };
     const Case cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
     for (const Case& c : cases) {
-        Pty pty;
+        SerialPty pty;
         ASSERT_TRUE(pty.ok);
         SerialLine line;
         int error = 0;
@@ -102,7 +102,7 @@ TEST(SerialLineTest, SettingsGiveRawEightBitsAndTheHandshakeAsked) {
 }
 
 TEST(SerialLineTest, RatesWithoutAConstantGoThroughTermios2) {
-    Pty pty;
+    SerialPty pty;
     ASSERT_TRUE(pty.ok);
     SerialLine line;
     int error = 0;
@@ -114,7 +114,7 @@ TEST(SerialLineTest, RatesWithoutAConstantGoThroughTermios2) {
 }
 
 TEST(SerialLineTest, ReadsStopAtTheirTimeOuts) {
-    Pty pty;
+    SerialPty pty;
     ASSERT_TRUE(pty.ok);
     SerialLine line;
     int error = 0;
@@ -174,7 +174,7 @@ TEST(SerialLineTest, AReadEndsWithFalseOnceTheFarEndHangsUp) {
         {"finite, bytes first", finite, "ok"},
     };
     for (const Case& c : cases) {
-        Pty pty;
+        SerialPty pty;
         ASSERT_TRUE(pty.ok);
         SerialLine line;
         int error = 0;

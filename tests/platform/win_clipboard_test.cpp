@@ -24,7 +24,7 @@ using namespace ::win;
 
 using Items = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
 
-std::vector<std::uint8_t> bytes(const std::string& s) {
+std::vector<std::uint8_t> clip_bytes(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
@@ -113,10 +113,11 @@ TEST(WinClipboard, ForeignTargetsKeepTheOwnersOrder) {
     std::vector<std::uint8_t> dib = make_dib(4, 2, 32, halves);
     ASSERT_TRUE(platform::dib_to_png(dib.data(), dib.size(), png));
 
-    ui.backend().inject_clipboard(Items{{"TARGETS", {}}, {"image/png", png}, {"UTF8_STRING", bytes("hi")}});
+    ui.backend().inject_clipboard(
+        Items{{"TARGETS", {}}, {"image/png", png}, {"UTF8_STRING", clip_bytes("hi")}});
     EXPECT_EQ(formats(), (std::vector<UINT>{CF_DIB, CF_BITMAP, CF_DIBV5, CF_UNICODETEXT,
                                             CF_TEXT, CF_OEMTEXT}));
-    ui.backend().inject_clipboard(Items{{"UTF8_STRING", bytes("hi")}, {"image/bmp", {}}});
+    ui.backend().inject_clipboard(Items{{"UTF8_STRING", clip_bytes("hi")}, {"image/bmp", {}}});
     EXPECT_EQ(formats(), (std::vector<UINT>{CF_UNICODETEXT, CF_TEXT, CF_OEMTEXT, CF_DIB,
                                             CF_BITMAP, CF_DIBV5}));
     EXPECT_EQ(platform::clipboard_text(), L"hi");

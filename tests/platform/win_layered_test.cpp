@@ -20,7 +20,7 @@ namespace {
 
 using namespace ::win;
 
-std::uint32_t pixel_at(cairo_surface_t* s, int x, int y) {
+std::uint32_t surface_pixel_at(cairo_surface_t* s, int x, int y) {
     cairo_surface_flush(s);
     const auto* row = cairo_image_surface_get_data(s) + cairo_image_surface_get_stride(s) * y;
     std::uint32_t v;
@@ -79,11 +79,11 @@ TEST(WinLayered, ACompositedScreenKeepsThePicturesAlpha) {
     EXPECT_EQ(cairo_image_surface_get_format(shown), CAIRO_FORMAT_ARGB32);
     EXPECT_EQ(cairo_image_surface_get_width(shown), 4);
     EXPECT_EQ(cairo_image_surface_get_height(shown), 2);
-    const std::uint32_t half_red = pixel_at(shown, 0, 0);
+    const std::uint32_t half_red = surface_pixel_at(shown, 0, 0);
     EXPECT_NEAR(static_cast<int>(half_red >> 24), 128, 1);
     EXPECT_NEAR(static_cast<int>(half_red >> 16 & 0xFF), 128, 1);
     EXPECT_EQ(half_red & 0xFFFF, 0u);
-    EXPECT_EQ(pixel_at(shown, 3, 1), 0xFF0000FFu);
+    EXPECT_EQ(surface_pixel_at(shown, 3, 1), 0xFF0000FFu);
     RECT r;
     GetWindowRect(hwnd, &r);
     EXPECT_EQ(r.right - r.left, 4) << "sized to the picture";
@@ -107,11 +107,11 @@ TEST(WinLayered, WithoutCompositingThePictureIsLaidOverTheFaceColour) {
     EXPECT_EQ(platform::layered_picture(hwnd), nullptr);
     cairo_surface_t* s = ui.render(hwnd);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const std::uint32_t blended = pixel_at(s, 0, 0);
+    const std::uint32_t blended = surface_pixel_at(s, 0, 0);
     // Half red over the face: red 128 + face / 2, green and blue face / 2.
     EXPECT_NEAR(static_cast<int>(blended >> 16 & 0xFF), 128 + GetRValue(face) * 127 / 255, 2);
     EXPECT_NEAR(static_cast<int>(blended >> 8 & 0xFF), GetGValue(face) * 127 / 255, 2);
-    EXPECT_EQ(pixel_at(s, 3, 1) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(surface_pixel_at(s, 3, 1) & 0xFFFFFF, 0x0000FFu);
     cairo_surface_destroy(s);
     DestroyWindow(hwnd);
 }

@@ -106,27 +106,28 @@ TEST(TreeModel, InsertSortEraseAndVisibleRows) {
 }
 
 // A parent window that logs notifications and answers them as told.
-struct Log {
+struct ListLog {
     std::vector<UINT> codes;
     std::vector<NMLISTVIEW> changes;
     std::vector<LPARAM> tree_params;
     LRESULT expanding_answer = 0;
 };
-Log* g_log = nullptr;
+ListLog* g_list_log = nullptr;
 
-LRESULT CALLBACK_parent(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (g_log && message == WM_NOTIFY) {
+LRESULT CALLBACK_list_parent(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (g_list_log && message == WM_NOTIFY) {
         auto* h = reinterpret_cast<NMHDR*>(lparam);
-        g_log->codes.push_back(h->code);
+        g_list_log->codes.push_back(h->code);
         if (h->code == LVN_ITEMCHANGED) {
-            g_log->changes.push_back(*reinterpret_cast<NMLISTVIEW*>(lparam));
+            g_list_log->changes.push_back(*reinterpret_cast<NMLISTVIEW*>(lparam));
         }
         if (h->code == TVN_SELCHANGEDW || h->code == TVN_ITEMEXPANDINGW ||
             h->code == TVN_ITEMEXPANDEDW || h->code == TVN_BEGINDRAGW) {
-            g_log->tree_params.push_back(reinterpret_cast<NMTREEVIEWW*>(lparam)->itemNew.lParam);
+            g_list_log->tree_params.push_back(
+                reinterpret_cast<NMTREEVIEWW*>(lparam)->itemNew.lParam);
         }
         if (h->code == TVN_ITEMEXPANDINGW) {
-            return g_log->expanding_answer;
+            return g_list_log->expanding_answer;
         }
         return 0;
     }
@@ -136,9 +137,9 @@ LRESULT CALLBACK_parent(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 class ListControls : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_log = &log_;
+        g_list_log = &log_;
         WNDCLASSEXW wc;
-        wc.lpfnWndProc = CALLBACK_parent;
+        wc.lpfnWndProc = CALLBACK_list_parent;
         wc.lpszClassName = L"ListControlsParent";
         RegisterClassExW(&wc);
         parent_ = CreateWindowExW(0, L"ListControlsParent", L"", WS_POPUP | WS_VISIBLE, 0, 0, 400,
@@ -148,7 +149,7 @@ protected:
     }
     void TearDown() override {
         DestroyWindow(parent_);
-        g_log = nullptr;
+        g_list_log = nullptr;
     }
     HWND child(const wchar_t* cls, DWORD style, RECT r, int id) {
         return CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | style, r.left, r.top,
@@ -172,7 +173,7 @@ protected:
     }
 
     UiHarness ui_;
-    Log log_;
+    ListLog log_;
     HWND parent_;
 };
 

@@ -30,7 +30,7 @@ LRESULT replace_no_caption(int code, WPARAM wparam, LPARAM lparam) {
     return CallNextHookEx(g_hook, code, wparam, lparam);
 }
 
-std::wstring text_of(HWND hwnd) {
+std::wstring box_text_of(HWND hwnd) {
     wchar_t buffer[64];
     GetWindowTextW(hwnd, buffer, 64);
     return buffer;
@@ -45,9 +45,9 @@ TEST(WinMessageBox, ReplacedNoCaptionAndEnterAnswersTheDefault) {
     std::wstring cancel;
     bool owner_enabled = true;
     ui.when_active([&](HWND box) {
-        yes = text_of(GetDlgItem(box, IDYES));
-        no = text_of(GetDlgItem(box, IDNO));
-        cancel = text_of(GetDlgItem(box, IDCANCEL));
+        yes = box_text_of(GetDlgItem(box, IDYES));
+        no = box_text_of(GetDlgItem(box, IDNO));
+        cancel = box_text_of(GetDlgItem(box, IDCANCEL));
         owner_enabled = IsWindowEnabled(owner);
         ui.key(VK_RETURN);
     });

@@ -30,7 +30,7 @@ using MaterialPreset = CQB_VemoCutMaterialPreset;
 using BladePreset = CQB_VemoBladePreset;
 using PresetDialog = CQB_VemoCutAddPreset4Dialog;
 using BladeDialog = CQB_VemoCutAddBladePreset4Dialog;
-using Manager = CQB_VemoCutMaterialPresetManager;
+using PresetManager = CQB_VemoCutMaterialPresetManager;
 
 constexpr std::uint32_t kOffered = MaterialPreset::kSpeed | MaterialPreset::kPressure |
                                    MaterialPreset::kHolder | MaterialPreset::kBladeOffsetSecond |
@@ -105,7 +105,7 @@ protected:
 
     TestCutter cutter_;
     TestModelSettings* model_ = nullptr;
-    Manager* presets_ = nullptr;
+    PresetManager* presets_ = nullptr;
     CQB_VemoBladePresetManager* blades_ = nullptr;
     std::vector<std::wstring> boxes_;
 };

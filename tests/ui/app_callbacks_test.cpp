@@ -264,7 +264,7 @@ protected:
     }
 };
 
-class PlainWorkspace : public CQB_VemoWorkspaceUI {
+class CallbacksWorkspace : public CQB_VemoWorkspaceUI {
 public:
     using CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI;
 };
@@ -288,7 +288,7 @@ TEST_F(WorkspaceLife, BuildsItsMembersInOrderAndReleasesThemInTheNineSteps) {
     ASSERT_TRUE(raw);
     RecordingWorkspaceParts parts;
     {
-        PlainWorkspace workspace(test_document_list(), parts);
+        CallbacksWorkspace workspace(test_document_list(), parts);
         EXPECT_EQ(parts.log, kBuildOrder);
         EXPECT_EQ(workspace.GetCurrentDocument(), raw);
         EXPECT_FALSE(workspace.GetHwnd());
@@ -327,7 +327,7 @@ TEST_F(WorkspaceLife, AMemberThatThrowsTakesTheOnesBuiltBeforeItWithIt) {
     UiHarness ui;
     RecordingWorkspaceParts parts;
     parts.throw_at = static_cast<int>(CQB_VemoWorkspacePartKind::kPropertiesParentView);
-    EXPECT_THROW(PlainWorkspace(test_document_list(), parts), std::runtime_error);
+    EXPECT_THROW(CallbacksWorkspace(test_document_list(), parts), std::runtime_error);
     const std::vector<std::string> expected = {
         "build download-manager", "build account-download-manager", "build my-library-loader",
         "build fonts-loader", "build projects-loader", "build patterns-loader",
@@ -344,7 +344,7 @@ TEST_F(WorkspaceLife, AMemberThatThrowsTakesTheOnesBuiltBeforeItWithIt) {
 // closes only its own connection.
 TEST_F(WorkspaceLife, AnOversizedFrameClosesOnlyItsConnection) {
     RecordingWorkspaceParts parts;
-    PlainWorkspace workspace(test_document_list(), parts);
+    CallbacksWorkspace workspace(test_document_list(), parts);
     cutting::LocalNetworkJobs& jobs = workspace.GetNetworkJobs();
     jobs.SetCodeSource([] { return 4321; });
     jobs.OnAccepted(1);
@@ -365,12 +365,12 @@ TEST_F(WorkspaceLife, AnOversizedFrameClosesOnlyItsConnection) {
 
 TEST_F(WorkspaceLife, PairingCodesAndJobsGoThroughTheWorkspace) {
     RecordingWorkspaceParts parts;
-    PlainWorkspace workspace(test_document_list(), parts);
+    CallbacksWorkspace workspace(test_document_list(), parts);
     workspace.ShowPairingCode(1234);
     EXPECT_EQ(workspace.GetShownPairingCode(), 1234);
     EXPECT_TRUE(workspace.StartReceivedJob(nullptr, nullptr));
     EXPECT_EQ(parts.jobs_started, 1);
-    PlainWorkspace inert(test_document_list());
+    CallbacksWorkspace inert(test_document_list());
     EXPECT_FALSE(inert.StartReceivedJob(nullptr, nullptr)) << "no cut window takes it yet";
 }
 

@@ -28,9 +28,9 @@ namespace tarnix::test {
 namespace {
 
 using namespace ::win;
-using Command = void (CQB_VemoWorkspaceUI::*)();
+using ArrangeCommand = void (CQB_VemoWorkspaceUI::*)();
 
-struct Spot {
+struct ArrangeSpot {
     double x, y;
 };
 
@@ -96,13 +96,14 @@ protected:
             top.end());
     }
     std::vector<std::string> history() { return workspace_->history(); }
-    static Spot at(const CQB_VemoObject* object) {
-        Spot spot{0, 0};
+    static ArrangeSpot at(const CQB_VemoObject* object) {
+        ArrangeSpot spot{0, 0};
         object->GetPosition(&spot.x, &spot.y);
         return spot;
     }
-    static void expect_at(const CQB_VemoObject* object, Spot expected, const std::string& what) {
-        const Spot spot = at(object);
+    static void expect_at(const CQB_VemoObject* object, ArrangeSpot expected,
+                          const std::string& what) {
+        const ArrangeSpot spot = at(object);
         EXPECT_NEAR(spot.x, expected.x, 1e-6) << what;
         EXPECT_NEAR(spot.y, expected.y, 1e-6) << what;
     }
@@ -145,8 +146,8 @@ TEST_F(ArrangeCommands, AlignToTheSelectionMovesEachObjectToTheTarget) {
     // A 1 x 1 at (1, 1), a 2 x 1 at (4, 3), a 1 x 2 at (2, 5): the selection spans (1, 1)-(6, 7).
     struct Case {
         const char* name;
-        Command command;
-        Spot a, b, c;
+        ArrangeCommand command;
+        ArrangeSpot a, b, c;
     };
     const Case cases[] = {
         {"left", &CQB_VemoWorkspaceUI::OnAlignLeft, {1, 1}, {1, 3}, {1, 5}},
@@ -197,7 +198,7 @@ TEST_F(ArrangeCommands, CommandsThatMoveNothingLeaveNoStep) {
     struct Case {
         const char* name;
         int objects;
-        Command command;
+        ArrangeCommand command;
     };
     const Case cases[] = {
         {"align left, one object", 1, &CQB_VemoWorkspaceUI::OnAlignLeft},
@@ -226,7 +227,7 @@ TEST_F(ArrangeCommands, DistributeToTheSelectionSpreadsThreeObjects) {
     // 1 x 1 squares at x 1, 2 and 7 over the selection's 1 to 8.
     struct Case {
         const char* name;
-        Command command;
+        ArrangeCommand command;
         double a, b, c;
     };
     const Case cases[] = {
@@ -326,7 +327,7 @@ TEST_F(ArrangeCommands, AlignToThePageUsesTheCutAreaAsTheDesignLies) {
     // The cut area kept in landscape terms: (0.5, 0.25) to (23.5, 11.75).
     struct Case {
         std::int32_t orientation;
-        Spot top_left, bottom_right;
+        ArrangeSpot top_left, bottom_right;
     };
     const Case cases[] = {
         {CQB_VemoDocument::kHorizontal, {0.5, 0.25}, {22.5, 10.75}},
@@ -350,7 +351,7 @@ TEST_F(ArrangeCommands, BringForwardFollowsTheSelectionOrder) {
     // Three objects 1, 2, 3 from back to front; 1 and 2 selected in either order.
     struct Case {
         const char* name;
-        Command command;
+        ArrangeCommand command;
         std::vector<int> selected;
         std::vector<int> order;
     };
@@ -409,9 +410,9 @@ TEST_F(ArrangeCommands, OrderCommandsNameTheirStepAndUndo) {
 
 TEST_F(ArrangeCommands, FlipMirrorsThePositionsAboutTheSelectionCentre) {
     struct Case {
-        Command command;
+        ArrangeCommand command;
         const char* name;
-        Spot a, b;
+        ArrangeSpot a, b;
     };
     const Case cases[] = {
         {&CQB_VemoWorkspaceUI::OnFlipHorizontal, "Flip horizontal", {4, 1}, {1, 2}},
@@ -583,7 +584,7 @@ TEST_F(ArrangeCommands, AutoFillAboveTheCapIsRefusedWithAnErrorBox) {
 
 TEST_F(ArrangeCommands, WithoutAPageNothingHappens) {
     empty_test_document_list();
-    for (Command command :
+    for (ArrangeCommand command :
          {&CQB_VemoWorkspaceUI::OnAlignLeft, &CQB_VemoWorkspaceUI::OnDistributeLeft,
           &CQB_VemoWorkspaceUI::OnFlipVertical, &CQB_VemoWorkspaceUI::OnBringForward,
           &CQB_VemoWorkspaceUI::OnLockAll, &CQB_VemoWorkspaceUI::OnUnlockAll,

@@ -34,8 +34,8 @@ namespace {
 using ::win::POINT;
 using Names = std::vector<std::string>;
 
-const CQB_Color kRed = CQB_Color::FromColorRef(0x0000FF);
-const CQB_Color kBlue = CQB_Color::FromColorRef(0xFF0000);
+const CQB_Color kRedColor = CQB_Color::FromColorRef(0x0000FF);
+const CQB_Color kBlueColor = CQB_Color::FromColorRef(0xFF0000);
 const CQB_Color kGreen = CQB_Color::FromColorRef(0x00FF00);
 
 class CanvasCommands : public CanvasToolTest {
@@ -217,9 +217,9 @@ TEST_F(CanvasCommands, SelectSameFillMatchesTheSelectionOrTheAppearanceSection) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clear_page();
-        std::vector<CQB_VemoObject*> all = {painted(1, 1, L"Red1", kRed),
-                                            painted(3, 1, L"Blue", kBlue),
-                                            painted(5, 1, L"Red2", kRed)};
+        std::vector<CQB_VemoObject*> all = {painted(1, 1, L"Red1", kRedColor),
+                                            painted(3, 1, L"Blue", kBlueColor),
+                                            painted(5, 1, L"Red2", kRedColor)};
         CQB_VemoObject* empty = named(square(1, 3, 1, 1), L"Empty");
         empty->SetFillType(kFillNone);
         all.push_back(empty);
@@ -232,16 +232,16 @@ TEST_F(CanvasCommands, SelectSameFillMatchesTheSelectionOrTheAppearanceSection) 
         }
         CQB_VemoAppearanceStyle& current = GetGlobalAppearanceStyle();
         current.fill_type = c.appearance_type;
-        current.fill_color = kRed;
+        current.fill_color = kRedColor;
         canvas().SelectSameFill();
         EXPECT_EQ(selection(), c.expected);
     }
 }
 
 TEST_F(CanvasCommands, SelectSameStrokeMatchesTheStrokeColour) {
-    painted(1, 1, L"A", kRed, &kBlue);
-    CQB_VemoObject* b = painted(3, 1, L"B", kGreen, &kBlue);
-    painted(5, 1, L"C", kRed, &kRed);
+    painted(1, 1, L"A", kRedColor, &kBlueColor);
+    CQB_VemoObject* b = painted(3, 1, L"B", kGreen, &kBlueColor);
+    painted(5, 1, L"C", kRedColor, &kRedColor);
     page().selection.Add(b, false, true);
     canvas().SelectSameStroke();
     EXPECT_EQ(selection(), (Names{"A", "B"}));
@@ -442,7 +442,7 @@ TEST_F(CanvasCommands, EyedropperAppliesWhatTheSettingSamples) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sample);
         clear_page();
-        painted(1, 1, L"Source", kRed, &kBlue);
+        painted(1, 1, L"Source", kRedColor, &kBlueColor);
         CQB_VemoObject* target = painted(4, 1, L"Target", kGreen);
         page().selection.Add(target, false, true);
         GetAppSettings().dropper_sample = c.sample;
@@ -454,7 +454,7 @@ TEST_F(CanvasCommands, EyedropperAppliesWhatTheSettingSamples) {
         target->GetFillColor(&fill);
         std::uint32_t stroke_type = 0;
         target->GetStrokeType(&stroke_type);
-        EXPECT_EQ(fill.IsEqual(kRed), c.fill);
+        EXPECT_EQ(fill.IsEqual(kRedColor), c.fill);
         EXPECT_EQ(stroke_type == kStrokeColor, c.stroke);
         ASSERT_EQ(history().size(), steps + 1);
         EXPECT_EQ(history().back(), "Fill/Stroke");
@@ -463,8 +463,8 @@ TEST_F(CanvasCommands, EyedropperAppliesWhatTheSettingSamples) {
 
 TEST_F(CanvasCommands, EyedropperTakesTheObjectUnderTheRelease) {
     canvas().SetTool(13, true);
-    painted(1, 1, L"A", kBlue);
-    painted(3, 1, L"B", kRed, &kGreen);
+    painted(1, 1, L"A", kBlueColor);
+    painted(3, 1, L"B", kRedColor, &kGreen);
     CQB_VemoObject* target = painted(5, 1, L"Target", kGreen);
     page().selection.Add(target, false, true);
     const POINT offset = canvas().cursorOffset;
@@ -475,7 +475,7 @@ TEST_F(CanvasCommands, EyedropperTakesTheObjectUnderTheRelease) {
     CQB_Color stroke;
     target->GetFillColor(&fill);
     target->GetStrokeColor(&stroke);
-    EXPECT_TRUE(fill.IsEqual(kRed));
+    EXPECT_TRUE(fill.IsEqual(kRedColor));
     EXPECT_TRUE(stroke.IsEqual(kGreen));
     EXPECT_EQ(history(), (Names{"Fill/Stroke"}));
     int shown = 0;
@@ -492,8 +492,8 @@ TEST_F(CanvasCommands, GradientLineIsOneUndoStepAndEscapeLaysItToo) {
         CQB_VemoObject* g = named(square(1, 1, 4, 1), L"G");
         CQB_VemoGradient gradient;
         gradient.type = CQB_VemoGradient::kLinear;
-        gradient.SetStop(0, kRed, 1);
-        gradient.SetStop(1, kBlue, 1);
+        gradient.SetStop(0, kRedColor, 1);
+        gradient.SetStop(1, kBlueColor, 1);
         const double box[4] = {g->bounds.x1, g->bounds.y1, g->bounds.x2, g->bounds.y2};
         ASSERT_TRUE(g->SetGradient(&gradient, box));
         g->SetFillType(kFillGradient);
@@ -538,8 +538,8 @@ TEST_F(CanvasCommands, EyedropperRecordsNothingWhenNothingChanges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clear_page();
-        painted(1, 1, L"Source", kRed);
-        CQB_VemoObject* target = painted(4, 1, L"Target", kRed);
+        painted(1, 1, L"Source", kRedColor);
+        CQB_VemoObject* target = painted(4, 1, L"Target", kRedColor);
         page().selection.Add(target, false, true);
         const POINT at = client(c.x, 1.5);
         const POINT pressed{at.x - canvas().cursorOffset.x, at.y - canvas().cursorOffset.y};
@@ -549,7 +549,7 @@ TEST_F(CanvasCommands, EyedropperRecordsNothingWhenNothingChanges) {
 }
 
 TEST_F(CanvasCommands, GradientLineLeavesOtherFillsAndRecordsNothingForThem) {
-    CQB_VemoObject* plain = painted(1, 1, L"Plain", kRed);
+    CQB_VemoObject* plain = painted(1, 1, L"Plain", kRedColor);
     page().selection.Add(plain, false, true);
     canvas().SetTool(18, true);
     drag_through({client(4, 1.5), client(2, 1.5), client(1, 1.5)});

@@ -428,13 +428,13 @@ TEST_F(CanvasDrag, AMoveStepPresentsOnlyTheUnionRectangle) {
 }
 
 // A rectangle shape of four nodes at (x, y) inches, `size` inches wide and high.
-std::unique_ptr<CQB_VemoObject> rectangle(double x, double y, double size) {
+std::unique_ptr<CQB_VemoObject> drag_rectangle(double x, double y, double size) {
     auto made = square(x, y, size, size);
     return made;
 }
 
 TEST_F(CanvasDrag, DeletingEveryNodeOfALayersOnlyObjectDeletesTheLayerToo) {
-    CQB_VemoObject* shape = add(rectangle(1, 1, 1), true);
+    CQB_VemoObject* shape = add(drag_rectangle(1, 1, 1), true);
     CQB_VemoObject* layer = shape->parent;
     ASSERT_NE(layer, nullptr);
     CQB_VemoSubPath* sub = shape->path_list.subPaths[0].get();
@@ -455,7 +455,7 @@ TEST_F(CanvasDrag, DeletingEveryNodeOfALayersOnlyObjectDeletesTheLayerToo) {
 }
 
 TEST_F(CanvasDrag, DeletingSomeNodesKeepsTheSelection) {
-    CQB_VemoObject* shape = add(rectangle(1, 1, 1), true);
+    CQB_VemoObject* shape = add(drag_rectangle(1, 1, 1), true);
     CQB_VemoSubPath* sub = shape->path_list.subPaths[0].get();
     page().selection.nodes.AddNode(shape, sub->nodes[0].get(), sub, 2);
     workspace().calls.clear();
@@ -470,7 +470,7 @@ TEST_F(CanvasDrag, TwoEmptiedMembersOfOnePairDeleteThePairOnce) {
     std::vector<CQB_VemoObject*> members;
     std::vector<std::size_t> node_counts;
     for (double x : {1.0, 3.0}) {
-        auto member = rectangle(x, 1, 1);
+        auto member = drag_rectangle(x, 1, 1);
         members.push_back(member.get());
         node_counts.push_back(member->path_list.subPaths[0]->nodes.size());
         ASSERT_TRUE(pair->AppendChild(member.release()));
@@ -516,7 +516,7 @@ TEST_F(CanvasDrag, TwoEmptiedMembersOfOnePairDeleteThePairOnce) {
 }
 
 TEST_F(CanvasDrag, ANodeThatOutlivesTheDeleteIsSelectedAgain) {
-    CQB_VemoObject* shape = add(rectangle(1, 1, 1), true);
+    CQB_VemoObject* shape = add(drag_rectangle(1, 1, 1), true);
     shape->path_list.AddSubPath(square(3, 1, 1, 1)->path_list.subPaths[0]->Clone(0));
     CQB_VemoSubPath* first = shape->path_list.subPaths[0].get();
     CQB_VemoSubPath* second = shape->path_list.subPaths[1].get();

@@ -13,6 +13,7 @@
 #include "tests/support/golden_image.h"
 #include "tests/support/ui/canvas_harness.h"
 #include "tests/support/ui/recording_tool.h"
+#include "tests/ui/pixel_colors.h"
 #include "ui/canvas/control_mat.h"
 
 namespace tarnix::test {
@@ -21,8 +22,6 @@ namespace {
 using namespace ::win;
 
 constexpr std::uint32_t kBlue = 0x0000FF;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kRed = 0xFF0000;
 
 class CanvasGuidelines : public DocumentTest {
 protected:

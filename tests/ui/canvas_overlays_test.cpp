@@ -18,12 +18,14 @@
 #include "cutting/marks/reg_marks_base.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
+#include "document/objects/object_render.h"
 #include "document/page/page.h"
 #include "platform/win/paint.h"
 #include "tests/document/document_support.h"
 #include "tests/support/golden_image.h"
 #include "tests/support/ui/canvas_harness.h"
 #include "tests/support/ui/recording_tool.h"
+#include "tests/ui/pixel_colors.h"
 #include "ui/canvas/tool_classes.h"
 
 namespace tarnix::test {
@@ -33,8 +35,6 @@ using namespace ::win;
 using geometry::Box;
 
 constexpr std::uint32_t kGrey = 0x888888;
-constexpr std::uint32_t kRed = 0xFF0000;
-constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
 constexpr std::uint32_t kBlackPixel = 0x000000;
 // At zoom 1 without scrolling the page origin lies at client (68, 68).
 constexpr int kOrigin = 68;
@@ -55,7 +55,7 @@ bool is_half_over(std::uint32_t pixel, std::uint32_t under, std::uint32_t over) 
 }
 
 // A shape without a stroke filled light blue, from (x1, y1) to (x2, y2) in 1/96 inch.
-std::unique_ptr<CQB_VemoObject> shape(double x1, double y1, double x2, double y2) {
+std::unique_ptr<CQB_VemoObject> overlay_shape(double x1, double y1, double x2, double y2) {
     auto made = std::make_unique<CQB_VemoObject>();
     made->kind = kKindShape;
     made->path_list.AddRectangle(x1, y1, x2, y2);
@@ -106,6 +106,10 @@ protected:
         s.doc_show_reg_marks = false;
         s.grip_mode = 0;
         s.show_selection_pivot = false;
+        // The pictures are of fills at the renderer's own opacity; a main window's start-up sets
+        // the user's.
+        saved_fill_opacity_ = g_fill_opacity;
+        g_fill_opacity = 0.8;
         canvas().SetZoom(1, false);
         canvas().SetRulersVisible(true, false);
     }
@@ -120,6 +124,7 @@ protected:
             canvas().drag.dragMode = 0;
         }
         harness_.reset();
+        g_fill_opacity = saved_fill_opacity_;
         empty_test_document_list();
         DocumentTest::TearDown();
     }
@@ -177,11 +182,12 @@ protected:
     }
 
     std::unique_ptr<CanvasHarness> harness_;
+    double saved_fill_opacity_ = 0;
 };
 
 TEST_F(CanvasOverlays, AVerticalLineGetsAFrameTwentiethOfAnInchWide) {
     // Two inches long at x = 1 inch: zero width.
-    add(shape(96, 96, 96, 288));
+    add(overlay_shape(96, 96, 96, 288));
     show_with_tool(6);
     const int left = kOrigin + 96;
     // Dashed two on, two off along the sides.
@@ -195,7 +201,7 @@ TEST_F(CanvasOverlays, AVerticalLineGetsAFrameTwentiethOfAnInchWide) {
 TEST_F(CanvasOverlays, AdvancedGripsAreSixPixelSquaresOnCornersAndSides) {
     GetAppSettings().grip_mode = 1;
     // One to three inches across, one to two down: client 164 to 356 and 164 to 260.
-    add(shape(96, 96, 288, 192));
+    add(overlay_shape(96, 96, 288, 192));
     show_with_tool(0);
     for (int x : {161, 257, 353}) {
         for (int y : {161, 209, 257}) {
@@ -203,8 +209,8 @@ TEST_F(CanvasOverlays, AdvancedGripsAreSixPixelSquaresOnCornersAndSides) {
                 EXPECT_NE(screen(x, y), kBlackPixel) << "no handle in the middle";
                 continue;
             }
-            EXPECT_EQ(screen(x + 2, y + 2), kWhitePixel) << x << "," << y;
-            EXPECT_EQ(screen(x + 3, y + 3), kWhitePixel) << x << "," << y;
+            EXPECT_EQ(screen(x + 2, y + 2), kWhite) << x << "," << y;
+            EXPECT_EQ(screen(x + 3, y + 3), kWhite) << x << "," << y;
             for (auto [ex, ey] : {std::pair{x, y + 2}, std::pair{x + 5, y + 3},
                                   std::pair{x + 2, y}, std::pair{x + 3, y + 5}}) {
                 EXPECT_EQ(screen(ex, ey), kBlackPixel) << ex << "," << ey;
@@ -216,7 +222,7 @@ TEST_F(CanvasOverlays, AdvancedGripsAreSixPixelSquaresOnCornersAndSides) {
 }
 
 TEST_F(CanvasOverlays, BasicGripsAreIconsOutsideTheFrame) {
-    CQB_VemoObject* object = add(shape(96, 96, 288, 192));
+    CQB_VemoObject* object = add(overlay_shape(96, 96, 288, 192));
     show_with_tool(0);
     cairo_surface_t* handled = piece(0, 0, 500, 400);
     page().selection.Clear();
@@ -257,7 +263,7 @@ TEST_F(CanvasOverlays, BasicGripsAreIconsOutsideTheFrame) {
 
 TEST_F(CanvasOverlays, TheNodeToolShowsTheFrameWithoutHandles) {
     GetAppSettings().grip_mode = 1;
-    add(shape(96, 96, 288, 192));
+    add(overlay_shape(96, 96, 288, 192));
     show_with_tool(1);
     EXPECT_GE(count_in_row(164, 200, 264, kGrey), 28);
     EXPECT_NE(screen(161, 163), kBlackPixel);
@@ -265,8 +271,8 @@ TEST_F(CanvasOverlays, TheNodeToolShowsTheFrameWithoutHandles) {
 }
 
 TEST_F(CanvasOverlays, APendingObjectHidesTheFrame) {
-    add(shape(96, 96, 288, 192));
-    auto pending = shape(500, 500, 510, 510);
+    add(overlay_shape(96, 96, 288, 192));
+    auto pending = overlay_shape(500, 500, 510, 510);
     for (int list = 0; list < 3; ++list) {
         page().pending[list].push_back(pending.get());
         show_with_tool(6);
@@ -278,8 +284,8 @@ TEST_F(CanvasOverlays, APendingObjectHidesTheFrame) {
 }
 
 TEST_F(CanvasOverlays, ThePivotCrossNeedsItsSetting) {
-    add(shape(96, 96, 288, 192));
-    add(shape(96, 96, 96 + 48, 96 + 48));
+    add(overlay_shape(96, 96, 288, 192));
+    add(overlay_shape(96, 96, 96 + 48, 96 + 48));
     // Centre of the two: (2, 1.5) inches, client (260, 212).
     show_with_tool(6);
     EXPECT_EQ(count_in_row(212, 253, 268, kGrey), 0);
@@ -291,7 +297,7 @@ TEST_F(CanvasOverlays, ThePivotCrossNeedsItsSetting) {
 }
 
 TEST_F(CanvasOverlays, TheDistortToolDrawsOnlyItsEnvelope) {
-    add(shape(96, 96, 288, 192));
+    add(overlay_shape(96, 96, 288, 192));
     canvas().SetTool(10, true);
     auto* tool = dynamic_cast<CQB_VemoToolUI_Distort*>(canvas().GetToolById(10));
     ASSERT_TRUE(tool);
@@ -313,7 +319,7 @@ TEST_F(CanvasOverlays, TheDistortToolDrawsOnlyItsEnvelope) {
 }
 
 TEST_F(CanvasOverlays, TheCropFrameDarkensWhatLiesOutside) {
-    add(shape(96, 96, 288, 192), false);
+    add(overlay_shape(96, 96, 288, 192), false);
     canvas().SetTool(20, true);
     auto* crop = dynamic_cast<CQB_VemoToolUI_Crop*>(canvas().GetToolById(20));
     ASSERT_TRUE(crop);
@@ -370,7 +376,7 @@ TEST_F(CanvasOverlays, TheRulerMarkerNeverEntersTheCornerSquare) {
 
 TEST_F(CanvasOverlays, AHandleDragShadesTheSelectionOnTheRulers) {
     // Client x 200 to 300 and y 180 to 230; the pointer's marker far from them.
-    add(shape(132, 112, 232, 162));
+    add(overlay_shape(132, 112, 232, 162));
     harness_->move(POINT{600, 500});
     canvas().Refresh();
     cairo_surface_flush(canvas().topRulerLayer.surface);

@@ -26,6 +26,7 @@
 #include "tests/document/document_support.h"
 #include "tests/support/golden_image.h"
 #include "tests/support/ui/canvas_harness.h"
+#include "tests/ui/pixel_rgb.h"
 
 namespace tarnix::test {
 namespace {
@@ -55,7 +56,7 @@ private:
     std::vector<Drawn>* log_;
 };
 
-CQB_Color rgb(int r, int g, int b) {
+CQB_Color render_rgb(int r, int g, int b) {
     return CQB_Color::FromColorRef(RGB(r, g, b));
 }
 
@@ -86,21 +87,16 @@ std::unique_ptr<CQB_VemoObject> group(std::uint32_t clip,
     return made;
 }
 
-struct Rgb {
-    int r, g, b;
-};
-
 Rgb channels(std::uint32_t pixel) {
     return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
             static_cast<int>(pixel & 0xFF)};
 }
 
 // Red at the fill opacity over the mat's white cutting area or darker.
-bool is_red(std::uint32_t pixel) {
+bool render_is_red(std::uint32_t pixel) {
     const Rgb c = channels(pixel);
     return c.r > 180 && c.g < 70 && c.b < 70;
 }
-
 
 class CanvasRender : public DocumentTest {
 protected:
@@ -156,9 +152,9 @@ TEST_F(CanvasRender, ADocumentWithoutPagesShowsTheMatAlone) {
     auto line = std::make_unique<CQB_VemoGuideline>();
     line->orientation = 1;
     line->x = 1;
-    line->color = rgb(0, 0, 255);
+    line->color = render_rgb(0, 0, 255);
     ASSERT_TRUE(page().guides->Add(line));
-    add(filled(96, 96, 192, 192, rgb(255, 0, 0)));
+    add(filled(96, 96, 192, 192, render_rgb(255, 0, 0)));
     CQB_VemoPage* kept = workspace().document().current_page;
     workspace().document().current_page = nullptr;
     view(1, 0, 0);
@@ -173,7 +169,7 @@ TEST_F(CanvasRender, ADocumentWithoutPagesShowsTheMatAlone) {
 }
 
 TEST_F(CanvasRender, ARedSquareLandsWhereZoomAndScrollPutIt) {
-    add(filled(96, 96, 192, 192, rgb(255, 0, 0)));
+    add(filled(96, 96, 192, 192, render_rgb(255, 0, 0)));
     struct Case {
         double zoom;
         int scroll_x;
@@ -185,9 +181,9 @@ TEST_F(CanvasRender, ARedSquareLandsWhereZoomAndScrollPutIt) {
                           Case{2, 100, 120, 308, 408, 100, 200}}) {
         view(c.zoom, c.scroll_x, 0);
         EXPECT_EQ(canvas().GetPageLeft(), c.origin);
-        EXPECT_TRUE(is_red(screen(c.red_x, c.red_y))) << c.zoom << std::hex << " "
-                                                       << screen(c.red_x, c.red_y);
-        EXPECT_FALSE(is_red(screen(c.plain_x, c.plain_y))) << c.zoom;
+        EXPECT_TRUE(render_is_red(screen(c.red_x, c.red_y)))
+            << c.zoom << std::hex << " " << screen(c.red_x, c.red_y);
+        EXPECT_FALSE(render_is_red(screen(c.plain_x, c.plain_y))) << c.zoom;
     }
 }
 
@@ -236,9 +232,9 @@ TEST_F(CanvasRender, LeafWordsFollowTheSettingsAndTheTool) {
 
 TEST_F(CanvasRender, AClipGroupShowsItsChildrenOnlyInsideTheLastOne) {
     std::vector<std::unique_ptr<CQB_VemoObject>> children;
-    children.push_back(filled(96, 96, 192, 192, rgb(255, 0, 0)));
+    children.push_back(filled(96, 96, 192, 192, render_rgb(255, 0, 0)));
     // Green if it were painted itself.
-    children.push_back(filled(104, 104, 184, 184, rgb(0, 255, 0), true));
+    children.push_back(filled(104, 104, 184, 184, render_rgb(0, 255, 0), true));
     add(group(1, std::move(children)));
     view(1, 0, 0);
     // The same picture by cairo alone: the mat, a circle clip, the square at the fill opacity.
@@ -254,7 +250,7 @@ TEST_F(CanvasRender, AClipGroupShowsItsChildrenOnlyInsideTheLastOne) {
     cairo_fill(cr);
     cairo_destroy(cr);
     cairo_surface_flush(reference);
-    EXPECT_TRUE(is_red(screen(212, 212)));
+    EXPECT_TRUE(render_is_red(screen(212, 212)));
     EXPECT_EQ(channels(screen(212, 212)).g, channels(CanvasHarness::pixel(reference, 212, 212)).g)
         << "the circle is not painted";
     EXPECT_EQ(screen(68 + 100, 68 + 100), mat(68 + 100, 68 + 100))
@@ -282,9 +278,9 @@ TEST_F(CanvasRender, AMaskGroupPaintsItsOtherChildrenThroughTheLastOne) {
         g_fill_opacity = c.opacity;
         std::vector<std::unique_ptr<CQB_VemoObject>> children;
         if (c.with_square) {
-            children.push_back(filled(96, 96, 192, 192, rgb(0, 0, 255)));
+            children.push_back(filled(96, 96, 192, 192, render_rgb(0, 0, 255)));
         }
-        children.push_back(filled(96, 96, 192, 192, rgb(128, 128, 128)));
+        children.push_back(filled(96, 96, 192, 192, render_rgb(128, 128, 128)));
         add(group(2, std::move(children)));
         view(1, 0, 0);
         if (!c.with_square) {
@@ -336,7 +332,7 @@ TEST_F(CanvasRender, PendingListsLieUnderAndOverTheDesign) {
 
 TEST_F(CanvasRender, ThePageBackdropLiesOnTheMatUnderTheDesign) {
     auto backdrop = std::make_unique<RecordingObject>("backdrop", &drawn_);
-    backdrop->fill_color = rgb(0, 255, 0);
+    backdrop->fill_color = render_rgb(0, 255, 0);
     page().canvas_object = std::move(backdrop);
     add(std::make_unique<RecordingObject>("design", &drawn_));
     canvas().Redraw(1);
@@ -392,7 +388,7 @@ TEST_F(CanvasRender, RulerTicksFollowTheUnitAndZoom) {
 }
 
 // A piece of a layer as an image of its own.
-cairo_surface_t* piece(CQB_DrawContext& layer, int x, int y, int width, int height) {
+cairo_surface_t* render_piece(CQB_DrawContext& layer, int x, int y, int width, int height) {
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(out);
     cairo_surface_flush(layer.surface);
@@ -409,7 +405,7 @@ TEST_F(CanvasRender, MillimetreRulerBandsMatchTheirGoldens) {
     for (const auto& [zoom, left, name] : {std::tuple{1.0, 40, "ruler_mm_zoom1_200x20.png"},
                                            std::tuple{2.0, 100, "ruler_mm_zoom2_200x20.png"}}) {
         view(zoom, 0, 0);
-        cairo_surface_t* band = piece(canvas().topRulerLayer, left, 0, 200, 20);
+        cairo_surface_t* band = render_piece(canvas().topRulerLayer, left, 0, 200, 20);
         EXPECT_TRUE(MatchesGolden(band, golden_path(name))) << zoom;
         cairo_surface_destroy(band);
     }
@@ -422,7 +418,7 @@ TEST_F(CanvasRender, GuideMarksSitAtTheGuidesOwnPixels) {
         line->orientation = orientation;
         line->x = x;
         line->y = y;
-        line->color = rgb(0, 0, 255);
+        line->color = render_rgb(0, 0, 255);
         ASSERT_TRUE(page().guides->Add(line));
     }
     view(2, 0, 0);

@@ -16,6 +16,11 @@
 
 namespace tarnix::test {
 
+// The tool palette's node and pen tools, and how near the tool tests' coordinates must come.
+inline constexpr int kNodeTool = 1;
+inline constexpr int kPenTool = 9;
+inline constexpr double kTolerance = 1e-9;
+
 class CanvasToolTest : public DocumentTest {
 protected:
     void SetUp() override {

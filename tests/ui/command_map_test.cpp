@@ -56,12 +56,12 @@ public:
 };
 
 // Records each operation the map reaches, by name and argument.
-class RecordingWorkspace : public CQB_VemoWorkspaceUI {
+class CommandMapWorkspace : public CQB_VemoWorkspaceUI {
 public:
-    explicit RecordingWorkspace(CQB_VemoDataList* documents) : CQB_VemoWorkspaceUI(documents) {
+    explicit CommandMapWorkspace(CQB_VemoDataList* documents) : CQB_VemoWorkspaceUI(documents) {
         g_calls = &calls;
     }
-    ~RecordingWorkspace() override { g_calls = nullptr; }
+    ~CommandMapWorkspace() override { g_calls = nullptr; }
 
     CQB_VemoLayersUI* GetLayersUI() override { return &layers; }
     int CountSelectedObjects() override { return selected; }
@@ -243,7 +243,7 @@ class CommandMap : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        workspace_ = std::make_unique<RecordingWorkspace>(test_document_list());
+        workspace_ = std::make_unique<CommandMapWorkspace>(test_document_list());
     }
     void TearDown() override {
         workspace_.reset();
@@ -260,7 +260,7 @@ protected:
     }
     std::vector<std::string>& calls() { return workspace_->calls; }
 
-    std::unique_ptr<RecordingWorkspace> workspace_;
+    std::unique_ptr<CommandMapWorkspace> workspace_;
 };
 
 TEST_F(CommandMap, EveryFixedIdReachesItsOperationWithItsArgument) {

@@ -22,6 +22,7 @@
 #include "tests/support/cut_document.h"
 #include "tests/support/no_cutter_picture.h"
 #include "tests/support/test_cutter.h"
+#include "tests/ui/inch_units.h"
 #include "ui/cutting/dialogs/cut_color_job_dialog.h"
 
 namespace tarnix::test {
@@ -29,15 +30,13 @@ namespace {
 
 using namespace ::win;
 using Block = CQB_VemoCutSettingsMaterialControls4;
-using Dialog = CQB_VemoCutColorJobDialog4;
+using ColorJobDialog = CQB_VemoCutColorJobDialog4;
 using J = CQB_VemoCutJob;
 
-constexpr double kInch = 96.0;
-
-std::unique_ptr<CQB_VemoObjectShape> square(double left, double top, double side) {
+std::unique_ptr<CQB_VemoObjectShape> color_job_square(double left, double top, double side) {
     auto shape = stroked_shape(cut_colour(1, 0, 0));
-    shape->path_list.AddRectangle(left * kInch, top * kInch, (left + side) * kInch,
-                                  (top + side) * kInch);
+    shape->path_list.AddRectangle(left * kInchUnits, top * kInchUnits, (left + side) * kInchUnits,
+                                  (top + side) * kInchUnits);
     shape->UpdateBoundsFromPaths();
     return shape;
 }
@@ -68,7 +67,7 @@ protected:
 
     J& add_job(const wchar_t* name, std::uint32_t flags, double left = 1) {
         auto job = std::make_unique<J>(J::kToolCut);
-        shapes_.push_back(square(left, 1, 1));
+        shapes_.push_back(color_job_square(left, 1, 1));
         job->objects.push_back(shapes_.back().get());
         job->name.Set(name);
         job->flags = flags;
@@ -81,19 +80,19 @@ protected:
 
     // Opens the window for the job at the index, runs `act` while it is active and answers the
     // end code (`act` ends it, else Skip Job does).
-    int run(std::int32_t index, const std::function<void(Dialog&, HWND)>& act) {
-        Dialog dialog(&document_, device_.get(), &jobs_, index, model_);
+    int run(std::int32_t index, const std::function<void(ColorJobDialog&, HWND)>& act) {
+        ColorJobDialog dialog(&document_, device_.get(), &jobs_, index, model_);
         ui_.when_active([&](HWND hwnd) {
             act(dialog, hwnd);
             if (IsWindow(hwnd) && dialog.EndCode() == 0) {
-                SendMessageW(hwnd, WM_COMMAND, Dialog::kSkip, 0);
+                SendMessageW(hwnd, WM_COMMAND, ColorJobDialog::kSkip, 0);
             }
         });
-        return static_cast<int>(
-            dialog.DoModal(nullptr, MAKEINTRESOURCEW(Dialog::kResource), HWND(), Dialog::kResource));
+        return static_cast<int>(dialog.DoModal(nullptr, MAKEINTRESOURCEW(ColorJobDialog::kResource),
+                                               HWND(), ColorJobDialog::kResource));
     }
 
-    static void set_speed(Dialog& dialog, int speed) {
+    static void set_speed(ColorJobDialog& dialog, int speed) {
         dialog.SpeedSlider().SetPos(speed);
         dialog.OnSliderMoved(dialog.SpeedSlider().GetHwnd());
     }
@@ -121,7 +120,7 @@ TEST_F(CutColorJobDialogTest, ShowsTheJobsPlaceNamePenAndColour) {
     };
     auto look = [&](std::int32_t index) {
         Seen seen;
-        run(index, [&](Dialog& d, HWND) {
+        run(index, [&](ColorJobDialog& d, HWND) {
             seen = {text_of(d.GetCounter().GetHwnd()), text_of(d.GetName().GetHwnd()),
                     text_of(d.GetCutButton().GetHwnd()), text_of(d.GetPenText().GetHwnd()),
                     IsWindowVisible(d.GetCutColorLabel().GetHwnd()) != FALSE,
@@ -155,19 +154,21 @@ TEST_F(CutColorJobDialogTest, ShowsTheJobsPlaceNamePenAndColour) {
 TEST_F(CutColorJobDialogTest, CutWritesTheValuesIntoTheColourJobOnly) {
     J& job = add_job(L"Red", J::kColorJob);
     add_job(L"Blue", J::kColorJob);
-    EXPECT_EQ(run(0, [&](Dialog& d, HWND hwnd) {
-                  set_speed(d, 9);
-                  SendMessageW(hwnd, WM_COMMAND, Dialog::kCut, 0);
-              }),
-              Dialog::kCut);
+    EXPECT_EQ(run(0,
+                  [&](ColorJobDialog& d, HWND hwnd) {
+                      set_speed(d, 9);
+                      SendMessageW(hwnd, WM_COMMAND, ColorJobDialog::kCut, 0);
+                  }),
+              ColorJobDialog::kCut);
     EXPECT_EQ(job.tool_data.speed, 9);
     EXPECT_EQ(model_->GetCutToolData(0)->speed, 5) << "the model's own record stays";
 
-    for (const int answer : {Dialog::kSkip, Dialog::kStop}) {
-        EXPECT_EQ(run(1, [&](Dialog& d, HWND hwnd) {
-                      set_speed(d, 3);
-                      SendMessageW(hwnd, WM_COMMAND, static_cast<WPARAM>(answer), 0);
-                  }),
+    for (const int answer : {ColorJobDialog::kSkip, ColorJobDialog::kStop}) {
+        EXPECT_EQ(run(1,
+                      [&](ColorJobDialog& d, HWND hwnd) {
+                          set_speed(d, 3);
+                          SendMessageW(hwnd, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+                      }),
                   answer);
         EXPECT_EQ(jobs_.jobs[1]->tool_data.speed, 5);
     }
@@ -176,10 +177,11 @@ TEST_F(CutColorJobDialogTest, CutWritesTheValuesIntoTheColourJobOnly) {
 
 TEST_F(CutColorJobDialogTest, EscapeAndTheCloseBoxStopTheCut) {
     add_job(L"Red", J::kColorJob);
-    EXPECT_EQ(run(0, [](Dialog&, HWND hwnd) { SendMessageW(hwnd, WM_COMMAND, IDCANCEL, 0); }),
-              Dialog::kStop);
-    EXPECT_EQ(run(0, [](Dialog&, HWND hwnd) { SendMessageW(hwnd, WM_CLOSE, 0, 0); }),
-              Dialog::kStop);
+    EXPECT_EQ(
+        run(0, [](ColorJobDialog&, HWND hwnd) { SendMessageW(hwnd, WM_COMMAND, IDCANCEL, 0); }),
+        ColorJobDialog::kStop);
+    EXPECT_EQ(run(0, [](ColorJobDialog&, HWND hwnd) { SendMessageW(hwnd, WM_CLOSE, 0, 0); }),
+              ColorJobDialog::kStop);
 }
 
 TEST_F(CutColorJobDialogTest, FixedJobsShowTheirValuesReadOnlyAndKeepThem) {
@@ -188,13 +190,14 @@ TEST_F(CutColorJobDialogTest, FixedJobsShowTheirValuesReadOnlyAndKeepThem) {
         J& job = add_job(L"Fixed", flag);
         bool slider_enabled = true;
         bool presets_enabled = true;
-        EXPECT_EQ(run(0, [&](Dialog& d, HWND hwnd) {
-                      slider_enabled = IsWindowEnabled(d.SpeedSlider().GetHwnd()) != FALSE;
-                      presets_enabled = IsWindowEnabled(d.PresetList().GetHwnd()) != FALSE;
-                      set_speed(d, 9);
-                      SendMessageW(hwnd, WM_COMMAND, Dialog::kCut, 0);
-                  }),
-                  Dialog::kCut);
+        EXPECT_EQ(run(0,
+                      [&](ColorJobDialog& d, HWND hwnd) {
+                          slider_enabled = IsWindowEnabled(d.SpeedSlider().GetHwnd()) != FALSE;
+                          presets_enabled = IsWindowEnabled(d.PresetList().GetHwnd()) != FALSE;
+                          set_speed(d, 9);
+                          SendMessageW(hwnd, WM_COMMAND, ColorJobDialog::kCut, 0);
+                      }),
+                  ColorJobDialog::kCut);
         EXPECT_FALSE(slider_enabled) << flag;
         EXPECT_FALSE(presets_enabled) << flag;
         EXPECT_EQ(job.tool_data.speed, 5) << flag;
@@ -211,14 +214,15 @@ TEST_F(CutColorJobDialogTest, AMaterialJobShowsItsPresetAndPutsTheModelsBack) {
     J& job = add_job(L"Wood", J::kMaterialJob);
     job.objects[0]->SetMaterialPreset(&probe);
 
-    for (const int answer : {Dialog::kCut, Dialog::kSkip, Dialog::kStop}) {
+    for (const int answer : {ColorJobDialog::kCut, ColorJobDialog::kSkip, ColorJobDialog::kStop}) {
         std::int32_t shown = -1;
         bool restores = false;
-        EXPECT_EQ(run(0, [&](Dialog& d, HWND hwnd) {
-                      presets->GetCurrent(&shown);
-                      restores = d.RestoresOnClose();
-                      SendMessageW(hwnd, WM_COMMAND, static_cast<WPARAM>(answer), 0);
-                  }),
+        EXPECT_EQ(run(0,
+                      [&](ColorJobDialog& d, HWND hwnd) {
+                          presets->GetCurrent(&shown);
+                          restores = d.RestoresOnClose();
+                          SendMessageW(hwnd, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+                      }),
                   answer);
         EXPECT_EQ(shown, presets->IndexOf(wood)) << answer;
         EXPECT_TRUE(restores);
@@ -229,23 +233,23 @@ TEST_F(CutColorJobDialogTest, AMaterialJobShowsItsPresetAndPutsTheModelsBack) {
     }
 
     // An object without a preset leaves the model's preset alone and nothing to restore.
-    shapes_.push_back(square(3, 1, 1));
+    shapes_.push_back(color_job_square(3, 1, 1));
     job.objects.push_back(shapes_.back().get());
     bool restores = true;
-    run(0, [&](Dialog& d, HWND) { restores = d.RestoresOnClose(); });
+    run(0, [&](ColorJobDialog& d, HWND) { restores = d.RestoresOnClose(); });
     EXPECT_FALSE(restores);
 }
 
 TEST_F(CutColorJobDialogTest, ZoomOutStopsAtATenth) {
     add_job(L"Red", J::kColorJob);
     std::vector<double> zooms;
-    run(0, [&](Dialog& d, HWND hwnd) {
+    run(0, [&](ColorJobDialog& d, HWND hwnd) {
         d.GetPreview().zoom = 0.15;
         for (int i = 0; i < 2; ++i) {
-            SendMessageW(hwnd, WM_COMMAND, Dialog::kZoomOut, 0);
+            SendMessageW(hwnd, WM_COMMAND, ColorJobDialog::kZoomOut, 0);
             zooms.push_back(d.GetPreview().zoom);
         }
-        SendMessageW(hwnd, WM_COMMAND, Dialog::kZoomIn, 0);
+        SendMessageW(hwnd, WM_COMMAND, ColorJobDialog::kZoomIn, 0);
         zooms.push_back(d.GetPreview().zoom);
     });
     ASSERT_EQ(zooms.size(), 3u);
@@ -264,18 +268,18 @@ TEST_F(CutColorJobDialogTest, ZoomToTheJobScrollsToWhereThePreviewDrawsIt) {
         int scroll_x = 0;
         double expected = 0;
         double zoom = 0;
-        run(0, [&](Dialog& d, HWND hwnd) {
-            SendMessageW(hwnd, WM_COMMAND, Dialog::kZoomToJob, 0);
+        run(0, [&](ColorJobDialog& d, HWND hwnd) {
+            SendMessageW(hwnd, WM_COMMAND, ColorJobDialog::kZoomToJob, 0);
             CQB_VemoControlCutPreview& preview = d.GetPreview();
             int y = 0;
             d.GetScrollView().GetScrollPos(&scroll_x, &y);
             zoom = preview.zoom;
-            expected = (kInch * preview.lead_in_x + preview.PlacedBox().left) * zoom;
+            expected = (kInchUnits * preview.lead_in_x + preview.PlacedBox().left) * zoom;
         });
         EXPECT_GT(zoom, 1.0) << "fitted to the inch-wide job";
         EXPECT_NEAR(scroll_x, expected, 2.0) << mode;
         if (mode == CQB_VemoCutterSettings::kCutModeOrigin) {
-            EXPECT_GT(scroll_x, 10 * kInch * zoom) << "at the far edge, not at 1 inch";
+            EXPECT_GT(scroll_x, 10 * kInchUnits * zoom) << "at the far edge, not at 1 inch";
         }
     }
 }
@@ -283,14 +287,14 @@ TEST_F(CutColorJobDialogTest, ZoomToTheJobScrollsToWhereThePreviewDrawsIt) {
 TEST_F(CutColorJobDialogTest, ResizingGrowsThePreviewAndMovesTheViewButtons) {
     add_job(L"Red", J::kColorJob);
     RECT preview_before{}, preview_after{}, button_before{}, button_after{};
-    run(0, [&](Dialog& d, HWND hwnd) {
+    run(0, [&](ColorJobDialog& d, HWND hwnd) {
         preview_before = window_rect(d.GetPreview().GetHwnd());
-        button_before = window_rect(d.GetViewButton(Dialog::kZoomToMat).GetHwnd());
+        button_before = window_rect(d.GetViewButton(ColorJobDialog::kZoomToMat).GetHwnd());
         const RECT outer = window_rect(hwnd);
         SetWindowPos(hwnd, HWND(), 0, 0, outer.right - outer.left + 100,
                      outer.bottom - outer.top + 50, SWP_NOMOVE | SWP_NOZORDER);
         preview_after = window_rect(d.GetPreview().GetHwnd());
-        button_after = window_rect(d.GetViewButton(Dialog::kZoomToMat).GetHwnd());
+        button_after = window_rect(d.GetViewButton(ColorJobDialog::kZoomToMat).GetHwnd());
     });
     EXPECT_EQ(preview_after.right - preview_after.left, preview_before.right - preview_before.left + 100);
     EXPECT_EQ(preview_after.bottom - preview_after.top, preview_before.bottom - preview_before.top + 50);

@@ -42,7 +42,7 @@ namespace {
 
 using tarnix::ui::CutDialogResource;
 
-std::wstring text_of(unsigned id) {
+std::wstring cut_command_text_of(unsigned id) {
     return CQB_WString(id).c_str();
 }
 
@@ -82,11 +82,11 @@ public:
     CQB_VemoCutter* session_cutter = nullptr;
 };
 
-struct Box {
+struct CutCommandBox {
     unsigned caption;
     unsigned text;
     unsigned type;
-    bool operator==(const Box&) const = default;
+    bool operator==(const CutCommandBox&) const = default;
 };
 
 // The main window with its modal runs and boxes recorded instead of shown.
@@ -112,7 +112,7 @@ public:
     void RedrawCanvas(std::uint32_t) override { ++redraws; }
 
     std::vector<CutDialogResource> runs;
-    std::vector<Box> boxes;
+    std::vector<CutCommandBox> boxes;
     std::vector<std::int32_t> not_found_makers;
     int end_code = 1;
     int redraws = 0;
@@ -153,10 +153,10 @@ protected:
     std::unique_ptr<CommandsWorkspace> workspace_;
 };
 
-using Command = std::function<bool(CQB_VemoWorkspaceUI&)>;
+using CutCommandCall = std::function<bool(CQB_VemoWorkspaceUI&)>;
 
 TEST_F(CutCommands, WithoutACutterTheCutAndMatCommandsOpenTheCutterManager) {
-    const std::vector<std::pair<const char*, Command>> commands = {
+    const std::vector<std::pair<const char*, CutCommandCall>> commands = {
         {"Cut with", [](CQB_VemoWorkspaceUI& w) { return w.OnCutWith(); }},
         {"Print-2-Cut", [](CQB_VemoWorkspaceUI& w) { return w.OnPrintToCut(); }},
         {"Laser Cut Preview", [](CQB_VemoWorkspaceUI& w) { return w.OnLaserCutPreview(); }},
@@ -186,7 +186,7 @@ TEST_F(CutCommands, CutCommandsStartTheCutWindowWithTheirFlags) {
     make_current(cutter);
     struct Case {
         const char* name;
-        Command command;
+        CutCommandCall command;
         bool started;
         const char* call;
     };
@@ -227,10 +227,11 @@ TEST_F(CutCommands, OriginCalibrationIsForOneMakerOnly) {
     TestCutter eclips('q', L"q", L"Q", {L"M"});
     make_current(eclips);
     EXPECT_FALSE(workspace_->OnOriginCalibration());
-    EXPECT_EQ(workspace_->boxes, (std::vector<Box>{{3321, 3322, 0x10}}));
+    EXPECT_EQ(workspace_->boxes, (std::vector<CutCommandBox>{{3321, 3322, 0x10}}));
     EXPECT_TRUE(parts_.log.empty());
-    EXPECT_EQ(text_of(3321u), std::wstring(L"Calibrate Origin"));
-    EXPECT_EQ(text_of(3322u), std::wstring(L"This option is for the Sizzix eclips2 only"));
+    EXPECT_EQ(cut_command_text_of(3321u), std::wstring(L"Calibrate Origin"));
+    EXPECT_EQ(cut_command_text_of(3322u),
+              std::wstring(L"This option is for the Sizzix eclips2 only"));
 
     TestCutter eclips2('r', L"r", L"R", {L"M"});
     make_current(eclips2);
@@ -246,7 +247,7 @@ TEST_F(CutCommands, ErrorCodesTurnIntoTheirMessages) {
     constexpr unsigned kInformation = 0x40;
     struct Case {
         int code;
-        std::vector<Box> boxes;
+        std::vector<CutCommandBox> boxes;
         const wchar_t* text;
         std::vector<CutDialogResource> runs;
     };
@@ -274,12 +275,12 @@ TEST_F(CutCommands, ErrorCodesTurnIntoTheirMessages) {
         EXPECT_EQ(workspace_->boxes, c.boxes) << c.code;
         EXPECT_EQ(workspace_->runs, c.runs) << c.code;
         if (c.text != nullptr && !c.boxes.empty()) {
-            EXPECT_EQ(text_of(c.boxes.front().text), std::wstring(c.text)) << c.code;
+            EXPECT_EQ(cut_command_text_of(c.boxes.front().text), std::wstring(c.text)) << c.code;
         }
     }
     // 18 is the connection failure of the "q" window, 19 the maker's own.
     EXPECT_EQ(workspace_->not_found_makers, (std::vector<std::int32_t>{'q', 7}));
-    EXPECT_EQ(text_of(133u), std::wstring(L"Error"));
+    EXPECT_EQ(cut_command_text_of(133u), std::wstring(L"Error"));
 }
 
 // The controller windows and wizards: only the cutter-not-found window besides the error box.
@@ -289,7 +290,7 @@ TEST_F(CutCommands, DeviceErrorsAreErrorBoxesOrTheNotFoundWindow) {
     constexpr unsigned kError = 0x10;
     struct Case {
         int code;
-        std::vector<Box> boxes;
+        std::vector<CutCommandBox> boxes;
         std::vector<CutDialogResource> runs;
     };
     const std::vector<Case> cases = {
@@ -534,9 +535,10 @@ private:
     CQB_VemoProgress* sink_ = nullptr;
 };
 
-class MatCutter : public TestCutter {
+class CutCommandMatCutter : public TestCutter {
 public:
-    explicit MatCutter(MatRecord& record) : TestCutter(7, L"co", L"Cutter", {L"M"}), record_(record) {}
+    explicit CutCommandMatCutter(MatRecord& record)
+        : TestCutter(7, L"co", L"Cutter", {L"M"}), record_(record) {}
     std::unique_ptr<CQB_VemoDevice> CreateDevice() override {
         ++record_.devices;
         return std::make_unique<MatDevice>(this, record_);
@@ -573,14 +575,14 @@ protected:
         CutCommands::TearDown();
     }
     MatRecord record_;
-    MatCutter cutter_{record_};
+    CutCommandMatCutter cutter_{record_};
     std::unique_ptr<MatWorkspace> mat_workspace_;
 };
 
 TEST_F(MatJobs, EachCommandRunsItsOperationOnAFreshDevice) {
     struct Case {
         const char* name;
-        Command command;
+        CutCommandCall command;
         const char* call;
     };
     const std::vector<Case> cases = {

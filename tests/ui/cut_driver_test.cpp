@@ -239,9 +239,9 @@ public:
 };
 
 // A cutter whose model has registration marks.
-class MarkedCutter : public TestCutter {
+class DriverMarkedCutter : public TestCutter {
 public:
-    MarkedCutter(int maker) : TestCutter(maker, L"Co", L"Cutter", {L"M"}), marks(this) {}
+    DriverMarkedCutter(int maker) : TestCutter(maker, L"Co", L"Cutter", {L"M"}), marks(this) {}
     CQB_VemoRegMarksBase* GetRegMarks() const override {
         return with_marks ? const_cast<CountingMarks*>(&marks) : nullptr;
     }
@@ -266,7 +266,9 @@ protected:
         empty_test_document_list();
         DocumentTest::TearDown();
     }
-    std::unique_ptr<MarkedCutter> cutter(int maker) { return std::make_unique<MarkedCutter>(maker); }
+    std::unique_ptr<DriverMarkedCutter> cutter(int maker) {
+        return std::make_unique<DriverMarkedCutter>(maker);
+    }
 
     std::unique_ptr<ScopedProgramResources> resources_;
     std::unique_ptr<ScriptedHost> host_;

@@ -36,11 +36,11 @@ using Tile = CQB_VemoTilingData_Tile;
 
 namespace {
 
-constexpr int kRow = CQB_VemoControlCutTiles::kRowHeight;
+constexpr int kExtraRow = CQB_VemoControlCutTiles::kRowHeight;
 constexpr int kTilesTab = 3;
 constexpr int kExtrasTab = 4;
 
-class RecordingWindow : public Window {
+class ExtraPanesWindow : public Window {
 public:
     using Window::Window;
     void ShowErrorBox(unsigned, unsigned text) override { boxes.push_back(text); }
@@ -66,7 +66,7 @@ public:
 };
 
 // A stroked rectangle of w x h inches at (1, 1).
-std::unique_ptr<CQB_VemoObjectShape> rectangle(double w, double h) {
+std::unique_ptr<CQB_VemoObjectShape> extra_rectangle(double w, double h) {
     auto shape = stroked_shape(cut_colour(0, 0.5, 0));
     auto sub = std::make_unique<CQB_VemoSubPath>();
     const double x0 = kCutDocumentInch;
@@ -118,13 +118,14 @@ protected:
         DocumentTest::TearDown();
     }
 
-    RecordingWindow& open(CutDocumentKind kind = CutDocumentKind::Tiled) {
+    ExtraPanesWindow& open(CutDocumentKind kind = CutDocumentKind::Tiled) {
         if (document_.pages.empty()) {
             fill_cut_document(document_, kind);
         }
         jobs_.PrepareCutObjectsForDocument(&document_, document_.current_page,
                                            CQB_VemoCutObjectProcessorOptions());
-        window_ = std::make_unique<RecordingWindow>(host_.get(), &document_, &jobs_, device_.get());
+        window_ =
+            std::make_unique<ExtraPanesWindow>(host_.get(), &document_, &jobs_, device_.get());
         EXPECT_TRUE(window_->CreateModeless(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
                                             Window::kLogNumber));
         ShowWindow(window_->GetHwnd(), SW_SHOW);
@@ -186,7 +187,7 @@ protected:
     std::unique_ptr<CQB_VemoDevice> device_;
     CQB_VemoDocument document_;
     CQB_VemoCutJobList jobs_;
-    std::unique_ptr<RecordingWindow> window_;
+    std::unique_ptr<ExtraPanesWindow> window_;
     double saved_scale_ = 96.0;
     bool saved_tiles_ = false;
 };
@@ -231,7 +232,7 @@ TEST_F(CutExtraPanes, TheCheckColumnTogglesAndBeyondItADragBegins) {
     for (int x : {4, 20}) {
         const bool before = second->active;
         ui_->advance(1000);
-        ui_->click(hwnd, POINT{x, kRow + 40});
+        ui_->click(hwnd, POINT{x, kExtraRow + 40});
         ui_->pump();
         EXPECT_NE(second->active, before) << x;
         EXPECT_EQ(list().GetCurrentRow(), second) << x;
@@ -247,7 +248,7 @@ TEST_F(CutExtraPanes, TheCheckColumnTogglesAndBeyondItADragBegins) {
     ui_->pump();
     // Below the last row: no current tile.
     ui_->advance(1000);
-    ui_->click(hwnd, POINT{100, 2 * kRow + 10});
+    ui_->click(hwnd, POINT{100, 2 * kExtraRow + 10});
     ui_->pump();
     EXPECT_EQ(list().GetCurrentRow(), nullptr);
 }
@@ -260,9 +261,9 @@ TEST_F(CutExtraPanes, DropsReorderTilesButNotOnTheirOwnLines) {
     const std::vector<Tile*> start = order();
     press_move_release(hwnd, POINT{100, 40}, POINT{100, 8});
     EXPECT_EQ(order(), start);
-    press_move_release(hwnd, POINT{100, 40}, POINT{100, kRow + 8});
+    press_move_release(hwnd, POINT{100, 40}, POINT{100, kExtraRow + 8});
     EXPECT_EQ(order(), start);
-    press_move_release(hwnd, POINT{100, 40}, POINT{100, 2 * kRow - 4});
+    press_move_release(hwnd, POINT{100, 40}, POINT{100, 2 * kExtraRow - 4});
     EXPECT_EQ(order(), (std::vector<Tile*>{start[1], start[0]}));
 }
 
@@ -441,7 +442,7 @@ TEST_F(CutExtraPanes, TheSizeTexts) {
     document_.pages.push_back(std::make_unique<CQB_VemoPage>(&document_));
     document_.current_page = document_.pages.back().get();
     auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
-    layer->AdoptChild(rectangle(2, 1));
+    layer->AdoptChild(extra_rectangle(2, 1));
     document_.current_page->GetRoot()->AdoptChild(std::move(layer));
     jobs_.copies_across = 3;
     jobs_.copies_down = 2;

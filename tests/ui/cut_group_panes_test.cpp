@@ -37,6 +37,7 @@
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/error_box.h"
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "ui/cutting/settings/group_panes.h"
@@ -47,30 +48,24 @@ using Window = CQB_VemoCutSettings2Dialog;
 using ColorPane = CQB_VemoCutSettings2Pane_CutByColor;
 using LayersPane = CQB_VemoCutSettings2Pane_Layers;
 using ColorGroup = CQB_VemoCutByColor::ColorGroup;
-using Entry = CQB_VemoCutByMaterialPreset::Entry;
+using PresetEntry = CQB_VemoCutByMaterialPreset::Entry;
 
 namespace {
 
-constexpr int kRow = 32;
-
-struct Box {
-    unsigned caption;
-    unsigned text;
-    bool operator==(const Box&) const = default;
-};
+constexpr int kGroupRow = 32;
 
 class RecordingLayersPane : public LayersPane {
 public:
     using LayersPane::LayersPane;
     CQB_VemoEditPresetOutcome RunEditPresetDialog(int resource, CQB_VemoCutMaterialPreset&,
-                                                  CQB_VemoCutter&, Entry*) override {
+                                                  CQB_VemoCutter&, PresetEntry*) override {
         edits.push_back(resource);
         return {};
     }
     std::vector<int> edits;
 };
 
-class RecordingWindow : public Window {
+class GroupPanesWindow : public Window {
 public:
     using Window::Window;
     void ShowErrorBox(unsigned caption, unsigned text) override { boxes.push_back({caption, text}); }
@@ -81,11 +76,11 @@ public:
     std::unique_ptr<LayersPane> CreateLayersPane() override {
         return std::make_unique<RecordingLayersPane>(this);
     }
-    std::vector<Box> boxes;
+    std::vector<ErrorBox> boxes;
     std::vector<unsigned> refreshes;
 };
 
-std::uint32_t pixel_at(CQB_DrawContext& dc, int x, int y) {
+std::uint32_t group_pixel_at(CQB_DrawContext& dc, int x, int y) {
     cairo_surface_t* s = dc.surface;
     cairo_surface_flush(s);
     const unsigned char* row =
@@ -135,13 +130,14 @@ protected:
         DocumentTest::TearDown();
     }
 
-    RecordingWindow& open() {
+    GroupPanesWindow& open() {
         if (document_.pages.empty()) {
             fill_cut_document(document_, CutDocumentKind::Plain);
         }
         jobs_.PrepareCutObjectsForDocument(&document_, document_.current_page,
                                            CQB_VemoCutObjectProcessorOptions());
-        window_ = std::make_unique<RecordingWindow>(host_.get(), &document_, &jobs_, device_.get());
+        window_ =
+            std::make_unique<GroupPanesWindow>(host_.get(), &document_, &jobs_, device_.get());
         EXPECT_TRUE(window_->CreateModeless(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
                                             Window::kLogNumber));
         ShowWindow(window_->GetHwnd(), SW_SHOW);
@@ -195,7 +191,7 @@ protected:
     std::unique_ptr<CQB_VemoDevice> device_;
     CQB_VemoDocument document_;
     CQB_VemoCutJobList jobs_;
-    std::unique_ptr<RecordingWindow> window_;
+    std::unique_ptr<GroupPanesWindow> window_;
     double saved_scale_ = 96.0;
     std::int32_t saved_color_j_ = 0, saved_color_c_ = 0, saved_preset_j_ = 0, saved_preset_jo_ = 1;
     bool saved_preset_ = false;
@@ -226,7 +222,8 @@ TEST_F(CutGroupPanes, AnEmptyListIsBackgroundOnlyAndSelectsNothing) {
     ui_->pump();
     EXPECT_EQ(color_list().GetCurrentRow(), nullptr);
     for (POINT p : {POINT{2, 2}, POINT{12, 16}, POINT{200, 40}}) {
-        EXPECT_EQ(pixel_at(color_list().ListImage(), p.x, p.y), 0x323232u) << p.x << "," << p.y;
+        EXPECT_EQ(group_pixel_at(color_list().ListImage(), p.x, p.y), 0x323232u)
+            << p.x << "," << p.y;
     }
     color_list().SetGroups(&jobs_.color_groups);
 }
@@ -241,7 +238,7 @@ TEST_F(CutGroupPanes, TheCheckBoxColumnTogglesAndMakesTheRowCurrent) {
         window_->refreshes.clear();
         color_list().SetCurrentRow(color_list().RowAt(0));
         ui_->advance(1000);
-        ui_->click(list, POINT{x, kRow + 16});
+        ui_->click(list, POINT{x, kGroupRow + 16});
         ui_->pump();
         EXPECT_NE(second->enabled, before) << x;
         EXPECT_EQ(color_list().GetCurrentRow(), second) << x;
@@ -267,15 +264,15 @@ TEST_F(CutGroupPanes, DragsMoveGroupsAndSmallMovesAreClicks) {
     // Dropped on its own line and on the line below itself.
     press_move_release(list, POINT{100, 16}, POINT{106, 8});
     EXPECT_EQ(order(), start);
-    press_move_release(list, POINT{100, 16}, POINT{100, kRow + 8});
+    press_move_release(list, POINT{100, 16}, POINT{100, kGroupRow + 8});
     EXPECT_EQ(order(), start);
     // Below the last row: to the end.
     window_->refreshes.clear();
-    press_move_release(list, POINT{100, 16}, POINT{100, 2 * kRow - 4});
+    press_move_release(list, POINT{100, 16}, POINT{100, 2 * kGroupRow - 4});
     EXPECT_EQ(order(), (std::vector<std::uint32_t>{start[1], start[0]}));
     EXPECT_EQ(window_->refreshes, std::vector<unsigned>{1u});
     // Up over the top half of the first row: to the front.
-    press_move_release(list, POINT{100, kRow + 16}, POINT{100, 10});
+    press_move_release(list, POINT{100, kGroupRow + 16}, POINT{100, 10});
     EXPECT_EQ(order(), start);
 }
 
@@ -287,12 +284,12 @@ TEST_F(CutGroupPanes, ADragDrawsABlackLineAtTheTarget) {
     ui_->move(list, POINT{100, 16 + 6});
     ui_->pump();
     EXPECT_EQ(color_list().GetDragState(), CQB_VemoControlCutColors::kDragging);
-    ui_->move(list, POINT{100, 2 * kRow - 4});
+    ui_->move(list, POINT{100, 2 * kGroupRow - 4});
     ui_->pump();
     EXPECT_EQ(color_list().GetDragTarget(), 2);
-    EXPECT_EQ(pixel_at(color_list().Overlay(), 300, 2 * kRow), 0u);
-    EXPECT_NE(pixel_at(color_list().ListImage(), 300, 2 * kRow), 0u);
-    ui_->release(list, POINT{100, 2 * kRow - 4});
+    EXPECT_EQ(group_pixel_at(color_list().Overlay(), 300, 2 * kGroupRow), 0u);
+    EXPECT_NE(group_pixel_at(color_list().ListImage(), 300, 2 * kGroupRow), 0u);
+    ui_->release(list, POINT{100, 2 * kGroupRow - 4});
     ui_->pump();
     EXPECT_EQ(color_list().GetDragState(), CQB_VemoControlCutColors::kIdle);
 }
@@ -321,26 +318,26 @@ TEST_F(CutGroupPanes, SwatchesByKind) {
     const auto red = [](std::uint32_t p) { return p >> 16 & 0xFF; };
     const auto green = [](std::uint32_t p) { return p >> 8 & 0xFF; };
     const auto blue = [](std::uint32_t p) { return p & 0xFF; };
-    EXPECT_EQ(pixel_at(dc, 38, 16), 0xFF0000u);
+    EXPECT_EQ(group_pixel_at(dc, 38, 16), 0xFF0000u);
     // White with a red diagonal from the swatch's top-left corner (28, 36) to (47, 59).
-    EXPECT_EQ(pixel_at(dc, 44, kRow + 10), 0xFFFFFFu);
-    EXPECT_EQ(pixel_at(dc, 32, kRow + 26), 0xFFFFFFu);
+    EXPECT_EQ(group_pixel_at(dc, 44, kGroupRow + 10), 0xFFFFFFu);
+    EXPECT_EQ(group_pixel_at(dc, 32, kGroupRow + 26), 0xFFFFFFu);
     int reddest = 0;
-    for (int y = kRow + 12; y <= kRow + 20; ++y) {
-        const std::uint32_t p = pixel_at(dc, 38, y);
+    for (int y = kGroupRow + 12; y <= kGroupRow + 20; ++y) {
+        const std::uint32_t p = group_pixel_at(dc, 38, y);
         if (green(p) < 160) {
             reddest = std::max(reddest, int(red(p)));
         }
     }
     EXPECT_GT(reddest, 200);
     // The picture's two pixels stretched over the 20 x 24 swatch.
-    const std::uint32_t left = pixel_at(dc, 31, 2 * kRow + 16);
-    const std::uint32_t right = pixel_at(dc, 45, 2 * kRow + 16);
+    const std::uint32_t left = group_pixel_at(dc, 31, 2 * kGroupRow + 16);
+    const std::uint32_t right = group_pixel_at(dc, 45, 2 * kGroupRow + 16);
     EXPECT_GT(green(left), 200u);
     EXPECT_LT(blue(left), 60u);
     EXPECT_GT(blue(right), 200u);
     EXPECT_LT(green(right), 60u);
-    EXPECT_EQ(pixel_at(dc, 28, 2 * kRow + 16), 0u) << "the black frame";
+    EXPECT_EQ(group_pixel_at(dc, 28, 2 * kGroupRow + 16), 0u) << "the black frame";
     color_list().SetGroups(&jobs_.color_groups);
 }
 
@@ -402,7 +399,7 @@ TEST_F(CutGroupPanes, CheckAllOffRefusesTheCut) {
     }
     EXPECT_EQ(window_->refreshes, std::vector<unsigned>{1u});
     SendMessageW(window_->GetHwnd(), WM_COMMAND, Window::kCut, 0);
-    EXPECT_EQ(window_->boxes, (std::vector<Box>{{133, 415}}));
+    EXPECT_EQ(window_->boxes, (std::vector<ErrorBox>{{133, 415}}));
     EXPECT_EQ(window_->EndCode(), 0);
     check(colors(), colors().CheckAllBox(), true, ColorPane::kCheckAll);
     EXPECT_EQ(jobs_.color_groups.groups.front()->enabled, 1);
@@ -415,7 +412,7 @@ TEST_F(CutGroupPanes, TheDraggedOrderIsTheJobOrder) {
     show_tab(2);
     const std::vector<std::uint32_t> start = order();
     ASSERT_EQ(start, (std::vector<std::uint32_t>{kRedRef, kBlueRef}));
-    press_move_release(color_list().GetHwnd(), POINT{100, kRow + 16}, POINT{100, 4});
+    press_move_release(color_list().GetHwnd(), POINT{100, kGroupRow + 16}, POINT{100, 4});
     ASSERT_EQ(order(), (std::vector<std::uint32_t>{kBlueRef, kRedRef}));
     SendMessageW(window_->GetHwnd(), WM_COMMAND, Window::kCut, 0);
     ASSERT_EQ(window_->EndCode(), 1);
@@ -435,7 +432,7 @@ TEST_F(CutGroupPanes, TheDraggedLayerOrderIsTheJobOrder) {
     CQB_VemoControlCutLayers& list = layers().List();
     ASSERT_EQ(list.RowCount(), 2);
     ASSERT_TRUE(list.RowAt(0)->name.Equals(L"Card", true));
-    press_move_release(list.GetHwnd(), POINT{200, kRow + 16}, POINT{200, 4});
+    press_move_release(list.GetHwnd(), POINT{200, kGroupRow + 16}, POINT{200, 4});
     ASSERT_TRUE(list.RowAt(0)->name.Equals(L"Vinyl", true));
     SendMessageW(window_->GetHwnd(), WM_COMMAND, Window::kCut, 0);
     ASSERT_EQ(window_->EndCode(), 1);
@@ -457,7 +454,7 @@ TEST_F(CutGroupPanes, LayerLabels) {
         {L"Card", 0, L"Card"},
     };
     for (const Case& c : cases) {
-        Entry entry(nullptr);
+        PresetEntry entry(nullptr);
         entry.name.Set(c.name);
         entry.tool_key = c.tool;
         EXPECT_EQ(CQB_VemoControlCutLayers::RowLabel(entry), c.label);
@@ -528,14 +525,14 @@ TEST_F(CutGroupPanes, APresetPickedForARowRefilesIt) {
     EXPECT_FALSE(IsWindowEnabled(pane.PresetList().GetHwnd()));
     ui_->click(list.GetHwnd(), POINT{200, 16});
     ui_->pump();
-    Entry* row = list.GetCurrentRow();
+    PresetEntry* row = list.GetCurrentRow();
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(IsWindowEnabled(pane.PresetList().GetHwnd()));
     EXPECT_TRUE(IsWindowEnabled(pane.EditButton().GetHwnd()));
     choose(pane, pane.PresetList(), 3, LayersPane::kPresetList);
     const CQB_VemoCutMaterialPreset* third = cutter_->GetMaterialPresetAt(3);
     ASSERT_NE(third, nullptr);
-    Entry* now = list.GetCurrentRow();
+    PresetEntry* now = list.GetCurrentRow();
     ASSERT_NE(now, nullptr);
     EXPECT_TRUE(now->name.Equals(third->name.c_str(), true));
     std::vector<CQB_VemoObject*> objects;
@@ -544,7 +541,7 @@ TEST_F(CutGroupPanes, APresetPickedForARowRefilesIt) {
     ASSERT_NE(objects.front()->GetMaterialPreset(), nullptr);
     EXPECT_TRUE(objects.front()->GetMaterialPreset()->GetName().Equals(third->name.c_str(), true));
     // A press below the rows selects none and disables the preset choice.
-    ui_->click(list.GetHwnd(), POINT{200, 5 * kRow});
+    ui_->click(list.GetHwnd(), POINT{200, 5 * kGroupRow});
     ui_->pump();
     EXPECT_EQ(list.GetCurrentRow(), nullptr);
     EXPECT_FALSE(IsWindowEnabled(pane.PresetList().GetHwnd()));
@@ -602,11 +599,11 @@ TEST_F(CutGroupPanes, ThumbnailsAgreeWithRsvg) {
         const int stride = cairo_image_surface_get_stride(reference);
         int both = 0;
         int either = 0;
-        const int top = row * kRow + 3;
+        const int top = row * kGroupRow + 3;
         // Inside the thumbnail's black frame.
         for (int y = 1; y < kBox - 1; ++y) {
             for (int x = 1; x < kBox - 1; ++x) {
-                const std::uint32_t ours = pixel_at(dc, kLeft + x, top + y);
+                const std::uint32_t ours = group_pixel_at(dc, kLeft + x, top + y);
                 const int grey = int((ours >> 16) & 0xFF) + int((ours >> 8) & 0xFF) + int(ours & 0xFF);
                 const bool inked = grey < 3 * 200;
                 const bool theirs = data[y * stride + x * 4 + 3] > 55;
@@ -626,9 +623,9 @@ namespace {
 
 std::vector<std::uint32_t> list_pixels(CQB_DrawContext& dc, int rows) {
     std::vector<std::uint32_t> out;
-    for (int y = 0; y < rows * kRow; ++y) {
+    for (int y = 0; y < rows * kGroupRow; ++y) {
         for (int x = 0; x < CQB_VemoControlCutColors::kContentWidth; ++x) {
-            out.push_back(pixel_at(dc, x, y));
+            out.push_back(group_pixel_at(dc, x, y));
         }
     }
     return out;
@@ -802,7 +799,7 @@ protected:
     }
     // A drag of the list's second row above its first.
     void second_row_up(HWND list, int x) {
-        ui_->press(list, POINT{x, kRow + 16});
+        ui_->press(list, POINT{x, kGroupRow + 16});
         ui_->move(list, POINT{x, 12});
         ui_->move(list, POINT{x, 4});
         ui_->release(list, POINT{x, 4});

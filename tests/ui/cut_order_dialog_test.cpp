@@ -35,7 +35,7 @@ namespace tarnix::test {
 namespace {
 
 using namespace ::win;
-using Dialog = CQB_VemoCutPathSorterDialog;
+using PathSorterDialog = CQB_VemoCutPathSorterDialog;
 using Preview = CQB_VemoControlCutPathSorterPreview;
 
 // A closed square of `side` inches at (x, y) inches.
@@ -158,11 +158,12 @@ protected:
         }
         add_job(L"All", all);
     }
-    Dialog& open(CQB_VemoDocument* document = nullptr, CQB_VemoCutJobList* jobs = nullptr) {
-        dialog_ = std::make_unique<Dialog>(document != nullptr ? document : &document_,
-                                           jobs != nullptr ? jobs : &jobs_);
-        EXPECT_TRUE(dialog_->CreateModeless(nullptr, MAKEINTRESOURCEW(Dialog::kResource), HWND(),
-                                            Dialog::kLogNumber));
+    PathSorterDialog& open(CQB_VemoDocument* document = nullptr,
+                           CQB_VemoCutJobList* jobs = nullptr) {
+        dialog_ = std::make_unique<PathSorterDialog>(document != nullptr ? document : &document_,
+                                                     jobs != nullptr ? jobs : &jobs_);
+        EXPECT_TRUE(dialog_->CreateModeless(nullptr, MAKEINTRESOURCEW(PathSorterDialog::kResource),
+                                            HWND(), PathSorterDialog::kLogNumber));
         ShowWindow(dialog_->GetHwnd(), SW_SHOW);
         ui_->pump();
         return *dialog_;
@@ -188,7 +189,7 @@ protected:
     }
     std::vector<std::wstring> row_texts() {
         std::vector<std::wstring> out;
-        HWND list = GetDlgItem(dialog_->GetHwnd(), Dialog::kPathList);
+        HWND list = GetDlgItem(dialog_->GetHwnd(), PathSorterDialog::kPathList);
         const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
         for (int i = 0; i < count; ++i) {
             wchar_t text[256] = {};
@@ -210,7 +211,7 @@ protected:
     CQB_VemoDocument document_;
     CQB_VemoObjectGroupFolder* layer_ = nullptr;
     CQB_VemoCutJobList jobs_;
-    std::unique_ptr<Dialog> dialog_;
+    std::unique_ptr<PathSorterDialog> dialog_;
 };
 
 TEST_F(CutOrderDialog, RowsNumberTheSortedPathsWithTheirToolsSuffix) {
@@ -218,7 +219,7 @@ TEST_F(CutOrderDialog, RowsNumberTheSortedPathsWithTheirToolsSuffix) {
     layer_->children[1]->SetCutDrawType(kScore);
     layer_->children[2]->SetCutDrawType(kCreasing);
     one_job_of_everything();
-    Dialog& d = open();
+    PathSorterDialog& d = open();
     const std::vector<std::wstring> rows = row_texts();
     ASSERT_EQ(rows.size(), 3u);
     std::vector<std::wstring> expected = {L"1 A", L"2 B (score)", L"3 C (crease)"};
@@ -236,8 +237,8 @@ TEST_F(CutOrderDialog, AKeptCompoundListsItsPartsButNotItself) {
     add(std::move(compound));
     add(named_square(L"Solo", 6, 1));
     one_job_of_everything();
-    document_.cut_output.switches[Dialog::kSwitchKeepCompound] = 1;
-    Dialog& d = open();
+    document_.cut_output.switches[PathSorterDialog::kSwitchKeepCompound] = 1;
+    PathSorterDialog& d = open();
     const std::vector<std::wstring> rows = row_texts();
     ASSERT_EQ(rows.size(), 3u);
     int ring_rows = 0;
@@ -252,7 +253,7 @@ TEST_F(CutOrderDialog, AKeptCompoundListsItsPartsButNotItself) {
 TEST_F(CutOrderDialog, TrackbarStepsAndShowStatesWithAndWithoutMoves) {
     three_squares();
     one_job_of_everything();
-    Dialog& d = open();
+    PathSorterDialog& d = open();
     HWND track = d.Position().GetHwnd();
     EXPECT_EQ(SendMessageW(track, TBM_GETRANGEMAX, 0, 0), 6);
     slide_to(5);
@@ -260,7 +261,7 @@ TEST_F(CutOrderDialog, TrackbarStepsAndShowStatesWithAndWithoutMoves) {
     EXPECT_EQ(d.Rows()[2].entry->show_state, Preview::kShowRed);
     EXPECT_GT(count_pixels(d.Preview(), Preview::kRed), 0);
 
-    check(Dialog::kShowMoves, true);
+    check(PathSorterDialog::kShowMoves, true);
     EXPECT_EQ(SendMessageW(track, TBM_GETRANGEMAX, 0, 0), 12);
     slide_to(2);
     const int path_only = count_pixels(d.Preview(), Preview::kGreen);
@@ -279,7 +280,7 @@ TEST_F(CutOrderDialog, FirstTravelLineStartsAtTheCuttersOrigin) {
     one_job_of_everything();
     use_cutter();
     queries_.corner = 3;
-    Dialog& d = open();
+    PathSorterDialog& d = open();
     double ox = 0;
     double oy = 0;
     document_.GetCutterOrigin(&ox, &oy);
@@ -300,28 +301,30 @@ TEST_F(CutOrderDialog, FirstTravelLineStartsAtTheCuttersOrigin) {
 TEST_F(CutOrderDialog, PlaybackOnTheManualClock) {
     three_squares();
     one_job_of_everything();
-    Dialog& d = open();
+    PathSorterDialog& d = open();
     const struct {
         int speed;
         unsigned period;
-    } speeds[] = {{Dialog::kSlow, 1000}, {Dialog::kNormal, 500}, {Dialog::kFast, 300}};
+    } speeds[] = {{PathSorterDialog::kSlow, 1000},
+                  {PathSorterDialog::kNormal, 500},
+                  {PathSorterDialog::kFast, 300}};
     for (const auto& s : speeds) {
-        choose(Dialog::kSpeed, s.speed);
-        command(Dialog::kPlayPause);
+        choose(PathSorterDialog::kSpeed, s.speed);
+        command(PathSorterDialog::kPlayPause);
         EXPECT_EQ(d.TimerPeriod(), s.period);
         EXPECT_EQ(d.Position().GetPos(), 0);
         ui_->advance(s.period - 1);
         EXPECT_EQ(d.Position().GetPos(), 0) << s.period;
         ui_->advance(1);
         EXPECT_EQ(d.Position().GetPos(), 1) << s.period;
-        command(Dialog::kStop);
+        command(PathSorterDialog::kStop);
         EXPECT_FALSE(d.TimerRunning());
         EXPECT_EQ(d.Position().GetPos(), 0);
     }
 
     // Play after Stop starts at position 1 on a clean picture.
-    choose(Dialog::kSpeed, Dialog::kNormal);
-    command(Dialog::kPlayPause);
+    choose(PathSorterDialog::kSpeed, PathSorterDialog::kNormal);
+    command(PathSorterDialog::kPlayPause);
     ui_->advance(500);
     EXPECT_EQ(d.Position().GetPos(), 1);
     EXPECT_EQ(selected_row(), 0);
@@ -333,14 +336,14 @@ TEST_F(CutOrderDialog, PlaybackOnTheManualClock) {
     EXPECT_GT(red_before_pause, 0) << "the picture accumulates";
 
     // Pause holds the position while the timer runs; Play continues on the same picture.
-    command(Dialog::kPlayPause);
-    EXPECT_EQ(d.AnimationState(), Dialog::kPaused);
-    EXPECT_EQ(d.PlayPause().IconId(), Dialog::kPlayIcon);
+    command(PathSorterDialog::kPlayPause);
+    EXPECT_EQ(d.AnimationState(), PathSorterDialog::kPaused);
+    EXPECT_EQ(d.PlayPause().IconId(), PathSorterDialog::kPlayIcon);
     ui_->advance(1000);
     EXPECT_EQ(d.Position().GetPos(), 2);
     EXPECT_TRUE(d.TimerRunning());
-    command(Dialog::kPlayPause);
-    EXPECT_EQ(d.PlayPause().IconId(), Dialog::kPauseIcon);
+    command(PathSorterDialog::kPlayPause);
+    EXPECT_EQ(d.PlayPause().IconId(), PathSorterDialog::kPauseIcon);
     ui_->advance(500);
     EXPECT_EQ(d.Position().GetPos(), 3);
     EXPECT_GE(count_pixels(d.Preview(), Preview::kRed), red_before_pause);
@@ -352,7 +355,7 @@ TEST_F(CutOrderDialog, PlaybackOnTheManualClock) {
     EXPECT_EQ(d.Position().GetPos(), 6);
     EXPECT_TRUE(d.TimerRunning());
 
-    command(Dialog::kStop);
+    command(PathSorterDialog::kStop);
     EXPECT_EQ(selected_row(), -1);
     EXPECT_EQ(count_pixels(d.Preview(), Preview::kRed), 0);
     EXPECT_EQ(count_pixels(d.Preview(), Preview::kGreen), 0);
@@ -363,16 +366,16 @@ TEST_F(CutOrderDialog, ChangingTheJobWhilePlayingKeepsTheTimerOverTheNewRows) {
     add(named_square(L"D", 1, 4));
     add_job(L"First", {layer_->children[0].get(), layer_->children[1].get()});
     add_job(L"Second", {layer_->children[2].get(), layer_->children[3].get()});
-    Dialog& d = open();
+    PathSorterDialog& d = open();
     EXPECT_EQ(d.Rows().size(), 2u);
-    EXPECT_EQ(static_cast<int>(SendMessageW(GetDlgItem(d.GetHwnd(), Dialog::kJob), CB_GETCOUNT,
-                                            0, 0)),
+    EXPECT_EQ(static_cast<int>(
+                  SendMessageW(GetDlgItem(d.GetHwnd(), PathSorterDialog::kJob), CB_GETCOUNT, 0, 0)),
               2);
-    command(Dialog::kPlayPause);
+    command(PathSorterDialog::kPlayPause);
     ui_->advance(500);
-    choose(Dialog::kJob, 1);
+    choose(PathSorterDialog::kJob, 1);
     EXPECT_TRUE(d.TimerRunning());
-    EXPECT_EQ(d.AnimationState(), Dialog::kPlaying);
+    EXPECT_EQ(d.AnimationState(), PathSorterDialog::kPlaying);
     ASSERT_EQ(d.Rows().size(), 2u);
     std::vector<std::wstring> rows = row_texts();
     ASSERT_EQ(rows.size(), 2u);
@@ -386,17 +389,17 @@ TEST_F(CutOrderDialog, ChangingTheJobWhilePlayingKeepsTheTimerOverTheNewRows) {
     EXPECT_EQ(d.Position().GetPos(), 1);
     EXPECT_EQ(selected_row(), 0);
     CQB_VemoCutJob* second = d.CurrentJob();
-    choose(Dialog::kJob, 0);
-    choose(Dialog::kJob, 1);
+    choose(PathSorterDialog::kJob, 0);
+    choose(PathSorterDialog::kJob, 1);
     EXPECT_EQ(d.CurrentJob(), second) << "a job's copy is made once and kept";
 }
 
 TEST_F(CutOrderDialog, ClickingAPathPausesAndShowsItAloneInBlack) {
     three_squares();
     one_job_of_everything();
-    Dialog& d = open();
-    check(Dialog::kShowMoves, true);
-    command(Dialog::kPlayPause);
+    PathSorterDialog& d = open();
+    check(PathSorterDialog::kShowMoves, true);
+    command(PathSorterDialog::kPlayPause);
     ui_->advance(500 * 3);
     LVITEMW state;
     state.state = LVIS_SELECTED;
@@ -406,18 +409,20 @@ TEST_F(CutOrderDialog, ClickingAPathPausesAndShowsItAloneInBlack) {
     none.stateMask = LVIS_SELECTED;
     SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
     SendMessageW(list, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&state));
-    NMHDR header{list, static_cast<UINT_PTR>(Dialog::kPathList), NM_CLICK};
-    SendMessageW(d.GetHwnd(), WM_NOTIFY, Dialog::kPathList, reinterpret_cast<LPARAM>(&header));
+    NMHDR header{list, static_cast<UINT_PTR>(PathSorterDialog::kPathList), NM_CLICK};
+    SendMessageW(d.GetHwnd(), WM_NOTIFY, PathSorterDialog::kPathList,
+                 reinterpret_cast<LPARAM>(&header));
     ui_->pump();
-    EXPECT_EQ(d.AnimationState(), Dialog::kPaused);
+    EXPECT_EQ(d.AnimationState(), PathSorterDialog::kPaused);
     EXPECT_EQ(d.Position().GetPos(), 8);
     EXPECT_EQ(d.Rows()[2].entry->show_state, Preview::kShowPlain);
     EXPECT_EQ(count_pixels(d.Preview(), Preview::kGreen), 0);
     EXPECT_EQ(count_pixels(d.Preview(), Preview::kHalfMoveColor), 0);
-    command(Dialog::kStop);
+    command(PathSorterDialog::kStop);
     EXPECT_EQ(count_pixels(d.Preview(), Preview::kBlack), 0) << "the plain job is grey";
     SendMessageW(list, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&state));
-    SendMessageW(d.GetHwnd(), WM_NOTIFY, Dialog::kPathList, reinterpret_cast<LPARAM>(&header));
+    SendMessageW(d.GetHwnd(), WM_NOTIFY, PathSorterDialog::kPathList,
+                 reinterpret_cast<LPARAM>(&header));
     EXPECT_GT(count_pixels(d.Preview(), Preview::kBlack), 0);
 }
 
@@ -433,7 +438,7 @@ TEST_F(CutOrderDialog, ThresholdBoxRaisesToOneInchAndResortsOnlyOnAChange) {
                           Case{CQB_VemoDocument::kMillimetres, 25.4, 5000.0},
                           Case{CQB_VemoDocument::kCentimetres, 2.54, 500.0}}) {
         document_.units = c.units;
-        Dialog& d = open();
+        PathSorterDialog& d = open();
         EXPECT_DOUBLE_EQ(d.UnitScale(), c.scale);
         EXPECT_DOUBLE_EQ(d.ThresholdMinimum(), 0.001);
         EXPECT_DOUBLE_EQ(d.ThresholdMaximum(), c.maximum);
@@ -441,7 +446,7 @@ TEST_F(CutOrderDialog, ThresholdBoxRaisesToOneInchAndResortsOnlyOnAChange) {
     document_.units = CQB_VemoDocument::kInches;
     for (const double stored : {1.0, 3.0}) {
         document_.cut_output.min_roll_inch = stored;
-        Dialog& d = open();
+        PathSorterDialog& d = open();
         const int before = d.ResortCount();
         d.Threshold().SetText(L"0.5");
         d.OnControlNotify(0, d.Threshold().GetHwnd());
@@ -455,26 +460,26 @@ TEST_F(CutOrderDialog, ThresholdBoxRaisesToOneInchAndResortsOnlyOnAChange) {
 TEST_F(CutOrderDialog, OkStoresTheOptionsAndCancelNothing) {
     three_squares();
     one_job_of_everything();
-    document_.cut_output.switches[Dialog::kSwitchSorter] = 5;
-    document_.cut_output.switches[Dialog::kSwitchLast] = 6;
+    document_.cut_output.switches[PathSorterDialog::kSwitchSorter] = 5;
+    document_.cut_output.switches[PathSorterDialog::kSwitchLast] = 6;
     GetAppSettings().cutsort_sort = 0;
 
-    Dialog& d = open();
-    choose(Dialog::kOrder, 3);
-    command(Dialog::kPlayPause);
-    command(Dialog::kCancel);
+    PathSorterDialog& d = open();
+    choose(PathSorterDialog::kOrder, 3);
+    command(PathSorterDialog::kPlayPause);
+    command(PathSorterDialog::kCancel);
     EXPECT_FALSE(d.TimerRunning());
     EXPECT_EQ(document_.cut_output.order, 0);
     EXPECT_EQ(GetAppSettings().cutsort_sort, 0);
 
     open();
-    choose(Dialog::kOrder, 3);
-    check(Dialog::kKeepCompound, true);
-    command(Dialog::kOk);
+    choose(PathSorterDialog::kOrder, 3);
+    check(PathSorterDialog::kKeepCompound, true);
+    command(PathSorterDialog::kOk);
     EXPECT_EQ(document_.cut_output.order, 3);
-    EXPECT_EQ(document_.cut_output.switches[Dialog::kSwitchKeepCompound], 1);
-    EXPECT_EQ(document_.cut_output.switches[Dialog::kSwitchSorter], 5);
-    EXPECT_EQ(document_.cut_output.switches[Dialog::kSwitchLast], 6);
+    EXPECT_EQ(document_.cut_output.switches[PathSorterDialog::kSwitchKeepCompound], 1);
+    EXPECT_EQ(document_.cut_output.switches[PathSorterDialog::kSwitchSorter], 5);
+    EXPECT_EQ(document_.cut_output.switches[PathSorterDialog::kSwitchLast], 6);
     EXPECT_EQ(GetAppSettings().cutsort_sort, 3);
     EXPECT_TRUE(GetAppSettings().cusort_keep_cpth);
     CQB_PrefsManager prefs;
@@ -485,7 +490,7 @@ TEST_F(CutOrderDialog, OkStoresTheOptionsAndCancelNothing) {
     EXPECT_EQ(std::wstring(stored.c_str()), L"fb");
     CQB_VemoDocument next;
     EXPECT_EQ(next.cut_output.order, 3) << "the default of new documents";
-    EXPECT_EQ(next.cut_output.switches[Dialog::kSwitchSorter], 0);
+    EXPECT_EQ(next.cut_output.switches[PathSorterDialog::kSwitchSorter], 0);
 }
 
 // The side of each path the stream draws, in its order: a pen-up move, then the pen-down run.
@@ -543,14 +548,14 @@ TEST_F(CutOrderDialog, TheCutSendsThePathsInTheOrderTheListShowed) {
     }
     CQB_VemoCutJob* cut = rig.list.AddJob(std::move(job));
 
-    Dialog& d = open(&rig.document, &rig.list);
-    choose(Dialog::kOrder, 1);
+    PathSorterDialog& d = open(&rig.document, &rig.list);
+    choose(PathSorterDialog::kOrder, 1);
     std::vector<double> listed;
-    for (const Dialog::Row& row : d.Rows()) {
+    for (const PathSorterDialog::Row& row : d.Rows()) {
         const auto& b = row.entry->bounds;
         listed.push_back(std::max(b.x2 - b.x1, b.y2 - b.y1));
     }
-    command(Dialog::kOk);
+    command(PathSorterDialog::kOk);
     dialog_.reset();
     ASSERT_EQ(rig.document.cut_output.order, 1);
 

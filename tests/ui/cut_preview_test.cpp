@@ -26,6 +26,7 @@
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/inch_units.h"
 #include "ui/cutting/preview/cut_preview.h"
 #include "ui/cutting/preview/cut_preview_layout.h"
 
@@ -35,12 +36,10 @@ namespace cp = tarnix::ui::cut_preview;
 namespace tarnix::test {
 namespace {
 
-constexpr double kInch = 96.0;
-
 // A maker whose origin corner the test chooses.
-class CornerCutter : public TestCutter {
+class PreviewCornerCutter : public TestCutter {
 public:
-    CornerCutter(std::int32_t id, std::int32_t corner)
+    PreviewCornerCutter(std::int32_t id, std::int32_t corner)
         : TestCutter(id, L"corner", L"Corner", {L"M"}), corner_(corner) {}
     std::int32_t GetOriginCorner() const override { return corner_; }
 
@@ -60,20 +59,20 @@ public:
     double head_y = 0;
 };
 
-std::unique_ptr<CQB_VemoObjectShape> square(double left, double top, double side,
-                                            bool filled = false) {
+std::unique_ptr<CQB_VemoObjectShape> preview_square(double left, double top, double side,
+                                                    bool filled = false) {
     auto shape = stroked_shape(cut_colour(1, 0, 0));
     if (filled) {
         shape->SetFillType(kFillColor);
         shape->SetFillColor(cut_colour(1, 0, 0));
     }
-    shape->path_list.AddRectangle(left * kInch, top * kInch, (left + side) * kInch,
-                                  (top + side) * kInch);
+    shape->path_list.AddRectangle(left * kInchUnits, top * kInchUnits, (left + side) * kInchUnits,
+                                  (top + side) * kInchUnits);
     shape->UpdateBoundsFromPaths();
     return shape;
 }
 
-std::uint32_t pixel_at(cairo_surface_t* s, int x, int y) {
+std::uint32_t preview_pixel_at(cairo_surface_t* s, int x, int y) {
     cairo_surface_flush(s);
     const unsigned char* row =
         cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
@@ -117,7 +116,7 @@ protected:
         // The registry lets go of the old maker before it goes.
         DeleteCutterRegistries();
         CreateCutterRegistry(0);
-        cutter_ = std::make_unique<CornerCutter>(maker, corner);
+        cutter_ = std::make_unique<PreviewCornerCutter>(maker, corner);
         cutter_->test_model()->cut_mode = CQB_VemoCutterSettings::CUTMODE_TYPE(cut_mode);
         FindCutterRegistry(0)->AddCutter(cutter_.get());
         FindCutterRegistry(0)->SetCurrentCutter(cutter_.get());
@@ -138,7 +137,7 @@ protected:
         return *preview_;
     }
     cairo_surface_t* surface() { return preview_->Surface().surface; }
-    std::uint32_t at(int x, int y) { return pixel_at(surface(), x, y); }
+    std::uint32_t at(int x, int y) { return preview_pixel_at(surface(), x, y); }
     // Red within two pixels of the drawing-unit point (x, y) at the zoom, mat corner at (20, 20).
     bool red_near(double ux, double uy, double zoom) {
         const int cx = static_cast<int>(std::lround(20 + ux * zoom));
@@ -167,7 +166,7 @@ protected:
     ScopedProgramResources resources_;
     HWND host_{};
     CQB_VemoDocument document_;
-    std::unique_ptr<CornerCutter> cutter_;
+    std::unique_ptr<PreviewCornerCutter> cutter_;
     HeadDevice device_{nullptr};
     CQB_VemoCutJobList jobs_;
     CQB_VemoControlCutPreviewData data_;
@@ -180,7 +179,7 @@ protected:
 // A 2 in square at (5, 5) on the 12 x 12 mat with cut position "origin" moves into the cutter's
 // origin corner; the eight pictures side by side are the reviewed image.
 TEST_F(CutPreviewTest, OriginPositionMovesTheDesignIntoTheOriginCorner) {
-    shapes_.push_back(square(5, 5, 2));
+    shapes_.push_back(preview_square(5, 5, 2));
     data_.AddObject(shapes_.back().get());
     struct Case {
         int orientation;
@@ -205,9 +204,9 @@ TEST_F(CutPreviewTest, OriginPositionMovesTheDesignIntoTheOriginCorner) {
         show(kTile, kTile, kZoom);
         EXPECT_EQ(preview_->OriginCorner(), c.corner);
         // The square's left edge at mid-height, and nothing at its old place.
-        EXPECT_TRUE(red_near(c.left * kInch, (c.top + 1) * kInch, kZoom));
-        EXPECT_TRUE(red_near((c.left + 2) * kInch, (c.top + 1) * kInch, kZoom));
-        EXPECT_FALSE(red_near(5 * kInch, 6 * kInch, kZoom));
+        EXPECT_TRUE(red_near(c.left * kInchUnits, (c.top + 1) * kInchUnits, kZoom));
+        EXPECT_TRUE(red_near((c.left + 2) * kInchUnits, (c.top + 1) * kInchUnits, kZoom));
+        EXPECT_FALSE(red_near(5 * kInchUnits, 6 * kInchUnits, kZoom));
         cairo_set_source_surface(cr, surface(), (i % 4) * kTile, (i / 4) * kTile);
         cairo_paint(cr);
         ++i;
@@ -218,13 +217,13 @@ TEST_F(CutPreviewTest, OriginPositionMovesTheDesignIntoTheOriginCorner) {
 }
 
 TEST_F(CutPreviewTest, CentreAndWysiwygDrawTheDesignWhereItIs) {
-    shapes_.push_back(square(5, 5, 2));
+    shapes_.push_back(preview_square(5, 5, 2));
     data_.AddObject(shapes_.back().get());
     std::vector<std::uint32_t> first;
     for (int mode : {CQB_VemoCutterSettings::kCutModeCenter, CQB_VemoCutterSettings::kCutModeWysiwyg}) {
         use_cutter(200, 0, mode);
         show(160, 160, 0.1);
-        EXPECT_TRUE(red_near(5 * kInch, 6 * kInch, 0.1));
+        EXPECT_TRUE(red_near(5 * kInchUnits, 6 * kInchUnits, 0.1));
         std::vector<std::uint32_t> pixels;
         for (int y = 0; y < 160; ++y) {
             for (int x = 0; x < 160; ++x) {
@@ -241,7 +240,7 @@ TEST_F(CutPreviewTest, CentreAndWysiwygDrawTheDesignWhereItIs) {
 
 // Makers 113 and 114 keep the design in place and always show the cross marker.
 TEST_F(CutPreviewTest, MakersThatNeverMoveToTheOrigin) {
-    shapes_.push_back(square(5, 5, 2));
+    shapes_.push_back(preview_square(5, 5, 2));
     data_.AddObject(shapes_.back().get());
     device_.head_x = 2;
     device_.head_y = 2;
@@ -249,19 +248,20 @@ TEST_F(CutPreviewTest, MakersThatNeverMoveToTheOrigin) {
         SCOPED_TRACE(maker);
         use_cutter(maker, 0, CQB_VemoCutterSettings::kCutModeOrigin);
         show(400, 400, 1.0 / 3);
-        EXPECT_EQ(red_near(5 * kInch, 6 * kInch, 1.0 / 3), maker != 200) << "no alignment";
+        EXPECT_EQ(red_near(5 * kInchUnits, 6 * kInchUnits, 1.0 / 3), maker != 200)
+            << "no alignment";
         preview_->SetMode(1);
         preview_->Refresh(true);
         // The cross has a left arm (15 to 45 units left of the centre); the corner form has not.
-        EXPECT_EQ(red_near(2 * kInch - 30, 2 * kInch, 1.0 / 3), maker != 200);
-        EXPECT_TRUE(red_near(2 * kInch, 2 * kInch, 1.0 / 3)) << "the centre square";
+        EXPECT_EQ(red_near(2 * kInchUnits - 30, 2 * kInchUnits, 1.0 / 3), maker != 200);
+        EXPECT_TRUE(red_near(2 * kInchUnits, 2 * kInchUnits, 1.0 / 3)) << "the centre square";
     }
 }
 
 // Orientation 1, box 1..3 in: x maps to 96 x 4 - x. A dot near the left edge shows the turn.
 TEST_F(CutPreviewTest, MirrorTurnsTheDesignAboutItsOwnCentre) {
-    shapes_.push_back(square(1, 1, 2));
-    shapes_.push_back(square(1.25, 1.5, 0.25, true));
+    shapes_.push_back(preview_square(1, 1, 2));
+    shapes_.push_back(preview_square(1.25, 1.5, 0.25, true));
     for (auto& s : shapes_) {
         data_.AddObject(s.get());
     }
@@ -272,11 +272,11 @@ TEST_F(CutPreviewTest, MirrorTurnsTheDesignAboutItsOwnCentre) {
         EXPECT_EQ(data_.GetMirrorHorizontal(), mirror);
         show(400, 400, 1);
         // The dot spans 1.25..1.5 in; mirrored it spans 4 - 1.5 .. 4 - 1.25 in.
-        const double dot = mirror ? (4 - 1.375) * kInch : 1.375 * kInch;
-        EXPECT_TRUE(reddish(at(20 + int(dot), 20 + int(1.6 * kInch))));
-        const double other = mirror ? 1.375 * kInch : (4 - 1.375) * kInch;
-        EXPECT_FALSE(reddish(at(20 + int(other), 20 + int(1.6 * kInch))));
-        EXPECT_TRUE(red_near(96 * 4 - 288, 2 * kInch, 1)) << "the square's left edge";
+        const double dot = mirror ? (4 - 1.375) * kInchUnits : 1.375 * kInchUnits;
+        EXPECT_TRUE(reddish(at(20 + int(dot), 20 + int(1.6 * kInchUnits))));
+        const double other = mirror ? 1.375 * kInchUnits : (4 - 1.375) * kInchUnits;
+        EXPECT_FALSE(reddish(at(20 + int(other), 20 + int(1.6 * kInchUnits))));
+        EXPECT_TRUE(red_near(96 * 4 - 288, 2 * kInchUnits, 1)) << "the square's left edge";
     }
     // Without a job list the flags read false and setting them does nothing.
     CQB_VemoControlCutPreviewData alone;
@@ -286,7 +286,7 @@ TEST_F(CutPreviewTest, MirrorTurnsTheDesignAboutItsOwnCentre) {
 }
 
 TEST_F(CutPreviewTest, CopiesRepeatAtThePitchOfTheBoxAndTheSpacing) {
-    shapes_.push_back(square(0, 0, 1));
+    shapes_.push_back(preview_square(0, 0, 1));
     data_.AddObject(shapes_.back().get());
     use_cutter(200, 0, CQB_VemoCutterSettings::kCutModeWysiwyg);
     jobs_.lay_out_copies = 1;
@@ -333,7 +333,7 @@ TEST_F(CutPreviewTest, CopiesRepeatAtThePitchOfTheBoxAndTheSpacing) {
 }
 
 TEST_F(CutPreviewTest, CopiesBeyondThePaneAreCappedAndRedrawReturns) {
-    shapes_.push_back(square(0, 0, 1));
+    shapes_.push_back(preview_square(0, 0, 1));
     data_.AddObject(shapes_.back().get());
     use_cutter(200, 3, CQB_VemoCutterSettings::kCutModeWysiwyg);
     jobs_.lay_out_copies = 1;
@@ -349,7 +349,7 @@ TEST_F(CutPreviewTest, CopiesBeyondThePaneAreCappedAndRedrawReturns) {
 }
 
 TEST_F(CutPreviewTest, CutSelectedOnlyWithNothingSelectedDrawsNothing) {
-    shapes_.push_back(square(1, 1, 2));
+    shapes_.push_back(preview_square(1, 1, 2));
     data_.AddObject(shapes_.back().get());
     use_cutter(200, 0, CQB_VemoCutterSettings::kCutModeOrigin);
     for (bool copies : {false, true}) {
@@ -367,7 +367,7 @@ TEST_F(CutPreviewTest, CutSelectedOnlyWithNothingSelectedDrawsNothing) {
 
 // Opacity 1.0 is drawn as 0.8, as a drawing parameter: the object and the change counter stay.
 TEST_F(CutPreviewTest, OpacityAboveTheCapIsDrawnAtTheCapWithoutChangingTheObject) {
-    shapes_.push_back(square(1, 1, 2, true));
+    shapes_.push_back(preview_square(1, 1, 2, true));
     CQB_VemoObjectShape& shape = *shapes_.back();
     data_.AddObject(&shape);
     use_cutter(200, 0, CQB_VemoCutterSettings::kCutModeWysiwyg);
@@ -546,7 +546,7 @@ TEST_F(CutPreviewTest, FeedArrowsRunBelowTheMat) {
 }
 
 TEST_F(CutPreviewTest, WithoutDataTheSurfaceKeepsItsPicture) {
-    shapes_.push_back(square(1, 1, 2));
+    shapes_.push_back(preview_square(1, 1, 2));
     data_.AddObject(shapes_.back().get());
     use_cutter(200, 0, CQB_VemoCutterSettings::kCutModeWysiwyg);
     show(300, 300, 0.5);
@@ -589,7 +589,7 @@ TEST(CutPreviewData, RemovalsKeepTheOrderOfTheRest) {
     CQB_VemoControlCutPreviewData data;
     const std::uint32_t types[] = {0, 1, 2, 3, 4, 5, 1, 6};
     for (std::uint32_t type : types) {
-        shapes.push_back(square(0, 0, 1));
+        shapes.push_back(preview_square(0, 0, 1));
         shapes.back()->SetCutDrawType(type);
         data.AddObject(shapes.back().get());
     }

@@ -57,26 +57,21 @@
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "framework/dialogs/progress_window.h"
+#include "tests/ui/error_box.h"
 #include "ui/cutting/settings/general_pane.h"
 
 using namespace ::win;
 using namespace tarnix::test;
 using Window = CQB_VemoCutSettings2Dialog;
-using Pane = CQB_VemoCutSettings2Pane_General4;
+using GeneralPane = CQB_VemoCutSettings2Pane_General4;
 using Controls = CQB_VemoCutSettingsGeneralControls4;
 
 namespace {
 
-struct Box {
-    unsigned caption;
-    unsigned text;
-    bool operator==(const Box&) const = default;
-};
-
 // A pane whose material controls refuse their values.
-class RefusingPane : public Pane {
+class RefusingPane : public GeneralPane {
 public:
-    using Pane::Pane;
+    using GeneralPane::GeneralPane;
     bool StoreValues() override {
         ++stores;
         return false;
@@ -85,7 +80,7 @@ public:
 };
 
 // The window with its boxes, the save dialog's answer and the cut order runs recorded.
-class RecordingWindow : public Window {
+class RecordingCutWindow : public Window {
 public:
     using Window::Window;
     void ShowErrorBox(unsigned caption, unsigned text) override { boxes.push_back({caption, text}); }
@@ -106,13 +101,13 @@ public:
         jobs_at_cut_order = GetJobList() != nullptr ? GetJobList()->jobs.size() : 0;
         return 1;
     }
-    std::unique_ptr<Pane> CreateGeneralPane() override {
+    std::unique_ptr<GeneralPane> CreateGeneralPane() override {
         if (refusing) {
             return std::make_unique<RefusingPane>(this, GetDocument(), GetDevice());
         }
         return Window::CreateGeneralPane();
     }
-    std::vector<Box> boxes;
+    std::vector<ErrorBox> boxes;
     bool save_answer = false;
     bool real_save_dialog = false;
     int save_dialogs = 0;
@@ -215,14 +210,15 @@ protected:
     }
 
     // The window opened over the design's prepared job list, shown and pumped.
-    RecordingWindow& open(bool refusing = false) {
+    RecordingCutWindow& open(bool refusing = false) {
         if (!device_) {
             two_models(0, 0);
         }
         CQB_VemoCutJobList& list = jobs();
         list.PrepareCutObjectsForDocument(&document_, document_.current_page,
                                           CQB_VemoCutObjectProcessorOptions());
-        window_ = std::make_unique<RecordingWindow>(host_.get(), &document_, &list, device_.get());
+        window_ =
+            std::make_unique<RecordingCutWindow>(host_.get(), &document_, &list, device_.get());
         window_->refusing = refusing;
         EXPECT_TRUE(window_->CreateModeless(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
                                             Window::kLogNumber));
@@ -232,7 +228,7 @@ protected:
         return *window_;
     }
     CQB_VemoCutJobList& jobs() { return device_uses_rig_ ? rig_->list : jobs_; }
-    Pane& pane() { return *window_->GetGeneralPane(); }
+    GeneralPane& pane() { return *window_->GetGeneralPane(); }
     bool shown(int item) {
         const HWND hwnd = GetDlgItem(window_->GetHwnd(), item);
         return hwnd && IsWindowVisible(hwnd);
@@ -263,7 +259,7 @@ protected:
     CQB_VemoDocument document_;
     CQB_VemoCutJobList jobs_;
     bool device_uses_rig_ = false;
-    std::unique_ptr<RecordingWindow> window_;
+    std::unique_ptr<RecordingCutWindow> window_;
     double saved_scale_ = 96.0;
 };
 
@@ -308,7 +304,7 @@ TEST_F(CutSettingsWindow, WithoutCutPrintAndCutAndSaveStillEndTheWindow) {
 
 TEST_F(CutSettingsWindow, SaveToFileCancelledKeepsTheWindow) {
     two_models(0x200000, 0);
-    RecordingWindow& w = open();
+    RecordingCutWindow& w = open();
     press(Window::kSaveToFile);
     EXPECT_EQ(w.save_dialogs, 1);
     EXPECT_EQ(w.EndCode(), 0);
@@ -325,7 +321,7 @@ TEST_F(CutSettingsWindow, SaveToFileGivesTheDeviceTheFileNamedInTheSaveToDriveDi
     CQB_VemoCutterSaveCutDialog::UseDriveSource(&drives);
     CQB_VemoCutterSaveCutDialog::LastFolder().SetPath(L"");
     two_models(0x200000, 0);
-    RecordingWindow& w = open();
+    RecordingCutWindow& w = open();
     w.real_save_dialog = true;
     std::wstring caption;
     ui_->when_active([&](HWND dialog) {
@@ -404,12 +400,12 @@ TEST_F(CutSettingsWindow, AModelWithoutMarkReadingHidesPrintAndCutAtOnce) {
 
 TEST_F(CutSettingsWindow, CutWithEveryColourOffIsRefusedAndTheWindowStays) {
     two_models(0, 0);
-    RecordingWindow& w = open();
+    RecordingCutWindow& w = open();
     for (auto& group : jobs().color_groups.groups) {
         group->enabled = 0;
     }
     press(Window::kCut);
-    EXPECT_EQ(w.boxes, (std::vector<Box>{{133, 415}}));
+    EXPECT_EQ(w.boxes, (std::vector<ErrorBox>{{133, 415}}));
     EXPECT_EQ(w.EndCode(), 0);
     EXPECT_TRUE(IsWindowVisible(w.GetHwnd()));
 }
@@ -419,7 +415,7 @@ TEST_F(CutSettingsWindow, ADesignWiderThanTheCutterIsRefused) {
     // under a 13-inch layout.
     struct Case {
         double design_width;
-        std::vector<Box> boxes;
+        std::vector<ErrorBox> boxes;
         int end_code;
     };
     const Case cases[] = {{10.9, {{180, 1278}}, 0}, {8.9, {}, 1}};
@@ -435,7 +431,7 @@ TEST_F(CutSettingsWindow, ADesignWiderThanTheCutterIsRefused) {
         wide.current_page->GetRoot()->AdoptChild(std::move(line));
         jobs_.PrepareCutObjectsForDocument(&wide, wide.current_page,
                                            CQB_VemoCutObjectProcessorOptions());
-        window_ = std::make_unique<RecordingWindow>(host_.get(), &wide, &jobs_, device_.get());
+        window_ = std::make_unique<RecordingCutWindow>(host_.get(), &wide, &jobs_, device_.get());
         ASSERT_TRUE(window_->CreateModeless(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
                                             Window::kLogNumber));
         press(Window::kCut);
@@ -448,7 +444,7 @@ TEST_F(CutSettingsWindow, ADesignWiderThanTheCutterIsRefused) {
 
 TEST_F(CutSettingsWindow, CutOrderBuildsTheJobsOnceAndStays) {
     two_models(0, 0);
-    RecordingWindow& w = open();
+    RecordingCutWindow& w = open();
     press(Window::kCutOrder);
     EXPECT_EQ(w.cut_orders, 1);
     EXPECT_EQ(w.jobs_at_cut_order, jobs().jobs.size());

@@ -28,6 +28,7 @@
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
 #include "tests/support/window_recorder.h"
+#include "tests/ui/window_text.h"
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/cutting/settings/material_controls.h"
 
@@ -37,12 +38,6 @@ namespace {
 using namespace ::win;
 
 // A job of the walk: its name, flags and whether it carries a material preset.
-std::wstring text_of(::win::HWND hwnd) {
-    wchar_t buffer[256] = {};
-    ::win::GetWindowTextW(hwnd, buffer, 256);
-    return buffer;
-}
-
 struct JobSpec {
     const wchar_t* name;
     std::uint32_t flags = 0;
@@ -123,11 +118,11 @@ public:
     bool marks_on = false;
 };
 
-struct Box {
+struct CutWalkBox {
     unsigned caption;
     unsigned text;
     unsigned cancel_caption = 0;
-    bool operator==(const Box&) const = default;
+    bool operator==(const CutWalkBox&) const = default;
 };
 
 class WalkDriver : public CQB_VemoCutUI {
@@ -202,7 +197,7 @@ public:
     std::deque<int> window_codes;
     std::deque<int> answers;
     std::vector<int> windows;
-    std::vector<Box> boxes;
+    std::vector<CutWalkBox> boxes;
     std::vector<std::string> events;
     std::vector<int> codes;
     int wizards = 0;
@@ -331,7 +326,7 @@ TEST_F(CutWalk, OneSendWithoutTheSentBoxReachesThePseudoTerminalAndEnds) {
 TEST_F(CutWalk, SentBoxOncePerSendInOrder) {
     GetAppSettings().show_cut_data_sent_window = true;
     cut({{L"Red"}});
-    EXPECT_EQ(driver_->boxes, (std::vector<Box>{{161, 400}}));
+    EXPECT_EQ(driver_->boxes, (std::vector<CutWalkBox>{{161, 400}}));
     expect_ended();
 
     host_->sessions_ended = 0;
@@ -356,7 +351,7 @@ TEST_F(CutWalk, SavedSendsNameEachFileFromTheChosenPath) {
     }
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"out_Blue.plt", "out_Red.plt", "out_Red_3.plt"}));
-    EXPECT_EQ(driver_->boxes, (std::vector<Box>{{161, 817}}));
+    EXPECT_EQ(driver_->boxes, (std::vector<CutWalkBox>{{161, 817}}));
     EXPECT_TRUE(driver_->windows.empty());
     EXPECT_NE(rig_->temp.read("out_Red_3.plt").find("D2032,1016"), std::string::npos);
     expect_ended();
@@ -500,7 +495,7 @@ TEST_F(CutWalk, CancelWhileTheDeviceIsNotBusyClosesAtOnce) {
     cut({{L"Red"}});
     EXPECT_TRUE(closed_at_once);
     EXPECT_EQ(driver_->codes, std::vector<int>{2});
-    EXPECT_EQ(driver_->boxes, (std::vector<Box>{{161, 162}}));
+    EXPECT_EQ(driver_->boxes, (std::vector<CutWalkBox>{{161, 162}}));
     EXPECT_FALSE(driver_->finished_with_worker_running);
     expect_ended();
 }
@@ -548,7 +543,7 @@ TEST_F(CutWalk, CancelWhileAWriteIsHeldShowsCancellingUntilTheWorkerEnds) {
     EXPECT_TRUE(checked);
     EXPECT_FALSE(IsWindow(driver_->cancelling));
     EXPECT_EQ(driver_->codes, std::vector<int>{2});
-    EXPECT_EQ(driver_->boxes, (std::vector<Box>{{161, 162}}));
+    EXPECT_EQ(driver_->boxes, (std::vector<CutWalkBox>{{161, 162}}));
     EXPECT_FALSE(driver_->finished_with_worker_running);
     expect_ended();
     DestroyWindow(other);
@@ -622,7 +617,7 @@ TEST_F(CutWalk, LoadMatBoxLoadMatReturnsToCutSettingsAndCancelEnds) {
     mat_runs_ = 1;
     driver_->answers = {IDNO};
     cut({{L"Red"}}, {1, 2});
-    EXPECT_EQ(driver_->boxes, (std::vector<Box>{{612, 613}}));
+    EXPECT_EQ(driver_->boxes, (std::vector<CutWalkBox>{{612, 613}}));
     EXPECT_EQ(host_->cut_settings_flags.size(), 2u) << "the cut settings window again";
     EXPECT_EQ(device_calls_, (std::vector<std::string>{"Connect", "LoadMat 1"}));
     expect_ended();
@@ -631,7 +626,7 @@ TEST_F(CutWalk, LoadMatBoxLoadMatReturnsToCutSettingsAndCancelEnds) {
     driver_->boxes.clear();
     driver_->answers = {IDCANCEL};
     cut({{L"Red"}});
-    EXPECT_EQ(driver_->boxes, (std::vector<Box>{{612, 613}, {161, 162}}));
+    EXPECT_EQ(driver_->boxes, (std::vector<CutWalkBox>{{612, 613}, {161, 162}}));
     expect_ended();
 }
 
@@ -649,7 +644,7 @@ TEST_F(CutWalk, Maker77WithMarksRepeatsTheCut) {
     driver_->answers = {IDCANCEL, IDOK};
     host_->jobs = {{L"Red"}};
     EXPECT_TRUE(driver_->StartCut(&rig_->cutter, kCutFlagPrintAndCut));
-    EXPECT_EQ(driver_->boxes, (std::vector<Box>{{161, 400, 680}, {161, 400, 680}}));
+    EXPECT_EQ(driver_->boxes, (std::vector<CutWalkBox>{{161, 400, 680}, {161, 400, 680}}));
     EXPECT_EQ(driver_->codes, (std::vector<int>{1, 1}));
     EXPECT_EQ(count_of(rig_->sent(), "IN;"), 2);
     expect_ended();
@@ -695,7 +690,7 @@ TEST_F(CutWalk, CompanionAppJobRestoresTheModelAndAlwaysReports) {
     EXPECT_TRUE(driver_->StartNetworkJob(&rig_->cutter, std::move(job)));
     EXPECT_EQ(rig_->cutter.GetCurrentModel(), 0);
     EXPECT_EQ(rig_->cutter.remembered_model_index, -1);
-    EXPECT_EQ(driver_->boxes, (std::vector<Box>{{161, 400}})) << "whatever the setting";
+    EXPECT_EQ(driver_->boxes, (std::vector<CutWalkBox>{{161, 400}})) << "whatever the setting";
     EXPECT_NE(rig_->sent().find("PD100,0;"), std::string::npos) << rig_->sent();
     expect_ended();
 }
@@ -703,7 +698,7 @@ TEST_F(CutWalk, CompanionAppJobRestoresTheModelAndAlwaysReports) {
 TEST_F(CutWalk, ASecondWalkKeepsNothingOfTheFirst) {
     output_ = rig_->temp.wat("out.plt");
     cut({{L"Red"}, {L"Blue"}}, {1923});
-    EXPECT_EQ(driver_->boxes, (std::vector<Box>{{161, 817}}));
+    EXPECT_EQ(driver_->boxes, (std::vector<CutWalkBox>{{161, 817}}));
     EXPECT_EQ(driver_->GetBaseOutputPath(), nullptr);
 
     output_.clear();
@@ -714,7 +709,7 @@ TEST_F(CutWalk, ASecondWalkKeepsNothingOfTheFirst) {
     GetAppSettings().show_cut_data_sent_window = true;
     rig_->model->after_cut_action = 3;
     cut({{L"Green"}});
-    EXPECT_EQ(driver_->boxes, (std::vector<Box>{{161, 400}}));
+    EXPECT_EQ(driver_->boxes, (std::vector<CutWalkBox>{{161, 400}}));
     EXPECT_TRUE(driver_->windows.empty());
     EXPECT_FALSE(driver_->IsSaveToFile());
     EXPECT_EQ(host_->output_files, (std::vector<bool>{true, false}));

@@ -38,7 +38,7 @@ using Moves = std::vector<std::pair<int, int>>;
 
 // The error boxes a dialog showed, as (caption, text) ids.
 template <class Dialog>
-class Recorded : public Dialog {
+class RecordedDialog : public Dialog {
 public:
     using Dialog::Dialog;
     void ShowErrorBox(unsigned caption_id, unsigned text_id) override {
@@ -48,7 +48,7 @@ public:
 };
 
 template <>
-class Recorded<CQB_VemoHpglFirmwareUpdateDialog> : public CQB_VemoHpglFirmwareUpdateDialog {
+class RecordedDialog<CQB_VemoHpglFirmwareUpdateDialog> : public CQB_VemoHpglFirmwareUpdateDialog {
 public:
     using CQB_VemoHpglFirmwareUpdateDialog::CQB_VemoHpglFirmwareUpdateDialog;
     void ShowBox(unsigned caption_id, unsigned text_id, unsigned) override {
@@ -137,7 +137,8 @@ TEST_F(CutterControlDialogs, LaserValuesShowTheOffsetInTheUnitAndStoreItOnSave) 
     rig_->model->laser_offset_x = 508;
     rig_->model->laser_offset_y = -254;
     host_->document().units = CQB_VemoDocument::kMillimetres;
-    Recorded<CQB_VemoHpglCalibrateEditDialog> dialog(host_.get(), &rig_->cutter, device_.get());
+    RecordedDialog<CQB_VemoHpglCalibrateEditDialog> dialog(host_.get(), &rig_->cutter,
+                                                           device_.get());
     std::vector<std::wstring> shown;
     const INT_PTR end = run(dialog, Values::kResource,
                             {[&](HWND d) {
@@ -176,9 +177,10 @@ TEST_F(CutterControlDialogs, ValuesOutOfRangeOrNotNumbersAreRefusedXFirst) {
     };
     for (const Case& c : cases) {
         rig_->model->laser_offset_x = rig_->model->laser_offset_y = 7;
-        Recorded<CQB_VemoHpglCalibrateEditDialog> laser(host_.get(), &rig_->cutter, device_.get());
-        Recorded<CQB_VemoHobbyCutAutoMarkCalibrateEditDialog> sensor(host_.get(), &rig_->cutter,
-                                                                     device_.get());
+        RecordedDialog<CQB_VemoHpglCalibrateEditDialog> laser(host_.get(), &rig_->cutter,
+                                                              device_.get());
+        RecordedDialog<CQB_VemoHobbyCutAutoMarkCalibrateEditDialog> sensor(
+            host_.get(), &rig_->cutter, device_.get());
         CQB_Dialog& dialog = c.sensor ? static_cast<CQB_Dialog&>(sensor) : laser;
         bool open_after_save = false;
         const INT_PTR end = run(dialog, Values::kResource,
@@ -209,8 +211,8 @@ TEST_F(CutterControlDialogs, MarkSensorSaveHandsTheOffsetToTheCutterOrKeepsItFor
         rig_->wire.present = present;
         device_->calls.clear();
         host_->device_reports.clear();
-        Recorded<CQB_VemoHobbyCutAutoMarkCalibrateEditDialog> dialog(host_.get(), &rig_->cutter,
-                                                                     device_.get());
+        RecordedDialog<CQB_VemoHobbyCutAutoMarkCalibrateEditDialog> dialog(
+            host_.get(), &rig_->cutter, device_.get());
         const INT_PTR end = run(dialog, Values::kResource, {[&](HWND d) {
                                     EXPECT_EQ(dialog.GetUnit(), ui::kCalibrateInch);
                                     type(d, L"0.5", L"-0.25");
@@ -236,7 +238,8 @@ TEST_F(CutterControlDialogs, MarkSensorSaveHandsTheOffsetToTheCutterOrKeepsItFor
 TEST_F(CutterControlDialogs, SetDefaultsShowsTheModelDefaultAndStoresNothingUntilSave) {
     rig_->model->laser_offset_x = 300;
     rig_->model->laser_offset_y = 400;
-    Recorded<CQB_VemoHobbyCutAutoMarkCalibrateEditDialog> dialog(host_.get(), &rig_->cutter, nullptr);
+    RecordedDialog<CQB_VemoHobbyCutAutoMarkCalibrateEditDialog> dialog(host_.get(), &rig_->cutter,
+                                                                       nullptr);
     std::wstring shown;
     run(dialog, Values::kResource, {[&](HWND d) {
             command(d, Values::kSetDefaults);
@@ -401,7 +404,7 @@ TEST_F(CutterControlDialogs, ReplaceToolWithoutACutterCallsNothing) {
 
 // ---- Calibration wizard -----------------------------------------------------------------------
 
-using Wizard = CQB_VemoHpglCalibrateDialog;
+using CalibrateWizard = CQB_VemoHpglCalibrateDialog;
 
 // A cross that cannot be cut, with the status the device leaves.
 class NoCrossDevice : public RecordingDevice {
@@ -426,22 +429,22 @@ TEST_F(CutterControlDialogs, TheWizardStoresTheOffsetBetweenBladeAndPointer) {
     for (const Case& c : {Case{false, 80, -50}, Case{true, 80, 50}}) {
         rig_->wire.writes.clear();
         cutting::LaserOffset() = {};
-        Recorded<CQB_VemoPlotterGenericCalibrateDialog> generic(host_.get(), device_.get());
-        Recorded<CQB_VemoFoisonCalibrateDialog> absolute(host_.get(), device_.get());
-        Wizard& wizard = c.absolute ? static_cast<Wizard&>(absolute) : generic;
-        const INT_PTR end = run(wizard, Wizard::kResource,
-                                {[&](HWND d) {
-                                     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, Wizard::kPrevious)));
-                                     command(d, Wizard::kNext);
-                                     EXPECT_EQ(wizard.GetStep(), Wizard::kStepMoveBlade);
-                                     device_->MoveHeadTo(5000, 3000);
-                                     command(d, Wizard::kNext);
-                                     EXPECT_EQ(wizard.GetStep(), Wizard::kStepMoveLaser);
-                                     EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, Wizard::kEditValues)));
-                                     EXPECT_EQ(item_text(d, Wizard::kNext), L"Finished");
-                                     device_->MoveHeadTo(5080, 2950);
-                                     command(d, Wizard::kNext);
-                                 }});
+        RecordedDialog<CQB_VemoPlotterGenericCalibrateDialog> generic(host_.get(), device_.get());
+        RecordedDialog<CQB_VemoFoisonCalibrateDialog> absolute(host_.get(), device_.get());
+        CalibrateWizard& wizard = c.absolute ? static_cast<CalibrateWizard&>(absolute) : generic;
+        const INT_PTR end =
+            run(wizard, CalibrateWizard::kResource, {[&](HWND d) {
+                    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, CalibrateWizard::kPrevious)));
+                    command(d, CalibrateWizard::kNext);
+                    EXPECT_EQ(wizard.GetStep(), CalibrateWizard::kStepMoveBlade);
+                    device_->MoveHeadTo(5000, 3000);
+                    command(d, CalibrateWizard::kNext);
+                    EXPECT_EQ(wizard.GetStep(), CalibrateWizard::kStepMoveLaser);
+                    EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, CalibrateWizard::kEditValues)));
+                    EXPECT_EQ(item_text(d, CalibrateWizard::kNext), L"Finished");
+                    device_->MoveHeadTo(5080, 2950);
+                    command(d, CalibrateWizard::kNext);
+                }});
         EXPECT_EQ(end, 1);
         EXPECT_EQ(rig_->model->laser_offset_x, c.x) << c.absolute;
         EXPECT_EQ(rig_->model->laser_offset_y, c.y) << c.absolute;
@@ -453,13 +456,13 @@ TEST_F(CutterControlDialogs, TheWizardStoresTheOffsetBetweenBladeAndPointer) {
 }
 
 TEST_F(CutterControlDialogs, PreviousOnTheLaserStepKeepsTheBladePosition) {
-    Wizard wizard(host_.get(), device_.get());
-    run(wizard, Wizard::kResource, {[&](HWND d) {
-            command(d, Wizard::kNext);
+    CalibrateWizard wizard(host_.get(), device_.get());
+    run(wizard, CalibrateWizard::kResource, {[&](HWND d) {
+            command(d, CalibrateWizard::kNext);
             device_->MoveHeadTo(5000, 3000);
-            command(d, Wizard::kNext);
-            command(d, Wizard::kPrevious);
-            EXPECT_EQ(wizard.GetStep(), Wizard::kStepMoveBlade);
+            command(d, CalibrateWizard::kNext);
+            command(d, CalibrateWizard::kPrevious);
+            EXPECT_EQ(wizard.GetStep(), CalibrateWizard::kStepMoveBlade);
             EXPECT_EQ(wizard.GetBladeX(), 5000);
             EXPECT_EQ(wizard.GetBladeY(), 3000);
             command(d, IDCANCEL);
@@ -471,16 +474,16 @@ TEST_F(CutterControlDialogs, ACrossThatCannotBeCutKeepsTheWizardOnTheBladeStep) 
         std::int32_t status;
         unsigned caption;
     };
-    for (const Case& c : {Case{cutting::kCutNoMat, Wizard::kNoMatCaption},
-                          Case{cutting::kCutFailed, Wizard::kNoAnswerCaption}}) {
+    for (const Case& c : {Case{cutting::kCutNoMat, CalibrateWizard::kNoMatCaption},
+                          Case{cutting::kCutFailed, CalibrateWizard::kNoAnswerCaption}}) {
         NoCrossDevice device(&rig_->cutter, std::make_unique<WireConnection>(rig_->factory, rig_->wire),
                              c.status);
         device.SetSleeper(&rig_->sleeper);
-        Recorded<Wizard> wizard(host_.get(), &device);
-        run(wizard, Wizard::kResource, {[&](HWND d) {
-                command(d, Wizard::kNext);
-                command(d, Wizard::kNext);
-                EXPECT_EQ(wizard.GetStep(), Wizard::kStepMoveBlade) << c.status;
+        RecordedDialog<CalibrateWizard> wizard(host_.get(), &device);
+        run(wizard, CalibrateWizard::kResource, {[&](HWND d) {
+                command(d, CalibrateWizard::kNext);
+                command(d, CalibrateWizard::kNext);
+                EXPECT_EQ(wizard.GetStep(), CalibrateWizard::kStepMoveBlade) << c.status;
                 command(d, IDCANCEL);
             }});
         EXPECT_EQ(wizard.boxes, (std::vector<std::pair<unsigned, unsigned>>{
@@ -491,10 +494,10 @@ TEST_F(CutterControlDialogs, ACrossThatCannotBeCutKeepsTheWizardOnTheBladeStep) 
 
 TEST_F(CutterControlDialogs, TheWizardStaysOnTheIntroWhenTheCutterDoesNotAnswer) {
     rig_->wire.present = false;
-    Wizard wizard(host_.get(), device_.get());
-    run(wizard, Wizard::kResource, {[&](HWND d) {
-            command(d, Wizard::kNext);
-            EXPECT_EQ(wizard.GetStep(), Wizard::kStepIntro);
+    CalibrateWizard wizard(host_.get(), device_.get());
+    run(wizard, CalibrateWizard::kResource, {[&](HWND d) {
+            command(d, CalibrateWizard::kNext);
+            EXPECT_EQ(wizard.GetStep(), CalibrateWizard::kStepIntro);
             command(d, IDCANCEL);
         }});
     ASSERT_EQ(host_->device_reports.size(), 1u);
@@ -502,29 +505,28 @@ TEST_F(CutterControlDialogs, TheWizardStaysOnTheIntroWhenTheCutterDoesNotAnswer)
 }
 
 TEST_F(CutterControlDialogs, EditValuesSendsTheHeadHomeAndEndsWithItsCode) {
-    Wizard wizard(host_.get(), device_.get());
-    const INT_PTR end = run(wizard, Wizard::kResource, {[&](HWND d) {
-                                command(d, Wizard::kNext);
+    CalibrateWizard wizard(host_.get(), device_.get());
+    const INT_PTR end = run(wizard, CalibrateWizard::kResource, {[&](HWND d) {
+                                command(d, CalibrateWizard::kNext);
                                 device_->MoveHeadTo(700, 800);
-                                command(d, Wizard::kEditValues);
+                                command(d, CalibrateWizard::kEditValues);
                             }});
-    EXPECT_EQ(end, Wizard::kEditValues);
+    EXPECT_EQ(end, CalibrateWizard::kEditValues);
     EXPECT_EQ(moves(), (Moves{{700, 800}, {0, 0}}));
     EXPECT_FALSE(device_->connectionOpen);
 }
 
 TEST_F(CutterControlDialogs, ThePollTimerAsksTheCutterEveryTwoSeconds) {
-    Wizard wizard(host_.get(), device_.get());
+    CalibrateWizard wizard(host_.get(), device_.get());
     int polls = 0;
-    const auto two_seconds = [&](HWND) { ui_.advance(Wizard::kPollPeriodMs); };
-    run(wizard, Wizard::kResource, {[&](HWND d) { command(d, Wizard::kNext); }, two_seconds,
-                                    two_seconds, two_seconds,
-                                    [&](HWND d) {
-                                        polls = static_cast<int>(std::count(
-                                            device_->calls.begin(), device_->calls.end(),
-                                            std::string("PollStatus")));
-                                        command(d, IDCANCEL);
-                                    }});
+    const auto two_seconds = [&](HWND) { ui_.advance(CalibrateWizard::kPollPeriodMs); };
+    run(wizard, CalibrateWizard::kResource,
+        {[&](HWND d) { command(d, CalibrateWizard::kNext); }, two_seconds, two_seconds, two_seconds,
+         [&](HWND d) {
+             polls = static_cast<int>(std::count(device_->calls.begin(), device_->calls.end(),
+                                                 std::string("PollStatus")));
+             command(d, IDCANCEL);
+         }});
     EXPECT_EQ(polls, 3);
 }
 
@@ -605,13 +607,13 @@ TEST_F(CutterControlDialogs, TheWizardDrivesACutterOnAPseudoTerminalFromAWorker)
     ASSERT_TRUE(rig_->pty->ok);
     ThreadNotingDevice device(&rig_->cutter);
     device.SetSleeper(&rig_->sleeper);
-    Wizard wizard(host_.get(), &device);
-    const INT_PTR end = run(wizard, Wizard::kResource, {[&](HWND d) {
-                                command(d, Wizard::kNext);
+    CalibrateWizard wizard(host_.get(), &device);
+    const INT_PTR end = run(wizard, CalibrateWizard::kResource, {[&](HWND d) {
+                                command(d, CalibrateWizard::kNext);
                                 device.jog(5000, 3000);
-                                command(d, Wizard::kNext);
+                                command(d, CalibrateWizard::kNext);
                                 device.jog(5080, 2950);
-                                command(d, Wizard::kNext);
+                                command(d, CalibrateWizard::kNext);
                             }});
     EXPECT_EQ(end, 1);
     EXPECT_EQ(rig_->model->laser_offset_x, 80);
@@ -697,7 +699,7 @@ TEST_F(CutterControlDialogs, TheWindowKeepsServingButTakesNoCommandWhileTheCutte
     ThreadNotingDevice device(&rig_->cutter,
                               std::make_unique<WireConnection>(rig_->factory, rig_->wire));
     device.SetSleeper(&rig_->sleeper);
-    Wizard wizard(host_.get(), &device);
+    CalibrateWizard wizard(host_.get(), &device);
     HWND dialog;
     bool served = false;
     bool busy_meanwhile = false;
@@ -713,13 +715,13 @@ TEST_F(CutterControlDialogs, TheWindowKeepsServingButTakesNoCommandWhileTheCutte
         }
         served = ProbeProc::seen();
     };
-    const INT_PTR end = run(wizard, Wizard::kResource, {[&](HWND d) {
+    const INT_PTR end = run(wizard, CalibrateWizard::kResource, {[&](HWND d) {
                                 dialog = d;
                                 ProbeProc::previous() = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
                                     d, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProbeProc::proc)));
-                                command(d, Wizard::kNext);
-                                command(d, Wizard::kNext);
-                                EXPECT_EQ(wizard.GetStep(), Wizard::kStepMoveLaser)
+                                command(d, CalibrateWizard::kNext);
+                                command(d, CalibrateWizard::kNext);
+                                EXPECT_EQ(wizard.GetStep(), CalibrateWizard::kStepMoveLaser)
                                     << "the Cancel sent meanwhile was not taken";
                                 EXPECT_FALSE(wizard.IsDeviceBusy());
                                 command(d, IDCANCEL);
@@ -756,7 +758,7 @@ std::vector<std::uint32_t> comm_values(const CQB_DeviceCommSettings& comm) {
 
 TEST_F(CutterControlDialogs, AFirmwareFileTheCutterRefusesLeavesUpdateDisabled) {
     auto plain = rig_->driver(CutPort::Recording);
-    Recorded<Firmware> dialog(host_.get(), &rig_->cutter, plain.get(), &host_->document());
+    RecordedDialog<Firmware> dialog(host_.get(), &rig_->cutter, plain.get(), &host_->document());
     bool update_enabled = true;
     run(dialog, Firmware::kResource, {[&](HWND d) {
             dialog.OnFileChosen(CQB_FilePath(rig_->temp.wat("cutter.bin")));
@@ -791,7 +793,7 @@ TEST_F(CutterControlDialogs, FirmwareTransfersRestoreTheConnectionValuesOnEveryP
         device.SetSleeper(&rig_->sleeper);
         device.send_firmware_answer = c.answer;
         device.throws = c.throws;
-        Recorded<Firmware> dialog(host_.get(), &rig_->cutter, &device, &host_->document());
+        RecordedDialog<Firmware> dialog(host_.get(), &rig_->cutter, &device, &host_->document());
         bool open_after = false;
         const INT_PTR end = run(dialog, Firmware::kResource,
                                 {[&](HWND d) {

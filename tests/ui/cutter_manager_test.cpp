@@ -33,14 +33,14 @@ namespace tarnix::test {
 namespace {
 
 using namespace ::win;
-using Manager = CQB_VemoCutterManagerDialog;
+using ManagerDialog = CQB_VemoCutterManagerDialog;
 
 // The makers' notes recorded with the list's size when each was shown.
-class RecordingManager : public Manager {
+class RecordingManager : public ManagerDialog {
 public:
     RecordingManager(CQB_VemoWorkspaceUI& workspace,
                      std::vector<std::pair<unsigned, std::size_t>>& notes)
-        : Manager(workspace), notes_(notes) {}
+        : ManagerDialog(workspace), notes_(notes) {}
 
 protected:
     void ShowMakerNote(unsigned text_id) override {
@@ -130,7 +130,7 @@ protected:
             ran = true;
             steps(dialog);
             if (IsWindow(dialog)) {
-                SendMessageW(dialog, WM_COMMAND, Manager::kDone, 0);
+                SendMessageW(dialog, WM_COMMAND, ManagerDialog::kDone, 0);
             }
         });
         window_->OnCommand(static_cast<int>(command), nullptr);
@@ -142,15 +142,15 @@ protected:
     }
     // Chooses the maker's entry (its catalogue place plus one) and the model, then adds.
     static void add(HWND dialog, int maker_entry, int model) {
-        ASSERT_TRUE(ui::choose_dialog_entry(dialog, Manager::kMakers, maker_entry));
+        ASSERT_TRUE(ui::choose_dialog_entry(dialog, ManagerDialog::kMakers, maker_entry));
         if (model >= 0) {
-            ASSERT_TRUE(ui::choose_dialog_entry(dialog, Manager::kModels, model));
+            ASSERT_TRUE(ui::choose_dialog_entry(dialog, ManagerDialog::kModels, model));
         }
-        press(dialog, Manager::kAdd);
+        press(dialog, ManagerDialog::kAdd);
     }
     static int rows(HWND dialog) {
         return static_cast<int>(
-            SendMessageW(GetDlgItem(dialog, Manager::kCutterList), LVM_GETITEMCOUNT, 0, 0));
+            SendMessageW(GetDlgItem(dialog, ManagerDialog::kCutterList), LVM_GETITEMCOUNT, 0, 0));
     }
     static CQB_VemoCutterRegistry& user() { return *FindCutterRegistry(0); }
 
@@ -177,12 +177,12 @@ TEST_F(CutterManager, AddsRemovesAndSavesTheUsersCutters) {
     } seen;
     run_manager([&](HWND dialog) {
         seen.maker_entries = static_cast<int>(
-            SendMessageW(GetDlgItem(dialog, Manager::kMakers), CB_GETCOUNT, 0, 0));
-        seen.add_enabled_at_start = enabled(dialog, Manager::kAdd);
-        seen.remove_all_enabled_at_start = enabled(dialog, Manager::kRemoveAll);
+            SendMessageW(GetDlgItem(dialog, ManagerDialog::kMakers), CB_GETCOUNT, 0, 0));
+        seen.add_enabled_at_start = enabled(dialog, ManagerDialog::kAdd);
+        seen.remove_all_enabled_at_start = enabled(dialog, ManagerDialog::kRemoveAll);
         add(dialog, 1, 1);
         seen.models_of_alpha = static_cast<int>(
-            SendMessageW(GetDlgItem(dialog, Manager::kModels), CB_GETCOUNT, 0, 0));
+            SendMessageW(GetDlgItem(dialog, ManagerDialog::kModels), CB_GETCOUNT, 0, 0));
         EXPECT_EQ(alpha_.GetCurrentModel(), 1);
         // Again with the other model: one row, the new model, current.
         add(dialog, 1, 0);
@@ -194,10 +194,10 @@ TEST_F(CutterManager, AddsRemovesAndSavesTheUsersCutters) {
         add(dialog, 3, 0);
         EXPECT_EQ(user().GetCurrentCutter(), &charlie_);
         // Bravo is not current; the first remaining maker becomes current all the same.
-        ASSERT_TRUE(ui::click_dialog_row(dialog, Manager::kCutterList, 1));
-        seen.remove_enabled_after_click = enabled(dialog, Manager::kRemove);
-        press(dialog, Manager::kRemove);
-        seen.remove_enabled_after_remove = enabled(dialog, Manager::kRemove);
+        ASSERT_TRUE(ui::click_dialog_row(dialog, ManagerDialog::kCutterList, 1));
+        seen.remove_enabled_after_click = enabled(dialog, ManagerDialog::kRemove);
+        press(dialog, ManagerDialog::kRemove);
+        seen.remove_enabled_after_remove = enabled(dialog, ManagerDialog::kRemove);
         EXPECT_EQ(user().GetCutters(), (std::vector<CQB_VemoCutter*>{&alpha_, &charlie_}));
         EXPECT_EQ(user().GetCurrentCutter(), &alpha_);
         // A maker without models is stored with model 0, not -1.
@@ -224,10 +224,10 @@ TEST_F(CutterManager, AddsRemovesAndSavesTheUsersCutters) {
     write_sentinel();
     run_manager([&](HWND dialog) {
         for (int left = 3; left > 0; --left) {
-            ASSERT_TRUE(ui::click_dialog_row(dialog, Manager::kCutterList, left - 1));
-            press(dialog, Manager::kRemove);
+            ASSERT_TRUE(ui::click_dialog_row(dialog, ManagerDialog::kCutterList, left - 1));
+            press(dialog, ManagerDialog::kRemove);
         }
-        seen.remove_all_enabled_after_all = enabled(dialog, Manager::kRemoveAll);
+        seen.remove_all_enabled_after_all = enabled(dialog, ManagerDialog::kRemoveAll);
     });
     EXPECT_EQ(user().GetCutterCount(), 0u);
     EXPECT_EQ(user().GetCurrentCutter(), nullptr);
@@ -241,9 +241,9 @@ TEST_F(CutterManager, RemoveAllEmptiesTheListAndClearsTheCurrentCutter) {
         add(dialog, 1, 0);
         add(dialog, 4, 0);
         ASSERT_EQ(rows(dialog), 2);
-        press(dialog, Manager::kRemoveAll);
+        press(dialog, ManagerDialog::kRemoveAll);
         EXPECT_EQ(rows(dialog), 0);
-        EXPECT_FALSE(enabled(dialog, Manager::kRemoveAll));
+        EXPECT_FALSE(enabled(dialog, ManagerDialog::kRemoveAll));
     });
     EXPECT_EQ(user().GetCutterCount(), 0u);
     EXPECT_EQ(user().GetCurrentCutter(), nullptr);
@@ -255,12 +255,14 @@ TEST_F(CutterManager, RemoveAllEmptiesTheListAndClearsTheCurrentCutter) {
 TEST_F(CutterManager, DoneWithoutChangesWritesNothing) {
     const std::vector<std::pair<const char*, std::function<void(HWND)>>> runs = {
         {"open and Done", [](HWND) {}},
-        {"Remove All on an empty list", [](HWND dialog) { press(dialog, Manager::kRemoveAll); }},
-        {"Add on <Unspecified>", [](HWND dialog) {
-             ASSERT_TRUE(ui::choose_dialog_entry(dialog, Manager::kMakers, 0));
-             press(dialog, Manager::kAdd);
+        {"Remove All on an empty list",
+         [](HWND dialog) { press(dialog, ManagerDialog::kRemoveAll); }},
+        {"Add on <Unspecified>",
+         [](HWND dialog) {
+             ASSERT_TRUE(ui::choose_dialog_entry(dialog, ManagerDialog::kMakers, 0));
+             press(dialog, ManagerDialog::kAdd);
          }},
-        {"Remove without a row", [](HWND dialog) { press(dialog, Manager::kRemove); }},
+        {"Remove without a row", [](HWND dialog) { press(dialog, ManagerDialog::kRemove); }},
     };
     for (const auto& [name, steps] : runs) {
         run_manager(steps);

@@ -29,7 +29,7 @@ namespace {
 
 using namespace ::win;
 using Dialog = CQB_VemoCutterSettingsDialog;
-using Pane = CQB_VemoCutterMarksPane;
+using MarksPane = CQB_VemoCutterMarksPane;
 namespace cui = tarnix::ui;
 
 constexpr std::uint32_t kMarks = cui::kShowMarksB;
@@ -72,19 +72,18 @@ public:
     int numbers = 0;
 };
 
-class MarkedModel : public TestModelSettings {
+class MarksPaneModel : public TestModelSettings {
 public:
     using TestModelSettings::TestModelSettings;
     CQB_VemoRegMarksBase* GetRegMarks() override { return marks; }
     CQB_VemoRegMarksBase* marks = nullptr;
 };
 
-class MarkedCutter : public TestCutter {
+class MarksPaneCutter : public TestCutter {
 public:
-    MarkedCutter() : TestCutter(36, L"dav", L"DAV", {L"D1"}) {}
+    MarksPaneCutter() : TestCutter(36, L"dav", L"DAV", {L"D1"}) {}
     CQB_VemoCutterSettings* GetModelSettings() const override { return model.get(); }
-    std::unique_ptr<MarkedModel> model = std::make_unique<MarkedModel>(
-        this, L"D1");
+    std::unique_ptr<MarksPaneModel> model = std::make_unique<MarksPaneModel>(this, L"D1");
 };
 
 struct Message {
@@ -153,15 +152,15 @@ protected:
         return dynamic_cast<CQB_ControlEditBox*>(CQB_Control::FromHandle(item(dialog, id)));
     }
     static void choose(HWND dialog, int index) {
-        EXPECT_TRUE(cui::choose_dialog_entry(dialog, Pane::kMarkType, index));
+        EXPECT_TRUE(cui::choose_dialog_entry(dialog, MarksPane::kMarkType, index));
     }
     static void check(HWND dialog, int id, bool on) {
         SendMessageW(item(dialog, id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
         SendMessageW(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0);
     }
 
-    MarkedCutter cutter_;
-    MarkedModel* model_ = nullptr;
+    MarksPaneCutter cutter_;
+    MarksPaneModel* model_ = nullptr;
     DigitMarks marks_{nullptr};
     Dialog* dialog_ = nullptr;
     TempFolder temp_;
@@ -171,31 +170,39 @@ protected:
 };
 
 TEST_F(CutterMarksPaneTest, TheOfferedLayoutsFollowTheModelAndAChoiceReachesItAtOnce) {
-    run(kMarks, [&](HWND d) {
-        ASSERT_EQ(count(d, Pane::kMarkType), 2);
-        EXPECT_EQ(selection(d, Pane::kMarkType), 1) << "stored type 13";
-        EXPECT_EQ(count(d, Pane::kPlacement), 3);
-        EXPECT_TRUE(visible(d, Pane::kOffset));
-        EXPECT_FALSE(visible(d, Pane::kSegmentsX));
-        choose(d, 0);
-        EXPECT_EQ(model_->regmark_layout, 1);
-    }, Dialog::kCancel);
+    run(
+        kMarks,
+        [&](HWND d) {
+            ASSERT_EQ(count(d, MarksPane::kMarkType), 2);
+            EXPECT_EQ(selection(d, MarksPane::kMarkType), 1) << "stored type 13";
+            EXPECT_EQ(count(d, MarksPane::kPlacement), 3);
+            EXPECT_TRUE(visible(d, MarksPane::kOffset));
+            EXPECT_FALSE(visible(d, MarksPane::kSegmentsX));
+            choose(d, 0);
+            EXPECT_EQ(model_->regmark_layout, 1);
+        },
+        Dialog::kCancel);
     EXPECT_EQ(model_->regmark_layout, 13) << "Cancel restores the stored type";
 
     model_->regmark_layout = 0;
-    run(kMarks, [&](HWND d) { EXPECT_EQ(selection(d, Pane::kMarkType), 0); }, Dialog::kCancel);
+    run(
+        kMarks, [&](HWND d) { EXPECT_EQ(selection(d, MarksPane::kMarkType), 0); }, Dialog::kCancel);
 
     // The layout without a type stores none; the next load shows the stored one.
     model_->model_mode = 0x4202;
     model_->regmark_layout = 13;
-    const INT_PTR code = run(kMarks, [&](HWND d) {
-        ASSERT_EQ(count(d, Pane::kMarkType), 3);
-        choose(d, 1);
-        EXPECT_EQ(model_->regmark_layout, 13);
-    }, Dialog::kSave);
+    const INT_PTR code = run(
+        kMarks,
+        [&](HWND d) {
+            ASSERT_EQ(count(d, MarksPane::kMarkType), 3);
+            choose(d, 1);
+            EXPECT_EQ(model_->regmark_layout, 13);
+        },
+        Dialog::kSave);
     EXPECT_EQ(code, Dialog::kSaved);
     EXPECT_EQ(model_->regmark_layout, 13);
-    run(kMarks, [&](HWND d) { EXPECT_EQ(selection(d, Pane::kMarkType), 2); }, Dialog::kCancel);
+    run(
+        kMarks, [&](HWND d) { EXPECT_EQ(selection(d, MarksPane::kMarkType), 2); }, Dialog::kCancel);
 }
 
 // The arrows stop at the limits in the display unit: a step past either end shows the limit.
@@ -216,44 +223,50 @@ TEST_F(CutterMarksPaneTest, ArrowsAndValuesFollowTheDisplayUnit) {
     };
     for (const Case& c : cases) {
         GetAppSettings().display_units = c.unit;
-        run(kMarks, [&](HWND d) {
-            EXPECT_EQ(text(d, Pane::kOffset), c.offset) << c.unit;
-            EXPECT_EQ(text(d, Pane::kSize), c.size) << c.unit;
-            EXPECT_EQ(text(d, Pane::kThickness), L"0.250 mm") << c.unit;
-            const auto step_to = [&](int id, const wchar_t* start, int direction) {
-                type(d, id, start);
-                box(d, id)->SpinStep(direction);
-                return text(d, id);
-            };
-            EXPECT_EQ(step_to(Pane::kOffset, L"0.02", -1), c.offset_low) << c.unit;
-            EXPECT_EQ(step_to(Pane::kOffset, L"253.9", 1), c.offset_high) << c.unit;
-            EXPECT_EQ(step_to(Pane::kSize, L"0.0001", -1), c.size_low) << c.unit;
-            EXPECT_EQ(step_to(Pane::kSize, L"999", 1), c.size_high) << c.unit;
-            EXPECT_TRUE(messages.empty()) << c.unit;
-        }, Dialog::kCancel);
+        run(
+            kMarks,
+            [&](HWND d) {
+                EXPECT_EQ(text(d, MarksPane::kOffset), c.offset) << c.unit;
+                EXPECT_EQ(text(d, MarksPane::kSize), c.size) << c.unit;
+                EXPECT_EQ(text(d, MarksPane::kThickness), L"0.250 mm") << c.unit;
+                const auto step_to = [&](int id, const wchar_t* start, int direction) {
+                    type(d, id, start);
+                    box(d, id)->SpinStep(direction);
+                    return text(d, id);
+                };
+                EXPECT_EQ(step_to(MarksPane::kOffset, L"0.02", -1), c.offset_low) << c.unit;
+                EXPECT_EQ(step_to(MarksPane::kOffset, L"253.9", 1), c.offset_high) << c.unit;
+                EXPECT_EQ(step_to(MarksPane::kSize, L"0.0001", -1), c.size_low) << c.unit;
+                EXPECT_EQ(step_to(MarksPane::kSize, L"999", 1), c.size_high) << c.unit;
+                EXPECT_TRUE(messages.empty()) << c.unit;
+            },
+            Dialog::kCancel);
     }
 }
 
 TEST_F(CutterMarksPaneTest, ALeftBoxIsCheckedAtOnceWhileSaveSkipsEmptyValues) {
     GetAppSettings().display_units = 1;
     std::wstring offset_after;
-    run(kMarks | cui::kShowSensitivity, [&](HWND d) {
-        type(d, Pane::kOffset, L"0");
-        leave(d, Pane::kOffset);
-        offset_after = text(d, Pane::kOffset);
-        type(d, Pane::kSize, L"30");
-        leave(d, Pane::kSize);
-        EXPECT_EQ(marks_.GetSize(), 30.0) << "reaches the layout at once";
-        EXPECT_EQ(text(d, Pane::kSize), L"30.000 mm");
-        type(d, Pane::kThickness, L"9");
-        leave(d, Pane::kThickness);
-        type(d, Pane::kSensitivity, L"30");
-        leave(d, Pane::kSensitivity);
-        EXPECT_EQ(marks_.GetSensitivity(), 19);
-        EXPECT_EQ(text(d, Pane::kSensitivity), L"30");
-    }, Dialog::kCancel);
+    run(
+        kMarks | cui::kShowSensitivity,
+        [&](HWND d) {
+            type(d, MarksPane::kOffset, L"0");
+            leave(d, MarksPane::kOffset);
+            offset_after = text(d, MarksPane::kOffset);
+            type(d, MarksPane::kSize, L"30");
+            leave(d, MarksPane::kSize);
+            EXPECT_EQ(marks_.GetSize(), 30.0) << "reaches the layout at once";
+            EXPECT_EQ(text(d, MarksPane::kSize), L"30.000 mm");
+            type(d, MarksPane::kThickness, L"9");
+            leave(d, MarksPane::kThickness);
+            type(d, MarksPane::kSensitivity, L"30");
+            leave(d, MarksPane::kSensitivity);
+            EXPECT_EQ(marks_.GetSensitivity(), 19);
+            EXPECT_EQ(text(d, MarksPane::kSensitivity), L"30");
+        },
+        Dialog::kCancel);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].caption, Pane::kInvalidInputCaption);
+    EXPECT_EQ(messages[0].caption, MarksPane::kInvalidInputCaption);
     EXPECT_EQ(messages[0].text, L"The mark offset must be between 0.25 and 254.00");
     EXPECT_EQ(messages[1].text, L"The mark thickness must be between 0.10 and 5.00");
     EXPECT_EQ(offset_after, L"6.350 mm") << "the stored offset shown again";
@@ -262,11 +275,11 @@ TEST_F(CutterMarksPaneTest, ALeftBoxIsCheckedAtOnceWhileSaveSkipsEmptyValues) {
     messages.clear();
     const INT_PTR code = run(kMarks, [&](HWND d) {
         // A new type shows the layout's values again, over what was typed before it.
-        type(d, Pane::kSize, L"50");
+        type(d, MarksPane::kSize, L"50");
         choose(d, 0);
-        EXPECT_EQ(text(d, Pane::kSize), L"20.000 mm");
-        type(d, Pane::kOffset, L"0");
-        type(d, Pane::kSize, L"25.4");
+        EXPECT_EQ(text(d, MarksPane::kSize), L"20.000 mm");
+        type(d, MarksPane::kOffset, L"0");
+        type(d, MarksPane::kSize, L"25.4");
     }, Dialog::kSave);
     EXPECT_EQ(code, Dialog::kSaved);
     EXPECT_TRUE(messages.empty()) << "an offset of 0 is skipped at Save";
@@ -283,9 +296,9 @@ TEST_F(CutterMarksPaneTest, RefusedMarksAtSaveKeepTheWindowAndTheMachineValues) 
         const wchar_t* message;
     };
     const Case cases[] = {
-        {Pane::kOffset, L"11", L"The mark offset must be between 0.01 and 10.00"},
-        {Pane::kSize, L"4", L"The mark size must be between 0.08 and 3.94"},
-        {Pane::kThickness, L"0.05", L"The mark thickness must be between 0.10 and 5.00"},
+        {MarksPane::kOffset, L"11", L"The mark offset must be between 0.01 and 10.00"},
+        {MarksPane::kSize, L"4", L"The mark size must be between 0.08 and 3.94"},
+        {MarksPane::kThickness, L"0.05", L"The mark thickness must be between 0.10 and 5.00"},
     };
     for (const Case& c : cases) {
         messages.clear();
@@ -305,16 +318,19 @@ TEST_F(CutterMarksPaneTest, RefusedMarksAtSaveKeepTheWindowAndTheMachineValues) 
 }
 
 TEST_F(CutterMarksPaneTest, BothAxesSegmentsStoreOneInchForEmptyStepBoxes) {
-    const INT_PTR code = run(kMarks | cui::kShowSegmentsBoth, [&](HWND d) {
-        EXPECT_TRUE(visible(d, Pane::kSegmentsX));
-        EXPECT_FALSE(visible(d, Pane::kSegmentsY)) << "one check box for both axes";
-        EXPECT_FALSE(IsWindowEnabled(item(d, Pane::kStepX)));
-        check(d, Pane::kSegmentsX, true);
-        EXPECT_TRUE(IsWindowEnabled(item(d, Pane::kStepX)));
-        EXPECT_TRUE(IsWindowEnabled(item(d, Pane::kStepY)));
-        type(d, Pane::kStepX, L"");
-        type(d, Pane::kStepY, L"");
-    }, Dialog::kSave);
+    const INT_PTR code = run(
+        kMarks | cui::kShowSegmentsBoth,
+        [&](HWND d) {
+            EXPECT_TRUE(visible(d, MarksPane::kSegmentsX));
+            EXPECT_FALSE(visible(d, MarksPane::kSegmentsY)) << "one check box for both axes";
+            EXPECT_FALSE(IsWindowEnabled(item(d, MarksPane::kStepX)));
+            check(d, MarksPane::kSegmentsX, true);
+            EXPECT_TRUE(IsWindowEnabled(item(d, MarksPane::kStepX)));
+            EXPECT_TRUE(IsWindowEnabled(item(d, MarksPane::kStepY)));
+            type(d, MarksPane::kStepX, L"");
+            type(d, MarksPane::kStepY, L"");
+        },
+        Dialog::kSave);
     EXPECT_EQ(code, Dialog::kSaved);
     EXPECT_TRUE(marks_.GetUseSegmentsX());
     EXPECT_DOUBLE_EQ(marks_.GetSegmentStepX(), 25.4);
@@ -323,26 +339,33 @@ TEST_F(CutterMarksPaneTest, BothAxesSegmentsStoreOneInchForEmptyStepBoxes) {
 
 TEST_F(CutterMarksPaneTest, HiddenPartsAndTheLayoutlessGroup) {
     marks_.SetPartsShown(CQB_VemoRegMarksBase::kShowsSize | CQB_VemoRegMarksBase::kShowsThickness);
-    run(kMarks, [&](HWND d) {
-        EXPECT_FALSE(visible(d, Pane::kOffset));
-        EXPECT_FALSE(visible(d, Pane::kPlacement));
-        EXPECT_TRUE(visible(d, Pane::kSize));
-        SendMessageW(item(d, Pane::kPlacement), CB_SETCURSEL, 2, 0);
-    }, Dialog::kSave);
+    run(
+        kMarks,
+        [&](HWND d) {
+            EXPECT_FALSE(visible(d, MarksPane::kOffset));
+            EXPECT_FALSE(visible(d, MarksPane::kPlacement));
+            EXPECT_TRUE(visible(d, MarksPane::kSize));
+            SendMessageW(item(d, MarksPane::kPlacement), CB_SETCURSEL, 2, 0);
+        },
+        Dialog::kSave);
     EXPECT_EQ(marks_.GetOffsetType(), 2) << "the hidden list's choice is stored";
 
     model_->marks = nullptr;
-    const INT_PTR code = run(kMarks | cui::kShowBarcode | cui::kShowSegmentsX, [&](HWND d) {
-        ASSERT_EQ(count(d, Pane::kMarkType), 1);
-        wchar_t entry[16] = {};
-        SendMessageW(item(d, Pane::kMarkType), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry));
-        EXPECT_STREQ(entry, L"N/A");
-        EXPECT_FALSE(visible(d, Pane::kSize));
-        EXPECT_FALSE(IsWindowEnabled(item(d, Pane::kSegmentsX)));
-        check(d, Pane::kBarcode, true);
-        type(d, Pane::kSize, L"0");
-        leave(d, Pane::kSize);
-    }, Dialog::kSave);
+    const INT_PTR code = run(
+        kMarks | cui::kShowBarcode | cui::kShowSegmentsX,
+        [&](HWND d) {
+            ASSERT_EQ(count(d, MarksPane::kMarkType), 1);
+            wchar_t entry[16] = {};
+            SendMessageW(item(d, MarksPane::kMarkType), CB_GETLBTEXT, 0,
+                         reinterpret_cast<LPARAM>(entry));
+            EXPECT_STREQ(entry, L"N/A");
+            EXPECT_FALSE(visible(d, MarksPane::kSize));
+            EXPECT_FALSE(IsWindowEnabled(item(d, MarksPane::kSegmentsX)));
+            check(d, MarksPane::kBarcode, true);
+            type(d, MarksPane::kSize, L"0");
+            leave(d, MarksPane::kSize);
+        },
+        Dialog::kSave);
     EXPECT_EQ(code, Dialog::kSaved);
     EXPECT_TRUE(messages.empty());
 }
@@ -354,7 +377,7 @@ TEST_F(CutterMarksPaneTest, SetDefaultsThenCancelKeepsTheLayout) {
     run(kMarks | cui::kShowSegmentsX, [&](HWND d) {
         SendMessageW(d, WM_COMMAND, Dialog::kSetDefaults, 0);
         EXPECT_EQ(marks_.GetSize(), 20.0);
-        EXPECT_EQ(text(d, Pane::kSize), L"0.787 in");
+        EXPECT_EQ(text(d, MarksPane::kSize), L"0.787 in");
     }, Dialog::kCancel);
     EXPECT_EQ(marks_.GetSize(), 40.0);
     EXPECT_EQ(marks_.GetOffsetType(), 1);
@@ -366,7 +389,8 @@ TEST_F(CutterMarksPaneTest, TheMaker36WindowCaptionsAndChecksTheBarcodeNumber) {
     for (auto [kind, caption] : {std::pair{1, L"Barcode (1-8 digits)"},
                                  std::pair{2, L"Barcode (3-12 digits)"}, std::pair{0, L"Barcode"}}) {
         marks_.kind = kind;
-        run(kBarcodeRows, [&](HWND d) { EXPECT_EQ(text(d, Pane::kBarcode), caption) << kind; },
+        run(
+            kBarcodeRows, [&](HWND d) { EXPECT_EQ(text(d, MarksPane::kBarcode), caption) << kind; },
             Dialog::kCancel, true, cui::kShowBarcodeNumber);
     }
 
@@ -375,13 +399,16 @@ TEST_F(CutterMarksPaneTest, TheMaker36WindowCaptionsAndChecksTheBarcodeNumber) {
     marks_.SetUseBarcode(true);
     bool open = false;
     std::wstring number;
-    run(kBarcodeRows, [&](HWND d) {
-        EXPECT_TRUE(visible(d, Pane::kBarcodeNumber));
-        type(d, Pane::kBarcodeNumber, L"12");
-        SendMessageW(d, WM_COMMAND, Dialog::kSave, 0);
-        open = IsWindow(d) != FALSE;
-        number = text(d, Pane::kBarcodeNumber);
-    }, Dialog::kCancel, true, cui::kShowBarcodeNumber);
+    run(
+        kBarcodeRows,
+        [&](HWND d) {
+            EXPECT_TRUE(visible(d, MarksPane::kBarcodeNumber));
+            type(d, MarksPane::kBarcodeNumber, L"12");
+            SendMessageW(d, WM_COMMAND, Dialog::kSave, 0);
+            open = IsWindow(d) != FALSE;
+            number = text(d, MarksPane::kBarcodeNumber);
+        },
+        Dialog::kCancel, true, cui::kShowBarcodeNumber);
     EXPECT_TRUE(open);
     EXPECT_EQ(number, L"12");
     ASSERT_EQ(messages.size(), 1u);
@@ -390,20 +417,23 @@ TEST_F(CutterMarksPaneTest, TheMaker36WindowCaptionsAndChecksTheBarcodeNumber) {
 
     // Off: the flag is stored and the number not passed on.
     marks_.numbers = 0;
-    run(kBarcodeRows, [&](HWND d) {
-        check(d, Pane::kBarcode, false);
-        EXPECT_FALSE(visible(d, Pane::kBarcodeNumber));
-        type(d, Pane::kBarcodeNumber, L"12345");
-    }, Dialog::kSave, true, cui::kShowBarcodeNumber);
+    run(
+        kBarcodeRows,
+        [&](HWND d) {
+            check(d, MarksPane::kBarcode, false);
+            EXPECT_FALSE(visible(d, MarksPane::kBarcodeNumber));
+            type(d, MarksPane::kBarcodeNumber, L"12345");
+        },
+        Dialog::kSave, true, cui::kShowBarcodeNumber);
     EXPECT_FALSE(marks_.GetUseBarcode());
     EXPECT_EQ(marks_.numbers, 0);
 
     // On, with and without its check box, Save keeps it on and passes the number.
     for (std::uint32_t features : {kBarcodeRows, kMarks}) {
         marks_.SetUseBarcode(true);
-        const INT_PTR code = run(features, [&](HWND d) {
-            type(d, Pane::kBarcodeNumber, L"12345");
-        }, Dialog::kSave, true, cui::kShowBarcodeNumber);
+        const INT_PTR code = run(
+            features, [&](HWND d) { type(d, MarksPane::kBarcodeNumber, L"12345"); }, Dialog::kSave,
+            true, cui::kShowBarcodeNumber);
         EXPECT_EQ(code, Dialog::kSaved);
         EXPECT_TRUE(marks_.GetUseBarcode()) << features;
         EXPECT_STREQ(marks_.GetBarcodeText().c_str(), L"12345");

@@ -41,9 +41,9 @@ namespace tarnix::test {
 namespace {
 
 // A maker whose origin corner the test chooses.
-class CornerCutter : public TestCutter {
+class PictureCornerCutter : public TestCutter {
 public:
-    CornerCutter(std::int32_t id, std::int32_t corner)
+    PictureCornerCutter(std::int32_t id, std::int32_t corner)
         : TestCutter(id, L"corner", L"Corner", {L"M"}), corner(corner) {}
     std::int32_t GetOriginCorner() const override { return corner; }
     std::int32_t corner;
@@ -127,14 +127,14 @@ protected:
     void use_cutter(std::int32_t maker, std::int32_t corner) {
         DeleteCutterRegistries();
         CreateCutterRegistry(0);
-        cutter_ = std::make_unique<CornerCutter>(maker, corner);
+        cutter_ = std::make_unique<PictureCornerCutter>(maker, corner);
         FindCutterRegistry(0)->AddCutter(cutter_.get());
         FindCutterRegistry(0)->SetCurrentCutter(cutter_.get());
     }
 
     ScopedProgramResources resources_;
     CQB_VemoDocument document_;
-    std::unique_ptr<CornerCutter> cutter_;
+    std::unique_ptr<PictureCornerCutter> cutter_;
     double saved_opacity_ = 0.8;
 };
 

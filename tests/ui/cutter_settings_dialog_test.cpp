@@ -29,7 +29,7 @@ using Dialog = CQB_VemoCutterSettingsDialog;
 namespace cui = tarnix::ui;
 
 // Refusals recorded instead of shown.
-class RecordingDialog : public Dialog {
+class RecordingSettingsDialog : public Dialog {
 public:
     using Dialog::Dialog;
     std::vector<cui::CutterSettingsRefusal> refusals;
@@ -69,7 +69,7 @@ protected:
                 int button = 0, CQB_VemoCutter* cutter = nullptr) {
         cutter = cutter != nullptr ? cutter : &cutter_;
         cutter->GetModelSettings()->dialog_options = features;
-        RecordingDialog dialog(nullptr, cutter, features, 0);
+        RecordingSettingsDialog dialog(nullptr, cutter, features, 0);
         ui_.when_active([&](HWND hwnd) {
             steps(hwnd);
             if (button != 0 && IsWindow(hwnd)) {
@@ -281,7 +281,7 @@ TEST_F(CutterSettingsDialogTest, ACutAfterSaveUsesTheNewResolutionsAndAfterCance
 }
 
 // A model with a registration-mark layout of its own.
-class MarkedModel : public CQB_VemoCutterSettings {
+class SettingsMarkedModel : public CQB_VemoCutterSettings {
 public:
     using CQB_VemoCutterSettings::CQB_VemoCutterSettings;
     CQB_VemoRegMarksBase* GetRegMarks() override { return &marks; }
@@ -289,7 +289,7 @@ public:
 };
 
 TEST_F(CutterSettingsDialogTest, TheEditSnapshotCoversTheModelValuesAndTheMarkLayout) {
-    MarkedModel model(&cutter_, L"Marked");
+    SettingsMarkedModel model(&cutter_, L"Marked");
     model.x_resolution = 1100;
     model.comm_speed = 0;
     model.tool_surface_height = 42;

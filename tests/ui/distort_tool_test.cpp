@@ -19,6 +19,7 @@
 #include "tests/support/ui/canvas_harness.h"
 #include "tests/support/ui/test_shapes.h"
 #include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/line_shapes.h"
 #include "ui/canvas/tools/distort_tool.h"
 #include "ui/canvas/tools/envelope.h"
 
@@ -31,8 +32,6 @@ using ui::EnvelopeCorners;
 using ::win::POINT;
 using ::win::VK_ESCAPE;
 using ::win::VK_SHIFT;
-
-constexpr double kTolerance = 1e-9;
 
 struct Node {
     double x;
@@ -63,17 +62,6 @@ void expect_same_nodes(const std::vector<Node>& got, const std::vector<Node>& wa
         EXPECT_NEAR(got[i].x, want[i].x, kTolerance) << "node " << i;
         EXPECT_NEAR(got[i].y, want[i].y, kTolerance) << "node " << i;
     }
-}
-
-// A vertical line from (x, y0) to (x, y1) inches: a selection without width.
-std::unique_ptr<CQB_VemoObject> vertical_line(double x, double y0, double y1) {
-    auto made = std::make_unique<CQB_VemoObject>();
-    made->kind = kKindShape;
-    made->path_list.MoveTo(x * 96, y0 * 96, 0);
-    made->path_list.LineTo(x * 96, y1 * 96);
-    made->path_list.FinishOpenSubPath(0);
-    made->UpdateBounds();
-    return made;
 }
 
 class DistortTool : public CanvasToolTest {

@@ -27,10 +27,10 @@ namespace tarnix::test {
 namespace {
 
 using namespace ::win;
-using Section = CQB_VemoPropertiesSectionUI4Document;
+using DocumentSectionUi = CQB_VemoPropertiesSectionUI4Document;
 
 // The main window with the mat commands and the template window recorded.
-class RecordingWindow : public CQB_VemoWorkspaceDialog5 {
+class MatRecordingWindow : public CQB_VemoWorkspaceDialog5 {
 public:
     using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
     void SetMatSizeByCommand(int command_id) override {
@@ -90,9 +90,9 @@ protected:
         settings.workspace_alpha_fill = kept_settings_.workspace_alpha_fill;
     }
     std::unique_ptr<CQB_VemoWorkspaceDialog5> make_window() override {
-        return std::make_unique<RecordingWindow>(test_document_list());
+        return std::make_unique<MatRecordingWindow>(test_document_list());
     }
-    RecordingWindow& window() { return static_cast<RecordingWindow&>(*window_); }
+    MatRecordingWindow& window() { return static_cast<MatRecordingWindow&>(*window_); }
 
     void make_current(std::int32_t model) {
         CQB_VemoCutterRegistry* user = FindCutterRegistry(0);
@@ -148,9 +148,9 @@ protected:
         ASSERT_TRUE(document_->current_page->AddObject(shape.release(), 0, nullptr));
     }
 
-    static constexpr std::int32_t kSmallMaker = Section::kSmallMatMaker;
+    static constexpr std::int32_t kSmallMaker = DocumentSectionUi::kSmallMatMaker;
     TestCutter cutter_;
-    Section* section_ = nullptr;
+    DocumentSectionUi* section_ = nullptr;
     CQB_VemoCustomMatList* customs_ = nullptr;
     std::size_t kept_customs_ = 0;
     std::int32_t kept_edition_ = 0;
@@ -184,11 +184,11 @@ TEST_F(DocumentSection, MatListFollowsEditionAndCutter) {
     EXPECT_EQ(section_->CustomRowCount(), 1);
 
     // The separator counts as a row of kind 0.
-    choose(Section::kMatList, 1);
+    choose(DocumentSectionUi::kMatList, 1);
     ASSERT_FALSE(window().mat_commands.empty());
     EXPECT_EQ(window().mat_commands.back(), 32796);
     // The custom row runs its own command, the last row the custom size command's.
-    choose(Section::kMatList, 2);
+    choose(DocumentSectionUi::kMatList, 2);
     EXPECT_EQ(window().mat_commands.back(), 6900);
 
     // A cutter change counts only the new list's rows.
@@ -226,7 +226,7 @@ TEST_F(DocumentSection, UnlistedMediaSizeTakesTheLastRow) {
 
 TEST_F(DocumentSection, OrientationOfAnEmptyPageAsksNothingAndMarksTheDocument) {
     answer_box(IDNO);
-    choose(Section::kOrientationList, 1);
+    choose(DocumentSectionUi::kOrientationList, 1);
     EXPECT_EQ(boxes_, 0);
     EXPECT_EQ(document_->orientation, CQB_VemoDocument::kVertical);
     EXPECT_TRUE(document_->changed_since_save);
@@ -236,7 +236,7 @@ TEST_F(DocumentSection, OrientationWithObjectsAsksAndMarksTheDocument) {
     add_square();
     document_->changed_since_save = false;
     answer_box(IDNO);
-    choose(Section::kOrientationList, 1);
+    choose(DocumentSectionUi::kOrientationList, 1);
     EXPECT_EQ(boxes_, 1);
     EXPECT_EQ(document_->orientation, CQB_VemoDocument::kVertical);
     EXPECT_TRUE(document_->changed_since_save);
@@ -244,7 +244,7 @@ TEST_F(DocumentSection, OrientationWithObjectsAsksAndMarksTheDocument) {
 
 TEST_F(DocumentSection, UnitsChoiceMarksTheDocumentAndScalesTheGridBox) {
     GetAppSettings().user_grid_hdistance = 1.0;
-    choose(Section::kUnitsList, 2);
+    choose(DocumentSectionUi::kUnitsList, 2);
     EXPECT_EQ(document_->units, 2);
     EXPECT_TRUE(document_->changed_since_save);
     EXPECT_DOUBLE_EQ(section_->UnitScale(), 2.54);
@@ -258,13 +258,14 @@ TEST_F(DocumentSection, GridBoxesConvertTypedUnitsAndRefuseZero) {
     settings.user_grid_hdistance = 1.0;
     settings.user_grid_hsubdivisions = 4;
     section_->Refresh(nullptr);
-    type(Section::kGridSpacingBox, L"2 cm");
+    type(DocumentSectionUi::kGridSpacingBox, L"2 cm");
     EXPECT_NEAR(settings.user_grid_hdistance, 2 / 2.54, 1e-6);
 
     const struct {
         int item;
         const wchar_t* text;
-    } refused[] = {{Section::kGridSpacingBox, L"0"}, {Section::kSubdivisionsBox, L"0"}};
+    } refused[] = {{DocumentSectionUi::kGridSpacingBox, L"0"},
+                   {DocumentSectionUi::kSubdivisionsBox, L"0"}};
     for (const auto& c : refused) {
         const double spacing = settings.user_grid_hdistance;
         type(c.item, c.text);
@@ -274,7 +275,7 @@ TEST_F(DocumentSection, GridBoxesConvertTypedUnitsAndRefuseZero) {
                   static_cast<CQB_ControlEditBox*>(section_->Control(c.item))->GetText())
             << c.item;
     }
-    type(Section::kSubdivisionsBox, L"8");
+    type(DocumentSectionUi::kSubdivisionsBox, L"8");
     EXPECT_EQ(settings.user_grid_hsubdivisions, 8);
 }
 
@@ -284,15 +285,16 @@ TEST_F(DocumentSection, ChecksAlphaAndPageColour) {
     settings.doc_show_reg_marks = false;
     settings.outlines_only = false;
     section_->Refresh(nullptr);
-    click(Section::kGridBox);
+    click(DocumentSectionUi::kGridBox);
     EXPECT_TRUE(settings.show_grid);
     EXPECT_TRUE(section_->GridSpacingBox().IsEnabled());
-    click(Section::kRegMarksBox);
+    click(DocumentSectionUi::kRegMarksBox);
     EXPECT_TRUE(settings.doc_show_reg_marks);
-    click(Section::kOutlinesBox);
+    click(DocumentSectionUi::kOutlinesBox);
     EXPECT_TRUE(settings.outlines_only);
-    EXPECT_TRUE(static_cast<CQB_ControlCheckBox*>(section_->Control(Section::kOutlinesBox))
-                    ->GetCheck());
+    EXPECT_TRUE(
+        static_cast<CQB_ControlCheckBox*>(section_->Control(DocumentSectionUi::kOutlinesBox))
+            ->GetCheck());
 
     section_->AlphaSlider().SetPos(40);
     section_->OnAlphaChanged();
@@ -305,15 +307,15 @@ TEST_F(DocumentSection, ChecksAlphaAndPageColour) {
 }
 
 TEST_F(DocumentSection, TemplateControlsWorkWhenShown) {
-    EXPECT_FALSE(section_->Control(Section::kTemplateBox)->HasVisibleStyle());
-    for (int item : {Section::kTemplateBox, Section::kTemplateButton}) {
+    EXPECT_FALSE(section_->Control(DocumentSectionUi::kTemplateBox)->HasVisibleStyle());
+    for (int item : {DocumentSectionUi::kTemplateBox, DocumentSectionUi::kTemplateButton}) {
         section_->Control(item)->Show(true);
     }
-    click(Section::kTemplateBox);
+    click(DocumentSectionUi::kTemplateBox);
     EXPECT_EQ(document_->current_page->canvas_flag, 1);
     EXPECT_TRUE(document_->changed_since_save);
-    EXPECT_TRUE(section_->Control(Section::kTemplateButton)->IsEnabled());
-    click(Section::kTemplateButton);
+    EXPECT_TRUE(section_->Control(DocumentSectionUi::kTemplateButton)->IsEnabled());
+    click(DocumentSectionUi::kTemplateButton);
     EXPECT_EQ(window().template_runs, 1);
 }
 

@@ -18,7 +18,7 @@ namespace tarnix::test {
 namespace {
 
 using namespace ::win;
-using Dialog = CQB_VemoDownloadManagerDialog;
+using DownloadDialog = CQB_VemoDownloadManagerDialog;
 using Item = CQB_VemoDownloadManagerItem;
 
 class DownloadWindow : public MainWindowTest {
@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         tarnix::ui::CreateDownloadWindows(*window_, window_->GetHwnd());
-        store_ = dynamic_cast<Dialog*>(window_->GetPart(CQB_VemoWorkspacePartKind::kDownloadWindow));
+        store_ = dynamic_cast<DownloadDialog*>(
+            window_->GetPart(CQB_VemoWorkspacePartKind::kDownloadWindow));
         ASSERT_NE(store_, nullptr);
         ASSERT_NE(store_->GetHwnd(), HWND());
         manager().SetFolders(download_folders_in(temp_));
@@ -67,7 +68,7 @@ protected:
     }
 
     TempFolder temp_;
-    Dialog* store_ = nullptr;
+    DownloadDialog* store_ = nullptr;
 };
 
 TEST_F(DownloadWindow, DroppedOrderIsFetchedFiledAndListed) {
@@ -96,7 +97,7 @@ TEST_F(DownloadWindow, DroppedOrderIsFetchedFiledAndListed) {
     EXPECT_FALSE(temp_.exists("Project Downloads/Card.plyx5"));
 
     // Clear Completed keeps the failed one.
-    SendMessageW(store_->GetHwnd(), WM_COMMAND, Dialog::kClearCompleted, 0);
+    SendMessageW(store_->GetHwnd(), WM_COMMAND, DownloadDialog::kClearCompleted, 0);
     ASSERT_EQ(SendMessageW(list(), LVM_GETITEMCOUNT, 0, 0), 1);
     EXPECT_EQ(cell(0, 0), "Card.plyx5");
 }
@@ -119,13 +120,13 @@ TEST_F(DownloadWindow, RemovingTheRunningDownloadAsksFirst) {
     const std::string address = "http://127.0.0.1:" + std::to_string(silent.port()) + "/slow";
     drop_order("<file i='1' k='1' s='5' ft='vemo' c='c' n='Slow.vemo' u='" + address + "'/>");
     ASSERT_TRUE(manager().IsBusy());
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(store_->GetHwnd(), Dialog::kRemove)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(store_->GetHwnd(), DownloadDialog::kRemove)));
     select_row(0);
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(store_->GetHwnd(), Dialog::kRemove)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(store_->GetHwnd(), DownloadDialog::kRemove)));
 
     MessageBoxAnswers boxes(ui_);
     boxes.answer({IDNO});
-    SendMessageW(store_->GetHwnd(), WM_COMMAND, Dialog::kRemove, 0);
+    SendMessageW(store_->GetHwnd(), WM_COMMAND, DownloadDialog::kRemove, 0);
     ui_.pump();
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].caption, "Stop Download");
@@ -133,24 +134,24 @@ TEST_F(DownloadWindow, RemovingTheRunningDownloadAsksFirst) {
     EXPECT_EQ(manager().ItemCount(), 1u);
 
     boxes.answer({IDYES});
-    SendMessageW(store_->GetHwnd(), WM_COMMAND, Dialog::kRemove, 0);
+    SendMessageW(store_->GetHwnd(), WM_COMMAND, DownloadDialog::kRemove, 0);
     ui_.pump();
     EXPECT_FALSE(manager().IsBusy());
     EXPECT_EQ(manager().ItemCount(), 0u);
     EXPECT_EQ(SendMessageW(list(), LVM_GETITEMCOUNT, 0, 0), 0);
-    EXPECT_EQ(button_text(Dialog::kStopStart), "Start Downloading");
+    EXPECT_EQ(button_text(DownloadDialog::kStopStart), "Start Downloading");
 }
 
 TEST_F(DownloadWindow, StopStartAndSyncPurchasesReachTheWindows) {
-    EXPECT_EQ(button_text(Dialog::kStopStart), "Stop Downloading");
-    SendMessageW(store_->GetHwnd(), WM_COMMAND, Dialog::kStopStart, 0);
-    EXPECT_EQ(button_text(Dialog::kStopStart), "Start Downloading");
+    EXPECT_EQ(button_text(DownloadDialog::kStopStart), "Stop Downloading");
+    SendMessageW(store_->GetHwnd(), WM_COMMAND, DownloadDialog::kStopStart, 0);
+    EXPECT_EQ(button_text(DownloadDialog::kStopStart), "Start Downloading");
     EXPECT_FALSE(manager().IsRunning());
-    SendMessageW(store_->GetHwnd(), WM_COMMAND, Dialog::kStopStart, 0);
-    EXPECT_EQ(button_text(Dialog::kStopStart), "Stop Downloading");
+    SendMessageW(store_->GetHwnd(), WM_COMMAND, DownloadDialog::kStopStart, 0);
+    EXPECT_EQ(button_text(DownloadDialog::kStopStart), "Stop Downloading");
     EXPECT_TRUE(manager().IsRunning());
 
-    auto* library = dynamic_cast<Dialog*>(
+    auto* library = dynamic_cast<DownloadDialog*>(
         window_->GetPart(CQB_VemoWorkspacePartKind::kAccountDownloadWindow));
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->GetAccountKind(), 1);

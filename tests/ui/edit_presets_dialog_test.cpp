@@ -25,7 +25,7 @@ namespace {
 
 using namespace ::win;
 using Block = CQB_VemoCutSettingsMaterialControls4;
-using Dialog = CQB_VemoEditMaterialPresetDialog;
+using EditPresetDialog = CQB_VemoEditMaterialPresetDialog;
 using MaterialPreset = CQB_VemoCutMaterialPreset;
 
 class EditPresetsDialogTest : public FrameworkTest {
@@ -48,10 +48,10 @@ protected:
 
     // Opens the dialog for the group; `act` works on it and ends it.
     INT_PTR run(TestCutter& cutter, CQB_VemoCutMaterialPresetEntry& group,
-                const std::function<void(Dialog&, HWND)>& act) {
+                const std::function<void(EditPresetDialog&, HWND)>& act) {
         CQB_VemoEditPresetTarget target;
         target.entry = &group;
-        Dialog dialog(nullptr, nullptr, &cutter, &target);
+        EditPresetDialog dialog(nullptr, nullptr, &cutter, &target);
         ui_.when_active([&](HWND hwnd) { act(dialog, hwnd); });
         return dialog.Run(HWND());
     }
@@ -68,7 +68,7 @@ TEST_F(EditPresetsDialogTest, OkAppliesTheChosenPresetToTheGroupAndCancelNothing
     group.CopyFrom(*cutter_.test_model()->GetMaterialPresetManager()->GetBuiltInAt(0));
     std::wstring opened_on;
     EXPECT_EQ(run(cutter_, group,
-                  [&](Dialog& d, HWND hwnd) {
+                  [&](EditPresetDialog& d, HWND hwnd) {
                       opened_on = selected(d.PresetList());
                       d.PresetList().SetSelection(1);
                       d.OnCommand(Block::kPresetList, CBN_SELCHANGE);
@@ -79,7 +79,7 @@ TEST_F(EditPresetsDialogTest, OkAppliesTheChosenPresetToTheGroupAndCancelNothing
     EXPECT_EQ(group.name.ToStdWString(), L"Vinyl");
 
     EXPECT_EQ(run(cutter_, group,
-                  [&](Dialog& d, HWND hwnd) {
+                  [&](EditPresetDialog& d, HWND hwnd) {
                       d.PresetList().SetSelection(1);
                       d.OnCommand(Block::kPresetList, CBN_SELCHANGE);
                       SendMessageW(hwnd, WM_COMMAND, IDOK, 0);
@@ -98,7 +98,7 @@ TEST_F(EditPresetsDialogTest, CancelAfterAddingAPresetKeepsThePresetAndLeavesThe
     group.CopyFrom(*presets->GetBuiltInAt(0));
     std::wstring shown_after_add;
     EXPECT_EQ(run(cutter_, group,
-                  [&](Dialog& d, HWND hwnd) {
+                  [&](EditPresetDialog& d, HWND hwnd) {
                       // Values of its own: a preset is shown by what it holds.
                       d.SpeedSlider().SetPos(9);
                       d.OnSliderMoved(d.SpeedSlider().GetHwnd());
@@ -115,16 +115,16 @@ TEST_F(EditPresetsDialogTest, CancelAfterAddingAPresetKeepsThePresetAndLeavesThe
 }
 
 TEST_F(EditPresetsDialogTest, TheDepthMachinesResourceHasListsAndNoSliders) {
-    TestCutter depth(Dialog::kMaker61, L"blockco", L"Block Cutter", {L"B1"});
+    TestCutter depth(EditPresetDialog::kMaker61, L"blockco", L"Block Cutter", {L"B1"});
     prepare(depth);
     depth.test_model()->feature_mask2 = Block::kDepthRows | Block::kCutSpeedListRow;
-    EXPECT_EQ(Dialog::ResourceFor(&depth), Dialog::kResourceMaker61);
-    EXPECT_EQ(Dialog::ResourceFor(&cutter_), Dialog::kResource);
+    EXPECT_EQ(EditPresetDialog::ResourceFor(&depth), EditPresetDialog::kResourceMaker61);
+    EXPECT_EQ(EditPresetDialog::ResourceFor(&cutter_), EditPresetDialog::kResource);
     CQB_VemoCutMaterialPresetEntry group(nullptr);
     group.name.Set(L"Card");
     bool sliders = true;
     bool lists = false;
-    run(depth, group, [&](Dialog&, HWND hwnd) {
+    run(depth, group, [&](EditPresetDialog&, HWND hwnd) {
         sliders = GetDlgItem(hwnd, Block::kSpeedSlider) != HWND() ||
                   GetDlgItem(hwnd, Block::kForceSlider) != HWND();
         lists = IsWindowVisible(GetDlgItem(hwnd, Block::kStartDepthList)) &&
@@ -152,10 +152,10 @@ struct SelectedObjects {
 
 TEST_F(EditPresetsDialogTest, ASelectionOpensOnItsKindsPresetAndOkGivesEveryObjectTheValues) {
     auto run_on = [&](TestCutter& cutter, CQB_VemoSelectionList& selection,
-                      const std::function<void(Dialog&, HWND)>& act) {
+                      const std::function<void(EditPresetDialog&, HWND)>& act) {
         CQB_VemoEditPresetTarget target;
         target.selection = &selection;
-        Dialog dialog(nullptr, nullptr, &cutter, &target);
+        EditPresetDialog dialog(nullptr, nullptr, &cutter, &target);
         ui_.when_active([&](HWND hwnd) { act(dialog, hwnd); });
         return dialog.Run(HWND());
     };
@@ -165,7 +165,7 @@ TEST_F(EditPresetsDialogTest, ASelectionOpensOnItsKindsPresetAndOkGivesEveryObje
     {
         SelectedObjects drawn(kDraw);
         std::wstring opened_on;
-        run_on(cutter_, drawn.page.selection, [&](Dialog& d, HWND hwnd) {
+        run_on(cutter_, drawn.page.selection, [&](EditPresetDialog& d, HWND hwnd) {
             opened_on = selected(d.PresetList());
             SendMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
         });
@@ -177,7 +177,7 @@ TEST_F(EditPresetsDialogTest, ASelectionOpensOnItsKindsPresetAndOkGivesEveryObje
         presets->AddBuiltInPreset(
             std::make_unique<MaterialPreset>(L"Fine Pen", 3, 2, MaterialPreset::kKindDraw), false);
         presets->RefreshLists();
-        run_on(pens, drawn.page.selection, [&](Dialog& d, HWND hwnd) {
+        run_on(pens, drawn.page.selection, [&](EditPresetDialog& d, HWND hwnd) {
             opened_on = selected(d.PresetList());
             SendMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
         });
@@ -187,7 +187,7 @@ TEST_F(EditPresetsDialogTest, ASelectionOpensOnItsKindsPresetAndOkGivesEveryObje
     // Cut objects: the speed slider moved, OK: the custom cut entry with that speed on each.
     SelectedObjects cut(kCut);
     EXPECT_EQ(run_on(cutter_, cut.page.selection,
-                     [&](Dialog& d, HWND hwnd) {
+                     [&](EditPresetDialog& d, HWND hwnd) {
                          d.SpeedSlider().SetPos(9);
                          d.OnSliderMoved(d.SpeedSlider().GetHwnd());
                          SendMessageW(hwnd, WM_COMMAND, IDOK, 0);

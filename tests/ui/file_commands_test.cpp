@@ -22,6 +22,8 @@
 #include "tests/support/limited_child.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/file_texts.h"
+#include "tests/ui/step_action.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::test {
@@ -29,24 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace ::win;
-
-std::string utf8(const std::wstring& text) {
-    return CQB_WString(text.c_str()).ToUtf8StdString();
-}
-
-std::string name_of(const CQB_FilePath& path) {
-    return fs::path(path.GetPathUtf8()).filename().string();
-}
-
-// A step that changes nothing; the history only counts it.
-class StepAction : public CQB_UndoAction {
-public:
-    bool Undo() override { return true; }
-    bool Redo() override { return true; }
-    void AppendItem(std::unique_ptr<document::UndoItem>) override {}
-    void SnapshotPageBefore(std::uint32_t) override {}
-    void SnapshotPageAfter(std::uint32_t) override {}
-};
 
 // The workspace with the parts of later issues recorded: opening a project, leaving the
 // program, bringing a document forward.
@@ -84,7 +68,7 @@ public:
 };
 
 // What a message box showed.
-struct SeenBox {
+struct FileSeenBox {
     std::string caption;
     std::string text;
 };
@@ -160,21 +144,21 @@ protected:
         }
         return false;
     }
-    static SeenBox question() { return {"Save Changes", "Save changes before closing?"}; }
+    static FileSeenBox question() { return {"Save Changes", "Save changes before closing?"}; }
 
     UiHarness ui_;
     std::unique_ptr<FileWorkspace> workspace_;
     std::vector<platform::FileDialogRequest> requests_;
     std::wstring file_answer_;
     std::vector<int> buttons_;
-    std::vector<SeenBox> seen_;
+    std::vector<FileSeenBox> seen_;
 };
 
-bool operator==(const SeenBox& a, const SeenBox& b) {
+bool operator==(const FileSeenBox& a, const FileSeenBox& b) {
     return a.caption == b.caption && a.text == b.text;
 }
 
-void PrintTo(const SeenBox& box, std::ostream* out) {
+void PrintTo(const FileSeenBox& box, std::ostream* out) {
     *out << box.caption << ": " << box.text;
 }
 
@@ -223,7 +207,7 @@ TEST_F(FileCommands, CloseAModifiedProjectFollowsTheAnswer) {
         EXPECT_EQ(titles().empty(), c.closed);
         if (c.error_box) {
             ASSERT_EQ(seen_.size(), 2u);
-            EXPECT_EQ(seen_[1], (SeenBox{"Error", "Unable to write the project file. (8)"}));
+            EXPECT_EQ(seen_[1], (FileSeenBox{"Error", "Unable to write the project file. (8)"}));
             EXPECT_TRUE(document->IsModified());
             EXPECT_EQ(workspace_->GetSaveOutcome(), CQB_VemoWorkspaceUI::kSaveUnsettled);
         } else {
@@ -380,7 +364,7 @@ TEST_F(FileCommands, AFailedSaveChangesNothingOfTheDocument) {
         answer_boxes({IDOK});
         EXPECT_TRUE(workspace_->OnFileSave());
         ASSERT_EQ(seen_.size(), 1u);
-        EXPECT_EQ(seen_[0], (SeenBox{"Error", "Unable to write the project file. (8)"}));
+        EXPECT_EQ(seen_[0], (FileSeenBox{"Error", "Unable to write the project file. (8)"}));
         EXPECT_TRUE(document->file_path.IsEmpty());
         EXPECT_EQ(document->title.ToUtf8StdString(), "Untitled-1");
         EXPECT_TRUE(document->IsModified());
@@ -401,7 +385,7 @@ TEST_F(FileCommands, AWriterThatFailsHalfWayKeepsTheOldProject) {
         answer_boxes({IDOK});
         const bool saved = workspace_->SaveProjectTo(path, 0);
         const bool told = seen_.size() == 1 &&
-                          seen_[0] == SeenBox{"Error", "Unable to write the project file. (7)"};
+                          seen_[0] == FileSeenBox{"Error", "Unable to write the project file. (7)"};
         return !saved && told && document->IsModified() &&
                        name_of(document->file_path) == "full.tx5"
                    ? 0

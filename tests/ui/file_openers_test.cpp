@@ -30,6 +30,7 @@
 #include "tests/support/picture_assets.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/file_texts.h"
 #include "ui/mainwindow/save_file_ui.h"
 #include "ui/mainwindow/traced_png.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -39,14 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace ::win;
-
-std::string utf8(const std::wstring& text) {
-    return CQB_WString(text.c_str()).ToUtf8StdString();
-}
-
-std::string name_of(const CQB_FilePath& path) {
-    return fs::path(path.GetPathUtf8()).filename().string();
-}
 
 // The workspace with the file commands' targets recorded instead of run; `route_only` off
 // runs the traced PNG and plot openers for real.

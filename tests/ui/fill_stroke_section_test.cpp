@@ -27,7 +27,7 @@ namespace tarnix::test {
 namespace {
 
 using namespace ::win;
-using Section = CQB_VemoPropertiesSectionUI4Appearance;
+using AppearanceSectionUi = CQB_VemoPropertiesSectionUI4Appearance;
 
 class FillStrokeSection : public MainWindowTest {
 protected:
@@ -86,18 +86,21 @@ protected:
         ui_.pump();
     }
 
-    Section* section_ = nullptr;
+    AppearanceSectionUi* section_ = nullptr;
     CQB_VemoLineStyleSet* styles_ = nullptr;
 };
 
 TEST_F(FillStrokeSection, ControlsAreBoundAndFilledFromTheStringTableAndIcons) {
-    for (int item : {Section::kFillTypeList, Section::kFillSwatch, Section::kFillSlider,
-                     Section::kFillOpacityBox, Section::kStrokeTypeList, Section::kStrokeSwatch,
-                     Section::kStrokeSlider, Section::kStrokeOpacityBox, Section::kWidthBox,
-                     Section::kMiterBox, Section::kButtCap, Section::kRoundCap,
-                     Section::kSquareCap, Section::kMiterJoin, Section::kRoundJoin,
-                     Section::kBevelJoin, Section::kLineStyleList,
-                     Section::kEditLineStyleButton}) {
+    for (int item :
+         {AppearanceSectionUi::kFillTypeList, AppearanceSectionUi::kFillSwatch,
+          AppearanceSectionUi::kFillSlider, AppearanceSectionUi::kFillOpacityBox,
+          AppearanceSectionUi::kStrokeTypeList, AppearanceSectionUi::kStrokeSwatch,
+          AppearanceSectionUi::kStrokeSlider, AppearanceSectionUi::kStrokeOpacityBox,
+          AppearanceSectionUi::kWidthBox, AppearanceSectionUi::kMiterBox,
+          AppearanceSectionUi::kButtCap, AppearanceSectionUi::kRoundCap,
+          AppearanceSectionUi::kSquareCap, AppearanceSectionUi::kMiterJoin,
+          AppearanceSectionUi::kRoundJoin, AppearanceSectionUi::kBevelJoin,
+          AppearanceSectionUi::kLineStyleList, AppearanceSectionUi::kEditLineStyleButton}) {
         ASSERT_TRUE(section_->Control(item)->GetHwnd()) << item;
     }
     CQB_ControlDropList& fills = section_->FillTypeList();
@@ -105,9 +108,10 @@ TEST_F(FillStrokeSection, ControlsAreBoundAndFilledFromTheStringTableAndIcons) {
     EXPECT_EQ(fills.GetItemText(3), L"Gradient");
     EXPECT_EQ(section_->StrokeTypeList().GetItemText(2), L"Pen Color");
     EXPECT_EQ(SendMessageW(section_->FillSlider().GetHwnd(), TBM_GETRANGEMAX, 0, 0), 100);
-    const std::pair<int, unsigned> icons[] = {{Section::kButtCap, 767},   {Section::kRoundCap, 768},
-                                              {Section::kSquareCap, 769}, {Section::kMiterJoin, 771},
-                                              {Section::kRoundJoin, 772}, {Section::kBevelJoin, 770}};
+    const std::pair<int, unsigned> icons[] = {
+        {AppearanceSectionUi::kButtCap, 767},   {AppearanceSectionUi::kRoundCap, 768},
+        {AppearanceSectionUi::kSquareCap, 769}, {AppearanceSectionUi::kMiterJoin, 771},
+        {AppearanceSectionUi::kRoundJoin, 772}, {AppearanceSectionUi::kBevelJoin, 770}};
     for (const auto& [item, icon] : icons) {
         EXPECT_EQ(static_cast<CQB_ControlButton*>(section_->Control(item))->IconId(), icon) << item;
     }
@@ -116,8 +120,8 @@ TEST_F(FillStrokeSection, ControlsAreBoundAndFilledFromTheStringTableAndIcons) {
     EXPECT_EQ(section_->LineStyleList().GetCount(), static_cast<int>(styles_->styles.size()));
     MEASUREITEMSTRUCT measure{};
     measure.CtlType = ODT_COMBOBOX;
-    measure.CtlID = Section::kLineStyleList;
-    SendMessageW(section_->GetHwnd(), WM_MEASUREITEM, Section::kLineStyleList,
+    measure.CtlID = AppearanceSectionUi::kLineStyleList;
+    SendMessageW(section_->GetHwnd(), WM_MEASUREITEM, AppearanceSectionUi::kLineStyleList,
                  reinterpret_cast<LPARAM>(&measure));
     EXPECT_EQ(measure.itemHeight, 20u);
     EXPECT_EQ(measure.itemWidth, 300u);
@@ -138,9 +142,10 @@ TEST_F(FillStrokeSection, ShowsTheSelectionMixedValuesAndTheGlobalStyle) {
     EXPECT_FALSE(section_->FillSwatch().IsEnabled());
     EXPECT_EQ(section_->FillSlider().GetPos(), 55);
     EXPECT_EQ(box_text(section_->FillOpacityBox()), L"55 %");
-    EXPECT_TRUE(section_->IsPressed(Section::kRoundCap));
-    EXPECT_FALSE(section_->IsPressed(Section::kButtCap));
-    for (int join = Section::kMiterJoin; join <= Section::kBevelJoin; ++join) {
+    EXPECT_TRUE(section_->IsPressed(AppearanceSectionUi::kRoundCap));
+    EXPECT_FALSE(section_->IsPressed(AppearanceSectionUi::kButtCap));
+    for (int join = AppearanceSectionUi::kMiterJoin; join <= AppearanceSectionUi::kBevelJoin;
+         ++join) {
         EXPECT_FALSE(section_->IsPressed(join)) << join;
     }
     EXPECT_FALSE(section_->MiterBox().IsEnabled());
@@ -165,26 +170,26 @@ TEST_F(FillStrokeSection, ClickedCapsAndJoinsChangeTheSelectionAsStrokeSteps) {
     CQB_VemoObject* a = add_shape(0);
     CQB_VemoObject* b = add_shape(1);
     section_->Refresh(nullptr);
-    click(Section::kRoundCap);
+    click(AppearanceSectionUi::kRoundCap);
     std::uint32_t cap = 0;
     ASSERT_EQ(b->GetStrokeCap(&cap), 0);
     EXPECT_EQ(cap, 1u);
-    EXPECT_TRUE(section_->IsPressed(Section::kRoundCap));
-    EXPECT_FALSE(section_->IsPressed(Section::kButtCap));
+    EXPECT_TRUE(section_->IsPressed(AppearanceSectionUi::kRoundCap));
+    EXPECT_FALSE(section_->IsPressed(AppearanceSectionUi::kButtCap));
     EXPECT_EQ(steps(), 1u);
     EXPECT_EQ(last_step(), "Stroke");
 
-    click(Section::kBevelJoin);
+    click(AppearanceSectionUi::kBevelJoin);
     std::uint32_t join = 0;
     ASSERT_EQ(a->GetStrokeJoin(&join), 0);
     EXPECT_EQ(join, 2u);
     EXPECT_FALSE(section_->MiterBox().IsEnabled());
-    click(Section::kMiterJoin);
+    click(AppearanceSectionUi::kMiterJoin);
     EXPECT_TRUE(section_->MiterBox().IsEnabled());
     EXPECT_EQ(steps(), 3u);
 
     // The same cap again changes nothing and adds no step.
-    click(Section::kRoundCap);
+    click(AppearanceSectionUi::kRoundCap);
     EXPECT_EQ(steps(), 3u);
 }
 
@@ -219,10 +224,10 @@ TEST_F(FillStrokeSection, TypedBoxesCommitOrAreRefused) {
         const wchar_t* text;
         std::size_t steps;
     };
-    const Case cases[] = {{Section::kStrokeOpacityBox, L"40", 1},
-                          {Section::kWidthBox, L"3", 2},
-                          {Section::kWidthBox, L"0", 2},
-                          {Section::kMiterBox, L"4", 3}};
+    const Case cases[] = {{AppearanceSectionUi::kStrokeOpacityBox, L"40", 1},
+                          {AppearanceSectionUi::kWidthBox, L"3", 2},
+                          {AppearanceSectionUi::kWidthBox, L"0", 2},
+                          {AppearanceSectionUi::kMiterBox, L"4", 3}};
     for (const Case& c : cases) {
         HWND box = section_->Control(c.item)->GetHwnd();
         SetWindowTextW(box, c.text);
@@ -244,7 +249,7 @@ TEST_F(FillStrokeSection, ChosenTypesLineStyleAndPickedColourReachTheObjects) {
     CQB_ControlDropList& fills = section_->FillTypeList();
     fills.SetSelection(3);
     SendMessageW(section_->GetHwnd(), WM_COMMAND,
-                 MAKEWPARAM(Section::kFillTypeList, static_cast<int>(CBN_SELCHANGE)),
+                 MAKEWPARAM(AppearanceSectionUi::kFillTypeList, static_cast<int>(CBN_SELCHANGE)),
                  handle_param(fills.GetHwnd()));
     std::uint32_t type = 0;
     ASSERT_EQ(a->GetFillType(&type), 0);
@@ -255,7 +260,7 @@ TEST_F(FillStrokeSection, ChosenTypesLineStyleAndPickedColourReachTheObjects) {
     CQB_ControlDropList& styles = section_->LineStyleList();
     styles.SetSelection(2);
     SendMessageW(section_->GetHwnd(), WM_COMMAND,
-                 MAKEWPARAM(Section::kLineStyleList, static_cast<int>(CBN_SELCHANGE)),
+                 MAKEWPARAM(AppearanceSectionUi::kLineStyleList, static_cast<int>(CBN_SELCHANGE)),
                  handle_param(styles.GetHwnd()));
     EXPECT_EQ(a->dash_style, styles_->styles[2].get());
     EXPECT_EQ(last_step(), "Line style");
@@ -265,7 +270,7 @@ TEST_F(FillStrokeSection, ChosenTypesLineStyleAndPickedColourReachTheObjects) {
         picker.SetColor(CQB_Color::FromColorRef(RGB(0, 0, 255)));
         PostMessageW(picker.GetHwnd(), WM_COMMAND, static_cast<WPARAM>(IDOK), 0);
     });
-    click(Section::kStrokeSwatch);
+    click(AppearanceSectionUi::kStrokeSwatch);
     ui_.pump();
     CQB_Color colour;
     ASSERT_EQ(a->GetStrokeColor(&colour), 0);

@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Records the font boxes and list notices instead of showing them.
-class FontWorkspace : public FakeWorkspace {
+class FontCommandsWorkspace : public FakeWorkspace {
 public:
     void ShowFontFileMessage(unsigned caption_id, unsigned text_id, unsigned,
                              const wchar_t* face) override {
@@ -60,7 +60,7 @@ protected:
         saved_size_ = current.size;
         ASSERT_TRUE(current.font.CreateFromFile(CQB_FilePath(text_test::kDejaVuSans)));
         current.size = 0.5;
-        workspace_ = std::make_unique<FontWorkspace>();
+        workspace_ = std::make_unique<FontCommandsWorkspace>();
     }
     void TearDown() override {
         workspace_.reset();
@@ -96,7 +96,7 @@ protected:
     CQB_VemoFontCache fonts_;
     CQB_VemoFontCache* saved_lists_ = nullptr;
     double saved_size_ = 1.0;
-    std::unique_ptr<FontWorkspace> workspace_;
+    std::unique_ptr<FontCommandsWorkspace> workspace_;
 };
 
 TEST_F(FontCommands, OutlineFontFilesAreRememberedOnceAndNamedInAnyCase) {

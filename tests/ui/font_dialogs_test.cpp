@@ -36,7 +36,7 @@ constexpr const wchar_t* kFontFiles[] = {
     L"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
 };
 
-class FontWorkspace : public FakeWorkspace {
+class FontDialogsWorkspace : public FakeWorkspace {
 public:
     void SetFont(CQB_VemoFont*, int index, std::uint32_t flags) override {
         fonts_set.push_back({index, flags});
@@ -46,7 +46,7 @@ public:
     std::vector<double> sizes;
 };
 
-std::wstring window_text(HWND hwnd) {
+std::wstring font_window_text(HWND hwnd) {
     wchar_t text[256] = {};
     GetWindowTextW(hwnd, text, 256);
     return text;
@@ -61,7 +61,7 @@ protected:
         saved_lists_ = g_font_lists;
         g_font_lists = &fonts_;
         saved_size_ = CurrentGlyphAttributes().size;
-        workspace_ = std::make_unique<FontWorkspace>();
+        workspace_ = std::make_unique<FontDialogsWorkspace>();
     }
     void TearDown() override {
         workspace_.reset();
@@ -100,7 +100,7 @@ protected:
     CQB_VemoFontCache fonts_;
     CQB_VemoFontCache* saved_lists_ = nullptr;
     double saved_size_ = 0;
-    std::unique_ptr<FontWorkspace> workspace_;
+    std::unique_ptr<FontDialogsWorkspace> workspace_;
 };
 
 TEST_F(FontDialogs, MissingFontPreselectsTheNextNameAndAnswersEachButton) {
@@ -126,7 +126,7 @@ TEST_F(FontDialogs, MissingFontPreselectsTheNextNameAndAnswersEachButton) {
         std::wstring selected;
         int count = 0;
         ui_.when_active([&](HWND active) {
-            shown = window_text(item(active, CQB_VemoFontMissingDialog::kMissingName));
+            shown = font_window_text(item(active, CQB_VemoFontMissingDialog::kMissingName));
             HWND list = item(active, CQB_VemoFontMissingDialog::kFontList);
             selected = chosen(list);
             count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
@@ -189,7 +189,7 @@ TEST_F(FontDialogs, FontSizeTakesTheDocumentsUnitAndRefusesNothingOrZero) {
         ui_.run_steps({
             [&](HWND active) {
                 HWND box = item(active, CQB_VemoFontSizeDialog::kSize);
-                first = window_text(box);
+                first = font_window_text(box);
                 SetWindowTextW(box, c.typed);
                 ui_.click(item(active, IDOK));
             },

@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ::win;
 
-std::wstring window_text(HWND hwnd) {
+std::wstring missing_window_text(HWND hwnd) {
     wchar_t text[512] = {};
     GetWindowTextW(hwnd, text, 512);
     return text;
@@ -72,8 +72,8 @@ TEST_F(ImageMissing, EachButtonAnswersAndTheCloseBoxIsNeitherRelocateNorIgnoreAl
         std::wstring shown;
         std::wstring caption;
         ui_.when_active([&](HWND active) {
-            caption = window_text(active);
-            shown = window_text(item(active, CQB_VemoImageMissingDialog::kPathText));
+            caption = missing_window_text(active);
+            shown = missing_window_text(item(active, CQB_VemoImageMissingDialog::kPathText));
             if (c.button != 0) {
                 ui_.click(item(active, c.button));
             } else {
@@ -102,7 +102,8 @@ TEST_F(ImageMissing, ACancelledChooserKeepsTheDialogAndAChosenFileEndsIt) {
         ui_.click(item(active, CQB_VemoImageMissingDialog::kRelocate));
         ui_.when_idle([&, active] {
             open_after_cancel = IsWindow(active) && IsWindowVisible(active);
-            shown_after_cancel = window_text(item(active, CQB_VemoImageMissingDialog::kPathText));
+            shown_after_cancel =
+                missing_window_text(item(active, CQB_VemoImageMissingDialog::kPathText));
             answer_ = L"/found/pic.png";
             ui_.click(item(active, CQB_VemoImageMissingDialog::kRelocate));
         });
@@ -144,11 +145,12 @@ TEST_F(ImageMissing, OpeningAProjectRelocatesOnePictureAndIgnoresTheOther) {
     }
     std::vector<std::wstring> shown;
     ui_.when_active([&](HWND first) {
-        shown.push_back(window_text(item(first, CQB_VemoImageMissingDialog::kPathText)));
+        shown.push_back(missing_window_text(item(first, CQB_VemoImageMissingDialog::kPathText)));
         answer_ = CQB_WString(found.c_str()).c_str();
         ui_.click(item(first, CQB_VemoImageMissingDialog::kRelocate));
         ui_.when_active([&](HWND second) {
-            shown.push_back(window_text(item(second, CQB_VemoImageMissingDialog::kPathText)));
+            shown.push_back(
+                missing_window_text(item(second, CQB_VemoImageMissingDialog::kPathText)));
             ui_.click(item(second, IDCANCEL));
         });
     });

@@ -30,6 +30,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/file_texts.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::test {
@@ -38,12 +39,8 @@ namespace {
 using namespace ::win;
 using Reader = CQB_VemoWorkspaceUI::ImportReader;
 
-std::string utf8(const std::wstring& text) {
-    return CQB_WString(text.c_str()).ToUtf8StdString();
-}
-
 // A one-inch square with its top-left corner at (x, y) inches.
-std::unique_ptr<CQB_VemoObject> square(double x = 0, double y = 0) {
+std::unique_ptr<CQB_VemoObject> import_square(double x = 0, double y = 0) {
     auto shape = std::make_unique<CQB_VemoObject>();
     shape->kind = kKindShape;
     shape->path_list.AddRectangle(x * 96, y * 96, (x + 1) * 96, (y + 1) * 96);
@@ -58,9 +55,9 @@ struct ReaderScript {
     int code = 0;
 };
 
-class FakeReader : public CQB_VemoObjectImporter {
+class FakeImportReader : public CQB_VemoObjectImporter {
 public:
-    FakeReader(std::string name, ReaderScript script, std::vector<std::string>* log)
+    FakeImportReader(std::string name, ReaderScript script, std::vector<std::string>* log)
         : name_(std::move(name)), script_(script), log_(log) {}
     std::unique_ptr<CQB_VemoObject> ImportFile(const CQB_FilePath&, std::uint32_t flags) override {
         log_->push_back(name_ + " file " + std::to_string(flags));
@@ -81,7 +78,7 @@ private:
             error_code_ = script_.code;
             return nullptr;
         }
-        return square(1, 1);
+        return import_square(1, 1);
     }
     std::string name_;
     ReaderScript script_;
@@ -116,7 +113,7 @@ public:
         if (it == readers.end()) {
             return nullptr;
         }
-        return std::make_unique<FakeReader>(reader_name(reader), it->second, &log);
+        return std::make_unique<FakeImportReader>(reader_name(reader), it->second, &log);
     }
     bool DeleteSelectedObjects() override { return CQB_VemoWorkspaceUI::DeleteSelectedObjects(); }
     int ImportSvgFile(const CQB_FilePath& path, std::uint32_t flags) override {
@@ -339,7 +336,7 @@ TEST_F(ImportCommands, RowPlacementLaysObjectsSideBySide) {
     std::vector<CQB_VemoObject*> placed;
     const std::uint32_t flags[] = {0x100, 0x200, 0x200};
     for (std::uint32_t flag : flags) {
-        auto shape = square(7, 7);
+        auto shape = import_square(7, 7);
         ASSERT_TRUE(workspace_->AddObjectToPage(shape.get(), flag, 2, 3));
         placed.push_back(shape.release());
     }
@@ -354,7 +351,7 @@ TEST_F(ImportCommands, RowPlacementLaysObjectsSideBySide) {
 }
 
 TEST_F(ImportCommands, FirstPositionFlagApplies) {
-    auto shape = square(5, 5);
+    auto shape = import_square(5, 5);
     ASSERT_TRUE(workspace_->AddObjectToPage(shape.get(), 0x20 | 0x40, 0, 0));
     double x = -1;
     double y = -1;
@@ -365,17 +362,17 @@ TEST_F(ImportCommands, FirstPositionFlagApplies) {
 
 TEST_F(ImportCommands, PlacementFlags) {
     const std::size_t steps = workspace_->history().size();
-    auto quiet = square();
+    auto quiet = import_square();
     ASSERT_TRUE(workspace_->AddObjectToPage(quiet.get(), 0x80, 0, 0));
     quiet.release();
     EXPECT_EQ(workspace_->history().size(), steps) << "0x80 keeps no step of its own";
 
-    auto plain = square();
+    auto plain = import_square();
     ASSERT_TRUE(workspace_->AddObjectToPage(plain.get(), 0, 0, 0));
     plain.release();
     EXPECT_EQ(workspace_->history().back(), "Add shape");
 
-    auto print_cut = square();
+    auto print_cut = import_square();
     ASSERT_TRUE(workspace_->AddObjectToPage(print_cut.get(), 0x800, 0, 0));
     std::uint32_t type = 0;
     print_cut.release()->GetCutDrawType(&type);
@@ -385,17 +382,17 @@ TEST_F(ImportCommands, PlacementFlags) {
     auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
     CQB_VemoObject* other = layer.get();
     page().GetRoot()->AppendChild(layer.release());
-    auto inside = square();
+    auto inside = import_square();
     CQB_VemoObject* selected = inside.get();
     other->AppendChild(inside.release());
     page().selection.SelectExclusive(selected);
-    auto added = square();
+    auto added = import_square();
     ASSERT_TRUE(workspace_->AddObjectToPage(added.get(), 0x1000, 0, 0));
     EXPECT_EQ(added.release()->GetParentLayer(), other);
 }
 
 TEST_F(ImportCommands, CopyFlagPlacesADuplicate) {
-    auto original = square(1, 1);
+    auto original = import_square(1, 1);
     const std::size_t before = on_page();
     ASSERT_TRUE(workspace_->AddObjectToPage(original.get(), 0x1 | 0x20, 0, 0));
     EXPECT_EQ(on_page(), before + 1);
@@ -409,7 +406,7 @@ TEST_F(ImportCommands, CopyFlagPlacesADuplicate) {
 
 TEST_F(ImportCommands, RefusedObjectIsTheCallersToDelete) {
     std::unique_ptr<CQB_VemoObjectRoot> root = std::move(page().root);
-    auto shape = square();
+    auto shape = import_square();
     EXPECT_FALSE(workspace_->AddObjectToPage(shape.get(), 0x40, 0, 0));
     page().root = std::move(root);
     // The shape is still ours: the unique_ptr frees it, which ASan checks.
@@ -421,7 +418,7 @@ TEST_F(ImportCommands, DeleteSelectedObjectsIsOneStep) {
     EXPECT_EQ(workspace_->history().size(), steps) << "nothing selected, no step";
 
     for (int i = 0; i < 2; ++i) {
-        auto shape = square(i, 0);
+        auto shape = import_square(i, 0);
         CQB_VemoObject* raw = shape.get();
         ASSERT_TRUE(page().AddObject(shape.release(), 0, nullptr));
         page().selection.Add(raw, false, true);

@@ -20,6 +20,7 @@
 #include "operations/object_services.h"
 #include "platform/win/win_defs.h"
 #include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/inch_units.h"
 #include "ui/canvas/tools/knife_tools.h"
 
 namespace tarnix::test {
@@ -30,7 +31,6 @@ using ::win::VK_ESCAPE;
 using ::win::VK_RETURN;
 using ::win::VK_SHIFT;
 
-constexpr double kUnits = 96.0;
 constexpr int kKnifeTool = 11;
 constexpr int kCropTool = 20;
 constexpr int kBridgeTool = 28;
@@ -46,7 +46,8 @@ struct Rect {
 std::unique_ptr<CQB_VemoObject> shape_of(std::initializer_list<Rect> outlines) {
     auto made = tarnix::operations::new_shape();
     for (const Rect& r : outlines) {
-        made->path_list.AddRectangle(r.x1 * kUnits, r.y1 * kUnits, r.x2 * kUnits, r.y2 * kUnits);
+        made->path_list.AddRectangle(r.x1 * kInchUnits, r.y1 * kInchUnits, r.x2 * kInchUnits,
+                                     r.y2 * kInchUnits);
     }
     made->UpdateBoundsFromPaths();
     return made;
@@ -65,7 +66,7 @@ double area(const CQB_VemoObject& object) {
         }
         sum += std::abs(twice) / 2;
     }
-    return sum / (kUnits * kUnits);
+    return sum / (kInchUnits * kInchUnits);
 }
 
 double total_area(const std::vector<CQB_VemoObject*>& objects) {
@@ -135,10 +136,10 @@ protected:
     }
     void expect_bounds(const CQB_VemoObject& o, Rect want) {
         const auto& b = o.GetBounds();
-        EXPECT_NEAR(b.x1 / kUnits, want.x1, 1e-6);
-        EXPECT_NEAR(b.y1 / kUnits, want.y1, 1e-6);
-        EXPECT_NEAR(b.x2 / kUnits, want.x2, 1e-6);
-        EXPECT_NEAR(b.y2 / kUnits, want.y2, 1e-6);
+        EXPECT_NEAR(b.x1 / kInchUnits, want.x1, 1e-6);
+        EXPECT_NEAR(b.y1 / kInchUnits, want.y1, 1e-6);
+        EXPECT_NEAR(b.x2 / kInchUnits, want.x2, 1e-6);
+        EXPECT_NEAR(b.y2 / kInchUnits, want.y2, 1e-6);
     }
 };
 
@@ -258,8 +259,8 @@ TEST_F(KnifeTools, ATextBecomesAGroupOfItsGlyphsThatMeetTheFrame) {
     const double lefts[] = {1.25, 2.75, 4};  // inside, crossing the right side, outside
     for (double left : lefts) {
         auto glyph = std::make_unique<CQB_VemoObjectGlyph>();
-        glyph->path_list.AddRectangle(left * kUnits, 1.25 * kUnits, (left + 0.5) * kUnits,
-                                      1.75 * kUnits);
+        glyph->path_list.AddRectangle(left * kInchUnits, 1.25 * kInchUnits,
+                                      (left + 0.5) * kInchUnits, 1.75 * kInchUnits);
         glyph->UpdateBoundsFromPaths();
         text->AdoptChild(std::move(glyph));
     }
@@ -474,10 +475,10 @@ TEST_F(KnifeTools, AnEarlierSelectionDoesNotLimitTheBridge) {
 TEST_F(KnifeTools, ABridgeThatChangesNothingLeavesNoStepAndNoSelection) {
     GetAppSettings().stencil_width = 0.1;
     auto made = tarnix::operations::new_shape();
-    made->path_list.MoveTo(1 * kUnits, 1 * kUnits, 0);
-    made->path_list.LineTo(3 * kUnits, 1 * kUnits);
-    made->path_list.LineTo(1 * kUnits, 3 * kUnits);
-    made->path_list.LineTo(1 * kUnits, 1 * kUnits);
+    made->path_list.MoveTo(1 * kInchUnits, 1 * kInchUnits, 0);
+    made->path_list.LineTo(3 * kInchUnits, 1 * kInchUnits);
+    made->path_list.LineTo(1 * kInchUnits, 3 * kInchUnits);
+    made->path_list.LineTo(1 * kInchUnits, 1 * kInchUnits);
     made->path_list.FinishOpenSubPath(0)->closed = 1;
     made->UpdateBoundsFromPaths();
     CQB_VemoObject* triangle = add(std::move(made), true);

@@ -28,7 +28,7 @@ using namespace ::win;
 using List = CQB_VemoControlLayersUI;
 
 // The fake main window keeps the base's undo hand-off, so Undo runs for real.
-class LayersWorkspace : public FakeWorkspace {
+class LayersListWorkspace : public FakeWorkspace {
 public:
     void EnableUndoItem(bool) override {}
     void EnableRedoItem(bool) override {}
@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         DocumentTest::SetUp();
         ui_ = std::make_unique<UiHarness>();
-        workspace_ = std::make_unique<LayersWorkspace>();
+        workspace_ = std::make_unique<LayersListWorkspace>();
         host_ = std::make_unique<CQB_VemoWorkspaceLayersHost>(*workspace_);
         host_->color_chooser = [this](CQB_Color& color) {
             ++picker_runs_;
@@ -109,7 +109,7 @@ protected:
     std::size_t history_size() { return workspace_->history().size(); }
 
     std::unique_ptr<UiHarness> ui_;
-    std::unique_ptr<LayersWorkspace> workspace_;
+    std::unique_ptr<LayersListWorkspace> workspace_;
     std::unique_ptr<CQB_VemoWorkspaceLayersHost> host_;
     std::unique_ptr<List> list_;
     int picker_runs_ = 0;

@@ -34,9 +34,9 @@ namespace tarnix::test {
 namespace {
 
 using namespace ::win;
-using Dialog = CQB_VemoLayerPropertiesDialog;
+using LayerPropertiesDialog = CQB_VemoLayerPropertiesDialog;
 
-class LayersWorkspace : public FakeWorkspace {
+class LayersUiWorkspace : public FakeWorkspace {
 public:
     void EnableUndoItem(bool) override {}
     void EnableRedoItem(bool) override {}
@@ -49,7 +49,7 @@ protected:
         resources_ = std::make_unique<ScopedProgramResources>("canvas");
         ASSERT_TRUE(*resources_) << resources_->error;
         formats::install_undo_codec();
-        workspace_ = std::make_unique<LayersWorkspace>();
+        workspace_ = std::make_unique<LayersUiWorkspace>();
         page().selection.Clear();
         page().GetRoot()->RemoveAllChildren(true);
     }
@@ -96,12 +96,13 @@ protected:
                     int end = IDOK) {
         Seen seen;
         ui_.when_active([&](HWND dialog) {
-            seen.name = window_text(GetDlgItem(dialog, Dialog::kName));
-            seen.name_enabled = IsWindowEnabled(GetDlgItem(dialog, Dialog::kName)) != FALSE;
+            seen.name = window_text(GetDlgItem(dialog, LayerPropertiesDialog::kName));
+            seen.name_enabled =
+                IsWindowEnabled(GetDlgItem(dialog, LayerPropertiesDialog::kName)) != FALSE;
             seen.show = static_cast<unsigned>(
-                SendMessageW(GetDlgItem(dialog, Dialog::kShow), BM_GETCHECK, 0, 0));
+                SendMessageW(GetDlgItem(dialog, LayerPropertiesDialog::kShow), BM_GETCHECK, 0, 0));
             seen.lock = static_cast<unsigned>(
-                SendMessageW(GetDlgItem(dialog, Dialog::kLock), BM_GETCHECK, 0, 0));
+                SendMessageW(GetDlgItem(dialog, LayerPropertiesDialog::kLock), BM_GETCHECK, 0, 0));
             if (act) {
                 act(dialog);
             }
@@ -114,7 +115,7 @@ protected:
 
     UiHarness ui_;
     std::unique_ptr<ScopedProgramResources> resources_;
-    std::unique_ptr<LayersWorkspace> workspace_;
+    std::unique_ptr<LayersUiWorkspace> workspace_;
 };
 
 TEST_F(LayersUi, TwoLayersOpenMixedAndOkWithoutChangesKeepsEverything) {
@@ -149,9 +150,8 @@ TEST_F(LayersUi, TickingLockOnTwoLayersLocksBothAndChangesNothingElse) {
     b->layer_color = rgb(40, 50, 60);
     b->visible = 0;
     select({a, b});
-    const Seen seen = run_dialog(nullptr, [&](HWND dialog) {
-        ui_.click(GetDlgItem(dialog, Dialog::kLock));
-    });
+    const Seen seen = run_dialog(
+        nullptr, [&](HWND dialog) { ui_.click(GetDlgItem(dialog, LayerPropertiesDialog::kLock)); });
     EXPECT_EQ(seen.lock, BST_UNCHECKED);
     EXPECT_TRUE(a->locked);
     EXPECT_TRUE(b->locked);
@@ -185,7 +185,7 @@ TEST_F(LayersUi, OneLayerRenamedIsOneStepAndOkAloneIsNone) {
         select({a});
         const Seen seen = run_dialog(c.from_selection ? nullptr : a, [&](HWND dialog) {
             if (c.typed) {
-                SetWindowTextW(GetDlgItem(dialog, Dialog::kName), c.typed);
+                SetWindowTextW(GetDlgItem(dialog, LayerPropertiesDialog::kName), c.typed);
             }
         });
         EXPECT_EQ(seen.name, L"Layer 1");
@@ -206,8 +206,9 @@ TEST_F(LayersUi, OneLayerRenamedIsOneStepAndOkAloneIsNone) {
 TEST_F(LayersUi, CancelChangesNothingAndNothingSelectedOpensNothing) {
     CQB_VemoObject* a = layer(L"Keep");
     select({a});
-    run_dialog(nullptr, [&](HWND dialog) { ui_.click(GetDlgItem(dialog, Dialog::kShow)); },
-               IDCANCEL);
+    run_dialog(
+        nullptr, [&](HWND dialog) { ui_.click(GetDlgItem(dialog, LayerPropertiesDialog::kShow)); },
+        IDCANCEL);
     EXPECT_TRUE(a->visible);
     EXPECT_EQ(steps(), 0u);
     page().selection.Clear();
@@ -342,8 +343,9 @@ class MenuButtonTest : public LayersUi {
 protected:
     void SetUp() override {
         LayersUi::SetUp();
-        ASSERT_TRUE(host_.CreateModeless(nullptr, MAKEINTRESOURCEW(Dialog::kResource), HWND(),
-                                         Dialog::kResource));
+        ASSERT_TRUE(host_.CreateModeless(nullptr,
+                                         MAKEINTRESOURCEW(LayerPropertiesDialog::kResource), HWND(),
+                                         LayerPropertiesDialog::kResource));
         ASSERT_TRUE(host_.button.CreateWithText(&host_, 1084, RECT{4, 110, 28, 134}, L""));
         ShowWindow(host_.GetHwnd(), SW_SHOW);
         SetActiveWindow(host_.GetHwnd());

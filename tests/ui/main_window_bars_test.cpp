@@ -28,6 +28,7 @@
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/pixel_rgb.h"
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
@@ -64,10 +65,6 @@ public:
     std::vector<int> commands;
     std::vector<ZoomCall> zooms;
     int fits = 0;
-};
-
-struct Rgb {
-    int r, g, b;
 };
 
 class MainWindowBars : public DocumentTest {

@@ -19,6 +19,7 @@
 #include "tests/document/document_support.h"
 #include "tests/support/golden_image.h"
 #include "tests/support/ui/canvas_harness.h"
+#include "tests/ui/pixel_colors.h"
 #include "ui/canvas/control_mat.h"
 
 namespace tarnix::test {
@@ -29,7 +30,6 @@ using namespace ::win;
 constexpr std::uint32_t kCream = 0xFFF8DB;
 constexpr std::uint32_t kDefaultBody = 0xC3DAEA;
 constexpr std::uint32_t kDefaultBlue = 0x72A2C5;
-constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
 
 // A cutter with the origin corner and family code a test gives.
 class MatCutter : public TestCutter {
@@ -155,7 +155,7 @@ TEST_F(MatPictures, MakersWithoutAMatOfTheirOwnGetTheDefault) {
         EXPECT_EQ(at(5, 5), kCream) << maker;
         EXPECT_EQ(at(36, 300), kDefaultBody) << maker;
         EXPECT_EQ(at(62, 300), kDefaultBody) << "inset, " << maker;
-        EXPECT_EQ(at(100, 100), kWhitePixel) << maker;
+        EXPECT_EQ(at(100, 100), kWhite) << maker;
     }
     draw(18, true, 1);
     EXPECT_EQ(at(36, 300), 0x7AC1F8u) << "maker 18 has its own mat";
@@ -342,7 +342,7 @@ TEST_F(MatPictures, PreviewLeavesOutDecorationGridAndCircles) {
     EXPECT_FALSE(decorated()) << "no label, ticks or numbers";
     const RECT a = area();
     EXPECT_EQ(at(36, 300), kCream) << "no body";
-    EXPECT_EQ(at(a.left + 96, a.top + 250), kWhitePixel) << "no grid";
+    EXPECT_EQ(at(a.left + 96, a.top + 250), kWhite) << "no grid";
     EXPECT_EQ(count_in_row(a.top + 250, a.left, a.left + 500, kDefaultBody), 0);
     EXPECT_TRUE(GetAppSettings().show_grid);
     EXPECT_TRUE(GetAppSettings().show_mat_cake_circles);
@@ -395,7 +395,7 @@ TEST_F(MatPictures, MaterialShortOfTheMatIsShaded) {
         canvas().SetMatSize(12, 24, flags);
         canvas().DrawMat(canvas().matLayer);
         const RECT a = area();
-        EXPECT_EQ(at(a.left + c.white_x, a.top + c.white_y), kWhitePixel) << c.portrait;
+        EXPECT_EQ(at(a.left + c.white_x, a.top + c.white_y), kWhite) << c.portrait;
         const std::uint32_t shaded = at(a.left + c.shaded_x, a.top + c.shaded_y);
         EXPECT_NEAR(red(shaded), 178, 2) << c.portrait;
         EXPECT_EQ(shaded & 0xFF, (shaded >> 8) & 0xFF);
@@ -460,7 +460,7 @@ TEST_F(MatPictures, FiveCodeFamilyLabels) {
 }
 
 // A piece of the mat layer as an image of its own.
-cairo_surface_t* piece(CQB_DrawContext& layer, int width, int height) {
+cairo_surface_t* mat_piece(CQB_DrawContext& layer, int width, int height) {
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(out);
     cairo_surface_flush(layer.surface);
@@ -474,7 +474,7 @@ cairo_surface_t* piece(CQB_DrawContext& layer, int width, int height) {
 TEST_F(MatPictures, MillimetreNumbersCountInTens) {
     document().units = CQB_VemoDocument::kMillimetres;
     draw(18, true, 1);
-    cairo_surface_t* image = piece(canvas().matLayer, 240, 70);
+    cairo_surface_t* image = mat_piece(canvas().matLayer, 240, 70);
     EXPECT_TRUE(MatchesGolden(image, golden_path("mat_numbers_mm_240x70.png")));
     cairo_surface_destroy(image);
     document().units = CQB_VemoDocument::kInches;
@@ -486,7 +486,7 @@ TEST_F(MatPictures, PicturesMatchTheirGoldens) {
                                       std::pair{18, "maker18"}, std::pair{93, "maker93"}}) {
         for (const bool portrait : {true, false}) {
             draw(maker, portrait, 0.25);
-            cairo_surface_t* image = piece(canvas().matLayer, 350, 350);
+            cairo_surface_t* image = mat_piece(canvas().matLayer, 350, 350);
             const std::string file =
                 std::string("mat_") + name + (portrait ? "_portrait" : "_landscape") + "_350.png";
             EXPECT_TRUE(MatchesGolden(image, golden_path(file))) << file;

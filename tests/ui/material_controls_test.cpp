@@ -37,7 +37,7 @@ using MaterialPreset = CQB_VemoCutMaterialPreset;
 using BladePreset = CQB_VemoBladePreset;
 
 // The window with the slider handlers recorded on their way through.
-class Window : public CQB_VemoMaterialControlsWindow {
+class MaterialControlsWindow : public CQB_VemoMaterialControlsWindow {
 public:
     using Base = CQB_VemoMaterialControlsWindow;
     using Base::Base;
@@ -77,9 +77,9 @@ protected:
     }
 
     // Runs the window for the model; `act` works on it while it is open and ends it.
-    INT_PTR run(const std::function<void(Window&)>& act,
-                const std::function<void(Window&)>& before = {}) {
-        Window window(nullptr, &cutter_);
+    INT_PTR run(const std::function<void(MaterialControlsWindow&)>& act,
+                const std::function<void(MaterialControlsWindow&)>& before = {}) {
+        MaterialControlsWindow window(nullptr, &cutter_);
         if (before) {
             before(window);
         }
@@ -89,14 +89,14 @@ protected:
                 ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
             }
         });
-        return window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
-                              Window::kDialogId);
+        return window.DoModal(nullptr, MAKEINTRESOURCEW(MaterialControlsWindow::kDialogId), HWND(),
+                              MaterialControlsWindow::kDialogId);
     }
 
-    static bool visible(Window& w, int item) {
+    static bool visible(MaterialControlsWindow& w, int item) {
         return IsWindowVisible(GetDlgItem(w.GetHwnd(), item)) != FALSE;
     }
-    static bool enabled(Window& w, int item) {
+    static bool enabled(MaterialControlsWindow& w, int item) {
         return IsWindowEnabled(GetDlgItem(w.GetHwnd(), item)) != FALSE;
     }
     static std::vector<std::wstring> items(CQB_ControlDropList& list) {
@@ -134,7 +134,7 @@ TEST_F(MaterialControlsTest, AHostThatDoesNotFillTheRangesGetsSlidersOfOneToOne)
     model_->feature_mask = Block::kSpeedRow | Block::kForceRow;
     for (const bool fill : {false, true}) {
         run(
-            [&](Window& w) {
+            [&](MaterialControlsWindow& w) {
                 for (const int slider : {Block::kSpeedSlider, Block::kForceSlider}) {
                     HWND h = GetDlgItem(w.GetHwnd(), slider);
                     EXPECT_EQ(SendMessageW(h, TBM_GETRANGEMIN, 0, 0), 1);
@@ -145,7 +145,7 @@ TEST_F(MaterialControlsTest, AHostThatDoesNotFillTheRangesGetsSlidersOfOneToOne)
                 EXPECT_FALSE(visible(w, Block::kUpSpeedSlider));
                 EXPECT_FALSE(visible(w, Block::kScoreForceSlider));
             },
-            [&](Window& w) { w.fill_ranges = fill; });
+            [&](MaterialControlsWindow& w) { w.fill_ranges = fill; });
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(MaterialControlsTest, TheToolRowFollowsTheModelsToolCount) {
         TestModelSettings* model = cutter.test_model();
         model->tool_count = c.tools;
         model->GetToolDataManager().BuildToolData();
-        Window window(nullptr, &cutter);
+        MaterialControlsWindow window(nullptr, &cutter);
         // A word the host carried over; the tool list writes the bit itself.
         window.feature_word1 = c.row ? 0 : Block::kSeveralTools;
         ui_.when_active([&](HWND) {
@@ -171,7 +171,8 @@ TEST_F(MaterialControlsTest, TheToolRowFollowsTheModelsToolCount) {
             EXPECT_EQ(window.ToolList().GetSelection(), 0);
             ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
         });
-        window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(), Window::kDialogId);
+        window.DoModal(nullptr, MAKEINTRESOURCEW(MaterialControlsWindow::kDialogId), HWND(),
+                       MaterialControlsWindow::kDialogId);
     }
 }
 
@@ -180,7 +181,7 @@ TEST_F(MaterialControlsTest, BuiltInModelWordsShowPresetsHolderPassesAndBoxesBut
     for (const auto& [company, model] : {std::pair{L"zorvel", 0}, std::pair{L"pelvor4", 0}}) {
         CQB_VemoCutter* cutter = rig.use_family(company, model);
         ASSERT_NE(cutter, nullptr);
-        Window window(nullptr, cutter);
+        MaterialControlsWindow window(nullptr, cutter);
         ui_.when_active([&](HWND) {
             for (const int item : {Block::kPresetList, Block::kHolderList, Block::kHolderOptionList,
                                    Block::kPassesLabel, Block::kPassesList,
@@ -201,7 +202,8 @@ TEST_F(MaterialControlsTest, BuiltInModelWordsShowPresetsHolderPassesAndBoxesBut
             EXPECT_GE(window.PresetList().GetSelection(), 0);
             ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
         });
-        window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(), Window::kDialogId);
+        window.DoModal(nullptr, MAKEINTRESOURCEW(MaterialControlsWindow::kDialogId), HWND(),
+                       MaterialControlsWindow::kDialogId);
     }
 }
 
@@ -223,7 +225,7 @@ TEST_F(MaterialControlsTest, DrawPenGivesTheDrawRecordTheFirstDrawPresetOrTheCus
         model->GetToolDataManager().BuildToolData();
         Tool* draw_record = model->GetDrawToolData(0);
         draw_record->SetMaterialPreset(cut);
-        Window window(nullptr, &cutter);
+        MaterialControlsWindow window(nullptr, &cutter);
         ui_.when_active([&](HWND) {
             EXPECT_EQ(selected(window.LineTypeList()), L"Cut");
             window.LineTypeList().SetSelection(1);
@@ -240,7 +242,8 @@ TEST_F(MaterialControlsTest, DrawPenGivesTheDrawRecordTheFirstDrawPresetOrTheCus
             EXPECT_EQ(model->GetToolDataManager().GetHolderKinds()[0], 1);
             ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
         });
-        window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(), Window::kDialogId);
+        window.DoModal(nullptr, MAKEINTRESOURCEW(MaterialControlsWindow::kDialogId), HWND(),
+                       MaterialControlsWindow::kDialogId);
     }
 }
 
@@ -251,7 +254,7 @@ TEST_F(MaterialControlsTest, ABladeToolWithAnUnknownPresetShowsTheCustomCutEntry
     MaterialPreset stray(L"Nowhere", 77, 88, MaterialPreset::kKindCut);
     stray.built_in = false;
     model_->GetCutToolData(0)->SetMaterialPreset(&stray);
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         EXPECT_EQ(selected(w.PresetList()), L"< Custom Cut Preset >");
         EXPECT_EQ(w.GetCurrentToolData()->GetMaterialPreset(),
                   model_->GetMaterialPresetManager()->GetCutCustomEntry(nullptr));
@@ -267,7 +270,7 @@ TEST_F(MaterialControlsTest, AUserPresetFoundShowsTheDeleteButton) {
     ASSERT_TRUE(model_->GetMaterialPresetManager()->AddUserPreset(std::move(own), 0));
     model_->GetMaterialPresetManager()->RefreshLists();
     model_->GetCutToolData(0)->SetMaterialPreset(mine);
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         EXPECT_EQ(selected(w.PresetList()), L"Mine");
         EXPECT_TRUE(visible(w, Block::kDeletePreset));
     });
@@ -280,7 +283,7 @@ TEST_F(MaterialControlsTest, ReadOnlyDisablesSlidersAndListsAndShowsNoSpinButton
     model_->feature_mask2 = Block::kScoreForceRow | Block::kUpSpeedRow | Block::kBladeDepthRow;
     model_->blade_depth_count = 3;
     run(
-        [&](Window& w) {
+        [&](MaterialControlsWindow& w) {
             for (const int slider : {Block::kSpeedSlider, Block::kForceSlider,
                                      Block::kUpSpeedSlider, Block::kScoreForceSlider}) {
                 EXPECT_TRUE(visible(w, slider)) << slider;
@@ -296,7 +299,7 @@ TEST_F(MaterialControlsTest, ReadOnlyDisablesSlidersAndListsAndShowsNoSpinButton
                 EXPECT_FALSE(enabled(w, list)) << list;
             }
         },
-        [](Window& w) { w.read_only = true; });
+        [](MaterialControlsWindow& w) { w.read_only = true; });
 }
 
 TEST_F(MaterialControlsTest, ThePassesListHasTwentyEntriesAndEntryNStoresNPlusOne) {
@@ -310,7 +313,7 @@ TEST_F(MaterialControlsTest, ThePassesListHasTwentyEntriesAndEntryNStoresNPlusOn
         int entry;
         std::int32_t multic;
     };
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         EXPECT_EQ(items(w.PassesList()), expected);
         for (const Case& c : {Case{0, 1}, Case{1, 2}, Case{4, 5}, Case{19, 20}, Case{-1, 1}}) {
             w.PassesList().SetSelection(c.entry);
@@ -331,7 +334,7 @@ TEST_F(MaterialControlsTest, TheBladeOffsetBoxStoresDeviceUnitsAndShowsMillimetr
     model_->feature_mask = Block::kBladeOffsetBoxRow | Block::kOvercutBoxRow;
     ASSERT_EQ(model_->x_resolution, 1016);
     give_found_preset(model_->GetCutToolData(0));
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         EXPECT_TRUE(visible(w, Block::kBladeOffsetBox));
         w.BladeOffsetBox().SetText(L"0.25");
         w.OvercutBox().SetText(L"1");
@@ -374,7 +377,7 @@ TEST_F(MaterialControlsTest, TheHolderOptionAndTheHolderKindCodeAreStored) {
         bool prompt;
         bool force;
     };
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         EXPECT_GT(w.HolderList().GetCount(), entries.back());
         Tool* tool = model_->GetCutToolData(0);
         for (const Case& c : {Case{0, 0, 0, true, false}, Case{1, 1, 1, false, false},
@@ -423,7 +426,7 @@ TEST_F(MaterialControlsTest, SpinStepsMoveTheSliderWithinItsRangeAndRunItsHandle
         int expected;
         const char* handler;
     };
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         for (const Case& c : {Case{Block::kSpeedSpin, Block::kSpeedSlider, 10, 1, 10, "speed"},
                               Case{Block::kSpeedSpin, Block::kSpeedSlider, 5, 1, 6, "speed"},
                               Case{Block::kSpeedSpin, Block::kSpeedSlider, 1, -1, 1, "speed"},
@@ -447,7 +450,7 @@ TEST_F(MaterialControlsTest, SpinStepsMoveTheSliderWithinItsRangeAndRunItsHandle
 TEST_F(MaterialControlsTest, SliderMessagesReachTheirHandlersAndNoOtherWindowIsASlider) {
     build_tools(1);
     model_->feature_mask = Block::kSpeedRow | Block::kForceRow;
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         EXPECT_FALSE(w.OnSliderMoved(GetDlgItem(w.GetHwnd(), Block::kPresetList)));
         EXPECT_FALSE(w.OnSliderMoved(w.GetHwnd()));
         EXPECT_FALSE(w.OnSliderMoved(HWND()));
@@ -482,7 +485,7 @@ TEST_F(MaterialControlsTest, DepthMachineListsSelectFromOne) {
     tool->lift_speed = 3;
     tool->speed = 1;
     tool->move_speed = 2;
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         for (const int item : {Block::kStartDepthLabel, Block::kStartDepthList,
                                Block::kEndDepthList, Block::kPlungeSpeedList,
                                Block::kLiftSpeedList, Block::kCutSpeedList, Block::kUpSpeedList}) {
@@ -522,7 +525,7 @@ TEST_F(MaterialControlsTest, PrivateToolDataAreShownAndTheModelsRecordsStayAsThe
     Tool* private_second = second.get();
     model_->feature_mask = Block::kPassesRow;
     run(
-        [&](Window& w) {
+        [&](MaterialControlsWindow& w) {
             EXPECT_EQ(w.GetCurrentToolData(), private_first);
             EXPECT_EQ(selected(w.PassesList()), L"7");
             w.ToolList().SetSelection(1);
@@ -537,7 +540,9 @@ TEST_F(MaterialControlsTest, PrivateToolDataAreShownAndTheModelsRecordsStayAsThe
             EXPECT_EQ(model_second->passes, 3);
             EXPECT_EQ(model_->GetCurrentTool(), 1);
         },
-        [&](Window& w) { w.SetPrivateToolData(std::move(first), std::move(second)); });
+        [&](MaterialControlsWindow& w) {
+            w.SetPrivateToolData(std::move(first), std::move(second));
+        });
 }
 
 TEST_F(MaterialControlsTest, BadInputChangesNothing) {
@@ -546,7 +551,7 @@ TEST_F(MaterialControlsTest, BadInputChangesNothing) {
     // A tool index outside the model's tools: nothing is loaded and the current tool stays.
     model_->SetCurrentTool(1);
     run(
-        [&](Window& w) {
+        [&](MaterialControlsWindow& w) {
             EXPECT_EQ(w.GetCurrentToolData(), nullptr);
             EXPECT_EQ(model_->GetCurrentTool(), 1);
             EXPECT_TRUE(w.StoreValues());
@@ -554,8 +559,8 @@ TEST_F(MaterialControlsTest, BadInputChangesNothing) {
             w.ShowToolData(nullptr);
             EXPECT_EQ(w.GetCurrentToolData(), nullptr);
         },
-        [](Window& w) { w.tool_index = 5; });
-    run([&](Window& w) {
+        [](MaterialControlsWindow& w) { w.tool_index = 5; });
+    run([&](MaterialControlsWindow& w) {
         Tool* tool = w.GetCurrentToolData();
         ASSERT_EQ(tool, model_->GetToolDataManager().GetToolData(0));
         // Indices from the model beyond the lists select nothing.
@@ -585,7 +590,7 @@ TEST_F(MaterialControlsTest, BadInputChangesNothing) {
 TEST_F(MaterialControlsTest, TheDropListAdapterFillsAndEmptiesTheList) {
     build_tools(1);
     model_->feature_mask = Block::kQualityRow;
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         tarnix::ui::DropListChoiceSink sink(w.QualityList());
         EXPECT_TRUE(sink.ResetContent());
         EXPECT_EQ(sink.AddString(L"fine"), 0);
@@ -605,7 +610,7 @@ TEST_F(MaterialControlsTest, ScriptSettingsGoThroughTheControlsAndTheReportSaysW
     model_->feature_mask = Block::kPassesRow | Block::kBladeOffsetBoxRow;
     // The second holder carries the pen: its draw record is the one shown.
     give_found_preset(model_->GetToolDataManager().GetToolData(1));
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         std::string error;
         for (const char* good : {"tool=2", "passes=3", "offset=0.25"}) {
             EXPECT_TRUE(tarnix::ui::apply_material_setting(w, good, &error)) << error;
@@ -667,7 +672,7 @@ TEST_F(MaterialControlsTest, HolderEntriesShowTheirBladeValuesInMillimetres) {
                                       BladePreset::kBladeOffset | BladePreset::kOvercut,
                                       BladePreset::kKindCut),
         false));
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         const std::vector<std::wstring> texts = items(w.HolderList());
         EXPECT_NE(std::find(texts.begin(), texts.end(), L"Deep (0.25 mm)"), texts.end());
         EXPECT_NE(std::find(texts.begin(), texts.end(), L"Both (0.25 mm, 1.00 mm)"), texts.end());
@@ -683,7 +688,7 @@ TEST_F(MaterialControlsTest, HolderOptionsFollowTheHolderKindAndTheToolsFlags) {
         bool force;
         int shown;
     };
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         for (const Case& c : {Case{false, true, true, 0}, Case{false, false, false, 1},
                               Case{false, false, true, 2}, Case{true, false, false, 0},
                               Case{true, false, true, 1}}) {
@@ -726,7 +731,7 @@ TEST_F(MaterialControlsTest, AMovedSliderPutsTheToolsValuesIntoTheCustomEntry) {
         tool->SetMaterialPreset(card);
         tool->passes = 2;
         tool->move_speed = 4;
-        Window window(nullptr, &cutter);
+        MaterialControlsWindow window(nullptr, &cutter);
         ui_.when_active([&](HWND) {
             EXPECT_EQ(selected(window.PresetList()), L"Card");
             window.SpeedSlider().SetPos(7);
@@ -744,7 +749,8 @@ TEST_F(MaterialControlsTest, AMovedSliderPutsTheToolsValuesIntoTheCustomEntry) {
             EXPECT_TRUE(window.modified);
             ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
         });
-        window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(), Window::kDialogId);
+        window.DoModal(nullptr, MAKEINTRESOURCEW(MaterialControlsWindow::kDialogId), HWND(),
+                       MaterialControlsWindow::kDialogId);
     }
 }
 
@@ -755,7 +761,7 @@ TEST_F(MaterialControlsTest, WithWritesSuppressedASliderOnlyChangesItsText) {
     Tool* tool = model_->GetCutToolData(0);
     tool->SetMaterialPreset(card);
     run(
-        [&](Window& w) {
+        [&](MaterialControlsWindow& w) {
             w.ForceSlider().SetPos(9);
             EXPECT_TRUE(w.OnSliderMoved(w.ForceSlider().GetHwnd()));
             wchar_t text[16] = {};
@@ -765,7 +771,7 @@ TEST_F(MaterialControlsTest, WithWritesSuppressedASliderOnlyChangesItsText) {
             EXPECT_EQ(tool->GetMaterialPreset(), card);
             EXPECT_FALSE(w.modified);
         },
-        [](Window& w) { w.suppress_writes = true; });
+        [](MaterialControlsWindow& w) { w.suppress_writes = true; });
 }
 
 TEST_F(MaterialControlsTest, PassesGoIntoTheCustomEntryOnlyWhenThePresetCarriesOthers) {
@@ -790,7 +796,7 @@ TEST_F(MaterialControlsTest, PassesGoIntoTheCustomEntryOnlyWhenThePresetCarriesO
         model->GetMaterialPresetManager()->RefreshLists();
         Tool* tool = model->GetCutToolData(0);
         tool->SetMaterialPreset(card);
-        Window window(nullptr, &cutter);
+        MaterialControlsWindow window(nullptr, &cutter);
         ui_.when_active([&](HWND) {
             window.PassesList().SetSelection(2);
             EXPECT_TRUE(window.OnCommand(Block::kPassesList, CBN_SELCHANGE));
@@ -801,7 +807,8 @@ TEST_F(MaterialControlsTest, PassesGoIntoTheCustomEntryOnlyWhenThePresetCarriesO
             EXPECT_FALSE(window.OnPassesSelected());
             ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
         });
-        window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(), Window::kDialogId);
+        window.DoModal(nullptr, MAKEINTRESOURCEW(MaterialControlsWindow::kDialogId), HWND(),
+                       MaterialControlsWindow::kDialogId);
     }
 }
 
@@ -816,7 +823,7 @@ TEST_F(MaterialControlsTest, OnePassCutsAtOneDepth) {
         const wchar_t* label;
         bool end_shown;
     };
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         for (const Case& c : {Case{0, L"Cutting Depth:", false}, Case{1, L"Start depth:", true}}) {
             w.PassesList().SetSelection(c.entry);
             EXPECT_TRUE(w.OnPassesSelected());
@@ -833,7 +840,7 @@ TEST_F(MaterialControlsTest, ThePenPromptIsTheModelsFlag) {
     build_tools(1);
     model_->feature_mask = Block::kHolderRows;
     model_->prompt_pen_change = true;
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         w.PenPrompt().SetCheck(false);
         EXPECT_TRUE(w.OnCommand(Block::kPenPrompt, BN_CLICKED));
         EXPECT_FALSE(model_->prompt_pen_change);
@@ -844,7 +851,7 @@ TEST_F(MaterialControlsTest, PresetValuesGoIntoTheSlidersOnly) {
     build_tools(1);
     model_->feature_mask = Block::kSpeedRow | Block::kForceRow;
     MaterialPreset preset(L"Thick", 8, 9, MaterialPreset::kKindCut);
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         const std::int32_t speed = model_->GetCutToolData(0)->speed;
         w.ApplyPresetValues(nullptr);
         w.ApplyPresetValues(&preset);
@@ -863,7 +870,7 @@ TEST_F(MaterialControlsTest, ThePresetListHoldsModelCustomAndUserPresetsInOrder)
         ASSERT_TRUE(presets->AddUserPreset(
             std::make_unique<MaterialPreset>(name, 1, 1, MaterialPreset::kKindCut), 0));
     }
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         EXPECT_EQ(items(w.PresetList()),
                   (std::vector<std::wstring>{L"Vinyl", L"Pen", L"< Custom Cut Preset >",
                                              L"< Custom Draw Preset >", L"Mine", L"Yours"}));
@@ -873,7 +880,7 @@ TEST_F(MaterialControlsTest, ThePresetListHoldsModelCustomAndUserPresetsInOrder)
 TEST_F(MaterialControlsTest, TheCustomDrawPresetChosenOnABladeToolSwitchesToThePenRecord) {
     build_tools(1);
     give_found_preset(model_->GetCutToolData(0));
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         ASSERT_EQ(w.GetCurrentToolData(), model_->GetCutToolData(0));
         const int custom_draw = model_->GetMaterialPresetManager()->GetDrawCustomIndex();
         w.PresetList().SetSelection(custom_draw);
@@ -918,7 +925,7 @@ TEST_F(MaterialControlsTest, AnUnmatchedBladeOffsetIndexGoesIntoTheCustomEntryOf
         if (c.pen) {
             model->GetToolDataManager().SetHolderKind(0, 1);
         }
-        Window window(nullptr, &cutter);
+        MaterialControlsWindow window(nullptr, &cutter);
         ui_.when_active([&](HWND) {
             window.PresetList().SetSelection(model->GetMaterialPresetManager()->IndexOf(chosen));
             EXPECT_TRUE(window.OnPresetSelected());
@@ -932,7 +939,8 @@ TEST_F(MaterialControlsTest, AnUnmatchedBladeOffsetIndexGoesIntoTheCustomEntryOf
             }
             ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
         });
-        window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(), Window::kDialogId);
+        window.DoModal(nullptr, MAKEINTRESOURCEW(MaterialControlsWindow::kDialogId), HWND(),
+                       MaterialControlsWindow::kDialogId);
     }
 }
 
@@ -952,7 +960,7 @@ TEST_F(MaterialControlsTest, ATypedBladeOffsetKeepsOrChangesTheHolder) {
     give_found_preset(tool);
     tool->SetBladePreset(plain_kept);
     MaterialPreset* named = tool->GetMaterialPreset();
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         // 0.26 mm is 10.4 device units: the same whole value, only the exact value changes.
         SetWindowTextW(w.BladeOffsetBox().GetHwnd(), L"0.26");
         EXPECT_TRUE(w.OnValueBoxChanged(w.BladeOffsetBox().GetHwnd()));
@@ -982,7 +990,7 @@ TEST_F(MaterialControlsTest, AddingAndDeletingAUserPresetWritesThePresetFile) {
     ASSERT_FALSE(file.empty());
     CQB_VemoCutMaterialPresetManager* presets = model_->GetMaterialPresetManager();
     Tool* tool = model_->GetCutToolData(0);
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         EXPECT_EQ(w.AddMaterialPreset(L"Felt", 6, 9, false), 1);
         EXPECT_TRUE(temp.exists(file));
         EXPECT_NE(temp.read(file).find("Felt"), std::string::npos);
@@ -1018,7 +1026,7 @@ TEST_F(MaterialControlsTest, APresetFileThatCannotBeWrittenIsReportedAndKeptInMe
     TempFolder temp;
     PresetsFolder folder(temp.wat("missing"));
     CQB_VemoCutMaterialPresetManager* presets = model_->GetMaterialPresetManager();
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         EXPECT_EQ(w.AddMaterialPreset(L"Felt", 6, 9, false), 1);
         EXPECT_EQ(w.failed_folders, std::vector<std::string>{temp.at("missing")});
         EXPECT_NE(presets->FindUserByName(L"Felt", nullptr), nullptr);
@@ -1038,7 +1046,7 @@ TEST_F(MaterialControlsTest, AModelWithoutUserBladePresetsOffersNoCustomHolderAn
             std::make_unique<BladePreset>(L"Plain", 10, 0, BladePreset::kBladeOffset,
                                           BladePreset::kKindCut),
             true));
-        Window window(nullptr, &cutter);
+        MaterialControlsWindow window(nullptr, &cutter);
         ui_.when_active([&](HWND) {
             const std::vector<std::wstring> texts = items(window.HolderList());
             EXPECT_EQ(std::find(texts.begin(), texts.end(), L"< Custom Cut Preset >") != texts.end(),
@@ -1046,7 +1054,8 @@ TEST_F(MaterialControlsTest, AModelWithoutUserBladePresetsOffersNoCustomHolderAn
             EXPECT_EQ(visible(window, Block::kAddBladePreset), allowed);
             ui_.click(GetDlgItem(window.GetHwnd(), IDCANCEL));
         });
-        window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(), Window::kDialogId);
+        window.DoModal(nullptr, MAKEINTRESOURCEW(MaterialControlsWindow::kDialogId), HWND(),
+                       MaterialControlsWindow::kDialogId);
     }
 }
 
@@ -1062,7 +1071,7 @@ TEST_F(MaterialControlsTest, TheAddButtonOffersTheControlsValuesAndSelectsTheAdd
     Tool* tool = model_->GetCutToolData(0);
     std::uint32_t offered = 0;
     MaterialPreset offered_values;
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         // Cancel: nothing added, nothing written.
         w.add_preset_dialog = ui::answered_add_preset_dialog(L"");
         EXPECT_TRUE(w.OnAddPresetButton());
@@ -1119,7 +1128,7 @@ TEST_F(MaterialControlsTest, AddingAndDeletingABladePresetWritesTheBladeFile) {
     PresetsFolder folder(temp.wpath());
     const std::string file = model_->GetBladePresetFileName().ToUtf8StdString();
     Tool* tool = model_->GetCutToolData(0);
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         const int custom = blades->GetCutCustomIndex();
         ASSERT_EQ(custom, 1);
         SetWindowTextW(w.BladeOffsetBox().GetHwnd(), L"0.5");
@@ -1160,7 +1169,7 @@ TEST_F(MaterialControlsTest, AHolderOtherThanThePresetsPutsTheToolIntoTheCustomE
     Tool* tool = model_->GetCutToolData(0);
     tool->SetMaterialPreset(vinyl);
     tool->SetBladePreset(blades->GetAt(0));
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         EXPECT_EQ(selected(w.PresetList()), L"Vinyl");
         // The holder the preset names changes nothing.
         w.HolderList().SetSelection(0);
@@ -1226,7 +1235,7 @@ TEST_F(MaterialControlsTest, AFailedPresetFileWriteKeepsTheOldFileAndThePresetsI
     const std::string old = "<xml><cut_material_presets name=\"old\" ></cut_material_presets></xml>";
     temp.write(file, old);
     CQB_VemoCutMaterialPresetManager* presets = model_->GetMaterialPresetManager();
-    run([&](Window& w) {
+    run([&](MaterialControlsWindow& w) {
         // Ended between the write and the rename: the new file was whole, the old one stays.
         platform::set_file_replacement_hook(&CutShort::before_rename);
         EXPECT_EQ(w.AddMaterialPreset(L"Felt", 6, 9, false), 1);
@@ -1286,7 +1295,7 @@ TEST_F(MaterialControlsTest, TheStoredValuesAreTheOnesTheCutStartsWith) {
     model->feature_mask = Block::kPassesRow | Block::kQualityRow | Block::kBladeOffsetBoxRow;
     model->feature_mask2 = Block::kCutSpeedListRow | Block::kDepthRows;
     model->GetToolDataManager().BuildToolData();
-    Window window(&rig.document, &rig.cutter);
+    MaterialControlsWindow window(&rig.document, &rig.cutter);
     ui_.when_active([&](HWND) {
         window.PassesList().SetSelection(2);
         window.QualityList().SetSelection(1);
@@ -1295,8 +1304,8 @@ TEST_F(MaterialControlsTest, TheStoredValuesAreTheOnesTheCutStartsWith) {
         window.BladeOffsetBox().SetText(L"0.5");
         ui_.click(GetDlgItem(window.GetHwnd(), IDOK));
     });
-    EXPECT_EQ(window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
-                             Window::kDialogId),
+    EXPECT_EQ(window.DoModal(nullptr, MAKEINTRESOURCEW(MaterialControlsWindow::kDialogId), HWND(),
+                             MaterialControlsWindow::kDialogId),
               IDOK);
     EXPECT_TRUE(window.stored);
 
@@ -1328,7 +1337,7 @@ TEST_F(MaterialControlsTest, AChosenPresetsValuesAreTheOnesTheCutStartsWith) {
     PresetsFolder folder(temp.wpath());
     const std::string file = model->GetMaterialPresetFileName().ToUtf8StdString();
     CQB_VemoCutMaterialPresetManager* presets = model->GetMaterialPresetManager();
-    Window window(&rig.document, &rig.cutter);
+    MaterialControlsWindow window(&rig.document, &rig.cutter);
     ui_.when_active([&](HWND) {
         window.PassesList().SetSelection(3);
         window.OnPassesSelected();
@@ -1343,8 +1352,8 @@ TEST_F(MaterialControlsTest, AChosenPresetsValuesAreTheOnesTheCutStartsWith) {
         window.OnCommand(Block::kPresetList, CBN_SELCHANGE);
         ui_.click(GetDlgItem(window.GetHwnd(), IDOK));
     });
-    ASSERT_EQ(window.DoModal(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
-                             Window::kDialogId),
+    ASSERT_EQ(window.DoModal(nullptr, MAKEINTRESOURCEW(MaterialControlsWindow::kDialogId), HWND(),
+                             MaterialControlsWindow::kDialogId),
               IDOK);
     const std::string written = temp.read(file);
     EXPECT_NE(written.find("mc=\"4\""), std::string::npos) << written;

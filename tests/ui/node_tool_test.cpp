@@ -38,9 +38,7 @@ using ::win::VK_SHIFT;
 
 using Names = std::vector<std::string>;
 
-constexpr int kNodeTool = 1;
-constexpr int kPenTool = 9;
-constexpr double kTolerance = 1e-6;
+constexpr double kNodeTolerance = 1e-6;
 
 struct Units {
     double x;
@@ -48,7 +46,7 @@ struct Units {
 };
 
 // A path of straight segments through points in 1/96 inch, open or closed.
-std::unique_ptr<CQB_VemoObject> polyline(const std::vector<Units>& points, bool closed) {
+std::unique_ptr<CQB_VemoObject> node_polyline(const std::vector<Units>& points, bool closed) {
     auto made = std::make_unique<CQB_VemoObject>();
     made->kind = kKindShape;
     made->path_list.MoveTo(points[0].x, points[0].y, 0);
@@ -99,7 +97,7 @@ void collect(CQB_VemoObject& holder, std::vector<CQB_VemoObject*>* found) {
     }
 }
 
-std::vector<CQB_VemoPathNode*> anchors(CQB_VemoObject* object) {
+std::vector<CQB_VemoPathNode*> node_anchors(CQB_VemoObject* object) {
     std::vector<CQB_VemoPathNode*> found;
     for (const auto& node : object->path_list.subPaths.front()->nodes) {
         if (!node->IsControl()) {
@@ -178,8 +176,8 @@ protected:
     }
     size_t selected_nodes() { return page().selection.nodes.entries.size(); }
     void expect_node(const CQB_VemoPathNode* node, double x, double y, const char* what) {
-        EXPECT_NEAR(node->x, x, kTolerance) << what;
-        EXPECT_NEAR(node->y, y, kTolerance) << what;
+        EXPECT_NEAR(node->x, x, kNodeTolerance) << what;
+        EXPECT_NEAR(node->y, y, kNodeTolerance) << what;
     }
 };
 
@@ -225,17 +223,17 @@ TEST_F(NodeTool, PressPicksWithinThePickDistanceOfTheZoom) {
         const Units p = units_of(pointer);
         const bool hit = c.mode != kDragNodeRubberBand;
         // The node straight right of the pointer, or the top segment straight below it.
-        CQB_VemoObject* shape =
-            c.on_node ? add(polyline({{away(p.x, c.distance, hit), p.y},
-                                      {p.x + c.distance + 96, p.y},
-                                      {p.x + c.distance + 96, p.y + 96},
-                                      {p.x + c.distance, p.y + 96}},
-                                     true))
-                      : add(polyline({{p.x - 48, away(p.y, c.distance, hit)},
-                                      {p.x + 48, away(p.y, c.distance, hit)},
-                                      {p.x + 48, p.y + 96},
-                                      {p.x - 48, p.y + 96}},
-                                     true));
+        CQB_VemoObject* shape = c.on_node
+                                    ? add(node_polyline({{away(p.x, c.distance, hit), p.y},
+                                                         {p.x + c.distance + 96, p.y},
+                                                         {p.x + c.distance + 96, p.y + 96},
+                                                         {p.x + c.distance, p.y + 96}},
+                                                        true))
+                                    : add(node_polyline({{p.x - 48, away(p.y, c.distance, hit)},
+                                                         {p.x + 48, away(p.y, c.distance, hit)},
+                                                         {p.x + 48, p.y + 96},
+                                                         {p.x - 48, p.y + 96}},
+                                                        true));
         press(pointer);
         EXPECT_EQ(canvas().captureMode, c.mode);
         if (c.mode == kDragNode) {
@@ -249,7 +247,7 @@ TEST_F(NodeTool, PressPicksWithinThePickDistanceOfTheZoom) {
 }
 
 TEST_F(NodeTool, PressOnASegmentOfAnUnselectedObjectSelectsItAndBendsTheSegment) {
-    CQB_VemoObject* shape = add(polyline({{96, 96}, {288, 96}, {288, 288}, {96, 288}}, true));
+    CQB_VemoObject* shape = add(node_polyline({{96, 96}, {288, 96}, {288, 288}, {96, 288}}, true));
     ASSERT_TRUE(page().selection.objects.empty());
     const POINT middle = at(192, 96);
     press(middle);
@@ -264,7 +262,7 @@ TEST_F(NodeTool, PressOnASegmentOfAnUnselectedObjectSelectsItAndBendsTheSegment)
     EXPECT_LT(shape->bounds.y1, 96 - 5) << "the bent segment rises above the old edge";
     workspace().OnEditUndo();
     ASSERT_NE(only_shape(), nullptr);
-    EXPECT_NEAR(only_shape()->bounds.y1, 96, kTolerance);
+    EXPECT_NEAR(only_shape()->bounds.y1, 96, kNodeTolerance);
 }
 
 TEST_F(NodeTool, NodeDragsMoveTheSelectedNodesAsOneStep) {
@@ -283,8 +281,8 @@ TEST_F(NodeTool, NodeDragsMoveTheSelectedNodesAsOneStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CQB_VemoObject* shape =
-            add(polyline({{96, 96}, {288, 96}, {288, 288}, {96, 288}}, false));
-        std::vector<CQB_VemoPathNode*> nodes = anchors(shape);
+            add(node_polyline({{96, 96}, {288, 96}, {288, 288}, {96, 288}}, false));
+        std::vector<CQB_VemoPathNode*> nodes = node_anchors(shape);
         CQB_VemoPathNode* a = nodes[1];
         CQB_VemoPathNode* b = nodes[2];
         click(at(a));
@@ -310,7 +308,7 @@ TEST_F(NodeTool, NodeDragsMoveTheSelectedNodesAsOneStep) {
 
 TEST_F(NodeTool, AltAtThePressMakesTheSelectedNodesCuspsBeforeTheyMove) {
     CQB_VemoObject* shape = add(arch(150));
-    CQB_VemoPathNode* middle = anchors(shape)[1];
+    CQB_VemoPathNode* middle = node_anchors(shape)[1];
     middle->joinType = kJoinSmooth;
     const POINT from = at(middle);
     press(from, {VK_MENU});
@@ -328,8 +326,8 @@ TEST_F(NodeTool, GridSnappingPutsTheDraggedNodeOnTheGridLine) {
     CQB_AppSettings& s = GetAppSettings();
     s.snap_grid = true;
     ui::apply_snap_settings(s);
-    CQB_VemoObject* shape = add(polyline({{96, 96}, {150, 100}, {96, 200}}, false));
-    CQB_VemoPathNode* node = anchors(shape)[1];
+    CQB_VemoObject* shape = add(node_polyline({{96, 96}, {150, 100}, {96, 200}}, false));
+    CQB_VemoPathNode* node = node_anchors(shape)[1];
     // Two pixels short of the grid line at 2 inches, both ways.
     drag(at(node), at(190, 190));
     expect_node(node, 192, 192, "on the grid crossing");
@@ -337,21 +335,21 @@ TEST_F(NodeTool, GridSnappingPutsTheDraggedNodeOnTheGridLine) {
 }
 
 TEST_F(NodeTool, DoubleClickAddsANodeOnASegmentAndNothingOnANode) {
-    CQB_VemoObject* shape = add(polyline({{96, 96}, {288, 96}, {288, 288}}, false));
+    CQB_VemoObject* shape = add(node_polyline({{96, 96}, {288, 96}, {288, 288}}, false));
     harness_->double_click(at(192, 96));
-    EXPECT_EQ(anchors(shape).size(), 4u);
+    EXPECT_EQ(node_anchors(shape).size(), 4u);
     EXPECT_EQ(history(), (Names{"Draw path"}));
-    expect_node(anchors(shape)[1], 192, 96, "the added node");
+    expect_node(node_anchors(shape)[1], 192, 96, "the added node");
     harness_->double_click(at(288, 288));
-    EXPECT_EQ(anchors(shape).size(), 4u) << "a double click on a node adds nothing";
+    EXPECT_EQ(node_anchors(shape).size(), 4u) << "a double click on a node adds nothing";
     EXPECT_EQ(history(), (Names{"Draw path"}));
     workspace().OnEditUndo();
-    EXPECT_EQ(anchors(only_shape()).size(), 3u);
+    EXPECT_EQ(node_anchors(only_shape()).size(), 3u);
 }
 
 TEST_F(NodeTool, ArrowKeysNudgeTheSelectedNodesOneStepEach) {
-    CQB_VemoObject* shape = add(polyline({{96, 96}, {288, 96}, {288, 288}}, false));
-    CQB_VemoPathNode* node = anchors(shape)[1];
+    CQB_VemoObject* shape = add(node_polyline({{96, 96}, {288, 96}, {288, 288}}, false));
+    CQB_VemoPathNode* node = node_anchors(shape)[1];
     click(at(node));
     ASSERT_EQ(selected_nodes(), 1u);
     key(VK_RIGHT);
@@ -360,12 +358,12 @@ TEST_F(NodeTool, ArrowKeysNudgeTheSelectedNodesOneStepEach) {
     expect_node(node, 289 + 9.6, 96, "0.1 inch more");
     EXPECT_EQ(history(), (Names{"Move nodes", "Move nodes"}));
     workspace().OnEditUndo();
-    expect_node(anchors(only_shape())[1], 289, 96, "one undone");
+    expect_node(node_anchors(only_shape())[1], 289, 96, "one undone");
 }
 
 TEST_F(NodeTool, EscapeInTheMiddleOfANodeDragKeepsTheMoveAsOneStep) {
-    CQB_VemoObject* shape = add(polyline({{96, 96}, {288, 96}, {288, 288}}, false));
-    CQB_VemoPathNode* node = anchors(shape)[1];
+    CQB_VemoObject* shape = add(node_polyline({{96, 96}, {288, 96}, {288, 288}}, false));
+    CQB_VemoPathNode* node = node_anchors(shape)[1];
     const POINT from = at(node);
     press(from);
     harness_->move(POINT{from.x + 10, from.y + 5});
@@ -378,7 +376,7 @@ TEST_F(NodeTool, EscapeInTheMiddleOfANodeDragKeepsTheMoveAsOneStep) {
 }
 
 TEST_F(NodeTool, AClickBandSelectsTheObjectUnderThePointerInsteadOfNodes) {
-    CQB_VemoObject* shape = add(polyline({{96, 96}, {384, 96}, {384, 384}, {96, 384}}, true));
+    CQB_VemoObject* shape = add(node_polyline({{96, 96}, {384, 96}, {384, 384}, {96, 384}}, true));
     shape->fill_type = kFillColor;
     click(at(240, 240));
     EXPECT_EQ(page().selection.objects, std::vector<CQB_VemoObject*>{shape});
@@ -401,7 +399,7 @@ TEST_F(NodeTool, LentOverThePenItEditsThePensPathAndGoesBackOnARelease) {
     CQB_VemoObject* path = pen.PenPath();
     ASSERT_NE(path, nullptr);
     const size_t steps = history().size();
-    CQB_VemoPathNode* first = anchors(path).front();
+    CQB_VemoPathNode* first = node_anchors(path).front();
     const double first_x = first->x;
     const double first_y = first->y;
 
@@ -426,8 +424,8 @@ TEST_F(NodeTool, LentOverThePenItEditsThePensPathAndGoesBackOnARelease) {
 }
 
 TEST_F(NodeTool, HoverShowsTheNodeOrSegmentUnderThePointer) {
-    CQB_VemoObject* shape = add(polyline({{96, 96}, {288, 96}, {288, 288}}, false));
-    CQB_VemoPathNode* corner = anchors(shape)[1];
+    CQB_VemoObject* shape = add(node_polyline({{96, 96}, {288, 96}, {288, 288}}, false));
+    CQB_VemoPathNode* corner = node_anchors(shape)[1];
     struct Case {
         const char* name;
         POINT at;
@@ -452,8 +450,8 @@ TEST_F(NodeTool, HoverShowsTheNodeOrSegmentUnderThePointer) {
 }
 
 TEST_F(NodeTool, SelectAllTakesEveryLayerAndItsOnCurveNodes) {
-    add(polyline({{96, 96}, {288, 96}, {288, 288}}, false));
-    add(polyline({{96, 384}, {288, 384}}, false));
+    add(node_polyline({{96, 96}, {288, 96}, {288, 288}}, false));
+    add(node_polyline({{96, 384}, {288, 384}}, false));
     tool().SelectAll();
     EXPECT_FALSE(page().selection.objects.empty());
     EXPECT_EQ(selected_nodes(), 5u);
@@ -461,25 +459,24 @@ TEST_F(NodeTool, SelectAllTakesEveryLayerAndItsOnCurveNodes) {
 
 TEST_F(NodeTool, DeleteRemovesTheSelectedNodesAsOneUndoableStep) {
     CQB_VemoObject* shape =
-        add(polyline({{96, 96}, {192, 96}, {288, 96}, {288, 192}, {288, 288}}, false));
-    std::vector<CQB_VemoPathNode*> nodes = anchors(shape);
+        add(node_polyline({{96, 96}, {192, 96}, {288, 96}, {288, 192}, {288, 288}}, false));
+    std::vector<CQB_VemoPathNode*> nodes = node_anchors(shape);
     click(at(nodes[1]));
     click(at(nodes[3]), {VK_SHIFT});
     ASSERT_EQ(selected_nodes(), 2u);
     key(VK_DELETE);
-    ASSERT_EQ(anchors(shape).size(), 3u);
+    ASSERT_EQ(node_anchors(shape).size(), 3u);
     EXPECT_EQ(history(), (Names{"Delete nodes"}));
     workspace().OnEditUndo();
     ASSERT_NE(only_shape(), nullptr);
-    EXPECT_EQ(anchors(only_shape()).size(), 5u)
-        << "the undo step gives the nodes back";
+    EXPECT_EQ(node_anchors(only_shape()).size(), 5u) << "the undo step gives the nodes back";
     workspace().OnEditRedo();
-    EXPECT_EQ(anchors(only_shape()).size(), 3u);
+    EXPECT_EQ(node_anchors(only_shape()).size(), 3u);
 }
 
 TEST_F(NodeTool, TheFourConversionsChangeTheSelectedNodeOneStepEach) {
     CQB_VemoObject* shape = add(arch(140));
-    click(at(anchors(shape)[1]));
+    click(at(node_anchors(shape)[1]));
     ASSERT_EQ(selected_nodes(), 1u);
     // The commands 33387 to 33390 of the options section and the context menu.
     struct Case {
@@ -501,7 +498,7 @@ TEST_F(NodeTool, TheFourConversionsChangeTheSelectedNodeOneStepEach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         c.command(workspace());
-        EXPECT_EQ(anchors(shape)[1]->joinType, c.join);
+        EXPECT_EQ(node_anchors(shape)[1]->joinType, c.join);
         expected.push_back(c.label);
         EXPECT_EQ(history(), expected);
     }

@@ -23,7 +23,9 @@
 #include "tests/document/document_support.h"
 #include "tests/support/ui/message_box_answers.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/file_texts.h"
 #include "tests/ui/main_window_test.h"
+#include "tests/ui/step_action.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -33,30 +35,19 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ::win;
 
-std::string utf8(const std::wstring& text) {
-    return CQB_WString(text.c_str()).ToUtf8StdString();
-}
+// Keeps the shared wide-text overload visible beside this one.
+using tarnix::test::utf8;
 
 std::string utf8(const CQB_WString& text) {
     return text.ToUtf8StdString();
 }
 
-// A step that changes nothing; the history only counts it.
-class StepAction : public CQB_UndoAction {
-public:
-    bool Undo() override { return true; }
-    bool Redo() override { return true; }
-    void AppendItem(std::unique_ptr<document::UndoItem>) override {}
-    void SnapshotPageBefore(std::uint32_t) override {}
-    void SnapshotPageAfter(std::uint32_t) override {}
-};
-
 // Stands in for the project reader: `fill` does what a read would and answers the result.
-class FakeReader : public CQB_VemoPlyx {
+class FakeProjectReader : public CQB_VemoPlyx {
 public:
     using Fill = std::function<bool(CQB_VemoPlyx& reader, CQB_VemoDocument& document,
                                     std::uint32_t flags)>;
-    explicit FakeReader(Fill fill) : fill_(std::move(fill)) {}
+    explicit FakeProjectReader(Fill fill) : fill_(std::move(fill)) {}
     bool Load(const CQB_FilePath&, CQB_VemoDocument* document, std::uint32_t flags) override {
         return fill_(*this, *document, flags);
     }
@@ -71,7 +62,7 @@ public:
     using CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI;
     std::unique_ptr<CQB_VemoPlyx> MakeProjectReader(const CQB_FilePath& path) override {
         if (fill) {
-            return std::make_unique<FakeReader>(fill);
+            return std::make_unique<FakeProjectReader>(fill);
         }
         return CQB_VemoWorkspaceUI::MakeProjectReader(path);
     }
@@ -89,7 +80,7 @@ public:
         return true;
     }
 
-    FakeReader::Fill fill;
+    FakeProjectReader::Fill fill;
     int image_answer = IDCANCEL;
     std::vector<std::string> images;
     std::vector<std::string> fonts;

@@ -38,7 +38,7 @@ namespace {
 using namespace ::win;
 using Names = std::vector<std::string>;
 
-struct Spot {
+struct PathSpot {
     double x, y;
 };
 
@@ -54,7 +54,8 @@ protected:
         return place(std::move(shape), parent);
     }
     // An open polyline through the points.
-    CQB_VemoObject* add_line(const std::vector<Spot>& points, CQB_VemoObject* parent = nullptr) {
+    CQB_VemoObject* add_line(const std::vector<PathSpot>& points,
+                             CQB_VemoObject* parent = nullptr) {
         auto shape = std::make_unique<CQB_VemoObjectShape>();
         shape->path_list.MoveTo(points[0].x, points[0].y, 0);
         for (std::size_t i = 1; i < points.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
 #include "platform/win/list_controls.h"
+#include "tests/ui/inch_units.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/dialogs/paths/path_detail_dialog.h"
 
@@ -21,9 +22,7 @@ namespace {
 using namespace ::win;
 using Rows = std::vector<std::wstring>;
 
-constexpr double kInch = 96;
-
-std::unique_ptr<CQB_VemoObject> square(double x, double y, double side) {
+std::unique_ptr<CQB_VemoObject> detail_square(double x, double y, double side) {
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     shape->path_list.AddRectangle(x, y, x + side, y + side);
     shape->RefreshGeometry(0);
@@ -34,8 +33,8 @@ std::unique_ptr<CQB_VemoObject> square(double x, double y, double side) {
 std::unique_ptr<CQB_VemoObject> hook() {
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     CQB_VemoSubPath* open = shape->path_list.MoveTo(0, 0, 0);
-    shape->path_list.LineTo(kInch, 0);
-    open->CurveTo(2 * kInch, 0, 2 * kInch, kInch, kInch, kInch);
+    shape->path_list.LineTo(kInchUnits, 0);
+    open->CurveTo(2 * kInchUnits, 0, 2 * kInchUnits, kInchUnits, kInchUnits, kInchUnits);
     shape->path_list.FinishOpenSubPath(0);
     shape->RefreshGeometry(0);
     return shape;
@@ -49,10 +48,10 @@ Rows rows_of(const std::vector<CQB_VemoObject*>& objects) {
 }
 
 TEST(PathDetailRows, ListTheLeafPathsOfTheSelectionInOrder) {
-    std::unique_ptr<CQB_VemoObject> unit = square(0, 0, kInch);
+    std::unique_ptr<CQB_VemoObject> unit = detail_square(0, 0, kInchUnits);
     std::unique_ptr<CQB_VemoObject> open = hook();
     auto group = std::make_unique<CQB_VemoObjectGroup>();
-    group->AdoptChild(square(kInch, kInch, kInch / 2));
+    group->AdoptChild(detail_square(kInchUnits, kInchUnits, kInchUnits / 2));
     group->AdoptChild(hook());
 
     // A rectangle's sub-path holds its first corner again at its end: four line rows.
@@ -114,7 +113,7 @@ protected:
 };
 
 TEST_F(PathDetailDialogTest, TheCommandShowsTheRowsAndAClickedRowIsMarked) {
-    CQB_VemoObject* unit = add(square(0, 0, kInch));
+    CQB_VemoObject* unit = add(detail_square(0, 0, kInchUnits));
     page().selection.Add(unit, false, true);
     struct Seen {
         int rows = 0;

@@ -26,6 +26,7 @@
 #include "tests/document/document_support.h"
 #include "tests/support/ui/canvas_harness.h"
 #include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/tool_point.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tools/pen_tool.h"
 
@@ -41,15 +42,6 @@ using ::win::VK_RIGHT;
 using ::win::VK_SHIFT;
 
 using Names = std::vector<std::string>;
-
-constexpr double kTolerance = 1e-9;
-constexpr int kPenTool = 9;
-constexpr int kNodeTool = 1;
-
-struct Point {
-    double x;
-    double y;
-};
 
 class PenTool : public CanvasToolTest {
 protected:

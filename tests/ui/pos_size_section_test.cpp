@@ -29,6 +29,7 @@
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/inch_units.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
@@ -36,9 +37,7 @@ namespace tarnix::test {
 namespace {
 
 using namespace ::win;
-using Section = CQB_VemoPropertiesSectionUI4PosSize;
-
-constexpr double kInch = 96.0;
+using PosSizeSectionUi = CQB_VemoPropertiesSectionUI4PosSize;
 
 class PosSizeSection : public MainWindowTest {
 protected:
@@ -58,7 +57,8 @@ protected:
     // A rectangle in inches, selected.
     CQB_VemoObject* add_rect(double x, double y, double w, double h) {
         auto shape = std::make_unique<CQB_VemoObjectShape>();
-        shape->path_list.AddRectangle(x * kInch, y * kInch, (x + w) * kInch, (y + h) * kInch);
+        shape->path_list.AddRectangle(x * kInchUnits, y * kInchUnits, (x + w) * kInchUnits,
+                                      (y + h) * kInchUnits);
         shape->RefreshGeometry(0);
         CQB_VemoObject* raw = shape.get();
         EXPECT_TRUE(page().AddObject(shape.release(), 0, nullptr));
@@ -69,13 +69,13 @@ protected:
     geometry::Box bounds() {
         geometry::Box box;
         EXPECT_TRUE(page().selection.GetBounds(&box, false));
-        return {box.x1 / kInch, box.y1 / kInch, box.x2 / kInch, box.y2 / kInch};
+        return {box.x1 / kInchUnits, box.y1 / kInchUnits, box.x2 / kInchUnits, box.y2 / kInchUnits};
     }
-    std::string text(Section::Item item) {
+    std::string text(PosSizeSectionUi::Item item) {
         return CQB_WString(section_->Box(item).GetText().c_str()).ToUtf8StdString();
     }
     // Typed into a box and left, as the focus moving on commits it.
-    void type(Section::Item item, const wchar_t* value) {
+    void type(PosSizeSectionUi::Item item, const wchar_t* value) {
         CQB_ControlEditBoxMeasure& box = section_->Box(item);
         SetWindowTextW(box.GetHwnd(), value);
         section_->SetFocusWindow(box.GetHwnd());
@@ -93,26 +93,26 @@ protected:
         return (GetMenuState(GetMenu(window_->GetHwnd()), item, MF_BYCOMMAND) & MF_CHECKED) != 0;
     }
 
-    Section* section_ = nullptr;
+    PosSizeSectionUi* section_ = nullptr;
 };
 
 TEST_F(PosSizeSection, ShowsTheBoundsInInchesByTheReference) {
     add_rect(1, 2, 2, 4);
     refresh();
-    EXPECT_EQ(text(Section::kXBox), "1.000 in");
-    EXPECT_EQ(text(Section::kYBox), "2.000 in");
-    EXPECT_EQ(text(Section::kWidthBox), "2.000 in");
-    EXPECT_EQ(text(Section::kHeightBox), "4.000 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kXBox), "1.000 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kYBox), "2.000 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kWidthBox), "2.000 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kHeightBox), "4.000 in");
     // The picker's centre, then its bottom-right corner: only X and Y follow.
     GetAppSettings().position_reference_point = 4;
     section_->OnReferenceChanged();
-    EXPECT_EQ(text(Section::kXBox), "2.000 in");
-    EXPECT_EQ(text(Section::kYBox), "4.000 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kXBox), "2.000 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kYBox), "4.000 in");
     GetAppSettings().position_reference_point = 8;
     section_->OnReferenceChanged();
-    EXPECT_EQ(text(Section::kXBox), "3.000 in");
-    EXPECT_EQ(text(Section::kYBox), "6.000 in");
-    EXPECT_EQ(text(Section::kWidthBox), "2.000 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kXBox), "3.000 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kYBox), "6.000 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kWidthBox), "2.000 in");
     EXPECT_DOUBLE_EQ(bounds().x1, 1);
 }
 
@@ -128,7 +128,7 @@ TEST_F(PosSizeSection, TypedXPutsTheReferencePointThere) {
         add_rect(1, 1, 2, 1);
         GetAppSettings().position_reference_point = c.reference;
         refresh();
-        type(Section::kXBox, L"5");
+        type(PosSizeSectionUi::kXBox, L"5");
         EXPECT_NEAR(bounds().x1, c.left, 1e-9) << c.reference;
         EXPECT_NEAR(bounds().y1, 1, 1e-9) << c.reference;
     }
@@ -139,27 +139,27 @@ TEST_F(PosSizeSection, TypedYFollowsTheRow) {
     add_rect(1, 1, 1, 2);
     GetAppSettings().position_reference_point = 7;  // bottom row, centre column
     refresh();
-    type(Section::kYBox, L"5 in");
+    type(PosSizeSectionUi::kYBox, L"5 in");
     EXPECT_NEAR(bounds().y1, 3, 1e-9);
     EXPECT_NEAR(bounds().x1, 1, 1e-9);
-    EXPECT_EQ(text(Section::kYBox), "5.000 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kYBox), "5.000 in");
 }
 
 TEST_F(PosSizeSection, MillimetreDocumentShowsAndTakesMillimetres) {
     document_->units = 1;
     add_rect(0, 0, 1, 1);
     refresh();
-    EXPECT_EQ(text(Section::kWidthBox), "25.400 mm");
+    EXPECT_EQ(text(PosSizeSectionUi::kWidthBox), "25.400 mm");
     EXPECT_DOUBLE_EQ(section_->UnitFactor(), 25.4);
-    type(Section::kWidthBox, L"50.8 mm");
+    type(PosSizeSectionUi::kWidthBox, L"50.8 mm");
     EXPECT_NEAR(bounds().x2 - bounds().x1, 2, 1e-9);
-    EXPECT_EQ(text(Section::kWidthBox), "50.800 mm");
+    EXPECT_EQ(text(PosSizeSectionUi::kWidthBox), "50.800 mm");
     EXPECT_EQ(history().back(), "Scale object");
     // Centimetres: the boxes take the unit and its factor.
     document_->units = 2;
     section_->OnUnitsChanged();
     refresh();
-    EXPECT_EQ(text(Section::kWidthBox), "5.080 cm");
+    EXPECT_EQ(text(PosSizeSectionUi::kWidthBox), "5.080 cm");
 }
 
 TEST_F(PosSizeSection, NothingOrLessIsTheSmallestWidth) {
@@ -170,7 +170,7 @@ TEST_F(PosSizeSection, NothingOrLessIsTheSmallestWidth) {
         // New shapes keep their proportions; here only the width may change.
         section_->KeepProportionsBox().SetCheck(false);
         section_->OnKeepProportions();
-        type(Section::kWidthBox, typed);
+        type(PosSizeSectionUi::kWidthBox, typed);
         EXPECT_NEAR(bounds().x2 - bounds().x1, 0.01, 1e-9) << CQB_WString(typed).ToUtf8StdString();
         EXPECT_NEAR(bounds().y2 - bounds().y1, 1, 1e-9);
         EXPECT_NEAR(bounds().x1, 1, 1e-9);
@@ -183,18 +183,18 @@ TEST_F(PosSizeSection, KeepProportionsScalesHeightAndKeepsTheTopLeftCorner) {
     refresh();
     section_->KeepProportionsBox().SetCheck(true);
     section_->OnKeepProportions();
-    type(Section::kWidthBox, L"4");
+    type(PosSizeSectionUi::kWidthBox, L"4");
     const geometry::Box b = bounds();
     EXPECT_NEAR(b.x2 - b.x1, 4, 1e-9);
     EXPECT_NEAR(b.y2 - b.y1, 2, 1e-9);
     EXPECT_NEAR(b.x1, 1, 1e-9);
     EXPECT_NEAR(b.y1, 1, 1e-9);
-    EXPECT_EQ(text(Section::kHeightBox), "2.000 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kHeightBox), "2.000 in");
     EXPECT_TRUE(section_->KeepProportionsBox().GetCheck());
     // Without it only the width changes.
     section_->KeepProportionsBox().SetCheck(false);
     section_->OnKeepProportions();
-    type(Section::kWidthBox, L"1");
+    type(PosSizeSectionUi::kWidthBox, L"1");
     EXPECT_NEAR(bounds().x2 - bounds().x1, 1, 1e-9);
     EXPECT_NEAR(bounds().y2 - bounds().y1, 2, 1e-9);
 }
@@ -202,21 +202,23 @@ TEST_F(PosSizeSection, KeepProportionsScalesHeightAndKeepsTheTopLeftCorner) {
 TEST_F(PosSizeSection, OnlyEmptyLayerFoldersCountAsNothing) {
     add_rect(1, 1, 1, 1);
     refresh();
-    ASSERT_TRUE(IsWindowEnabled(section_->Box(Section::kXBox).GetHwnd()));
+    ASSERT_TRUE(IsWindowEnabled(section_->Box(PosSizeSectionUi::kXBox).GetHwnd()));
     page().selection.Clear();
     auto folder = std::make_unique<CQB_VemoObjectGroupFolder>();
     CQB_VemoObject* raw = folder.get();
     page().GetRoot()->AppendChild(folder.release());
     page().selection.Add(raw, false, true);
     refresh();
-    for (Section::Item item :
-         {Section::kXBox, Section::kYBox, Section::kWidthBox, Section::kHeightBox}) {
+    for (PosSizeSectionUi::Item item :
+         {PosSizeSectionUi::kXBox, PosSizeSectionUi::kYBox, PosSizeSectionUi::kWidthBox,
+          PosSizeSectionUi::kHeightBox}) {
         EXPECT_EQ(text(item), "") << item;
         EXPECT_FALSE(IsWindowEnabled(section_->Box(item).GetHwnd())) << item;
     }
-    for (int item : {int(Section::kNudgeLeft), int(Section::kRotateClockwise),
-                     int(Section::kFlipVerticalButton), int(Section::kKeepProportions),
-                     int(Section::kAlignTarget)}) {
+    for (int item :
+         {int(PosSizeSectionUi::kNudgeLeft), int(PosSizeSectionUi::kRotateClockwise),
+          int(PosSizeSectionUi::kFlipVerticalButton), int(PosSizeSectionUi::kKeepProportions),
+          int(PosSizeSectionUi::kAlignTarget)}) {
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(section_->GetHwnd(), item))) << item;
     }
 }
@@ -226,18 +228,19 @@ TEST_F(PosSizeSection, NudgingUpdatesOnlyItsAxis) {
     add_rect(1, 1, 1, 1);
     refresh();
     // Stale texts in W and H show that they are left alone.
-    SetWindowTextW(section_->Box(Section::kWidthBox).GetHwnd(), L"7");
-    SetWindowTextW(section_->Box(Section::kYBox).GetHwnd(), L"9");
-    SendMessageW(section_->GetHwnd(), WM_COMMAND, MAKEWPARAM(Section::kNudgeLeft, BN_CLICKED),
-                 handle_param(GetDlgItem(section_->GetHwnd(), Section::kNudgeLeft)));
+    SetWindowTextW(section_->Box(PosSizeSectionUi::kWidthBox).GetHwnd(), L"7");
+    SetWindowTextW(section_->Box(PosSizeSectionUi::kYBox).GetHwnd(), L"9");
+    SendMessageW(section_->GetHwnd(), WM_COMMAND,
+                 MAKEWPARAM(PosSizeSectionUi::kNudgeLeft, BN_CLICKED),
+                 handle_param(GetDlgItem(section_->GetHwnd(), PosSizeSectionUi::kNudgeLeft)));
     EXPECT_NEAR(bounds().x1, 0.5, 1e-9);
-    EXPECT_EQ(text(Section::kXBox), "0.500 in");
-    EXPECT_EQ(text(Section::kYBox), "9");
-    EXPECT_EQ(text(Section::kWidthBox), "7");
+    EXPECT_EQ(text(PosSizeSectionUi::kXBox), "0.500 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kYBox), "9");
+    EXPECT_EQ(text(PosSizeSectionUi::kWidthBox), "7");
     section_->OnNudgeUp();
     EXPECT_NEAR(bounds().y1, 0.5, 1e-9);
-    EXPECT_EQ(text(Section::kYBox), "0.500 in");
-    EXPECT_EQ(text(Section::kWidthBox), "7");
+    EXPECT_EQ(text(PosSizeSectionUi::kYBox), "0.500 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kWidthBox), "7");
     EXPECT_EQ(history(), (std::vector<std::string>{"Move object", "Move object"}));
     // Right and down bring it back.
     section_->OnNudgeRight();
@@ -253,8 +256,8 @@ TEST_F(PosSizeSection, TurningASquareBy45DegreesWidensItsBounds) {
     const double diagonal = std::sqrt(2.0);
     EXPECT_NEAR(bounds().x2 - bounds().x1, diagonal, 0.001);
     EXPECT_NEAR(bounds().y2 - bounds().y1, diagonal, 0.001);
-    EXPECT_EQ(text(Section::kWidthBox), "1.414 in");
-    EXPECT_EQ(text(Section::kHeightBox), "1.414 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kWidthBox), "1.414 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kHeightBox), "1.414 in");
     // About the centre: the centre stays.
     EXPECT_NEAR((bounds().x1 + bounds().x2) / 2, 1.5, 0.001);
     section_->OnRotateClockwise();
@@ -273,7 +276,8 @@ TEST_F(PosSizeSection, AlignTargetListAndMenuFollowEachOther) {
     EXPECT_EQ(section_->AlignTargetList().GetSelection(), 0);
 
     section_->AlignTargetList().SetSelection(1);
-    SendMessageW(section_->GetHwnd(), WM_COMMAND, MAKEWPARAM(Section::kAlignTarget, CBN_SELCHANGE),
+    SendMessageW(section_->GetHwnd(), WM_COMMAND,
+                 MAKEWPARAM(PosSizeSectionUi::kAlignTarget, CBN_SELCHANGE),
                  handle_param(section_->AlignTargetList().GetHwnd()));
     EXPECT_FALSE(GetAppSettings().align_obj_page);
     EXPECT_FALSE(menu_checked(kToPage));
@@ -299,18 +303,18 @@ TEST_F(PosSizeSection, SameValueOrNoNumberMakesNoUndoStep) {
     GetAppSettings().position_reference_point = 4;
     refresh();
     struct Case {
-        Section::Item item;
+        PosSizeSectionUi::Item item;
         const wchar_t* typed;
         const char* shown;
     };
     // The current values keep their typed text (nothing changed, nothing is refreshed); a box
     // without a number shows its last shown value again.
-    const Case cases[] = {{Section::kXBox, L"2", "2"},
-                          {Section::kYBox, L"3.5 in", "3.5 in"},
-                          {Section::kWidthBox, L"2.000 in", "2.000 in"},
-                          {Section::kHeightBox, L"3", "3"},
-                          {Section::kXBox, L"abc", "2.000 in"},
-                          {Section::kWidthBox, L"", "2.000 in"}};
+    const Case cases[] = {{PosSizeSectionUi::kXBox, L"2", "2"},
+                          {PosSizeSectionUi::kYBox, L"3.5 in", "3.5 in"},
+                          {PosSizeSectionUi::kWidthBox, L"2.000 in", "2.000 in"},
+                          {PosSizeSectionUi::kHeightBox, L"3", "3"},
+                          {PosSizeSectionUi::kXBox, L"abc", "2.000 in"},
+                          {PosSizeSectionUi::kWidthBox, L"", "2.000 in"}};
     for (const Case& c : cases) {
         type(c.item, c.typed);
         EXPECT_EQ(text(c.item), c.shown) << CQB_WString(c.typed).ToUtf8StdString();
@@ -326,8 +330,8 @@ TEST_F(PosSizeSection, EachStepUndoesThroughTheEditMenu) {
     section_->KeepProportionsBox().SetCheck(false);
     section_->OnKeepProportions();
     refresh();
-    type(Section::kXBox, L"4");
-    type(Section::kWidthBox, L"3");
+    type(PosSizeSectionUi::kXBox, L"4");
+    type(PosSizeSectionUi::kWidthBox, L"3");
     section_->OnRotateClockwise();
     EXPECT_EQ(history(),
               (std::vector<std::string>{"Move object", "Scale object", "Rotate object"}));
@@ -345,16 +349,16 @@ TEST_F(PosSizeSection, AlignAndFlipButtonsRunTheObjectMenusCommands) {
     CQB_VemoObject* second = add_rect(3, 2, 1, 1);
     GetAppSettings().align_obj_page = false;
     refresh();
-    SetWindowTextW(section_->Box(Section::kYBox).GetHwnd(), L"9");
+    SetWindowTextW(section_->Box(PosSizeSectionUi::kYBox).GetHwnd(), L"9");
     section_->OnAlignLeft();
-    EXPECT_NEAR(second->GetBounds().x1 / kInch, 1, 1e-9);
+    EXPECT_NEAR(second->GetBounds().x1 / kInchUnits, 1, 1e-9);
     // Only X follows a horizontal alignment.
-    EXPECT_EQ(text(Section::kXBox), "1.000 in");
-    EXPECT_EQ(text(Section::kYBox), "9");
+    EXPECT_EQ(text(PosSizeSectionUi::kXBox), "1.000 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kYBox), "9");
     section_->OnAlignBottom();
-    EXPECT_NEAR(second->GetBounds().y1 / kInch, 2, 1e-9);
+    EXPECT_NEAR(second->GetBounds().y1 / kInchUnits, 2, 1e-9);
     // Both bottoms at 3 in: the selection's top is now 2 in.
-    EXPECT_EQ(text(Section::kYBox), "2.000 in");
+    EXPECT_EQ(text(PosSizeSectionUi::kYBox), "2.000 in");
     section_->OnFlipHorizontal();
     EXPECT_EQ(history().back(), "Flip horizontal");
 }
@@ -362,7 +366,7 @@ TEST_F(PosSizeSection, AlignAndFlipButtonsRunTheObjectMenusCommands) {
 TEST_F(PosSizeSection, SpinArrowsCommitAStep) {
     add_rect(1, 1, 1, 1);
     refresh();
-    section_->Box(Section::kXBox).SpinStep(+1);
+    section_->Box(PosSizeSectionUi::kXBox).SpinStep(+1);
     EXPECT_NEAR(bounds().x1, 1.25, 1e-9);
     EXPECT_EQ(history(), (std::vector<std::string>{"Move object"}));
 }

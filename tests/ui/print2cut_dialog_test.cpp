@@ -37,7 +37,7 @@ using namespace ::win;
 using namespace tarnix::test;
 using tarnix::ui::MarkPoint;
 using tarnix::ui::Print2CutFrame;
-using Wizard = CQB_VemoHpglPrint2CutDialog;
+using MarksWizard = CQB_VemoHpglPrint2CutDialog;
 using Pad = CQB_VemoControlBladeMoverHpgl;
 
 namespace {
@@ -110,7 +110,7 @@ public:
     int computed = 0;
 };
 
-class MarkedModel : public TestModelSettings {
+class Print2CutMarkedModel : public TestModelSettings {
 public:
     using TestModelSettings::TestModelSettings;
     CQB_VemoRegMarksBase* GetRegMarks() override { return marks; }
@@ -147,7 +147,7 @@ protected:
         ui_ = std::make_unique<UiHarness>();
         rig_ = std::make_unique<CutRig>();
         host_ = std::make_unique<CutHostWorkspace>();
-        model_ = std::make_unique<MarkedModel>(&rig_->cutter, L"M1");
+        model_ = std::make_unique<Print2CutMarkedModel>(&rig_->cutter, L"M1");
         marks_ = std::make_unique<PrintedMarks>(&rig_->cutter);
         model_->marks = marks_.get();
         model_->allow_negative = true;
@@ -195,10 +195,10 @@ protected:
                 SendMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
             }
         });
-        return wizard_->DoModal(nullptr, MAKEINTRESOURCEW(Wizard::kDialogId), HWND(),
-                                Wizard::kHelp);
+        return wizard_->DoModal(nullptr, MAKEINTRESOURCEW(MarksWizard::kDialogId), HWND(),
+                                MarksWizard::kHelp);
     }
-    void next() { SendMessageW(wizard_->GetHwnd(), WM_COMMAND, Wizard::kNext, 0); }
+    void next() { SendMessageW(wizard_->GetHwnd(), WM_COMMAND, MarksWizard::kNext, 0); }
     // The laser driven onto a mark, then Next.
     void confirm_at(int x, int y) {
         device_->MoveHeadTo(x, y);
@@ -214,7 +214,7 @@ protected:
     std::unique_ptr<UiHarness> ui_;
     std::unique_ptr<CutRig> rig_;
     std::unique_ptr<CutHostWorkspace> host_;
-    std::unique_ptr<MarkedModel> model_;
+    std::unique_ptr<Print2CutMarkedModel> model_;
     std::unique_ptr<PrintedMarks> marks_;
     std::unique_ptr<CQB_VemoDeviceHpgl> device_;
     std::unique_ptr<RecordingWizard> wizard_;
@@ -256,7 +256,7 @@ TEST_F(Print2CutWizard, TypeOneTakesThreeMarksAndAppliesThem) {
         EXPECT_EQ(w.GetPad()->padMode, Pad::kModeBlade);
         confirm_at(9150, 9120);
     });
-    EXPECT_EQ(code, Wizard::kEndCut);
+    EXPECT_EQ(code, MarksWizard::kEndCut);
     EXPECT_EQ(wizard_->steps, (std::vector<int>{0, 1, 2, 4}));
     // The first target in the sheet frame, mapped to the head: (8128, 8128).
     ASSERT_FALSE(first_move.empty());
@@ -288,7 +288,7 @@ TEST_F(Print2CutWizard, TypeThirteenStartsBottomRightFromTheOrigin) {
         EXPECT_EQ(next_text(), L"Cut");
         confirm_at(1016, 1000);
     });
-    EXPECT_EQ(code, Wizard::kEndCut);
+    EXPECT_EQ(code, MarksWizard::kEndCut);
     EXPECT_EQ(wizard_->steps, (std::vector<int>{0, 4, 2, 1}));
     expect_point(record_.measuredBL,
                  {record_.measuredBR.x - (record_.measuredTR.x - record_.measuredTL.x),
@@ -321,7 +321,7 @@ TEST_F(Print2CutWizard, TheExpertLayoutSavedInCutterSettingsStartsBottomRight) {
         next();
         EXPECT_EQ(w.GetStep(), 4);
     });
-    EXPECT_EQ(code, Wizard::kEndCancelled);
+    EXPECT_EQ(code, MarksWizard::kEndCancelled);
     ASSERT_GE(wizard_->steps.size(), 2u);
     EXPECT_EQ(wizard_->steps[1], 4);
 }
@@ -336,7 +336,7 @@ TEST_F(Print2CutWizard, TypeTwoFinishesAtBottomRightWithTheTopRightDerived) {
         EXPECT_EQ(w.GetStep(), 4);
         confirm_at(9150, 9120);
     });
-    EXPECT_EQ(code, Wizard::kEndCut);
+    EXPECT_EQ(code, MarksWizard::kEndCut);
     EXPECT_EQ(wizard_->steps, (std::vector<int>{0, 1, 3, 4}));
     expect_point(record_.measuredTR,
                  {record_.measuredTL.x + (record_.measuredBR.x - record_.measuredBL.x),
@@ -359,7 +359,7 @@ TEST_F(Print2CutWizard, FourCornerModeTakesEveryCorner) {
         EXPECT_EQ(marks_->computed, 0);
         confirm_at(9100, 1050);
     });
-    EXPECT_EQ(code, Wizard::kEndCut);
+    EXPECT_EQ(code, MarksWizard::kEndCut);
     EXPECT_EQ(wizard_->steps, (std::vector<int>{0, 1, 2, 4, 3}));
     EXPECT_EQ(marks_->computed, 1);
     expect_point(marks_->GetMeasuredBottomLeft(), record_.measuredBL, "layout BL");
@@ -404,7 +404,7 @@ TEST_F(Print2CutWizard, StoredMarksAreUsedAgainFromTheLastStep) {
         EXPECT_EQ(moves().back(), (std::pair<int, int>{int(head.x), int(head.y)}));
         confirm_at(3048, 3000);
     });
-    EXPECT_EQ(code, Wizard::kEndCut);
+    EXPECT_EQ(code, MarksWizard::kEndCut);
     EXPECT_TRUE(wizard_->steps.empty());
     EXPECT_EQ(marks_->computed, 1);
 }
@@ -417,16 +417,16 @@ TEST_F(Print2CutWizard, CancelAndCalibrateCloseTheDevice) {
         moves();
         SendMessageW(w.GetHwnd(), WM_COMMAND, IDCANCEL, 0);
     });
-    EXPECT_EQ(cancelled, Wizard::kEndCancelled);
+    EXPECT_EQ(cancelled, MarksWizard::kEndCancelled);
     EXPECT_EQ(moves(), (Moves{{0, 0}})) << "the job ends with the head back home";
     EXPECT_FALSE(marks_->IsInUse());
     EXPECT_FALSE(device_->connectionOpen);
 
     const INT_PTR calibrate = run([&](RecordingWizard& w) {
         next();
-        SendMessageW(w.GetHwnd(), WM_COMMAND, Wizard::kCalibrateLaser, 0);
+        SendMessageW(w.GetHwnd(), WM_COMMAND, MarksWizard::kCalibrateLaser, 0);
     });
-    EXPECT_EQ(calibrate, Wizard::kEndCalibrate);
+    EXPECT_EQ(calibrate, MarksWizard::kEndCalibrate);
     EXPECT_FALSE(device_->connectionOpen);
 }
 
@@ -452,7 +452,7 @@ TEST_F(Print2CutWizard, MarksTooCloseTogetherAreRefused) {
         confirm_at(1151, 9100);
         EXPECT_EQ(w.GetStep(), 4);
     });
-    EXPECT_EQ(wizard_->errors, (std::vector<unsigned>{Wizard::kMarksFailedText}));
+    EXPECT_EQ(wizard_->errors, (std::vector<unsigned>{MarksWizard::kMarksFailedText}));
     EXPECT_EQ(marks_->computed, 0);
 }
 
@@ -469,7 +469,7 @@ TEST_F(Print2CutWizard, NothingToCutKeepsTheWizardOnItsStep) {
             EXPECT_EQ(w.GetStep(), 4);
         },
         &empty);
-    EXPECT_EQ(wizard_->errors, (std::vector<unsigned>{Wizard::kNoShapesText}));
+    EXPECT_EQ(wizard_->errors, (std::vector<unsigned>{MarksWizard::kNoShapesText}));
     EXPECT_EQ(marks_->computed, 0);
 }
 
@@ -540,7 +540,7 @@ TEST_F(Print2CutWizard, TheSoftwareSpeedBoxFollowsTheModelAndIsStoredOnValidatio
         model_->use_software_speed = true;
         prepare_ = [feature](RecordingWizard& w) {
             if (feature) {
-                w.feature_word1 |= Wizard::kSoftwareSpeedFeature;
+                w.feature_word1 |= MarksWizard::kSoftwareSpeedFeature;
             }
         };
         const INT_PTR code = run([&](RecordingWizard& w) {
@@ -554,13 +554,13 @@ TEST_F(Print2CutWizard, TheSoftwareSpeedBoxFollowsTheModelAndIsStoredOnValidatio
             EXPECT_TRUE(w.SoftwareSpeedBox().GetCheck());
             EXPECT_TRUE(IsWindowEnabled(w.SpeedSlider().GetHwnd()));
             SendMessageW(box, BM_SETCHECK, BST_UNCHECKED, 0);
-            SendMessageW(w.GetHwnd(), WM_COMMAND, Wizard::kSoftwareSpeedForce, 0);
+            SendMessageW(w.GetHwnd(), WM_COMMAND, MarksWizard::kSoftwareSpeedForce, 0);
             EXPECT_FALSE(IsWindowEnabled(w.SpeedSlider().GetHwnd()));
             EXPECT_FALSE(IsWindowEnabled(w.ForceSlider().GetHwnd()));
             // Calibrate runs the validation, which stores the box.
-            SendMessageW(w.GetHwnd(), WM_COMMAND, Wizard::kCalibrateLaser, 0);
+            SendMessageW(w.GetHwnd(), WM_COMMAND, MarksWizard::kCalibrateLaser, 0);
         });
-        EXPECT_EQ(code, feature ? Wizard::kEndCalibrate : Wizard::kEndCancelled);
+        EXPECT_EQ(code, feature ? MarksWizard::kEndCalibrate : MarksWizard::kEndCancelled);
         EXPECT_EQ(model_->use_software_speed, !feature);
     }
 }
@@ -633,7 +633,7 @@ TEST_F(Print2CutWizard, TheCameraControlFollowsTheMarkerFileAndTheModel) {
             EXPECT_EQ(w.GetStep(), 1);
         });
         EXPECT_EQ(made, c.made);
-        EXPECT_EQ(code, Wizard::kEndCancelled);
+        EXPECT_EQ(code, MarksWizard::kEndCancelled);
     }
 }
 

@@ -44,8 +44,6 @@ namespace {
 using namespace ::win;
 namespace tu = tarnix::ui;
 
-constexpr double kInch = 96.0;
-
 // A layout whose marks fit or not, as the test says; it records the rectangle it was asked.
 class FakeMarks : public CQB_VemoRegMarksBase {
 public:
@@ -205,7 +203,7 @@ protected:
 };
 
 // Within the rounding of a renderer's colour conversion.
-bool is_red(const std::array<int, 3>& c) {
+bool print_is_red(const std::array<int, 3>& c) {
     return c[0] > 240 && c[1] < 16 && c[2] < 16;
 }
 bool is_white(const std::array<int, 3>& c) {
@@ -276,7 +274,7 @@ TEST_F(PrintCommands, APdfQueuePrintsARasterPageAndAnEngraverVectors) {
     EXPECT_EQ(window_->GetLastPrintFlags(), tu::kPrintFull | tu::kPrintRaster);
     EXPECT_TRUE(window_->GetLastPrintWasRaster());
     EXPECT_NE(run("pdfimages -list '" + save(pdf) + "'").find("image"), std::string::npos);
-    EXPECT_TRUE(is_red(pixel_at(pdf, 1.5, 1.5)));
+    EXPECT_TRUE(print_is_red(pixel_at(pdf, 1.5, 1.5)));
     EXPECT_TRUE(is_white(pixel_at(pdf, 3, 3)));
 
     pdf = print_to("Epilog-Laser");
@@ -284,7 +282,7 @@ TEST_F(PrintCommands, APdfQueuePrintsARasterPageAndAnEngraverVectors) {
     const std::string info = run("pdfinfo '" + save(pdf) + "'");
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+1\\n"))) << info;
     EXPECT_TRUE(std::regex_search(info, std::regex("Page size:\\s+612 x 792 pts"))) << info;
-    EXPECT_TRUE(is_red(pixel_at(pdf, 1.5, 1.5)));
+    EXPECT_TRUE(print_is_red(pixel_at(pdf, 1.5, 1.5)));
 
     // A canvas design on the page sends even the engraver through the raster path.
     document_->current_page->canvas_object = std::make_unique<CQB_VemoObjectCanvas>();

@@ -20,7 +20,7 @@ namespace {
 using namespace ::win;
 using Cells = std::vector<std::wstring>;
 
-CQB_Color rgb(double r, double g, double b) {
+CQB_Color info_rgb(double r, double g, double b) {
     CQB_Color color;
     color.SetRgb(r, g, b);
     return color;
@@ -29,9 +29,9 @@ CQB_Color rgb(double r, double g, double b) {
 TEST(ProjectStats, ColorRowsFollowThePackedValueAndCountShapes) {
     CQB_VemoColorCountMap counts;
     for (int i = 0; i < 3; ++i) {
-        counts.AddColor(rgb(1, 0, 0));
+        counts.AddColor(info_rgb(1, 0, 0));
     }
-    counts.AddColor(rgb(0, 0, 1));
+    counts.AddColor(info_rgb(0, 0, 1));
     const tarnix::ui::StatsTable table = tarnix::ui::color_table(counts);
     ASSERT_EQ(table.rows.size(), 2u);
     EXPECT_EQ(table.rows[0].cells, (Cells{L"FF 00 00", L"3"})) << "packed 255 before 16711680";
@@ -171,18 +171,18 @@ TEST_F(ProjectInfoDialogTest, TheCloseBoxKeepsTheNotesAsTheyWere) {
 
 TEST_F(ProjectInfoDialogTest, TheColorsTabCountsFilledShapesOfThePageOrOfAllPages) {
     for (int i = 0; i < 3; ++i) {
-        add_shape(kFillColor, rgb(1, 0, 0));
+        add_shape(kFillColor, info_rgb(1, 0, 0));
     }
-    add_shape(kFillColor, rgb(0, 0, 1));
-    add_shape(kFillNone, rgb(0, 1, 0));
-    add_shape(kFillPattern, rgb(0, 1, 0));
+    add_shape(kFillColor, info_rgb(0, 0, 1));
+    add_shape(kFillNone, info_rgb(0, 1, 0));
+    add_shape(kFillPattern, info_rgb(0, 1, 0));
     page().name = CQB_WString(L"Front");
     document_->pages.push_back(std::make_unique<CQB_VemoPage>(document_));
     CQB_VemoPage* back = document_->pages.back().get();
     back->name = CQB_WString(L"Back");
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     shape->path_list.AddRectangle(0, 0, 10, 10);
-    shape->fill_color = rgb(1, 0, 0);
+    shape->fill_color = info_rgb(1, 0, 0);
     ASSERT_TRUE(back->AddObject(shape.release(), 0, nullptr));
 
     struct Seen {

@@ -23,7 +23,7 @@
 
 using namespace ::win;
 using namespace tarnix::test;
-using Dialog = CQB_VemoCutterSaveCutDialog;
+using SaveCutDialog = CQB_VemoCutterSaveCutDialog;
 
 namespace {
 
@@ -51,14 +51,14 @@ protected:
         resources_ = std::make_unique<ScopedProgramResources>();
         ASSERT_TRUE(*resources_) << resources_->error;
         ui_ = std::make_unique<UiHarness>();
-        Dialog::LastFolder().SetPath(L"");
-        Dialog::UseDriveSource(&drives_);
+        SaveCutDialog::LastFolder().SetPath(L"");
+        SaveCutDialog::UseDriveSource(&drives_);
         drives_.roots = {drive_.path()};
         make_cutter(7, false);
     }
     void TearDown() override {
-        Dialog::UseDriveSource(nullptr);
-        Dialog::LastFolder().SetPath(L"");
+        SaveCutDialog::UseDriveSource(nullptr);
+        SaveCutDialog::LastFolder().SetPath(L"");
         device_.reset();
         cutter_.reset();
         ui_.reset();
@@ -74,7 +74,7 @@ protected:
     // Runs the dialog; `step` acts on it once it shows.
     INT_PTR run(std::function<void(HWND)> step) {
         ui_->when_active(std::move(step));
-        Dialog dialog(nullptr, device_.get());
+        SaveCutDialog dialog(nullptr, device_.get());
         return dialog.Run(HWND());
     }
     // The next message box: its text is kept, `button` answers it, then `then` runs once the
@@ -130,24 +130,24 @@ TEST_F(SaveToDrive, TheLocationIsTheRememberedFolderOrTheFirstRemovableDrive) {
         {L"", {}, L""},
     };
     for (const Case& c : cases) {
-        Dialog::LastFolder().SetPath(c.remembered);
+        SaveCutDialog::LastFolder().SetPath(c.remembered);
         drives_.roots = c.roots;
         std::wstring location;
         EXPECT_EQ(run([&](HWND dialog) {
-                      location = text_of(dialog, Dialog::kLocation);
+                      location = text_of(dialog, SaveCutDialog::kLocation);
                       click(dialog, IDCANCEL);
                   }),
                   IDCANCEL);
         EXPECT_EQ(location, c.location) << CQB_WString(c.remembered.c_str()).ToUtf8StdString();
         if (!c.location.empty()) {
-            EXPECT_EQ(Dialog::LastFolder().GetPath(), c.location);
+            EXPECT_EQ(SaveCutDialog::LastFolder().GetPath(), c.location);
         }
     }
     EXPECT_EQ(device_->GetOutputPath(), nullptr) << "Cancel changes nothing";
 
     // Nothing to save into: Save asks for a folder and the dialog stays.
     run([&](HWND dialog) {
-        SetWindowTextW(GetDlgItem(dialog, Dialog::kNameBox), L"cut");
+        SetWindowTextW(GetDlgItem(dialog, SaveCutDialog::kNameBox), L"cut");
         answer_box(IDOK, [&, dialog] { click(dialog, IDCANCEL); });
         click(dialog, IDOK);
     });
@@ -166,15 +166,15 @@ TEST_F(SaveToDrive, ChooseTakesTheFolderThePickerAnswers) {
         });
     std::wstring location;
     run([&](HWND dialog) {
-        click(dialog, Dialog::kChoose);
+        click(dialog, SaveCutDialog::kChoose);
         ui_->when_idle([&, dialog] {
-            location = text_of(dialog, Dialog::kLocation);
+            location = text_of(dialog, SaveCutDialog::kLocation);
             click(dialog, IDCANCEL);
         });
     });
     EXPECT_EQ(title, L"Choose");
     EXPECT_EQ(location, picked.wpath());
-    EXPECT_EQ(Dialog::LastFolder().GetPath(), picked.wpath());
+    EXPECT_EQ(SaveCutDialog::LastFolder().GetPath(), picked.wpath());
 }
 
 TEST_F(SaveToDrive, TheBarcodeNamesTheFileAndTheMarksBoxLocksIt) {
@@ -188,17 +188,17 @@ TEST_F(SaveToDrive, TheBarcodeNamesTheFileAndTheMarksBoxLocksIt) {
     };
     const auto look = [this](Seen& seen) {
         return [this, &seen](HWND dialog) {
-            seen.name = text_of(dialog, Dialog::kNameBox);
-            seen.box_shown = visible(dialog, Dialog::kAddRegMarks);
-            seen.ticked = checked(dialog, Dialog::kAddRegMarks);
-            SetWindowTextW(GetDlgItem(dialog, Dialog::kNameBox), L"mine");
-            click(dialog, Dialog::kAddRegMarks);
+            seen.name = text_of(dialog, SaveCutDialog::kNameBox);
+            seen.box_shown = visible(dialog, SaveCutDialog::kAddRegMarks);
+            seen.ticked = checked(dialog, SaveCutDialog::kAddRegMarks);
+            SetWindowTextW(GetDlgItem(dialog, SaveCutDialog::kNameBox), L"mine");
+            click(dialog, SaveCutDialog::kAddRegMarks);
             ui_->when_idle([this, &seen, dialog] {
-                seen.name_after_tick = text_of(dialog, Dialog::kNameBox);
-                seen.name_enabled_after_tick = enabled(dialog, Dialog::kNameBox);
-                click(dialog, Dialog::kAddRegMarks);
+                seen.name_after_tick = text_of(dialog, SaveCutDialog::kNameBox);
+                seen.name_enabled_after_tick = enabled(dialog, SaveCutDialog::kNameBox);
+                click(dialog, SaveCutDialog::kAddRegMarks);
                 ui_->when_idle([this, &seen, dialog] {
-                    seen.name_enabled_after_untick = enabled(dialog, Dialog::kNameBox);
+                    seen.name_enabled_after_untick = enabled(dialog, SaveCutDialog::kNameBox);
                     click(dialog, IDCANCEL);
                 });
             });
@@ -251,7 +251,7 @@ TEST_F(SaveToDrive, TypedNamesAreCheckedAndJoinedToTheFolder) {
     for (const wchar_t* refused : {L"", L"a/b", L"..", L"x\001y"}) {
         boxes_.clear();
         EXPECT_EQ(run([&](HWND dialog) {
-                      SetWindowTextW(GetDlgItem(dialog, Dialog::kNameBox), refused);
+                      SetWindowTextW(GetDlgItem(dialog, SaveCutDialog::kNameBox), refused);
                       answer_box(IDOK, [&, dialog] { click(dialog, IDCANCEL); });
                       click(dialog, IDOK);
                   }),
@@ -260,7 +260,7 @@ TEST_F(SaveToDrive, TypedNamesAreCheckedAndJoinedToTheFolder) {
         EXPECT_EQ(device_->GetOutputPath(), nullptr);
     }
     EXPECT_EQ(run([&](HWND dialog) {
-                  SetWindowTextW(GetDlgItem(dialog, Dialog::kNameBox), L"cut");
+                  SetWindowTextW(GetDlgItem(dialog, SaveCutDialog::kNameBox), L"cut");
                   click(dialog, IDOK);
               }),
               IDOK);
@@ -272,8 +272,8 @@ TEST_F(SaveToDrive, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     drive_.write("cut.plt", "kept");
     make_cutter(118, true, 0);
     const INT_PTR code = run([&](HWND dialog) {
-        SetWindowTextW(GetDlgItem(dialog, Dialog::kNameBox), L"cut");
-        click(dialog, Dialog::kAddRegMarks);
+        SetWindowTextW(GetDlgItem(dialog, SaveCutDialog::kNameBox), L"cut");
+        click(dialog, SaveCutDialog::kAddRegMarks);
         answer_box(IDNO, [&, dialog] {
             answer_box(IDYES);
             click(dialog, IDOK);

@@ -25,6 +25,7 @@
 #include "tests/support/ui/test_shapes.h"
 #include "tests/support/ui/recording_tool.h"
 #include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/line_shapes.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tools/arrow_tool.h"
 #include "ui/canvas/tools/selection_hits.h"
@@ -42,17 +43,6 @@ using ::win::VK_SPACE;
 using ::win::VK_TAB;
 
 using Names = std::vector<std::string>;
-
-// A vertical line from (x, y0) to (x, y1) inches: a selection without width.
-std::unique_ptr<CQB_VemoObject> vertical_line(double x, double y0, double y1) {
-    auto made = std::make_unique<CQB_VemoObject>();
-    made->kind = kKindShape;
-    made->path_list.MoveTo(x * 96, y0 * 96, 0);
-    made->path_list.LineTo(x * 96, y1 * 96);
-    made->path_list.FinishOpenSubPath(0);
-    made->UpdateBounds();
-    return made;
-}
 
 class SelectionTool : public CanvasToolTest {
 protected:

@@ -29,6 +29,8 @@
 #include "tests/document/document_support.h"
 #include "tests/support/ui/canvas_harness.h"
 #include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/inch_units.h"
+#include "tests/ui/tool_point.h"
 #include "ui/canvas/tools/shape_builders.h"
 #include "ui/canvas/tools/shape_tools.h"
 
@@ -40,7 +42,6 @@ using ::win::VK_DELETE;
 using ::win::VK_ESCAPE;
 using ::win::VK_SHIFT;
 
-constexpr double kUnits = 96.0;
 constexpr int kRect = 21;
 constexpr int kEllipse = 22;
 constexpr int kStar = 23;
@@ -52,12 +53,8 @@ constexpr int kSpiral = 30;
 
 using Names = std::vector<std::string>;
 
-struct Point {
-    double x, y;
-};
-
 // The anchors of the first outline in inches, a closing copy of the first left out.
-std::vector<Point> anchors(const CQB_VemoObject& shape) {
+std::vector<Point> shape_anchors(const CQB_VemoObject& shape) {
     std::vector<Point> points;
     if (shape.path_list.subPaths.empty()) {
         return points;
@@ -65,7 +62,7 @@ std::vector<Point> anchors(const CQB_VemoObject& shape) {
     const CQB_VemoSubPath& outline = *shape.path_list.subPaths.front();
     for (const auto& node : outline.nodes) {
         if (!node->IsControl()) {
-            points.push_back({node->x / kUnits, node->y / kUnits});
+            points.push_back({node->x / kInchUnits, node->y / kInchUnits});
         }
     }
     if (outline.closed && points.size() > 1 && std::hypot(points.back().x - points[0].x,
@@ -78,7 +75,7 @@ std::vector<Point> anchors(const CQB_VemoObject& shape) {
 // A base point through the shape's own matrix, in inches.
 Point mapped(const CQB_VemoObject& shape, double x, double y) {
     const auto& m = shape.transform.m;
-    return {(x * m[0] + y * m[3] + m[6]) / kUnits, (x * m[1] + y * m[4] + m[7]) / kUnits};
+    return {(x * m[0] + y * m[3] + m[6]) / kInchUnits, (x * m[1] + y * m[4] + m[7]) / kInchUnits};
 }
 
 class ShapeTools : public CanvasToolTest {
@@ -146,15 +143,15 @@ protected:
     }
     void expect_bounds(const CQB_VemoObject& shape, double x1, double y1, double x2, double y2,
                        double tolerance = 1e-6) {
-        EXPECT_NEAR(shape.bounds.x1 / kUnits, x1, tolerance);
-        EXPECT_NEAR(shape.bounds.y1 / kUnits, y1, tolerance);
-        EXPECT_NEAR(shape.bounds.x2 / kUnits, x2, tolerance);
-        EXPECT_NEAR(shape.bounds.y2 / kUnits, y2, tolerance);
+        EXPECT_NEAR(shape.bounds.x1 / kInchUnits, x1, tolerance);
+        EXPECT_NEAR(shape.bounds.y1 / kInchUnits, y1, tolerance);
+        EXPECT_NEAR(shape.bounds.x2 / kInchUnits, x2, tolerance);
+        EXPECT_NEAR(shape.bounds.y2 / kInchUnits, y2, tolerance);
     }
     // Anchor count of the placed polygon on the page, or -1 without exactly one.
     int placed_corners() {
         const std::vector<CQB_VemoObject*> all = placed();
-        return all.size() == 1 ? static_cast<int>(anchors(*all[0]).size()) : -1;
+        return all.size() == 1 ? static_cast<int>(shape_anchors(*all[0]).size()) : -1;
     }
 };
 
@@ -237,7 +234,7 @@ TEST_F(ShapeTools, ARoundedRectangleKeepsItsCornerRadius) {
     CQB_VemoObject* shape = only_placed();
     ASSERT_TRUE(shape);
     expect_bounds(*shape, 1, 1, 4, 3);
-    const std::vector<Point> points = anchors(*shape);
+    const std::vector<Point> points = shape_anchors(*shape);
     ASSERT_FALSE(points.empty());
     // The first anchor is the left side's end of the top-left corner.
     EXPECT_NEAR(points[0].x, 1, 1e-9);
@@ -258,7 +255,7 @@ TEST_F(ShapeTools, AStarPointsAtThePointer) {
         ASSERT_EQ(all.size(), 1u);
         const CQB_VemoObject& star = *all[0];
         EXPECT_EQ(star.aux_value, 2) << "the star's code";
-        const std::vector<Point> points = anchors(star);
+        const std::vector<Point> points = shape_anchors(star);
         ASSERT_EQ(points.size(), 10u);
         const Point centre = mapped(star, 48, 48);
         const double first = std::atan2(points[0].y - centre.y, points[0].x - centre.x);
@@ -277,7 +274,7 @@ TEST_F(ShapeTools, AnArrowHasItsTipAtThePress) {
     EXPECT_EQ(arrow->aux_value, 5);
     const std::vector<Point> expected = {{1, 1},     {2, 2.2}, {1.5, 2.2}, {1.5, 5},
                                          {0.5, 5},   {0.5, 2.2}, {0, 2.2}};
-    const std::vector<Point> points = anchors(*arrow);
+    const std::vector<Point> points = shape_anchors(*arrow);
     ASSERT_EQ(points.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
@@ -296,7 +293,7 @@ TEST_F(ShapeTools, ASpiralOfDivergenceOneTakesOneStepPerDegree) {
     ASSERT_TRUE(shape);
     ASSERT_EQ(shape->path_list.subPaths.size(), 1u);
     EXPECT_EQ(shape->path_list.subPaths[0]->nodes.size(), 1080u);
-    const std::vector<Point> points = anchors(*shape);
+    const std::vector<Point> points = shape_anchors(*shape);
     // The first point at the centre, the next one a degree on, clockwise on screen.
     EXPECT_NEAR(points[0].x, 3, 1e-9);
     EXPECT_NEAR(points[0].y, 3, 1e-9);
@@ -315,7 +312,7 @@ TEST_F(ShapeTools, AGrowingSpiralIsTurnedByItsStepCount) {
     move({5, 3});
     CQB_VemoObjectShape* shape = tool().GetShapeInProgress();
     ASSERT_TRUE(shape);
-    const std::vector<Point> points = anchors(*shape);
+    const std::vector<Point> points = shape_anchors(*shape);
     ASSERT_GT(points.size(), 2u);
     const int steps = static_cast<int>(points.size());
     EXPECT_LT(steps, 1080) << "the spacing grows";
@@ -346,7 +343,7 @@ TEST_F(ShapeTools, ASlowingSpiralStopsAtItsCap) {
     EXPECT_LE(count, static_cast<std::size_t>(ui::spiral_point_cap(50)));
     EXPECT_GT(count, 18000u);
     EXPECT_EQ(written, "");
-    const std::vector<Point> points = anchors(*shape);
+    const std::vector<Point> points = shape_anchors(*shape);
     EXPECT_GT(std::hypot(points.back().x - 1, points.back().y - 1), 6 - 0.01)
         << "the spiral reaches the pointer";
     release({7, 1});
@@ -509,11 +506,11 @@ TEST_F(ShapeTools, TheCornersOptionReshapesTheDrawnPolygon) {
     drag(kPolygon, {3, 3}, {4, 4});
     CQB_VemoObject* polygon = only_placed();
     ASSERT_TRUE(polygon);
-    ASSERT_EQ(anchors(*polygon).size(), 5u);
+    ASSERT_EQ(shape_anchors(*polygon).size(), 5u);
     const Point centre = mapped(*polygon, 48, 48);
-    const Point first = anchors(*polygon)[0];
+    const Point first = shape_anchors(*polygon)[0];
     ASSERT_TRUE(ui::set_shape_option(canvas(), "corners", 8));
-    const std::vector<Point> points = anchors(*polygon);
+    const std::vector<Point> points = shape_anchors(*polygon);
     ASSERT_EQ(points.size(), 8u);
     const Point new_centre = mapped(*polygon, 48, 48);
     EXPECT_NEAR(new_centre.x, centre.x, 1e-9);

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 using namespace ::win;
 
 // What a message box showed and which button was the default.
-struct SeenBox {
+struct RecoverySeenBox {
     std::wstring caption;
     std::wstring text;
     bool yes = false;
@@ -41,8 +41,8 @@ struct SeenBox {
     int default_button = 0;
 };
 
-SeenBox look_at(HWND box) {
-    SeenBox seen;
+RecoverySeenBox look_at(HWND box) {
+    RecoverySeenBox seen;
     seen.caption = window_text(box);
     seen.text = message_box_text(box);
     seen.yes = static_cast<bool>(GetDlgItem(box, IDYES));
@@ -98,7 +98,7 @@ TEST_F(StartupRecovery, TheQuestionIsAWarningWithNoAsItsDefault) {
     ASSERT_TRUE(log.Open(CQB_FilePath(temp_.wat("user/startup.log"))));
     SetStartupLog(&log);
     ClockedWorkspace w(test_document_list());
-    SeenBox seen;
+    RecoverySeenBox seen;
     int boxes = 0;
     ui_.when_active([&](HWND box) {
         ++boxes;
@@ -133,7 +133,7 @@ TEST_F(StartupRecovery, YesRebuildsWhatItCanAndTellsTheRestInOneBox) {
     make_record(pid, "2", false);
     make_record(pid, "3", true);
     ClockedWorkspace w(test_document_list());
-    std::vector<SeenBox> boxes;
+    std::vector<RecoverySeenBox> boxes;
     ui_.when_active([&](HWND box) {
         boxes.push_back(look_at(box));
         // The error box is queued from here, so it waits for a window other than this one.

@@ -44,6 +44,7 @@
 #include "platform/win/clock.h"
 #include "tests/document/document_support.h"
 #include "tests/support/ui/fake_workspace.h"
+#include "tests/ui/file_lines.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -63,7 +64,7 @@ public:
 };
 
 // Records what the steps ask of the main window; the importer step can let time pass.
-class RecordingWorkspace : public CQB_VemoWorkspaceUI {
+class StartupRecordingWorkspace : public CQB_VemoWorkspaceUI {
 public:
     using CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI;
     void RegisterMediaImporters() override {
@@ -86,22 +87,6 @@ public:
     int welcome_shown = 0;
     int tailored = 0;
 };
-
-std::vector<std::string> lines_of(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        while (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        // The time lines end with a line feed of their own, which leaves an empty line.
-        if (!line.empty()) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
 
 class StartupSteps : public DocumentTest {
 protected:
@@ -148,7 +133,7 @@ protected:
 };
 
 TEST_F(StartupSteps, WithoutALogNothingIsWrittenAndTheClockIsNotRead) {
-    RecordingWorkspace w(test_document_list());
+    StartupRecordingWorkspace w(test_document_list());
     ASSERT_TRUE(w.SetUpUserFolders(nullptr));
     CountingClock clock;
     platform::set_clock(&clock);
@@ -160,7 +145,7 @@ TEST_F(StartupSteps, WithoutALogNothingIsWrittenAndTheClockIsNotRead) {
 }
 
 TEST_F(StartupSteps, TheLogTimesEachStepInOrder) {
-    RecordingWorkspace w(test_document_list());
+    StartupRecordingWorkspace w(test_document_list());
     ASSERT_TRUE(w.SetUpUserFolders(nullptr));
     platform::ManualClock clock(10000);
     platform::set_clock(&clock);
@@ -208,7 +193,7 @@ TEST_F(StartupSteps, TheLogTimesEachStepInOrder) {
 }
 
 TEST_F(StartupSteps, TheDefaultFontIsTheFirstInstalledOneEqualToNewTextsFont) {
-    RecordingWorkspace w(test_document_list());
+    StartupRecordingWorkspace w(test_document_list());
     ASSERT_TRUE(w.SetUpUserFolders(nullptr));
     ASSERT_TRUE(w.LoadStartupData(nullptr));
     CQB_VemoFontCache fonts;
@@ -240,7 +225,7 @@ TEST_F(StartupSteps, TheRunsOwnAssetsFolderIsEmptyAfterTheFolderStep) {
     std::ofstream(leftover + "/old.png") << "x";
     ForgetProcessFolderName();
 
-    RecordingWorkspace w(test_document_list());
+    StartupRecordingWorkspace w(test_document_list());
     ASSERT_TRUE(w.SetUpUserFolders(nullptr));
     const std::string own = path_of(Folders::kAssets);
     std::vector<std::string> names;
@@ -261,7 +246,7 @@ TEST_F(StartupSteps, TheFolderStepSetsUpTheOpenDocumentsHistory) {
     const double shadow = g_default_shadow_size;
     const double saved_setting = settings().default_shadow_size;
     settings().default_shadow_size = 0.125;
-    RecordingWorkspace w(test_document_list());
+    StartupRecordingWorkspace w(test_document_list());
     CQB_LogFile log;
     ASSERT_TRUE(log.Open(CQB_FilePath(temp_.wat("folders.log"))));
     ASSERT_TRUE(w.SetUpUserFolders(&log));
@@ -309,7 +294,7 @@ const std::vector<CQB_VemoFileEntry*>& fonts_library(CQB_VemoWorkspaceUI& w) {
 }
 
 TEST_F(StartupSteps, TheDataStepBuildsTheLibraryTrees) {
-    RecordingWorkspace w(test_document_list());
+    StartupRecordingWorkspace w(test_document_list());
     ASSERT_TRUE(w.SetUpUserFolders(nullptr));
     ASSERT_TRUE(platform::make_folders(path_of(Folders::kMyDesigns) + "/Birds"));
     ASSERT_TRUE(w.LoadStartupData(nullptr));
@@ -450,7 +435,7 @@ TEST_F(StartupSteps, TheLastStepsApplyTheSavedLayout) {
     }
     const std::pair<std::int32_t, int> cases[] = {{0, 0}, {1, 1}, {105, 1}, {101, 101}};
     for (const auto& [value, applied] : cases) {
-        RecordingWorkspace w(test_document_list());
+        StartupRecordingWorkspace w(test_document_list());
         settings().current_workspace = value;
         ASSERT_TRUE(w.RunStartupSteps());
         ASSERT_TRUE(w.RestoreLayout());
@@ -468,11 +453,11 @@ TEST_F(StartupSteps, TheRememberedMatTurnsTheDocumentButKeepsUnknownUnits) {
     settings().last_mat_units = 3;
     // The very first run has nothing remembered.
     settings().first_run = true;
-    RecordingWorkspace first(test_document_list());
+    StartupRecordingWorkspace first(test_document_list());
     ASSERT_TRUE(first.RunStartupSteps());
     EXPECT_EQ(document->orientation, CQB_VemoDocument::kVertical);
     EXPECT_FALSE(settings().first_run);
-    RecordingWorkspace w(test_document_list());
+    StartupRecordingWorkspace w(test_document_list());
     ASSERT_TRUE(w.RunStartupSteps());
     EXPECT_EQ(document->orientation, CQB_VemoDocument::kHorizontal);
     EXPECT_EQ(document->units, 1);
@@ -486,7 +471,7 @@ TEST_F(StartupSteps, TheRememberedMatTurnsTheDocumentButKeepsUnknownUnits) {
 
 TEST_F(StartupSteps, TheWelcomePageShowsOnlyWithoutRecoveryRecords) {
     for (const bool records : {true, false}) {
-        RecordingWorkspace w(test_document_list());
+        StartupRecordingWorkspace w(test_document_list());
         w.recovery_records = records;
         CQB_LogFile log;
         ASSERT_TRUE(log.Open(CQB_FilePath(temp_.wat("welcome.log"))));
@@ -501,7 +486,7 @@ TEST_F(StartupSteps, TheWelcomePageShowsOnlyWithoutRecoveryRecords) {
 
 TEST_F(StartupSteps, ReinitializeReusesTheSetsAndTailorsTheMenusAgain) {
     formats::release_program_data();
-    RecordingWorkspace w(test_document_list());
+    StartupRecordingWorkspace w(test_document_list());
     ASSERT_TRUE(w.SetUpUserFolders(nullptr));
     ASSERT_TRUE(w.LoadStartupData(nullptr));
     CQB_VemoStoneSet* stones = CurrentStoneSet();
@@ -562,7 +547,7 @@ TEST_F(StartupSteps, ReinitializeReusesTheSetsAndTailorsTheMenusAgain) {
 }
 
 TEST_F(StartupSteps, MediaImportersAreRegisteredOnceInTheirOrder) {
-    RecordingWorkspace w(test_document_list());
+    StartupRecordingWorkspace w(test_document_list());
     w.RegisterMediaImporters();
     CQB_MediaImporterRegistry* first = w.GetMediaImporters();
     ASSERT_NE(first, nullptr);
@@ -579,14 +564,14 @@ TEST_F(StartupSteps, MediaImportersAreRegisteredOnceInTheirOrder) {
 
     // One handed in by the program is taken over, not made again.
     auto own = CreateMediaImporterRegistry();
-    RecordingWorkspace adopted(test_document_list());
+    StartupRecordingWorkspace adopted(test_document_list());
     adopted.AdoptMediaImporters(own.get());
     adopted.RegisterMediaImporters();
     EXPECT_EQ(adopted.GetMediaImporters(), own.get());
 }
 
 TEST_F(StartupSteps, TheAppServerIsBoundOnceAndWaitsForTheWindowsLoopToStart) {
-    RecordingWorkspace w(test_document_list());
+    StartupRecordingWorkspace w(test_document_list());
     ASSERT_TRUE(w.BindLocalNetworkServer(false));
     CQB_LocalNetworkServer* server = w.GetAppServer();
     ASSERT_NE(server, nullptr);

@@ -37,6 +37,8 @@
 #include "tests/support/resident_memory.h"
 #include "tests/support/ui/canvas_harness.h"
 #include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/inch_units.h"
+#include "tests/ui/tool_point.h"
 #include "ui/canvas/tools/stroke_tools.h"
 
 namespace tarnix::test {
@@ -64,17 +66,12 @@ double fine_area_of(CQB_VemoObject* object) {
     return std::fabs(area) / (scale * scale);
 }
 
-constexpr double kUnits = 96.0;
-constexpr double kSquareInch = kUnits * kUnits;
+constexpr double kSquareInch = kInchUnits * kInchUnits;
 constexpr int kPencil = 14;
 constexpr int kBrush = 16;
 constexpr int kEraser = 17;
 
 using Names = std::vector<std::string>;
-
-struct Point {
-    double x, y;
-};
 
 // Records what the fitter is given and answers the points as a polyline.
 class RecordingFitter : public tarnix::document::FreehandFitter {
@@ -206,7 +203,7 @@ protected:
     // A square of side `side` inches at (x, y), placed without an undo step.
     CQB_VemoObject* add_square(double x, double y, double side) {
         auto shape = tarnix::operations::testing::square_shape(
-            x * kUnits, y * kUnits, (x + side) * kUnits, (y + side) * kUnits);
+            x * kInchUnits, y * kInchUnits, (x + side) * kInchUnits, (y + side) * kInchUnits);
         CQB_VemoObject* raw = shape.get();
         if (!workspace().AddObjectToPage(shape.get(), 0x80, 0, 0)) {
             ADD_FAILURE() << "the square was not placed";
@@ -249,8 +246,8 @@ TEST_F(StrokeTools, TheBrushPlacesTheSweptAreaAsOneStep) {
         ASSERT_EQ(all.size(), 1u);
         EXPECT_NEAR(fine_area_of(all[0]) / kSquareInch, c.area, c.area * c.tolerance);
         const auto& box = all[0]->GetBounds();
-        EXPECT_NEAR((box.x2 - box.x1) / kUnits, c.width, 0.03);
-        EXPECT_NEAR((box.y2 - box.y1) / kUnits, c.height, 0.03);
+        EXPECT_NEAR((box.x2 - box.x1) / kInchUnits, c.width, 0.03);
+        EXPECT_NEAR((box.y2 - box.y1) / kInchUnits, c.height, 0.03);
         EXPECT_EQ(workspace().history(), Names{"Add shape"});
         ASSERT_EQ(page().selection.objects.size(), 1u);
         EXPECT_EQ(page().selection.objects[0], all[0]);
@@ -412,7 +409,7 @@ TEST_F(StrokeTools, AHugeEraserIsCappedAndItsRasterBounded) {
     line_stroke(kEraser, {3, 3}, {5, 5}, false);
     auto* tool = dynamic_cast<CQB_VemoToolUI_Erase*>(canvas().activeTool);
     ASSERT_TRUE(tool && tool->Stroke());
-    EXPECT_DOUBLE_EQ(tool->Stroke()->dab_size, mat * kUnits);
+    EXPECT_DOUBLE_EQ(tool->Stroke()->dab_size, mat * kInchUnits);
     harness_->release(client({5, 5}));
     ASSERT_EQ(tracer.sizes.size(), 1u);
     EXPECT_LE(double(tracer.sizes[0].width) * tracer.sizes[0].height, 16e6);
@@ -438,11 +435,11 @@ TEST_F(StrokeTools, ALongWideStrokeIsTracedCoarserWithoutLosingDabs) {
     ASSERT_TRUE(shape);
     ASSERT_EQ(tracer.sizes.size(), 1u);
     EXPECT_LE(double(tracer.sizes[0].width) * tracer.sizes[0].height, 16e6);
-    EXPECT_LT(tracer.sizes[0].width, 224 * kUnits) << "coarser than one pixel per unit";
+    EXPECT_LT(tracer.sizes[0].width, 224 * kInchUnits) << "coarser than one pixel per unit";
     EXPECT_NEAR(area_of(shape.get()) / kSquareInch, 224 * 24, 224 * 24 * 0.01);
     const auto& box = shape->GetBounds();
-    EXPECT_NEAR(box.x1 / kUnits, -12, 0.1);
-    EXPECT_NEAR(box.x2 / kUnits, 212, 0.1);
+    EXPECT_NEAR(box.x1 / kInchUnits, -12, 0.1);
+    EXPECT_NEAR(box.x2 / kInchUnits, 212, 0.1);
 
     // Dabs too small for any raster that large are refused, not truncated.
     CQB_VemoObjectShapeFreehandBrush thin;
@@ -580,7 +577,7 @@ TEST_F(StrokeTools, PotraceTracesTheSameAreaFromTheDabRaster) {
     std::stringstream text;
     text << in.rdbuf();
     // potrace answers in raster pixels; a dab this thin is painted 128 pixels across.
-    const double scale = 128 / (0.3 * kUnits);
+    const double scale = 128 / (0.3 * kInchUnits);
     const double reference = geojson_area(text.str()) / (scale * scale);
     std::filesystem::remove_all(folder);
     ASSERT_GT(reference, 0);

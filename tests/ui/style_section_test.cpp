@@ -33,7 +33,7 @@ namespace tarnix::test {
 namespace {
 
 using namespace ::win;
-using Section = CQB_VemoPropertiesSectionUI4Style;
+using StyleSectionUi = CQB_VemoPropertiesSectionUI4Style;
 using MaterialPreset = CQB_VemoCutMaterialPreset;
 
 // The main window with the cut dialogs answered instead of run.
@@ -161,9 +161,9 @@ protected:
     }
 
     TestCutter cutter_;
-    ScanCutter scanner_{Section::kScanMaker, L"dav", L"Scanner", {L"S"}};
+    ScanCutter scanner_{StyleSectionUi::kScanMaker, L"dav", L"Scanner", {L"S"}};
     CQB_VemoCutterCatalogUI* saved_catalog_ = nullptr;
-    Section* section_ = nullptr;
+    StyleSectionUi* section_ = nullptr;
 };
 
 TEST_F(StyleSection, DifferingStylesShowTheMarkerOnceAndAgreeingOnesRemoveIt) {
@@ -175,10 +175,10 @@ TEST_F(StyleSection, DifferingStylesShowTheMarkerOnceAndAgreeingOnesRemoveIt) {
     CQB_ControlDropList& list = section_->StyleList();
     for (int refresh = 0; refresh < 3; ++refresh) {
         section_->Refresh(nullptr);
-        EXPECT_TRUE(marker_selected(list, Section::kStyleCount)) << refresh;
+        EXPECT_TRUE(marker_selected(list, StyleSectionUi::kStyleCount)) << refresh;
     }
     select_only({shadow});
-    EXPECT_EQ(list.GetCount(), Section::kStyleCount);
+    EXPECT_EQ(list.GetCount(), StyleSectionUi::kStyleCount);
     EXPECT_EQ(list.GetSelection(), 1);
     EXPECT_TRUE(shown(section_->SizeBox()));
     EXPECT_TRUE(shown(section_->MiterBox()));
@@ -202,9 +202,9 @@ TEST_F(StyleSection, ShadowStylesShowTheSizeAndOnlyPointedOnesTheMiter) {
             EXPECT_EQ(shape->shadow_type, c.shadow_type) << c.entry;
         }
         const bool size = c.style == 1 || c.style == 3;
-        EXPECT_EQ(shown(*section_->Control(Section::kSizeLabel)), size) << c.entry;
+        EXPECT_EQ(shown(*section_->Control(StyleSectionUi::kSizeLabel)), size) << c.entry;
         EXPECT_EQ(shown(section_->SizeBox()), size) << c.entry;
-        EXPECT_EQ(shown(*section_->Control(Section::kMiterLabel)), c.miter) << c.entry;
+        EXPECT_EQ(shown(*section_->Control(StyleSectionUi::kMiterLabel)), c.miter) << c.entry;
         EXPECT_EQ(shown(section_->MiterBox()), c.miter) << c.entry;
         EXPECT_EQ(last_step(), "Style") << c.entry;
     }
@@ -276,13 +276,13 @@ TEST_F(StyleSection, TheToolRowFollowsTheModelAndAToolChangeIsNamedForIt) {
     CQB_VemoObject* shape = add_shape(0);
     section_->Refresh(nullptr);
     EXPECT_FALSE(shown(section_->ToolList()));
-    EXPECT_FALSE(shown(*section_->Control(Section::kToolLabel)));
+    EXPECT_FALSE(shown(*section_->Control(StyleSectionUi::kToolLabel)));
 
     cutter_.test_model()->tool_count = 2;
     window_->RefreshCutWithItem();
     CQB_ControlDropList& tools = section_->ToolList();
     EXPECT_TRUE(shown(tools));
-    EXPECT_TRUE(shown(*section_->Control(Section::kToolLabel)));
+    EXPECT_TRUE(shown(*section_->Control(StyleSectionUi::kToolLabel)));
     ASSERT_EQ(tools.GetCount(), 2);
     EXPECT_EQ(tools.GetItemText(0), L"1 (L)");
     EXPECT_EQ(tools.GetItemText(1), L"2 (R)");
@@ -299,7 +299,7 @@ TEST_F(StyleSection, TheToolRowFollowsTheModelAndAToolChangeIsNamedForIt) {
     other->tool = 0;
     section_->Refresh(nullptr);
     EXPECT_TRUE(marker_selected(tools, 2));
-    section_->OnCommand(Section::kToolList, nullptr);
+    section_->OnCommand(StyleSectionUi::kToolList, nullptr);
     EXPECT_EQ(steps(), before + 1);
 
     // Back to one tool: the row hides and its entries go.
@@ -336,12 +336,12 @@ TEST_F(StyleSection, TheScanCommandFollowsTheCutterInTheCutMenu) {
     auto count = [&] {
         int n = 0;
         for (int i = 0; i < GetMenuItemCount(menu->GetHandle()); ++i) {
-            n += GetMenuItemID(menu->GetHandle(), i) == Section::kScanCommand ? 1 : 0;
+            n += GetMenuItemID(menu->GetHandle(), i) == StyleSectionUi::kScanCommand ? 1 : 0;
         }
         return n;
     };
     EXPECT_EQ(count(), 0);
-    scanner_.SetSecondId(Section::kScanSecondId);
+    scanner_.SetSecondId(StyleSectionUi::kScanSecondId);
     make_current(&scanner_);
     window_->RefreshCutWithItem();
     EXPECT_EQ(count(), 1);

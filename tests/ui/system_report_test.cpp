@@ -47,7 +47,7 @@ using namespace tarnix::ui;
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
+std::vector<std::string> report_lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     std::string line;
@@ -58,7 +58,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // The lines after `header` up to the next empty line.
 std::vector<std::string> section(const std::string& text, const std::string& header) {
-    const auto lines = lines_of(text);
+    const auto lines = report_lines(text);
     std::vector<std::string> body;
     bool inside = false;
     for (const std::string& line : lines) {
@@ -168,7 +168,7 @@ SysInfoUiFacts ui_facts() {
 TEST(SystemReport, LayoutHasTheHeaderTheSectionsInOrderAndAnOpenEnd) {
     FakeSources sources;
     const std::string text = BuildSystemReport(ui_facts());
-    const auto lines = lines_of(text);
+    const auto lines = report_lines(text);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "VEMO PRO: 5;30");
     EXPECT_EQ(lines[1], "[App]: /opt/tarnix");
@@ -331,7 +331,7 @@ TEST(SystemReport, SystemSectionLines) {
                 {"/media/broken", false, 0, 0, ""}};
     std::string text;
     WriteSystemSection(text, s);
-    const auto lines = lines_of(text);
+    const auto lines = report_lines(text);
     EXPECT_EQ(lines[0], "System: Debian GNU/Linux 12, Linux; 6;1");
     EXPECT_EQ(lines[2], "HW: 2.500000 Ghz");
     EXPECT_EQ(lines[3], "CPU: 9");
@@ -448,7 +448,7 @@ TEST(SystemReport, MachineFiguresMatchTheHost) {
         SCOPED_TRACE(drive.root);
         ASSERT_TRUE(drive.have_space);
         bool found = false;
-        for (const std::string& row : lines_of(listing)) {
+        for (const std::string& row : report_lines(listing)) {
             // The size is the last field; the mount point before it may hold blanks.
             const std::size_t gap = row.find_last_of(' ');
             if (gap == std::string::npos)

@@ -21,7 +21,7 @@ namespace {
 
 using namespace ::win;
 using Block = CQB_VemoCutSettingsMaterialControls4;
-using Dialog = CQB_VemoCutterTestCutDialog;
+using TestCutWindow = CQB_VemoCutterTestCutDialog;
 using Tool = CQB_VemoCutterSettingsToolData;
 
 // Notes the speed of the model's tool 0 each test cut was run with.
@@ -69,15 +69,16 @@ protected:
     // `button`; answers the end code.
     INT_PTR run(std::shared_ptr<CQB_VemoDevice> device, std::int32_t speed, int button,
                 CQB_VemoWorkspaceUI* workspace = nullptr) {
-        Dialog dialog(workspace, &cutter_, std::move(device));
+        TestCutWindow dialog(workspace, &cutter_, std::move(device));
         ui_.when_active([&](HWND hwnd) {
             dialog.SpeedSlider().SetPos(speed);
             dialog.OnSliderMoved(dialog.SpeedSlider().GetHwnd());
-            SendMessageW(hwnd, WM_COMMAND, Dialog::kTestCut, 0);
+            SendMessageW(hwnd, WM_COMMAND, TestCutWindow::kTestCut, 0);
             speed_while_open = tool_->speed;
             SendMessageW(hwnd, WM_COMMAND, static_cast<WPARAM>(button), 0);
         });
-        return dialog.DoModal(nullptr, MAKEINTRESOURCEW(Dialog::kResource), HWND(), Dialog::kHelp);
+        return dialog.DoModal(nullptr, MAKEINTRESOURCEW(TestCutWindow::kResource), HWND(),
+                              TestCutWindow::kHelp);
     }
 
     TestCutter cutter_;
@@ -89,7 +90,7 @@ protected:
 TEST_F(TestCutDialogTest, CancelAfterATestCutLeavesTheModelSettingsAsTheyWere) {
     const CQB_VemoCutMaterialPreset* preset = tool_->GetMaterialPreset();
     auto device = std::make_shared<TestCutDevice>(&cutter_, model_);
-    EXPECT_EQ(run(device, 9, IDCANCEL), Dialog::kCancelled);
+    EXPECT_EQ(run(device, 9, IDCANCEL), TestCutWindow::kCancelled);
     EXPECT_EQ(device->speeds, std::vector<std::int32_t>{9}) << "the device cut with the new speed";
     EXPECT_EQ(tool_->speed, 5);
     EXPECT_EQ(tool_->pressure, 6);
@@ -99,14 +100,14 @@ TEST_F(TestCutDialogTest, CancelAfterATestCutLeavesTheModelSettingsAsTheyWere) {
 
 TEST_F(TestCutDialogTest, SaveAfterATestCutKeepsTheTestedValues) {
     auto device = std::make_shared<TestCutDevice>(&cutter_, model_);
-    EXPECT_EQ(run(device, 9, IDOK), Dialog::kSaved);
+    EXPECT_EQ(run(device, 9, IDOK), TestCutWindow::kSaved);
     EXPECT_EQ(device->speeds, std::vector<std::int32_t>{9});
     EXPECT_EQ(tool_->speed, 9);
     EXPECT_FALSE(model_->HasEditSnapshot()) << "the snapshot is dropped with the dialog";
 }
 
 TEST_F(TestCutDialogTest, WithoutADeviceTheTestCutOnlyStoresTheValues) {
-    EXPECT_EQ(run(nullptr, 8, IDCANCEL), Dialog::kCancelled);
+    EXPECT_EQ(run(nullptr, 8, IDCANCEL), TestCutWindow::kCancelled);
     EXPECT_EQ(speed_while_open, 8);
     EXPECT_EQ(tool_->speed, 5);
 }
@@ -121,7 +122,7 @@ TEST_F(TestCutDialogTest, AFailedTestCutWithAnErrorCodeIsReportedToTheWorkspace)
     for (const Case& c : cases) {
         CutHostWorkspace host;
         EXPECT_EQ(run(std::make_shared<FailingDevice>(&cutter_, c.code), 7, IDCANCEL, &host),
-                  Dialog::kCancelled);
+                  TestCutWindow::kCancelled);
         EXPECT_EQ(host.device_reports, c.reports) << c.code;
     }
     // A test cut that succeeds reports nothing.

@@ -31,7 +31,7 @@ namespace tarnix::test {
 namespace {
 
 using namespace ::win;
-using Section = CQB_VemoPropertiesSectionUI4Text;
+using TextSectionUi = CQB_VemoPropertiesSectionUI4Text;
 using Attributes = CQB_VemoGlyphAttributes;
 
 constexpr int kUndo = 57643;
@@ -57,7 +57,7 @@ protected:
         section_ = window_->GetTextSection();
         ASSERT_TRUE(section_);
         ASSERT_TRUE(section_->GetHwnd());
-        section_->ShowFontsOfView(Section::kViewAll);
+        section_->ShowFontsOfView(TextSectionUi::kViewAll);
         section_->Refresh(nullptr);
     }
     void TearDown() override {
@@ -126,7 +126,7 @@ protected:
     CQB_VemoFontCache* saved_lists_ = nullptr;
     Attributes saved_;
     Attributes selected_;
-    Section* section_ = nullptr;
+    TextSectionUi* section_ = nullptr;
 };
 
 TEST_F(TextSection, MixedFontsShowTheMarkerAndAChosenFontGoesToEveryText) {
@@ -137,7 +137,7 @@ TEST_F(TextSection, MixedFontsShowTheMarkerAndAChosenFontGoesToEveryText) {
     CQB_ControlDropList& list = section_->FontList();
     EXPECT_TRUE(section_->MarkerShown());
     EXPECT_EQ(list.GetCount(), 3);
-    EXPECT_EQ(list.GetItemText(0), Section::kMixedFontMarker);
+    EXPECT_EQ(list.GetItemText(0), TextSectionUi::kMixedFontMarker);
     EXPECT_EQ(list.GetSelection(), 0);
 
     // The marker itself changes nothing.
@@ -166,8 +166,8 @@ TEST_F(TextSection, TheFavoriteButtonAddsAndInFavoritesRemovesRefillingTheList) 
     section_->OnFavoriteButton();
     EXPECT_EQ(fonts_.favouriteFonts.size(), 2u);
 
-    choose(section_->ViewList(), Section::kViewFavorites);
-    EXPECT_EQ(section_->ShownView(), Section::kViewFavorites);
+    choose(section_->ViewList(), TextSectionUi::kViewFavorites);
+    EXPECT_EQ(section_->ShownView(), TextSectionUi::kViewFavorites);
     EXPECT_EQ(list.GetCount(), 2);
     EXPECT_EQ(section_->Painter().GetCount(), 2u);
     list.SetSelection(0);
@@ -190,10 +190,10 @@ TEST_F(TextSection, TheFavoriteButtonAddsAndInFavoritesRemovesRefillingTheList) 
 // changes with the view.
 TEST_F(TextSection, EveryButtonShowsItsIcon) {
     const std::pair<int, unsigned> buttons[] = {
-        {Section::kFavoriteButton, 285}, {Section::kReloadButton, 243},
-        {Section::kFontFileButton, 321}, {Section::kJustifyOptions, 421},
-        {Section::kJustifyLeft, 774},    {Section::kJustifyCenter, 773},
-        {Section::kJustifyRight, 775},   {Section::kJustifyFull, 969}};
+        {TextSectionUi::kFavoriteButton, 285}, {TextSectionUi::kReloadButton, 243},
+        {TextSectionUi::kFontFileButton, 321}, {TextSectionUi::kJustifyOptions, 421},
+        {TextSectionUi::kJustifyLeft, 774},    {TextSectionUi::kJustifyCenter, 773},
+        {TextSectionUi::kJustifyRight, 775},   {TextSectionUi::kJustifyFull, 969}};
     for (const auto& [item, icon] : buttons) {
         SCOPED_TRACE(item);
         CQB_ControlButton* button = section_->Button(item);
@@ -204,16 +204,16 @@ TEST_F(TextSection, EveryButtonShowsItsIcon) {
     for (CQB_ControlCheckBox* box : {&section_->BoldBox(), &section_->ItalicBox()}) {
         EXPECT_NE(SendMessageW(box->GetHwnd(), BM_GETIMAGE, IMAGE_ICON, 0), 0);
     }
-    choose(section_->ViewList(), Section::kViewFavorites);
-    EXPECT_EQ(section_->Button(Section::kFavoriteButton)->IconId(), 309u);
-    choose(section_->ViewList(), Section::kViewAll);
-    EXPECT_EQ(section_->Button(Section::kFavoriteButton)->IconId(), 285u);
+    choose(section_->ViewList(), TextSectionUi::kViewFavorites);
+    EXPECT_EQ(section_->Button(TextSectionUi::kFavoriteButton)->IconId(), 309u);
+    choose(section_->ViewList(), TextSectionUi::kViewAll);
+    EXPECT_EQ(section_->Button(TextSectionUi::kFavoriteButton)->IconId(), 285u);
 }
 
 TEST_F(TextSection, FontEntriesAre20HighAndTheDropDown300WideAndOnScreen) {
     const HWND list = section_->FontList().GetHwnd();
-    EXPECT_EQ(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0), Section::kEntryHeight);
-    EXPECT_EQ(SendMessageW(list, CB_GETDROPPEDWIDTH, 0, 0), Section::kEntryWidth);
+    EXPECT_EQ(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0), TextSectionUi::kEntryHeight);
+    EXPECT_EQ(SendMessageW(list, CB_GETDROPPEDWIDTH, 0, 0), TextSectionUi::kEntryWidth);
 
     MONITORINFO info;
     ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(list, 1), &info));
@@ -260,7 +260,7 @@ TEST_F(TextSection, BoldAppliesOnlyToASelectionOfTexts) {
 
 TEST_F(TextSection, TheSizeIsKeptAboveItsFloorAndAppliedOnlyToTexts) {
     // No text: the current size only.
-    type(Section::kSizeBox, L"2");
+    type(TextSectionUi::kSizeBox, L"2");
     EXPECT_DOUBLE_EQ(CurrentGlyphAttributes().size, 2);
     EXPECT_EQ(steps(), 0u);
     // A text and a shape: still the current size only.
@@ -269,7 +269,7 @@ TEST_F(TextSection, TheSizeIsKeptAboveItsFloorAndAppliedOnlyToTexts) {
     selection_changed();
     const double text_size = selected_attributes().size;
     const std::size_t before = steps();
-    type(Section::kSizeBox, L"3");
+    type(TextSectionUi::kSizeBox, L"3");
     EXPECT_DOUBLE_EQ(CurrentGlyphAttributes().size, 3);
     EXPECT_DOUBLE_EQ(selected_attributes().size, text_size);
     EXPECT_EQ(steps(), before);
@@ -277,20 +277,20 @@ TEST_F(TextSection, TheSizeIsKeptAboveItsFloorAndAppliedOnlyToTexts) {
     page().selection.Clear();
     add_text(0, L"cd");
     selection_changed();
-    type(Section::kSizeBox, L"0.01");
-    EXPECT_DOUBLE_EQ(CurrentGlyphAttributes().size, Section::kSmallestSize);
-    EXPECT_NEAR(selected_attributes().size, Section::kSmallestSize, 1e-9);
+    type(TextSectionUi::kSizeBox, L"0.01");
+    EXPECT_DOUBLE_EQ(CurrentGlyphAttributes().size, TextSectionUi::kSmallestSize);
+    EXPECT_NEAR(selected_attributes().size, TextSectionUi::kSmallestSize, 1e-9);
     EXPECT_EQ(last_step(), "Text size");
-    EXPECT_EQ(box_text(Section::kSizeBox), "0.05 in");
+    EXPECT_EQ(box_text(TextSectionUi::kSizeBox), "0.05 in");
 }
 
 TEST_F(TextSection, SpacingBoxesChangeNothingWithoutTexts) {
     Attributes before;
     before.Assign(CurrentGlyphAttributes());
-    const std::pair<int, const wchar_t*> typed[] = {{Section::kWidthBox, L"150"},
-                                                    {Section::kTrackingBox, L"120"},
-                                                    {Section::kLeadingBox, L"0.5"},
-                                                    {Section::kOffsetBox, L"0.25"}};
+    const std::pair<int, const wchar_t*> typed[] = {{TextSectionUi::kWidthBox, L"150"},
+                                                    {TextSectionUi::kTrackingBox, L"120"},
+                                                    {TextSectionUi::kLeadingBox, L"0.5"},
+                                                    {TextSectionUi::kOffsetBox, L"0.25"}};
     for (const auto& [item, value] : typed) {
         type(item, value);
     }
@@ -320,15 +320,15 @@ TEST_F(TextSection, AnAngleFollowsTheRotationKindAndATypedAngleWinsOverMixed) {
     add_text(0, L"ab");
     selection_changed();
     choose(section_->RotationKindList(), 0);
-    type(Section::kAngleBox, L"30");
+    type(TextSectionUi::kAngleBox, L"30");
     EXPECT_DOUBLE_EQ(CurrentGlyphAttributes().rotation, 30);
     EXPECT_DOUBLE_EQ(CurrentGlyphAttributes().skew, 30);
     EXPECT_NEAR(selected_attributes().rotation, 30, 1e-9);
     EXPECT_EQ(last_step(), "Text rotate");
 
     choose(section_->RotationKindList(), 1);
-    EXPECT_TRUE(IsWindowEnabled(section_->Box(Section::kSkewAngleBox)->GetHwnd()));
-    type(Section::kAngleBox, L"45");
+    EXPECT_TRUE(IsWindowEnabled(section_->Box(TextSectionUi::kSkewAngleBox)->GetHwnd()));
+    type(TextSectionUi::kAngleBox, L"45");
     EXPECT_DOUBLE_EQ(CurrentGlyphAttributes().rotation, 45);
     EXPECT_DOUBLE_EQ(CurrentGlyphAttributes().skew, 30);
 
@@ -336,7 +336,7 @@ TEST_F(TextSection, AnAngleFollowsTheRotationKindAndATypedAngleWinsOverMixed) {
     CQB_VemoObjectGroupText* other = add_text(0, L"cd");
     page().selection.Clear();
     page().selection.Add(other, false, true);
-    type(Section::kAngleBox, L"5");
+    type(TextSectionUi::kAngleBox, L"5");
     page().selection.Clear();
     page().selection.Add(other, false, true);
     CurrentGlyphAttributes().rotation = 0;
@@ -344,8 +344,8 @@ TEST_F(TextSection, AnAngleFollowsTheRotationKindAndATypedAngleWinsOverMixed) {
     add_text(0, L"ef");
     selection_changed();
     ASSERT_TRUE(CurrentGlyphAttributes().mixed[Attributes::kMixedRotation]);
-    EXPECT_EQ(box_text(Section::kAngleBox), "");
-    type(Section::kAngleBox, L"15");
+    EXPECT_EQ(box_text(TextSectionUi::kAngleBox), "");
+    type(TextSectionUi::kAngleBox, L"15");
     const Attributes& applied = selected_attributes();
     EXPECT_FALSE(applied.mixed[Attributes::kMixedRotation]);
     EXPECT_NEAR(applied.rotation, 15, 1e-9);
@@ -383,11 +383,11 @@ TEST_F(TextSection, JustifyingEnablesTheOptionsOnlyForFullAndUndoRestoresEachTex
     CQB_VemoObjectGroupText* right = add_text(0, L"cd");
     page().selection.Clear();
     page().selection.Add(right, false, true);
-    section_->OnJustify(Section::kJustifyRight);
+    section_->OnJustify(TextSectionUi::kJustifyRight);
     page().selection.Add(left, false, true);
     selection_changed();
-    const HWND options = section_->Button(Section::kJustifyOptions)->GetHwnd();
-    section_->OnJustify(Section::kJustifyFull);
+    const HWND options = section_->Button(TextSectionUi::kJustifyOptions)->GetHwnd();
+    section_->OnJustify(TextSectionUi::kJustifyFull);
     EXPECT_TRUE(IsWindowEnabled(options));
     EXPECT_EQ(left->GetJustification(), CQB_VemoObjectGroupText::kFull);
     EXPECT_EQ(right->GetJustification(), CQB_VemoObjectGroupText::kFull);
@@ -407,7 +407,7 @@ TEST_F(TextSection, JustifyingEnablesTheOptionsOnlyForFullAndUndoRestoresEachTex
     EXPECT_EQ(justifications, (std::vector<int>{CQB_VemoObjectGroupText::kLeft,
                                                 CQB_VemoObjectGroupText::kRight}));
 
-    section_->OnJustify(Section::kJustifyCenter);
+    section_->OnJustify(TextSectionUi::kJustifyCenter);
     EXPECT_FALSE(IsWindowEnabled(options));
 }
 
@@ -415,11 +415,11 @@ TEST_F(TextSection, SizesShowInTheDocumentsUnit) {
     document_->units = 2;
     CurrentGlyphAttributes().size = 1;
     section_->Refresh(nullptr);
-    EXPECT_EQ(box_text(Section::kSizeBox), "2.54 cm");
+    EXPECT_EQ(box_text(TextSectionUi::kSizeBox), "2.54 cm");
     EXPECT_DOUBLE_EQ(section_->UnitFactor(), 2.54);
-    type(Section::kSizeBox, L"5.08");
+    type(TextSectionUi::kSizeBox, L"5.08");
     EXPECT_NEAR(CurrentGlyphAttributes().size, 2, 1e-9);
-    EXPECT_EQ(box_text(Section::kTrackingBox), "100.00 %");
+    EXPECT_EQ(box_text(TextSectionUi::kTrackingBox), "100.00 %");
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "tests/support/ui/canvas_harness.h"
 #include "tests/support/ui_harness.h"
 #include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/inch_units.h"
 #include "ui/canvas/tools/text_tools.h"
 
 namespace tarnix::test {
@@ -39,7 +40,6 @@ namespace {
 using ::win::POINT;
 using Names = std::vector<std::string>;
 
-constexpr double kUnits = 96.0;
 constexpr double kSize = 0.5;
 constexpr int kStraight = 2;
 constexpr int kVertical = 3;
@@ -101,7 +101,7 @@ protected:
                                           int side = 0) {
         const auto& box = text.GlyphAt(i)->GetHighlightBox()->bounds;
         const double x = (box.x1 + box.x2) / 2 + side * (box.x2 - box.x1) / 4;
-        return {x / kUnits, (box.y1 + box.y2) / 2 / kUnits};
+        return {x / kInchUnits, (box.y1 + box.y2) / 2 / kInchUnits};
     }
     static std::wstring string_of(const CQB_VemoObjectGroupText& text) {
         CQB_WString out;
@@ -114,8 +114,8 @@ protected:
         return found;
     }
     static void add_outline(CQB_VemoObject& shape, double x1, double y1, double x2, double y2) {
-        shape.path_list.MoveTo(x1 * kUnits, y1 * kUnits, 0);
-        shape.path_list.LineTo(x2 * kUnits, y2 * kUnits);
+        shape.path_list.MoveTo(x1 * kInchUnits, y1 * kInchUnits, 0);
+        shape.path_list.LineTo(x2 * kInchUnits, y2 * kInchUnits);
         shape.path_list.FinishOpenSubPath(0);
         shape.path_list.UpdateBounds();
         shape.UpdateBounds();
@@ -148,9 +148,9 @@ TEST_F(TextTools, StraightToolClickThenTypingMakesOneTextAtTheClickPoint) {
     EXPECT_DOUBLE_EQ(workspace().document().textOrigin.y, 3);
     EXPECT_DOUBLE_EQ(workspace().document().textCaret.x, 2);
     // The caret is vertical, the text size high, standing on the click point.
-    EXPECT_DOUBLE_EQ(canvas().caretLine[0], 2 * kUnits);
-    EXPECT_DOUBLE_EQ(canvas().caretLine[2], 2 * kUnits);
-    EXPECT_DOUBLE_EQ(canvas().caretLine[1] - canvas().caretLine[3], kSize * kUnits);
+    EXPECT_DOUBLE_EQ(canvas().caretLine[0], 2 * kInchUnits);
+    EXPECT_DOUBLE_EQ(canvas().caretLine[2], 2 * kInchUnits);
+    EXPECT_DOUBLE_EQ(canvas().caretLine[1] - canvas().caretLine[3], kSize * kInchUnits);
     EXPECT_EQ(canvas().caretBlinking, 1);
 
     harness_->type(L"abc");
@@ -158,8 +158,8 @@ TEST_F(TextTools, StraightToolClickThenTypingMakesOneTextAtTheClickPoint) {
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0]->layoutKind, CQB_VemoObjectGroupText::kPlain);
     EXPECT_EQ(string_of(*all[0]), L"abc");
-    EXPECT_NEAR(all[0]->transform.m[6], 2 * kUnits, 1e-6);
-    EXPECT_NEAR(all[0]->transform.m[7], 3 * kUnits, 1e-6);
+    EXPECT_NEAR(all[0]->transform.m[6], 2 * kInchUnits, 1e-6);
+    EXPECT_NEAR(all[0]->transform.m[7], 3 * kInchUnits, 1e-6);
     EXPECT_EQ(workspace().history(), (Names{"Add text", "Add text", "Add text"}));
     EXPECT_EQ(workspace().count("AddGlyph 97 2"), 1);
     EXPECT_EQ(workspace().count("AddGlyph 99 2"), 1);
@@ -168,10 +168,10 @@ TEST_F(TextTools, StraightToolClickThenTypingMakesOneTextAtTheClickPoint) {
 TEST_F(TextTools, VerticalToolCaretIsAHorizontalBarOfTheTextSize) {
     choose(kVertical);
     click(4, 4);
-    EXPECT_DOUBLE_EQ(canvas().caretLine[0], 4 * kUnits - kUnits / 2 * kSize);
-    EXPECT_DOUBLE_EQ(canvas().caretLine[2], 4 * kUnits + kUnits / 2 * kSize);
-    EXPECT_DOUBLE_EQ(canvas().caretLine[1], 4 * kUnits);
-    EXPECT_DOUBLE_EQ(canvas().caretLine[3], 4 * kUnits);
+    EXPECT_DOUBLE_EQ(canvas().caretLine[0], 4 * kInchUnits - kInchUnits / 2 * kSize);
+    EXPECT_DOUBLE_EQ(canvas().caretLine[2], 4 * kInchUnits + kInchUnits / 2 * kSize);
+    EXPECT_DOUBLE_EQ(canvas().caretLine[1], 4 * kInchUnits);
+    EXPECT_DOUBLE_EQ(canvas().caretLine[3], 4 * kInchUnits);
 }
 
 TEST_F(TextTools, StraightToolOnAnArchedTextSwitchesToTheArchToolAndPlacesTheCaret) {
@@ -307,7 +307,7 @@ TEST_F(TextTools, TextOnPathMakesAnEmptyTextGroupStartingAtTheNearestPoint) {
     EXPECT_EQ(group->children[1].get(), line);
     EXPECT_NEAR(workspace().document().textOrigin.x, 3, 0.02);
     EXPECT_NEAR(workspace().document().textOrigin.y, 5, 1e-6);
-    EXPECT_NEAR(text->GetStartLength(), 2 * kUnits, 2);
+    EXPECT_NEAR(text->GetStartLength(), 2 * kInchUnits, 2);
 
     // Typing fills the new text along the path.
     harness_->type(L"ab");
@@ -377,8 +377,8 @@ TEST_F(TextTools, AnEmptyTextOnAPathGivesItsPathBack) {
         ASSERT_NE(back, nullptr) << name;
         EXPECT_EQ(back->kind, kKindShape) << name;
         EXPECT_EQ(back->path_list.subPaths.size(), 1u) << name;
-        EXPECT_NEAR(back->bounds.x1, 1 * kUnits, 1e-6) << name;
-        EXPECT_NEAR(back->bounds.x2, 5 * kUnits, 1e-6) << name;
+        EXPECT_NEAR(back->bounds.x1, 1 * kInchUnits, 1e-6) << name;
+        EXPECT_NEAR(back->bounds.x2, 5 * kInchUnits, 1e-6) << name;
         ASSERT_GT(workspace().history().size(), steps) << name;
         EXPECT_EQ(workspace().history().back(), "Delete text") << name;
 
@@ -411,7 +411,8 @@ TEST_F(TextTools, AnOffScreenInsertionPointMovesIntoViewAndAGlyphObjectTypesItsC
     EXPECT_DOUBLE_EQ(y, qy);
     CQB_VemoObjectGroupText* text = selected_text();
     ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(canvas().IsPointVisible(text->bounds.x1 / kUnits, text->bounds.y2 / kUnits));
+    EXPECT_TRUE(
+        canvas().IsPointVisible(text->bounds.x1 / kInchUnits, text->bounds.y2 / kInchUnits));
 
     workspace().AddGlyphOfObject(text->GlyphAt(0));
     EXPECT_EQ(string_of(*text), L"AA");

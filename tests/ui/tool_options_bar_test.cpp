@@ -159,7 +159,7 @@ protected:
     std::unique_ptr<SavedOptions> saved_;
 };
 
-std::wstring text_of(const CQB_ControlEditBox& box) {
+std::wstring edit_box_text(const CQB_ControlEditBox& box) {
     return box.GetText();
 }
 
@@ -220,7 +220,7 @@ TEST_F(ToolOptionsBar, TheSameKindTwiceRefreshesOnceAndKindZeroLeavesTheBarEmpty
     auto& polygon = shown<CQB_VemoFooterSectionUI_ToolShapePolygon>();
     SetWindowTextW(polygon.Corners().GetHwnd(), L"typed");
     footer().ShowSection(kFooterPolygon);
-    EXPECT_EQ(text_of(polygon.Corners()), L"typed");
+    EXPECT_EQ(edit_box_text(polygon.Corners()), L"typed");
 
     footer().ShowSection(kFooterNone);
     EXPECT_EQ(footer().GetCurrentKind(), 0);
@@ -273,7 +273,7 @@ TEST_F(ToolOptionsBar, ASectionShownAgainReloadsItsValueFromTheSettings) {
     GetAppSettings().shape_rrect_radius = 0.75;
     choose(26);
     EXPECT_EQ(footer().GetCurrentSection(), &rounded);
-    EXPECT_EQ(text_of(rounded.Radius()), L"0.750 in");
+    EXPECT_EQ(edit_box_text(rounded.Radius()), L"0.750 in");
 }
 
 // ---- commit rules -----------------------------------------------------------------------------
@@ -285,7 +285,7 @@ TEST_F(ToolOptionsBar, ASpinArrowClickCommitsAtOnce) {
     ASSERT_TRUE(polygon.Corners().Spin());
     polygon.Corners().SpinStep(1);
     EXPECT_EQ(GetAppSettings().shape_poly_corners, 6);
-    EXPECT_EQ(text_of(polygon.Corners()), L"6");
+    EXPECT_EQ(edit_box_text(polygon.Corners()), L"6");
     EXPECT_EQ(options_changed(), 1);
 }
 
@@ -337,7 +337,7 @@ TEST_F(ToolOptionsBar, TypedCountsAreClampedToTheSpinRange) {
                                       : shown<CQB_VemoFooterSectionUI_ToolShapePolygon>().Corners();
         type_into(box, c.typed, VK_TAB);
         EXPECT_EQ(GetAppSettings().*c.field, c.stored) << c.typed;
-        EXPECT_EQ(text_of(box), c.shown) << c.typed;
+        EXPECT_EQ(edit_box_text(box), c.shown) << c.typed;
     }
 }
 
@@ -374,7 +374,7 @@ TEST_F(ToolOptionsBar, SpiralAndFreehandValuesAreRefusedOrClamped) {
                               : c.item == Spiral::kDivergenceItem ? values[1]
                                                                   : values[2];
         EXPECT_DOUBLE_EQ(stored, c.stored) << c.item << " " << c.typed;
-        EXPECT_EQ(text_of(*box), c.shown) << c.item << " " << c.typed;
+        EXPECT_EQ(edit_box_text(*box), c.shown) << c.item << " " << c.typed;
         choose(0);
     }
 }
@@ -385,18 +385,18 @@ TEST_F(ToolOptionsBar, BrushSizeRefusesZeroAndTakesMillimetres) {
     GetAppSettings().brush_thick = 0.25;
     choose(16);
     auto& brush = shown<CQB_VemoFooterSectionUI_ToolBrush>();
-    EXPECT_EQ(text_of(brush.Size()), L"0.250 in");
+    EXPECT_EQ(edit_box_text(brush.Size()), L"0.250 in");
     type_into(brush.Size(), L"0", VK_TAB);
     EXPECT_EQ(GetAppSettings().brush_thick, 0.25);
-    EXPECT_EQ(text_of(brush.Size()), L"0.250 in");
+    EXPECT_EQ(edit_box_text(brush.Size()), L"0.250 in");
 
     document_->units = CQB_VemoDocument::kMillimetres;
     choose(0);
     choose(16);
-    EXPECT_EQ(text_of(brush.Size()), L"6.350 mm");
+    EXPECT_EQ(edit_box_text(brush.Size()), L"6.350 mm");
     type_into(brush.Size(), L"0.5", VK_TAB);
     EXPECT_DOUBLE_EQ(GetAppSettings().brush_thick, 0.5 / 25.4);
-    EXPECT_EQ(text_of(brush.Size()), L"0.500 mm");
+    EXPECT_EQ(edit_box_text(brush.Size()), L"0.500 mm");
 }
 
 TEST_F(ToolOptionsBar, ANegativeBridgeSizeIsRefused) {
@@ -407,7 +407,7 @@ TEST_F(ToolOptionsBar, ANegativeBridgeSizeIsRefused) {
     for (const wchar_t* typed : {L"-1", L"0"}) {
         type_into(bridge.Size(), typed, VK_TAB);
         EXPECT_EQ(GetAppSettings().stencil_width, 0.1) << typed;
-        EXPECT_EQ(text_of(bridge.Size()), L"0.100 in") << typed;
+        EXPECT_EQ(edit_box_text(bridge.Size()), L"0.100 in") << typed;
     }
     type_into(bridge.Size(), L"0.2", VK_TAB);
     EXPECT_EQ(GetAppSettings().stencil_width, 0.2);
@@ -438,12 +438,12 @@ TEST_F(ToolOptionsBar, TheStarSliderSetsTheInnerRadius) {
     GetAppSettings().shape_star_radius = 0.5;
     choose(23);
     auto& star = shown<CQB_VemoFooterSectionUI_ToolShapeStar>();
-    EXPECT_EQ(text_of(star.Radius()), L"50.00 %");
+    EXPECT_EQ(edit_box_text(star.Radius()), L"50.00 %");
     EXPECT_EQ(star.Slider().GetPos(), 50);
     star.Slider().SetPos(40);
     SendMessageW(star.GetHwnd(), WM_HSCROLL, TB_THUMBPOSITION,
                  static_cast<LPARAM>(star.Slider().GetHwnd().value));
-    EXPECT_EQ(text_of(star.Radius()), L"40.00 %");
+    EXPECT_EQ(edit_box_text(star.Radius()), L"40.00 %");
     EXPECT_DOUBLE_EQ(GetAppSettings().shape_star_radius, 0.4);
     EXPECT_GE(options_changed(), 1);
 
@@ -466,8 +466,8 @@ TEST_F(ToolOptionsBar, WithoutAnActiveToolTheOptionIsStillStored) {
 TEST_F(ToolOptionsBar, TextOnArchShowsTheDefaultsAndARadiusBecomesTheDefault) {
     choose(29);
     auto& arch = shown<CQB_VemoFooterSectionUI_ToolTextArch>();
-    EXPECT_EQ(text_of(arch.Radius()), L"3.000 in");
-    EXPECT_EQ(text_of(arch.Angle()), L"0");
+    EXPECT_EQ(edit_box_text(arch.Radius()), L"3.000 in");
+    EXPECT_EQ(edit_box_text(arch.Angle()), L"0");
     EXPECT_EQ(arch.Side().GetSelection(), 0);
 
     CQB_VemoPage& page = *document_->current_page;
@@ -476,8 +476,8 @@ TEST_F(ToolOptionsBar, TextOnArchShowsTheDefaultsAndARadiusBecomesTheDefault) {
     page.GetRoot()->AdoptChild(std::move(owned));
     page.selection.objects = {text};
     window_->RefreshToolOptionsForSelection();
-    EXPECT_EQ(text_of(arch.Radius()), L"2.000 in");
-    EXPECT_EQ(text_of(arch.Angle()), L"0.00");
+    EXPECT_EQ(edit_box_text(arch.Radius()), L"2.000 in");
+    EXPECT_EQ(edit_box_text(arch.Angle()), L"0.00");
     EXPECT_EQ(arch.Side().GetSelection(), 1);
 
     const std::size_t steps = document_->GetUndoManager().GetCount();
@@ -492,11 +492,11 @@ TEST_F(ToolOptionsBar, TextOnArchShowsTheDefaultsAndARadiusBecomesTheDefault) {
     type_into(arch.Radius(), L"-1", VK_TAB);
     EXPECT_EQ(text->archRadius, 4.0);
     EXPECT_EQ(document_->GetUndoManager().GetCount(), steps + 1);
-    EXPECT_EQ(text_of(arch.Radius()), L"-1");
+    EXPECT_EQ(edit_box_text(arch.Radius()), L"-1");
 
     page.selection.objects.clear();
     window_->RefreshToolOptionsForSelection();
-    EXPECT_EQ(text_of(arch.Radius()), L"4.000 in");
+    EXPECT_EQ(edit_box_text(arch.Radius()), L"4.000 in");
 }
 
 TEST_F(ToolOptionsBar, TextOnArchAngleAndSideAreStepsOfTheirOwn) {
@@ -537,7 +537,7 @@ TEST_F(ToolOptionsBar, TextOnPathOffsetLeavesNoStepWhenNothingChangesAndRefusesA
 
     choose(4);
     auto& path = shown<CQB_VemoFooterSectionUI_ToolTextPath>();
-    EXPECT_EQ(text_of(path.Offset()), L"0.000 in");
+    EXPECT_EQ(edit_box_text(path.Offset()), L"0.000 in");
     const std::size_t steps = document_->GetUndoManager().GetCount();
     type_into(path.Offset(), L"0", VK_TAB);
     EXPECT_EQ(document_->GetUndoManager().GetCount(), steps);

@@ -22,6 +22,7 @@
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/pixel_rgb.h"
 
 namespace tarnix::test {
 namespace {
@@ -37,10 +38,6 @@ public:
         DestroyWindow(GetDlgItem(GetHwnd(), 1085));
         return CQB_VemoToolsPanel::BindControls();
     }
-};
-
-struct Rgb {
-    int r, g, b;
 };
 
 class ToolPalette : public DocumentTest {

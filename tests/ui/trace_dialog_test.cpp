@@ -31,6 +31,7 @@
 #include "tests/support/test_resources.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/file_texts.h"
 #include "ui/cutting/cutters/cutter_manager_script.h"
 #include "ui/dialogs/trace_dialog.h"
 
@@ -41,10 +42,6 @@ using namespace ::win;
 using tarnix::ui::TraceMode;
 using tarnix::ui::TracePrepareSettings;
 using D = CQB_VemoAutotrace4Dialog;
-
-std::string utf8(const std::wstring& text) {
-    return CQB_WString(text.c_str()).ToUtf8StdString();
-}
 
 std::uint8_t prepared_at(const CQB_Image& image, int x) {
     return image.pixels[x];

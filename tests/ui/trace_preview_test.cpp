@@ -106,8 +106,9 @@ TEST_F(TraceCropDrag, MovingTheCropAgainstTheBorderKeepsItsSize) {
     EXPECT_EQ(editor.DragState(), TracePreviewEditor::kScrolling);
 }
 
-struct Canvas {
-    explicit Canvas(int side) : prepared(side * side, 255), overlay(side * side, 0xFFFFFFFF) {
+struct TracePreviewCanvas {
+    explicit TracePreviewCanvas(int side)
+        : prepared(side * side, 255), overlay(side * side, 0xFFFFFFFF) {
         target = {prepared.data(), overlay.data(), side, side};
     }
     int painted() const {
@@ -130,7 +131,7 @@ TEST(TraceMaskPaint, QuickStrokesLeaveAContinuousTrailAtAnyAngle) {
     };
     for (const Stroke& s : {Stroke{0, 0, 39, 5}, Stroke{2, 39, 5, 0}, Stroke{39, 39, 0, 30},
                             Stroke{10, 10, 10, 10}}) {
-        Canvas canvas(40);
+        TracePreviewCanvas canvas(40);
         tarnix::ui::PaintMaskLine(canvas.target, s.x0, s.y0, s.x1, s.y1, 1, false);
         // With a one-pixel brush every step along the longer axis is painted.
         const int longer = std::max(std::abs(s.x1 - s.x0), std::abs(s.y1 - s.y0));
@@ -138,18 +139,18 @@ TEST(TraceMaskPaint, QuickStrokesLeaveAContinuousTrailAtAnyAngle) {
         EXPECT_EQ(canvas.at(s.x0, s.y0), tarnix::ui::kTraceMaskInk);
         EXPECT_EQ(canvas.at(s.x1, s.y1), tarnix::ui::kTraceMaskInk);
     }
-    Canvas border(10);
+    TracePreviewCanvas border(10);
     tarnix::ui::PaintMaskStamp(border.target, 0, 0, 4, false);
     EXPECT_EQ(border.painted(), 4) << "a stamp at the corner is clipped to the picture";
     tarnix::ui::PaintMaskStamp(border.target, 0, 0, 4, true);
     EXPECT_EQ(border.at(0, 0), tarnix::ui::kTraceMaskPaper);
-    Canvas none(10);
+    TracePreviewCanvas none(10);
     tarnix::ui::PaintMaskStamp(none.target, 5, 5, 0, false);
     EXPECT_EQ(none.painted(), 0) << "a brush below 1 paints nothing";
 }
 
 TEST(TraceMaskPaint, TheEditorPaintsAlongThePointerAndShowsTheBrush) {
-    Canvas canvas(100);
+    TracePreviewCanvas canvas(100);
     TracePreviewEditor editor;
     editor.view = view_of(100, 100, 120, 120, 1.0);
     editor.tool = TracePreviewEditor::kPaint;

@@ -57,7 +57,7 @@ std::array<int, 3> canvas_pixel(CQB_MemoryCanvas& canvas, int x, int y) {
     return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
 }
 
-RECT rect_in_parent(HWND hwnd) {
+RECT welcome_rect_in_parent(HWND hwnd) {
     RECT r{};
     GetWindowRect(hwnd, &r);
     MapWindowPoints(HWND(), GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
@@ -157,9 +157,9 @@ TEST_F(WelcomePage, ShownOverTheDimmedStillAndHiddenBackToTheCanvas) {
     ASSERT_NE(overlay, nullptr);
     RECT client{};
     GetClientRect(window_->GetHwnd(), &client);
-    EXPECT_EQ(rect_in_parent(overlay->GetHwnd()), client);
+    EXPECT_EQ(welcome_rect_in_parent(overlay->GetHwnd()), client);
     EXPECT_EQ(GetParent(page.GetHwnd()), overlay->GetHwnd());
-    RECT page_rect = rect_in_parent(page.GetHwnd());
+    RECT page_rect = welcome_rect_in_parent(page.GetHwnd());
     EXPECT_NEAR((page_rect.left + page_rect.right) / 2, client.right / 2, 1);
     EXPECT_NEAR((page_rect.top + page_rect.bottom) / 2, client.bottom / 2, 1);
     EXPECT_FALSE(IsWindowEnabled(window_->GetCanvas()->GetHwnd()));
@@ -235,7 +235,7 @@ TEST_F(WelcomePage, TheOverlayFollowsTheWindowAndThePictureIsNeverEnlarged) {
         ui_.pump();
         RECT now{};
         GetClientRect(window_->GetHwnd(), &now);
-        EXPECT_EQ(rect_in_parent(overlay->GetHwnd()), now);
+        EXPECT_EQ(welcome_rect_in_parent(overlay->GetHwnd()), now);
         const RECT& dest = overlay->Image().DestRect();
         EXPECT_NEAR(dest.left, c.picture.left, 2);
         EXPECT_NEAR(dest.top, c.picture.top, 2);
@@ -375,9 +375,9 @@ TEST_F(WelcomePage, RecoveredProjectsKeepsItsControlsOnTheEdgesWhenResized) {
     make_recovered({"a.plyx5"});
     run_recovered([&](CQB_VemoRecoveredDocsUI& dialog) {
         const HWND hwnd = dialog.GetHwnd();
-        const RECT thumbs = rect_in_parent(dialog.Thumbs().GetHwnd());
-        const RECT bar = rect_in_parent(dialog.ScrollBar().GetHwnd());
-        const RECT remove = rect_in_parent(dialog.RemoveAll().GetHwnd());
+        const RECT thumbs = welcome_rect_in_parent(dialog.Thumbs().GetHwnd());
+        const RECT bar = welcome_rect_in_parent(dialog.ScrollBar().GetHwnd());
+        const RECT remove = welcome_rect_in_parent(dialog.RemoveAll().GetHwnd());
         RECT frame{};
         GetWindowRect(hwnd, &frame);
         struct Case {
@@ -391,9 +391,9 @@ TEST_F(WelcomePage, RecoveredProjectsKeepsItsControlsOnTheEdgesWhenResized) {
             SetWindowPos(hwnd, HWND(), 0, 0, frame.right - frame.left + c.dw,
                          frame.bottom - frame.top + c.dh, SWP_NOMOVE | SWP_NOZORDER);
             ui_.pump();
-            const RECT t = rect_in_parent(dialog.Thumbs().GetHwnd());
-            const RECT b = rect_in_parent(dialog.ScrollBar().GetHwnd());
-            const RECT r = rect_in_parent(dialog.RemoveAll().GetHwnd());
+            const RECT t = welcome_rect_in_parent(dialog.Thumbs().GetHwnd());
+            const RECT b = welcome_rect_in_parent(dialog.ScrollBar().GetHwnd());
+            const RECT r = welcome_rect_in_parent(dialog.RemoveAll().GetHwnd());
             EXPECT_EQ(t, (RECT{thumbs.left, thumbs.top, thumbs.right + c.moved_x,
                                thumbs.bottom + c.moved_y}));
             EXPECT_EQ(b, (RECT{bar.left + c.moved_x, bar.top, bar.right + c.moved_x,

@@ -48,6 +48,7 @@
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/step_action.h"
 #include "ui/mainwindow/command_map.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
@@ -593,16 +594,6 @@ TEST_F(WorkspaceCommands, AFileHandedOverThroughTheSocketReachesTheWindow) {
     EXPECT_EQ(window_->calls, (Calls{"svg " + (folder_ / "Import" / "abc.svg").string() + " 0"}));
 }
 
-// A step of the history that holds nothing.
-class StepAction : public CQB_UndoAction {
-public:
-    bool Redo() override { return true; }
-    bool Undo() override { return true; }
-    void AppendItem(std::unique_ptr<document::UndoItem>) override {}
-    void SnapshotPageBefore(std::uint32_t) override {}
-    void SnapshotPageAfter(std::uint32_t) override {}
-};
-
 TEST_F(WorkspaceCommands, ImmediateExitWritesTheAutosaveOfAChangedDocumentFirst) {
     auto owned = std::make_unique<CQB_VemoDocument>();
     CQB_VemoDocument* document = add_current_test_document(std::move(owned));
@@ -638,10 +629,10 @@ TEST_F(WorkspaceCommands, ImmediateExitWritesTheAutosaveOfAChangedDocumentFirst)
 }
 
 // A dialog that records how it was run and that it was deleted.
-class RecordingDialog : public CQB_Dialog {
+class RecordingCommandDialog : public CQB_Dialog {
 public:
-    explicit RecordingDialog(std::vector<std::string>* log) : log_(log) {}
-    ~RecordingDialog() override { log_->push_back("deleted"); }
+    explicit RecordingCommandDialog(std::vector<std::string>* log) : log_(log) {}
+    ~RecordingCommandDialog() override { log_->push_back("deleted"); }
     INT_PTR DoModal(void*, LPCWSTR template_name, HWND, int number, ClosedHandler) override {
         log_->push_back("run " + std::to_string(reinterpret_cast<std::uintptr_t>(template_name)) +
                         " " + std::to_string(number));
@@ -666,18 +657,19 @@ TEST_F(WorkspaceCommands, EachLauncherRunsItsDialogFromItsResourceAndDeletesIt) 
     for (const auto& [launcher, expected] : cases) {
         EXPECT_EQ(window_->RunLauncher(launcher, nullptr), 0);
         std::vector<std::string> log;
-        EXPECT_EQ(window_->RunLauncher(launcher, std::make_unique<RecordingDialog>(&log)), 1);
+        EXPECT_EQ(window_->RunLauncher(launcher, std::make_unique<RecordingCommandDialog>(&log)),
+                  1);
         EXPECT_EQ(log, (std::vector<std::string>{expected, "deleted"}));
     }
     std::vector<std::string> log;
-    window_->RunSimplifyDialog(std::make_unique<RecordingDialog>(&log));
+    window_->RunSimplifyDialog(std::make_unique<RecordingCommandDialog>(&log));
     EXPECT_EQ(log, (std::vector<std::string>{"run 375 2131", "deleted"}));
 }
 
 // The Weeding dialog: OK hands over a box from (1, 1) to (3, 2) inches.
-class FakeWeedDialog : public CQB_VemoWeedDialogBase {
+class FakeWeedCommandDialog : public CQB_VemoWeedDialogBase {
 public:
-    FakeWeedDialog(INT_PTR answer, std::string* run) : answer_(answer), run_(run) {}
+    FakeWeedCommandDialog(INT_PTR answer, std::string* run) : answer_(answer), run_(run) {}
     INT_PTR DoModal(void*, LPCWSTR template_name, HWND, int number, ClosedHandler) override {
         *run_ = std::to_string(reinterpret_cast<std::uintptr_t>(template_name)) + " " +
                 std::to_string(number);
@@ -700,11 +692,11 @@ public:
     using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
     bool OnInitDialog() override { return true; }
     std::unique_ptr<CQB_VemoWeedDialogBase> CreateWeedDialog(CQB_VemoSelectionList&) override {
-        return std::make_unique<FakeWeedDialog>(answer, &run);
+        return std::make_unique<FakeWeedCommandDialog>(answer, &run);
     }
     std::unique_ptr<CQB_Dialog> CreateExtrudeDialog(CQB_VemoPage&) override {
         run = "extrude";
-        return std::make_unique<RecordingDialog>(&deleted);
+        return std::make_unique<RecordingCommandDialog>(&deleted);
     }
     std::vector<HWND> CollectBridgeWindows(std::uint32_t) override { return bridges; }
     INT_PTR answer = IDOK;

@@ -53,13 +53,13 @@ bool same(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-std::string text_of(const RECT& r) {
+std::string rect_text(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
            "," + std::to_string(r.bottom);
 }
 
 // The window with the calls the tool selection makes recorded.
-class RecordingWindow : public CQB_VemoWorkspaceDialog5 {
+class CallRecordingWindow : public CQB_VemoWorkspaceDialog5 {
 public:
     using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
     // These tests give the bars and bind the layout by hand; the start-up has tests of its own.
@@ -96,7 +96,7 @@ protected:
 
     // The window made from its resource, with the bars (all, or without the named ones), bound.
     bool open(bool quick_bar = true, bool project_bar = true) {
-        window_ = std::make_unique<RecordingWindow>(test_document_list());
+        window_ = std::make_unique<CallRecordingWindow>(test_document_list());
         if (!window_->CreateFromResource()) {
             return false;
         }
@@ -137,7 +137,7 @@ protected:
     UiHarness ui_;
     std::unique_ptr<ScopedProgramResources> resources_;
     CQB_VemoDocument* document_ = nullptr;
-    std::unique_ptr<RecordingWindow> window_;
+    std::unique_ptr<CallRecordingWindow> window_;
     std::vector<int> made_;
     bool bound_ = false;
 };
@@ -197,7 +197,7 @@ TEST_F(WorkspaceWindow, EnlargingTheWindowStretchesAndMovesThePanels) {
         const RECT& b = before.at(key);
         const RECT expected{b.left + left, b.top + top, b.right + right, b.bottom + bottom};
         EXPECT_TRUE(same(after.at(key), expected))
-            << key << ": " << text_of(after.at(key)) << " expected " << text_of(expected);
+            << key << ": " << rect_text(after.at(key)) << " expected " << rect_text(expected);
     };
     moved("1079", 0, 0, 100, 50);      // canvas
     moved("1680", 100, 0, 100, 50);    // vertical scroll bar
@@ -271,8 +271,8 @@ TEST_F(WorkspaceWindow, TogglingTwiceRestoresEveryPanelAndText) {
         const std::map<std::string, RECT> after = panels();
         for (const auto& [key, rect] : before) {
             EXPECT_TRUE(same(after.at(key), rect))
-                << c.name << " " << key << ": " << text_of(after.at(key)) << " was "
-                << text_of(rect);
+                << c.name << " " << key << ": " << rect_text(after.at(key)) << " was "
+                << rect_text(rect);
         }
     }
 }
@@ -444,7 +444,7 @@ TEST_F(WorkspaceWindow, TheCutPreviewTakesThePageAndEndsForgettingIt) {
     // The Cutter menu's Preview marks the nodes as the setting asks.
     for (const bool nodes : {true, false}) {
         GetAppSettings().show_preview_nodes = nodes;
-        EXPECT_TRUE(window_->OnCommand(RecordingWindow::kPreviewItem, nullptr));
+        EXPECT_TRUE(window_->OnCommand(CallRecordingWindow::kPreviewItem, nullptr));
         EXPECT_EQ(canvas.previewFlags, nodes ? 3u : 2u);
     }
     window_->ClosePreview(0);

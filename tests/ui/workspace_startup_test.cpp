@@ -38,6 +38,8 @@
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/file_lines.h"
+#include "tests/ui/window_text.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::test {
@@ -86,29 +88,8 @@ public:
     bool OnInitDialog() override { return true; }
 };
 
-std::vector<std::string> lines_of(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        while (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (!line.empty()) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
 bool is_time_line(const std::string& line) {
     return line.size() > 4 && line.compare(line.size() - 4, 4, " sec") == 0;
-}
-
-std::wstring text_of(HWND window) {
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
 }
 
 bool menu_has(HMENU menu, unsigned id) {

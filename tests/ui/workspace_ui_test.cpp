@@ -34,7 +34,7 @@ namespace tarnix::test {
 namespace {
 
 // A workspace that fills nothing.
-class PlainWorkspace : public CQB_VemoWorkspaceUI {
+class PlainWorkspaceUi : public CQB_VemoWorkspaceUI {
 public:
     using CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI;
 };
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
-    PlainWorkspace w(test_document_list());
+    PlainWorkspaceUi w(test_document_list());
     CQB_FilePath path;
     CQB_WString text;
     CQB_Image image;
@@ -422,7 +422,7 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
 }
 
 TEST_F(WorkspaceUi, TheLowerLayersSeamsAnswerTheirEmptyForms) {
-    PlainWorkspace w(test_document_list());
+    PlainWorkspaceUi w(test_document_list());
     EXPECT_EQ(w.DocumentUnit(), 0);
     // New Project is taken even while its operation is empty; an id nothing knows is not.
     EXPECT_TRUE(w.OnCommand(57600, nullptr));
@@ -436,7 +436,7 @@ TEST_F(WorkspaceUi, TheLowerLayersSeamsAnswerTheirEmptyForms) {
 }
 
 TEST_F(WorkspaceUi, TheCurrentDocumentIsTheListsCurrent) {
-    PlainWorkspace w(test_document_list());
+    PlainWorkspaceUi w(test_document_list());
     EXPECT_EQ(w.GetDataList(), test_document_list());
     EXPECT_EQ(w.GetCurrentDocument(), nullptr);
     auto document = std::make_unique<CQB_VemoDocument>();
@@ -521,7 +521,7 @@ TEST_F(WorkspaceUi, ZoomCommandsStepTheDocumentsZoomAboutTheViewCentre) {
 }
 
 TEST_F(WorkspaceUi, NoWorkspaceGetsAListOfItsOwn) {
-    PlainWorkspace none(nullptr);
+    PlainWorkspaceUi none(nullptr);
     EXPECT_EQ(none.GetDataList(), nullptr);
     EXPECT_EQ(none.GetCurrentDocument(), nullptr);
 }
@@ -532,11 +532,11 @@ TEST_F(WorkspaceUi, AWorkspaceWithoutAWindowLeavesTheListToTheNext) {
     CQB_VemoDocument* raw = add_current_test_document(std::move(document));
     ASSERT_TRUE(raw);
     {
-        PlainWorkspace first(test_document_list());
+        PlainWorkspaceUi first(test_document_list());
         EXPECT_FALSE(first.GetHwnd());
     }
     EXPECT_FALSE(ui.actions_pending());
-    PlainWorkspace second(test_document_list());
+    PlainWorkspaceUi second(test_document_list());
     EXPECT_EQ(second.GetDataList(), test_document_list());
     EXPECT_EQ(second.GetCurrentDocument(), raw) << "the list and its document outlived the first";
     EXPECT_EQ(test_document_list()->documents.size(), 1u);

@@ -12,13 +12,14 @@
 
 namespace {
 
-constexpr const wchar_t* kKey = L"SOFTWARE\\Holvane\\Tarnix2";
+constexpr const wchar_t* kPrefsKey = L"SOFTWARE\\Holvane\\Tarnix2";
 
 class PrefsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         tarnix::platform::set_prefs_roots(temp_.at("user"), temp_.at("machine"));
-        ASSERT_TRUE(prefs_.Open(kKey, CQB_PrefsManager::kRootUser, CQB_PrefsManager::kAccessAll));
+        ASSERT_TRUE(
+            prefs_.Open(kPrefsKey, CQB_PrefsManager::kRootUser, CQB_PrefsManager::kAccessAll));
     }
     void TearDown() override {
         prefs_.Close();
@@ -99,15 +100,15 @@ TEST_F(PrefsManagerTest, StringsOfAnyLengthAndMultiStringsJoinedWithLineBreaks) 
     prefs_.Close();
     {
         std::uint32_t error = 0;
-        auto key =
-            tarnix::platform::PrefsKey::open(tarnix::platform::PrefsRoot::kUser, kKey, true, error);
+        auto key = tarnix::platform::PrefsKey::open(tarnix::platform::PrefsRoot::kUser, kPrefsKey,
+                                                    true, error);
         std::vector<std::uint8_t> multi;
         tarnix::platform::append_utf16le(std::wstring(L"a\0b\0\0", 5), multi);
         ASSERT_EQ(
             key->set(L"multi", tarnix::platform::kPrefsMultiString, multi.data(), multi.size()),
             0u);
     }
-    ASSERT_TRUE(prefs_.Open(kKey, CQB_PrefsManager::kRootUser, CQB_PrefsManager::kAccessRead));
+    ASSERT_TRUE(prefs_.Open(kPrefsKey, CQB_PrefsManager::kRootUser, CQB_PrefsManager::kAccessRead));
     struct Case {
         const wchar_t* before;
         const wchar_t* after;
@@ -186,9 +187,10 @@ TEST_F(PrefsManagerTest, ColourTextsReadByTheirFirstLetter) {
 
 TEST_F(PrefsManagerTest, OpenCloseAndDelete) {
     CQB_PrefsManager other;
-    EXPECT_FALSE(other.Open(kKey, 2, CQB_PrefsManager::kAccessRead));
+    EXPECT_FALSE(other.Open(kPrefsKey, 2, CQB_PrefsManager::kAccessRead));
     EXPECT_FALSE(other.Close());
-    EXPECT_FALSE(other.Open(kKey, CQB_PrefsManager::kRootMachine, CQB_PrefsManager::kAccessWrite));
+    EXPECT_FALSE(
+        other.Open(kPrefsKey, CQB_PrefsManager::kRootMachine, CQB_PrefsManager::kAccessWrite));
     ASSERT_TRUE(prefs_.WriteDword(L"gone", std::int32_t{1}));
     EXPECT_TRUE(prefs_.ValueExists(L"GONE"));
     EXPECT_TRUE(prefs_.DeleteValue(L"gone"));
@@ -196,11 +198,11 @@ TEST_F(PrefsManagerTest, OpenCloseAndDelete) {
     EXPECT_FALSE(prefs_.DeleteValue(L"gone"));
     ASSERT_TRUE(prefs_.WriteDword(L"kept", std::int32_t{3}));
     EXPECT_TRUE(prefs_.Close());
-    ASSERT_TRUE(other.Open(kKey, CQB_PrefsManager::kRootUser, CQB_PrefsManager::kAccessRead));
+    ASSERT_TRUE(other.Open(kPrefsKey, CQB_PrefsManager::kRootUser, CQB_PrefsManager::kAccessRead));
     std::int32_t v = 0;
     EXPECT_TRUE(other.ReadDword(L"kept", v));
     EXPECT_EQ(v, 3);
-    ASSERT_TRUE(prefs_.Open(kKey, CQB_PrefsManager::kRootUser, CQB_PrefsManager::kAccessAll));
+    ASSERT_TRUE(prefs_.Open(kPrefsKey, CQB_PrefsManager::kRootUser, CQB_PrefsManager::kAccessAll));
 }
 
 }  // namespace

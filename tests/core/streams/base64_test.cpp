@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string bytes_of(const CQB_Base64Buffer& b) {
+std::string base64_bytes_of(const CQB_Base64Buffer& b) {
     return std::string(reinterpret_cast<const char*>(b.Data()), b.Size());
 }
 
@@ -24,7 +24,7 @@ TEST(Base64, EncodeGroupsAndPadding) {
     for (const Case& c : cases) {
         CQB_Base64Buffer b;
         EXPECT_TRUE(b.Encode(c.in.data(), c.in.size()));
-        EXPECT_EQ(bytes_of(b), c.out) << c.in;
+        EXPECT_EQ(base64_bytes_of(b), c.out) << c.in;
     }
 }
 
@@ -49,7 +49,7 @@ TEST(Base64, DecodeSkipsWhatIsNotInTheAlphabet) {
     for (const Case& c : cases) {
         CQB_Base64Buffer b;
         EXPECT_TRUE(b.Decode(c.in.data(), c.in.size()));
-        EXPECT_EQ(bytes_of(b), c.out) << c.in;
+        EXPECT_EQ(base64_bytes_of(b), c.out) << c.in;
     }
 }
 
@@ -67,7 +67,7 @@ TEST(Base64, DecodeWide) {
     for (const Case& c : cases) {
         CQB_Base64Buffer b;
         EXPECT_TRUE(b.DecodeWide(c.in));
-        EXPECT_EQ(bytes_of(b), c.out);
+        EXPECT_EQ(base64_bytes_of(b), c.out);
     }
     CQB_Base64Buffer b;
     EXPECT_TRUE(b.DecodeWide(nullptr));

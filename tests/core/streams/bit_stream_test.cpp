@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> bytes_of(const CQB_BitStream& s) {
+std::vector<std::uint8_t> stream_bytes_of(const CQB_BitStream& s) {
     return std::vector<std::uint8_t>(s.Data(), s.Data() + s.GetByteCount());
 }
 
@@ -20,7 +20,7 @@ TEST(BitStream, BitsThenByte) {
     CQB_BitStream s;
     s.WriteBits(5, 3);
     s.WriteByte(0xFF);
-    EXPECT_EQ(bytes_of(s), (Bytes{0xA0, 0xFF}));
+    EXPECT_EQ(stream_bytes_of(s), (Bytes{0xA0, 0xFF}));
     EXPECT_EQ(s.GetByteCount(), 2u);
     EXPECT_EQ(s.GetPendingBitCount(), 0u);
 }
@@ -32,14 +32,14 @@ TEST(BitStream, FullPendingByteWaitsForTheNextWrite) {
     EXPECT_EQ(s.GetByteCount(), 0u);
     EXPECT_EQ(s.GetSize(), 1u);
     s.WriteBits(1, 1);
-    EXPECT_EQ(bytes_of(s), (Bytes{0xC3}));
+    EXPECT_EQ(stream_bytes_of(s), (Bytes{0xC3}));
     EXPECT_EQ(s.GetPendingBitCount(), 1u);
     EXPECT_EQ(s.GetPendingByte(), 0x80);
     // Bits above the eighth of WriteBitsOfByte are zero.
     CQB_BitStream t;
     t.WriteBitsOfByte(0xFF, 10);
     t.Flush();
-    EXPECT_EQ(bytes_of(t), (Bytes{0x3F, 0xC0}));
+    EXPECT_EQ(stream_bytes_of(t), (Bytes{0x3F, 0xC0}));
 }
 
 TEST(BitStream, AppendStreamOfTwelveBits) {
@@ -47,7 +47,7 @@ TEST(BitStream, AppendStreamOfTwelveBits) {
     other.WriteBits(0xABC, 12);
     CQB_BitStream s;
     s.AppendStream(other);
-    EXPECT_EQ(bytes_of(s), (Bytes{0xAB}));
+    EXPECT_EQ(stream_bytes_of(s), (Bytes{0xAB}));
     EXPECT_EQ(s.GetPendingBitCount(), 4u);
     EXPECT_EQ(s.GetPendingByte(), 0xC0);
     // Unaligned: three bits first shift everything.
@@ -55,10 +55,10 @@ TEST(BitStream, AppendStreamOfTwelveBits) {
     u.WriteBits(0x7, 3);
     u.AppendStream(other);
     u.Flush();
-    EXPECT_EQ(bytes_of(u), (Bytes{0xF5, 0x78}));
+    EXPECT_EQ(stream_bytes_of(u), (Bytes{0xF5, 0x78}));
     CQB_BitStream a;
     a.AppendBits(other, 12);
-    EXPECT_EQ(bytes_of(a), (Bytes{0xAB}));
+    EXPECT_EQ(stream_bytes_of(a), (Bytes{0xAB}));
     EXPECT_EQ(a.GetPendingByte(), 0xC0);
 }
 
@@ -109,9 +109,9 @@ TEST(BitStream, ByteOrders) {
         c.write(base);
         c.write(little);
         c.write(big);
-        EXPECT_EQ(bytes_of(base), c.base) << c.name;
-        EXPECT_EQ(bytes_of(little), c.little) << c.name;
-        EXPECT_EQ(bytes_of(big), c.big) << c.name;
+        EXPECT_EQ(stream_bytes_of(base), c.base) << c.name;
+        EXPECT_EQ(stream_bytes_of(little), c.little) << c.name;
+        EXPECT_EQ(stream_bytes_of(big), c.big) << c.name;
     }
 }
 
@@ -138,7 +138,7 @@ TEST(BitStream, Utf8StringsAreCutAtCharacterBoundaries) {
 
     CQB_BitStreamLittleEndian empty;
     empty.WriteUtf8String16(CQB_WString(L""));
-    EXPECT_EQ(bytes_of(empty), (Bytes{0, 0}));
+    EXPECT_EQ(stream_bytes_of(empty), (Bytes{0, 0}));
 }
 
 TEST(BitStream, PadWithRandomBytes) {

@@ -13,7 +13,7 @@ namespace {
 
 using tarnix::test::TempFolder;
 
-std::vector<std::wstring> names_of(CQB_XmlReaderSAX& r) {
+std::vector<std::wstring> sax_names_of(CQB_XmlReaderSAX& r) {
     std::vector<std::wstring> names;
     while (CQB_XmlSaxElement* e = r.NextElement()) {
         names.push_back(e->GetName().ToStdWString());
@@ -84,7 +84,7 @@ TEST(XmlReaderSAX, TruncatedAndEmptyDocuments) {
     for (const Case& c : cases) {
         CQB_XmlReaderSAX r;
         ASSERT_TRUE(r.OpenMemory(c.doc.data(), c.doc.size()));
-        EXPECT_EQ(names_of(r), c.names) << c.doc;
+        EXPECT_EQ(sax_names_of(r), c.names) << c.doc;
     }
     TempFolder tmp;
     tmp.write("empty.xml", "");
@@ -129,7 +129,7 @@ TEST(XmlReaderSAX, DeclarationsAreRefusedBeforeAnyExpansion) {
     for (const Case& c : cases) {
         CQB_XmlReaderSAX r;
         ASSERT_TRUE(r.OpenMemory(c.doc, std::strlen(c.doc)));
-        EXPECT_EQ(names_of(r), c.names) << c.what;
+        EXPECT_EQ(sax_names_of(r), c.names) << c.what;
     }
 }
 
@@ -148,7 +148,7 @@ TEST(XmlReaderSAX, EntityAmplificationStops) {
     doc += "]><r x=\"&" + previous + ";\">&" + previous + ";<b/></r>";
     CQB_XmlReaderSAX r;
     ASSERT_TRUE(r.OpenMemory(doc.data(), doc.size()));
-    const std::vector<std::wstring> names = names_of(r);
+    const std::vector<std::wstring> names = sax_names_of(r);
     EXPECT_TRUE(names.empty());
 }
 

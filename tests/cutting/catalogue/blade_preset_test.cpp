@@ -16,15 +16,15 @@
 
 namespace {
 
-using P = CQB_VemoBladePreset;
+using B = CQB_VemoBladePreset;
 using tarnix::test::TempFolder;
 
-std::unique_ptr<P> preset(const wchar_t* name, int offset, int overcut,
-                          std::int32_t kind = P::kKindCut, std::uint32_t mask = 0x3) {
-    return std::make_unique<P>(name, offset, overcut, mask, kind);
+std::unique_ptr<B> blade_preset(const wchar_t* name, int offset, int overcut,
+                                std::int32_t kind = B::kKindCut, std::uint32_t mask = 0x3) {
+    return std::make_unique<B>(name, offset, overcut, mask, kind);
 }
 
-std::string written(const P& p) {
+std::string blade_written(const B& p) {
     CQB_XmlWriterOptions options;
     options.header = 0;
     CQB_XmlWriterMemory w;
@@ -42,13 +42,13 @@ std::vector<std::wstring> user_names(CQB_VemoBladePresetManager& m) {
 }
 
 // Two built-in presets, "Blade" (cut) and "Pen" (draw).
-void add_built_ins(CQB_VemoBladePresetManager& m) {
-    m.AddBuiltInPreset(preset(L"Blade", 12, 40), false);
-    m.AddBuiltInPreset(preset(L"Pen", 0, 0, P::kKindDraw), false);
+void add_blade_built_ins(CQB_VemoBladePresetManager& m) {
+    m.AddBuiltInPreset(blade_preset(L"Blade", 12, 40), false);
+    m.AddBuiltInPreset(blade_preset(L"Pen", 0, 0, B::kKindDraw), false);
 }
 
 // Reads a preset element from text.
-bool read_element(const std::string& element, P& p) {
+bool read_blade_element(const std::string& element, B& p) {
     CQB_XmlReader reader;
     if (!reader.LoadMemory(element.data(), element.size())) {
         return false;
@@ -67,62 +67,63 @@ TEST(BladePreset, ConstructorPlacesValuesByMask) {
         {0x6, 0, 5, 9, 0},
     };
     for (const Case& c : cases) {
-        P p(L"x", 5, 9, c.mask, P::kKindDraw);
+        B p(L"x", 5, 9, c.mask, B::kKindDraw);
         EXPECT_EQ(p.blade_offset, c.offset) << c.mask;
         EXPECT_EQ(p.blade_offset_index, c.offset_index) << c.mask;
         EXPECT_EQ(p.overcut, c.overcut) << c.mask;
         EXPECT_EQ(p.overcut_index, c.overcut_index) << c.mask;
         EXPECT_EQ(p.initial_mask, c.mask);
-        EXPECT_EQ(p.kind, P::kKindDraw);
+        EXPECT_EQ(p.kind, B::kKindDraw);
         EXPECT_TRUE(p.locked);
     }
 }
 
 TEST(BladePreset, WriteXmlLines) {
-    P example(L"Example", 12, 40, 0x3, P::kKindCut);
-    EXPECT_EQ(written(example), "<preset name=\"Example\" bo=\"12\" ov=\"40\" type=\"cut\" />\n");
-    P indexed(L"A&B", 2, -3, 0xC, P::kKindDraw);
-    EXPECT_EQ(written(indexed), "<preset name=\"A&amp;B\" boi=\"2\" ovi=\"-3\" type=\"draw\" />\n");
-    P other(L"", 0, 0, 0, 7);
-    EXPECT_EQ(written(other), "<preset name=\"\" type=\"\" />\n");
+    B example(L"Example", 12, 40, 0x3, B::kKindCut);
+    EXPECT_EQ(blade_written(example),
+              "<preset name=\"Example\" bo=\"12\" ov=\"40\" type=\"cut\" />\n");
+    B indexed(L"A&B", 2, -3, 0xC, B::kKindDraw);
+    EXPECT_EQ(blade_written(indexed),
+              "<preset name=\"A&amp;B\" boi=\"2\" ovi=\"-3\" type=\"draw\" />\n");
+    B other(L"", 0, 0, 0, 7);
+    EXPECT_EQ(blade_written(other), "<preset name=\"\" type=\"\" />\n");
 }
 
 TEST(BladePreset, ReadXmlIsTolerant) {
-    P p;
-    ASSERT_TRUE(read_element("<preset name=\"N\" bo=\"x7\" ovi=\"-4\" type=\"draw\"/>", p));
+    B p;
+    ASSERT_TRUE(read_blade_element("<preset name=\"N\" bo=\"x7\" ovi=\"-4\" type=\"draw\"/>", p));
     EXPECT_EQ(p.name.ToStdWString(), L"N");
     EXPECT_EQ(p.mask, 0x1u | 0x8u);
     EXPECT_EQ(p.blade_offset, 0);  // not a number
     EXPECT_EQ(p.overcut_index, -4);
-    EXPECT_EQ(p.kind, P::kKindDraw);
+    EXPECT_EQ(p.kind, B::kKindDraw);
 
-    P q;
-    q.kind = P::kKindDraw;
-    ASSERT_TRUE(read_element("<preset type=\"Cut\"/>", q));
-    EXPECT_EQ(q.kind, P::kKindDraw);  // only the exact word counts
+    B q;
+    q.kind = B::kKindDraw;
+    ASSERT_TRUE(read_blade_element("<preset type=\"Cut\"/>", q));
+    EXPECT_EQ(q.kind, B::kKindDraw);  // only the exact word counts
     EXPECT_FALSE(q.ReadXml(CQB_XmlNode()));
 }
 
 TEST(BladePreset, NumbersAreReadAsDecimal) {
     for (const tarnix::test::DecimalCase& c : tarnix::test::kDecimalCases) {
-        P p;
-        ASSERT_TRUE(read_element(std::string("<preset bo=\"") + c.text + "\" ovi=\"" + c.text +
-                                     "\"/>",
-                                 p));
+        B p;
+        ASSERT_TRUE(read_blade_element(
+            std::string("<preset bo=\"") + c.text + "\" ovi=\"" + c.text + "\"/>", p));
         EXPECT_EQ(p.blade_offset, c.value) << c.text;
         EXPECT_EQ(p.overcut_index, c.value) << c.text;
     }
 }
 
 TEST(BladePreset, MatchesAndCopies) {
-    P a(L"A", 12, 40, 0x3 | 0x100, P::kKindCut);
-    P b(L"A", 12, 40, 0x3 | 0x100 | 0x200, P::kKindDraw);
+    B a(L"A", 12, 40, 0x3 | 0x100, B::kKindCut);
+    B b(L"A", 12, 40, 0x3 | 0x100 | 0x200, B::kKindDraw);
     EXPECT_TRUE(a.Matches(b));  // kind is not compared
     EXPECT_FALSE(b.Matches(a));  // b's 0x200 missing in a
     b.overcut = 41;
     EXPECT_FALSE(a.Matches(b));
 
-    P target(L"T", 1, 1, 0x3, P::kKindDraw);
+    B target(L"T", 1, 1, 0x3, B::kKindDraw);
     target.locked = false;
     target.CopyValues(a);
     EXPECT_EQ(target.name.ToStdWString(), L"T");
@@ -131,7 +132,7 @@ TEST(BladePreset, MatchesAndCopies) {
     EXPECT_FALSE(target.locked);
     target.AssignMasked(a);
     EXPECT_EQ(target.name.ToStdWString(), L"A");
-    EXPECT_EQ(target.kind, P::kKindCut);
+    EXPECT_EQ(target.kind, B::kKindCut);
     EXPECT_TRUE(target.locked);
 }
 
@@ -139,7 +140,7 @@ TEST(BladePresetManager, NewManagerHasCustomEntries) {
     CQB_VemoBladePresetManager m;
     EXPECT_EQ(m.GetCustomCutEntry()->name.ToStdWString(), L"< Custom Cut Preset >");
     EXPECT_EQ(m.GetCustomDrawEntry()->name.ToStdWString(), L"< Custom Draw Preset >");
-    EXPECT_EQ(m.GetCustomDrawEntry()->kind, P::kKindDraw);
+    EXPECT_EQ(m.GetCustomDrawEntry()->kind, B::kKindDraw);
     std::int32_t index = -5;
     EXPECT_EQ(m.GetCurrentPreset(&index), m.GetCustomCutEntry());
     EXPECT_EQ(index, 0);
@@ -151,7 +152,7 @@ TEST(BladePresetManager, NewManagerHasCustomEntries) {
 TEST(BladePresetManager, UserListRunsFromGreatestName) {
     CQB_VemoBladePresetManager m;
     for (const wchar_t* name : {L"b", L"a", L"c", L"B"}) {
-        ASSERT_TRUE(m.AddUserPreset(preset(name, 1, 1)));
+        ASSERT_TRUE(m.AddUserPreset(blade_preset(name, 1, 1)));
     }
     EXPECT_EQ(user_names(m), (std::vector<std::wstring>{L"c", L"b", L"B", L"a"}));
     EXPECT_FALSE(m.GetUserAt(0)->locked);
@@ -161,8 +162,8 @@ TEST(BladePresetManager, UserListRunsFromGreatestName) {
 
 TEST(BladePresetManager, SelectPresetAtUsesCombinedIndex) {
     CQB_VemoBladePresetManager m;
-    add_built_ins(m);
-    m.AddUserPreset(preset(L"Mine", 3, 4));
+    add_blade_built_ins(m);
+    m.AddUserPreset(blade_preset(L"Mine", 3, 4));
     struct Case {
         std::int32_t index;
         const wchar_t* expected;
@@ -184,8 +185,8 @@ TEST(BladePresetManager, SelectPresetAtUsesCombinedIndex) {
 
 TEST(BladePresetManager, DefaultsFollowBuiltInsAndClearDropsThem) {
     CQB_VemoBladePresetManager m;
-    add_built_ins(m);
-    m.AddBuiltInPreset(preset(L"Fine", 8, 20), true);
+    add_blade_built_ins(m);
+    m.AddBuiltInPreset(blade_preset(L"Fine", 8, 20), true);
     EXPECT_EQ(m.GetDefaultCutPreset()->name.ToStdWString(), L"Fine");
     EXPECT_EQ(m.IndexOfDefaultCutPreset(), 2);
     EXPECT_EQ(m.IndexOfDefaultDrawPreset(), 1);
@@ -199,15 +200,15 @@ TEST(BladePresetManager, DefaultsFollowBuiltInsAndClearDropsThem) {
     EXPECT_EQ(m.GetBuiltInCount(), 0);
     EXPECT_EQ(m.GetCurrentPreset(nullptr), m.GetCustomCutEntry());
     // With no default draw preset a draw probe falls back to the custom draw entry.
-    P probe(L"x", 77, 77, 0x3, P::kKindDraw);
+    B probe(L"x", 77, 77, 0x3, B::kKindDraw);
     EXPECT_EQ(m.FindMatchOrCustom(&probe, 0, &index), m.GetCustomDrawEntry());
 }
 
 TEST(BladePresetManager, RemovingCurrentUserPresetKeepsItsValues) {
     CQB_VemoBladePresetManager m;
-    add_built_ins(m);
-    m.AddUserPreset(preset(L"Deep", 25, 60));
-    m.AddUserPreset(preset(L"Felt", 30, 0, P::kKindDraw));
+    add_blade_built_ins(m);
+    m.AddUserPreset(blade_preset(L"Deep", 25, 60));
+    m.AddUserPreset(blade_preset(L"Felt", 30, 0, B::kKindDraw));
     ASSERT_EQ(m.SelectPresetAt(3)->name.ToStdWString(), L"Felt");
     m.SelectPresetAt(4);  // Deep
     ASSERT_TRUE(m.RemoveUserPresetAt(1));
@@ -226,14 +227,14 @@ TEST(BladePresetManager, RemovingCurrentUserPresetKeepsItsValues) {
     EXPECT_EQ(m.GetUserCount(), 0);
 
     EXPECT_FALSE(m.RemoveUserPresetAt(0));
-    P stranger(L"s", 1, 1, 0x3, P::kKindCut);
+    B stranger(L"s", 1, 1, 0x3, B::kKindCut);
     EXPECT_TRUE(m.RemoveUserPreset(&stranger));
 }
 
 TEST(BladePresetManager, FindsByName) {
     CQB_VemoBladePresetManager m;
-    add_built_ins(m);
-    m.AddUserPreset(preset(L"Thick", 1, 1));
+    add_blade_built_ins(m);
+    m.AddUserPreset(blade_preset(L"Thick", 1, 1));
     struct Case {
         const wchar_t* name;
         const wchar_t* expected;  // null: none
@@ -248,7 +249,7 @@ TEST(BladePresetManager, FindsByName) {
     };
     for (const Case& c : cases) {
         std::int32_t index = -7;
-        P* found = m.FindBuiltInPresetByName(c.name, &index);
+        B* found = m.FindBuiltInPresetByName(c.name, &index);
         if (c.expected == nullptr) {
             EXPECT_EQ(found, nullptr) << c.name;
         } else {
@@ -264,36 +265,36 @@ TEST(BladePresetManager, FindsByName) {
 
 TEST(BladePresetManager, MatchingByValues) {
     CQB_VemoBladePresetManager m;
-    add_built_ins(m);
-    m.AddBuiltInPreset(std::make_unique<P>(L"Listed", 2, 3, 0xC | 0x100, P::kKindCut), false);
-    m.AddUserPreset(preset(L"User", 50, 60));
+    add_blade_built_ins(m);
+    m.AddBuiltInPreset(std::make_unique<B>(L"Listed", 2, 3, 0xC | 0x100, B::kKindCut), false);
+    m.AddUserPreset(blade_preset(L"User", 50, 60));
     struct Case {
-        P probe;
+        B probe;
         const wchar_t* expected;
         std::int32_t index;
     };
     const Case cases[] = {
-        {P(L"", 12, 40, 0x3, P::kKindCut), L"Blade", 0},
-        {P(L"", 12, 40, 0x3, P::kKindDraw), nullptr, -9},
-        {P(L"", 2, 3, 0xC, P::kKindCut), L"Listed", 2},
-        {P(L"", 2, 3, 0xC | 0x200, P::kKindCut), nullptr, -9},
-        {P(L"", 50, 60, 0x3, P::kKindCut), L"User", 4},
-        {P(L"", 0, 0, 0, P::kKindCut), nullptr, -9},
+        {B(L"", 12, 40, 0x3, B::kKindCut), L"Blade", 0},
+        {B(L"", 12, 40, 0x3, B::kKindDraw), nullptr, -9},
+        {B(L"", 2, 3, 0xC, B::kKindCut), L"Listed", 2},
+        {B(L"", 2, 3, 0xC | 0x200, B::kKindCut), nullptr, -9},
+        {B(L"", 50, 60, 0x3, B::kKindCut), L"User", 4},
+        {B(L"", 0, 0, 0, B::kKindCut), nullptr, -9},
     };
     for (const Case& c : cases) {
         std::int32_t index = -9;
-        P* found = m.FindMatch(&c.probe, &index);
+        B* found = m.FindMatch(&c.probe, &index);
         EXPECT_EQ(found == nullptr ? std::wstring() : found->name.ToStdWString(),
                   c.expected == nullptr ? L"" : c.expected);
         EXPECT_EQ(index, c.index);
     }
     // No match: the custom cut entry, or with the name flag nothing unless the names agree.
-    P cut_probe(L"x", 99, 99, 0x3, P::kKindCut);
+    B cut_probe(L"x", 99, 99, 0x3, B::kKindCut);
     std::int32_t index = -1;
     EXPECT_EQ(m.FindMatchOrCustom(&cut_probe, 0, &index), m.GetCustomCutEntry());
     EXPECT_EQ(index, 3);
     EXPECT_EQ(m.FindMatchOrCustom(&cut_probe, 0x10000, &index), nullptr);
-    P draw_probe(L"x", 99, 99, 0x3, P::kKindDraw);
+    B draw_probe(L"x", 99, 99, 0x3, B::kKindDraw);
     EXPECT_EQ(m.FindMatchOrCustom(&draw_probe, 0, &index)->name.ToStdWString(), L"Pen");
     EXPECT_EQ(index, 1);
     EXPECT_EQ(m.FindMatchOrCustom(nullptr, 0, &index), nullptr);
@@ -301,10 +302,10 @@ TEST(BladePresetManager, MatchingByValues) {
 
 TEST(BladePresetManager, SetCurrentPresetRules) {
     CQB_VemoBladePresetManager m;
-    P loose_draw(L"d", 0, 0, 0x3, P::kKindDraw);
+    B loose_draw(L"d", 0, 0, 0x3, B::kKindDraw);
     m.SetCurrentPreset(&loose_draw);
     EXPECT_EQ(m.GetCurrentPreset(nullptr), nullptr);  // no default draw preset yet
-    add_built_ins(m);
+    add_blade_built_ins(m);
     m.SetCurrentPreset(&loose_draw);
     EXPECT_EQ(m.GetCurrentPreset(nullptr)->name.ToStdWString(), L"Pen");
     m.SetCurrentPreset(nullptr);
@@ -315,7 +316,7 @@ TEST(BladePresetFile, SaveOnlyWhenModifiedOrForced) {
     TempFolder tmp;
     const CQB_FilePath path(tmp.wat("Blade_M.xml"));
     CQB_VemoBladePresetManager m;
-    add_built_ins(m);
+    add_blade_built_ins(m);
     EXPECT_TRUE(m.SaveFile(path, false));
     EXPECT_FALSE(tmp.exists("Blade_M.xml"));
     EXPECT_TRUE(m.SaveFile(path, true));
@@ -323,7 +324,7 @@ TEST(BladePresetFile, SaveOnlyWhenModifiedOrForced) {
               "<xml version=\"1.0\" encoding=\"UTF-8\">\n<blade_presets name=\"\" >\n"
               "</blade_presets>\n</xml>\n");
     m.SetName(L"Model \"X\"");
-    m.AddUserPreset(preset(L"Example", 12, 40));
+    m.AddUserPreset(blade_preset(L"Example", 12, 40));
     m.SetModified(1);
     EXPECT_TRUE(m.SaveFile(path, false));
     EXPECT_EQ(tmp.read("Blade_M.xml"),
@@ -340,7 +341,7 @@ TEST(BladePresetFile, AFailedWriteLeavesTheOldFileWhole) {
     tmp.mkdir("Blade_M.xml");
     tmp.write("Blade_M.xml/inside", "kept");
     CQB_VemoBladePresetManager m;
-    m.AddUserPreset(preset(L"Example", 12, 40));
+    m.AddUserPreset(blade_preset(L"Example", 12, 40));
     m.SetModified(1);
     EXPECT_FALSE(m.SaveFile(CQB_FilePath(tmp.wat("Blade_M.xml")), true));
     EXPECT_EQ(tmp.read("Blade_M.xml/inside"), "kept");
@@ -351,22 +352,22 @@ TEST(BladePresetFile, WriteThenReadGivesEqualManager) {
     TempFolder tmp;
     const CQB_FilePath path(tmp.wat("Blade_M.xml"));
     CQB_VemoBladePresetManager written;
-    add_built_ins(written);
+    add_blade_built_ins(written);
     written.SetName(L"Cutter <1>");
-    written.AddUserPreset(preset(L"Deep", 25, 60));
-    written.AddUserPreset(std::make_unique<P>(L"Listed \u00e9", 2, 3, 0xC, P::kKindDraw));
-    written.AddUserPreset(std::make_unique<P>(L"Half", -4, 0, 0x1, P::kKindCut));
+    written.AddUserPreset(blade_preset(L"Deep", 25, 60));
+    written.AddUserPreset(std::make_unique<B>(L"Listed \u00e9", 2, 3, 0xC, B::kKindDraw));
+    written.AddUserPreset(std::make_unique<B>(L"Half", -4, 0, 0x1, B::kKindCut));
     ASSERT_TRUE(written.SaveFile(path, true));
 
     CQB_VemoBladePresetManager read;
-    add_built_ins(read);
+    add_blade_built_ins(read);
     ASSERT_TRUE(read.LoadFile(path, false));
     EXPECT_EQ(read.GetName().ToStdWString(), L"Cutter <1>");
     EXPECT_EQ(read.GetBuiltInCount(), 2);
     ASSERT_EQ(read.GetUserCount(), written.GetUserCount());
     for (std::int32_t i = 0; i < read.GetUserCount(); ++i) {
-        const P& a = *written.GetUserAt(i);
-        const P& b = *read.GetUserAt(i);
+        const B& a = *written.GetUserAt(i);
+        const B& b = *read.GetUserAt(i);
         EXPECT_TRUE(a.Matches(b) && b.Matches(a)) << i;
         EXPECT_EQ(a.mask, b.mask);
         EXPECT_EQ(a.kind, b.kind);
@@ -391,9 +392,9 @@ TEST(BladePresetFile, BadFilesLeaveManagerAsItWas) {
     };
     for (const Case& c : cases) {
         CQB_VemoBladePresetManager m;
-        add_built_ins(m);
+        add_blade_built_ins(m);
         m.SetName(L"kept");
-        m.AddUserPreset(preset(L"Mine", 1, 2));
+        m.AddUserPreset(blade_preset(L"Mine", 1, 2));
         const CQB_FilePath path(c.file.empty() ? std::wstring() : tmp.wat(c.file));
         EXPECT_FALSE(m.LoadFile(path, c.clear_first)) << c.file;
         EXPECT_EQ(m.GetName().ToStdWString(), L"kept") << c.file;
@@ -415,11 +416,11 @@ TEST(BladePresetFile, OddPresetsAndSeveralLists) {
     ASSERT_TRUE(m.LoadFile(CQB_FilePath(tmp.wat("odd.xml")), true));
     EXPECT_EQ(m.GetName().ToStdWString(), L"second");
     EXPECT_EQ(user_names(m), (std::vector<std::wstring>{L"C", L"B", L"A"}));
-    const P& a = *m.GetUserAt(2);
+    const B& a = *m.GetUserAt(2);
     EXPECT_EQ(a.mask, 0x3u);
     EXPECT_EQ(a.blade_offset, 12);
     EXPECT_EQ(a.overcut, 0);
-    EXPECT_EQ(a.kind, P::kKindCut);
+    EXPECT_EQ(a.kind, B::kKindCut);
     EXPECT_EQ(m.GetUserAt(1)->blade_offset_index, 2147483647);
 }
 
@@ -428,7 +429,7 @@ TEST(BladePresetRef, SharesSourceListsWithoutAFile) {
     tmp.write("Blade_M.xml",
               "<xml><blade_presets><preset name=\"p\" bo=\"1\"/></blade_presets></xml>");
     CQB_VemoBladePresetManager source;
-    add_built_ins(source);
+    add_blade_built_ins(source);
     {
         CQB_VemoBladePresetManagerRef ref(source);
         ASSERT_EQ(source.GetChildManagers().size(), 1u);
@@ -438,7 +439,7 @@ TEST(BladePresetRef, SharesSourceListsWithoutAFile) {
         EXPECT_TRUE(ref.SaveFile(CQB_FilePath(tmp.wat("Ref.xml")), true));
         EXPECT_FALSE(tmp.exists("Ref.xml"));
 
-        ASSERT_TRUE(ref.AddUserPreset(preset(L"Shared", 5, 6)));
+        ASSERT_TRUE(ref.AddUserPreset(blade_preset(L"Shared", 5, 6)));
         EXPECT_EQ(source.GetUserCount(), 1);
         EXPECT_EQ(ref.GetCutCustomIndex(), 2);
         EXPECT_EQ(ref.SelectPresetAt(3)->name.ToStdWString(), L"Shared");
@@ -454,7 +455,7 @@ TEST(BladePresetRef, SharesSourceListsWithoutAFile) {
 
 TEST(BladePresetRef, OutlivingItsSourceIsSafe) {
     auto source = std::make_unique<CQB_VemoBladePresetManager>();
-    add_built_ins(*source);
+    add_blade_built_ins(*source);
     CQB_VemoBladePresetManagerRef ref(*source);
     ref.SelectPresetAt(0);
     source.reset();
@@ -470,19 +471,19 @@ TEST(BladePresetKeys, SaveAndLoadKeysKeepLongNames) {
         ASSERT_TRUE(store.Open(L"SOFTWARE\\Test", CQB_PrefsManager::kRootUser,
                                CQB_PrefsManager::kAccessAll));
         const std::wstring long_name(300, L'n');
-        P saved(long_name.c_str(), 17, 3, 0x3, P::kKindDraw);
+        B saved(long_name.c_str(), 17, 3, 0x3, B::kKindDraw);
         saved.SaveKeys(store, L"blade0");
-        P loaded(L"old", 0, 0, 0x3, P::kKindDraw);
+        B loaded(L"old", 0, 0, 0x3, B::kKindDraw);
         loaded.LoadKeys(store, L"blade0");
         EXPECT_EQ(loaded.name.ToStdWString(), long_name);
         EXPECT_EQ(loaded.blade_offset, 17);
-        EXPECT_EQ(loaded.kind, P::kKindDraw);  // only "cut" changes the kind
+        EXPECT_EQ(loaded.kind, B::kKindDraw);  // only "cut" changes the kind
 
-        P cut(L"c", 1, 0, 0x3, P::kKindCut);
+        B cut(L"c", 1, 0, 0x3, B::kKindCut);
         cut.SaveKeys(store, L"blade1");
         loaded.LoadKeys(store, L"blade1");
-        EXPECT_EQ(loaded.kind, P::kKindCut);
-        P untouched(L"u", 4, 0, 0x3, P::kKindDraw);
+        EXPECT_EQ(loaded.kind, B::kKindCut);
+        B untouched(L"u", 4, 0, 0x3, B::kKindDraw);
         untouched.LoadKeys(store, L"none");
         EXPECT_EQ(untouched.name.ToStdWString(), L"u");
         EXPECT_EQ(untouched.blade_offset, 4);

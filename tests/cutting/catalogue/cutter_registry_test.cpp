@@ -22,7 +22,7 @@ namespace {
 
 using tarnix::test::TestCutter;
 
-std::vector<std::wstring> names_of(const CQB_VemoCutterRegistry& registry) {
+std::vector<std::wstring> registry_names_of(const CQB_VemoCutterRegistry& registry) {
     std::vector<std::wstring> names;
     for (const CQB_VemoCutter* cutter : registry.GetCutters()) {
         names.emplace_back(cutter->GetDisplayName().c_str());
@@ -99,10 +99,11 @@ TEST_F(CutterRegistryTest, MembersStayInDisplayNameOrderIgnoringCase) {
     registry->InsertCutter(&alpha);
     registry->InsertCutter(&alpha_upper);
     registry->InsertCutter(nullptr);
-    EXPECT_EQ(names_of(*registry), (std::vector<std::wstring>{L"alpha", L"Alpha", L"Beta"}));
+    EXPECT_EQ(registry_names_of(*registry),
+              (std::vector<std::wstring>{L"alpha", L"Alpha", L"Beta"}));
     registry->InsertCutter(&alpha_again);
     registry->InsertCutter(&beta);
-    EXPECT_EQ(names_of(*registry),
+    EXPECT_EQ(registry_names_of(*registry),
               (std::vector<std::wstring>{L"alpha", L"Alpha", L"ALPHA", L"Beta", L"Beta"}));
 }
 
@@ -159,7 +160,7 @@ TEST_F(CutterRegistryTest, EditionKindsDecideWhatIsBuilt) {
         EXPECT_EQ(all->GetCutterCount(), c.builds ? 2u : 0u) << c.kind;
         EXPECT_EQ(built, c.builds ? 2 : 0) << c.kind;
         if (c.builds) {
-            EXPECT_EQ(names_of(*all), (std::vector<std::wstring>{L"Pelvor4", L"ZORVEL"}));
+            EXPECT_EQ(registry_names_of(*all), (std::vector<std::wstring>{L"Pelvor4", L"ZORVEL"}));
         }
     }
 }
@@ -216,7 +217,7 @@ TEST_F(CutterRegistryTest, TheSetUpCutterFileNamesKnownMakers) {
     CQB_FilePath path;
     path.SetPath(temp_.wat("Init_Cutter.xml"));
     EXPECT_TRUE(user_->LoadCuttersXml(path));
-    EXPECT_EQ(names_of(*user_), (std::vector<std::wstring>{L"Beta", L"TestCo"}));
+    EXPECT_EQ(registry_names_of(*user_), (std::vector<std::wstring>{L"Beta", L"TestCo"}));
     EXPECT_EQ(user_->GetCurrentCutter(), b_);
     // The set-up folder is read-only: the file stays.
     EXPECT_TRUE(temp_.exists("Init_Cutter.xml"));
@@ -263,7 +264,7 @@ TEST_F(CutterRegistryTest, TheStoredListSkipsUnknownKeys) {
         store({{L"total_cutters", dword(total)}, {L"cutter_current", sz(L"nobody")}});
         EXPECT_TRUE(user_->LoadFromSettings(prefs));
     }
-    EXPECT_EQ(names_of(*user_), (std::vector<std::wstring>{L"Gamma", L"TestCo"}));
+    EXPECT_EQ(registry_names_of(*user_), (std::vector<std::wstring>{L"Gamma", L"TestCo"}));
     EXPECT_EQ(user_->GetCurrentCutter(), c_);
 }
 
@@ -294,7 +295,7 @@ TEST_F(CutterRegistryTest, SavingAShorterListLeavesOldEntriesUnread) {
 
     CQB_VemoCutterRegistry fresh(0);
     EXPECT_TRUE(fresh.LoadFromSettings(prefs));
-    EXPECT_EQ(names_of(fresh), (std::vector<std::wstring>{L"Beta", L"Gamma"}));
+    EXPECT_EQ(registry_names_of(fresh), (std::vector<std::wstring>{L"Beta", L"Gamma"}));
     EXPECT_EQ(fresh.GetCurrentCutter(), nullptr);
 }
 
@@ -377,7 +378,7 @@ TEST_F(CutterStartupTest, TheSetUpFileIsTakenOverOncePerUser) {
     EXPECT_TRUE(InitCutterCatalogAndPluginFolder(record_));
     CQB_VemoCutterRegistry* user = FindCutterRegistry(0);
     ASSERT_NE(user, nullptr);
-    EXPECT_EQ(names_of(*user), (std::vector<std::wstring>{L"Beta", L"TestCo"}));
+    EXPECT_EQ(registry_names_of(*user), (std::vector<std::wstring>{L"Beta", L"TestCo"}));
     ASSERT_NE(user->GetCurrentCutter(), nullptr);
     EXPECT_EQ(user->GetCurrentCutter()->GetMakerId(), 36);
     EXPECT_TRUE(temp_.exists("setup/Init_Cutter.xml"));
@@ -395,7 +396,7 @@ TEST_F(CutterStartupTest, TheSetUpFileIsTakenOverOncePerUser) {
     struct timespec times[2] = {{0, UTIME_NOW}, {1000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, temp_.at("setup/Init_Cutter.xml").c_str(), times, 0), 0);
     EXPECT_TRUE(InitCutterCatalogAndPluginFolder(record_));
-    EXPECT_EQ(names_of(*FindCutterRegistry(0)), std::vector<std::wstring>{L"TestCo"});
+    EXPECT_EQ(registry_names_of(*FindCutterRegistry(0)), std::vector<std::wstring>{L"TestCo"});
 }
 
 TEST_F(CutterStartupTest, AFileThatDoesNotParseIsLeftAlone) {
@@ -417,7 +418,7 @@ TEST_F(CutterStartupTest, SettingsRoundTripThroughTheStartUpAndExit) {
     EXPECT_TRUE(InitCutterCatalogAndPluginFolder(record_));
     EXPECT_TRUE(LoadAppSettings(record_));
     CQB_VemoCutterRegistry* user = FindCutterRegistry(0);
-    EXPECT_EQ(names_of(*user), (std::vector<std::wstring>{L"Beta", L"TestCo"}));
+    EXPECT_EQ(registry_names_of(*user), (std::vector<std::wstring>{L"Beta", L"TestCo"}));
     ASSERT_NE(user->GetCurrentCutter(), nullptr);
     EXPECT_EQ(user->GetCurrentCutter()->GetMakerId(), 3);
 }

@@ -25,8 +25,8 @@ using Tool = CQB_VemoCutterSettingsToolData;
 namespace pk = CQB_PortKind;
 
 // A record with its built-in presets and its tool data, as the maker leaves it before reading.
-struct Loaded {
-    explicit Loaded(std::int32_t tools = 1) : settings(nullptr, L"Example") {
+struct XmlLoaded {
+    explicit XmlLoaded(std::int32_t tools = 1) : settings(nullptr, L"Example") {
         settings.tool_count = tools;
         EXPECT_TRUE(settings.LoadBladePresets(folder.wpath().c_str()));
         EXPECT_TRUE(settings.LoadMaterialPresets(folder.wpath().c_str()));
@@ -37,7 +37,7 @@ struct Loaded {
     S settings;
 };
 
-std::string written(S& s) {
+std::string xml_written(S& s) {
     CQB_XmlWriterOptions options;
     options.header = 0;
     CQB_XmlWriterMemory w;
@@ -47,7 +47,7 @@ std::string written(S& s) {
 }
 
 // Reads the first element under the root of a document as a "model" element.
-bool read_model(S& s, const std::string& document) {
+bool read_xml_model(S& s, const std::string& document) {
     CQB_XmlReader reader;
     if (!reader.LoadMemory(document.data(), document.size())) {
         ADD_FAILURE() << document;
@@ -81,12 +81,12 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 
 TEST(CutterSettingsXml, NumbersAreReadAsDecimal) {
     for (const tarnix::test::DecimalCase& c : tarnix::test::kDecimalCases) {
-        Loaded loaded;
+        XmlLoaded loaded;
         S& s = loaded.settings;
         const std::string t = c.text;
-        ASSERT_TRUE(read_model(s, settings_doc("tlsh=\"" + t + "\" box=\"" + t + "\"",
-                                               "<connection baud=\"" + t + "\" score_pr=\"" + t +
-                                                   "\"/>")));
+        ASSERT_TRUE(read_xml_model(
+            s, settings_doc("tlsh=\"" + t + "\" box=\"" + t + "\"",
+                            "<connection baud=\"" + t + "\" score_pr=\"" + t + "\"/>")));
         EXPECT_EQ(s.tool_surface_height, c.value) << c.text;
         EXPECT_EQ(s.origin_offset_x, c.value) << c.text;
         EXPECT_EQ(s.scoring_pressure, c.value) << c.text;
@@ -95,7 +95,7 @@ TEST(CutterSettingsXml, NumbersAreReadAsDecimal) {
 }
 
 TEST(CutterSettingsXml, FreshRecordIsWrittenAsTheExample) {
-    Loaded l;
+    XmlLoaded l;
     const std::string expected =
         "<model n=\"Example\" >\n"
         "<settings uid=\"1016\" uix=\"1016\" uiy=\"1016\" lx=\"0\" ly=\"0\" cbw=\"28\" "
@@ -115,7 +115,7 @@ TEST(CutterSettingsXml, FreshRecordIsWrittenAsTheExample) {
         "</conn_usb></connection>\n"
         "</settings>\n"
         "</model>\n";
-    EXPECT_EQ(written(l.settings), expected);
+    EXPECT_EQ(xml_written(l.settings), expected);
 }
 
 TEST(CutterSettingsXml, NamesAreEscapedAndWordsWithoutValuesEmpty) {
@@ -123,7 +123,7 @@ TEST(CutterSettingsXml, NamesAreEscapedAndWordsWithoutValuesEmpty) {
     s.command_language = 7;
     s.comm_speed = -1;
     s.cut_mode = static_cast<S::CUTMODE_TYPE>(5);
-    const std::string xml = written(s);
+    const std::string xml = xml_written(s);
     EXPECT_NE(xml.find("<model n=\"A&amp;B &quot;1&quot;\" >"), std::string::npos) << xml;
     EXPECT_NE(xml.find(" cmd_lang=\"\""), std::string::npos);
     EXPECT_NE(xml.find(" comm_sp=\"\""), std::string::npos);
@@ -133,19 +133,19 @@ TEST(CutterSettingsXml, NamesAreEscapedAndWordsWithoutValuesEmpty) {
 
 TEST(CutterSettingsXml, AdvanceRewindOnlyWhereTheModelCanDoIt) {
     S s(nullptr, L"Example");
-    EXPECT_TRUE(read_model(s, settings_doc("aftercut=\"advance_rewind\"")));
+    EXPECT_TRUE(read_xml_model(s, settings_doc("aftercut=\"advance_rewind\"")));
     EXPECT_EQ(s.after_cut_action, 2);
-    EXPECT_NE(written(s).find(" aftercut=\"advance\""), std::string::npos);
+    EXPECT_NE(xml_written(s).find(" aftercut=\"advance\""), std::string::npos);
 
     S able(nullptr, L"Example");
     able.can_advance_rewind = true;
-    read_model(able, settings_doc("aftercut=\"advance_rewind\""));
+    read_xml_model(able, settings_doc("aftercut=\"advance_rewind\""));
     EXPECT_EQ(able.after_cut_action, 3);
-    EXPECT_NE(written(able).find(" aftercut=\"advance_rewind\""), std::string::npos);
+    EXPECT_NE(xml_written(able).find(" aftercut=\"advance_rewind\""), std::string::npos);
 }
 
 TEST(CutterSettingsXml, ZeroSpeedTakesTheCustomEntrysValue) {
-    Loaded l;
+    XmlLoaded l;
     S& s = l.settings;
     M* custom_cut = s.GetMaterialPresetManager()->GetCutCustomEntry(nullptr);
     M* custom_draw = s.GetMaterialPresetManager()->GetDrawCustomEntry(nullptr);
@@ -153,16 +153,16 @@ TEST(CutterSettingsXml, ZeroSpeedTakesTheCustomEntrysValue) {
     const std::uint32_t mask = custom_cut->mask;
     Tool* cut = s.GetCutToolData(0);
     cut->speed = 3;
-    read_model(s, settings_doc("", "<tool i=\"0\" spc=\"0\" prs=\"0\"/>"));
+    read_xml_model(s, settings_doc("", "<tool i=\"0\" spc=\"0\" prs=\"0\"/>"));
     EXPECT_EQ(cut->speed, 20);
     EXPECT_EQ(cut->pressure, 10);
-    read_model(s, settings_doc("", "<tool i=\"0\" spc=\"7\"/>"));
+    read_xml_model(s, settings_doc("", "<tool i=\"0\" spc=\"7\"/>"));
     EXPECT_EQ(cut->speed, 7);
     EXPECT_EQ(custom_cut->speed, 7);
     EXPECT_EQ(custom_cut->mask, mask);
-    read_model(s, settings_doc("", "<tool_draw i=\"0\" spc=\"0\"/>"));
+    read_xml_model(s, settings_doc("", "<tool_draw i=\"0\" spc=\"0\"/>"));
     EXPECT_EQ(s.GetDrawToolData(0)->speed, 10);  // the draw entry's
-    read_model(s, settings_doc("", "<tool_draw i=\"0\" spu=\"4\" prsc=\"6\"/>"));
+    read_xml_model(s, settings_doc("", "<tool_draw i=\"0\" spu=\"4\" prsc=\"6\"/>"));
     EXPECT_EQ(s.GetDrawToolData(0)->move_speed, 4);
     EXPECT_EQ(custom_draw->move_speed, 4);
     EXPECT_EQ(custom_draw->second_pressure, 6);
@@ -170,36 +170,36 @@ TEST(CutterSettingsXml, ZeroSpeedTakesTheCustomEntrysValue) {
 }
 
 TEST(CutterSettingsXml, ToolElementsThatChangeNothing) {
-    Loaded l;
+    XmlLoaded l;
     S& s = l.settings;
     Tool* cut = s.GetCutToolData(0);
     cut->qi = 4;
-    EXPECT_TRUE(
-        read_model(s, settings_doc("", "<tool qi=\"9\" multic=\"3\"/><tool_x i=\"0\" qi=\"8\"/>")));
+    EXPECT_TRUE(read_xml_model(
+        s, settings_doc("", "<tool qi=\"9\" multic=\"3\"/><tool_x i=\"0\" qi=\"8\"/>")));
     EXPECT_EQ(cut->qi, 4);
     EXPECT_EQ(cut->passes, 1);
     EXPECT_FALSE(s.ReadToolXml(CQB_XmlNode(), 0));
     // An index out of range reaches the first record.
-    read_model(s, settings_doc("", "<tool i=\"12\" qi=\"6\" bl_off=\"x\"/>"));
+    read_xml_model(s, settings_doc("", "<tool i=\"12\" qi=\"6\" bl_off=\"x\"/>"));
     EXPECT_EQ(cut->qi, 6);
     EXPECT_EQ(cut->blade_offset, 0.0);  // not a number: 0
     // A record without tool data reads nothing.
     S bare(nullptr, L"Example");
-    EXPECT_TRUE(read_model(bare, settings_doc("", "<tool i=\"0\" qi=\"6\"/>")));
+    EXPECT_TRUE(read_xml_model(bare, settings_doc("", "<tool i=\"0\" qi=\"6\"/>")));
 }
 
 TEST(CutterSettingsXml, AirPrintIsWrittenEmptyAndLeavesTheKind) {
     S s(nullptr, L"Example");
     s.connection_kind = pk::kAirPrint;
-    const std::string xml = written(s);
+    const std::string xml = xml_written(s);
     EXPECT_NE(xml.find(" last=\"\""), std::string::npos);
     S serial(nullptr, L"Example");
     serial.connection_kind = pk::kSerial;
-    read_model(serial, with_root(xml));
+    read_xml_model(serial, with_root(xml));
     EXPECT_EQ(serial.connection_kind, pk::kSerial);
     for (std::int32_t kind : {pk::kUsbPrinterClass, 99}) {
         s.connection_kind = kind;
-        EXPECT_NE(written(s).find(" last=\"\""), std::string::npos) << kind;
+        EXPECT_NE(xml_written(s).find(" last=\"\""), std::string::npos) << kind;
     }
     struct Case {
         const char* word;
@@ -212,15 +212,15 @@ TEST(CutterSettingsXml, AirPrintIsWrittenEmptyAndLeavesTheKind) {
     for (const Case& c : cases) {
         S r(nullptr, L"Example");
         r.connection_kind = pk::kAirPrint;
-        read_model(r, settings_doc("", std::string("<connection last=\"") + c.word + "\"/>"));
+        read_xml_model(r, settings_doc("", std::string("<connection last=\"") + c.word + "\"/>"));
         EXPECT_EQ(r.connection_kind, c.kind) << c.word;
-        EXPECT_NE(written(r).find(std::string(" last=\"") + c.word + "\""), std::string::npos);
+        EXPECT_NE(xml_written(r).find(std::string(" last=\"") + c.word + "\""), std::string::npos);
     }
 }
 
 TEST(CutterSettingsXml, FileDescriptorIsNotRestored) {
     S s(nullptr, L"Example");
-    read_model(
+    read_xml_model(
         s, settings_doc("",
                         "<connection><conn_file><devport t=\"file\" p=\"5\" path=\"/x\" n=\"y\" />"
                         "</conn_file><conn_serial><devport t=\"serial\" p=\"2\" />"
@@ -232,11 +232,11 @@ TEST(CutterSettingsXml, FileDescriptorIsNotRestored) {
     EXPECT_TRUE(file.name.IsEmpty());
     // A descriptor keeps its kind whatever word its devport carries.
     S server(nullptr, L"Example");
-    read_model(server, settings_doc("",
-                                    "<connection><conn_vuzi_rido_server><devport t=\"usb\" "
-                                    "p=\"4\" path=\"host\"/></conn_vuzi_rido_server>"
-                                    "<conn_tcp><devport t=\"serial\" p=\"6\"/></conn_tcp>"
-                                    "</connection>"));
+    read_xml_model(server, settings_doc("",
+                                        "<connection><conn_vuzi_rido_server><devport t=\"usb\" "
+                                        "p=\"4\" path=\"host\"/></conn_vuzi_rido_server>"
+                                        "<conn_tcp><devport t=\"serial\" p=\"6\"/></conn_tcp>"
+                                        "</connection>"));
     EXPECT_EQ(server.GetDevicePort(pk::kServer)->kind, pk::kServer);
     EXPECT_EQ(server.GetDevicePort(pk::kServer)->index, 4);
     EXPECT_EQ(server.GetDevicePort(pk::kServer)->path.ToStdWString(), L"host");
@@ -253,11 +253,11 @@ TEST(CutterSettingsXml, FileDescriptorIsNotRestored) {
 }
 
 TEST(CutterSettingsXml, ShortRecordListRepeatsTheFirstRecord) {
-    Loaded l(1);
+    XmlLoaded l(1);
     S& s = l.settings;
     s.tool_count = 2;
     s.GetCutToolData(0)->qi = 5;
-    const std::string xml = written(s);
+    const std::string xml = xml_written(s);
     const std::size_t first = xml.find("<tool i=\"0\"");
     const std::size_t second = xml.find("<tool i=\"1\"");
     ASSERT_NE(first, std::string::npos) << xml;
@@ -272,21 +272,22 @@ TEST(CutterSettingsXml, ShortRecordListRepeatsTheFirstRecord) {
 TEST(CutterSettingsXml, WordsAreExactAndBooleansIgnoreCase) {
     S s(nullptr, L"Example");
     s.cut_mode = S::kCutModeCenter;
-    read_model(
+    read_xml_model(
         s, settings_doc("cutmode=\"Origin\" use_softsp=\"TRUE\" cut_sel=\"yes\" cut_mh=\"True\""));
     EXPECT_EQ(s.cut_mode, S::kCutModeCenter);
     EXPECT_TRUE(s.use_software_speed);
     EXPECT_FALSE(s.cut_selection_only);
     EXPECT_TRUE(s.mirror_horizontal);
-    read_model(s, settings_doc("cutmode=\"origin\" uix=\"abc\" tlsh=\"0x10\" cma=\"99999999999\""));
+    read_xml_model(
+        s, settings_doc("cutmode=\"origin\" uix=\"abc\" tlsh=\"0x10\" cma=\"99999999999\""));
     EXPECT_EQ(s.cut_mode, S::kCutModeOrigin);
     EXPECT_EQ(s.x_resolution, 0);
     EXPECT_EQ(s.tool_surface_height, 0);  // decimal: "0x10" reads its leading 0
     EXPECT_EQ(s.compensation_min_angle, 2147483647);
     EXPECT_EQ(s.y_resolution, 1016);  // absent: unchanged
-    read_model(s, settings_doc("",
-                               "<connection comm_sp=\"fast\" crv_res=\"h\" cmd_lang=\"HPGL\" "
-                               "baud=\"115200\" jog_n=\"7\" bogus=\"1\"/>"));
+    read_xml_model(s, settings_doc("",
+                                   "<connection comm_sp=\"fast\" crv_res=\"h\" cmd_lang=\"HPGL\" "
+                                   "baud=\"115200\" jog_n=\"7\" bogus=\"1\"/>"));
     EXPECT_EQ(s.comm_speed, 2);
     EXPECT_EQ(s.curve_resolution, 2);
     EXPECT_EQ(s.command_language, 0);
@@ -295,16 +296,16 @@ TEST(CutterSettingsXml, WordsAreExactAndBooleansIgnoreCase) {
 }
 
 TEST(CutterSettingsXml, UnknownPresetNamesSelectTheFirstEntries) {
-    Loaded l;
+    XmlLoaded l;
     S& s = l.settings;
     CQB_VemoCutMaterialPresetManager* materials = s.GetMaterialPresetManager();
     CQB_VemoBladePresetManager* blades = s.GetBladePresetManager();
     materials->SelectAt(1);
     blades->SelectPresetAt(1);
     Tool* cut = s.GetCutToolData(0);
-    read_model(s, settings_doc("",
-                               "<tool i=\"0\" preset_m=\"nosuch\" preset_m_lk=\"false\" "
-                               "preset_h=\"nosuch\" preset_h_lk=\"true\"/>"));
+    read_xml_model(s, settings_doc("",
+                                   "<tool i=\"0\" preset_m=\"nosuch\" preset_m_lk=\"false\" "
+                                   "preset_h=\"nosuch\" preset_h_lk=\"true\"/>"));
     EXPECT_EQ(materials->GetCurrent(nullptr), materials->GetAt(0));
     EXPECT_EQ(cut->GetMaterialPreset(), materials->GetAt(0));
     EXPECT_EQ(cut->speed, 20);  // the values of "Cut" applied
@@ -317,28 +318,28 @@ TEST(CutterSettingsXml, UnknownPresetNamesSelectTheFirstEntries) {
     vinyl->built_in = false;
     ASSERT_TRUE(materials->AddUserPreset(std::move(vinyl), 0));
     materials->SetListType(0);
-    read_model(s, settings_doc("",
-                               "<tool i=\"0\" preset_m=\"vinyl\" preset_m_lk=\"false\" "
-                               "preset_h=\"Blade\" preset_h_lk=\"true\"/>"));
+    read_xml_model(s, settings_doc("",
+                                   "<tool i=\"0\" preset_m=\"vinyl\" preset_m_lk=\"false\" "
+                                   "preset_h=\"Blade\" preset_h_lk=\"true\"/>"));
     ASSERT_NE(cut->GetMaterialPreset(), nullptr);
     EXPECT_EQ(cut->GetMaterialPreset()->name.ToStdWString(), L"Vinyl");
     EXPECT_EQ(cut->speed, 33);
     EXPECT_EQ(cut->GetBladePreset(), blades->GetBuiltInAt(0));
-    read_model(s, settings_doc("", "<tool i=\"0\" preset_m=\"Vinyl\" preset_m_lk=\"true\"/>"));
+    read_xml_model(s, settings_doc("", "<tool i=\"0\" preset_m=\"Vinyl\" preset_m_lk=\"true\"/>"));
     EXPECT_EQ(cut->GetMaterialPreset(), materials->GetAt(0));  // not built in
 
     // Without the locked attribute, or with an empty name, the presets stay.
     materials->SelectAt(1);
-    read_model(s, settings_doc("",
-                               "<tool i=\"0\" preset_m=\"Pen\"/><tool i=\"0\" preset_m=\"\" "
-                               "preset_m_lk=\"true\"/>"));
+    read_xml_model(s, settings_doc("",
+                                   "<tool i=\"0\" preset_m=\"Pen\"/><tool i=\"0\" preset_m=\"\" "
+                                   "preset_m_lk=\"true\"/>"));
     EXPECT_EQ(materials->GetCurrent(nullptr), materials->GetAt(1));
 }
 
 TEST(CutterSettingsXml, RegMarksAreNeitherWrittenNorRead) {
     S s(nullptr, L"Example");
-    EXPECT_EQ(written(s).find("regmarks"), std::string::npos);
-    EXPECT_TRUE(read_model(s, settings_doc("", "<regmarks t=\"3ta\" size=\"9\"/>")));
+    EXPECT_EQ(xml_written(s).find("regmarks"), std::string::npos);
+    EXPECT_TRUE(read_xml_model(s, settings_doc("", "<regmarks t=\"3ta\" size=\"9\"/>")));
     EXPECT_EQ(s.regmark_layout, 1);
 }
 
@@ -348,7 +349,7 @@ TEST(CutterSettingsXml, ReadersAnswerFalseWithoutAnElement) {
     EXPECT_FALSE(s.ReadSettingsXml(CQB_XmlNode()));
     EXPECT_FALSE(s.ReadConnectionXml(CQB_XmlNode()));
     EXPECT_FALSE(s.ReadDevicePortXml(s.GetDevicePort(pk::kUsb), CQB_XmlNode()));
-    EXPECT_TRUE(read_model(
+    EXPECT_TRUE(read_xml_model(
         s, "<cutter_prefs><model n=\"Example\"><other uid=\"5\"/></model></cutter_prefs>"));
     EXPECT_EQ(s.base_resolution, 1016);
 }
@@ -610,8 +611,8 @@ void expect_same_tool(const Tool& a, const Tool& b) {
 }
 
 TEST(CutterSettingsXml, EveryFieldComesBack) {
-    Loaded from(2);
-    Loaded to(2);
+    XmlLoaded from(2);
+    XmlLoaded to(2);
     for (S* s : {&from.settings, &to.settings}) {
         s->available_connections = 0xFFF;
         add_user_presets(*s);
@@ -628,10 +629,10 @@ TEST(CutterSettingsXml, EveryFieldComesBack) {
     a.GetCutToolData(0)->ApplyMaterialPreset(a.GetCutToolData(0)->GetMaterialPreset());
     a.GetCutToolData(0)->ApplyBladePreset(a.GetCutToolData(0)->GetBladePreset());
     a.GetDrawToolData(1)->ApplyBladePreset(a.GetDrawToolData(1)->GetBladePreset());
-    const std::string xml = written(a);
+    const std::string xml = xml_written(a);
     S& b = to.settings;
-    ASSERT_TRUE(read_model(b, with_root(xml))) << xml;
-    EXPECT_EQ(written(b), xml);
+    ASSERT_TRUE(read_xml_model(b, with_root(xml))) << xml;
+    EXPECT_EQ(xml_written(b), xml);
 
     EXPECT_EQ(b.base_resolution, 1000);
     EXPECT_EQ(b.x_resolution, 1001);

@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Case {
+struct MakerCase {
     const char* maker;
     std::function<std::unique_ptr<CQB_VemoCutter>()> make;
     std::function<bool(const CQB_VemoDevice*)> is_its_driver;
@@ -30,7 +30,7 @@ bool is_exactly(const CQB_VemoDevice* device) {
 }
 
 TEST(MakerDevices, EveryMakerKindMakesItsDriverForEveryModel) {
-    const Case cases[] = {
+    const MakerCase cases[] = {
         {"plain maker",
          [] {
              return std::make_unique<tarnix::test::TestCutter>(
@@ -46,7 +46,7 @@ TEST(MakerDevices, EveryMakerKindMakesItsDriverForEveryModel) {
         {"plug-in", [] { return std::make_unique<CQB_VemoCutter_CutPlugin>(); },
          is_exactly<CQB_VemoDeviceCutPlugin>, 141},
     };
-    for (const Case& c : cases) {
+    for (const MakerCase& c : cases) {
         const std::unique_ptr<CQB_VemoCutter> maker = c.make();
         EXPECT_EQ(maker->GetMakerId(), c.maker_id) << c.maker;
         const auto count = static_cast<std::int32_t>(maker->GetModelCount());

@@ -20,7 +20,7 @@
 
 namespace {
 
-using M = CQB_VemoCutMaterialPresetManager;
+using Manager = CQB_VemoCutMaterialPresetManager;
 using P = CQB_VemoCutMaterialPreset;
 using tarnix::test::TempFolder;
 
@@ -46,7 +46,7 @@ bool read_element(const std::string& element, P& p) {
     return p.ReadXml(CQB_XmlNode(reader.GetRootElement()));
 }
 
-std::vector<std::wstring> visible_user_names(M& m) {
+std::vector<std::wstring> visible_user_names(Manager& m) {
     std::vector<std::wstring> names;
     for (std::int32_t i = 0; m.GetUserAt(i) != nullptr; ++i) {
         names.push_back(m.GetUserAt(i)->name.ToStdWString());
@@ -55,11 +55,11 @@ std::vector<std::wstring> visible_user_names(M& m) {
 }
 
 // Built-ins "Vinyl" (cut, selected), "Pen" (draw, selected) and "Cardstock" (cut); list type 0.
-void add_built_ins(M& m) {
+void add_built_ins(Manager& m) {
     m.AddBuiltInPreset(preset(L"Vinyl", 20, 7), true);
     m.AddBuiltInPreset(preset(L"Pen", 10, 3, P::kKindDraw), true);
     m.AddBuiltInPreset(preset(L"Cardstock", 5, 30), false);
-    m.SetListType(M::kListAll);
+    m.SetListType(Manager::kListAll);
 }
 
 TEST(MaterialPreset, ValueConstructor) {
@@ -231,7 +231,7 @@ TEST(MaterialPreset, SaveAndLoadKeys) {
 }
 
 TEST(MaterialPresetManager, CustomEntriesOfANewManager) {
-    M m(L"name");
+    Manager m(L"name");
     std::int32_t index = -1;
     const P* cut = m.GetCutCustomEntry(&index);
     EXPECT_EQ(index, 0);
@@ -250,7 +250,7 @@ TEST(MaterialPresetManager, CustomEntriesOfANewManager) {
 }
 
 TEST(MaterialPresetManager, SelectingBuiltInsFeedsCustomEntries) {
-    M m(L"");
+    Manager m(L"");
     add_built_ins(m);
     EXPECT_EQ(m.GetDefaultCutPreset()->name.ToStdWString(), L"Vinyl");
     EXPECT_EQ(m.GetDefaultDrawPreset()->name.ToStdWString(), L"Pen");
@@ -268,15 +268,15 @@ TEST(MaterialPresetManager, SelectingBuiltInsFeedsCustomEntries) {
 }
 
 TEST(MaterialPresetManager, UniqueNamesForUserPresets) {
-    M m(L"");
+    Manager m(L"");
     add_built_ins(m);
-    ASSERT_TRUE(m.AddUserPreset(preset(L"Cardstock", 1, 1), M::kUniqueName));
-    ASSERT_TRUE(m.AddUserPreset(preset(L"Cardstock", 2, 2), M::kUniqueName));
+    ASSERT_TRUE(m.AddUserPreset(preset(L"Cardstock", 1, 1), Manager::kUniqueName));
+    ASSERT_TRUE(m.AddUserPreset(preset(L"Cardstock", 2, 2), Manager::kUniqueName));
     ASSERT_TRUE(m.AddUserPreset(preset(L"Cardstock", 3, 3), 0));  // no renaming asked
-    EXPECT_FALSE(m.AddUserPreset(preset(L"< Custom Cut Preset >", 1, 1), M::kUniqueName));
-    EXPECT_FALSE(m.AddUserPreset(preset(L"< Custom Draw Preset >", 1, 1), M::kUniqueName));
+    EXPECT_FALSE(m.AddUserPreset(preset(L"< Custom Cut Preset >", 1, 1), Manager::kUniqueName));
+    EXPECT_FALSE(m.AddUserPreset(preset(L"< Custom Draw Preset >", 1, 1), Manager::kUniqueName));
     EXPECT_FALSE(m.AddUserPreset(nullptr, 0));
-    m.SetListType(M::kListAll);
+    m.SetListType(Manager::kListAll);
     EXPECT_EQ(visible_user_names(m),
               (std::vector<std::wstring>{L"Cardstock", L"Cardstock *", L"Cardstock **"}));
     EXPECT_EQ(m.GetLastAddedUserPreset()->speed, 3);
@@ -291,9 +291,9 @@ TEST(MaterialPresetManager, UserPresetsSortWithoutCase) {
         {L"apple", L"Banana", L"cherry"},
     };
     for (const auto& order : orders) {
-        M m(L"");
+        Manager m(L"");
         for (const wchar_t* name : order) {
-            m.AddUserPreset(preset(name, 1, 1), M::kSetModified);
+            m.AddUserPreset(preset(name, 1, 1), Manager::kSetModified);
         }
         EXPECT_TRUE(visible_user_names(m).empty());  // the visible list waits for a refresh
         m.RefreshLists();
@@ -304,19 +304,19 @@ TEST(MaterialPresetManager, UserPresetsSortWithoutCase) {
 }
 
 TEST(MaterialPresetManager, ListTypesFilterAndRestoreRememberedPresets) {
-    M m(L"");
+    Manager m(L"");
     add_built_ins(m);
     m.AddUserPreset(preset(L"Felt", 4, 4, P::kKindDraw), 0);
-    m.SetListType(M::kListAll);
+    m.SetListType(Manager::kListAll);
     ASSERT_EQ(m.SelectAt(0)->name.ToStdWString(), L"Vinyl");
     ASSERT_EQ(m.SelectAt(5)->name.ToStdWString(), L"Felt");
     std::int32_t index = -1;
-    m.SetListType(M::kListCut);
+    m.SetListType(Manager::kListCut);
     EXPECT_EQ(m.GetCurrent(&index)->name.ToStdWString(), L"Vinyl");
     EXPECT_EQ(index, 0);
     EXPECT_EQ(m.GetBuiltInAt(1)->name.ToStdWString(), L"Cardstock");
     EXPECT_EQ(m.GetUserAt(0), nullptr);
-    m.SetListType(M::kListDraw);
+    m.SetListType(Manager::kListDraw);
     EXPECT_EQ(m.GetCurrent(&index)->name.ToStdWString(), L"Felt");
     EXPECT_EQ(index, 3);  // Pen, cut entry, draw entry, Felt
 
@@ -330,27 +330,27 @@ TEST(MaterialPresetManager, ListTypesFilterAndRestoreRememberedPresets) {
 }
 
 TEST(MaterialPresetManager, FirstDrawPresetFallsBackToCustomEntry) {
-    M m(L"");
+    Manager m(L"");
     m.AddBuiltInPreset(preset(L"Vinyl", 20, 7), true);
     m.AddBuiltInPreset(preset(L"Paper", 20, 3), false);
-    m.SetListType(M::kListAll);
+    m.SetListType(Manager::kListAll);
     std::int32_t index = -1;
     EXPECT_EQ(m.GetFirstDrawPreset(&index), m.GetDrawCustomEntry(nullptr));
     EXPECT_EQ(index, 3);
     m.AddBuiltInPreset(preset(L"Pen", 20, 3, P::kKindDraw), false);
-    m.SetListType(M::kListAll);
+    m.SetListType(Manager::kListAll);
     EXPECT_EQ(m.GetFirstDrawPreset(&index)->name.ToStdWString(), L"Pen");
     EXPECT_EQ(index, 2);
 }
 
 TEST(MaterialPresetManager, FindsByValuesNamesAndMatches) {
-    M m(L"");
+    Manager m(L"");
     add_built_ins(m);
     auto mine = preset(L"Mine", 20, 7);
     mine->mask |= P::kHolder;
     mine->holder.Set(L"Deep");
     m.AddUserPreset(std::move(mine), 0);
-    m.SetListType(M::kListAll);
+    m.SetListType(Manager::kListAll);
     std::int32_t index = -1;
     EXPECT_EQ(m.FindByValues(20, 7, nullptr)->name.ToStdWString(), L"Vinyl");
     EXPECT_EQ(m.FindByValues(20, 7, L"Mine")->name.ToStdWString(), L"Mine");
@@ -364,8 +364,9 @@ TEST(MaterialPresetManager, FindsByValuesNamesAndMatches) {
     EXPECT_EQ(index, 4);
     EXPECT_EQ(m.FindUserByName(L"mine", &index)->name.ToStdWString(), L"Mine");
     EXPECT_EQ(index, 5);
-    EXPECT_EQ(m.FindByName(L"< Custom Cut Preset >", M::kWhereBuiltIn | M::kWhereUser), nullptr);
-    EXPECT_EQ(m.FindByName(L"< Custom Cut Preset >", M::kWhereCustom),
+    EXPECT_EQ(m.FindByName(L"< Custom Cut Preset >", Manager::kWhereBuiltIn | Manager::kWhereUser),
+              nullptr);
+    EXPECT_EQ(m.FindByName(L"< Custom Cut Preset >", Manager::kWhereCustom),
               m.GetCutCustomEntry(nullptr));
 
     struct Case {
@@ -379,9 +380,9 @@ TEST(MaterialPresetManager, FindsByValuesNamesAndMatches) {
     const Case cases[] = {
         {20, 7, 0, L"", 0, L"Vinyl", 0},
         {20, 7, P::kHolder, L"Deep", 0, L"Mine", 5},  // built-ins ignore the holder
-        {20, 7, 0, L"", M::kFindNameMustMatch, L"Mine", 5},
+        {20, 7, 0, L"", Manager::kFindNameMustMatch, L"Mine", 5},
         {99, 7, 0, L"", 0, L"< Custom Cut Preset >", 3},
-        {99, 7, 0, L"", M::kFindNameMustMatch, nullptr, -3},
+        {99, 7, 0, L"", Manager::kFindNameMustMatch, nullptr, -3},
     };
     for (const Case& c : cases) {
         P probe(L"Mine", c.speed, c.pressure, P::kKindCut);
@@ -396,25 +397,25 @@ TEST(MaterialPresetManager, FindsByValuesNamesAndMatches) {
         EXPECT_EQ(at, c.index);
     }
     P empty_probe;
-    EXPECT_EQ(m.FindMatch(&empty_probe, M::kFindNeedsMask, nullptr), nullptr);
+    EXPECT_EQ(m.FindMatch(&empty_probe, Manager::kFindNeedsMask, nullptr), nullptr);
     EXPECT_EQ(m.FindMatch(&empty_probe, 0, nullptr)->name.ToStdWString(), L"Vinyl");
 }
 
 TEST(MaterialPresetManager, RemovingAPresetLeavesNoStalePointers) {
-    M m(L"");
+    Manager m(L"");
     add_built_ins(m);
     m.AddUserPreset(preset(L"Felt", 4, 4, P::kKindDraw), 0);
     m.AddUserPreset(preset(L"Thin", 5, 5), 0);
-    m.SetListType(M::kListAll);
+    m.SetListType(Manager::kListAll);
     m.SelectAt(6);  // Thin
     m.SelectAt(5);  // Felt, now current
-    ASSERT_TRUE(m.RemoveUserPresetAt(0, M::kSetModified));
+    ASSERT_TRUE(m.RemoveUserPresetAt(0, Manager::kSetModified));
     EXPECT_EQ(m.GetCurrent(nullptr), m.GetDrawCustomEntry(nullptr));
     EXPECT_EQ(m.IsModified(), 1);
     // The remembered draw preset is gone too: a switch to draw lists selects the custom entry.
-    m.SetListType(M::kListDraw);
+    m.SetListType(Manager::kListDraw);
     EXPECT_EQ(m.GetCurrent(nullptr), m.GetDrawCustomEntry(nullptr));
-    m.SetListType(M::kListCut);
+    m.SetListType(Manager::kListCut);
     EXPECT_EQ(m.GetCurrent(nullptr)->name.ToStdWString(), L"Thin");
     ASSERT_TRUE(m.RemoveUserPresetAt(0, 0));
     EXPECT_EQ(m.GetCurrent(nullptr), m.GetCutCustomEntry(nullptr));
@@ -426,7 +427,7 @@ TEST(MaterialPresetManager, RemovingAPresetLeavesNoStalePointers) {
     EXPECT_EQ(m.GetDefaultCutPreset(), nullptr);
     EXPECT_EQ(m.GetDefaultDrawPreset(), nullptr);
     EXPECT_EQ(m.GetBuiltInAt(0), nullptr);
-    m.SetListType(M::kListDraw);
+    m.SetListType(Manager::kListDraw);
     EXPECT_EQ(m.GetCurrent(nullptr), m.GetDrawCustomEntry(nullptr));
 }
 
@@ -434,7 +435,7 @@ TEST(MaterialPresetFile, SaveOnlyWhenModifiedOrForced) {
     TempFolder tmp;
     tmp.write("Cut_M.xml", "kept");
     const CQB_FilePath path(tmp.wat("Cut_M.xml"));
-    M m(L"M");
+    Manager m(L"M");
     add_built_ins(m);
     m.AddUserPreset(preset(L"Mine", 20, 7), 0);
     EXPECT_TRUE(m.SaveFile(path, false));
@@ -454,8 +455,8 @@ TEST(MaterialPresetFile, AFailedWriteLeavesTheOldFileWhole) {
     TempFolder tmp;
     tmp.mkdir("Cut_M.xml");
     tmp.write("Cut_M.xml/inside", "kept");
-    M m(L"M");
-    m.AddUserPreset(preset(L"Mine", 20, 7), M::kSetModified);
+    Manager m(L"M");
+    m.AddUserPreset(preset(L"Mine", 20, 7), Manager::kSetModified);
     EXPECT_FALSE(m.SaveFile(CQB_FilePath(tmp.wat("Cut_M.xml")), true));
     EXPECT_EQ(tmp.read("Cut_M.xml/inside"), "kept");
     EXPECT_NE(m.IsModified(), 0);
@@ -472,7 +473,7 @@ TEST(MaterialPresetFile, AFailedWriteLeavesTheOldFileWhole) {
 TEST(MaterialPresetFile, WriteThenReadGivesEqualManager) {
     TempFolder tmp;
     const CQB_FilePath path(tmp.wat("Cut_M.xml"));
-    M written(L"Model & more");
+    Manager written(L"Model & more");
     add_built_ins(written);
     auto full = preset(L"Full \u00e9", 11, 12, P::kKindDraw);
     full->mask = 0x3FFFF;
@@ -480,15 +481,15 @@ TEST(MaterialPresetFile, WriteThenReadGivesEqualManager) {
     full->abt = true;
     full->qi = 3;
     full->bd = 5;
-    written.AddUserPreset(std::move(full), M::kSetModified);
-    written.AddUserPreset(preset(L"cut one", 3, 4), M::kSetModified);
+    written.AddUserPreset(std::move(full), Manager::kSetModified);
+    written.AddUserPreset(preset(L"cut one", 3, 4), Manager::kSetModified);
     ASSERT_TRUE(written.SaveFile(path, false));
 
-    M read(L"");
+    Manager read(L"");
     add_built_ins(read);
     ASSERT_TRUE(read.LoadFile(path, false));
-    read.SetListType(M::kListAll);
-    written.SetListType(M::kListAll);
+    read.SetListType(Manager::kListAll);
+    written.SetListType(Manager::kListAll);
     EXPECT_EQ(read.GetName().ToStdWString(), L"Model & more");
     ASSERT_EQ(read.GetOwnedUserCount(), 2);
     for (std::int32_t i = 0; i < 2; ++i) {
@@ -506,7 +507,7 @@ TEST(MaterialPresetFile, BadFilesAndDroppedPresets) {
     tmp.write("no_list.xml", "<xml><blade_presets/></xml>");
     tmp.write("own_root.xml", "<cut_material_presets><preset name=\"a\"/></cut_material_presets>");
     for (const char* file : {"missing.xml", "not_xml.xml", "no_list.xml", "own_root.xml"}) {
-        M m(L"kept");
+        Manager m(L"kept");
         add_built_ins(m);
         m.AddUserPreset(preset(L"Mine", 1, 1), 0);
         EXPECT_FALSE(m.LoadFile(CQB_FilePath(tmp.wat(file)), false)) << file;
@@ -514,7 +515,7 @@ TEST(MaterialPresetFile, BadFilesAndDroppedPresets) {
         EXPECT_EQ(m.GetOwnedUserCount(), 1);
         EXPECT_EQ(m.GetOwnedBuiltInCount(), 3);
     }
-    M m(L"");
+    Manager m(L"");
     EXPECT_FALSE(m.LoadFile(CQB_FilePath(), false));
 
     tmp.write("custom.xml",
@@ -522,10 +523,10 @@ TEST(MaterialPresetFile, BadFilesAndDroppedPresets) {
               "<preset name=\"&lt; Custom Cut Preset &gt;\" speed=\"3\"/>"
               "<preset name=\"Vinyl\" speed=\"3\"/><preset name=\"Ok\" type=\"draw\"/>"
               "</cut_material_presets></xml>");
-    M loaded(L"");
+    Manager loaded(L"");
     add_built_ins(loaded);
     ASSERT_TRUE(loaded.LoadFile(CQB_FilePath(tmp.wat("custom.xml")), false));
-    loaded.SetListType(M::kListAll);
+    loaded.SetListType(Manager::kListAll);
     EXPECT_EQ(visible_user_names(loaded), (std::vector<std::wstring>{L"Ok", L"Vinyl *"}));
     EXPECT_EQ(loaded.GetUserAt(0)->kind, P::kKindDraw);
     EXPECT_EQ(loaded.IsModified(), 0);
@@ -536,18 +537,19 @@ TEST(MaterialPresetRef, ViewsGetCopiesAndLeaveCleanly) {
     tmp.write("Cut_M.xml",
               "<xml><cut_material_presets><preset name=\"Shared\" speed=\"9\"/>"
               "</cut_material_presets></xml>");
-    M source(L"M");
+    Manager source(L"M");
     {
         CQB_VemoCutMaterialPresetManagerRef ref(source);
         EXPECT_EQ(ref.GetSource(), &source);
         EXPECT_TRUE(ref.GetName().IsEmpty());
         ASSERT_TRUE(source.LoadFile(CQB_FilePath(tmp.wat("Cut_M.xml")), false));
         ASSERT_EQ(ref.GetOwnedUserCount(), 1);
-        source.AddUserPreset(preset(L"Both", 1, 1), M::kPassToChildren | M::kSetModified);
+        source.AddUserPreset(preset(L"Both", 1, 1),
+                             Manager::kPassToChildren | Manager::kSetModified);
         source.AddUserPreset(preset(L"Mine only", 1, 1), 0);
         EXPECT_EQ(ref.GetOwnedUserCount(), 2);
         EXPECT_EQ(ref.IsModified(), 1);
-        source.SetListType(M::kListAll);  // reaches the view
+        source.SetListType(Manager::kListAll);  // reaches the view
         ASSERT_EQ(ref.GetUserAt(0)->name.ToStdWString(), L"Both");
         EXPECT_NE(ref.GetUserAt(0), source.GetUserAt(0));
 
@@ -556,12 +558,12 @@ TEST(MaterialPresetRef, ViewsGetCopiesAndLeaveCleanly) {
         EXPECT_TRUE(ref.SaveFile(CQB_FilePath(tmp.wat("Ref.xml")), true));
         EXPECT_FALSE(tmp.exists("Ref.xml"));
 
-        ASSERT_TRUE(source.RemoveUserPresetAt(0, M::kPassToChildren));
+        ASSERT_TRUE(source.RemoveUserPresetAt(0, Manager::kPassToChildren));
         EXPECT_EQ(ref.GetOwnedUserCount(), 1);
         EXPECT_EQ(source.GetChildManagers().size(), 1u);
     }
     EXPECT_TRUE(source.GetChildManagers().empty());
-    source.SetListType(M::kListCut);  // no view left to reach
+    source.SetListType(Manager::kListCut);  // no view left to reach
 }
 
 TEST(MaterialPresetEntry, TreeOfObjects) {

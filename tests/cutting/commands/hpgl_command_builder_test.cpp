@@ -6,19 +6,13 @@
 
 #include "cutting/catalogue/cutter_settings.h"
 #include "geometry/path/sub_path.h"
+#include "tests/cutting/commands/hpgl_test_points.h"
 #include "tests/support/test_cutter.h"
 
 namespace {
 
-using Points = std::vector<std::pair<double, double>>;
-
-Points xy(const std::vector<CQB_VemoHpglPoint>& points) {
-    Points out;
-    for (const CQB_VemoHpglPoint& p : points) {
-        out.emplace_back(p.x, p.y);
-    }
-    return out;
-}
+using tarnix::test::Points;
+using tarnix::test::xy;
 
 struct IdentityMapping final : tarnix::geometry::DeviceMapping {
     void MapToDevice(double x, double y, double* dx, double* dy) const override {

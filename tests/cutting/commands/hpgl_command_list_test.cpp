@@ -9,12 +9,14 @@
 #include <utility>
 
 #include "cutting/catalogue/cutter_settings.h"
+#include "tests/cutting/commands/hpgl_test_points.h"
 #include "tests/support/test_cutter.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-using Points = std::vector<std::pair<double, double>>;
+using tarnix::test::kPi;
+using tarnix::test::Points;
+using tarnix::test::xy;
 
 std::unique_ptr<CQB_VemoHpglCommandCutPath> make_path(const Points& points, bool closed = false) {
     auto path = std::make_unique<CQB_VemoHpglCommandCutPath>();
@@ -23,14 +25,6 @@ std::unique_ptr<CQB_VemoHpglCommandCutPath> make_path(const Points& points, bool
     }
     path->closed = closed;
     return path;
-}
-
-Points xy(const std::vector<CQB_VemoHpglPoint>& points) {
-    Points out;
-    for (const CQB_VemoHpglPoint& p : points) {
-        out.emplace_back(p.x, p.y);
-    }
-    return out;
 }
 
 void expect_near(const Points& actual, const Points& expected) {

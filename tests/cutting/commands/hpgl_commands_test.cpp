@@ -6,11 +6,12 @@
 #include <cmath>
 
 #include "cutting/catalogue/cutter_settings.h"
+#include "tests/cutting/commands/hpgl_test_points.h"
 #include "tests/support/test_cutter.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using tarnix::test::kPi;
 
 TEST(HpglCutPath, LineWithinOneUnitAddsOnlyTheStartOfAnEmptyPath) {
     CQB_VemoHpglCommandCutPath path;

@@ -39,9 +39,9 @@ public:
     }
 };
 
-class MarkedSettings : public CQB_VemoCutterSettings {
+class SegmentMarkedSettings : public CQB_VemoCutterSettings {
 public:
-    MarkedSettings(CQB_VemoCutter* cutter, CQB_VemoRegMarksBase* own)
+    SegmentMarkedSettings(CQB_VemoCutter* cutter, CQB_VemoRegMarksBase* own)
         : CQB_VemoCutterSettings(cutter, L"M1"), marks(own) {}
     CQB_VemoRegMarksBase* GetRegMarks() override { return marks; }
     CQB_VemoRegMarksBase* marks;
@@ -57,10 +57,10 @@ struct MarkedRig {
     }
     CutRig rig;
     HandMarks marks;
-    MarkedSettings settings;
+    SegmentMarkedSettings settings;
 };
 
-std::vector<std::string> moves_of(const CutRig& rig) {
+std::vector<std::string> segment_moves_of(const CutRig& rig) {
     std::vector<std::string> out;
     for (const auto& w : rig.wire.writes) {
         if (!w.empty() && (w[0] == 'U' || w[0] == 'D' || w[0] == '!' || w[0] == 'I')) {
@@ -253,7 +253,7 @@ TEST(DeviceHpglSegments, ARunCutsEachSegmentOnceAndMovesOnAfterEach) {
     EXPECT_EQ(driver->errorCode, 0);
     // Windows of 3048 from the far edge 9652, 30 units of slack either side; after each
     // segment the head moves on, and after the last one past the segment along x.
-    EXPECT_EQ(moves_of(m.rig),
+    EXPECT_EQ(segment_moves_of(m.rig),
               (std::vector<std::string>{"IN;PA;PU;", "U2032,6574 ", "D2032,9144 ", "U0,200 ",
                                         "!PG;", "IN;PA;PU;", "U2032,3526 ", "D2032,6634 ",
                                         "U0,200 ", "!PG;", "IN;PA;PU;", "U2032,1016 ",
@@ -284,7 +284,7 @@ TEST(DeviceHpglSegments, PanelsStayInsideTheCurrentSegment) {
     driver->SetPrintAndCut(true);
     ASSERT_TRUE(m.rig.run(*driver, job));
     std::vector<std::string> downs;
-    for (const auto& w : moves_of(m.rig)) {
+    for (const auto& w : segment_moves_of(m.rig)) {
         if (w[0] == 'D') {
             downs.push_back(w);
         }
@@ -306,7 +306,7 @@ TEST(DeviceHpglPanels, EachRepeatSendsThePanelAgain) {
     driver->panelRepeats = 2;
     ASSERT_TRUE(rig.run(*driver, job));
     std::vector<std::string> moves;
-    for (const auto& w : moves_of(rig)) {
+    for (const auto& w : segment_moves_of(rig)) {
         if (w[0] == 'U' || w[0] == 'D') {
             moves.push_back(w);
         }

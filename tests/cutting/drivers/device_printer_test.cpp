@@ -23,14 +23,16 @@
 #include "platform/gdi/cairo_bridge.h"
 #include "platform/gdi/gdi.h"
 #include "tests/cutting/marks/marks_support.h"
+#include "tests/cutting/sheet_orientations.h"
+#include "tests/support/cut_rig.h"
 
 namespace {
 
 using tarnix::cutting::PrintParameters;
 
-constexpr std::int32_t kPortrait = 0;
-constexpr std::int32_t kLandscape = 1;
-constexpr double kInch = 96.0;
+using tarnix::test::kInch;
+using tarnix::test::kLandscape;
+using tarnix::test::kPortrait;
 
 CQB_Color grey(double v) {
     CQB_Color c;
@@ -39,8 +41,8 @@ CQB_Color grey(double v) {
 }
 
 // A filled square (inches) without outline.
-std::unique_ptr<CQB_VemoObject> square(double x1, double y1, double x2, double y2,
-                                       double shade = 0) {
+std::unique_ptr<CQB_VemoObject> shaded_square(double x1, double y1, double x2, double y2,
+                                              double shade = 0) {
     auto shape = tarnix::operations::new_shape();
     shape->path_list.AddRectangle(x1 * kInch, y1 * kInch, x2 * kInch, y2 * kInch);
     shape->SetFillColor(grey(shade));
@@ -50,8 +52,8 @@ std::unique_ptr<CQB_VemoObject> square(double x1, double y1, double x2, double y
     return shape;
 }
 
-struct Sheet {
-    Sheet(double width, double height, std::int32_t orientation) {
+struct PrintSheet {
+    PrintSheet(double width, double height, std::int32_t orientation) {
         document.mat_width = static_cast<std::int32_t>(width * 1000);
         document.mat_height = static_cast<std::int32_t>(height * 1000);
         document.orientation = orientation;
@@ -120,18 +122,18 @@ protected:
     CQB_VemoDevicePrinter printer_;
 };
 
-class RecordingProgress : public tarnix::cutting::PrintProgress {
+class ButtonProgress : public tarnix::cutting::PrintProgress {
 public:
     void EnableButtons(bool enabled) override { calls.push_back(enabled); }
     std::vector<bool> calls;
 };
 
 TEST_F(DevicePrinterTest, BeginPrintSwitchesButtonsOffAndClearsTheCount) {
-    Sheet sheet(8.5, 11, kLandscape);
+    PrintSheet sheet(8.5, 11, kLandscape);
     Paper paper(10, 10);
     ASSERT_TRUE(printer_.PrintDocument(sheet.document, sheet.page, at_dpi(96), 0, paper.dc()));
     EXPECT_EQ(printer_.GetPageCount(), 1);
-    RecordingProgress progress;
+    ButtonProgress progress;
     EXPECT_TRUE(printer_.BeginPrint(nullptr, 0, &progress, paper.dc()));
     EXPECT_EQ(progress.calls, std::vector<bool>{false});
     EXPECT_EQ(printer_.GetPageCount(), 0);
@@ -140,7 +142,7 @@ TEST_F(DevicePrinterTest, BeginPrintSwitchesButtonsOffAndClearsTheCount) {
 }
 
 TEST_F(DevicePrinterTest, NoPageIsRefused) {
-    Sheet sheet(8.5, 11, kLandscape);
+    PrintSheet sheet(8.5, 11, kLandscape);
     Paper paper(10, 10);
     EXPECT_FALSE(printer_.PrintDocument(sheet.document, nullptr, at_dpi(300), 0, paper.dc()));
     // A printer without a resolution cannot place anything.
@@ -148,8 +150,8 @@ TEST_F(DevicePrinterTest, NoPageIsRefused) {
 }
 
 TEST_F(DevicePrinterTest, OneInchSquareAt300Dpi) {
-    Sheet sheet(8.5, 11, kLandscape);
-    sheet.add(square(1, 1, 2, 2));
+    PrintSheet sheet(8.5, 11, kLandscape);
+    sheet.add(shaded_square(1, 1, 2, 2));
     Paper paper(800, 800);
     ASSERT_TRUE(printer_.PrintDocument(sheet.document, sheet.page, at_dpi(300), 0, paper.dc()));
     EXPECT_EQ(printer_.GetPageCount(), 1);
@@ -165,8 +167,8 @@ TEST_F(DevicePrinterTest, OneInchSquareAt300Dpi) {
 }
 
 TEST_F(DevicePrinterTest, PhysicalOffsetShiftsThePage) {
-    Sheet sheet(8.5, 11, kLandscape);
-    sheet.add(square(1, 1, 2, 2));
+    PrintSheet sheet(8.5, 11, kLandscape);
+    sheet.add(shaded_square(1, 1, 2, 2));
     Paper paper(800, 800);
     PrintParameters p = at_dpi(300);
     p.physical_offset_x = 100;
@@ -180,8 +182,8 @@ TEST_F(DevicePrinterTest, PhysicalOffsetShiftsThePage) {
 
 TEST_F(DevicePrinterTest, PortraitIsTurnedAQuarterAndShiftedByTheMediaHeight) {
     // Media 3 in high; the square spans x 1..2 in, y 0.5..1 in.
-    Sheet sheet(4, 3, kPortrait);
-    sheet.add(square(1, 0.5, 2, 1));
+    PrintSheet sheet(4, 3, kPortrait);
+    sheet.add(shaded_square(1, 0.5, 2, 1));
     Paper paper(400, 400);
     ASSERT_TRUE(printer_.PrintDocument(sheet.document, sheet.page, at_dpi(96), 0, paper.dc()));
     // (u, v) lands on (3 * 96 - v, u): x 192..240, y 96..192.
@@ -192,10 +194,10 @@ TEST_F(DevicePrinterTest, PortraitIsTurnedAQuarterAndShiftedByTheMediaHeight) {
 }
 
 TEST_F(DevicePrinterTest, ClipPathLimitsTheOtherChildren) {
-    Sheet sheet(8.5, 11, kLandscape);
+    PrintSheet sheet(8.5, 11, kLandscape);
     auto group = tarnix::operations::new_group();
-    group->AdoptChild(square(0, 0, 2, 2));
-    group->AdoptChild(square(0, 0, 1, 1, 1.0));
+    group->AdoptChild(shaded_square(0, 0, 2, 2));
+    group->AdoptChild(shaded_square(0, 0, 1, 1, 1.0));
     group->SetClipMode(1);
     sheet.add(std::move(group));
     Paper paper(300, 300);
@@ -207,11 +209,11 @@ TEST_F(DevicePrinterTest, ClipPathLimitsTheOtherChildren) {
 }
 
 TEST_F(DevicePrinterTest, MaskPaintsTheOtherChildrenThroughIt) {
-    Sheet sheet(8.5, 11, kLandscape);
+    PrintSheet sheet(8.5, 11, kLandscape);
     auto group = tarnix::operations::new_group();
-    group->AdoptChild(square(0, 0, 2, 2));
+    group->AdoptChild(shaded_square(0, 0, 2, 2));
     // A white (opaque) mask over the left half only.
-    group->AdoptChild(square(0, 0, 1, 2, 1.0));
+    group->AdoptChild(shaded_square(0, 0, 1, 2, 1.0));
     group->SetClipMode(2);
     sheet.add(std::move(group));
     Paper paper(300, 300);
@@ -222,8 +224,8 @@ TEST_F(DevicePrinterTest, MaskPaintsTheOtherChildrenThroughIt) {
 
 TEST_F(DevicePrinterTest, OutlineFlagLeavesFillsOut) {
     for (bool outline : {false, true}) {
-        Sheet sheet(8.5, 11, kLandscape);
-        CQB_VemoObject* shape = sheet.add(square(1, 1, 2, 2));
+        PrintSheet sheet(8.5, 11, kLandscape);
+        CQB_VemoObject* shape = sheet.add(shaded_square(1, 1, 2, 2));
         shape->SetStrokeColor(grey(0));
         shape->SetStrokeType(kStrokeColor);
         shape->SetStrokeWidth(2);
@@ -239,11 +241,11 @@ TEST_F(DevicePrinterTest, OutlineFlagLeavesFillsOut) {
 }
 
 TEST_F(DevicePrinterTest, CutContoursAndUnselectedObjectsAreLeftOut) {
-    Sheet sheet(8.5, 11, kLandscape);
-    CQB_VemoObject* contour = sheet.add(square(0, 0, 1, 1));
+    PrintSheet sheet(8.5, 11, kLandscape);
+    CQB_VemoObject* contour = sheet.add(shaded_square(0, 0, 1, 1));
     contour->SetCutDrawType(kPrintCutCut);
-    sheet.add(square(1, 0, 2, 1));
-    CQB_VemoObject* chosen = sheet.add(square(0, 1, 1, 2));
+    sheet.add(shaded_square(1, 0, 2, 1));
+    CQB_VemoObject* chosen = sheet.add(shaded_square(0, 1, 1, 2));
     chosen->SetSelected(true, false);
     {
         Paper paper(300, 300);
@@ -271,8 +273,8 @@ TEST_F(DevicePrinterTest, MarksOnlyWhenAsked) {
     ASSERT_NE(user, nullptr);
     user->InsertCutter(&cutter);
     ASSERT_TRUE(user->SetCurrentCutter(&cutter));
-    Sheet sheet(8.5, 11, kLandscape);
-    sheet.add(square(3, 3, 4, 4));
+    PrintSheet sheet(8.5, 11, kLandscape);
+    sheet.add(shaded_square(3, 3, 4, 4));
     // The top-left mark's arm runs right from (24 + 6, 24).
     for (bool marks : {false, true}) {
         Paper paper(1100, 900);
@@ -286,8 +288,8 @@ TEST_F(DevicePrinterTest, MarksOnlyWhenAsked) {
 }
 
 TEST_F(DevicePrinterTest, PdfSurfaceGivesOnePage) {
-    Sheet sheet(8.5, 11, kLandscape);
-    sheet.add(square(1, 1, 2, 2));
+    PrintSheet sheet(8.5, 11, kLandscape);
+    sheet.add(shaded_square(1, 1, 2, 2));
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        ("tarnix-print-" + std::to_string(::getpid()) + ".pdf");
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 11 * 72, 8.5 * 72);

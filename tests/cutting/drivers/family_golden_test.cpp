@@ -149,13 +149,13 @@ CQB_VemoPage* add_letter_and_squares(CQB_VemoDocument& document) {
     return added ? page : nullptr;
 }
 
-struct Case {
+struct GoldenCase {
     const wchar_t* company;
     std::int32_t model;
     const char* stream;
 };
 
-const Case kCases[] = {
+const GoldenCase kCases[] = {
     {L"zorvel", 0, "zorvel_dmpl.plt"},
     {L"zorvel", 1, "zorvel_hpgl.plt"},
     {L"zorvel", 21, "zorvel_tablebed.plt"},
@@ -172,7 +172,7 @@ void expect_plot_file(Golden& g, CQB_VemoCutJob* job, const char* stream) {
 }
 
 TEST(FamilyGolden, IntoThePlotFile) {
-    for (const Case& c : kCases) {
+    for (const GoldenCase& c : kCases) {
         Golden g;
         ASSERT_NE(g.choose(c.company, c.model), nullptr);
         CQB_VemoCutJob* job = g.build_job();
@@ -181,7 +181,7 @@ TEST(FamilyGolden, IntoThePlotFile) {
     }
 }
 
-const Case kDocumentCases[] = {
+const GoldenCase kDocumentCases[] = {
     {L"zorvel", 0, "document_zorvel_dmpl.plt"},
     {L"zorvel", 1, "document_zorvel_hpgl.plt"},
     {L"zorvel", 21, "document_zorvel_tablebed.plt"},
@@ -189,7 +189,7 @@ const Case kDocumentCases[] = {
 };
 
 TEST(FamilyGolden, APageCutFromTheDocumentWithTheDefaultOrder) {
-    for (const Case& c : kDocumentCases) {
+    for (const GoldenCase& c : kDocumentCases) {
         Golden g;
         // The derivation rests on the settings' default order: closest to the origin, inner
         // paths first, roller movement kept within 3 inch bands, compound paths not kept.
@@ -210,7 +210,7 @@ TEST(FamilyGolden, APageCutFromTheDocumentWithTheDefaultOrder) {
 }
 
 TEST(FamilyGolden, ThroughAPseudoTerminal) {
-    for (const Case& c : kCases) {
+    for (const GoldenCase& c : kCases) {
         Golden g;
         ASSERT_NE(g.choose(c.company, c.model), nullptr);
         CQB_VemoCutJob* job = g.build_job();
@@ -262,7 +262,7 @@ Extent extent_of(const std::string& stream) {
 // corner that the origin mode picks is the one nearest their origin after the mirror: the square
 // lands on the mat in both orientations, nothing below 0 to be written as 0.
 TEST(FamilyGolden, OriginModeLandsTheSquareOnTheMatInBothOrientations) {
-    for (const Case& c : kCases) {
+    for (const GoldenCase& c : kCases) {
         for (const std::int32_t orientation : {0, 1}) {
             Golden g;
             CQB_VemoCutterSettings* model = g.choose(c.company, c.model);

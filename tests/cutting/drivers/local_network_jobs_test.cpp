@@ -721,13 +721,13 @@ TEST(LocalNetworkPairing, AStalledFrameIsClosedAndAPairedConnectionStaysOpen) {
 
 // ---- the sending transport
 
-struct Listener {
-    Listener() {
+struct JobListener {
+    JobListener() {
         int error = 0;
         fd = net::open_tcp_listener("127.0.0.1", 0, 4, error);
         port = net::local_port(fd);
     }
-    ~Listener() { net::close_socket(fd); }
+    ~JobListener() { net::close_socket(fd); }
     // Everything one accepted client sent until it closed.
     std::string drain() {
         int client = -1;
@@ -770,7 +770,7 @@ TEST(LocalNetworkTransport, SendsTheFramedSessionToTheDiscoveredService) {
     MakerRegistry reg;
     TestCutter sender{9, L"sendco", L"SendCo", {L"M-3"}};
     FindCutterRegistry(cut::kCutterCatalogId)->AddCutter(&sender);
-    Listener listener;
+    JobListener listener;
     ServiceList services;
     services.list_->AddService(CQB_WString(L"P1"), CQB_WString(L"127.0.0.1"), listener.port);
     CQB_VemoDevice_GenericLocalNetwork transport(&sender);
@@ -806,7 +806,7 @@ TEST(LocalNetworkTransport, SendsTheFramedSessionToTheDiscoveredService) {
 
 TEST(LocalNetworkTransport, ClosedListenerMakesSendFail) {
     MakerRegistry reg;
-    auto listener = std::make_unique<Listener>();
+    auto listener = std::make_unique<JobListener>();
     ServiceList services;
     services.list_->AddService(CQB_WString(L"P1"), CQB_WString(L"127.0.0.1"), listener->port);
     CQB_VemoDevice_GenericLocalNetwork transport(&reg.maker);

@@ -18,12 +18,12 @@ using CQB_VemoCutByColor::CUT_COLOR_GROUPS;
 using CQB_VemoCutByMaterialPreset::CUT_MATERIAL_PRESET_GROUPS;
 using CQB_VemoCutByMaterialPreset::Entry;
 using P = CQB_VemoCutMaterialPreset;
-using Objects = std::vector<CQB_VemoObject*>;
+using ObjectPointers = std::vector<CQB_VemoObject*>;
 using tarnix::test::ActiveCutter;
 using tarnix::test::cmyk;
 using tarnix::test::rgb;
 
-std::vector<std::wstring> names_of(const CUT_MATERIAL_PRESET_GROUPS& groups) {
+std::vector<std::wstring> group_names_of(const CUT_MATERIAL_PRESET_GROUPS& groups) {
     std::vector<std::wstring> names;
     for (const auto& entry : groups.entries) {
         names.emplace_back(entry->name.c_str());
@@ -31,8 +31,8 @@ std::vector<std::wstring> names_of(const CUT_MATERIAL_PRESET_GROUPS& groups) {
     return names;
 }
 
-Objects objects_of(const Entry& entry) {
-    Objects out;
+ObjectPointers objects_of(const Entry& entry) {
+    ObjectPointers out;
     for (const auto& child : entry.children) {
         out.push_back(child->object);
     }
@@ -103,9 +103,9 @@ TEST(ColorGroups, FillModeFilesUnfilledObjectsByTheirStroke) {
         EXPECT_TRUE(groups.AddObject(object, false));
     }
     ASSERT_EQ(groups.groups.size(), 2u);
-    EXPECT_EQ(groups.groups[0]->objects, (Objects{filled, outline}));
+    EXPECT_EQ(groups.groups[0]->objects, (ObjectPointers{filled, outline}));
     EXPECT_EQ(groups.groups[1]->kind, ColorGroup::kNoColor);
-    EXPECT_EQ(groups.groups[1]->objects, (Objects{bare, bare2}));
+    EXPECT_EQ(groups.groups[1]->objects, (ObjectPointers{bare, bare2}));
 }
 
 TEST(ColorGroups, StrokeModeFilesPenStrokesByThePensColour) {
@@ -127,7 +127,7 @@ TEST(ColorGroups, StrokeModeFilesPenStrokesByThePensColour) {
     EXPECT_FALSE(groups.AddObject(mixed, true));
     EXPECT_FALSE(groups.AddObject(nullptr, true));
     ASSERT_EQ(groups.groups.size(), 2u);
-    EXPECT_EQ(groups.groups[0]->objects, (Objects{green_line, penned}));
+    EXPECT_EQ(groups.groups[0]->objects, (ObjectPointers{green_line, penned}));
     EXPECT_EQ(groups.groups[0]->stroke_marker, 1);
     EXPECT_EQ(groups.groups[1]->kind, ColorGroup::kNoColor);
 }
@@ -150,7 +150,7 @@ TEST(ColorGroups, GradientsAndPatternsGroupByTheirOwnRecord) {
     // Each object owns its gradient: a and b are two groups, a twice is one.
     ASSERT_EQ(groups.groups.size(), 2u);
     EXPECT_EQ(groups.groups[0]->kind, ColorGroup::kGradient);
-    EXPECT_EQ(groups.groups[0]->objects, (Objects{a, a}));
+    EXPECT_EQ(groups.groups[0]->objects, (ObjectPointers{a, a}));
 }
 
 TEST(ColorGroups, KeyCutObjectsJoinEveryGroupImagesIncluded) {
@@ -166,17 +166,17 @@ TEST(ColorGroups, KeyCutObjectsJoinEveryGroupImagesIncluded) {
     }
     groups.AppendKeyCutObjects();
     ASSERT_EQ(groups.groups.size(), 3u);
-    EXPECT_EQ(groups.groups[0]->objects, (Objects{red, key}));
-    EXPECT_EQ(groups.groups[1]->objects, (Objects{picture, key}));
+    EXPECT_EQ(groups.groups[0]->objects, (ObjectPointers{red, key}));
+    EXPECT_EQ(groups.groups[1]->objects, (ObjectPointers{picture, key}));
     EXPECT_EQ(groups.groups[1]->kind, ColorGroup::kImages);
     EXPECT_EQ(groups.groups[1]->image, 1);
     EXPECT_EQ(groups.GetImageGroup(), groups.groups[1].get());
-    EXPECT_EQ(groups.groups[2]->objects, (Objects{blue, key}));
+    EXPECT_EQ(groups.groups[2]->objects, (ObjectPointers{blue, key}));
 
     groups.groups[1]->enabled = 0;
-    Objects enabled;
+    ObjectPointers enabled;
     groups.CollectEnabledObjects(enabled);
-    EXPECT_EQ(enabled, (Objects{red, key, blue, key}));
+    EXPECT_EQ(enabled, (ObjectPointers{red, key, blue, key}));
 
     std::vector<ColorGroup*> records{nullptr};
     groups.CollectGroupRecords(records);
@@ -202,7 +202,7 @@ TEST(ColorGroups, SwitchingToTheSameModeRebuildsOnce) {
 
     EXPECT_TRUE(groups.SetGroupingMode(true));
     ASSERT_EQ(groups.groups.size(), 1u);
-    EXPECT_EQ(groups.groups[0]->objects, (Objects{a, b, key}));
+    EXPECT_EQ(groups.groups[0]->objects, (ObjectPointers{a, b, key}));
     groups.groups[0]->enabled = 0;
     EXPECT_FALSE(groups.SetGroupingMode(true));
     EXPECT_EQ(groups.groups[0]->enabled, 0) << "not rebuilt";
@@ -274,10 +274,10 @@ TEST_F(MaterialGroups, DrawPresetsComeFirstThenNamesIgnoringCase) {
     for (CQB_VemoObject* made : {b, a, pen}) {
         EXPECT_TRUE(groups_.AddObject(made, nullptr));
     }
-    EXPECT_EQ(names_of(groups_), (std::vector<std::wstring>{L"A", L"b", L"Pen"}));
+    EXPECT_EQ(group_names_of(groups_), (std::vector<std::wstring>{L"A", L"b", L"Pen"}));
     groups_.MoveDrawPresetsFirst();
-    EXPECT_EQ(names_of(groups_), (std::vector<std::wstring>{L"Pen", L"A", L"b"}));
-    EXPECT_EQ(objects_of(*groups_.entries[1]), Objects{a});
+    EXPECT_EQ(group_names_of(groups_), (std::vector<std::wstring>{L"Pen", L"A", L"b"}));
+    EXPECT_EQ(objects_of(*groups_.entries[1]), ObjectPointers{a});
     EXPECT_EQ(groups_.entries[1]->children[0]->parent, groups_.entries[1].get());
     EXPECT_STREQ(groups_.entries[1]->children[0]->name.c_str(), L"A");
     EXPECT_EQ(groups_.entries[0]->kind, P::kKindDraw);
@@ -293,9 +293,9 @@ TEST_F(MaterialGroups, EqualNamesKeepTheirOrderAndToolNumbersSplit) {
     }
     ASSERT_EQ(groups_.entries.size(), 3u);
     EXPECT_EQ(groups_.entries[0]->tool_key, 0);
-    EXPECT_EQ(objects_of(*groups_.entries[0]), (Objects{first, third}));
+    EXPECT_EQ(objects_of(*groups_.entries[0]), (ObjectPointers{first, third}));
     EXPECT_EQ(groups_.entries[1]->tool_key, 1);
-    EXPECT_EQ(objects_of(*groups_.entries[1]), Objects{second});
+    EXPECT_EQ(objects_of(*groups_.entries[1]), ObjectPointers{second});
     EXPECT_STREQ(groups_.entries[2]->name.c_str(), L"vinyl");
 }
 
@@ -304,10 +304,10 @@ TEST_F(MaterialGroups, ObjectsWithoutPresetGoUnderTheCustomEntries) {
     CQB_VemoObject* draw = object(nullptr, P::kKindDraw);
     groups_.AddObject(cut, nullptr);
     groups_.AddObject(draw, nullptr);
-    EXPECT_EQ(names_of(groups_),
+    EXPECT_EQ(group_names_of(groups_),
               (std::vector<std::wstring>{L"< Custom Cut Preset >", L"< Custom Draw Preset >"}));
     EXPECT_EQ(groups_.entries[1]->kind, P::kKindDraw);
-    EXPECT_EQ(objects_of(*groups_.entries[0]), Objects{cut});
+    EXPECT_EQ(objects_of(*groups_.entries[0]), ObjectPointers{cut});
     EXPECT_TRUE(groups_.entries[0]->children[0]->name.IsEmpty()) << "no preset of its own";
 
     // Without an active cutter the entries are nameless, of the object's kind.
@@ -334,9 +334,10 @@ TEST_F(MaterialGroups, ImagesHaveTheirEntryAndKeyCutObjectsJoinAll) {
     ASSERT_NE(groups_.image_entry, nullptr);
     EXPECT_EQ(groups_.entries[0].get(), groups_.image_entry);
     EXPECT_EQ(groups_.image_entry->image_entry, 1);
-    EXPECT_EQ(objects_of(*groups_.image_entry), (Objects{picture, key}));
-    EXPECT_EQ(objects_of(*groups_.entries[1]), (Objects{nameless, key})) << "not among images";
-    EXPECT_EQ(objects_of(*groups_.entries[2]), (Objects{card, key}));
+    EXPECT_EQ(objects_of(*groups_.image_entry), (ObjectPointers{picture, key}));
+    EXPECT_EQ(objects_of(*groups_.entries[1]), (ObjectPointers{nameless, key}))
+        << "not among images";
+    EXPECT_EQ(objects_of(*groups_.entries[2]), (ObjectPointers{card, key}));
 
     groups_.ClearEntries();
     EXPECT_TRUE(groups_.entries.empty());
@@ -357,7 +358,7 @@ TEST_F(MaterialGroups, ARefiledChildMovesUnderItsNewPreset) {
     Entry* filed = groups_.RefileEntry(child);
     ASSERT_EQ(groups_.entries.size(), 1u) << "the emptied parent is deleted";
     EXPECT_EQ(filed, groups_.entries[0].get());
-    EXPECT_EQ(objects_of(*filed), (Objects{b, a}));
+    EXPECT_EQ(objects_of(*filed), (ObjectPointers{b, a}));
     EXPECT_EQ(child->parent, filed);
 }
 
@@ -372,12 +373,12 @@ TEST_F(MaterialGroups, RefilingWithoutAMatchMakesATopLevelEntry) {
     P preset_m(L"M", 10, 20, P::kKindCut);
     child->ApplyToTree(&preset_m);
     Entry* filed = groups_.RefileEntry(child);
-    EXPECT_EQ(names_of(groups_), (std::vector<std::wstring>{L"A", L"M", L"Z"}));
+    EXPECT_EQ(group_names_of(groups_), (std::vector<std::wstring>{L"A", L"M", L"Z"}));
     ASSERT_NE(filed, nullptr);
     EXPECT_EQ(filed->tool_key, 1) << "the object's tool number";
     EXPECT_EQ(filed->parent, nullptr);
-    EXPECT_EQ(objects_of(*filed), Objects{a2});
-    EXPECT_EQ(objects_of(*groups_.entries[0]), Objects{a1});
+    EXPECT_EQ(objects_of(*filed), ObjectPointers{a2});
+    EXPECT_EQ(objects_of(*groups_.entries[0]), ObjectPointers{a1});
 
     // The child of tool 1 finds the entry of tool 1 again.
     Entry* back = groups_.entries[1]->children[0].get();
@@ -385,8 +386,8 @@ TEST_F(MaterialGroups, RefilingWithoutAMatchMakesATopLevelEntry) {
     back->ApplyToTree(&preset_z);
     Entry* again = groups_.RefileEntry(back);
     EXPECT_EQ(again, groups_.entries[1].get());
-    EXPECT_EQ(names_of(groups_), (std::vector<std::wstring>{L"A", L"Z"}));
-    EXPECT_EQ(objects_of(*groups_.entries[1]), (Objects{z, a2}));
+    EXPECT_EQ(group_names_of(groups_), (std::vector<std::wstring>{L"A", L"Z"}));
+    EXPECT_EQ(objects_of(*groups_.entries[1]), (ObjectPointers{z, a2}));
 }
 
 TEST_F(MaterialGroups, ARefiledTopLevelEntryMergesOrMovesIntoPlace) {
@@ -397,13 +398,13 @@ TEST_F(MaterialGroups, ARefiledTopLevelEntryMergesOrMovesIntoPlace) {
     Entry* a = groups_.entries[0].get();
     a->name.Set(L"D");
     EXPECT_EQ(groups_.RefileEntry(a), a);
-    EXPECT_EQ(names_of(groups_), (std::vector<std::wstring>{L"C", L"D", L"E"}));
+    EXPECT_EQ(group_names_of(groups_), (std::vector<std::wstring>{L"C", L"D", L"E"}));
     // Renamed onto an existing entry: the children move over and the entry goes.
     Entry* e = groups_.entries[2].get();
     e->name.Set(L"C");
     Entry* c = groups_.RefileEntry(e);
     EXPECT_EQ(c, groups_.entries[0].get());
-    EXPECT_EQ(names_of(groups_), (std::vector<std::wstring>{L"C", L"D"}));
+    EXPECT_EQ(group_names_of(groups_), (std::vector<std::wstring>{L"C", L"D"}));
     ASSERT_EQ(c->children.size(), 2u);
     EXPECT_EQ(c->children[1]->parent, c);
 

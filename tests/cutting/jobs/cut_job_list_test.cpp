@@ -22,16 +22,11 @@ using List = CQB_VemoCutJobList;
 using ObjectVector = std::vector<CQB_VemoObject*>;
 using tarnix::geometry::Box;
 using tarnix::test::ActiveCutter;
+using tarnix::test::box;
 using tarnix::test::Objects;
 using tarnix::test::rgb;
 
-Box box(double x1, double y1, double x2, double y2) {
-    Box b;
-    b.x1 = x1, b.y1 = y1, b.x2 = x2, b.y2 = y2;
-    return b;
-}
-
-std::vector<std::wstring> names_of(const List& list) {
+std::vector<std::wstring> list_names_of(const List& list) {
     std::vector<std::wstring> names;
     for (const auto& job : list.jobs) {
         names.emplace_back(job->name.c_str());
@@ -39,7 +34,7 @@ std::vector<std::wstring> names_of(const List& list) {
     return names;
 }
 
-bool ends_with(const std::wstring& text, const std::wstring& tail) {
+bool wide_ends_with(const std::wstring& text, const std::wstring& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
@@ -97,7 +92,7 @@ TEST_F(Tiling, AJobAcrossTwoSelectedTilesBecomesTwoTileJobs) {
     job->flags = J::kColorJob;
     job->tool_data.speed = 9;
     list.SplitIntoTiles(tiling);
-    ASSERT_EQ(names_of(list), (std::vector<std::wstring>{L"J Tile 1", L"J Tile 2"}));
+    ASSERT_EQ(list_names_of(list), (std::vector<std::wstring>{L"J Tile 1", L"J Tile 2"}));
     EXPECT_EQ(list.jobs[0]->tile_rect, (std::array<std::int32_t, 4>{0, 0, 100, 100}));
     EXPECT_EQ(list.jobs[1]->tile_rect, (std::array<std::int32_t, 4>{100, 0, 200, 100}));
     for (const auto& tiled : list.jobs) {
@@ -137,14 +132,14 @@ TEST_F(Tiling, TileNumbersCountUnselectedTilesToo) {
     tiling.tiles[0]->active = false;
     boxed_job(list, o, box(150, 10, 250, 20));
     list.SplitIntoTiles(tiling);
-    EXPECT_EQ(names_of(list), (std::vector<std::wstring>{L"J Tile 2", L"J Tile 3"}));
+    EXPECT_EQ(list_names_of(list), (std::vector<std::wstring>{L"J Tile 2", L"J Tile 3"}));
 }
 
 TEST_F(Tiling, AJobOutsideEverySelectedTileIsGoneWhenOthersTiled) {
     boxed_job(list, o, box(10, 10, 20, 20), L"In");
     boxed_job(list, o, box(1000, 1000, 1010, 1010), L"Out");
     list.SplitIntoTiles(tiling);
-    EXPECT_EQ(names_of(list), (std::vector<std::wstring>{L"In Tile 1"}));
+    EXPECT_EQ(list_names_of(list), (std::vector<std::wstring>{L"In Tile 1"}));
 }
 
 TEST_F(Tiling, EdgesMeetInclusivelyAndOverlapGrowsTheTile) {
@@ -152,7 +147,7 @@ TEST_F(Tiling, EdgesMeetInclusivelyAndOverlapGrowsTheTile) {
     tiling.tiles[2]->active = false;
     boxed_job(list, o, box(100, 10, 150, 20));
     list.SplitIntoTiles(tiling);
-    ASSERT_EQ(names_of(list), (std::vector<std::wstring>{L"J Tile 1"}));
+    ASSERT_EQ(list_names_of(list), (std::vector<std::wstring>{L"J Tile 1"}));
 
     List grown;
     tiling.col_overlap = true;
@@ -357,8 +352,8 @@ TEST_F(Building, ColourKindMakesOneJobPerGroupInGroupOrder) {
     holders(1);
     prepare({o.filled(rgb(1, 0, 0)), o.filled(rgb(0, 1, 0)), o.filled(rgb(0, 0, 1))});
     ASSERT_EQ(build(1, false), 3);
-    EXPECT_EQ(names_of(list), (std::vector<std::wstring>{L" Color #FF0000", L" Color #00FF00",
-                                                         L" Color #0000FF"}));
+    EXPECT_EQ(list_names_of(list),
+              (std::vector<std::wstring>{L" Color #FF0000", L" Color #00FF00", L" Color #0000FF"}));
     EXPECT_EQ(list.jobs[0]->flags, J::kColorJob);
     EXPECT_EQ(list.color_mode, 1);
     EXPECT_EQ(list.material_mode, 0);
@@ -378,7 +373,7 @@ TEST_F(Building, MaterialKindPutsDrawPresetsFirstThenNamesIgnoringCase) {
     prepare({with_preset(o.filled(rgb(1, 0, 0)), L"b"), with_preset(o.filled(rgb(1, 0, 0)), L"A"),
              with_preset(o.filled(rgb(1, 0, 0)), L"Pen", P::kKindDraw)});
     ASSERT_EQ(build(0, true), 3);
-    EXPECT_EQ(names_of(list), (std::vector<std::wstring>{L"Pen", L"A", L"b"}));
+    EXPECT_EQ(list_names_of(list), (std::vector<std::wstring>{L"Pen", L"A", L"b"}));
     EXPECT_EQ(list.jobs[0]->tool_kind, J::kToolDraw);
     EXPECT_EQ(list.jobs[1]->flags, J::kMaterialJob);
 }
@@ -389,7 +384,7 @@ TEST_F(Building, MaterialKindNamesTheCustomAndImageEntries) {
     draw->SetCutDrawType(kDraw);
     prepare({o.filled(rgb(1, 0, 0)), draw, o.image()});
     build(0, true);
-    std::vector<std::wstring> names = names_of(list);
+    std::vector<std::wstring> names = list_names_of(list);
     auto has = [&names](const wchar_t* name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
@@ -404,10 +399,11 @@ TEST_F(Building, ColourAndMaterialRunColourByColourThenPreset) {
     prepare({with_preset(o.filled(rgb(1, 0, 0)), L"A"), with_preset(o.filled(rgb(1, 0, 0)), L"B"),
              with_preset(o.filled(rgb(0, 0, 1)), L"A")});
     ASSERT_EQ(build(1, true), 3);
-    const std::vector<std::wstring> names = names_of(list);
-    EXPECT_TRUE(ends_with(names[0], L"#FF0000_A")) << std::string(names[0].begin(), names[0].end());
-    EXPECT_TRUE(ends_with(names[1], L"#FF0000_B"));
-    EXPECT_TRUE(ends_with(names[2], L"#0000FF_A"));
+    const std::vector<std::wstring> names = list_names_of(list);
+    EXPECT_TRUE(wide_ends_with(names[0], L"#FF0000_A"))
+        << std::string(names[0].begin(), names[0].end());
+    EXPECT_TRUE(wide_ends_with(names[1], L"#FF0000_B"));
+    EXPECT_TRUE(wide_ends_with(names[2], L"#0000FF_A"));
     EXPECT_EQ(list.jobs[0]->flags, J::kColorJob | J::kMaterialJob);
 }
 

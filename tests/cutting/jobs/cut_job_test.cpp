@@ -24,15 +24,10 @@ namespace {
 using J = CQB_VemoCutJob;
 using tarnix::geometry::Box;
 using tarnix::test::ActiveCutter;
+using tarnix::test::box;
 using tarnix::test::cmyk;
 using tarnix::test::Objects;
 using tarnix::test::rgb;
-
-Box box(double x1, double y1, double x2, double y2) {
-    Box b;
-    b.x1 = x1, b.y1 = y1, b.x2 = x2, b.y2 = y2;
-    return b;
-}
 
 std::unique_ptr<J> colour_job(const CQB_Color& colour, std::uint32_t flags,
                               std::int32_t kind = J::kToolCut) {

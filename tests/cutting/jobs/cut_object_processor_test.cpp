@@ -13,16 +13,17 @@
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
 #include "geometry/path/sub_path.h"
+#include "tests/support/cut_rig.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-constexpr double kInch = 96.0;
+using tarnix::test::kInch;
 // Flattening and the integer grid of the union move corners by less than this.
 constexpr double kTolerance = 0.05;
 
 // A closed square from (x1, y1) to (x2, y2), inches.
-std::unique_ptr<CQB_VemoObjectShape> square(double x1, double y1, double x2, double y2) {
+std::unique_ptr<CQB_VemoObjectShape> processor_square(double x1, double y1, double x2, double y2) {
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     auto sub = std::make_unique<CQB_VemoSubPath>();
     sub->MoveTo(x1 * kInch, y1 * kInch);
@@ -116,7 +117,8 @@ TEST(CutObjectProcessor, DefaultOptionsAndEmptyLists) {
 }
 
 TEST(CutObjectProcessor, SourcesGoInFrontAndNeighbouringRepeatsAreDropped) {
-    auto a = square(0, 0, 1, 1), b = square(2, 0, 3, 1), c = square(4, 0, 5, 1);
+    auto a = processor_square(0, 0, 1, 1), b = processor_square(2, 0, 3, 1),
+         c = processor_square(4, 0, 5, 1);
     CQB_VemoCutObjectProcessor processor;
     processor.SetSourceObjects({a.get(), a.get()});
     EXPECT_EQ(processor.sources.size(), 2u) << "an empty list keeps what it is given";
@@ -127,7 +129,7 @@ TEST(CutObjectProcessor, SourcesGoInFrontAndNeighbouringRepeatsAreDropped) {
 }
 
 TEST(CutObjectProcessor, OverlappingWeldedSquaresBecomeTheirUnion) {
-    auto a = square(1, 1, 3, 3), b = square(2, 2, 4, 4);
+    auto a = processor_square(1, 1, 3, 3), b = processor_square(2, 2, 4, 4);
     a->weld = b->weld = 1;
     a->cutdraw_type = kDraw;
     CQB_VemoCutObjectProcessor processor;
@@ -149,7 +151,8 @@ TEST(CutObjectProcessor, OverlappingWeldedSquaresBecomeTheirUnion) {
 }
 
 TEST(CutObjectProcessor, AWeldedSquareOverlappingNothingIsItself) {
-    auto a = square(1, 1, 2, 2), far = square(5, 5, 6, 6), other = square(5.5, 5.5, 7, 7);
+    auto a = processor_square(1, 1, 2, 2), far = processor_square(5, 5, 6, 6),
+         other = processor_square(5.5, 5.5, 7, 7);
     a->weld = far->weld = other->weld = 1;
     CQB_VemoCutObjectProcessor processor;
     processor.SetSourceObjects({a.get(), far.get(), other.get()});
@@ -162,7 +165,7 @@ TEST(CutObjectProcessor, AWeldedSquareOverlappingNothingIsItself) {
 }
 
 TEST(CutObjectProcessor, ASquareReachingOffTheMatIsCroppedOnlyWithCropOn) {
-    auto a = square(11, 1, 13, 2);
+    auto a = processor_square(11, 1, 13, 2);
     CQB_VemoCutObjectProcessor processor;
     processor.SetSourceObjects({a.get()});
 
@@ -185,7 +188,7 @@ TEST(CutObjectProcessor, ASquareReachingOffTheMatIsCroppedOnlyWithCropOn) {
 }
 
 TEST(CutObjectProcessor, TheCuttingAreaComesFromTheOptions) {
-    auto a = square(1, 1, 5, 2);
+    auto a = processor_square(1, 1, 5, 2);
     CQB_VemoCutObjectProcessor processor;
     processor.SetSourceObjects({a.get()});
     CQB_VemoCutObjectProcessorOptions options;
@@ -197,7 +200,7 @@ TEST(CutObjectProcessor, TheCuttingAreaComesFromTheOptions) {
 }
 
 TEST(CutObjectProcessor, WeldedShapesAreCroppedToo) {
-    auto a = square(10, 1, 11.5, 2), b = square(11, 1.5, 13, 3);
+    auto a = processor_square(10, 1, 11.5, 2), b = processor_square(11, 1.5, 13, 3);
     a->weld = b->weld = 1;
     CQB_VemoCutObjectProcessor processor;
     processor.SetSourceObjects({a.get(), b.get()});
@@ -210,14 +213,14 @@ TEST(CutObjectProcessor, WeldedShapesAreCroppedToo) {
 
 TEST(CutObjectProcessor, WhatYieldsNothingDropsOut) {
     // Wholly off the mat: the crop leaves nothing.
-    auto off = square(20, 1, 21, 2);
+    auto off = processor_square(20, 1, 21, 2);
     // A weld cluster whose union is empty: two closed outlines without area.
-    auto a = square(1, 1, 3, 1), b = square(2, 1, 4, 1);
+    auto a = processor_square(1, 1, 3, 1), b = processor_square(2, 1, 4, 1);
     a->weld = b->weld = 1;
     // A welded pair wholly off the mat.
-    auto c = square(20, 5, 22, 7), d = square(21, 6, 23, 8);
+    auto c = processor_square(20, 5, 22, 7), d = processor_square(21, 6, 23, 8);
     c->weld = d->weld = 1;
-    auto kept = square(5, 5, 6, 6);
+    auto kept = processor_square(5, 5, 6, 6);
     CQB_VemoCutObjectProcessor processor;
     processor.SetSourceObjects({off.get(), a.get(), b.get(), c.get(), d.get(), kept.get()});
     processor.Process({});
@@ -271,17 +274,17 @@ TEST(CutObjectProcessor, DashesOffKeepsTheLine) {
 }
 
 TEST(CutObjectProcessor, CollectOutputObjectsLeavesOutImagesAndPrintParts) {
-    auto plain = square(1, 1, 2, 2);
-    auto image = square(3, 1, 4, 2);
+    auto plain = processor_square(1, 1, 2, 2);
+    auto image = processor_square(3, 1, 4, 2);
     image->kind = kKindImage;
-    auto clipped_image = square(5, 1, 6, 2);
+    auto clipped_image = processor_square(5, 1, 6, 2);
     clipped_image->kind = kKindImage;
     clipped_image->clip = 1;
-    auto print_part = square(7, 1, 8, 2);
+    auto print_part = processor_square(7, 1, 8, 2);
     print_part->cutdraw_type = kPrintCutPrint;
-    auto print_cut = square(9, 1, 10, 2);
+    auto print_cut = processor_square(9, 1, 10, 2);
     print_cut->cutdraw_type = kPrintCutCut;
-    auto selected = square(1, 3, 2, 4);
+    auto selected = processor_square(1, 3, 2, 4);
     selected->selected = 1;
     CQB_VemoCutObjectProcessor processor;
     processor.SetSourceObjects({plain.get(), image.get(), clipped_image.get(), print_part.get(),
@@ -309,17 +312,17 @@ TEST(CutObjectProcessor, CollectOutputObjectsLeavesOutImagesAndPrintParts) {
 
 TEST(CutObjectProcessor, HiddenObjectsReachNeitherCollection) {
     const CQB_VemoLineStyle style = dashes();
-    auto shown = square(1, 1, 2, 2);
-    auto hidden = square(3, 1, 4, 2);
+    auto shown = processor_square(1, 1, 2, 2);
+    auto hidden = processor_square(3, 1, 4, 2);
     hidden->visible = 0;
     auto hidden_dashed = line(1, 3, 5);
     hidden_dashed->dash_style = &style;
     hidden_dashed->visible = 0;
-    auto hidden_cropped = square(11, 3, 13, 4);
+    auto hidden_cropped = processor_square(11, 3, 13, 4);
     hidden_cropped->visible = 0;
-    auto image = square(5, 5, 6, 6);
+    auto image = processor_square(5, 5, 6, 6);
     image->kind = kKindImage;
-    auto hidden_image = square(7, 5, 8, 6);
+    auto hidden_image = processor_square(7, 5, 8, 6);
     hidden_image->kind = kKindImage;
     hidden_image->visible = 0;
     CQB_VemoCutObjectProcessor processor;
@@ -337,10 +340,10 @@ TEST(CutObjectProcessor, HiddenObjectsReachNeitherCollection) {
 }
 
 TEST(CutObjectProcessor, AppendOutputToLeavesOutPrintPartsAndAddsPrintImages) {
-    auto plain = square(1, 1, 2, 2);
-    auto print_part = square(3, 1, 4, 2);
+    auto plain = processor_square(1, 1, 2, 2);
+    auto print_part = processor_square(3, 1, 4, 2);
     print_part->cutdraw_type = kPrintCutPrint;
-    auto image = square(5, 5, 6, 6);
+    auto image = processor_square(5, 5, 6, 6);
     image->kind = kKindImage;
     CQB_VemoCutObjectProcessor processor;
     processor.SetSourceObjects({plain.get(), print_part.get()});
@@ -352,14 +355,14 @@ TEST(CutObjectProcessor, AppendOutputToLeavesOutPrintPartsAndAddsPrintImages) {
 }
 
 TEST(CutObjectProcessor, ASecondRunForgetsTheFirstRunsLinksAndSubstitutes) {
-    auto a = square(1, 1, 3, 3), b = square(2, 2, 4, 4);
+    auto a = processor_square(1, 1, 3, 3), b = processor_square(2, 2, 4, 4);
     a->weld = b->weld = 1;
     CQB_VemoCutObjectProcessor processor;
     processor.SetSourceObjects({a.get(), b.get()});
     processor.Process({});
     ASSERT_NE(a->cut_substitutes[0], nullptr);
     struct Job {} job;
-    tarnix::document::SetJobSubstitute(*a, square(0, 0, 1, 1),
+    tarnix::document::SetJobSubstitute(*a, processor_square(0, 0, 1, 1),
                                        reinterpret_cast<const CQB_VemoCutJob*>(&job));
     ASSERT_EQ(a->job_map.size(), 1u);
 
@@ -374,7 +377,8 @@ TEST(CutObjectProcessor, ASecondRunForgetsTheFirstRunsLinksAndSubstitutes) {
 }
 
 TEST(CutObjectProcessor, ClearsDropTheSourcesLinks) {
-    auto a = square(1, 1, 3, 3), b = square(2, 2, 4, 4), c = square(11, 5, 13, 6);
+    auto a = processor_square(1, 1, 3, 3), b = processor_square(2, 2, 4, 4),
+         c = processor_square(11, 5, 13, 6);
     a->weld = b->weld = 1;
     CQB_VemoCutObjectProcessor processor;
     processor.SetSourceObjects({a.get(), b.get(), c.get()});
@@ -390,10 +394,10 @@ TEST(CutObjectProcessor, ClearsDropTheSourcesLinks) {
 
 TEST(CutObjectProcessor, TakeObjectsFromAPage) {
     CQB_VemoPage page(nullptr);
-    auto a = square(1, 1, 2, 2);
-    auto hidden = square(3, 1, 4, 2);
+    auto a = processor_square(1, 1, 2, 2);
+    auto hidden = processor_square(3, 1, 4, 2);
     hidden->visible = 0;
-    auto image = square(5, 5, 6, 6);
+    auto image = processor_square(5, 5, 6, 6);
     image->kind = kKindImage;
     CQB_VemoObject* a_raw = a.get();
     CQB_VemoObject* image_raw = image.get();

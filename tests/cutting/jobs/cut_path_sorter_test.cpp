@@ -18,12 +18,13 @@
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "geometry/path/sub_path.h"
-#include "tests/support/test_cutter.h"
+#include "tests/support/cut_rig.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_cutter.h"
 
 namespace {
 
-constexpr double kInch = 96.0;
+using tarnix::test::kInch;
 
 class CornerCutter : public tarnix::test::TestCutter {
 public:
@@ -61,8 +62,8 @@ public:
     std::vector<std::pair<double, double>> moves;
 };
 
-struct Sheet {
-    Sheet() {
+struct SorterSheet {
+    SorterSheet() {
         document.mat_width = 12000;
         document.mat_height = 12000;
         document.orientation = 0;
@@ -85,8 +86,9 @@ void add_square_path(CQB_VemoObject& object, double x1, double y1, double x2, do
 }
 
 // A square object named `name` with its own tool data, starting at its top-left corner.
-std::unique_ptr<CQB_VemoObjectShape> square(const wchar_t* name, double x1, double y1, double x2,
-                                            double y2, std::uint32_t cut_type = kCut) {
+std::unique_ptr<CQB_VemoObjectShape> named_square(const wchar_t* name, double x1, double y1,
+                                                  double x2, double y2,
+                                                  std::uint32_t cut_type = kCut) {
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     shape->name.Set(name);
     shape->cutdraw_type = cut_type;
@@ -97,10 +99,10 @@ std::unique_ptr<CQB_VemoObjectShape> square(const wchar_t* name, double x1, doub
 
 // A small square at (x, y), inches.
 std::unique_ptr<CQB_VemoObjectShape> dot(const wchar_t* name, double x, double y) {
-    return square(name, x, y, x + 0.2, y + 0.2);
+    return named_square(name, x, y, x + 0.2, y + 0.2);
 }
 
-std::string name_of(const CQB_VemoCutObjectSorterEntry& entry) {
+std::string entry_name_of(const CQB_VemoCutObjectSorterEntry& entry) {
     CQB_WString name;
     entry.GetName(name);
     std::string out;
@@ -110,10 +112,10 @@ std::string name_of(const CQB_VemoCutObjectSorterEntry& entry) {
     return out;
 }
 
-std::vector<std::string> names_of(const CQB_VemoCutObjectSorterList& list) {
+std::vector<std::string> entry_names_of(const CQB_VemoCutObjectSorterList& list) {
     std::vector<std::string> out;
     for (const auto& entry : list.entries) {
-        out.push_back(name_of(*entry));
+        out.push_back(entry_name_of(*entry));
     }
     return out;
 }
@@ -171,7 +173,7 @@ TEST(CutPathSorter, ChooseSortOrderByMethodOrientationAndCorner) {
         {3, false, 2, 5, 0},    {0, true, 4, -1, 0},    {1, false, -1, -1, 0x80},
     };
     for (const Case& c : cases) {
-        Sheet sheet;
+        SorterSheet sheet;
         sheet.document.orientation = c.landscape ? 1 : 0;
         sheet.cutter.corner = c.corner;
         CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
@@ -201,7 +203,7 @@ TEST(CutPathSorter, ChooseSortOrderFlagsAndRollerBand) {
         {2, 1, 1, 1, 1, 0x63, 1.0},
     };
     for (const Case& c : cases) {
-        Sheet sheet;
+        SorterSheet sheet;
         sheet.cutter.GetModelSettings()->tool_count = c.tools;
         CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
         EXPECT_EQ(sorter.roller_band, 3.0);
@@ -220,7 +222,7 @@ TEST(CutPathSorter, ChooseSortOrderFlagsAndRollerBand) {
 }
 
 TEST(CutPathSorter, WithoutBandsTheOrderIsANearestNeighbourChainOverTheMat) {
-    Sheet sheet;
+    SorterSheet sheet;
     std::vector<std::unique_ptr<CQB_VemoObjectShape>> owned;
     owned.push_back(dot(L"D", 9, 9));
     owned.push_back(dot(L"B", 10, 1.2));
@@ -231,11 +233,11 @@ TEST(CutPathSorter, WithoutBandsTheOrderIsANearestNeighbourChainOverTheMat) {
 
     // Top row from the top-left corner: A first, then always the nearest.
     sorter.BuildEntries(0, 0);
-    EXPECT_EQ(names_of(sorter.main_list), (std::vector<std::string>{"A", "C", "D", "B"}));
+    EXPECT_EQ(entry_names_of(sorter.main_list), (std::vector<std::string>{"A", "C", "D", "B"}));
 
     // With roller bands of 3 inches the first band is finished before the window grows.
     sorter.BuildEntries(0, 0x40);
-    EXPECT_EQ(names_of(sorter.main_list), (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(entry_names_of(sorter.main_list), (std::vector<std::string>{"A", "B", "C", "D"}));
 }
 
 TEST(CutPathSorter, FirstPicksOfTheOtherCodes) {
@@ -255,7 +257,7 @@ TEST(CutPathSorter, FirstPicksOfTheOtherCodes) {
         {1, 0x80, 0, "Z"},
     };
     for (const Case& c : cases) {
-        Sheet sheet;
+        SorterSheet sheet;
         sheet.cutter.corner = c.corner;
         std::vector<std::unique_ptr<CQB_VemoObjectShape>> owned;
         owned.push_back(dot(L"M", 5, 5));
@@ -268,21 +270,21 @@ TEST(CutPathSorter, FirstPicksOfTheOtherCodes) {
         sorter.objects = raw(owned);
         sorter.BuildEntries(c.code, c.flags);
         ASSERT_EQ(sorter.main_list.entries.size(), 6u);
-        EXPECT_EQ(name_of(*sorter.main_list.entries[0]), c.first) << "code " << c.code;
+        EXPECT_EQ(entry_name_of(*sorter.main_list.entries[0]), c.first) << "code " << c.code;
     }
 }
 
 TEST(CutPathSorter, ASquareInsideASquareIsCutFirst) {
-    Sheet sheet;
+    SorterSheet sheet;
     std::vector<std::unique_ptr<CQB_VemoObjectShape>> owned;
-    owned.push_back(square(L"outer", 1, 1, 5, 5));
-    owned.push_back(square(L"inner", 2, 2, 3, 3));
-    owned.push_back(square(L"apart", 7, 1, 8, 2));
+    owned.push_back(named_square(L"outer", 1, 1, 5, 5));
+    owned.push_back(named_square(L"inner", 2, 2, 3, 3));
+    owned.push_back(named_square(L"apart", 7, 1, 8, 2));
     CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
     sorter.objects = raw(owned);
     sorter.BuildEntries(4, 0x1);
-    ASSERT_EQ(names_of(sorter.main_list), (std::vector<std::string>{"outer", "apart"}));
-    EXPECT_EQ(names_of(sorter.main_list.entries[0]->children),
+    ASSERT_EQ(entry_names_of(sorter.main_list), (std::vector<std::string>{"outer", "apart"}));
+    EXPECT_EQ(entry_names_of(sorter.main_list.entries[0]->children),
               (std::vector<std::string>{"inner"}));
     EXPECT_EQ(sorter.main_list.entries[0]->children.entries[0]->parent_list,
               &sorter.main_list.entries[0]->children);
@@ -296,7 +298,7 @@ TEST(CutPathSorter, ASquareInsideASquareIsCutFirst) {
     std::swap(sorter.objects[0], sorter.objects[1]);
     sorter.BuildEntries(4, 0x1);
     ASSERT_EQ(sorter.main_list.entries.size(), 2u);
-    EXPECT_EQ(names_of(sorter.main_list.entries[0]->children),
+    EXPECT_EQ(entry_names_of(sorter.main_list.entries[0]->children),
               (std::vector<std::string>{"inner"}));
 
     // Without nesting they are siblings.
@@ -305,10 +307,10 @@ TEST(CutPathSorter, ASquareInsideASquareIsCutFirst) {
 }
 
 TEST(CutPathSorter, ALetterWithACounterKeepsItsContoursTogether) {
-    Sheet sheet;
-    auto letter = square(L"O", 1, 1, 3, 3);
+    SorterSheet sheet;
+    auto letter = named_square(L"O", 1, 1, 3, 3);
     add_square_path(*letter, 1.5, 1.5, 2.5, 2.5);
-    auto other = square(L"I", 5, 1, 5.5, 3);
+    auto other = named_square(L"I", 5, 1, 5.5, 3);
     CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
     sorter.objects = {letter.get(), other.get()};
 
@@ -341,8 +343,8 @@ TEST(CutPathSorter, ALetterWithACounterKeepsItsContoursTogether) {
 }
 
 TEST(CutPathSorter, CompoundsAreSentBeforePlainEntriesWithinAList) {
-    Sheet sheet;
-    auto letter = square(L"O", 1, 1, 3, 3);
+    SorterSheet sheet;
+    auto letter = named_square(L"O", 1, 1, 3, 3);
     CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
     sorter.objects = {letter.get()};
     sorter.BuildEntries(0, 0x2);
@@ -351,7 +353,7 @@ TEST(CutPathSorter, CompoundsAreSentBeforePlainEntriesWithinAList) {
 }
 
 TEST(CutPathSorter, LayerOrderUpAndDown) {
-    Sheet sheet;
+    SorterSheet sheet;
     std::vector<std::unique_ptr<CQB_VemoObjectShape>> owned;
     owned.push_back(dot(L"middle", 5, 5));
     owned.push_back(dot(L"front", 1, 1));
@@ -362,15 +364,15 @@ TEST(CutPathSorter, LayerOrderUpAndDown) {
     CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
     sorter.objects = raw(owned);
     sorter.BuildEntries(4, 0);
-    EXPECT_EQ(names_of(sorter.main_list),
+    EXPECT_EQ(entry_names_of(sorter.main_list),
               (std::vector<std::string>{"back", "middle", "front"}));
     sorter.BuildEntries(5, 0);
-    EXPECT_EQ(names_of(sorter.main_list),
+    EXPECT_EQ(entry_names_of(sorter.main_list),
               (std::vector<std::string>{"front", "middle", "back"}));
 }
 
 TEST(CutPathSorter, EqualOrderNumbersKeepTheirOrderOnEveryRun) {
-    Sheet sheet;
+    SorterSheet sheet;
     std::vector<std::unique_ptr<CQB_VemoObjectShape>> owned;
     std::vector<std::string> expected;
     for (int i = 0; i < 40; ++i) {
@@ -386,20 +388,20 @@ TEST(CutPathSorter, EqualOrderNumbersKeepTheirOrderOnEveryRun) {
         CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
         sorter.objects = raw(owned);
         sorter.BuildEntries(4, 0);
-        ASSERT_EQ(names_of(sorter.main_list), expected) << "run " << run;
+        ASSERT_EQ(entry_names_of(sorter.main_list), expected) << "run " << run;
     }
 }
 
 TEST(CutPathSorter, DrawPathsGoFirstOnTwoHeadsAndFlexcutLast) {
-    Sheet sheet;
+    SorterSheet sheet;
     sheet.cutter.GetModelSettings()->tool_count = 2;
     std::vector<std::unique_ptr<CQB_VemoObjectShape>> owned;
-    owned.push_back(square(L"flex", 1, 1, 2, 2, kFlexCut));
-    owned.push_back(square(L"cut1", 3, 1, 4, 2));
-    owned.push_back(square(L"draw1", 5, 1, 6, 2, kDraw));
-    owned.push_back(square(L"cut2", 7, 1, 8, 2));
-    owned.push_back(square(L"draw2", 9, 1, 10, 2, kDraw));
-    owned.push_back(square(L"dav", 1, 4, 2, 5, kFlexCutGcc));
+    owned.push_back(named_square(L"flex", 1, 1, 2, 2, kFlexCut));
+    owned.push_back(named_square(L"cut1", 3, 1, 4, 2));
+    owned.push_back(named_square(L"draw1", 5, 1, 6, 2, kDraw));
+    owned.push_back(named_square(L"cut2", 7, 1, 8, 2));
+    owned.push_back(named_square(L"draw2", 9, 1, 10, 2, kDraw));
+    owned.push_back(named_square(L"dav", 1, 4, 2, 5, kFlexCutGcc));
     CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
     sorter.objects = raw(owned);
     CQB_VemoCutOutputPrefs settings;
@@ -409,8 +411,8 @@ TEST(CutPathSorter, DrawPathsGoFirstOnTwoHeadsAndFlexcutLast) {
     sorter.ChooseSortOrder(settings, &code, &flags);
     ASSERT_EQ(flags & 0x20u, 0x20u);
     sorter.BuildEntries(code, flags);
-    EXPECT_EQ(names_of(sorter.draw_list), (std::vector<std::string>{"draw1", "draw2"}));
-    EXPECT_EQ(names_of(sorter.flexcut_list), (std::vector<std::string>{"flex", "dav"}));
+    EXPECT_EQ(entry_names_of(sorter.draw_list), (std::vector<std::string>{"draw1", "draw2"}));
+    EXPECT_EQ(entry_names_of(sorter.flexcut_list), (std::vector<std::string>{"flex", "dav"}));
 
     RecordingBuilder builder;
     sorter.GenerateCommands(&sheet.cutter, &builder);
@@ -420,7 +422,7 @@ TEST(CutPathSorter, DrawPathsGoFirstOnTwoHeadsAndFlexcutLast) {
     // On one head the draw paths stay in the main list, in its order.
     sorter.BuildEntries(code, flags & ~0x20u);
     EXPECT_TRUE(sorter.draw_list.entries.empty());
-    EXPECT_EQ(names_of(sorter.main_list),
+    EXPECT_EQ(entry_names_of(sorter.main_list),
               (std::vector<std::string>{"cut1", "draw1", "cut2", "draw2"}));
 }
 
@@ -439,8 +441,8 @@ TEST(CutPathSorter, BuilderCallsOfEachKind) {
         {kCreasing, {"SetToolData", "SetMaterialPreset", "ActionCreasing", "MoveTo"}},
     };
     for (const Case& c : cases) {
-        Sheet sheet;
-        auto object = square(L"x", 1, 1, 2, 2, c.cut_type);
+        SorterSheet sheet;
+        auto object = named_square(L"x", 1, 1, 2, 2, c.cut_type);
         CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
         sorter.objects = {object.get()};
         sorter.BuildEntries(4, 0);
@@ -463,8 +465,8 @@ TEST(CutPathSorter, EntriesWriteToTheJobLog) {
     tarnix::test::TempFolder folder;
     CQB_LogFile log;
     ASSERT_TRUE(log.Open(CQB_FilePath(folder.wat("job.log").c_str())));
-    Sheet sheet;
-    auto object = square(L"x", 1, 1, 2, 2, kScore);
+    SorterSheet sheet;
+    auto object = named_square(L"x", 1, 1, 2, 2, kScore);
     CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
     sorter.log = &log;
     sorter.objects = {object.get()};
@@ -476,17 +478,17 @@ TEST(CutPathSorter, EntriesWriteToTheJobLog) {
 }
 
 TEST(CutPathSorter, GroupsGiveTheirChildrenAndEmptyObjectsGiveNothing) {
-    Sheet sheet;
+    SorterSheet sheet;
     auto group = std::make_unique<CQB_VemoObjectGroup>();
-    group->AppendChild(square(L"g1", 1, 1, 2, 2).release());
-    group->AppendChild(square(L"g2", 3, 1, 4, 2).release());
+    group->AppendChild(named_square(L"g1", 1, 1, 2, 2).release());
+    group->AppendChild(named_square(L"g2", 3, 1, 4, 2).release());
     auto empty = std::make_unique<CQB_VemoObjectShape>();
-    auto hidden = square(L"hidden", 5, 5, 6, 6);
+    auto hidden = named_square(L"hidden", 5, 5, 6, 6);
     hidden->visible = 0;
     CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
     sorter.objects = {group.get(), empty.get(), hidden.get(), nullptr};
     sorter.BuildEntries(4, 0);
-    EXPECT_EQ(names_of(sorter.main_list), (std::vector<std::string>{"g1", "g2"}));
+    EXPECT_EQ(entry_names_of(sorter.main_list), (std::vector<std::string>{"g1", "g2"}));
     sorter.Delete();
     EXPECT_TRUE(sorter.main_list.entries.empty());
     // A sorter without lists sends nothing.
@@ -503,7 +505,7 @@ TEST(CutPathSorter, EntriesFarOffTheMatEndTheSortAndArePlacedOnce) {
         for (std::uint32_t flags : {0u, 0x40u, 0x80u, 0xC0u}) {
             for (std::int32_t corner : {0, 3}) {
                 for (std::int32_t orientation : {0, 1}) {
-                    Sheet sheet;
+                    SorterSheet sheet;
                     sheet.cutter.corner = corner;
                     sheet.document.orientation = orientation;
                     std::vector<std::unique_ptr<CQB_VemoObjectShape>> owned;
@@ -517,7 +519,7 @@ TEST(CutPathSorter, EntriesFarOffTheMatEndTheSortAndArePlacedOnce) {
                     CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
                     sorter.objects = raw(owned);
                     sorter.BuildEntries(code, flags);
-                    std::vector<std::string> names = names_of(sorter.main_list);
+                    std::vector<std::string> names = entry_names_of(sorter.main_list);
                     std::sort(names.begin(), names.end());
                     EXPECT_EQ(names, (std::vector<std::string>{"a", "above", "b", "below", "c",
                                                                "left", "right"}))
@@ -529,7 +531,7 @@ TEST(CutPathSorter, EntriesFarOffTheMatEndTheSortAndArePlacedOnce) {
 }
 
 TEST(CutPathSorter, EntriesWithoutAStartPointAreNeverPlaced) {
-    Sheet sheet;
+    SorterSheet sheet;
     for (std::int32_t code = 0; code <= 3; ++code) {
         for (std::uint32_t flags : {0u, 0x40u}) {
             CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
@@ -557,7 +559,7 @@ TEST(CutPathSorter, EntriesWithoutAStartPointAreNeverPlaced) {
             sorter.main_list.Append(std::move(c));
             sorter.main_list.Append(std::move(d));
             sorter.SortList(sorter.main_list, 0);
-            EXPECT_EQ(names_of(sorter.main_list), (std::vector<std::string>{"kept"}));
+            EXPECT_EQ(entry_names_of(sorter.main_list), (std::vector<std::string>{"kept"}));
         }
     }
 }
@@ -580,7 +582,7 @@ TEST(CutPathSorter, ACompoundStartsAtItsFirstDescendantsPath) {
 
 TEST(CutPathSorter, TheChainMatchesAPlainNearestNeighbourScan) {
     // Points on a lattice give many equal distances: the earlier entry must win each tie.
-    Sheet sheet;
+    SorterSheet sheet;
     std::vector<std::unique_ptr<CQB_VemoObjectShape>> owned;
     std::uint32_t seed = 7;
     for (int i = 0; i < 600; ++i) {
@@ -596,7 +598,7 @@ TEST(CutPathSorter, TheChainMatchesAPlainNearestNeighbourScan) {
     ASSERT_EQ(sorter.main_list.entries.size(), owned.size());
 
     std::vector<bool> used(owned.size(), false);
-    std::size_t current = std::stoul(name_of(*sorter.main_list.entries[0]));
+    std::size_t current = std::stoul(entry_name_of(*sorter.main_list.entries[0]));
     used[current] = true;
     std::vector<std::string> expected{std::to_string(current)};
     auto start_of = [&](std::size_t i) { return owned[i]->path_list.subPaths[0]->FirstNode(); };
@@ -619,19 +621,19 @@ TEST(CutPathSorter, TheChainMatchesAPlainNearestNeighbourScan) {
         current = best;
         expected.push_back(std::to_string(best));
     }
-    EXPECT_EQ(names_of(sorter.main_list), expected);
+    EXPECT_EQ(entry_names_of(sorter.main_list), expected);
 }
 
 TEST(CutPathSorter, DeepNestingIsFlattenedBelowAFixedDepth) {
     for (bool outside_in : {true, false}) {
-        Sheet sheet;
+        SorterSheet sheet;
         std::vector<std::unique_ptr<CQB_VemoObjectShape>> owned;
         const int count = 100;
         for (int i = 0; i < count; ++i) {
             const int k = outside_in ? i : count - 1 - i;
             const double inset = k * 0.009;
-            owned.push_back(square(std::to_wstring(k).c_str(), 1 + inset, 1 + inset, 3 - inset,
-                                   3 - inset));
+            owned.push_back(named_square(std::to_wstring(k).c_str(), 1 + inset, 1 + inset,
+                                         3 - inset, 3 - inset));
         }
         CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
         sorter.objects = raw(owned);
@@ -665,24 +667,24 @@ TEST(CutPathSorter, DeepNestingIsFlattenedBelowAFixedDepth) {
 }
 
 TEST(CutPathSorter, CompoundsNestByTheirBoxesOnlyWithInnerPathsFirst) {
-    Sheet sheet;
-    auto frame = square(L"frame", 1, 1, 6, 6);
+    SorterSheet sheet;
+    auto frame = named_square(L"frame", 1, 1, 6, 6);
     add_square_path(*frame, 1.5, 1.5, 5.5, 5.5);
-    auto letter = square(L"letter", 2, 2, 3, 3);
+    auto letter = named_square(L"letter", 2, 2, 3, 3);
     CQB_VemoCutObjectSorter sorter(&sheet.document, &sheet.cutter);
     sorter.objects = {letter.get(), frame.get()};
 
     sorter.BuildEntries(4, 0x2);
-    EXPECT_EQ(names_of(sorter.main_list), (std::vector<std::string>{"letter", "frame"}));
+    EXPECT_EQ(entry_names_of(sorter.main_list), (std::vector<std::string>{"letter", "frame"}));
 
     sorter.BuildEntries(4, 0x3);
-    ASSERT_EQ(names_of(sorter.main_list), (std::vector<std::string>{"frame"}));
+    ASSERT_EQ(entry_names_of(sorter.main_list), (std::vector<std::string>{"frame"}));
     const CQB_VemoCutObjectSorterList& inside = sorter.main_list.entries[0]->children;
     const auto letter_entry =
         std::find_if(inside.entries.begin(), inside.entries.end(),
                      [](const auto& e) { return e->IsCompound() != 0; });
     ASSERT_NE(letter_entry, inside.entries.end());
-    EXPECT_EQ(name_of(**letter_entry), "letter");
+    EXPECT_EQ(entry_name_of(**letter_entry), "letter");
 
     RecordingBuilder builder;
     sorter.GenerateCommands(&sheet.cutter, &builder);

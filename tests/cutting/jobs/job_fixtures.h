@@ -10,9 +10,16 @@
 #include "cutting/catalogue/material_preset.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
+#include "geometry/kit/box.h"
 #include "tests/support/test_cutter.h"
 
 namespace tarnix::test {
+
+inline tarnix::geometry::Box box(double x1, double y1, double x2, double y2) {
+    tarnix::geometry::Box b;
+    b.x1 = x1, b.y1 = y1, b.x2 = x2, b.y2 = y2;
+    return b;
+}
 
 inline CQB_Color rgb(double r, double g, double b) {
     CQB_Color colour;

@@ -24,14 +24,17 @@
 #include "cutting/links/generic_bluetooth.h"
 #include "platform/bluetooth/bluetooth_links.h"
 #include "platform/serial/serial_ports.h"
+#include "tests/cutting/links/link_fakes.h"
 #include "tests/support/pty.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace tp = tarnix::platform;
+using tarnix::test::FakePorts;
 using tarnix::test::Pty;
 using tarnix::test::TempFolder;
+using tarnix::test::TestLog;
 
 // Whether anyone opens a node while it is watched.
 class OpenWatch {
@@ -53,20 +56,6 @@ public:
 
 private:
     int fd_ = -1;
-};
-
-class TestLog {
-public:
-    TestLog() { EXPECT_TRUE(log.Open(CQB_FilePath(temp.wat("log.txt")))); }
-    std::string text() const { return temp.read("log.txt"); }
-    TempFolder temp;
-    CQB_LogFile log;
-};
-
-class FakePorts : public tp::SerialPortSource {
-public:
-    std::vector<tp::SerialPortEntry> present_ports() const override { return ports; }
-    std::vector<tp::SerialPortEntry> ports;
 };
 
 tp::SerialPortEntry rfcomm(const std::string& node, const std::string& stable,

@@ -34,7 +34,7 @@ std::string written_element(const CQB_DevicePort& port) {
 }
 
 // Reads the root element of `xml` into `port`.
-void read_element(const std::string& xml, CQB_DevicePort& port) {
+void read_port_element(const std::string& xml, CQB_DevicePort& port) {
     CQB_XmlReader reader;
     ASSERT_TRUE(reader.LoadMemory(xml.data(), xml.size())) << xml;
     port.ReadXml(CQB_XmlNode(reader.GetRootElement()));
@@ -58,7 +58,7 @@ TEST(DevicePortXmlTest, TheElementCarriesKindIndexPathAndName) {
               "<devport t=\"tcp\" p=\"9100\" path=\"192.168.1.20:9100\" "
               "n=\"Cutter &quot;A&quot; &amp; &lt;B&gt;\" />\n");
     CQB_DevicePort back;
-    read_element(written_element(port), back);
+    read_port_element(written_element(port), back);
     EXPECT_EQ(back.kind, CQB_PortKind::kTcp);
     EXPECT_EQ(back.index, 9100);
     EXPECT_STREQ(back.path.c_str(), L"192.168.1.20:9100");
@@ -67,7 +67,7 @@ TEST(DevicePortXmlTest, TheElementCarriesKindIndexPathAndName) {
     // A negative index is written in its unsigned form and reads back as itself.
     const CQB_DevicePort negative = make_port(CQB_PortKind::kSerial, -3);
     EXPECT_NE(written_element(negative).find("p=\"4294967293\""), std::string::npos);
-    read_element(written_element(negative), back);
+    read_port_element(written_element(negative), back);
     EXPECT_EQ(back.index, -3);
 }
 
@@ -87,7 +87,7 @@ TEST(DevicePortXmlTest, EveryKindWritesItsWordAndReadsBack) {
         const std::string xml = written_element(make_port(c.kind, 2));
         EXPECT_NE(xml.find(std::string("t=\"") + c.word + "\""), std::string::npos) << c.kind;
         CQB_DevicePort back = make_port(CQB_PortKind::kSerial, 0);
-        read_element(xml, back);
+        read_port_element(xml, back);
         EXPECT_EQ(back.kind, c.read_back) << c.kind;
     }
 }
@@ -116,7 +116,7 @@ TEST(DevicePortXmlTest, UnknownWordsAndMissingAttributesChangeOnlyWhatIsGiven) {
     };
     for (const Case& c : cases) {
         CQB_DevicePort port = make_port(CQB_PortKind::kSerial, 7, L"keep", L"old");
-        read_element(c.xml, port);
+        read_port_element(c.xml, port);
         EXPECT_EQ(port.kind, c.kind) << c.xml;
         EXPECT_EQ(port.index, c.index) << c.xml;
         EXPECT_STREQ(port.path.c_str(), c.path) << c.xml;

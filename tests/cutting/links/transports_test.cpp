@@ -31,52 +31,15 @@
 #include "cutting/links/generic_tcp.h"
 #include "cutting/links/local_network_services.h"
 #include "platform/serial/serial_ports.h"
+#include "tests/cutting/links/link_fakes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
+using tarnix::test::FakePorts;
+using tarnix::test::LinkPty;
 using tarnix::test::TempFolder;
-
-class Pty {
-public:
-    explicit Pty(const struct termios* initial = nullptr) {
-        char name[256] = {};
-        ok = ::openpty(&master, &slave_fd, name, initial, nullptr) == 0;
-        slave = name;
-    }
-    ~Pty() {
-        if (ok) {
-            ::close(master);
-            ::close(slave_fd);
-        }
-    }
-    std::string read_master(std::size_t count) const {
-        std::string got(count, '\0');
-        std::size_t have = 0;
-        while (have < count) {
-            const ssize_t n = ::read(master, got.data() + have, count - have);
-            if (n <= 0) {
-                break;
-            }
-            have += static_cast<std::size_t>(n);
-        }
-        got.resize(have);
-        return got;
-    }
-    bool ok = false;
-    int master = -1;
-    int slave_fd = -1;
-    std::string slave;
-};
-
-// A log in a temporary folder and what it holds.
-class TestLog {
-public:
-    TestLog() { EXPECT_TRUE(log.Open(CQB_FilePath(temp.wat("log.txt")))); }
-    std::string text() const { return temp.read("log.txt"); }
-    TempFolder temp;
-    CQB_LogFile log;
-};
+using tarnix::test::TestLog;
 
 CQB_DevicePort port_at(std::int32_t kind, const std::string& path, std::int32_t index = 0) {
     CQB_DevicePort port;
@@ -89,7 +52,7 @@ CQB_DevicePort port_at(std::int32_t kind, const std::string& path, std::int32_t 
 // ---- serial
 
 TEST(ComTransportTest, BytesWrittenArriveOnTheOtherEnd) {
-    Pty pty;
+    LinkPty pty;
     ASSERT_TRUE(pty.ok);
     CQB_VemoDevice_GenericComIO com(nullptr);
     const CQB_DevicePort port = port_at(CQB_PortKind::kSerial, pty.slave, 1);
@@ -123,7 +86,7 @@ TEST(ComTransportTest, FlowControlBitsBecomeTermiosHandshakes) {
         {0x88, false, false}, {0x02, false, false}, {0x10, false, false},
     };
     for (const Case& c : cases) {
-        Pty pty;
+        LinkPty pty;
         ASSERT_TRUE(pty.ok);
         CQB_VemoDevice_GenericComIO com(nullptr);
         const CQB_DevicePort port = port_at(CQB_PortKind::kSerial, pty.slave, 1);
@@ -157,7 +120,7 @@ TEST(ComTransportTest, KeptLineSettingsAreLeftAlone) {
     initial.c_lflag = ICANON;
     ::cfsetispeed(&initial, B4800);
     ::cfsetospeed(&initial, B4800);
-    Pty pty(&initial);
+    LinkPty pty(&initial);
     ASSERT_TRUE(pty.ok);
     struct termios before {};
     ASSERT_EQ(::tcgetattr(pty.slave_fd, &before), 0);
@@ -182,7 +145,7 @@ TEST(ComTransportTest, KeptLineSettingsAreLeftAlone) {
 }
 
 TEST(ComTransportTest, OverlappedReadsAnswerTrueOnlyWithBytes) {
-    Pty pty;
+    LinkPty pty;
     ASSERT_TRUE(pty.ok);
     CQB_VemoDevice_GenericComIO com(nullptr);
     const CQB_DevicePort port = port_at(CQB_PortKind::kSerial, pty.slave, 1);
@@ -226,14 +189,6 @@ TEST(ComTransportTest, APathThatNamesNoDeviceFailsWithItsLogLines) {
     EXPECT_FALSE(quiet.Open(CQB_DeviceCommSettings()));
 }
 
-class FakePorts : public tarnix::platform::SerialPortSource {
-public:
-    std::vector<tarnix::platform::SerialPortEntry> present_ports() const override {
-        return ports;
-    }
-    std::vector<tarnix::platform::SerialPortEntry> ports;
-};
-
 class ComFindTest : public ::testing::Test {
 protected:
     void SetUp() override { tarnix::platform::set_serial_port_source(&fake_); }
@@ -242,7 +197,7 @@ protected:
 };
 
 TEST_F(ComFindTest, AUsbSerialDeviceIsFoundByItsIds) {
-    Pty pty;
+    LinkPty pty;
     ASSERT_TRUE(pty.ok);
     fake_.ports = {
         {"/dev/ttyS0", "/dev/ttyS0", "pnp\\00:05", "serial"},
@@ -269,7 +224,7 @@ TEST_F(ComFindTest, AUsbSerialDeviceIsFoundByItsIds) {
 }
 
 TEST_F(ComFindTest, WithoutAPathTheNumberPicksThePresentPort) {
-    Pty pty;
+    LinkPty pty;
     ASSERT_TRUE(pty.ok);
     fake_.ports = {{pty.slave, "/dev/serial/by-id/usb-x", "usb\\vid_0403&pid_6001\\x", "x"}};
     CQB_VemoDevice_GenericComIO com(nullptr);

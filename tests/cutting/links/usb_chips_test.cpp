@@ -23,57 +23,15 @@
 #include "platform/serial/serial_ports.h"
 #include "platform/usb/ftdi_chips.h"
 #include "platform/usb/usb_devices.h"
+#include "tests/cutting/links/link_fakes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace tp = tarnix::platform;
-
-class Pty {
-public:
-    Pty() {
-        char name[256] = {};
-        ok = ::openpty(&master, &slave_fd, name, nullptr, nullptr) == 0;
-        slave = name;
-    }
-    ~Pty() {
-        if (ok) {
-            ::close(master);
-            ::close(slave_fd);
-        }
-    }
-    std::string read_master(std::size_t count) const {
-        std::string got(count, '\0');
-        std::size_t have = 0;
-        while (have < count) {
-            const ssize_t n = ::read(master, got.data() + have, count - have);
-            if (n <= 0) {
-                break;
-            }
-            have += static_cast<std::size_t>(n);
-        }
-        got.resize(have);
-        return got;
-    }
-    bool ok = false;
-    int master = -1;
-    int slave_fd = -1;
-    std::string slave;
-};
-
-class TestLog {
-public:
-    TestLog() { EXPECT_TRUE(log.Open(CQB_FilePath(temp.wat("log.txt")))); }
-    std::string text() const { return temp.read("log.txt"); }
-    tarnix::test::TempFolder temp;
-    CQB_LogFile log;
-};
-
-class FakePorts : public tp::SerialPortSource {
-public:
-    std::vector<tp::SerialPortEntry> present_ports() const override { return ports; }
-    std::vector<tp::SerialPortEntry> ports;
-};
+using tarnix::test::FakePorts;
+using tarnix::test::LinkPty;
+using tarnix::test::TestLog;
 
 // ---- the fake chip library
 
@@ -169,7 +127,7 @@ tp::FtdiChipInfo chip(std::uint16_t vendor, std::uint16_t product, const char* d
 
 // ---- the fake USB device table
 
-struct UsbJournal {
+struct ChipUsbJournal {
     std::vector<std::string> events;
     // Bytes per endpoint, and the length of every write.
     std::map<int, std::string> written;
@@ -178,11 +136,11 @@ struct UsbJournal {
     std::deque<std::string> replies;
 };
 
-class FakeHandle : public tp::UsbDeviceHandle {
+class ChipUsbHandle : public tp::UsbDeviceHandle {
 public:
-    FakeHandle(UsbJournal& journal, bool refuse_claim)
+    ChipUsbHandle(ChipUsbJournal& journal, bool refuse_claim)
         : journal_(journal), refuse_claim_(refuse_claim) {}
-    ~FakeHandle() override { journal_.events.push_back("close"); }
+    ~ChipUsbHandle() override { journal_.events.push_back("close"); }
     bool claim_interface(int number, int& error) override {
         journal_.events.push_back("claim " + std::to_string(number));
         if (refuse_claim_) {
@@ -229,11 +187,11 @@ public:
     }
 
 private:
-    UsbJournal& journal_;
+    ChipUsbJournal& journal_;
     bool refuse_claim_;
 };
 
-class FakeUsbDevices : public tp::UsbDeviceSource {
+class ChipUsbDevices : public tp::UsbDeviceSource {
 public:
     bool list_devices(std::vector<tp::UsbDeviceInfo>& out, int& error) const override {
         if (fail) {
@@ -248,7 +206,7 @@ public:
         journal.events.push_back("open " + device.port_path);
         for (const tp::UsbDeviceInfo& present : devices) {
             if (present.port_path == device.port_path) {
-                return std::make_unique<FakeHandle>(journal, refuse_claim);
+                return std::make_unique<ChipUsbHandle>(journal, refuse_claim);
             }
         }
         error = tp::kUsbErrorNoDevice;
@@ -257,7 +215,7 @@ public:
     std::vector<tp::UsbDeviceInfo> devices;
     bool fail = false;
     bool refuse_claim = false;
-    mutable UsbJournal journal;
+    mutable ChipUsbJournal journal;
 };
 
 tp::UsbDeviceInfo usb_device(std::uint16_t vendor, std::uint16_t product, const char* path,
@@ -294,7 +252,7 @@ protected:
     }
     FakePorts ports_;
     FakeChips chips_;
-    FakeUsbDevices usb_;
+    ChipUsbDevices usb_;
 };
 
 // ---- ids in device texts
@@ -374,7 +332,7 @@ TEST_F(UsbChipsTest, ListingTakesPortsOfTheIdsOrDescribedAsUsbSerial) {
 }
 
 TEST_F(UsbChipsTest, TheFtdiPortCarriesBytesAndStoresItsFlowControl) {
-    Pty pty;
+    LinkPty pty;
     ASSERT_TRUE(pty.ok);
     ports_.ports = {
         {pty.slave, "/dev/serial/by-id/usb-FTDI", "usb\\vid_0403&pid_6001\\X", "USB Serial Port"}};
@@ -489,7 +447,7 @@ TEST_F(UsbChipsTest, TheFtdiKindFallsBackToTheLibraryAndConfiguresIt) {
 }
 
 TEST_F(UsbChipsTest, TheFtdiKindPrefersTheSerialPort) {
-    Pty pty;
+    LinkPty pty;
     ASSERT_TRUE(pty.ok);
     chips_.chips = {chip(0x0403, 0x6001, "Cutter")};
     // Found by its description when the ids are not in its instance id.
@@ -528,7 +486,7 @@ TEST_F(UsbChipsTest, TheFtdiKindWithNothingFoundFailsToOpenAndClose) {
 // ---- CP210x and CDC
 
 TEST_F(UsbChipsTest, TheCp210BridgeIsFoundByItsDescriptionWhateverTheIds) {
-    Pty pty;
+    LinkPty pty;
     ASSERT_TRUE(pty.ok);
     ports_.ports = {
         {"/dev/ttyUSB0", "/dev/a", "usb\\vid_0403&pid_6001\\X", "USB Serial Port"},
@@ -558,7 +516,7 @@ TEST_F(UsbChipsTest, TheCp210BridgeIsFoundByItsDescriptionWhateverTheIds) {
 }
 
 TEST_F(UsbChipsTest, TheCdcKindCopiesThePortNumberAndCarriesBytes) {
-    Pty pty;
+    LinkPty pty;
     ASSERT_TRUE(pty.ok);
     ports_.ports = {
         {"/dev/ttyS0", "/dev/a", "pnp\\00:05", "serial"},
@@ -737,7 +695,7 @@ TEST_F(WinUsbTest, WritesGoToTheLastOutPipeUnlessOneIsNamed) {
     };
     const Case cases[] = {{0, 0, 0x03, 0x82}, {0x01, 0, 0x01, 0x82}, {0x07, 0x81, 0x03, 0x81}};
     for (const Case& c : cases) {
-        usb_.journal = UsbJournal();
+        usb_.journal = ChipUsbJournal();
         usb_.journal.replies = {"ok"};
         CQB_VemoDevice_GenericUsb usb(nullptr);
         ASSERT_TRUE(usb.Find(0x0483, 0x5750, L""));

@@ -16,11 +16,13 @@
 #include "cutting/links/port_scans.h"
 #include "platform/serial/serial_ports.h"
 #include "platform/usb/usb_devices.h"
+#include "tests/cutting/links/link_fakes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace tp = tarnix::platform;
+using tarnix::test::TestLog;
 
 // What the fake devices saw, kept apart from the handles so that it outlives them.
 struct UsbJournal {
@@ -117,14 +119,6 @@ tp::UsbDeviceInfo device(std::uint16_t vendor, std::uint16_t product, const char
     info.interfaces = std::move(interfaces);
     return info;
 }
-
-class TestLog {
-public:
-    TestLog() { EXPECT_TRUE(log.Open(CQB_FilePath(temp.wat("log.txt")))); }
-    std::string text() const { return temp.read("log.txt"); }
-    tarnix::test::TempFolder temp;
-    CQB_LogFile log;
-};
 
 class UsbPrinterTest : public ::testing::Test {
 protected:

@@ -17,6 +17,7 @@
 #include "document/page/page.h"
 #include "operations/cut_transform.h"
 #include "tests/cutting/marks/marks_support.h"
+#include "tests/cutting/sheet_orientations.h"
 
 namespace {
 
@@ -25,16 +26,16 @@ using Vizirer = CQB_VemoRegMarks_AutoScanVizirer;
 using Circles = CQB_VemoRegMarks_AutoScanCircleVizirer;
 using tarnix::test::MarksCutter;
 
-constexpr std::int32_t kPortrait = 0;
-constexpr std::int32_t kLandscape = 1;
+using tarnix::test::kLandscape;
+using tarnix::test::kPortrait;
 constexpr double k = 96.0;
 
 double mm(double v) {
     return v / 25.4 * k;
 }
 
-struct Sheet {
-    Sheet(double width, double height, std::int32_t orientation) {
+struct AutoScanSheet {
+    AutoScanSheet(double width, double height, std::int32_t orientation) {
         document.mat_width = static_cast<std::int32_t>(width * 1000);
         document.mat_height = static_cast<std::int32_t>(height * 1000);
         document.orientation = orientation;
@@ -46,7 +47,7 @@ struct Sheet {
     CQB_VemoPage* page = nullptr;
 };
 
-std::wstring name_of(const AutoScan& marks, AutoScan::Corner corner) {
+std::wstring autoscan_name_of(const AutoScan& marks, AutoScan::Corner corner) {
     const CQB_VemoObjectShape* mark = marks.GetMark(corner);
     return mark != nullptr ? std::wstring(mark->name.c_str()) : L"<none>";
 }
@@ -70,7 +71,7 @@ std::uint32_t stroke_type(const CQB_VemoObjectShape& shape) {
 }
 
 // The maker id decides where segment runs start.
-class TestCutter : public MarksCutter {
+class AutoScanCutter : public MarksCutter {
 public:
     void set_maker(std::int32_t id) { SetMakerId(id); }
 };
@@ -90,7 +91,7 @@ protected:
         DeleteCutterRegistries();
     }
 
-    TestCutter cutter_;
+    AutoScanCutter cutter_;
 };
 
 TEST_F(AutoScanTest, AutoScanAndVizirerDefaults) {
@@ -208,7 +209,7 @@ TEST_F(AutoScanTest, SegmentCounting) {
             AutoScan layout(&cutter_);
             layout.SetUseSegmentsY(true);
             ASSERT_TRUE(layout.SetSegmentStepY(100 / k * 25.4));
-            Sheet sheet(8.5, 11, orientation);
+            AutoScanSheet sheet(8.5, 11, orientation);
             const double start = 10;
             const std::array<double, 4> box =
                 orientation == kLandscape ? std::array<double, 4>{20, start, 500, start + c.length}
@@ -244,7 +245,7 @@ TEST_F(AutoScanTest, SegmentMarkShapePortrait) {
     AutoScan layout(&cutter_);
     layout.SetUseSegmentsY(true);
     layout.SetSegmentStepY(100 / k * 25.4);
-    Sheet sheet(8.5, 11, kPortrait);
+    AutoScanSheet sheet(8.5, 11, kPortrait);
     layout.LayOutSegmentMarks({0, 0, 300, 400}, sheet.document, *sheet.page);
     const double d = mm(20);
     const CQB_VemoObjectShape& top = *layout.GetSegmentMarks(AutoScan::kEdgeTop).at(0);
@@ -264,7 +265,7 @@ TEST_F(AutoScanTest, SegmentMarkShapePortrait) {
 TEST_F(AutoScanTest, BadSegmentStepsBuildNothing) {
     AutoScan layout(&cutter_);
     layout.SetUseSegmentsY(true);
-    Sheet sheet(8.5, 11, kPortrait);
+    AutoScanSheet sheet(8.5, 11, kPortrait);
     for (double step_units : {0.0, 0.5}) {
         layout.SetSegmentStepY(step_units / k * 25.4);
         layout.LayOutSegmentMarks({0, 0, 1e9, 10}, sheet.document, *sheet.page);
@@ -285,7 +286,7 @@ TEST_F(AutoScanTest, CornerMarksAreSolidLs) {
     AutoScan layout(&cutter_);
     layout.SetOffsetType(2);
     layout.SetOffset(0.25);
-    Sheet sheet(8.5, 11, kPortrait);
+    AutoScanSheet sheet(8.5, 11, kPortrait);
     ASSERT_TRUE(layout.BuildMarks(sheet.document, *sheet.page));
     const double s = mm(20);
     struct Case {
@@ -315,7 +316,7 @@ TEST_F(AutoScanTest, CornerMarksAreSolidLs) {
         double width = 0;
         mark->GetStrokeWidth(&width);
         EXPECT_NEAR(width, mm(0.38), 1e-9);
-        EXPECT_EQ(name_of(layout, c.corner), L"");
+        EXPECT_EQ(autoscan_name_of(layout, c.corner), L"");
     }
     EXPECT_EQ(layout.GetAttached(8), nullptr);
     EXPECT_TRUE(layout.IsBuilt());
@@ -342,12 +343,16 @@ TEST_F(AutoScanTest, NumberingByOrientationAndKind) {
         layout.SetNumberMarks(true);
         layout.SetShowFeedArrow(true);
         layout.SetLayoutKind(c.kind);
-        Sheet sheet(8.5, 11, c.orientation);
+        AutoScanSheet sheet(8.5, 11, c.orientation);
         ASSERT_TRUE(layout.BuildMarks(sheet.document, *sheet.page));
-        EXPECT_EQ(name_of(layout, AutoScan::kTopLeft), c.tl) << c.kind << " " << c.orientation;
-        EXPECT_EQ(name_of(layout, AutoScan::kTopRight), c.tr) << c.kind << " " << c.orientation;
-        EXPECT_EQ(name_of(layout, AutoScan::kBottomRight), c.br) << c.kind << " " << c.orientation;
-        EXPECT_EQ(name_of(layout, AutoScan::kBottomLeft), c.bl) << c.kind << " " << c.orientation;
+        EXPECT_EQ(autoscan_name_of(layout, AutoScan::kTopLeft), c.tl)
+            << c.kind << " " << c.orientation;
+        EXPECT_EQ(autoscan_name_of(layout, AutoScan::kTopRight), c.tr)
+            << c.kind << " " << c.orientation;
+        EXPECT_EQ(autoscan_name_of(layout, AutoScan::kBottomRight), c.br)
+            << c.kind << " " << c.orientation;
+        EXPECT_EQ(autoscan_name_of(layout, AutoScan::kBottomLeft), c.bl)
+            << c.kind << " " << c.orientation;
         EXPECT_EQ(layout.GetAttached(8) != nullptr, c.kind != 10);
     }
 }
@@ -358,7 +363,7 @@ TEST_F(AutoScanTest, FeedArrowBesideTheLeadingCorner) {
         layout.SetOffsetType(2);
         layout.SetShowFeedArrow(true);
         layout.SetOffset(0.25);
-        Sheet sheet(8.5, 11, orientation);
+        AutoScanSheet sheet(8.5, 11, orientation);
         ASSERT_TRUE(layout.BuildMarks(sheet.document, *sheet.page));
         auto* arrow = dynamic_cast<CQB_VemoObjectShape*>(layout.GetAttached(8));
         ASSERT_NE(arrow, nullptr);
@@ -385,7 +390,7 @@ TEST_F(AutoScanTest, KindFifteenBuildsFilledCircles) {
     layout.SetOffsetType(2);
     layout.SetLayoutKind(15);
     layout.SetOffset(0.25);
-    Sheet sheet(8.5, 11, kPortrait);
+    AutoScanSheet sheet(8.5, 11, kPortrait);
     ASSERT_TRUE(layout.BuildMarks(sheet.document, *sheet.page));
     const double s = mm(20);
     const CQB_VemoObjectShape* mark = layout.GetMark(AutoScan::kTopRight);
@@ -400,7 +405,7 @@ TEST_F(AutoScanTest, KindFifteenBuildsFilledCircles) {
 
 TEST_F(AutoScanTest, PageSegmentFlagsInRelativeMode) {
     AutoScan layout(&cutter_);
-    Sheet sheet(8.5, 11, kPortrait);
+    AutoScanSheet sheet(8.5, 11, kPortrait);
     sheet.page->regmark_kind = 1;
     const double margins[4] = {0.25, 0.25, 0.25, 0.25};
     std::copy(std::begin(margins), std::end(margins), sheet.page->rect_margins);
@@ -417,7 +422,7 @@ TEST_F(AutoScanTest, PageSegmentFlagsInRelativeMode) {
 
 TEST_F(AutoScanTest, NoObjectsNoMarks) {
     AutoScan layout(&cutter_);
-    Sheet sheet(8.5, 11, kPortrait);
+    AutoScanSheet sheet(8.5, 11, kPortrait);
     EXPECT_FALSE(layout.BuildMarks(sheet.document, *sheet.page));
     EXPECT_EQ(layout.GetMark(AutoScan::kTopLeft), nullptr);
     EXPECT_FALSE(layout.IsBuilt());
@@ -427,7 +432,7 @@ TEST_F(AutoScanTest, RegistrationAt1016StepsWhateverTheModel) {
     cutter_.model.x_resolution = 2000;
     cutter_.model.y_resolution = 500;
     OpenAutoScan layout(&cutter_);
-    Sheet sheet(8.5, 11, kPortrait);
+    AutoScanSheet sheet(8.5, 11, kPortrait);
     // Absolute mode and kind 2 would turn the plain layout away from the distance method.
     sheet.page->regmark_kind = 2;
     layout.SetLayoutKind(2);
@@ -462,7 +467,7 @@ protected:
 TEST_F(CircleTest, NoCurrentCutterBuildsNothing) {
     Circles layout(&cutter_);
     layout.SetOffsetType(2);
-    Sheet sheet(8.5, 11, kPortrait);
+    AutoScanSheet sheet(8.5, 11, kPortrait);
     EXPECT_FALSE(layout.BuildMarks(sheet.document, *sheet.page));
     CreateCutterRegistry(tarnix::cutting::kUserCutterRegistryId);
     EXPECT_FALSE(layout.BuildMarks(sheet.document, *sheet.page));
@@ -478,7 +483,7 @@ TEST_F(CircleTest, AlwaysFiveMillimetres) {
     Circles layout(&cutter_);
     layout.SetOffsetType(2);
     layout.SetSize(8.0);
-    Sheet sheet(8.5, 11, kLandscape);
+    AutoScanSheet sheet(8.5, 11, kLandscape);
     ASSERT_TRUE(layout.BuildMarks(sheet.document, *sheet.page));
     EXPECT_DOUBLE_EQ(layout.GetSize(), 5.0);
     const tarnix::geometry::Box box = sub_path_box(*layout.GetMark(AutoScan::kTopLeft), 0);
@@ -490,7 +495,7 @@ TEST_F(CircleTest, PortraitPairAtTopRightInTopLeftPlace) {
     make_current();
     Circles layout(&cutter_);
     layout.SetOffsetType(2);
-    Sheet sheet(8.5, 11, kPortrait);
+    AutoScanSheet sheet(8.5, 11, kPortrait);
     ASSERT_TRUE(layout.BuildMarks(sheet.document, *sheet.page));
     const CQB_VemoObjectShape* first = layout.GetMark(AutoScan::kTopLeft);
     ASSERT_NE(first, nullptr);
@@ -518,7 +523,7 @@ TEST_F(CircleTest, LandscapePairAtBottomRightAndSegments) {
     layout.SetOffsetType(2);
     layout.SetUseSegmentsY(true);
     layout.SetSegmentStepY(100 / k * 25.4);
-    Sheet sheet(8.5, 11, kLandscape);
+    AutoScanSheet sheet(8.5, 11, kLandscape);
     ASSERT_TRUE(layout.BuildMarks(sheet.document, *sheet.page));
     const CQB_VemoObjectShape* pair = layout.GetMark(AutoScan::kBottomRight);
     ASSERT_EQ(pair->path_list.subPaths.size(), 2u);
@@ -537,7 +542,7 @@ TEST_F(CircleTest, DrawnFilledOnTheCanvas) {
     make_current();
     Circles layout(&cutter_);
     layout.SetOffsetType(2);
-    Sheet sheet(8.5, 11, kPortrait);
+    AutoScanSheet sheet(8.5, 11, kPortrait);
     ASSERT_TRUE(layout.BuildMarks(sheet.document, *sheet.page));
     {
         // Only images print through the image operation; it sets the line width at the

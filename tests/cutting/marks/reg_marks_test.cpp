@@ -19,6 +19,7 @@
 #include "document/page/page.h"
 #include "operations/cut_transform.h"
 #include "tests/cutting/marks/marks_support.h"
+#include "tests/cutting/sheet_orientations.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ struct Sheet {
     CQB_VemoPage* page = nullptr;
 };
 
-constexpr std::int32_t kPortrait = 0;
-constexpr std::int32_t kLandscape = 1;
+using tarnix::test::kLandscape;
+using tarnix::test::kPortrait;
 
 class RegMarksTest : public ::testing::Test {
 protected:

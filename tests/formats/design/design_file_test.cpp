@@ -21,7 +21,7 @@ CQB_FilePath wide_path(const std::string& text) {
     return CQB_FilePath(std::wstring(text.begin(), text.end()));
 }
 
-CQB_FilePath fixture(const char* name) {
+CQB_FilePath design_file_fixture(const char* name) {
     return wide_path(std::string(TARNIX_SOURCE_DIR "/tests/data/designs/") + name);
 }
 
@@ -132,9 +132,9 @@ TEST(DesignFile, RefusedFilesSayWhy) {
         const char* error;
     };
     const Case cases[] = {
-        {fixture("no_group.vemo"), true, "the design holds no object group"},
-        {fixture("newer.vemo"), false, "the design file was written in a newer format"},
-        {fixture("truncated.vemo"), false, "the design file is not well-formed XML"},
+        {design_file_fixture("no_group.vemo"), true, "the design holds no object group"},
+        {design_file_fixture("newer.vemo"), false, "the design file was written in a newer format"},
+        {design_file_fixture("truncated.vemo"), false, "the design file is not well-formed XML"},
         {wide_path(temp.at("empty.vemo")), false, "the design file is empty"},
         {wide_path(temp.at("drawing.vemo")), false, "the file is not a design file"},
         {wide_path(temp.at("missing.vemo")), false,

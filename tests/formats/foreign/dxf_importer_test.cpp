@@ -108,20 +108,20 @@ std::string block(const std::string& name, const std::string& entities) {
 
 // ---- reading results ----
 
-struct Imported {
+struct DxfImporterImported {
     std::unique_ptr<CQB_VemoObject> object;
     std::string failure;
     DxfImportReport report;
 };
 
-Imported import_text(const std::string& text, int fixed_units = -1,
-                     const std::wstring& name = L"test") {
+DxfImporterImported dxf_importer_import_text(const std::string& text, int fixed_units = -1,
+                                             const std::wstring& name = L"test") {
     tarnix::operations::register_curve_fitter();
     CQB_VemoObjectImporterDxf importer;
     if (fixed_units >= 0) {
         importer.SetFixedUnits(fixed_units);
     }
-    Imported result;
+    DxfImporterImported result;
     result.object = importer.ImportBytes(text, name, 0);
     result.failure = importer.GetFailureText();
     result.report = importer.GetReport();
@@ -225,7 +225,8 @@ TEST(DxfImporter, Bulges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Imported got = import_text(drawing(lwpolyline({{0, 0, c.bulge}, {10, 0, 0}}, 0)));
+        const DxfImporterImported got =
+            dxf_importer_import_text(drawing(lwpolyline({{0, 0, c.bulge}, {10, 0, 0}}, 0)));
         ASSERT_NE(got.object, nullptr) << got.failure;
         const auto paths = sub_paths(*got.object);
         ASSERT_EQ(paths.size(), 1u);
@@ -245,7 +246,8 @@ TEST(DxfImporter, Bulges) {
 }
 
 TEST(DxfImporter, ZeroBulgeIsALine) {
-    const Imported got = import_text(drawing(lwpolyline({{0, 0, 0}, {10, 0, 0}}, 0)));
+    const DxfImporterImported got =
+        dxf_importer_import_text(drawing(lwpolyline({{0, 0, 0}, {10, 0, 0}}, 0)));
     ASSERT_NE(got.object, nullptr);
     const auto paths = sub_paths(*got.object);
     ASSERT_EQ(paths.size(), 1u);
@@ -268,7 +270,7 @@ TEST(DxfImporter, ClosedFlagAndClosingBulge) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Imported got = import_text(
+        const DxfImporterImported got = dxf_importer_import_text(
             drawing(lwpolyline({{0, 0, 0}, {10, 0, 0}, {10, 10, c.last_bulge}}, c.flags)));
         ASSERT_NE(got.object, nullptr);
         const auto paths = sub_paths(*got.object);
@@ -293,7 +295,7 @@ TEST(DxfImporter, ClosedFlagAndClosingBulge) {
 
 TEST(DxfImporter, Splines) {
     // Clamped cubic: its single Bezier piece is its control polygon.
-    const Imported clamped = import_text(
+    const DxfImporterImported clamped = dxf_importer_import_text(
         drawing(spline(3, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0}, {1, 2}, {3, 2}, {4, 0}})));
     ASSERT_NE(clamped.object, nullptr) << clamped.failure;
     const auto paths = sub_paths(*clamped.object);
@@ -307,11 +309,10 @@ TEST(DxfImporter, Splines) {
 
     // A rational circle of radius 10 about (0, 0), refitted within 0.01.
     const double h = std::sqrt(0.5);
-    const Imported circle = import_text(drawing(
-        spline(2, {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4},
-               {{10, 0}, {10, 10}, {0, 10}, {-10, 10}, {-10, 0}, {-10, -10}, {0, -10},
-                {10, -10}, {10, 0}},
-               {1, h, 1, h, 1, h, 1, h, 1})));
+    const DxfImporterImported circle = dxf_importer_import_text(drawing(spline(
+        2, {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4},
+        {{10, 0}, {10, 10}, {0, 10}, {-10, 10}, {-10, 0}, {-10, -10}, {0, -10}, {10, -10}, {10, 0}},
+        {1, h, 1, h, 1, h, 1, h, 1})));
     ASSERT_NE(circle.object, nullptr) << circle.failure;
     const auto round = sub_paths(*circle.object);
     ASSERT_EQ(round.size(), 1u);
@@ -320,8 +321,8 @@ TEST(DxfImporter, Splines) {
     }
 
     // Splines the evaluator cannot take are left out and reported.
-    const Imported bad = import_text(
-        drawing(spline(12, {0, 1}, {{0, 0}, {1, 1}}) + line(0, 0, 1, 0)));
+    const DxfImporterImported bad =
+        dxf_importer_import_text(drawing(spline(12, {0, 1}, {{0, 0}, {1, 1}}) + line(0, 0, 1, 0)));
     ASSERT_NE(bad.object, nullptr);
     EXPECT_EQ(bad.report.skipped, 1u);
     ASSERT_EQ(bad.report.notes.size(), 1u);
@@ -349,7 +350,7 @@ TEST(DxfImporter, Units) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Imported got = import_text(c.text, c.fixed);
+        const DxfImporterImported got = dxf_importer_import_text(c.text, c.fixed);
         ASSERT_NE(got.object, nullptr) << got.failure;
         const auto paths = sub_paths(*got.object);
         EXPECT_NEAR(box_width(paths, false), c.size, 1e-9);
@@ -358,8 +359,8 @@ TEST(DxfImporter, Units) {
 }
 
 TEST(DxfImporter, FourLinesJoinIntoOnePath) {
-    const Imported got = import_text(drawing(line(0, 0, 10, 0) + line(10, 10, 10, 0) +
-                                             line(10, 10, 0, 10) + line(0, 10, 0, 0)));
+    const DxfImporterImported got = dxf_importer_import_text(
+        drawing(line(0, 0, 10, 0) + line(10, 10, 10, 0) + line(10, 10, 0, 10) + line(0, 10, 0, 0)));
     ASSERT_NE(got.object, nullptr);
     EXPECT_TRUE(got.object->children.empty()) << "one shape, not a layer";
     const auto paths = sub_paths(*got.object);
@@ -368,7 +369,8 @@ TEST(DxfImporter, FourLinesJoinIntoOnePath) {
 }
 
 TEST(DxfImporter, OneEntityOrNone) {
-    const Imported one = import_text(drawing(line(0, 10, 5, 10), 1), -1, L"drawing");
+    const DxfImporterImported one =
+        dxf_importer_import_text(drawing(line(0, 10, 5, 10), 1), -1, L"drawing");
     ASSERT_NE(one.object, nullptr);
     EXPECT_NE(dynamic_cast<CQB_VemoObjectShape*>(one.object.get()), nullptr);
     EXPECT_TRUE(one.object->name.Equals(L"drawing", true));
@@ -378,7 +380,7 @@ TEST(DxfImporter, OneEntityOrNone) {
     EXPECT_EQ(paths[0]->nodes[0]->y, -960);
     EXPECT_EQ(paths[0]->nodes[1]->x, 480);
 
-    const Imported none = import_text(drawing(""), -1, L"empty");
+    const DxfImporterImported none = dxf_importer_import_text(drawing(""), -1, L"empty");
     ASSERT_NE(none.object, nullptr);
     EXPECT_NE(dynamic_cast<CQB_VemoObjectGroupFolder*>(none.object.get()), nullptr);
     EXPECT_TRUE(none.object->children.empty());
@@ -392,7 +394,7 @@ TEST(DxfImporter, InsertsPlaceScaleAndTurnTheirBlock) {
     for (const Pt& p : places) {
         entities += insert("B", p.x, p.y, 2, 90);
     }
-    const Imported got = import_text(drawing(entities, 0, blocks));
+    const DxfImporterImported got = dxf_importer_import_text(drawing(entities, 0, blocks));
     ASSERT_NE(got.object, nullptr) << got.failure;
     ASSERT_EQ(got.object->children.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -411,7 +413,7 @@ TEST(DxfImporter, InsertsPlaceScaleAndTurnTheirBlock) {
 
 TEST(DxfImporter, ABlockInsertingItselfIsExpandedOnce) {
     const std::string blocks = block("A", line(0, 0, 1, 0) + insert("A", 5, 0));
-    const Imported got = import_text(drawing(insert("A", 0, 0), 0, blocks));
+    const DxfImporterImported got = dxf_importer_import_text(drawing(insert("A", 0, 0), 0, blocks));
     ASSERT_NE(got.object, nullptr) << got.failure;
     EXPECT_EQ(sub_paths(*got.object).size(), 1u);
     EXPECT_EQ(got.report.skipped, 1u);
@@ -427,7 +429,8 @@ TEST(DxfImporter, NestingStopsSixteenBlocksDeep) {
         }
         blocks += block("B" + std::to_string(i), inside);
     }
-    const Imported got = import_text(drawing(insert("B0", 0, 0), 0, blocks));
+    const DxfImporterImported got =
+        dxf_importer_import_text(drawing(insert("B0", 0, 0), 0, blocks));
     ASSERT_NE(got.object, nullptr) << got.failure;
     EXPECT_EQ(sub_paths(*got.object).size(), 16u);
     EXPECT_EQ(got.report.skipped, 1u);
@@ -449,7 +452,8 @@ TEST(DxfImporter, Arcs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Imported got = import_text(drawing(arc(0, 0, 10, c.start, c.end)));
+        const DxfImporterImported got =
+            dxf_importer_import_text(drawing(arc(0, 0, 10, c.start, c.end)));
         ASSERT_NE(got.object, nullptr);
         const auto paths = sub_paths(*got.object);
         ASSERT_EQ(paths.size(), 1u);
@@ -471,7 +475,7 @@ TEST(DxfImporter, Ellipses) {
     const std::string full = group(0, "ELLIPSE") + group(10, 0.0) + group(20, 0.0) +
                              group(11, 10.0) + group(21, 0.0) + group(40, 0.5) +
                              group(41, 0.0) + group(42, 2 * std::numbers::pi);
-    const Imported got = import_text(drawing(full));
+    const DxfImporterImported got = dxf_importer_import_text(drawing(full));
     ASSERT_NE(got.object, nullptr);
     const auto paths = sub_paths(*got.object);
     ASSERT_EQ(paths.size(), 1u);
@@ -485,7 +489,7 @@ TEST(DxfImporter, Ellipses) {
     const std::string half = group(0, "ELLIPSE") + group(10, 0.0) + group(20, 0.0) +
                              group(11, 0.0) + group(21, 10.0) + group(40, 0.5) +
                              group(41, 0.0) + group(42, std::numbers::pi);
-    const Imported arc_got = import_text(drawing(half));
+    const DxfImporterImported arc_got = dxf_importer_import_text(drawing(half));
     ASSERT_NE(arc_got.object, nullptr);
     const auto arc_paths = sub_paths(*arc_got.object);
     ASSERT_EQ(arc_paths.size(), 1u);
@@ -500,7 +504,7 @@ TEST(DxfImporter, TextsImportNothingAndAreCounted) {
                               group(40, 2.0) + group(1, "Hello") + group(0, "MTEXT") +
                               group(10, 0.0) + group(20, 5.0) + group(40, 2.0) +
                               group(1, "World");
-    const Imported got = import_text(drawing(texts));
+    const DxfImporterImported got = dxf_importer_import_text(drawing(texts));
     ASSERT_NE(got.object, nullptr);
     EXPECT_TRUE(got.object->children.empty());
     EXPECT_EQ(got.report.texts, 2u);
@@ -523,7 +527,7 @@ TEST(DxfImporter, RefusalsAndLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Imported got = import_text(c.text);
+        const DxfImporterImported got = dxf_importer_import_text(c.text);
         EXPECT_EQ(got.object, nullptr);
         if (c.failure) {
             EXPECT_EQ(got.failure, c.failure);
@@ -558,7 +562,7 @@ TEST(DxfImporter, FuzzSeedsImport) {
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
         ASSERT_FALSE(text.empty());
-        const Imported got = import_text(text);
+        const DxfImporterImported got = dxf_importer_import_text(text);
         ASSERT_NE(got.object, nullptr) << got.failure;
         EXPECT_FALSE(sub_paths(*got.object).empty());
     }

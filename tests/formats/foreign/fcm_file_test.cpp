@@ -17,11 +17,11 @@
 namespace {
 
 // What the reader reported, one line per callback, coordinates in hundredths of a millimetre.
-struct Trace {
+struct FcmFileTrace {
     std::vector<std::string> lines;
 
     static void add(void* user, std::string line) {
-        static_cast<Trace*>(user)->lines.push_back(std::move(line));
+        static_cast<FcmFileTrace*>(user)->lines.push_back(std::move(line));
     }
     static std::string xy(double x, double y) {
         return std::to_string(static_cast<long>(x)) + "," + std::to_string(static_cast<long>(y));
@@ -88,7 +88,7 @@ TEST(FcmFile, LayoutNamesAndRounding) {
     // The embedded bitmap carries its size.
     const std::size_t bitmap_at = preview_end - 8 - 70;
     EXPECT_EQ(int32_at(bytes, bitmap_at + 2), 70);
-    Trace trace;
+    FcmFileTrace trace;
     trace.hook(file);
     EXPECT_TRUE(file.Read(bytes.data(), bytes.size()));
     EXPECT_TRUE(trace.lines.empty());
@@ -124,7 +124,7 @@ TEST(FcmFile, TheSquareReadsBackAbsolute) {
                         "A01"),
               std::string::npos);
 
-    Trace trace;
+    FcmFileTrace trace;
     trace.hook(file);
     ASSERT_TRUE(file.Read(bytes.data(), bytes.size()));
     EXPECT_EQ(trace.lines, (std::vector<std::string>{"piece", "M 2000,3000", "L 3000,3000",
@@ -166,7 +166,7 @@ protected:
         std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
                                        std::istreambuf_iterator<char>());
         CQB_FcmFile file;
-        Trace trace;
+        FcmFileTrace trace;
         trace.hook(file);
         EXPECT_TRUE(file.Read(data.data(), data.size()));
         if (bytes != nullptr) {
@@ -248,7 +248,7 @@ TEST_F(FcmExport, OneObjectIsWrittenFromTheOriginAndStaysWhereItIs) {
     const std::string text(data.begin(), data.end());
     EXPECT_NE(text.find("BM"), std::string::npos) << "the preview bitmap";
     CQB_FcmFile file;
-    Trace trace;
+    FcmFileTrace trace;
     trace.hook(file);
     ASSERT_TRUE(file.Read(data.data(), data.size()));
     // Without the cut preparation the rectangle keeps its closing node.

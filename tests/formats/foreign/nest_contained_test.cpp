@@ -9,7 +9,7 @@
 
 namespace {
 
-std::unique_ptr<CQB_VemoObject> import_svg(const std::string& body) {
+std::unique_ptr<CQB_VemoObject> nest_contained_import_svg(const std::string& body) {
     CQB_VemoObjectImporterSvg importer;
     const std::string text = "<svg xmlns='http://www.w3.org/2000/svg'>" + body + "</svg>";
     return importer.ImportFromMemory(text.data(), static_cast<int>(text.size()), 0x48);
@@ -54,7 +54,7 @@ TEST(NestContainedObjects, Cases) {
     CQB_VemoObjectImporterSvg importer;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto group = import_svg(c.body);
+        auto group = nest_contained_import_svg(c.body);
         ASSERT_NE(group, nullptr);
         EXPECT_TRUE(importer.NestContainedObjects(group.get()));
         EXPECT_EQ(sub_path_counts(*group), c.expected);
@@ -73,19 +73,20 @@ TEST(NestContainedObjects, ManyOutlines) {
                    std::to_string(y + 3) + "' width='4' height='4'/>";
     }
     CQB_VemoObjectImporterSvg importer;
-    auto plain = import_svg(squares);
+    auto plain = nest_contained_import_svg(squares);
     ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(importer.NestContainedObjects(plain.get()));
     EXPECT_EQ(sub_path_counts(*plain), std::vector<std::size_t>(300, 2));
-    auto framed = import_svg(squares + "<rect x='-5' y='-5' width='500' height='500'/>");
+    auto framed =
+        nest_contained_import_svg(squares + "<rect x='-5' y='-5' width='500' height='500'/>");
     ASSERT_NE(framed, nullptr);
     EXPECT_TRUE(importer.NestContainedObjects(framed.get()));
     EXPECT_EQ(sub_path_counts(*framed), std::vector<std::size_t>{601});
 }
 
 TEST(NestContainedObjects, ImagesAreLeftAlone) {
-    auto group =
-        import_svg("<rect width='100' height='100'/><rect x='10' y='10' width='5' height='5'/>");
+    auto group = nest_contained_import_svg(
+        "<rect width='100' height='100'/><rect x='10' y='10' width='5' height='5'/>");
     ASSERT_NE(group, nullptr);
     group->children[1]->kind = kKindImage;
     CQB_VemoObjectImporterSvg importer;
@@ -95,7 +96,7 @@ TEST(NestContainedObjects, ImagesAreLeftAlone) {
 }
 
 TEST(NestContainedObjects, MergedOutlinesKeepTheirPlaceUnderLaterTransforms) {
-    auto root = import_svg(
+    auto root = nest_contained_import_svg(
         "<g transform='translate(10 10) scale(2)'><circle cx='50' cy='50' r='40'/>"
         "<circle transform='translate(5 0)' cx='50' cy='50' r='10'/></g>");
     ASSERT_NE(root, nullptr);

@@ -540,3 +540,8 @@ TEST(PdfColorSpace, AWrittenPageShowsItsColours) {
 }
 
 }  // namespace
+
+// lcms2.h defines these as macros; they would hide the platform's own constants from the next file
+// of a unity batch.
+#undef TRUE
+#undef FALSE

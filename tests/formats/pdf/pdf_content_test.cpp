@@ -17,7 +17,7 @@ namespace {
 using tarnix::pdf::PdfTraceRecorder;
 using tarnix::test::PdfBuilder;
 
-std::vector<std::string> run(const std::string& content, double dx = 0, double dy = 0) {
+std::vector<std::string> pdf_content_run(const std::string& content, double dx = 0, double dy = 0) {
     CQB_PdfImportContext context;
     PdfTraceRecorder recorder;
     recorder.Attach(context);
@@ -35,15 +35,17 @@ std::string cmyk_fill(double c, double m, double y, double k) {
            svg_trace_number(b);
 }
 
-struct Case {
+struct PdfContentCase {
     const char* content;
     double dx, dy;
     std::vector<std::string> expected;
 };
 
 TEST(PdfContent, OperatorsBecomeCallbacks) {
-    const Case cases[] = {
-        {"10 20 m 30 40 l 1 2 3 4 5 6 c", 5, 5,
+    const PdfContentCase cases[] = {
+        {"10 20 m 30 40 l 1 2 3 4 5 6 c",
+         5,
+         5,
          {"onMoveTo 15 25", "onLineTo 35 45", "onCurveTo 6 7 8 9 10 11"}},
         {"0 0 m 1 2 3 4 v", 0, 0, {"onMoveTo 0 0", "onCurveTo 0 0 1 2 3 4"}},
         {"1 2 3 4 y", 0, 0, {"onCurveTo 1 2 3 4 3 4"}},
@@ -52,39 +54,61 @@ TEST(PdfContent, OperatorsBecomeCallbacks) {
         {"[3 2] 0 d", 0, 0, {"onDash [3 2]"}},
         {"[] 0 d", 0, 0, {"onDash []"}},
         {"[2.7 1] 3.5 d", 0, 0, {"onDash [2 1]"}},
-        {"h S s f F f* B B* b b* n W W*", 0, 0,
-         {"onClosePath", "onStroke", "onClosePath", "onStroke", "onFill 0", "onFill 0",
-          "onFill 1", "onFillStroke 0", "onFillStroke 1", "onClosePath", "onCloseFillStroke 0",
-          "onClosePath", "onCloseFillStroke 1", "onEndPath", "onClip", "onClip"}},
-        {"2.5 w 4 M 1 J 2 j 1 0 0 1 10 20 cm 0.5 i /Perceptual ri", 0, 0,
+        {"h S s f F f* B B* b b* n W W*",
+         0,
+         0,
+         {"onClosePath", "onStroke", "onClosePath", "onStroke", "onFill 0", "onFill 0", "onFill 1",
+          "onFillStroke 0", "onFillStroke 1", "onClosePath", "onCloseFillStroke 0", "onClosePath",
+          "onCloseFillStroke 1", "onEndPath", "onClip", "onClip"}},
+        {"2.5 w 4 M 1 J 2 j 1 0 0 1 10 20 cm 0.5 i /Perceptual ri",
+         0,
+         0,
          {"onLineWidth 2.5", "onMiterLimit 4", "onLineCap 1", "onLineJoin 2",
           "onConcatMatrix 1 0 0 1 10 20"}},
-        {"q Q BX EX", 0, 0, {"onSaveState", "onRestoreState", "onBeginCompatibility",
-                             "onEndCompatibility"}},
-        {"1 0 0 RG 0 0 1 rg 0.25 G 0.75 g", 0, 0,
+        {"q Q BX EX",
+         0,
+         0,
+         {"onSaveState", "onRestoreState", "onBeginCompatibility", "onEndCompatibility"}},
+        {"1 0 0 RG 0 0 1 rg 0.25 G 0.75 g",
+         0,
+         0,
          {"onStrokeRgb 1 0 0", "onFillRgb 0 0 1", "onStrokeRgb 0.25 0.25 0.25",
           "onFillRgb 0.75 0.75 0.75"}},
         {"0 0 1 0 k", 0, 0, {cmyk_fill(0, 0, 1, 0)}},
         {"BT 0 0 1 0 k 1 0 0 rg 0 0 0 1 K ET", 0, 0, {"onBeginText", "onEndText"}},
         {"BT 0.5 g ET", 0, 0, {"onBeginText", "onFillRgb 0.5 0.5 0.5", "onEndText"}},
-        {"BT <00410042> Tj ET", 0, 0,
+        {"BT <00410042> Tj ET",
+         0,
+         0,
          {"onBeginText", "onShowText runs=AB kerning= font=- size=1", "onEndText"}},
         // Codes of 0 give a run without units; an empty string gives no run.
-        {"BT <0000> Tj () Tj ET", 0, 0,
+        {"BT <0000> Tj () Tj ET",
+         0,
+         0,
          {"onBeginText", "onShowText runs= kerning= font=- size=1", "onEndText"}},
-        {"BT (a\\)b) Tj ET", 0, 0,
+        {"BT (a\\)b) Tj ET",
+         0,
+         0,
          {"onBeginText", "onShowText runs=a)b kerning= font=- size=1", "onEndText"}},
-        {"BT [(A) -120 (B)] TJ ET", 0, 0,
+        {"BT [(A) -120 (B)] TJ ET",
+         0,
+         0,
          {"onBeginText", "onShowText runs=A|B kerning=-120 font=- size=1", "onEndText"}},
-        {"BT [-50 (A)] TJ ET", 0, 0,
+        {"BT [-50 (A)] TJ ET",
+         0,
+         0,
          {"onBeginText", "onShowText runs=A kerning= font=- size=1", "onEndText"}},
-        {"BT [(A) 10.7 20 (B) <0043> 5 (D)] TJ [] TJ ET", 0, 0,
+        {"BT [(A) 10.7 20 (B) <0043> 5 (D)] TJ [] TJ ET",
+         0,
+         0,
          {"onBeginText", "onShowText runs=A|B|D|C kerning=10 font=- size=1", "onEndText"}},
         // Tj replaces the runs, TJ adds to them.
-        {"BT (A) Tj [(B)] TJ (C) Tj ET", 0, 0,
+        {"BT (A) Tj [(B)] TJ (C) Tj ET",
+         0,
+         0,
          {"onBeginText", "onShowText runs=A kerning= font=- size=1",
-          "onShowText runs=A|B kerning= font=- size=1",
-          "onShowText runs=C kerning= font=- size=1", "onEndText"}},
+          "onShowText runs=A|B kerning= font=- size=1", "onShowText runs=C kerning= font=- size=1",
+          "onEndText"}},
         // Text operators outside a text object, and ET without one, do nothing.
         {"(A) Tj [(B)] TJ 1 Tr ET 1 2 Td", 0, 0, {}},
         {"BI /W 2 /H 1 /CS /G /BPC 8 ID \x01\x02 EI 1 2 m", 0, 0, {"onMoveTo 1 2"}},
@@ -99,7 +123,7 @@ TEST(PdfContent, OperatorsBecomeCallbacks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
-        EXPECT_EQ(run(c.content, c.dx, c.dy), c.expected);
+        EXPECT_EQ(pdf_content_run(c.content, c.dx, c.dy), c.expected);
     }
 }
 
@@ -189,8 +213,8 @@ TEST(PdfContent, WrongOperandTypeEndsTheRunWithAReason) {
 }
 
 TEST(PdfContent, HugeIntegersAreClamped) {
-    EXPECT_EQ(run("100000000000000000000000.5 J 99999999999999999999 j "
-                  "[1000000000000000000000.0 -1000000000000000000000.0] 0 d"),
+    EXPECT_EQ(pdf_content_run("100000000000000000000000.5 J 99999999999999999999 j "
+                              "[1000000000000000000000.0 -1000000000000000000000.0] 0 d"),
               (std::vector<std::string>{"onLineCap 2147483647", "onLineJoin 2147483647",
                                         "onDash [2147483647 -2147483648]"}));
 }
@@ -246,15 +270,14 @@ TEST(PdfContent, ColoursInsideTextAreKeptInTheTextState) {
 
 TEST(PdfContent, NumbersAreReadInTheCLocale) {
     tarnix::test::TempFolder scratch;
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    tarnix::test::SavedLocale saved;
     std::string name;
     {
         TARNIX_IGNORE_LIBC_LOCALE_ALLOCATIONS;
         name = tarnix::test::set_decimal_comma_locale(scratch);
     }
     ASSERT_FALSE(name.empty()) << "no decimal-comma locale could be made";
-    const auto lines = run("0.5 g 1.25 2.75 m");
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    const auto lines = pdf_content_run("0.5 g 1.25 2.75 m");
     EXPECT_EQ(lines, (std::vector<std::string>{"onFillRgb 0.5 0.5 0.5", "onMoveTo 1.25 2.75"}));
 }
 
@@ -270,7 +293,7 @@ protected:
         recorder_.Attach(context_);
     }
 
-    std::vector<std::string> run(const std::string& content) {
+    std::vector<std::string> pdf_content_run(const std::string& content) {
         recorder_.lines.clear();
         EXPECT_TRUE(context_.RunContentBuffer(content.data(), content.size()))
             << context_.GetFailureText() << " " << context_.GetFailureDetail();
@@ -310,7 +333,7 @@ TEST_F(PdfContentResources, FontsComeFromTfPendingFontsAndThePagesLastFont) {
         SCOPED_TRACE(c.content);
         context_.pendingFonts.clear();
         context_.lastFontObject = nullptr;
-        EXPECT_EQ(run(c.content), c.expected);
+        EXPECT_EQ(pdf_content_run(c.content), c.expected);
     }
 }
 
@@ -323,7 +346,7 @@ TEST_F(PdfContentResources, AFontProgramIsDecodedOnceForThePage) {
     descriptor->GetDictionary().AddKey(PoDoFo::PdfName("FontFile2"), program->Reference());
     PoDoFo::PdfObject* font = files_.AddFont(PdfBuilder::Resources(page_), "F3", "Serif");
     font->GetDictionary().AddKey(PoDoFo::PdfName("FontDescriptor"), descriptor->Reference());
-    EXPECT_EQ(run("BT /F3 9 Tf (A) Tj ET /F3 8 Tf BT (B) Tj ET"),
+    EXPECT_EQ(pdf_content_run("BT /F3 9 Tf (A) Tj ET /F3 8 Tf BT (B) Tj ET"),
               (std::vector<std::string>{
                   "onBeginText", "onShowText runs=A kerning= font=Serif size=9", "onEndText",
                   "onBeginText", "onShowText runs=B kerning= font=Serif size=8", "onEndText"}));
@@ -341,10 +364,9 @@ TEST_F(PdfContentResources, AFormKeepsItsOwnSaveAndRestoreAndLeavesTheCallersSta
     context_.stateStack.Push();
     const CQB_PdfGfxState* before = context_.stateStack.Current();
     const std::size_t depth = context_.stateStack.Depth();
-    EXPECT_EQ(run("/Fm1 Do 9 9 m"),
-              (std::vector<std::string>{"onSaveState", "onConcatMatrix 1 0 0 1 5 5",
-                                        "onMoveTo 0 0", "onRestoreState", "onLineTo 1 1",
-                                        "onMoveTo 9 9"}));
+    EXPECT_EQ(pdf_content_run("/Fm1 Do 9 9 m"),
+              (std::vector<std::string>{"onSaveState", "onConcatMatrix 1 0 0 1 5 5", "onMoveTo 0 0",
+                                        "onRestoreState", "onLineTo 1 1", "onMoveTo 9 9"}));
     EXPECT_EQ(context_.stateStack.Current(), before);
     EXPECT_EQ(context_.stateStack.Depth(), depth);
     EXPECT_EQ(context_.xobjectDepth, 0);
@@ -354,7 +376,7 @@ TEST_F(PdfContentResources, AFormKeepsItsOwnSaveAndRestoreAndLeavesTheCallersSta
 TEST_F(PdfContentResources, AFormDrawingItselfStops) {
     files_.AddForm(PdfBuilder::Resources(page_), "Me", "1 1 l /Me Do");
     // The form is not entered again while it is being drawn: its content runs once.
-    EXPECT_EQ(run("/Me Do"), std::vector<std::string>{"onLineTo 1 1"});
+    EXPECT_EQ(pdf_content_run("/Me Do"), std::vector<std::string>{"onLineTo 1 1"});
     EXPECT_EQ(context_.xobjectDepth, 0);
     EXPECT_EQ(context_.stateStack.Depth(), 1u);
 }
@@ -365,7 +387,8 @@ TEST_F(PdfContentResources, MissingOrOtherXObjectsDrawNothing) {
     ps->GetStream()->Set("1 1 l");
     PdfBuilder::Category(PdfBuilder::Resources(page_), "XObject")
         .AddKey(PoDoFo::PdfName("P"), ps->Reference());
-    EXPECT_EQ(run("/Nope Do /P Do 12 Do 2 2 m"), std::vector<std::string>{"onMoveTo 2 2"});
+    EXPECT_EQ(pdf_content_run("/Nope Do /P Do 12 Do 2 2 m"),
+              std::vector<std::string>{"onMoveTo 2 2"});
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ CQB_Color rgb(double r, double g, double b) {
 }
 
 // The painting operations of a file as mutool lists them.
-struct Trace {
+struct PdfExporterTrace {
     std::string text;
     int fills() const { return count_of(text, "<fill_path"); }
     int strokes() const { return count_of(text, "<stroke_path"); }
@@ -159,18 +159,18 @@ protected:
     std::string at(const std::string& name) const { return temp_.at(name); }
 
     // Exports, then checks the file with qpdf and answers its trace.
-    Trace export_page(const std::string& name, CQB_VemoObjectExporterOptions& options) {
+    PdfExporterTrace export_page(const std::string& name, CQB_VemoObjectExporterOptions& options) {
         CQB_VemoObjectExporterPdf exporter;
         const bool ok = exporter.Export(document_.get(), page_.get(), fp(at(name)), &options);
         EXPECT_TRUE(ok) << exporter.GetFailureText();
         EXPECT_EQ(std::system(("qpdf --check '" + at(name) + "' >/dev/null").c_str()), 0)
             << "qpdf refuses " << name;
-        Trace trace;
+        PdfExporterTrace trace;
         trace.text = run_output("mutool trace '" + at(name) + "' 2>/dev/null");
         EXPECT_NE(trace.text.find("<page"), std::string::npos) << "mutool traced nothing";
         return trace;
     }
-    Trace export_page(const std::string& name) {
+    PdfExporterTrace export_page(const std::string& name) {
         CQB_VemoObjectExporterOptions options;
         return export_page(name, options);
     }
@@ -206,7 +206,7 @@ TEST_F(PdfExport, EmptyPageHasTheMediaSize) {
         SCOPED_TRACE(c.orientation);
         document_->orientation = c.orientation;
         CQB_VemoObjectExporterOptions options;
-        const Trace trace = export_page("empty.pdf", options);
+        const PdfExporterTrace trace = export_page("empty.pdf", options);
         EXPECT_EQ(trace.fills() + trace.strokes() + trace.shades() + trace.images(), 0);
         EXPECT_DOUBLE_EQ(options.width * 72, c.width);
         EXPECT_DOUBLE_EQ(options.height * 72, c.height);
@@ -248,7 +248,7 @@ TEST_F(PdfExport, ContourLinesAndOwnPaint) {
         shape->dash_style = c.dashed ? &dash : nullptr;
         CQB_VemoObjectExporterOptions options;
         options.cut_contour = c.cut_contour ? 1 : 0;
-        const Trace trace = export_page("contour.pdf", options);
+        const PdfExporterTrace trace = export_page("contour.pdf", options);
         shape->dash_style = nullptr;
         EXPECT_EQ(trace.fills(), c.fills) << trace.text;
         EXPECT_EQ(trace.strokes(), c.strokes) << trace.text;
@@ -310,7 +310,7 @@ TEST_F(PdfExport, GradientFills) {
         gradient->SetAxis(20 / 96.0, 60 / 96.0, 120 / 96.0, 60 / 96.0);
         shape->gradient = std::move(gradient);
         shape->fill_type = kFillGradient;
-        const Trace trace = export_page("gradient.pdf");
+        const PdfExporterTrace trace = export_page("gradient.pdf");
         EXPECT_EQ(trace.shades(), c.shades) << trace.text;
         EXPECT_EQ(trace.fills(), c.fills) << trace.text;
         // A gradient-filled outline clips its shading and is not stroked.
@@ -351,7 +351,7 @@ TEST_F(PdfExport, OpacitiesGoThroughGraphicsStates) {
     b->fill_alpha = 0.5;
     b->stroke_alpha = 0.25;
     rect(layer_, 20, 120, 120, 180);
-    const Trace trace = export_page("alpha.pdf");
+    const PdfExporterTrace trace = export_page("alpha.pdf");
     // mutool writes alphas without the leading zero, and none for opaque paint.
     EXPECT_EQ(count_of(trace.text, "color=\"0 0 1\" alpha=\".5\""), 2) << trace.text;
     EXPECT_EQ(count_of(trace.text, "color=\"1 0 0\" alpha=\".25\""), 2) << trace.text;
@@ -369,7 +369,7 @@ TEST_F(PdfExport, ObjectWithoutWrittenNodesLeavesNoTrace) {
     s->path_list.AddSubPath(std::make_unique<CQB_VemoSubPath>());
     s->fill_type = kFillColor;
     layer_->AdoptChild(std::move(s));
-    const Trace trace = export_page("nothing.pdf");
+    const PdfExporterTrace trace = export_page("nothing.pdf");
     EXPECT_EQ(trace.fills() + trace.strokes(), 0) << trace.text;
     PdfMemDocument doc(at("nothing.pdf").c_str());
     char* raw = nullptr;
@@ -387,7 +387,7 @@ TEST_F(PdfExport, ClipGroupClipsWithItsLastChild) {
     rect(group, 20, 20, 120, 100);
     rect(group, 60, 40, 200, 160);
     group->clip = 1;
-    const Trace trace = export_page("clip.pdf");
+    const PdfExporterTrace trace = export_page("clip.pdf");
     EXPECT_EQ(trace.clips(), 1) << trace.text;
     EXPECT_EQ(trace.fills(), 1) << trace.text;
     EXPECT_EQ(trace.strokes(), 1) << trace.text;
@@ -408,7 +408,7 @@ TEST_F(PdfExport, SelectionOnlyKeepsTheMarks) {
         CQB_VemoObjectExporterOptions options;
         options.selection_only = 1;
         options.registration_marks = c.marks ? 1 : 0;
-        const Trace trace = export_page("selection.pdf", options);
+        const PdfExporterTrace trace = export_page("selection.pdf", options);
         EXPECT_EQ(trace.strokes(), c.strokes) << trace.text;
     }
 }
@@ -434,7 +434,7 @@ TEST_F(PdfExport, ImagesAreEmbeddedOnce) {
         SCOPED_TRACE(c.file);
         layer_->children.clear();
         add_image(at(c.file), 20);
-        const Trace trace = export_page("image.pdf");
+        const PdfExporterTrace trace = export_page("image.pdf");
         EXPECT_EQ(trace.images(), c.images) << trace.text;
         PdfMemDocument doc(at("image.pdf").c_str());
         const auto images = objects_with(doc, "Width", 16);
@@ -462,7 +462,7 @@ TEST_F(PdfExport, ImagesAreEmbeddedOnce) {
     layer_->children.clear();
     add_image(pictures + "small.png", 20);
     add_image(pictures + "square100.png", 120);
-    const Trace trace = export_page("png.pdf");
+    const PdfExporterTrace trace = export_page("png.pdf");
     EXPECT_EQ(trace.images(), 2) << trace.text;
     EXPECT_EQ(files_under(at("cache")), before);
     PdfMemDocument doc(at("png.pdf").c_str());
@@ -548,7 +548,7 @@ TEST_F(PdfExport, PdftoppmRenderingMatchesOurDrawing) {
     // One picture pixel per device pixel: the two renderers filter a scaled picture apart.
     image->image_matrix.m = {1, 0, 0, 0, 1, 0, 185, 88, 1};
     layer_->AdoptChild(std::move(image));
-    const Trace trace = export_page("render.pdf");
+    const PdfExporterTrace trace = export_page("render.pdf");
     EXPECT_EQ(trace.images(), 1);
     EXPECT_EQ(trace.shades(), 1);
     ASSERT_EQ(std::system(("pdftoppm -r 96 '" + at("render.pdf") + "' > '" + at("render.ppm") +

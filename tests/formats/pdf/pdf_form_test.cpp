@@ -31,13 +31,14 @@ std::string pattern(PdfObjectBuilder& objects, const std::string& steps, const s
                              cell);
 }
 
-struct Outcome {
+struct PdfFormOutcome {
     std::vector<std::string> lines;
     bool ok;
 };
 
-Outcome run(PdfObjectBuilder& objects, const std::string& resources, const std::string& content,
-        const std::array<double, 4>* box = nullptr) {
+PdfFormOutcome pdf_form_run(PdfObjectBuilder& objects, const std::string& resources,
+                            const std::string& content,
+                            const std::array<double, 4>* box = nullptr) {
     CQB_PdfImportContext context;
     PdfTraceRecorder recorder;
     recorder.Attach(context);
@@ -47,7 +48,7 @@ Outcome run(PdfObjectBuilder& objects, const std::string& resources, const std::
     }
     context.document = &objects.doc;
     context.resourceStack.PushUnique(objects.Get(resources));
-    Outcome result;
+    PdfFormOutcome result;
     result.ok = context.RunContentBuffer(content.data(), content.size());
     result.lines = recorder.lines;
     EXPECT_TRUE(context.drawChain.empty());
@@ -122,7 +123,7 @@ TEST(PdfForm, FormsDrawInTheirPlaceAndStopWhereTheyRecurse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
-        const Outcome r = run(objects, resources, c.content);
+        const PdfFormOutcome r = pdf_form_run(objects, resources, c.content);
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.lines, c.expected);
     }
@@ -169,7 +170,7 @@ TEST(PdfForm, DirectColourSpacesAreFoundOnlyWhenAlone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
-        const Outcome r = run(objects, resources, c.content);
+        const PdfFormOutcome r = pdf_form_run(objects, resources, c.content);
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.lines, c.expected);
     }
@@ -219,13 +220,13 @@ TEST(PdfForm, TilingPatternsPaintTheirCellsOverTheBox) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
-        const Outcome r = run(objects, resources, c.content, &c.box);
+        const PdfFormOutcome r = pdf_form_run(objects, resources, c.content, &c.box);
         EXPECT_TRUE(r.ok);
         EXPECT_EQ(r.lines, c.expected);
     }
     // Tiny steps stop at 10,000 cells, and the page goes on.
     const std::array<double, 4> box{0, 0, 1000, 1000};
-    const Outcome r = run(objects, resources, "/Pattern cs /Tiny scn 5 5 l", &box);
+    const PdfFormOutcome r = pdf_form_run(objects, resources, "/Pattern cs /Tiny scn 5 5 l", &box);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), "onMoveTo 0 0") +
                   std::count(r.lines.begin(), r.lines.end(), "onMoveTo 0.001 0"),

@@ -58,7 +58,7 @@ struct Final {
     bool softMask;
 };
 
-struct Case {
+struct PdfGraphicsStateCase {
     const char* content;
     std::vector<std::string> expected;
     Final state;
@@ -71,7 +71,7 @@ TEST(PdfGraphicsState, StackExtGStateAndSoftMasks) {
         before.insert(before.end(), after.begin(), after.end());
         return before;
     };
-    const Case cases[] = {
+    const PdfGraphicsStateCase cases[] = {
         {"/Half gs /DeviceRGB cs q Q",
          {"onBlendMode 1", "onStrokeOpacity 0.5", "onFillOpacity 0.25", "onSaveState",
           "onRestoreState"},
@@ -81,16 +81,16 @@ TEST(PdfGraphicsState, StackExtGStateAndSoftMasks) {
          {"onBlendMode 1", "onStrokeOpacity 0.5", "onFillOpacity 0.25", "onSaveState",
           "onRestoreState"},
          {0, 1, 1, false, false}},
-        {"/Half gs /Foo gs", {"onBlendMode 1", "onStrokeOpacity 0.5", "onFillOpacity 0.25",
-                              "onBlendMode 1"},
+        {"/Half gs /Foo gs",
+         {"onBlendMode 1", "onStrokeOpacity 0.5", "onFillOpacity 0.25", "onBlendMode 1"},
          {1, 0.5, 0.25, false, false}},
         {"/Foo gs", {"onBlendMode 0"}, {0, 1, 1, false, false}},
         {"/Wide gs /Inline gs /Missing gs",
          {"onStrokeOpacity 1", "onFillOpacity 0", "onFillOpacity 0.5"},
          {0, 1, 0.5, false, false}},
         {"/Mask gs", with_mask({"onSoftMaskBegin"}, {}), {0, 1, 1, false, true}},
-        {"q /Mask gs Q", with_mask({"onSaveState", "onSoftMaskBegin"},
-                                   {"onSoftMaskEnd 1", "onRestoreState"}),
+        {"q /Mask gs Q",
+         with_mask({"onSaveState", "onSoftMaskBegin"}, {"onSoftMaskEnd 1", "onRestoreState"}),
          {0, 1, 1, false, false}},
         // None clears the mask for the level; the client learns at the Q that restores a
         // state without it.
@@ -99,11 +99,13 @@ TEST(PdfGraphicsState, StackExtGStateAndSoftMasks) {
          with_mask({"onSaveState", "onSoftMaskBegin"},
                    {"onSaveState", "onRestoreState", "onSoftMaskEnd 1", "onRestoreState"}),
          {0, 1, 1, false, false}},
-        {"q /Alpha gs Q", {"onSaveState", "onSoftMaskBegin", "onSoftMaskEnd 1", "onRestoreState"},
+        {"q /Alpha gs Q",
+         {"onSaveState", "onSoftMaskBegin", "onSoftMaskEnd 1", "onRestoreState"},
          {0, 1, 1, false, false}},
         {"/Other gs", {}, {0, 1, 1, false, false}},
         // The group's own gs finds its mask already being drawn.
-        {"/Loop gs", {"onSoftMaskBegin", "onSoftMaskBegin", "onMoveTo 1 1", "onSoftMaskEnd 1"},
+        {"/Loop gs",
+         {"onSoftMaskBegin", "onSoftMaskBegin", "onMoveTo 1 1", "onSoftMaskEnd 1"},
          {0, 1, 1, false, true}},
     };
     States states;

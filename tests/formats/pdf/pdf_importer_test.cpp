@@ -19,10 +19,15 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
 #include "geometry/path/sub_path.h"
+#include "tests/formats/object_names.h"
+#include "tests/formats/pdf/pdf_file_path.h"
 #include "tests/formats/pdf/pdf_test_objects.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
+
+using formats_test::name_of;
+using pdf_test::file_path;
 
 using tarnix::test::PdfObjectBuilder;
 using tarnix::test::TempFolder;
@@ -31,10 +36,6 @@ constexpr double kUnits = 96.0 / 72.0;
 // Two one-point squares at the page's corners: the imported group then spans the page, so a
 // point (x, y) of the page lands at (x, 792 - y) × 96 / 72.
 const std::string kCorners = "0 g 0 0 1 1 re f 611 791 1 1 re f ";
-
-CQB_FilePath file_path(const std::string& utf8) {
-    return CQB_FilePath(std::wstring(utf8.begin(), utf8.end()).c_str());
-}
 
 // One page of `content` with `resources` (PDF syntax; objects made with `objects` may be named
 // by their references), written to `path`.
@@ -52,29 +53,25 @@ void write_page(PdfObjectBuilder& objects, const std::string& path, const std::s
     objects.doc.Write(path.c_str());
 }
 
-struct Imported {
+struct PdfImporterImported {
     std::unique_ptr<CQB_VemoObject> group;
     std::vector<std::string> report;
     CQB_VemoObjectImporterPdf::Failure failure = CQB_VemoObjectImporterPdf::kFailureNone;
 };
 
-Imported import_content(const std::string& content, std::uint32_t flags = 0,
-                        const std::function<std::string(PdfObjectBuilder&)>& resources = {},
-                        int rotate = 0) {
+PdfImporterImported import_content(
+    const std::string& content, std::uint32_t flags = 0,
+    const std::function<std::string(PdfObjectBuilder&)>& resources = {}, int rotate = 0) {
     TempFolder temp;
     PdfObjectBuilder objects;
     const std::string res = resources ? resources(objects) : std::string("<< >>");
     write_page(objects, temp.at("page.pdf"), content, res, rotate);
     CQB_VemoObjectImporterPdf importer;
-    Imported out;
+    PdfImporterImported out;
     out.group = importer.ImportPage(file_path(temp.at("page.pdf")), 0, flags);
     out.report = importer.GetReport();
     out.failure = importer.GetFailure();
     return out;
-}
-
-std::string name_of(const CQB_VemoObject& o) {
-    return o.name.ToUtf8StdString();
 }
 
 // The anchors of every sub-path, in page points (through the corners' mapping).
@@ -98,7 +95,7 @@ std::uint32_t clip_of(const CQB_VemoObject& o) {
 }
 
 TEST(PdfImporter, AClosedStrokedPathBecomesOneShape) {
-    const Imported r = import_content("0 0 m 100 0 l 100 100 l h S");
+    const PdfImporterImported r = import_content("0 0 m 100 0 l 100 100 l h S");
     ASSERT_TRUE(r.group);
     ASSERT_EQ(r.group->children.size(), 1u);
     const CQB_VemoObject& shape = *r.group->children[0];
@@ -142,7 +139,7 @@ TEST(PdfImporter, RectanglesFollowEveryMatrix) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Imported r = import_content(kCorners + c.content);
+        const PdfImporterImported r = import_content(kCorners + c.content);
         ASSERT_TRUE(r.group);
         ASSERT_EQ(r.group->children.size(), 3u);
         const auto points = page_points(*r.group->children[2]);
@@ -177,7 +174,7 @@ TEST(PdfImporter, StrokeWidthsAndDashesDoNotDependOnPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Imported r = import_content(c.content);
+        const PdfImporterImported r = import_content(c.content);
         ASSERT_TRUE(r.group);
         ASSERT_EQ(r.group->children.size(), 1u);
         const CQB_VemoObject& shape = *r.group->children[0];
@@ -272,12 +269,13 @@ TEST(PdfImporter, ClipsAndShadingsMakeGroups) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Imported r = import_content(c.content, 0, shading_resources);
+        const PdfImporterImported r = import_content(c.content, 0, shading_resources);
         ASSERT_TRUE(r.group);
         EXPECT_EQ(children_tree(*r.group), c.expected);
     }
     // The clip shape is white, without a stroke, after its n.
-    const Imported r = import_content(kCorners + "q 10 10 100 100 re W n 0 0 5 5 re f Q");
+    const PdfImporterImported r =
+        import_content(kCorners + "q 10 10 100 100 re W n 0 0 5 5 re f Q");
     ASSERT_TRUE(r.group);
     ASSERT_EQ(r.group->children.size(), 3u);
     const CQB_VemoObject& folder = *r.group->children[2]->children.back();
@@ -293,7 +291,7 @@ TEST(PdfImporter, ClipsAndShadingsMakeGroups) {
 }
 
 TEST(PdfImporter, ShadingRectangleCoversTheClipWithTheGradient) {
-    const Imported r =
+    const PdfImporterImported r =
         import_content(kCorners + "q 10 10 100 100 re W n /Sh sh Q", 0, shading_resources);
     ASSERT_TRUE(r.group);
     ASSERT_EQ(r.group->children.size(), 3u);
@@ -348,7 +346,7 @@ TEST(PdfImporter, ImagesCoverTheirPlaceOnThePage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Imported r = import_content(c.content, c.flags, image_resources);
+        const PdfImporterImported r = import_content(c.content, c.flags, image_resources);
         ASSERT_TRUE(r.group);
         std::vector<CQB_VemoObject*> images;
         std::function<void(CQB_VemoObject&)> walk = [&](CQB_VemoObject& o) {
@@ -376,7 +374,7 @@ TEST(PdfImporter, ImagesCoverTheirPlaceOnThePage) {
 
 // A tiling pattern fill: the filled shape gives way to the pattern's cells over its box.
 TEST(PdfImporter, PatternFillsPaintTheirCells) {
-    const Imported r = import_content(
+    const PdfImporterImported r = import_content(
         kCorners + "/Pattern cs /P scn 100 100 100 100 re f", 0, [](PdfObjectBuilder& objects) {
             return "<< /Pattern << /P " +
                    objects.AddStream(
@@ -405,7 +403,7 @@ TEST(PdfImporter, APatternOutlivesItsCellsEvenWhenTheyPopStates) {
     for (int i = 0; i < 300; ++i) {
         cell += "/P2 scn ";
     }
-    const Imported r =
+    const PdfImporterImported r =
         import_content(kCorners + "q /Pattern cs /P scn 100 100 100 100 re f Q", 0,
                        [&cell](PdfObjectBuilder& objects) {
                            const std::string inner = objects.AddStream(
@@ -437,7 +435,7 @@ TEST(PdfImporter, ExtraRestoresInFormsAndCellsLeaveThePagesState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Imported r = import_content(
+        const PdfImporterImported r = import_content(
             kCorners + "q 0 0 400 400 re W n 1 0 0 rg " + c.middle + " 300 300 10 10 re f Q", 0,
             [](PdfObjectBuilder& objects) {
                 return "<< /XObject << /Fx " +
@@ -476,7 +474,7 @@ TEST(PdfImporter, ExtraRestoresInFormsAndCellsLeaveThePagesState) {
 // A form's content and each pattern cell run in a state of their own: the colour and width
 // they set without q and Q end with them.
 TEST(PdfImporter, WhatFormsAndCellsSetEndsWithThem) {
-    const Imported r = import_content(
+    const PdfImporterImported r = import_content(
         kCorners + "1 0 0 rg 1 0 0 RG 2 w /Fx Do 300 300 10 10 re B " +
             "q /Pattern cs /P scn 100 100 100 100 re f Q",
         0, [](PdfObjectBuilder& objects) {
@@ -514,7 +512,7 @@ TEST(PdfImporter, WhatFormsAndCellsSetEndsWithThem) {
 // Raster mode draws the imported page into one picture at 300 dpi, the size of the page group;
 // a page too large for that gives nothing, with its reason.
 TEST(PdfImporter, RasterModeGivesOnePictureAt300Dpi) {
-    const Imported r =
+    const PdfImporterImported r =
         import_content("1 0 0 rg 0 0 612 792 re f 0 0 1 rg 100 100 200 100 re f", 0x100);
     ASSERT_TRUE(r.group);
     ASSERT_EQ(r.group->kind, kKindImage);
@@ -529,7 +527,7 @@ TEST(PdfImporter, RasterModeGivesOnePictureAt300Dpi) {
     EXPECT_EQ(name_of(*r.group), "page.pdf");
     EXPECT_TRUE(r.group->children.empty());
 
-    const Imported huge = import_content("0 0 20000 20000 re f", 0x100);
+    const PdfImporterImported huge = import_content("0 0 20000 20000 re f", 0x100);
     EXPECT_EQ(huge.group, nullptr);
     EXPECT_EQ(huge.failure, CQB_VemoObjectImporterPdf::kFailureTooLargeToFlatten);
 }
@@ -551,7 +549,7 @@ TEST(PdfImporter, PageRotationTurnsTheGroupAboutItsCentre) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotate);
-        const Imported r = import_content("0 0 100 50 re f", 0, {}, c.rotate);
+        const PdfImporterImported r = import_content("0 0 100 50 re f", 0, {}, c.rotate);
         ASSERT_TRUE(r.group);
         ASSERT_EQ(r.group->children.size(), 1u);
         const auto& s = *r.group->children[0]->path_list.subPaths[0];
@@ -613,7 +611,7 @@ TEST(PdfImporter, BoundsOnOutsideCounts) {
         deep += "0 0 100 100 re W n ";
     }
     deep += "10 10 5 5 re f";
-    const Imported r = import_content(kCorners + deep);
+    const PdfImporterImported r = import_content(kCorners + deep);
     ASSERT_TRUE(r.group);
     int depth = 0;
     const CQB_VemoObject* o = r.group->children.back().get();

@@ -9,18 +9,17 @@
 #include "formats/pdf/pdf_import_context.h"
 #include "formats/pdf/pdf_stream.h"
 #include "formats/pdf/pdf_trace.h"
+#include "tests/formats/pdf/pdf_file_path.h"
 #include "tests/formats/pdf/pdf_test_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
+using pdf_test::file_path;
+
 using tarnix::pdf::PdfTraceRecorder;
 using tarnix::test::PdfBuilder;
 using tarnix::test::TempFolder;
-
-CQB_FilePath file_path(const std::string& utf8) {
-    return CQB_FilePath(std::wstring(utf8.begin(), utf8.end()).c_str());
-}
 
 TEST(PdfPage, PageBoxKeepsLeftAndBottomAndDerivesTopAndRight) {
     TempFolder temp;

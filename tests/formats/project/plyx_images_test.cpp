@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fixture(const std::string& name) {
+std::string plyx_images_fixture(const std::string& name) {
     return std::string(TARNIX_SOURCE_DIR) + "/tests/data/pictures/" + name;
 }
 
@@ -98,7 +98,7 @@ protected:
     CQB_FilePath copy_fixture(const std::string& name, const std::string& relative) {
         const fs::path target = temp_.at(relative);
         fs::create_directories(target.parent_path());
-        fs::copy_file(fixture(name), target, fs::copy_options::overwrite_existing);
+        fs::copy_file(plyx_images_fixture(name), target, fs::copy_options::overwrite_existing);
         return CQB_FilePath(temp_.wat(relative));
     }
     static std::unique_ptr<CQB_VemoDocument> one_page() {
@@ -159,10 +159,10 @@ TEST_F(PlyxImages, EmbeddedPicturesOpenWithoutTheirSources) {
     const auto images = images_of(*loaded);
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[0]->stored_kind, 1);
-    EXPECT_EQ(bytes_of(images[0]->stored_path), bytes_of(fixture("small.jpg")));
+    EXPECT_EQ(bytes_of(images[0]->stored_path), bytes_of(plyx_images_fixture("small.jpg")));
     EXPECT_EQ(images[1]->stored_kind, 2);
     const DecodedPng read = png_of(bytes_of(images[1]->stored_path));
-    const DecodedPng original = png_of(bytes_of(fixture("small.png")));
+    const DecodedPng original = png_of(bytes_of(plyx_images_fixture("small.png")));
     EXPECT_EQ(read.width, 8u);
     EXPECT_EQ(read.rgba, original.rgba);
     EXPECT_TRUE(images[1]->thumbnail_path.Exists());
@@ -283,8 +283,8 @@ TEST_F(PlyxImages, AttributeCases) {
     for (const Case& c : cases) {
         const std::string width =
             c.attributes.find("img_w") == std::string::npos ? "img_w=\"8\" " : "";
-        const std::string xml = "<image " + width + "img_h=\"6\" " + c.attributes +
-                                " img_data=\"" + base64_of(fixture(c.picture)) + "\" />";
+        const std::string xml = "<image " + width + "img_h=\"6\" " + c.attributes + " img_data=\"" +
+                                base64_of(plyx_images_fixture(c.picture)) + "\" />";
         auto object = read_element(xml);
         ASSERT_NE(object, nullptr) << c.attributes;
         auto& image = static_cast<CQB_VemoObjectImage&>(*object);
@@ -292,7 +292,8 @@ TEST_F(PlyxImages, AttributeCases) {
         EXPECT_EQ(image.stored_kind, c.kind) << c.attributes;
         EXPECT_EQ(image.pixel_width, c.width) << c.attributes;
         if (c.kind == 1) {
-            EXPECT_EQ(bytes_of(image.stored_path), bytes_of(fixture(c.picture))) << c.attributes;
+            EXPECT_EQ(bytes_of(image.stored_path), bytes_of(plyx_images_fixture(c.picture)))
+                << c.attributes;
         } else {
             EXPECT_EQ(png_of(bytes_of(image.stored_path)).width, c.stored_width) << c.attributes;
         }
@@ -326,7 +327,7 @@ TEST_F(PlyxImages, MissingPicturesBecomeOnePixelAndAreReportedOnce) {
     // The user locates the file: every image listed under it reloads from there.
     missing.begin()->second->located = copy_fixture("small.png", "found/shared.png");
     NotifyAllPageObjects(missing);
-    const DecodedPng original = png_of(bytes_of(fixture("small.png")));
+    const DecodedPng original = png_of(bytes_of(plyx_images_fixture("small.png")));
     for (CQB_VemoObjectImage* image : images) {
         EXPECT_EQ(image->pixel_width, 8);
         EXPECT_EQ(png_of(bytes_of(image->stored_path)).rgba, original.rgba);
@@ -334,7 +335,7 @@ TEST_F(PlyxImages, MissingPicturesBecomeOnePixelAndAreReportedOnce) {
 }
 
 TEST_F(PlyxImages, Version6ResizesEmbeddedPngToTheNamedSize) {
-    const std::vector<std::uint8_t> png = bytes_of(fixture("square100.png"));
+    const std::vector<std::uint8_t> png = bytes_of(plyx_images_fixture("square100.png"));
     CQB_Base64Buffer b64;
     b64.Encode(png.data(), png.size());
     const std::string xml = "<image img_w=\"50\" img_h=\"50\" img_data_type=\"png\" img_data=\"" +
@@ -373,7 +374,7 @@ TEST_F(PlyxImages, InternalFilesNameTheWorkingCopies) {
     const auto& back = static_cast<CQB_VemoObjectImage&>(*object);
     ASSERT_TRUE(back.stored_path.Exists());
     EXPECT_EQ(png_of(bytes_of(back.stored_path)).rgba,
-              png_of(bytes_of(fixture("small.png"))).rgba);
+              png_of(bytes_of(plyx_images_fixture("small.png"))).rgba);
     EXPECT_TRUE(reader.data.missing_images.empty());
 }
 
@@ -501,14 +502,14 @@ TEST_F(PlyxPatterns, ProjectFilesEmbedAFreshPngAndTakeTheSecondSourceFromTheFirs
     b64.Decode(data.data(), data.size());
     const std::vector<std::uint8_t> embedded = b64.Bytes();
     EXPECT_NE(embedded, bytes_of(pattern_of(*shape)->stored_path));
-    EXPECT_EQ(png_of(embedded).rgba, png_of(bytes_of(fixture("small.png"))).rgba);
+    EXPECT_EQ(png_of(embedded).rgba, png_of(bytes_of(plyx_images_fixture("small.png"))).rgba);
     // Without data the picture comes from the second source, which "img_src2" gave.
-    auto back = read_element("<shape><pattern_fill img_src2=\"" + fixture("small.png") +
+    auto back = read_element("<shape><pattern_fill img_src2=\"" + plyx_images_fixture("small.png") +
                              "\" /></shape>");
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(pattern_of(*back)->second_path.GetPathUtf8(), fixture("small.png"));
+    EXPECT_EQ(pattern_of(*back)->second_path.GetPathUtf8(), plyx_images_fixture("small.png"));
     EXPECT_EQ(png_of(bytes_of(pattern_of(*back)->stored_path)).rgba,
-              png_of(bytes_of(fixture("small.png"))).rgba);
+              png_of(bytes_of(plyx_images_fixture("small.png"))).rgba);
 }
 
 TEST_F(PlyxPatterns, WordsOfTheElement) {
@@ -557,7 +558,7 @@ TEST_F(PlyxPatterns, APatternKeepsItsPlacementThroughAVersion5Save) {
     EXPECT_EQ(record->offset_type, 2u);
     EXPECT_EQ(record->source_kind, 1u);
     EXPECT_EQ(record->stored_kind, 1u);
-    EXPECT_EQ(bytes_of(record->stored_path), bytes_of(fixture("small.jpg")));
+    EXPECT_EQ(bytes_of(record->stored_path), bytes_of(plyx_images_fixture("small.jpg")));
 }
 
 // ---- Preview ----

@@ -212,7 +212,7 @@ TEST_F(PlyxPages, LoadedIdsRaiseTheCounterOnly) {
 namespace tarnix::test {
 namespace {
 
-std::string fixture(const char* name) {
+std::string plyx_pages_fixture(const char* name) {
     return std::string(TARNIX_SOURCE_DIR) + "/tests/data/project/" + name;
 }
 
@@ -220,7 +220,7 @@ TEST_F(PlyxPages, FixtureFiles) {
     CQB_VemoDocument document;
     CQB_VemoPlyxReader reader;
     CQB_WString w;
-    w.SetUtf8(fixture("three_pages.plyx5").c_str());
+    w.SetUtf8(plyx_pages_fixture("three_pages.plyx5").c_str());
     ASSERT_TRUE(reader.Load(CQB_FilePath(w.c_str()), &document, 0));
     ASSERT_EQ(document.pages.size(), 3u);
     EXPECT_EQ(document.current_page, document.pages[2].get());
@@ -245,7 +245,7 @@ TEST_F(PlyxPages, FixtureFiles) {
     EXPECT_TRUE(spool.segments_y);
     EXPECT_EQ(spool.segment_y_step, 1.5);
 
-    w.SetUtf8(fixture("segments.plyx6").c_str());
+    w.SetUtf8(plyx_pages_fixture("segments.plyx6").c_str());
     CQB_VemoDocument six;
     ASSERT_TRUE(reader.Load(CQB_FilePath(w.c_str()), &six, 0));
     EXPECT_EQ(reader.GetVersion()->GetVersion(), 6);

@@ -48,7 +48,8 @@ protected:
     CQB_VemoPlyxV6 v6;
 };
 
-void expect_same(const CQB_VemoRhinestoneSettings& a, const CQB_VemoRhinestoneSettings& b) {
+void plyx_rhinestone_expect_same(const CQB_VemoRhinestoneSettings& a,
+                                 const CQB_VemoRhinestoneSettings& b) {
     EXPECT_EQ(a.stone, b.stone);
     EXPECT_EQ(a.outline, b.outline);
     EXPECT_EQ(a.sizemm, b.sizemm);
@@ -178,7 +179,7 @@ TEST_F(PlyxRhinestone, UnusableLengthsAreRefused) {
         for (const char* value : values) {
             const std::string attributes = std::string(name) + "=\"" + value + "\"";
             const CQB_VemoRhinestoneSettings s = read(v5, attributes);
-            expect_same(s, fresh);
+            plyx_rhinestone_expect_same(s, fresh);
         }
     }
     EXPECT_EQ(read(v5, "sizemm=\"0.01\"").sizemm, 0.01) << "small but usable for walking";
@@ -217,7 +218,7 @@ TEST_F(PlyxRhinestone, SavedRecordKeepsAllSettings) {
     ASSERT_NE(parsed.root(), nullptr) << text;
     CQB_VemoRhinestoneSettings back;
     v5.ReadRhinestone(back, parsed.root());
-    expect_same(back, s);
+    plyx_rhinestone_expect_same(back, s);
 
     CQB_VemoDocument document;
     add_pages(document, 1);
@@ -234,7 +235,7 @@ TEST_F(PlyxRhinestone, SavedRecordKeepsAllSettings) {
     const CQB_VemoObject* root = loaded.pages[0]->GetRoot();
     ASSERT_EQ(root->children.size(), 1u);
     ASSERT_NE(root->children[0]->rhinestone_settings, nullptr);
-    expect_same(*root->children[0]->rhinestone_settings, s);
+    plyx_rhinestone_expect_same(*root->children[0]->rhinestone_settings, s);
 }
 
 const char* const kStoneShape =
@@ -296,8 +297,8 @@ TEST_F(PlyxRhinestone, Version6ShapeElement) {
     v6.ReadRhinestone(expected, rhinestone.root());
     EXPECT_EQ(expected.org, 4);
     EXPECT_EQ(expected.aast_f, 2);
-    expect_same(stones.settings, expected);
-    expect_same(*stones.stone_template->GetRhinestoneSettings(), expected);
+    plyx_rhinestone_expect_same(stones.settings, expected);
+    plyx_rhinestone_expect_same(*stones.stone_template->GetRhinestoneSettings(), expected);
     EXPECT_NE(object->material_preset, nullptr);
 
     // Without the mark the stone is an outline stone.

@@ -34,10 +34,6 @@ std::string written(CQB_VemoDocument& document, CQB_UndoActionItem_Vemo& item) {
     return writer.Text();
 }
 
-std::string first_line(const std::string& text) {
-    return text.substr(0, text.find('\n'));
-}
-
 TEST_F(UndoItems, KindsOutsideOneToNineteenMakeNoItem) {
     struct Case {
         std::int32_t kind;

@@ -125,4 +125,9 @@ protected:
     CountingReporter reporter_;
 };
 
+// The first line of a written item.
+inline std::string first_line(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
 }  // namespace tarnix::test

@@ -240,10 +240,6 @@ protected:
     CQB_VemoFont font_;
 };
 
-std::string first_line(const std::string& text) {
-    return text.substr(0, text.find('\n'));
-}
-
 TEST_F(UndoTextItems, GlyphRecordHead) {
     auto document = make_document(3);
     CQB_VemoPage& page = *document->pages[2];
@@ -560,7 +556,7 @@ PageState state_of(CQB_VemoPage& page) {
     return state;
 }
 
-void expect_same(const PageState& a, const PageState& b, const std::string& where) {
+void undo_text_items_expect_same(const PageState& a, const PageState& b, const std::string& where) {
     ASSERT_EQ(a.shape, b.shape) << where;
     ASSERT_EQ(a.numbers.size(), b.numbers.size()) << where;
     for (std::size_t i = 0; i < a.numbers.size(); ++i) {
@@ -666,7 +662,7 @@ TEST_F(UndoTextSequence, EveryStepUndoesAndRedoes) {
     // Undo every step.
     for (std::size_t k = names.size(); k-- > 0;) {
         ASSERT_TRUE(document->GetUndoManager().Undo()) << names[k];
-        expect_same(state_of(page), states[k], "undo " + names[k]);
+        undo_text_items_expect_same(state_of(page), states[k], "undo " + names[k]);
         if (names[k] == "click 3") {
             CQB_VemoObject* drawn = CQB_VemoObject::FindObjectById(page.GetRoot(), pen_id);
             ASSERT_NE(drawn, nullptr);
@@ -683,7 +679,7 @@ TEST_F(UndoTextSequence, EveryStepUndoesAndRedoes) {
     // Redo every step.
     for (std::size_t k = 0; k < names.size(); ++k) {
         ASSERT_TRUE(document->GetUndoManager().Redo()) << names[k];
-        expect_same(state_of(page), states[k + 1], "redo " + names[k]);
+        undo_text_items_expect_same(state_of(page), states[k + 1], "redo " + names[k]);
     }
     CQB_VemoObject* back = CQB_VemoObject::FindObjectById(page.GetRoot(), text_id);
     ASSERT_NE(AsText(back), nullptr);

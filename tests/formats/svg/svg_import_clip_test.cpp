@@ -6,12 +6,11 @@
 
 #include "document/objects/object.h"
 #include "formats/svg/svg_importer.h"
+#include "tests/formats/object_names.h"
 
 namespace {
 
-std::string name_of(const CQB_VemoObject& o) {
-    return o.name.ToUtf8StdString();
-}
+using formats_test::name_of;
 
 const CQB_VemoObject* find_named(const CQB_VemoObject& o, const std::string& name) {
     if (name_of(o) == name) {
@@ -33,19 +32,19 @@ std::vector<std::string> child_names(const CQB_VemoObject& o) {
     return out;
 }
 
-std::uint32_t clip_mode(const CQB_VemoObject& o) {
+std::uint32_t svg_import_clip_clip_mode(const CQB_VemoObject& o) {
     std::uint32_t mode = 99;
     o.GetClipMode(&mode);
     return mode;
 }
 
-struct Imported {
+struct SvgImportClipImported {
     CQB_VemoObjectImporterSvg importer;
     std::unique_ptr<CQB_VemoObject> result;
 };
 
-std::unique_ptr<Imported> import_body(const std::string& body) {
-    auto r = std::make_unique<Imported>();
+std::unique_ptr<SvgImportClipImported> import_body(const std::string& body) {
+    auto r = std::make_unique<SvgImportClipImported>();
     const std::string text =
         "<svg xmlns='http://www.w3.org/2000/svg' width='100px' height='100px' "
         "viewBox='0 0 100 100'>" +
@@ -62,7 +61,7 @@ TEST(SvgImportClip, ClippedElementGetsAClipGroup) {
     ASSERT_NE(r->result, nullptr);
     const CQB_VemoObject* c = find_named(*r->result, "e<clipped>");
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(clip_mode(*c), 1u);
+    EXPECT_EQ(svg_import_clip_clip_mode(*c), 1u);
     EXPECT_EQ(child_names(*c), (std::vector<std::string>{"e", "<ClipPath>"}));
     const CQB_VemoObject& path = *c->children[1];
     EXPECT_EQ(child_names(path), (std::vector<std::string>{"c <clipping>"}));
@@ -70,7 +69,7 @@ TEST(SvgImportClip, ClippedElementGetsAClipGroup) {
 
     const CQB_VemoObject* g = find_named(*r->result, "grp<clipped>");
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(clip_mode(*g), 1u);
+    EXPECT_EQ(svg_import_clip_clip_mode(*g), 1u);
     ASSERT_EQ(g->children.size(), 2u);
     EXPECT_EQ(name_of(*g->children[1]), "<ClipPath>");
     EXPECT_NE(find_named(*g->children[0], "inner"), nullptr);
@@ -104,8 +103,8 @@ TEST(SvgImportClip, MaskedElementAfterTwoShapesGetsAContainer) {
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(child_names(*g), (std::vector<std::string>{"a", "b", "x<masked>"}));
     const CQB_VemoObject& m = *g->children[2];
-    EXPECT_EQ(clip_mode(m), 2u);
-    EXPECT_EQ(clip_mode(*g), 0u);
+    EXPECT_EQ(svg_import_clip_clip_mode(m), 2u);
+    EXPECT_EQ(svg_import_clip_clip_mode(*g), 0u);
     EXPECT_EQ(child_names(m), (std::vector<std::string>{"x", "<Mask>"}));
     EXPECT_EQ(child_names(*m.children[1]), (std::vector<std::string>{"m <mask>"}));
 }
@@ -135,7 +134,7 @@ TEST(SvgImportClip, ClipAndMaskTogetherNestTheClipInsideTheMask) {
     const CQB_VemoObject* content = find_named(*m->children[1], "m <mask>");
     ASSERT_NE(content, nullptr);
     ASSERT_EQ(content->children.size(), 1u);
-    EXPECT_EQ(clip_mode(*content->children[0]), 1u);
+    EXPECT_EQ(svg_import_clip_clip_mode(*content->children[0]), 1u);
 }
 
 }  // namespace

@@ -99,8 +99,8 @@ std::vector<CQB_VemoObjectImage*> images_in(CQB_VemoObject* o) {
     return out;
 }
 
-std::unique_ptr<CQB_VemoObject> import_text(CQB_VemoObjectImporterSvg& importer,
-                                            const std::string& body) {
+std::unique_ptr<CQB_VemoObject> svg_import_image_import_text(CQB_VemoObjectImporterSvg& importer,
+                                                             const std::string& body) {
     const std::string text = "<svg xmlns='http://www.w3.org/2000/svg' "
                              "xmlns:xlink='http://www.w3.org/1999/xlink'>" +
                              body + "<rect x='-5' y='-5' width='1' height='1'/></svg>";
@@ -126,7 +126,8 @@ TEST_F(SvgImportImage, PlacedAtTheirSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
         CQB_VemoObjectImporterSvg importer;
-        auto result = import_text(importer, "<image " + c.attributes + " xlink:href='" + uri + "'/>");
+        auto result = svg_import_image_import_text(
+            importer, "<image " + c.attributes + " xlink:href='" + uri + "'/>");
         ASSERT_NE(result, nullptr);
         const auto images = images_in(result.get());
         ASSERT_EQ(images.size(), 1u);
@@ -313,7 +314,8 @@ TEST_F(SvgImportImage, LinkSwappedInAfterTheCheckIsNotFollowed) {
 
 TEST_F(SvgImportImage, TextFromMemoryReadsNoFile) {
     CQB_VemoObjectImporterSvg importer;
-    auto result = import_text(importer, "<image xlink:href='a.png'/><image href='/etc/x.png'/>");
+    auto result = svg_import_image_import_text(
+        importer, "<image xlink:href='a.png'/><image href='/etc/x.png'/>");
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(images_in(result.get()).empty());
     ASSERT_EQ(importer.GetReport().size(), 2u);

@@ -11,32 +11,32 @@
 
 namespace {
 
-struct Import {
+struct SvgImportPaintImport {
     CQB_VemoObjectImporterSvg importer;
     std::unique_ptr<CQB_VemoObject> result;
     CQB_VemoObject* shape = nullptr;
 };
 
-void first_leaf(CQB_VemoObject* o, CQB_VemoObject*& out) {
+void svg_import_paint_first_leaf(CQB_VemoObject* o, CQB_VemoObject*& out) {
     if (out == nullptr && o->children.empty()) {
         out = o;
     }
     for (auto& c : o->children) {
-        first_leaf(c.get(), out);
+        svg_import_paint_first_leaf(c.get(), out);
     }
 }
 
 // One shape in a 100 x 100 user-unit document at 96 units per inch, so user units stay as they
 // are.
-std::unique_ptr<Import> import_shape(const std::string& body) {
-    auto r = std::make_unique<Import>();
+std::unique_ptr<SvgImportPaintImport> import_shape(const std::string& body) {
+    auto r = std::make_unique<SvgImportPaintImport>();
     const std::string text =
         "<svg xmlns='http://www.w3.org/2000/svg' width='100px' height='100px' "
         "viewBox='0 0 100 100'>" +
         body + "</svg>";
     r->result = r->importer.ImportFromMemory(text.data(), static_cast<int>(text.size()), 0);
     if (r->result) {
-        first_leaf(r->result.get(), r->shape);
+        svg_import_paint_first_leaf(r->result.get(), r->shape);
     }
     return r;
 }

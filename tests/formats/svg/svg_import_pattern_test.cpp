@@ -9,15 +9,15 @@
 
 namespace {
 
-std::unique_ptr<CQB_VemoObject> import_text(CQB_VemoObjectImporterSvg& importer,
-                                            const std::string& body) {
+std::unique_ptr<CQB_VemoObject> svg_import_pattern_import_text(CQB_VemoObjectImporterSvg& importer,
+                                                               const std::string& body) {
     const std::string text = "<svg xmlns='http://www.w3.org/2000/svg' "
                              "xmlns:xlink='http://www.w3.org/1999/xlink'>" +
                              body + "</svg>";
     return importer.ImportFromMemory(text.data(), static_cast<int>(text.size()), 0x40 | 0x8);
 }
 
-std::uint32_t clip_mode(const CQB_VemoObject& o) {
+std::uint32_t svg_import_pattern_clip_mode(const CQB_VemoObject& o) {
     std::uint32_t mode = 0;
     o.GetClipMode(&mode);
     return mode;
@@ -25,7 +25,7 @@ std::uint32_t clip_mode(const CQB_VemoObject& o) {
 
 TEST(SvgImportPattern, TilesCoverTheElementAndItClipsThem) {
     CQB_VemoObjectImporterSvg importer;
-    auto result = import_text(
+    auto result = svg_import_pattern_import_text(
         importer,
         "<defs><pattern id='p' width='30' height='30' patternUnits='userSpaceOnUse'>"
         "<rect width='30' height='30' fill='#ff0000'/></pattern></defs>"
@@ -33,7 +33,7 @@ TEST(SvgImportPattern, TilesCoverTheElementAndItClipsThem) {
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->children.size(), 1u);
     const CQB_VemoObject& clip = *result->children[0];
-    EXPECT_EQ(clip_mode(clip), 1u);
+    EXPECT_EQ(svg_import_pattern_clip_mode(clip), 1u);
     // Columns -1..3 by rows -1..1, the tiles that only touch the edges included, then the rect.
     ASSERT_EQ(clip.children.size(), 16u);
     const CQB_VemoObject& first = *clip.children.front();
@@ -66,14 +66,15 @@ TEST(SvgImportPattern, BoundingBoxUnitsAndChains) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.defs);
         CQB_VemoObjectImporterSvg importer;
-        auto result = import_text(importer, std::string("<defs>") + c.defs +
-                                                "</defs><rect width='100' height='40' "
-                                                "fill='url(#p)'/>");
+        auto result =
+            svg_import_pattern_import_text(importer, std::string("<defs>") + c.defs +
+                                                         "</defs><rect width='100' height='40' "
+                                                         "fill='url(#p)'/>");
         ASSERT_NE(result, nullptr);
         ASSERT_EQ(result->children.size(), 1u);
         const CQB_VemoObject& top = *result->children[0];
         EXPECT_EQ(top.children.size(), c.children);
-        EXPECT_EQ(clip_mode(top), c.children > 0 ? 1u : 0u);
+        EXPECT_EQ(svg_import_pattern_clip_mode(top), c.children > 0 ? 1u : 0u);
     }
 }
 
@@ -81,7 +82,7 @@ TEST(SvgImportPattern, BoundingBoxUnitsAndChains) {
 // (the 10 x 10 view box fits at 0.4, centred across), and the rotated tiles cover the element.
 TEST(SvgImportPattern, ViewBoxAndRotationGiveScaledTiles) {
     CQB_VemoObjectImporterSvg importer;
-    auto result = import_text(
+    auto result = svg_import_pattern_import_text(
         importer,
         "<defs><pattern id='p' width='0.1' height='0.1' viewBox='0 0 10 10' "
         "patternTransform='rotate(30)'><circle cx='5' cy='5' r='5' fill='#0000ff'/></pattern>"
@@ -89,7 +90,7 @@ TEST(SvgImportPattern, ViewBoxAndRotationGiveScaledTiles) {
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(result->children.size(), 1u);
     const CQB_VemoObject& clip = *result->children[0];
-    EXPECT_EQ(clip_mode(clip), 1u);
+    EXPECT_EQ(svg_import_pattern_clip_mode(clip), 1u);
     ASSERT_GT(clip.children.size(), 100u);
     EXPECT_TRUE(importer.GetReport().empty());
     // Each tile's circle is 4 across whatever the rotation.
@@ -101,10 +102,11 @@ TEST(SvgImportPattern, ViewBoxAndRotationGiveScaledTiles) {
     }
     // Without the rotation, tile (0, 0)'s circle sits in the middle of its 10 x 4 tile.
     CQB_VemoObjectImporterSvg plain;
-    auto upright = import_text(plain,
-                               "<defs><pattern id='p' width='0.1' height='0.1' viewBox='0 0 10 10'>"
-                               "<circle cx='5' cy='5' r='5' fill='#0000ff'/></pattern>"
-                               "</defs><rect width='100' height='40' fill='url(#p)'/>");
+    auto upright = svg_import_pattern_import_text(
+        plain,
+        "<defs><pattern id='p' width='0.1' height='0.1' viewBox='0 0 10 10'>"
+        "<circle cx='5' cy='5' r='5' fill='#0000ff'/></pattern>"
+        "</defs><rect width='100' height='40' fill='url(#p)'/>");
     ASSERT_NE(upright, nullptr);
     bool found = false;
     for (const auto& tile : upright->children[0]->children) {
@@ -133,11 +135,12 @@ TEST(SvgImportPattern, ChainsStopAfterSixteenLinks) {
     };
     for (const auto& [end, tiled] : {std::pair{16, true}, std::pair{17, false}}) {
         CQB_VemoObjectImporterSvg importer;
-        auto result = import_text(importer, "<defs>" + chain(end) + with_content(end) +
-                                                "</defs><rect width='10' height='10' "
-                                                "fill='url(#p0)'/>");
+        auto result =
+            svg_import_pattern_import_text(importer, "<defs>" + chain(end) + with_content(end) +
+                                                         "</defs><rect width='10' height='10' "
+                                                         "fill='url(#p0)'/>");
         ASSERT_NE(result, nullptr);
-        EXPECT_EQ(clip_mode(*result->children[0]), tiled ? 1u : 0u) << end;
+        EXPECT_EQ(svg_import_pattern_clip_mode(*result->children[0]), tiled ? 1u : 0u) << end;
     }
 }
 
@@ -160,9 +163,10 @@ TEST(SvgImportPattern, TooFineOrTooManyTilesGiveTheFirstColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         CQB_VemoObjectImporterSvg importer;
-        auto result = import_text(importer, std::string("<defs>") + c.pattern +
-                                                "</defs><rect width='1000' height='1000' "
-                                                "fill='url(#p)'/>");
+        auto result =
+            svg_import_pattern_import_text(importer, std::string("<defs>") + c.pattern +
+                                                         "</defs><rect width='1000' height='1000' "
+                                                         "fill='url(#p)'/>");
         ASSERT_NE(result, nullptr);
         ASSERT_EQ(result->children.size(), 1u);
         const CQB_VemoObject& rect = *result->children[0];
@@ -184,7 +188,7 @@ TEST(SvgImportPattern, TooFineOrTooManyTilesGiveTheFirstColour) {
 
 TEST(SvgImportPattern, APatternInsideItselfIsWalkedOnce) {
     CQB_VemoObjectImporterSvg importer;
-    auto result = import_text(
+    auto result = svg_import_pattern_import_text(
         importer,
         "<defs><pattern id='a' width='10' height='10' patternUnits='userSpaceOnUse'>"
         "<rect width='5' height='5' fill='url(#b)'/></pattern>"
@@ -192,20 +196,20 @@ TEST(SvgImportPattern, APatternInsideItselfIsWalkedOnce) {
         "<rect width='5' height='5' fill='url(#a)'/></pattern></defs>"
         "<rect width='10' height='10' fill='url(#a)'/>");
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(clip_mode(*result->children[0]), 1u);
+    EXPECT_EQ(svg_import_pattern_clip_mode(*result->children[0]), 1u);
     ASSERT_EQ(importer.GetReport().size(), 1u);
 }
 
 TEST(SvgImportPattern, DashesAndMarksInsideAPatternLeaveNothingBehind) {
     CQB_VemoObjectImporterSvg importer;
-    auto result = import_text(
+    auto result = svg_import_pattern_import_text(
         importer,
         "<defs><pattern id='p' width='10' height='10' patternUnits='userSpaceOnUse'>"
         "<g id='VEMO.REGMARKS'><rect id='a.SCORE' width='5' height='5' "
         "stroke-dasharray='2 1' stroke='#000'/></g></pattern></defs>"
         "<rect width='20' height='10' fill='url(#p)'/>");
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(clip_mode(*result->children[0]), 1u);
+    EXPECT_EQ(svg_import_pattern_clip_mode(*result->children[0]), 1u);
     EXPECT_EQ(importer.GetRegistrationMarks(), nullptr);
 }
 

@@ -55,12 +55,12 @@ void trace(cairo_t* cr, const CQB_VemoObject& o) {
     }
 }
 
-void leaves(const CQB_VemoObject* o, std::vector<const CQB_VemoObject*>& out) {
+void svg_import_reference_leaves(const CQB_VemoObject* o, std::vector<const CQB_VemoObject*>& out) {
     if (o->children.empty()) {
         out.push_back(o);
     }
     for (const auto& c : o->children) {
-        leaves(c.get(), out);
+        svg_import_reference_leaves(c.get(), out);
     }
 }
 
@@ -143,7 +143,7 @@ TEST(SvgImportReference, BoundingBoxesMatchSvgelements) {
         auto result = import_file(fixture(name));
         ASSERT_NE(result, nullptr);
         std::vector<const CQB_VemoObject*> all;
-        leaves(result.get(), all);
+        svg_import_reference_leaves(result.get(), all);
         std::map<std::string, std::size_t> seen;
         for (const CQB_VemoObject* o : all) {
             const std::string id = o->name.ToUtf8StdString();

@@ -19,29 +19,30 @@ namespace {
 
 const char* kHead = "<svg xmlns='http://www.w3.org/2000/svg' ";
 
-struct Import {
+struct SvgImporterImport {
     std::unique_ptr<CQB_VemoObject> result;
     CQB_VemoObjectImporterSvg importer;
 };
 
-std::unique_ptr<CQB_VemoObject> import_svg(CQB_VemoObjectImporterSvg& importer,
-                                           const std::string& body, std::uint32_t flags) {
+std::unique_ptr<CQB_VemoObject> svg_importer_import_svg(CQB_VemoObjectImporterSvg& importer,
+                                                        const std::string& body,
+                                                        std::uint32_t flags) {
     const std::string text = kHead + body;
     return importer.ImportFromMemory(text.data(), static_cast<int>(text.size()), flags);
 }
 
-void leaves(CQB_VemoObject* o, std::vector<CQB_VemoObject*>& out) {
+void svg_importer_leaves(CQB_VemoObject* o, std::vector<CQB_VemoObject*>& out) {
     if (o->children.empty()) {
         out.push_back(o);
     }
     for (auto& c : o->children) {
-        leaves(c.get(), out);
+        svg_importer_leaves(c.get(), out);
     }
 }
 
-CQB_VemoObject* first_leaf(CQB_VemoObject* o) {
+CQB_VemoObject* svg_importer_first_leaf(CQB_VemoObject* o) {
     std::vector<CQB_VemoObject*> all;
-    leaves(o, all);
+    svg_importer_leaves(o, all);
     return all.empty() ? nullptr : all.front();
 }
 
@@ -114,7 +115,7 @@ TEST(SvgImporterUnits, SizesFollowTheUnitRule) {
         SCOPED_TRACE(c.body);
         CQB_VemoObjectImporterSvg importer;
         ASSERT_TRUE(importer.SetSettingUserUnitsPerInch(c.setting));
-        auto result = import_svg(importer, c.body, c.flags);
+        auto result = svg_importer_import_svg(importer, c.body, c.flags);
         ASSERT_NE(result, nullptr);
         const auto& b = result->GetBounds();
         ASSERT_TRUE(std::isfinite(b.x1) && std::isfinite(b.x2));
@@ -127,11 +128,11 @@ TEST(SvgImporterUnits, SizesFollowTheUnitRule) {
 
 TEST(SvgImporterUnits, MillimetreRootGivesItsUserUnitsPerInch) {
     CQB_VemoObjectImporterSvg importer;
-    auto result =
-        import_svg(importer,
-                   "width='100mm' height='50mm' viewBox='0 0 1000 500'><rect width='1000' "
-                   "height='500'/></svg>",
-                   0);
+    auto result = svg_importer_import_svg(
+        importer,
+        "width='100mm' height='50mm' viewBox='0 0 1000 500'><rect width='1000' "
+        "height='500'/></svg>",
+        0);
     ASSERT_NE(result, nullptr);
     EXPECT_NEAR(importer.GetUserUnitsPerInchX(), 254, 1e-9);
     EXPECT_EQ(CQB_VemoObjectImporterSvg::UserUnitsFromSetting(0), 72);
@@ -143,7 +144,7 @@ TEST(SvgImporterUnits, MillimetreRootGivesItsUserUnitsPerInch) {
 TEST(SvgImporterUnits, ConvertLength) {
     CQB_VemoObjectImporterSvg importer;
     ASSERT_TRUE(importer.SetSettingUserUnitsPerInch(96));
-    ASSERT_NE(import_svg(importer, "><rect width='5' height='5'/></svg>", 0), nullptr);
+    ASSERT_NE(svg_importer_import_svg(importer, "><rect width='5' height='5'/></svg>", 0), nullptr);
     struct Case {
         qbsvgparser::SvgLength length;
         double expected;
@@ -167,16 +168,16 @@ TEST(SvgImporterRuns, FlagsPlaceAndWrapTheResult) {
     const char* body =
         "><rect x='10' y='20' width='30' height='40'/><rect x='50' y='20' width='5' "
         "height='5'/></svg>";
-    auto kept = import_svg(importer, body, 0x48);
+    auto kept = svg_importer_import_svg(importer, body, 0x48);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->GetBounds().x1, 10);
     EXPECT_EQ(kept->GetBounds().y1, 20);
     EXPECT_EQ(kept->GetKind(), static_cast<std::uint32_t>(kKindLayer));
-    auto moved = import_svg(importer, body, 0x40);
+    auto moved = svg_importer_import_svg(importer, body, 0x40);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->GetBounds().x1, 0);
     EXPECT_EQ(moved->GetBounds().x2, 45);
-    auto wrapped = import_svg(importer, body, 0x2040);
+    auto wrapped = svg_importer_import_svg(importer, body, 0x2040);
     ASSERT_NE(wrapped, nullptr);
     EXPECT_EQ(wrapped->GetKind(), static_cast<std::uint32_t>(kKindGroup));
     EXPECT_EQ(wrapped->children.size(), 2u);
@@ -201,7 +202,7 @@ TEST(SvgImporterRuns, EmptyGroupsAndShapes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         CQB_VemoObjectImporterSvg importer;
-        auto result = import_svg(importer, c.body, c.flags);
+        auto result = svg_importer_import_svg(importer, c.body, c.flags);
         if (c.children < 0) {
             EXPECT_EQ(result, nullptr);
             EXPECT_EQ(importer.GetFailure(), CQB_VemoObjectImporterSvg::kFailureNoObjects);
@@ -259,10 +260,11 @@ TEST(SvgImporterRuns, SwitchTakesOneChild) {
         SCOPED_TRACE(c.body + " / " + c.language);
         CQB_VemoObjectImporterSvg importer;
         importer.SetLanguage(c.language);
-        auto result = import_svg(importer, "width='100' height='100'>" + c.body + "</svg>", 0x40);
+        auto result = svg_importer_import_svg(
+            importer, "width='100' height='100'>" + c.body + "</svg>", 0x40);
         ASSERT_NE(result, nullptr);
         std::vector<CQB_VemoObject*> shapes;
-        leaves(result.get(), shapes);
+        svg_importer_leaves(result.get(), shapes);
         std::vector<double> widths;
         for (CQB_VemoObject* shape : shapes) {
             shape->UpdateBoundsDeep(true);
@@ -279,10 +281,10 @@ TEST(SvgImporterRuns, FailuresAnswerNullWithAReason) {
     const std::string junk = "this is not svg";
     EXPECT_EQ(importer.ImportFromMemory(junk.data(), static_cast<int>(junk.size()), 0), nullptr);
     EXPECT_NE(importer.GetFailure(), CQB_VemoObjectImporterSvg::kFailureNone);
-    EXPECT_EQ(import_svg(importer, "></svg>", 0), nullptr);
+    EXPECT_EQ(svg_importer_import_svg(importer, "></svg>", 0), nullptr);
     EXPECT_EQ(importer.GetFailure(), CQB_VemoObjectImporterSvg::kFailureNoObjects);
     // A later run on the same importer succeeds.
-    EXPECT_NE(import_svg(importer, "><rect width='5' height='5'/></svg>", 0), nullptr);
+    EXPECT_NE(svg_importer_import_svg(importer, "><rect width='5' height='5'/></svg>", 0), nullptr);
     EXPECT_EQ(importer.GetFailure(), CQB_VemoObjectImporterSvg::kFailureNone);
 }
 
@@ -305,9 +307,9 @@ TEST(SvgImporterIds, CutTypesAndDashesFromIds) {
         CQB_VemoObjectImporterSvg importer;
         const std::string body =
             std::string("><rect id='") + c.id + "' width='10' height='10'/></svg>";
-        auto result = import_svg(importer, body, 0x40);
+        auto result = svg_importer_import_svg(importer, body, 0x40);
         ASSERT_NE(result, nullptr);
-        CQB_VemoObject* shape = first_leaf(result.get());
+        CQB_VemoObject* shape = svg_importer_first_leaf(result.get());
         ASSERT_NE(shape, nullptr);
         EXPECT_EQ(shape->name.ToUtf8StdString(), c.name);
         EXPECT_EQ(shape->cutdraw_type, c.cut);
@@ -330,11 +332,11 @@ TEST(SvgImporterIds, DashStylesRegisteredLaterOnTheCallersThread) {
     ClearLineStyleSets();
     CQB_VemoObjectImporterSvg importer;
     importer.SetRegisterLineStylesLater(true);
-    auto result =
-        import_svg(importer,
-                   "><rect id='a.SCORE' width='5' height='5'/><rect id='b.PERF.3.3' x='10' "
-                   "width='5' height='5'/></svg>",
-                   0x40);
+    auto result = svg_importer_import_svg(
+        importer,
+        "><rect id='a.SCORE' width='5' height='5'/><rect id='b.PERF.3.3' x='10' "
+        "width='5' height='5'/></svg>",
+        0x40);
     ASSERT_NE(result, nullptr);
     // The run touched no program-wide set; its shapes already carry their dash.
     EXPECT_EQ(GetFreeLineStyleSet(), nullptr);
@@ -366,8 +368,8 @@ TEST(SvgImporterIds, RegistrationMarks) {
     {
         // Marks alone: the run fails and keeps nothing.
         CQB_VemoObjectImporterSvg importer;
-        EXPECT_EQ(import_svg(importer,
-                             "><g id='VEMO.REGMARKS'><rect width='5' height='5'/></g></svg>", 0),
+        EXPECT_EQ(svg_importer_import_svg(
+                      importer, "><g id='VEMO.REGMARKS'><rect width='5' height='5'/></g></svg>", 0),
                   nullptr);
         EXPECT_EQ(importer.GetRegistrationMarks(), nullptr);
         EXPECT_EQ(importer.GetFailure(), CQB_VemoObjectImporterSvg::kFailureNoObjects);
@@ -378,7 +380,7 @@ TEST(SvgImporterIds, RegistrationMarks) {
         const std::string body = std::string("><g id='") + c.name +
                                  "'><rect width='5' height='5'/></g><rect x='20' width='5' "
                                  "height='5'/></svg>";
-        auto result = import_svg(importer, body, c.flags);
+        auto result = svg_importer_import_svg(importer, body, c.flags);
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->children.size(), c.children);
         EXPECT_EQ(importer.GetRegistrationMarks() != nullptr, c.kept);
@@ -403,9 +405,9 @@ TEST(SvgImporterGeometry, ArcsCurvesAndShapes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         CQB_VemoObjectImporterSvg importer;
-        auto result = import_svg(importer, c.body, 0x48);
+        auto result = svg_importer_import_svg(importer, c.body, 0x48);
         ASSERT_NE(result, nullptr);
-        CQB_VemoObject* shape = first_leaf(result.get());
+        CQB_VemoObject* shape = svg_importer_first_leaf(result.get());
         ASSERT_EQ(static_cast<int>(shape->path_list.subPaths.size()), c.sub_paths);
         const CQB_VemoSubPath& s = *shape->path_list.subPaths[0];
         EXPECT_EQ(count_kind(s, false), c.anchors);
@@ -419,9 +421,10 @@ TEST(SvgImporterGeometry, ArcsCurvesAndShapes) {
 TEST(SvgImporterGeometry, WorkedExamples) {
     CQB_VemoObjectImporterSvg importer;
     // A circle of radius 10 at (50, 50) starts at (40, 50) and is closed.
-    auto circle = import_svg(importer, "><circle cx='50' cy='50' r='10'/></svg>", 0x48);
+    auto circle =
+        svg_importer_import_svg(importer, "><circle cx='50' cy='50' r='10'/></svg>", 0x48);
     ASSERT_NE(circle, nullptr);
-    const CQB_VemoSubPath& c = *first_leaf(circle.get())->path_list.subPaths[0];
+    const CQB_VemoSubPath& c = *svg_importer_first_leaf(circle.get())->path_list.subPaths[0];
     EXPECT_EQ(c.nodes.front()->x, 40);
     EXPECT_EQ(c.nodes.front()->y, 50);
     EXPECT_TRUE(c.closed);
@@ -430,9 +433,9 @@ TEST(SvgImporterGeometry, WorkedExamples) {
     EXPECT_NEAR(cb.x2, 60, 1e-9);
 
     // The quadratic's cubic controls lie two thirds of the way to the control point.
-    auto quad = import_svg(importer, "><path d='M 0 0 Q 30 30 60 0'/></svg>", 0x48);
+    auto quad = svg_importer_import_svg(importer, "><path d='M 0 0 Q 30 30 60 0'/></svg>", 0x48);
     ASSERT_NE(quad, nullptr);
-    const CQB_VemoSubPath& q = *first_leaf(quad.get())->path_list.subPaths[0];
+    const CQB_VemoSubPath& q = *svg_importer_first_leaf(quad.get())->path_list.subPaths[0];
     ASSERT_EQ(q.nodes.size(), 4u);
     EXPECT_NEAR(q.nodes[1]->x, 20, 1e-12);
     EXPECT_NEAR(q.nodes[1]->y, 20, 1e-12);
@@ -440,9 +443,10 @@ TEST(SvgImporterGeometry, WorkedExamples) {
     EXPECT_NEAR(q.nodes[2]->y, 20, 1e-12);
 
     // A quarter arc about (0, 0) ends exactly at its end point and bulges out to radius 10.
-    auto arc = import_svg(importer, "><path d='M 10 0 A 10 10 0 0 1 0 10'/></svg>", 0x48);
+    auto arc =
+        svg_importer_import_svg(importer, "><path d='M 10 0 A 10 10 0 0 1 0 10'/></svg>", 0x48);
     ASSERT_NE(arc, nullptr);
-    const CQB_VemoSubPath& a = *first_leaf(arc.get())->path_list.subPaths[0];
+    const CQB_VemoSubPath& a = *svg_importer_first_leaf(arc.get())->path_list.subPaths[0];
     ASSERT_EQ(a.nodes.size(), 4u);
     EXPECT_NEAR(a.nodes[3]->x, 0, 1e-12);
     EXPECT_NEAR(a.nodes[3]->y, 10, 1e-12);
@@ -450,10 +454,10 @@ TEST(SvgImporterGeometry, WorkedExamples) {
     EXPECT_NEAR(a.nodes[1]->y, 5.522847498308, 1e-9);
 
     // Rounded corners of radius 5 in both directions (the reader fills in ry).
-    auto rounded =
-        import_svg(importer, "><rect x='0' y='0' width='40' height='20' rx='5'/></svg>", 0x48);
+    auto rounded = svg_importer_import_svg(
+        importer, "><rect x='0' y='0' width='40' height='20' rx='5'/></svg>", 0x48);
     ASSERT_NE(rounded, nullptr);
-    const CQB_VemoSubPath& r = *first_leaf(rounded.get())->path_list.subPaths[0];
+    const CQB_VemoSubPath& r = *svg_importer_first_leaf(rounded.get())->path_list.subPaths[0];
     bool top = false, left = false;
     for (const auto& n : r.nodes) {
         top = top || (!n->IsControl() && std::fabs(n->x - 5) < 1e-9 && std::fabs(n->y) < 1e-9);
@@ -464,7 +468,7 @@ TEST(SvgImporterGeometry, WorkedExamples) {
     EXPECT_GT(count_kind(r, true), 0);
 
     // Transforms of groups and elements compose.
-    auto moved = import_svg(
+    auto moved = svg_importer_import_svg(
         importer,
         "><g transform='translate(100 0)'><rect transform='scale(2)' width='10' height='5'/></g>"
         "</svg>",
@@ -481,7 +485,8 @@ TEST(SvgImporterGeometry, ArcsWhoseRadiiOverflowEndAsTheirChord) {
     for (const char* d : {"M 0 0 A 1e-300 1e-300 0 0 1 10 0", "M 0 0 A 1e-300 2e-300 0 1 0 10 0"}) {
         SCOPED_TRACE(d);
         CQB_VemoObjectImporterSvg importer;
-        auto result = import_svg(importer, std::string("><path d='") + d + "'/></svg>", 0x40);
+        auto result =
+            svg_importer_import_svg(importer, std::string("><path d='") + d + "'/></svg>", 0x40);
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(importer.GetDroppedCount(), 0);
         EXPECT_NEAR(result->GetBounds().x2 - result->GetBounds().x1, 10, 1e-9);
@@ -499,7 +504,7 @@ TEST(SvgImporterGeometry, ArcsWhoseRadiiOverflowEndAsTheirChord) {
 
 TEST(SvgImporterGeometry, NonFiniteCoordinatesDropTheElement) {
     CQB_VemoObjectImporterSvg importer;
-    auto result = import_svg(
+    auto result = svg_importer_import_svg(
         importer,
         "><path transform='scale(1e300)' d='M 0 0 L 1e300 0 L 1e300 1e300'/><rect width='5' "
         "height='5'/></svg>",
@@ -508,7 +513,7 @@ TEST(SvgImporterGeometry, NonFiniteCoordinatesDropTheElement) {
     EXPECT_EQ(importer.GetDroppedCount(), 1);
     EXPECT_EQ(result->children.size(), 1u);
     std::vector<CQB_VemoObject*> all;
-    leaves(result.get(), all);
+    svg_importer_leaves(result.get(), all);
     for (CQB_VemoObject* o : all) {
         for (const auto& s : o->path_list.subPaths) {
             for (const auto& n : s->nodes) {
@@ -534,7 +539,7 @@ TEST(SvgImporterIds, PerforationOfAHugePathEnds) {
     auto result = importer.ImportFromMemory(text.data(), static_cast<int>(text.size()), 0x40);
     ASSERT_NE(result, nullptr);
     std::vector<CQB_VemoObject*> all;
-    leaves(result.get(), all);
+    svg_importer_leaves(result.get(), all);
     int dashed = 0;
     for (CQB_VemoObject* o : all) {
         if (o->dash_object == nullptr) {
@@ -583,7 +588,7 @@ TEST(SvgImporterUnits, ViewBoxesOfOtherProportionsAreLetterboxed) {
         const std::string body =
             std::string(c.body) + "<rect width='1000' height='500'/><rect width='100' height='50'/>"
                                   "</svg>";
-        auto result = import_svg(importer, body, 0x40 | 0x8);
+        auto result = svg_importer_import_svg(importer, body, 0x40 | 0x8);
         ASSERT_NE(result, nullptr);
         const auto& b = result->GetBounds();
         EXPECT_NEAR(b.x1, c.x1, 1e-6);
@@ -599,10 +604,11 @@ TEST(SvgImporterRuns, TraceLinesGoToTheDebugLog) {
     ASSERT_TRUE(log.Open(CQB_FilePath(temp.wat("debug.log"))));
     SetDebugLog(&log);
     CQB_VemoObjectImporterSvg importer;
-    auto result = import_svg(importer,
-                             "><g id='outer'><path id='p' d='M0 0 L10 10'/><path d='M5 5'/></g>"
-                             "<g id='empty'/></svg>",
-                             0x40);
+    auto result =
+        svg_importer_import_svg(importer,
+                                "><g id='outer'><path id='p' d='M0 0 L10 10'/><path d='M5 5'/></g>"
+                                "<g id='empty'/></svg>",
+                                0x40);
     SetDebugLog(nullptr);
     ASSERT_NE(result, nullptr);
     const std::string text = temp.read("debug.log");

@@ -16,13 +16,13 @@ using namespace qbsvgparser;
 using Lines = std::vector<std::string>;
 using tarnix::test::TempFolder;
 
-struct Trace {
+struct SvgReaderTrace {
     Lines lines;
     int status = 0;
     std::vector<std::string> limits;
 };
 
-Trace parse_text(const std::string& svg, bool style = false) {
+SvgReaderTrace parse_text(const std::string& svg, bool style = false) {
     CQB_SvgParser parser;
     SvgTraceRecorder recorder;
     recorder.recordStyle = style;
@@ -31,7 +31,7 @@ Trace parse_text(const std::string& svg, bool style = false) {
     return {recorder.lines, parser.GetReadStatus(), parser.GetLimitReport()};
 }
 
-Trace parse_path(const std::string& path, bool style = true) {
+SvgReaderTrace parse_path(const std::string& path, bool style = true) {
     CQB_SvgParser parser;
     SvgTraceRecorder recorder;
     recorder.recordStyle = style;
@@ -178,7 +178,7 @@ TEST(SvgReader, RenderContract) {
          join({{"BeginElement k", kIdentity, "EndElement"}, rect("-", "1px 1px")})},
     };
     for (const Case& c : cases) {
-        const Trace run = parse_text("<svg>" + c.body + "</svg>");
+        const SvgReaderTrace run = parse_text("<svg>" + c.body + "</svg>");
         EXPECT_EQ(run.lines, in_root(c.expected)) << c.name;
         EXPECT_EQ(run.status, 0) << c.name;
     }
@@ -211,7 +211,7 @@ TEST(SvgReader, StyleSetters) {
           "SetStrokeWidth 3mm", "SetVisibility 1", "EndGroup 0.5"}},
     };
     for (const Case& c : cases) {
-        const Trace run = parse_text(std::string("<svg>") + c.body + "</svg>", true);
+        const SvgReaderTrace run = parse_text(std::string("<svg>") + c.body + "</svg>", true);
         Lines expected = kOpen;
         expected.insert(expected.end(), root_style.begin(), root_style.end());
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
@@ -259,14 +259,14 @@ TEST(SvgReader, FilesPlainAndCompressedGiveTheSameTrace) {
     TempFolder tmp;
     tmp.write("a.svg", svg);
     write_gzip(tmp.at("a.svgz"), svg);
-    const Trace plain = parse_path(tmp.at("a.svg"));
-    const Trace packed = parse_path(tmp.at("a.svgz"));
-    const Trace memory = [&] {
+    const SvgReaderTrace plain = parse_path(tmp.at("a.svg"));
+    const SvgReaderTrace packed = parse_path(tmp.at("a.svgz"));
+    const SvgReaderTrace memory = [&] {
         CQB_SvgParser parser;
         SvgTraceRecorder recorder;
         recorder.Attach(parser.callbacks);
         parser.ParseMemory(svg.data(), static_cast<std::int32_t>(svg.size()));
-        return Trace{recorder.lines, parser.GetReadStatus(), {}};
+        return SvgReaderTrace{recorder.lines, parser.GetReadStatus(), {}};
     }();
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(packed.status, 0);
@@ -327,7 +327,7 @@ TEST(SvgReader, BrokenInputRendersWhatWasRead) {
     for (const Case& c : cases) {
         // Files, as the drawing-program entities are mended only in a file's first block.
         tmp.write("case.svg", c.svg);
-        const Trace run = parse_path(tmp.at("case.svg"), false);
+        const SvgReaderTrace run = parse_path(tmp.at("case.svg"), false);
         EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_EQ(run.lines, in_root(c.body)) << c.name;
     }
@@ -354,7 +354,7 @@ bool reports(const std::vector<std::string>& limits, const std::string& part) {
 }
 
 TEST(SvgReaderBounds, UseNamingItsAncestorRendersNothing) {
-    const Trace run = parse_text(
+    const SvgReaderTrace run = parse_text(
         R"svg(<svg><g id="g"><rect width="1" height="1"/><use xlink:href="#g"/></g></svg>)svg");
     EXPECT_EQ(run.lines,
               in_root(join({{"BeginGroup 1 g", kIdentity},
@@ -417,7 +417,7 @@ TEST(SvgReaderBounds, TooManyEntityDeclarations) {
         svg += "<!ENTITY e" + std::to_string(i) + " \"x\">";
     }
     svg += "]><svg><rect/></svg>";
-    const Trace run = parse_text(svg);
+    const SvgReaderTrace run = parse_text(svg);
     EXPECT_TRUE(run.lines.empty());
     EXPECT_EQ(run.status, SvgParseError);
     EXPECT_TRUE(reports(run.limits, "1000 entities"));
@@ -429,7 +429,7 @@ TEST(SvgReaderBounds, CompressionBombStopsWithStatusOne) {
                             std::string(3 << 20, ' ') +
                             R"svg(<rect width="2" height="2"/></svg>)svg";
     write_gzip(tmp.at("bomb.svgz"), svg);
-    const Trace run = parse_path(tmp.at("bomb.svgz"), false);
+    const SvgReaderTrace run = parse_path(tmp.at("bomb.svgz"), false);
     EXPECT_EQ(run.status, SvgNoMemory);
     EXPECT_TRUE(reports(run.limits, "100 times"));
     EXPECT_EQ(run.lines, in_root(rect("-", "1px 1px")));

@@ -17,13 +17,13 @@ namespace {
 using namespace qbsvgparser;
 using Lines = std::vector<std::string>;
 
-struct Outcome {
+struct SvgStyleOutcome {
     Lines lines;
     int status = 0;
     std::vector<std::string> limits;
 };
 
-Outcome parse(const std::string& body, const std::function<void(SvgLimits&)>& bound = {}) {
+SvgStyleOutcome parse(const std::string& body, const std::function<void(SvgLimits&)>& bound = {}) {
     CQB_SvgParser parser;
     if (bound) {
         bound(parser.limits);
@@ -165,7 +165,7 @@ TEST(SvgStyle, PaintsAndProperties) {
          {"SetFontWeight 300"}},
     };
     for (const Case& c : cases) {
-        const Outcome run =
+        const SvgStyleOutcome run =
             parse(std::string(R"svg(<rect id="r" width="1" height="1" )svg") + c.rect + "/>");
         EXPECT_EQ(setters_of(run.lines, "r"), c.setters) << c.name;
         EXPECT_EQ(run.status, 0) << c.name;
@@ -173,10 +173,10 @@ TEST(SvgStyle, PaintsAndProperties) {
 }
 
 TEST(SvgStyle, DisplayAndVisibility) {
-    const Outcome hidden =
+    const SvgStyleOutcome hidden =
         parse(R"svg(<g display="none"><rect id="r" width="1" height="1"/></g>)svg");
     EXPECT_EQ(setters_of(hidden.lines, "r"), Lines{"-"});
-    const Outcome collapsed =
+    const SvgStyleOutcome collapsed =
         parse(R"svg(<rect id="r" width="1" height="1" visibility="collapse"/>)svg");
     EXPECT_EQ(setters_of(collapsed.lines, "r"), Lines{"SetVisibility 0"});
     EXPECT_EQ(std::count_if(collapsed.lines.begin(), collapsed.lines.end(),
@@ -365,7 +365,7 @@ TEST(SvgStyleSheet, ClassRulesThroughTheReader) {
          {"SetFillPaint #ff0000"}},
     };
     for (const Case& c : cases) {
-        const Outcome run = parse(c.body);
+        const SvgStyleOutcome run = parse(c.body);
         EXPECT_EQ(setters_of(run.lines, c.id), c.setters) << c.name;
         EXPECT_EQ(run.status, 0) << c.name;
     }
@@ -431,7 +431,7 @@ TEST(SvgStyleSheet, BoundsOnRulesAndClasses) {
          "longer than 14 bytes"},
     };
     for (const Case& c : cases) {
-        const Outcome run = parse(c.body, c.bound);
+        const SvgStyleOutcome run = parse(c.body, c.bound);
         EXPECT_EQ(setters_of(run.lines, "r"), c.setters) << c.name;
         EXPECT_TRUE(std::any_of(run.limits.begin(), run.limits.end(), [&](const std::string& m) {
             return m.find(c.report) != std::string::npos;

@@ -90,7 +90,7 @@ std::array<int, 3> rgb(const CQB_Image& image, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
-Bytes read_file(const std::string& path) {
+Bytes read_bmp_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
@@ -430,7 +430,7 @@ TEST(BmpWrite, TwentyFourBitFile) {
     const Bytes pixels = {10, 20, 30, 1, 40, 50, 60, 2, 70, 80, 90, 3,
                           11, 21, 31, 4, 41, 51, 61, 5, 71, 81, 91, 6};
     ASSERT_TRUE(SaveBmpFile(3, 2, 32, pixels.data(), path));
-    Bytes b = read_file(temp.at("out.bmp"));
+    Bytes b = read_bmp_file(temp.at("out.bmp"));
     ASSERT_EQ(b.size(), 54u + 2 * 12);
     EXPECT_EQ(get32(b, 2), 0u);
     EXPECT_EQ(get32(b, 10), 54u);
@@ -447,7 +447,7 @@ TEST(BmpWrite, TwentyFourBitFile) {
     for (const Case& c : cases) {
         Bytes grey(c.width * 2, 200);
         ASSERT_TRUE(SaveBmpFile(c.width, 2, 8, grey.data(), path));
-        EXPECT_EQ(read_file(temp.at("out.bmp")).size(), 54 + 2 * c.row_bytes) << c.width;
+        EXPECT_EQ(read_bmp_file(temp.at("out.bmp")).size(), 54 + 2 * c.row_bytes) << c.width;
         CQB_ImageBmp back;
         ASSERT_TRUE(back.LoadFile(path));
         EXPECT_EQ(rgb(back, int(c.width) - 1, 1), (std::array<int, 3>{200, 200, 200}));
@@ -467,7 +467,7 @@ TEST(BmpWrite, MonochromeFile) {
     set(9, 1, {0, 0, 255});      // white
     set(91, 0, {0, 200, 0});     // white, last bit of the top row
     ASSERT_TRUE(SaveMonochromeBmpFile(w, h, 24, pixels.data(), path));
-    Bytes b = read_file(temp.at("mono.bmp"));
+    Bytes b = read_bmp_file(temp.at("mono.bmp"));
     ASSERT_EQ(b.size(), 62u + 2 * 12);
     EXPECT_EQ(get32(b, 2), 0u);
     EXPECT_EQ(get32(b, 10), 62u);
@@ -515,7 +515,7 @@ TEST(BmpWrite, PackedBitmapToFile) {
     put32(dib, 20, 4);
     dib.insert(dib.end(), {5, 6, 7, 8});
     ASSERT_TRUE(SaveImageToFile(dib.data(), dib.size(), path));
-    Bytes b = read_file(temp.at("dib.bmp"));
+    Bytes b = read_bmp_file(temp.at("dib.bmp"));
     ASSERT_EQ(b.size(), 58u);
     EXPECT_EQ(get32(b, 2), 58u);
     EXPECT_EQ(get32(b, 10), 54u);
@@ -525,7 +525,7 @@ TEST(BmpWrite, PackedBitmapToFile) {
     // Size field 0: the rows give it; a block shorter than its header says is refused.
     put32(dib, 20, 0);
     ASSERT_TRUE(SaveImageToFile(dib.data(), dib.size(), path));
-    EXPECT_EQ(read_file(temp.at("dib.bmp")).size(), 58u);
+    EXPECT_EQ(read_bmp_file(temp.at("dib.bmp")).size(), 58u);
     put32(dib, 20, 8);
     EXPECT_FALSE(SaveImageToFile(dib.data(), dib.size(), path));
 }
@@ -542,7 +542,7 @@ TEST(BmpRead, FixturesMatchNetpbm) {
         ASSERT_TRUE(image.LoadFile(CQB_FilePath(std::wstring(file.begin(), file.end()))));
         const std::string ppm = temp.at("out.ppm");
         ASSERT_EQ(std::system(("bmptopnm " + file + " > " + ppm + " 2>/dev/null").c_str()), 0);
-        Bytes p = read_file(ppm);
+        Bytes p = read_bmp_file(ppm);
         std::string header =
             "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
         ASSERT_GE(p.size(), header.size());

@@ -144,7 +144,7 @@ Bytes colour(int i) {
     return {std::uint8_t(40 * i + 3), std::uint8_t(255 - 20 * i), std::uint8_t(7 * i), 255};
 }
 
-Bytes pixel(const CQB_Image& image, int x, int y) {
+Bytes gif_pixel(const CQB_Image& image, int x, int y) {
     const std::uint8_t* p = image.pixels.get() + (std::size_t(y) * image.width + x) * 4;
     return {p, p + 4};
 }
@@ -223,7 +223,7 @@ TEST(GifDecoder, FramesArePaintedOverEachOther) {
         int x, y, index;
     } cases[] = {{0, 0, 1}, {4, 1, 1}, {2, 1, 2}, {3, 2, 2}, {1, 2, 3}, {4, 3, 3}};
     for (const Case& c : cases) {
-        EXPECT_EQ(pixel(d.image, c.x, c.y), colour(c.index)) << c.x << "," << c.y;
+        EXPECT_EQ(gif_pixel(d.image, c.x, c.y), colour(c.index)) << c.x << "," << c.y;
     }
 }
 
@@ -254,7 +254,7 @@ TEST(GifDecoder, FramesKeepTheirOwnColourMaps) {
         const Bytes& want;
     } cases[] = {{0, 0, kRed}, {3, 3, kRed}, {3, 1, kRed}, {1, 1, kBlue}, {2, 2, kBlue}};
     for (const Case& c : cases) {
-        EXPECT_EQ(pixel(d.image, c.x, c.y), c.want) << c.x << "," << c.y;
+        EXPECT_EQ(gif_pixel(d.image, c.x, c.y), c.want) << c.x << "," << c.y;
     }
 }
 
@@ -278,7 +278,7 @@ TEST(GifDecoder, TransparencyOnlyWithTheBitSet) {
             EXPECT_EQ(d.image.pixels[std::size_t(i) * 4 + 3], expected)
                 << c.transparent << " " << i;
         }
-        EXPECT_EQ(pixel(d.image, 1, 1), (Bytes{83, 215, 14, std::uint8_t(c.alpha_of_index_2)}));
+        EXPECT_EQ(gif_pixel(d.image, 1, 1), (Bytes{83, 215, 14, std::uint8_t(c.alpha_of_index_2)}));
     }
 }
 
@@ -391,11 +391,11 @@ TEST(GifDecoder, BadCodeSizesAndIndicesPastTheMap) {
     Decoded d;
     decode(b, d);
     ASSERT_TRUE(d.ok);
-    EXPECT_EQ(pixel(d.image, 0, 0), colour(0));
-    EXPECT_EQ(pixel(d.image, 1, 0), colour(1));
-    EXPECT_EQ(pixel(d.image, 2, 0), colour(1));
-    EXPECT_EQ(pixel(d.image, 3, 0), colour(1));
-    EXPECT_EQ(pixel(d.image, 4, 0), colour(1));  // the background
+    EXPECT_EQ(gif_pixel(d.image, 0, 0), colour(0));
+    EXPECT_EQ(gif_pixel(d.image, 1, 0), colour(1));
+    EXPECT_EQ(gif_pixel(d.image, 2, 0), colour(1));
+    EXPECT_EQ(gif_pixel(d.image, 3, 0), colour(1));
+    EXPECT_EQ(gif_pixel(d.image, 4, 0), colour(1));  // the background
 }
 
 TEST(GifDecoder, ErrorCodes) {

@@ -20,7 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 using tarnix::test::command_output;
 
 // A 3 x 2 picture of `c` bytes a pixel, every byte different.
-Bytes picture(int c) {
+Bytes tiff_picture(int c) {
     Bytes b(std::size_t(3 * 2 * c));
     for (std::size_t i = 0; i < b.size(); ++i) {
         b[i] = std::uint8_t(17 + 37 * i);
@@ -54,7 +54,7 @@ TEST(TiffWriter, TagsAsTiffinfoReadsThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bits);
-        Bytes px = picture(c.bits / 8);
+        Bytes px = tiff_picture(c.bits / 8);
         ASSERT_TRUE(SaveTiffFile(3, 2, c.bits, c.dpi, px.data(), CQB_FilePath(temp.wat("a.tif"))));
         std::string info = command_output("tiffinfo " + temp.at("a.tif") + " 2>&1");
         for (const std::string& s : c.present) {
@@ -76,7 +76,7 @@ TEST(TiffWriter, PixelsReadBackThroughImageMagick) {
     } cases[] = {{32, "rgba"}, {24, "rgb"}, {8, "gray"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bits);
-        Bytes px = picture(c.bits / 8);
+        Bytes px = tiff_picture(c.bits / 8);
         if (c.bits == 32) {
             px[3] = 0;  // a fully transparent pixel keeps its colour
             px[7] = 128;
@@ -92,7 +92,7 @@ TEST(TiffWriter, RefusalsLeaveTheTarget) {
     tarnix::test::TempFolder temp;
     temp.write("keep.tif", "old");
     CQB_FilePath keep(temp.wat("keep.tif"));
-    Bytes px = picture(4);
+    Bytes px = tiff_picture(4);
     EXPECT_FALSE(SaveTiffFile(3, 2, 16, 72, px.data(), keep));
     EXPECT_FALSE(SaveTiffFile(0, 2, 32, 72, px.data(), keep));
     EXPECT_FALSE(SaveTiffFile(3, 2, 32, 72, nullptr, keep));

@@ -28,7 +28,7 @@ using tarnix::imaging::test::pixel;
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::unique_ptr<CQB_Image> noise(std::uint32_t w, std::uint32_t h, int bits, unsigned seed) {
+std::unique_ptr<CQB_Image> noise_image(std::uint32_t w, std::uint32_t h, int bits, unsigned seed) {
     auto image = make_image(w, h, bits);
     std::mt19937 random(seed);
     for (std::uint32_t i = 0; i < image->byte_size; ++i) {
@@ -71,8 +71,8 @@ TEST(StackBlur, OneWhitePixelInBlack) {
 TEST(StackBlur, RadiusIsTruncatedAndBounded) {
     CQB_ImageFilterGaussianBlur blur;
     EXPECT_EQ(blur.Radius(), 5.0);
-    auto a = noise(13, 11, 24, 1);
-    auto b = noise(13, 11, 24, 1);
+    auto a = noise_image(13, 11, 24, 1);
+    auto b = noise_image(13, 11, 24, 1);
     blur.SetRadius(5.9);
     blur.Apply(*a);
     blur.SetRadius(5.0);
@@ -109,13 +109,13 @@ TEST(StackBlur, RadiusAttributeIsBounded) {
 TEST(StackBlur, RadiusZeroAndOtherDepthsLeaveTheImage) {
     CQB_ImageFilterGaussianBlur blur;
     blur.SetRadius(0.7);
-    auto image = noise(6, 4, 24, 2);
-    auto before = noise(6, 4, 24, 2);
+    auto image = noise_image(6, 4, 24, 2);
+    auto before = noise_image(6, 4, 24, 2);
     blur.Apply(*image);
     EXPECT_EQ(0, std::memcmp(image->pixels.get(), before->pixels.get(), image->byte_size));
     blur.SetRadius(3);
-    auto grey = noise(6, 4, 8, 3);
-    auto grey_before = noise(6, 4, 8, 3);
+    auto grey = noise_image(6, 4, 8, 3);
+    auto grey_before = noise_image(6, 4, 8, 3);
     blur.Apply(*grey);
     EXPECT_EQ(0, std::memcmp(grey->pixels.get(), grey_before->pixels.get(), grey->byte_size));
 }
@@ -157,7 +157,7 @@ TEST(StackBlur, EqualsTheSeparableTriangleFilter) {
     };
     for (const Case& c : {Case{37, 23, 24, 1}, Case{37, 23, 24, 2}, Case{40, 31, 24, 5},
                           Case{64, 9, 24, 24}, Case{3, 70, 24, 24}, Case{1, 1, 24, 4}}) {
-        auto image = noise(c.w, c.h, c.bits, unsigned(c.r * 100 + c.w));
+        auto image = noise_image(c.w, c.h, c.bits, unsigned(c.r * 100 + c.w));
         const cv::Mat expected = reference_blur(as_mat(*image), c.r);
         CQB_ImageFilterGaussianBlur blur;
         blur.SetRadius(c.r);
@@ -167,12 +167,12 @@ TEST(StackBlur, EqualsTheSeparableTriangleFilter) {
 }
 
 TEST(StackBlur, KeepsAlpha) {
-    auto image = noise(9, 7, 32, 5);
+    auto image = noise_image(9, 7, 32, 5);
     auto rgb = make_image(9, 7, 24);
     for (std::uint32_t i = 0; i < 63; ++i) {
         std::memcpy(rgb->pixels.get() + i * 3, image->pixels.get() + i * 4, 3);
     }
-    auto before = noise(9, 7, 32, 5);
+    auto before = noise_image(9, 7, 32, 5);
     CQB_ImageFilterGaussianBlur blur;
     blur.SetRadius(3);
     blur.Apply(*image);
@@ -201,7 +201,7 @@ TEST(HighPass, SpikeOverSmoothedBlackWrapsTo127) {
 }
 
 TEST(HighPass, ZeroRadiusGivesMidGreyAndBadSourcesAreRefused) {
-    auto source = noise(5, 4, 32, 9);
+    auto source = noise_image(5, 4, 32, 9);
     CQB_Image target;
     CQB_ImageFilterHighPass filter;
     filter.radius = 0;
@@ -244,7 +244,7 @@ TEST(Median, RadiusIsBounded) {
 
 TEST(Median, EqualsOpenCvAcrossStripes) {
     // Wider than one stripe of 963 column histograms, so stripe joins are crossed.
-    auto source = noise(2000, 50, 8, 11);
+    auto source = noise_image(2000, 50, 8, 11);
     const cv::Mat mat = as_mat(*source);
     for (int r = 1; r <= 100; ++r) {
         auto image = make_image(2000, 50, 8);
@@ -266,7 +266,7 @@ TEST(Median, EqualsOpenCvOnEveryChannel) {
     for (const Case& c :
          {Case{1100, 12, 24, 3}, Case{40, 30, 32, 7}, Case{7, 5, 24, 20}, Case{1, 9, 8, 2},
           Case{1930, 4, 8, 127}, Case{37, 23, 32, 1}, Case{19, 3, 24, 2}, Case{33, 2, 32, 3}}) {
-        auto image = noise(c.w, c.h, c.bits, unsigned(c.r));
+        auto image = noise_image(c.w, c.h, c.bits, unsigned(c.r));
         const cv::Mat mat = as_mat(*image);
         CQB_ImageFilterMedian2 median;
         median.SetRadius(c.r);
@@ -303,8 +303,8 @@ TEST(Sharpen, EvenKernelWidthsChangeNothing) {
         std::uint32_t w, h;
     };
     for (const Case& c : {Case{7, 4}, Case{4, 9}, Case{2, 2}, Case{9, 2}}) {
-        auto image = noise(c.w, c.h, 24, 4);
-        auto before = noise(c.w, c.h, 24, 4);
+        auto image = noise_image(c.w, c.h, 24, 4);
+        auto before = noise_image(c.w, c.h, 24, 4);
         CQB_ImageFilterSharpen sharpen;
         EXPECT_TRUE(sharpen.Apply(*image));
         EXPECT_EQ(0, std::memcmp(image->pixels.get(), before->pixels.get(), image->byte_size))
@@ -397,7 +397,7 @@ TEST(NeighbourhoodFilters, EditBoxRanges) {
 TEST(NeighbourhoodBounds, ExactBuffersAndShortOnes) {
     for (int bits : {8, 24, 32}) {
         for (std::uint32_t w : {1u, 2u, 5u, 7u}) {
-            auto image = noise(w, 5, bits, w);
+            auto image = noise_image(w, 5, bits, w);
             CQB_ImageFilterGaussianBlur blur;
             blur.SetRadius(24);
             CQB_ImageFilterMedian2 median;

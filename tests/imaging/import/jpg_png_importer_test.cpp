@@ -13,6 +13,7 @@
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
 #include "imaging/import/media_importer.h"
+#include "tests/imaging/import/import_paths.h"
 #include "tests/support/temp_folder.h"
 
 // After the project's headers, whose Win32 names jpeglib's macros would clash with.
@@ -20,12 +21,9 @@
 
 namespace {
 
+using tarnix::test::path_in;
 using tarnix::test::TempFolder;
 using Bytes = std::vector<std::uint8_t>;
-
-CQB_FilePath path_in(const TempFolder& temp, const std::string& name) {
-    return CQB_FilePath(temp.wat(name));
-}
 
 struct PngSpec {
     int width = 2;
@@ -39,7 +37,7 @@ struct PngSpec {
     png_uint_16 bkgd_rgb[3] = {0, 0, 0};
 };
 
-void write_png(const TempFolder& temp, const std::string& name, const PngSpec& spec) {
+void write_spec_png(const TempFolder& temp, const std::string& name, const PngSpec& spec) {
     std::FILE* file = std::fopen(temp.at(name).c_str(), "wb");
     ASSERT_NE(file, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -106,7 +104,7 @@ Bytes exif_block(int orientation, std::uint32_t xn, std::uint32_t xd, std::uint3
     return s;
 }
 
-struct JpegSpec {
+struct ImporterJpegSpec {
     int width = 16;
     int height = 8;
     bool cmyk = false;
@@ -117,7 +115,7 @@ struct JpegSpec {
     Bytes exif;
 };
 
-void write_jpeg(const TempFolder& temp, const std::string& name, const JpegSpec& spec) {
+void write_jpeg(const TempFolder& temp, const std::string& name, const ImporterJpegSpec& spec) {
     std::FILE* file = std::fopen(temp.at(name).c_str(), "wb");
     ASSERT_NE(file, nullptr);
     jpeg_compress_struct cinfo;
@@ -162,16 +160,16 @@ TEST(MediaImporterPng, TransparencyAndBackgroundKey) {
     PngSpec rgba;
     rgba.colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
     rgba.pixels = {255, 0, 0, 0, 10, 20, 30, 128};
-    write_png(temp, "rgba.png", rgba);
+    write_spec_png(temp, "rgba.png", rgba);
     PngSpec keyed;
     keyed.width = 3;
     keyed.pixels = {255, 255, 255, 1, 2, 3, 255, 255, 254};
     keyed.bkgd = true;
     keyed.bkgd_rgb[0] = keyed.bkgd_rgb[1] = keyed.bkgd_rgb[2] = 255;
-    write_png(temp, "keyed.png", keyed);
+    write_spec_png(temp, "keyed.png", keyed);
     PngSpec plain;
     plain.pixels = {1, 2, 3, 4, 5, 6};
-    write_png(temp, "plain.png", plain);
+    write_spec_png(temp, "plain.png", plain);
 
     struct Case {
         const char* name;
@@ -220,7 +218,7 @@ TEST(MediaImporterPng, ResolutionFromPhys) {
         spec.phys_x = c.x;
         spec.phys_y = c.y;
         spec.phys_unit = c.unit;
-        write_png(temp, "phys.png", spec);
+        write_spec_png(temp, "phys.png", spec);
         CQB_MediaImporterPng png;
         ASSERT_TRUE(png.Load(path_in(temp, "phys.png")));
         int x = 0, y = 0;
@@ -266,7 +264,7 @@ TEST(MediaImporterJpg, ResolutionSources) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        JpegSpec spec;
+        ImporterJpegSpec spec;
         spec.jfif = c.jfif;
         spec.density_unit = c.unit;
         spec.density_x = c.dx;
@@ -289,7 +287,7 @@ TEST(MediaImporterJpg, ResolutionSources) {
 
 TEST(MediaImporterJpg, CmykWithAdobeMarkerWithoutProfile) {
     TempFolder temp;
-    JpegSpec spec;
+    ImporterJpegSpec spec;
     spec.width = 16;
     spec.height = 8;
     spec.cmyk = true;
@@ -312,7 +310,7 @@ TEST(MediaImporterJpg, CmykWithAdobeMarkerWithoutProfile) {
 
 // The upright picture: 32 x 16 pixels of eight solid 8 x 8 blocks, each its own colour, so
 // that JPEG keeps them within a level or two whichever way they are stored.
-std::uint8_t block_colour(int bx, int by, int c) {
+std::uint8_t importer_block_colour(int bx, int by, int c) {
     static const std::uint8_t colours[8][3] = {{220, 30, 30},  {30, 200, 40},  {40, 40, 210},
                                                {230, 220, 40}, {20, 200, 200}, {200, 40, 200},
                                                {250, 250, 250}, {10, 10, 10}};
@@ -325,7 +323,7 @@ TEST(MediaImporterJpg, EveryOrientationGivesTheUprightPicture) {
     for (int o = 1; o <= 8; ++o) {
         SCOPED_TRACE(o);
         const bool swapped = o >= 5;
-        JpegSpec spec;
+        ImporterJpegSpec spec;
         spec.width = swapped ? H : W;
         spec.height = swapped ? W : H;
         spec.exif = exif_block(o, 0, 0, 0, 0);
@@ -345,7 +343,7 @@ TEST(MediaImporterJpg, EveryOrientationGivesTheUprightPicture) {
                 }
                 for (int c = 0; c < 3; ++c) {
                     spec.pixels[(std::size_t(sy) * spec.width + sx) * 3 + c] =
-                        block_colour(dx / 8, dy / 8, c);
+                        importer_block_colour(dx / 8, dy / 8, c);
                 }
             }
         }
@@ -361,7 +359,7 @@ TEST(MediaImporterJpg, EveryOrientationGivesTheUprightPicture) {
             for (int x = 0; x < W; ++x) {
                 for (int c = 0; c < 3; ++c) {
                     int got = jpg.GetPixels()[(std::size_t(y) * W + x) * 3 + c];
-                    worst = std::max(worst, std::abs(got - block_colour(x / 8, y / 8, c)));
+                    worst = std::max(worst, std::abs(got - importer_block_colour(x / 8, y / 8, c)));
                 }
             }
         }
@@ -405,7 +403,7 @@ TEST(MediaImporterJpg, OrientationFixturesLoadUpright) {
 
 TEST(MediaImporterJpg, OrientationSixSwapsTheReportedSize) {
     TempFolder temp;
-    JpegSpec spec;
+    ImporterJpegSpec spec;
     spec.width = 400;
     spec.height = 300;
     spec.exif = exif_block(6, 0, 0, 0, 0);
@@ -427,7 +425,7 @@ TEST(MediaImporterJpg, OrientationSixSwapsTheReportedSize) {
 
 TEST(MediaImporterJpg, RefusesWhatIsNoJpeg) {
     TempFolder temp;
-    JpegSpec spec;
+    ImporterJpegSpec spec;
     write_jpeg(temp, "whole.jpg", spec);
     std::string whole = temp.read("whole.jpg");
     temp.write("header_cut.jpg", whole.substr(0, 40));

@@ -16,15 +16,13 @@
 #include "imaging/codecs/bmp_codec.h"
 #include "imaging/import/media_importer.h"
 #include "imaging/import/media_importer_registry.h"
+#include "tests/imaging/import/import_paths.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
+using tarnix::test::path_in;
 using tarnix::test::TempFolder;
-
-CQB_FilePath path_in(const TempFolder& temp, const std::string& name) {
-    return CQB_FilePath(temp.wat(name));
-}
 
 // A 40 x 60 picture whose pixel (x, y) is (x, y, x + y).
 std::vector<std::uint8_t> gradient_rgb(int w, int h) {
@@ -45,7 +43,7 @@ void write_bmp(const TempFolder& temp, const std::string& name, int w = 40, int 
     ASSERT_TRUE(SaveBmpFile(std::uint32_t(w), std::uint32_t(h), 24, p.data(), path_in(temp, name)));
 }
 
-void write_png(const TempFolder& temp, const std::string& name) {
+void write_plain_png(const TempFolder& temp, const std::string& name) {
     std::vector<std::uint8_t> p = gradient_rgb(3, 2);
     ASSERT_TRUE(SavePngFile(3, 2, 24, p.data(), path_in(temp, name), nullptr));
 }
@@ -96,28 +94,28 @@ void write_tiff(const TempFolder& temp, const std::string& name, int unit, float
     TIFFClose(tiff);
 }
 
-void put16(std::string& s, unsigned v) {
+void string_put16(std::string& s, unsigned v) {
     s += char(v & 255);
     s += char(v >> 8);
 }
-void put32(std::string& s, std::uint32_t v) {
-    put16(s, v & 0xFFFF);
-    put16(s, v >> 16);
+void string_put32(std::string& s, std::uint32_t v) {
+    string_put16(s, v & 0xFFFF);
+    string_put16(s, v >> 16);
 }
 void put_entry(std::string& s, unsigned tag, unsigned type, std::uint32_t count,
                std::uint32_t value) {
-    put16(s, tag);
-    put16(s, type);
-    put32(s, count);
-    put32(s, value);
+    string_put16(s, tag);
+    string_put16(s, type);
+    string_put32(s, count);
+    string_put32(s, value);
 }
 
 // A grey TIFF whose header declares width x height pixels over one small strip.
 std::string huge_tiff(std::uint32_t width, std::uint32_t height) {
     std::string s = "II";
-    put16(s, 42);
-    put32(s, 8);
-    put16(s, 8);
+    string_put16(s, 42);
+    string_put32(s, 8);
+    string_put16(s, 8);
     put_entry(s, 256, 4, 1, width);
     put_entry(s, 257, 4, 1, height);
     put_entry(s, 258, 3, 1, 8);
@@ -126,13 +124,13 @@ std::string huge_tiff(std::uint32_t width, std::uint32_t height) {
     put_entry(s, 273, 4, 1, 200);
     put_entry(s, 278, 4, 1, height);
     put_entry(s, 279, 4, 1, 16);
-    put32(s, 0);
+    string_put32(s, 0);
     s.resize(216, '\x80');
     return s;
 }
 
-std::unique_ptr<CQB_MediaImporter> loaded(const CQB_MediaImporterRegistry& registry,
-                                          const CQB_FilePath& path) {
+std::unique_ptr<CQB_MediaImporter> registry_loaded(const CQB_MediaImporterRegistry& registry,
+                                                   const CQB_FilePath& path) {
     std::unique_ptr<CQB_MediaImporter> importer = registry.LoadFile(path);
     if (importer && !importer->Load(path)) {
         importer.reset();
@@ -142,7 +140,7 @@ std::unique_ptr<CQB_MediaImporter> loaded(const CQB_MediaImporterRegistry& regis
 
 TEST(MediaImporterRegistry, FindsTheImporterByExtensionOrProbing) {
     TempFolder temp;
-    write_png(temp, "png_as.jpg");
+    write_plain_png(temp, "png_as.jpg");
     write_bmp(temp, "bitmap.dat");
     write_bmp(temp, "upper.BMP");
     write_gif(temp, "anim.gif");
@@ -180,7 +178,7 @@ TEST(MediaImporterRegistry, FindsTheImporterByExtensionOrProbing) {
 
 TEST(MediaImporterRegistry, MisnamedFilesAreRefusedByTheNamedKind) {
     TempFolder temp;
-    write_png(temp, "png_as.jpg");
+    write_plain_png(temp, "png_as.jpg");
     EXPECT_FALSE(CQB_MediaImporterJpg().CanLoad(path_in(temp, "png_as.jpg")));
     CQB_MediaImporterPng png;
     EXPECT_TRUE(png.CanLoad(path_in(temp, "png_as.jpg")));

@@ -18,7 +18,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Every byte of `got` within `tolerance` of `want`; the first difference is reported.
-void expect_near(const Bytes& got, const Bytes& want, int tolerance) {
+void expect_pixels_near(const Bytes& got, const Bytes& want, int tolerance) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
         ASSERT_LE(std::abs(int(got[i]) - int(want[i])), tolerance)
@@ -26,7 +26,7 @@ void expect_near(const Bytes& got, const Bytes& want, int tolerance) {
     }
 }
 
-Bytes loaded(const tarnix::test::TempFolder& temp, const std::string& name) {
+Bytes tiff_loaded(const tarnix::test::TempFolder& temp, const std::string& name) {
     CQB_MediaImporterTiff tiff;
     if (!tiff.Load(CQB_FilePath(temp.wat(name))) || tiff.GetBitsPerPixel() != 32) {
         return {};
@@ -94,7 +94,7 @@ TEST(TiffImporter, OwnExportsWithAlphaReadBack) {
     const Bytes px = {45,  200, 7, 128, 45, 90, 250, 10,  13, 14, 15, 0,
                       255, 128, 1, 255, 99, 98, 97,  128, 1,  2,  3,  10};
     ASSERT_TRUE(SaveTiffFile(3, 2, 32, 72, px.data(), CQB_FilePath(temp.wat("a.tif"))));
-    expect_near(loaded(temp, "a.tif"), px, 1);
+    expect_pixels_near(tiff_loaded(temp, "a.tif"), px, 1);
 }
 
 TEST(TiffImporter, ImageMagickRgbaMatchesItsDump) {
@@ -108,7 +108,7 @@ TEST(TiffImporter, ImageMagickRgbaMatchesItsDump) {
     const std::string dump =
         tarnix::test::command_output("convert '" + file + "' -depth 8 rgba:- 2>/dev/null");
     ASSERT_EQ(dump.size(), 7u * 5 * 4);
-    expect_near(loaded(temp, "im.tif"), Bytes(dump.begin(), dump.end()), 1);
+    expect_pixels_near(tiff_loaded(temp, "im.tif"), Bytes(dump.begin(), dump.end()), 1);
 }
 
 }  // namespace

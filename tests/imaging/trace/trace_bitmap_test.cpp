@@ -18,6 +18,7 @@
 #include "imaging/trace/trace_bitmap.h"
 #include "imaging/trace/trace_params.h"
 #include "imaging/trace/trace_svg.h"
+#include "tests/imaging/trace/trace_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -77,13 +78,7 @@ int trace(CQB_TraceBitmap4& tracer, const Bytes& px, int w, int h, const CQB_Tra
     return tracer.Trace(px.data(), w, h, 8, w, svg, p);
 }
 
-std::size_t count_of(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
-}
+using tarnix::test::count_of;
 
 std::string path_data(const std::string& svg) {
     const std::size_t begin = svg.find("<path d=\"");

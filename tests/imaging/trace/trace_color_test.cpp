@@ -20,16 +20,17 @@
 #include "imaging/filters/quantize.h"
 #include "imaging/trace/trace_color.h"
 #include "imaging/trace/trace_params.h"
+#include "tests/imaging/trace/trace_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-struct Rgb {
+struct TraceRgb {
     std::uint8_t r, g, b;
 };
 
 // An 8-bit palette image made of vertical bands 20 pixels wide, one palette index each.
-std::unique_ptr<CQB_Image> band_image(const std::vector<Rgb>& palette,
+std::unique_ptr<CQB_Image> band_image(const std::vector<TraceRgb>& palette,
                                       const std::vector<std::uint8_t>& bands, int height = 20) {
     auto image = std::make_unique<CQB_Image>();
     const int width = 20 * static_cast<int>(bands.size());
@@ -44,7 +45,7 @@ std::unique_ptr<CQB_Image> band_image(const std::vector<Rgb>& palette,
         }
     }
     auto pal = std::make_unique<CQB_Palette>();
-    for (const Rgb& c : palette) {
+    for (const TraceRgb& c : palette) {
         AddPaletteColor(*pal, c.r, c.g, c.b);
     }
     image->SetPalette(std::move(pal));
@@ -77,7 +78,7 @@ struct LayerWant {
     std::size_t subPaths;
 };
 
-const std::vector<Rgb> kBlackRedWhite = {{0, 0, 0}, {255, 0, 0}, {255, 255, 255}};
+const std::vector<TraceRgb> kBlackRedWhite = {{0, 0, 0}, {255, 0, 0}, {255, 255, 255}};
 
 TEST(ColourTrace, LayersPerPaletteColour) {
     struct Case {
@@ -272,13 +273,7 @@ std::string read_all(const std::string& path) {
     return s.str();
 }
 
-std::size_t count_of(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
-}
+using tarnix::test::count_of;
 
 TEST(ColourTrace, SvgHoldsOnePathPerLayer) {
     tarnix::test::TempFolder temp;

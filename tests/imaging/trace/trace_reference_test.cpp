@@ -25,7 +25,7 @@ using tarnix::test::command_output;
 using Point = std::pair<double, double>;
 using Outlines = std::vector<std::vector<Point>>;
 
-std::string read_file(const std::string& path) {
+std::string read_text_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -42,7 +42,7 @@ struct Pbm {
 
 // A binary (P4) PBM with a plain header.
 bool load_pbm(const std::string& path, Pbm& pbm) {
-    const std::string bytes = read_file(path);
+    const std::string bytes = read_text_file(path);
     std::istringstream in(bytes);
     std::string magic;
     in >> magic >> pbm.width >> pbm.height;
@@ -69,7 +69,7 @@ bool load_pbm(const std::string& path, Pbm& pbm) {
     return true;
 }
 
-void write_file(const std::string& path, const std::string& text) {
+void write_text_file(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -180,7 +180,7 @@ TEST_P(TraceReference, AgreesWithThePotraceProgram) {
     ASSERT_EQ(tracer.Trace(pbm.grey.data(), pbm.width, pbm.height, 8, pbm.width,
                            CQB_FilePath(temp.wat("ours.svg")), params),
               0);
-    const std::string ours = read_file(temp.at("ours.svg"));
+    const std::string ours = read_text_file(temp.at("ours.svg"));
 
     int status = -1;
     command_output("xmllint --noout " + temp.at("ours.svg") + " 2>&1", &status);
@@ -192,7 +192,7 @@ TEST_P(TraceReference, AgreesWithThePotraceProgram) {
     for (auto row = pbm.rows.rbegin(); row != pbm.rows.rend(); ++row) {
         flipped += *row;
     }
-    write_file(temp.at("flipped.pbm"), flipped);
+    write_text_file(temp.at("flipped.pbm"), flipped);
     char options[160];
     std::snprintf(options, sizeof options, " -s -t %d -a %.6f -O %.6f -z minority -u 1000000 ",
                   c.turd, c.alpha, c.opt);
@@ -200,7 +200,7 @@ TEST_P(TraceReference, AgreesWithThePotraceProgram) {
                        temp.at("flipped.pbm"),
                    &status);
     ASSERT_EQ(status, 0);
-    const std::string reference = read_file(temp.at("ref.svg"));
+    const std::string reference = read_text_file(temp.at("ref.svg"));
     double tx = 0, ty = 0, sx = 1, sy = 1;
     ASSERT_TRUE(parse_transform(reference, tx, ty, sx, sy));
     const Outlines theirs = parse_path_data(reference);

@@ -11,16 +11,15 @@
 #include "geometry/path/sub_path.h"
 #include "operations/object_services.h"
 #include "operations/svg_import.h"
+#include "tests/operations/effects/effect_support.h"
 #include "tests/operations/operation_fixtures.h"
 
 namespace {
 
+using effect_test::Point;
+
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
-
-struct Point {
-    double x, y;
-};
 
 TEST(Extrude, FarPointsWithoutAndWithPerspective) {
     struct Case {

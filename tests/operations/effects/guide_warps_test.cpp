@@ -13,29 +13,29 @@
 #include "document/page/page.h"
 #include "document/page/selection_list.h"
 #include "geometry/path/sub_path.h"
+#include "tests/operations/effects/effect_support.h"
 #include "tests/operations/operation_fixtures.h"
 
 namespace {
+
+using effect_test::bounds_of;
+using effect_test::Point;
 
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
 using tarnix::geometry::Box;
 
-struct Point {
-    double x, y;
-};
-
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A rectangle (internal units) in a layer of a live page, selected as the effect's source.
-struct Scene {
+struct GuideWarpsScene {
     CQB_VemoPage page{nullptr};
     CQB_VemoObject* layer = nullptr;
     CQB_VemoObject* shape = nullptr;
     CQB_VemoSelectionList selection{nullptr};
 
-    Scene(double x1, double y1, double x2, double y2) {
+    GuideWarpsScene(double x1, double y1, double x2, double y2) {
         auto owned = new_layer();
         layer = owned.get();
         auto square = square_shape(x1, y1, x2, y2);
@@ -50,7 +50,7 @@ struct Scene {
 };
 
 template <class Effect>
-Point map(Effect& fx, double x, double y) {
+Point guide_warps_map(Effect& fx, double x, double y) {
     Point p{kNaN, kNaN};
     EXPECT_TRUE(fx.mapper.MapPoint(x, y, &p.x, &p.y));
     return p;
@@ -71,11 +71,6 @@ std::uint32_t fill_of(const CQB_VemoObject& object) {
     return fill;
 }
 
-Box bounds_of(CQB_VemoObject* object) {
-    object->UpdateBoundsDeep(true);
-    return object->GetBounds();
-}
-
 const CQB_VemoPathNode& first_node(const CQB_VemoPathList& list) {
     return *list.subPaths.front()->nodes.front();
 }
@@ -88,7 +83,7 @@ const CQB_VemoPathNode& last_node(const CQB_VemoPathList& list) {
 
 // Design box (0, 0)..(2, 1) inches: the ellipse centre is its bottom centre (96, 96).
 TEST(Arch, PointsFollowTheEllipseByArcLength) {
-    Scene scene(0, 0, 192, 96);
+    GuideWarpsScene scene(0, 0, 192, 96);
     CQB_VemoFxArch fx;
     fx.settings.diameterX = 2;  // a circle of radius 96
     fx.settings.diameterY = 2;
@@ -113,14 +108,14 @@ TEST(Arch, PointsFollowTheEllipseByArcLength) {
         {"a whole turn: the top again", {96 + fx.perimeter, 96}, {96, 0}, 1e-6},
     };
     for (const Case& c : cases) {
-        Point p = map(fx, c.in.x, c.in.y);
+        Point p = guide_warps_map(fx, c.in.x, c.in.y);
         EXPECT_NEAR(p.x, c.out.x, c.tolerance) << c.what;
         EXPECT_NEAR(p.y, c.out.y, c.tolerance) << c.what;
     }
 }
 
 TEST(Arch, CentreColumnOfTheDefaultEllipse) {
-    Scene scene(0, 0, 192, 96);
+    GuideWarpsScene scene(0, 0, 192, 96);
     CQB_VemoFxArch fx;
     EXPECT_DOUBLE_EQ(fx.settings.diameterX, 3.0);
     EXPECT_DOUBLE_EQ(fx.settings.diameterY, 2.0);
@@ -128,14 +123,14 @@ TEST(Arch, CentreColumnOfTheDefaultEllipse) {
     ASSERT_TRUE(fx.Compute());
     // (cx, y - ry) with ry = 96.
     for (double y : {96.0, 60.0, 0.0}) {
-        Point p = map(fx, 96, y);
+        Point p = guide_warps_map(fx, 96, y);
         EXPECT_DOUBLE_EQ(p.x, 96);
         EXPECT_DOUBLE_EQ(p.y, y - 96);
     }
 }
 
 TEST(Arch, DesignWiderThanTheEllipseWraps) {
-    Scene scene(0, 0, 192, 96);
+    GuideWarpsScene scene(0, 0, 192, 96);
     CQB_VemoFxArch fx;
     fx.SetSource(&scene.selection, 1);
     ASSERT_TRUE(fx.Compute());
@@ -150,16 +145,16 @@ TEST(Arch, DesignWiderThanTheEllipseWraps) {
     const Case cases[] = {{30, 0, 1},   {30, 12, 1},  {-30, 5, 1},   {200, 3, 1},
                           {-420, 0, 2}, {77, 20, 10}, {-77, 20, 10}, {500, 0, 1000}};
     for (const Case& c : cases) {
-        Point first = map(fx, 96 + c.along, 96 - c.up);
+        Point first = guide_warps_map(fx, 96 + c.along, 96 - c.up);
         double further = c.along + (c.along < 0 ? -1 : 1) * c.turns * L;
-        Point wrapped = map(fx, 96 + further, 96 - c.up);
+        Point wrapped = guide_warps_map(fx, 96 + further, 96 - c.up);
         EXPECT_NEAR(wrapped.x, first.x, 1e-6) << c.along << " " << c.turns;
         EXPECT_NEAR(wrapped.y, first.y, 1e-6) << c.along << " " << c.turns;
     }
 }
 
 TEST(Arch, GuideRunsOnceRoundMovedByTheBoxCentre) {
-    Scene scene(0, 0, 192, 96);
+    GuideWarpsScene scene(0, 0, 192, 96);
     CQB_VemoFxArch fx;
     fx.SetSource(&scene.selection, 1);
     ASSERT_TRUE(fx.Compute());
@@ -182,7 +177,7 @@ TEST(Arch, GuideRunsOnceRoundMovedByTheBoxCentre) {
 }
 
 TEST(Arch, PreviewShowsTheGuideUnfilled) {
-    Scene scene(0, 0, 192, 96);
+    GuideWarpsScene scene(0, 0, 192, 96);
     CQB_VemoFxArch fx;
     fx.SetSource(&scene.selection, 1);
     ASSERT_TRUE(fx.Compute());
@@ -195,7 +190,7 @@ TEST(Arch, PreviewShowsTheGuideUnfilled) {
 }
 
 TEST(Arch, ApplyPlacesOneCentredGroupAndDeletesTheSources) {
-    Scene scene(96, 96, 288, 192);
+    GuideWarpsScene scene(96, 96, 288, 192);
     CQB_VemoFxArch fx;
     fx.SetSource(&scene.selection, 1);
     ASSERT_TRUE(fx.Compute());
@@ -229,7 +224,7 @@ TEST(Arch, ApplyWithoutAPageLeavesTheSources) {
 
 TEST(GuideWarps, ApplyAfterARefusedComputeLeavesTheSources) {
     {
-        Scene scene(0, 0, 192, 96);
+        GuideWarpsScene scene(0, 0, 192, 96);
         CQB_VemoFxArch fx;
         fx.SetSource(&scene.selection, 1);
         fx.settings.diameterX = 0;
@@ -239,7 +234,7 @@ TEST(GuideWarps, ApplyAfterARefusedComputeLeavesTheSources) {
         EXPECT_EQ(scene.layer->children[0].get(), scene.shape);
     }
     {
-        Scene scene(0, 0, 192, 96);
+        GuideWarpsScene scene(0, 0, 192, 96);
         CQB_VemoFxWrapper fx;
         fx.SetSource(&scene.selection, 1);
         fx.settings.slantHeight = 0.2;
@@ -256,7 +251,7 @@ TEST(Arch, RefusesDiametersThatAreNotPositiveAndSaysNothing) {
     };
     const Case cases[] = {{0, 2}, {3, 0}, {-3, 2}, {3, -1}, {kNaN, 2}, {3, kInf}, {1e-320, 1e-320}};
     for (const Case& c : cases) {
-        Scene scene(0, 0, 192, 96);
+        GuideWarpsScene scene(0, 0, 192, 96);
         CQB_VemoFxArch fx;
         fx.SetSource(&scene.selection, 1);
         fx.settings.diameterX = c.x;
@@ -281,7 +276,7 @@ struct BridgeCase {
 };
 
 void run_bridge(const BridgeCase& c) {
-    Scene scene(0, 0, 192, 96);
+    GuideWarpsScene scene(0, 0, 192, 96);
     CQB_VemoFxBridgeWarp fx;
     fx.SetSource(&scene.selection, 1);
     fx.settings.scaleWidth = 2;
@@ -290,7 +285,7 @@ void run_bridge(const BridgeCase& c) {
     fx.settings.bottomOffset = c.bottomOffset;
     fx.settings.straight = static_cast<std::uint8_t>(c.straight);
     ASSERT_TRUE(fx.Compute());
-    Point p = map(fx, c.in.x, c.in.y);
+    Point p = guide_warps_map(fx, c.in.x, c.in.y);
     EXPECT_NEAR(p.x, c.out.x, 1e-9) << c.what;
     EXPECT_NEAR(p.y, c.out.y, 1e-9) << c.what;
 }
@@ -341,7 +336,7 @@ TEST(BridgeWarp, ArcsThroughTheCornersAndTheOffsetMiddle) {
 }
 
 TEST(BridgeWarp, TopOffsetZeroIsTheFlatLineAtTheTop) {
-    Scene scene(0, 0, 192, 96);
+    GuideWarpsScene scene(0, 0, 192, 96);
     CQB_VemoFxBridgeWarp fx;
     fx.SetSource(&scene.selection, 1);
     fx.settings.topOffset = 0;
@@ -366,12 +361,12 @@ TEST(BridgeWarp, TopOffsetZeroIsTheFlatLineAtTheTop) {
     EXPECT_DOUBLE_EQ(line.nodes[1]->y, -24);
     EXPECT_GT(fx.bottomRadius, 0);
     // The design's top edge goes to the flat guide.
-    Point p = map(fx, 40, 0);
+    Point p = guide_warps_map(fx, 40, 0);
     EXPECT_NEAR(p.y, -24, 1e-9);
 }
 
 TEST(BridgeWarp, WidthScaleStretchesAboutTheCentre) {
-    Scene scene(0, 0, 192, 96);
+    GuideWarpsScene scene(0, 0, 192, 96);
     CQB_VemoFxBridgeWarp fx;
     fx.SetSource(&scene.selection, 1);
     fx.settings.scaleWidth = 3;
@@ -379,9 +374,9 @@ TEST(BridgeWarp, WidthScaleStretchesAboutTheCentre) {
     fx.settings.bottomOffset = 0;
     ASSERT_TRUE(fx.Compute());
     EXPECT_DOUBLE_EQ(fx.widthRatio, 1.5);
-    EXPECT_NEAR(map(fx, 0, 10).x, -48, 1e-9);
-    EXPECT_NEAR(map(fx, 192, 10).x, 240, 1e-9);
-    EXPECT_NEAR(map(fx, 96, 10).x, 96, 1e-9);
+    EXPECT_NEAR(guide_warps_map(fx, 0, 10).x, -48, 1e-9);
+    EXPECT_NEAR(guide_warps_map(fx, 192, 10).x, 240, 1e-9);
+    EXPECT_NEAR(guide_warps_map(fx, 96, 10).x, 96, 1e-9);
 }
 
 TEST(BridgeWarp, SyncedOffsetsShareOneCentre) {
@@ -401,7 +396,7 @@ TEST(BridgeWarp, SyncedOffsetsShareOneCentre) {
         {0, 0.5, 0, true, 0},  // a flat top gives a flat bottom
     };
     for (const Case& c : cases) {
-        Scene scene(0, 0, 192, 96);
+        GuideWarpsScene scene(0, 0, 192, 96);
         CQB_VemoFxBridgeWarp fx;
         fx.SetSource(&scene.selection, 1);
         fx.settings.scaleWidth = 2;
@@ -437,7 +432,7 @@ TEST(BridgeWarp, PreviewGuideIsUnfilledAndDashed) {
     }
     ASSERT_GT(styles->styles.size(), 1u);
     {
-        Scene scene(0, 0, 192, 96);
+        GuideWarpsScene scene(0, 0, 192, 96);
         CQB_VemoFxBridgeWarp fx;
         fx.SetSource(&scene.selection, 1);
         ASSERT_TRUE(fx.Compute());
@@ -523,7 +518,7 @@ TEST(Bulge, GuidesMoveTheEdges) {
         {"the centre stays", 0.5, 0.5, 0.5, 0.5, {96, 96}, {96, 96}},
     };
     for (const BulgeCase& c : cases) {
-        Scene scene(0, 0, 192, 192);
+        GuideWarpsScene scene(0, 0, 192, 192);
         CQB_VemoFxBulge fx;
         fx.SetSource(&scene.selection, 1);
         fx.settings.topOffset = c.top;
@@ -531,14 +526,14 @@ TEST(Bulge, GuidesMoveTheEdges) {
         fx.settings.leftOffset = c.left;
         fx.settings.rightOffset = c.right;
         ASSERT_TRUE(fx.Compute());
-        Point p = map(fx, c.in.x, c.in.y);
+        Point p = guide_warps_map(fx, c.in.x, c.in.y);
         EXPECT_NEAR(p.x, c.out.x, 1e-6) << c.what;
         EXPECT_NEAR(p.y, c.out.y, 1e-6) << c.what;
     }
 }
 
 TEST(Bulge, GuidesAndPreview) {
-    Scene scene(0, 0, 192, 192);
+    GuideWarpsScene scene(0, 0, 192, 192);
     CQB_VemoFxBulge fx;
     fx.SetSource(&scene.selection, 1);
     fx.settings.topOffset = 0.5;
@@ -609,7 +604,7 @@ TEST(ConeWrapper, SectorTemplateAndMapping) {
         double ySign;  // the sector opens upwards (-1) or downwards (+1)
     };
     for (const Case& c : {Case{2.25, 1.5, -1}, Case{1.5, 2.25, 1}}) {
-        Scene scene(0, 0, 192, 96);
+        GuideWarpsScene scene(0, 0, 192, 96);
         CQB_VemoFxWrapper fx;
         fx.SetSource(&scene.selection, 1);
         fx.settings.topDiameter = c.top;
@@ -632,18 +627,18 @@ TEST(ConeWrapper, SectorTemplateAndMapping) {
         EXPECT_NEAR(b.y1, std::min(nearY, farY), 0.5);
         EXPECT_NEAR(b.y2, std::max(nearY, farY), 0.5);
         // The design's centre lands on the middle of the band: 96 × (2.25 / 2 + 4.5) = 540.
-        Point centre = map(fx, 96, 48);
+        Point centre = guide_warps_map(fx, 96, 48);
         EXPECT_NEAR(centre.x, 0, 1e-9);
         EXPECT_NEAR(centre.y, 540 * c.ySign, 1e-9);
         // Arc length is kept on the middle circle.
-        Point right = map(fx, 96 + 540 * M_PI / 12, 48);
+        Point right = guide_warps_map(fx, 96 + 540 * M_PI / 12, 48);
         EXPECT_NEAR(std::hypot(right.x, right.y), 540, 1e-9);
         EXPECT_NEAR(std::fabs(right.x), 540 * std::sin(M_PI / 12), 1e-9);
     }
 }
 
 TEST(ConeWrapper, EqualDiametersUseTheRectangleAndTheStraightMapping) {
-    Scene scene(0, 0, 192, 96);
+    GuideWarpsScene scene(0, 0, 192, 96);
     CQB_VemoFxWrapper fx;
     fx.SetSource(&scene.selection, 1);
     fx.settings.topDiameter = 2;
@@ -661,13 +656,13 @@ TEST(ConeWrapper, EqualDiametersUseTheRectangleAndTheStraightMapping) {
     EXPECT_NEAR(b.y1, -l / 2, 1e-9);
     EXPECT_NEAR(b.y2, l / 2, 1e-9);
     EXPECT_EQ(fx.templateOutline->subPaths[0]->closed, 1);
-    Point p = map(fx, 106, 53);
+    Point p = guide_warps_map(fx, 106, 53);
     EXPECT_NEAR(p.x, 10 + 48, 1e-9);
     EXPECT_NEAR(p.y, 10, 1e-9);
 }
 
 TEST(ConeWrapper, PreviewPutsTheTemplateCentreOnTheBox) {
-    Scene scene(96, 96, 288, 192);
+    GuideWarpsScene scene(96, 96, 288, 192);
     CQB_VemoFxWrapper fx;
     fx.SetSource(&scene.selection, 1);
     ASSERT_TRUE(fx.Compute());
@@ -684,7 +679,7 @@ TEST(ConeWrapper, PreviewPutsTheTemplateCentreOnTheBox) {
 
 TEST(ConeWrapper, ApplyWithAndWithoutTheTemplate) {
     for (std::uint8_t add : {0, 1}) {
-        Scene scene(96, 96, 288, 192);
+        GuideWarpsScene scene(96, 96, 288, 192);
         CQB_VemoFxWrapper fx;
         fx.SetSource(&scene.selection, 1);
         fx.settings.addTemplate = add;
@@ -706,7 +701,7 @@ TEST(ConeWrapper, ApplyWithAndWithoutTheTemplate) {
 }
 
 TEST(ConeWrapper, RefusedConeMakesNothing) {
-    Scene scene(0, 0, 192, 96);
+    GuideWarpsScene scene(0, 0, 192, 96);
     CQB_VemoFxWrapper fx;
     fx.SetSource(&scene.selection, 1);
     ASSERT_TRUE(fx.Compute());
@@ -727,7 +722,7 @@ TEST(ConeWrapper, RefusedConeMakesNothing) {
 }
 
 TEST(GuideWarps, MappingWritesNothingToStandardOutput) {
-    Scene scene(0, 0, 192, 96);
+    GuideWarpsScene scene(0, 0, 192, 96);
     CQB_VemoFxArch arch;
     CQB_VemoFxBridgeWarp bridge;
     CQB_VemoFxBulge bulge;

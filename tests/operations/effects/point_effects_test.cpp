@@ -9,9 +9,12 @@
 #include "document/objects/containers.h"
 #include "document/page/selection_list.h"
 #include "geometry/path/sub_path.h"
+#include "tests/operations/effects/effect_support.h"
 #include "tests/operations/operation_fixtures.h"
 
 namespace {
+
+using effect_test::Point;
 
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
@@ -25,11 +28,7 @@ void place(CQB_VemoTranslateCurve& mapper) {
     mapper.ComputeCenter();
 }
 
-struct Point {
-    double x, y;
-};
-
-Point map(CQB_VemoTranslateCurve& mapper, double x, double y) {
+Point point_effects_map(CQB_VemoTranslateCurve& mapper, double x, double y) {
     Point p{0, 0};
     EXPECT_TRUE(mapper.MapPoint(x, y, &p.x, &p.y));
     return p;
@@ -43,8 +42,8 @@ TEST(PointEffects, RotationWithoutAnglesOrPerspectiveIsTheIdentity) {
     place(rotate);
     place(flat);
     for (const Point& p : kProbes) {
-        Point a = map(rotate, p.x, p.y);
-        Point b = map(flat, p.x, p.y);
+        Point a = point_effects_map(rotate, p.x, p.y);
+        Point b = point_effects_map(flat, p.x, p.y);
         EXPECT_NEAR(a.x, p.x, 1e-9);
         EXPECT_NEAR(a.y, p.y, 1e-9);
         EXPECT_NEAR(b.x, p.x, 1e-9);
@@ -59,8 +58,8 @@ TEST(PointEffects, PerspectiveAboveTheTopActsAsTheTop) {
     over.angleX = top.angleX = 30;
     place(over);
     place(top);
-    Point a = map(over, 20, 40);
-    Point b = map(top, 20, 40);
+    Point a = point_effects_map(over, 20, 40);
+    Point b = point_effects_map(top, 20, 40);
     EXPECT_EQ(over.perspective, 100);
     EXPECT_DOUBLE_EQ(a.x, b.x);
     EXPECT_DOUBLE_EQ(a.y, b.y);
@@ -90,7 +89,7 @@ TEST(PointEffects, PerspectiveAtNinetyDegreesCollapsesOntoTheCentreLine) {
     flat.angleY = 90;
     place(flat);
     for (const Point& p : kProbes) {
-        Point q = map(flat, p.x, p.y);
+        Point q = point_effects_map(flat, p.x, p.y);
         EXPECT_NEAR(q.x, 96, 1e-9);
         EXPECT_NEAR(q.y, p.y, 1e-9);
     }
@@ -110,7 +109,7 @@ TEST(PointEffects, TitleCrawlDefaults) {
                           {{96 + 40, 0}, {96 + 30, 96 - 72}},
                           {{96 - 96, 96 + 96}, {96 - 144, 96 + 144}}};
     for (const Case& c : cases) {
-        Point q = map(crawl, c.in.x, c.in.y);
+        Point q = point_effects_map(crawl, c.in.x, c.in.y);
         EXPECT_NEAR(q.x, c.out.x, 1e-9);
         EXPECT_NEAR(q.y, c.out.y, 1e-9);
     }
@@ -121,16 +120,16 @@ TEST(PointEffects, WaveFollowsTheAbsolutePosition) {
     place(wave);
     wave.amplitude = 0;
     for (const Point& p : kProbes) {
-        Point q = map(wave, p.x, p.y);
+        Point q = point_effects_map(wave, p.x, p.y);
         EXPECT_EQ(q.x, p.x);
         EXPECT_EQ(q.y, p.y);
     }
     wave.amplitude = 0.2;
     wave.cycles = 1;
-    EXPECT_NEAR(map(wave, 24, 5).y, 5 + 19.2, 1e-9);
-    EXPECT_NEAR(map(wave, 72, 5).y, 5 - 19.2, 1e-9);
+    EXPECT_NEAR(point_effects_map(wave, 24, 5).y, 5 + 19.2, 1e-9);
+    EXPECT_NEAR(point_effects_map(wave, 72, 5).y, 5 - 19.2, 1e-9);
     for (double x : {3.0, 50.0, -17.5}) {
-        EXPECT_NEAR(map(wave, x, 0).y, map(wave, x + 96, 0).y, 1e-9);
+        EXPECT_NEAR(point_effects_map(wave, x, 0).y, point_effects_map(wave, x + 96, 0).y, 1e-9);
     }
 }
 

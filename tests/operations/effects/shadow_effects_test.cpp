@@ -10,17 +10,17 @@
 #include "document/objects/containers.h"
 #include "document/page/selection_list.h"
 #include "geometry/path/path_list.h"
+#include "tests/operations/effects/effect_support.h"
 #include "tests/operations/operation_fixtures.h"
 
 namespace {
 
+using effect_test::bounds_of;
+using effect_test::Point;
+
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
 using tarnix::geometry::Box;
-
-struct Point {
-    double x, y;
-};
 
 // Box (0, 0)..(1, 1) inch: xc = 48, Hb = 96, yb = 96; default light L = (240, 288, -192), V = 192.
 Point cast(const CQB_VemoFxCastShadowSettings& settings, double x, double y, bool* ok = nullptr) {
@@ -61,11 +61,6 @@ bool is_grey(CQB_VemoObject* object, double level) {
     object->GetFillColor(&color);
     return std::fabs(color.red - level) < 1e-9 && std::fabs(color.green - level) < 1e-9 &&
            std::fabs(color.blue - level) < 1e-9;
-}
-
-Box bounds_of(CQB_VemoObject* object) {
-    object->UpdateBoundsDeep(true);
-    return object->GetBounds();
 }
 
 TEST(CastShadow, Projection) {

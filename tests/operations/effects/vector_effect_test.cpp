@@ -56,7 +56,7 @@ public:
     RecordingMapper mapper;
 };
 
-void add_line(CQB_VemoPathList& list, double length) {
+void vector_effect_add_line(CQB_VemoPathList& list, double length) {
     list.MoveTo(0, 0, 0);
     list.LineTo(length, 0);
     list.FinishOpenSubPath(0);
@@ -71,7 +71,7 @@ TEST(VectorEffectMapper, LinesReachMapPointInPiecesShorterThanTheTolerance) {
     const Case cases[] = {{10, 8, 1.25}, {2, 2, 1}, {1.5, 1, 1.5}, {4, 4, 1}};
     for (const Case& c : cases) {
         CQB_VemoPathList list;
-        add_line(list, c.length);
+        vector_effect_add_line(list, c.length);
         RecordingMapper mapper;
         auto out = mapper.TranslatePathList(&list, {0, 0, 1, 1});
         ASSERT_TRUE(out);
@@ -88,7 +88,7 @@ TEST(VectorEffectMapper, NullListAndCentreOfTheBox) {
     RecordingMapper mapper;
     EXPECT_EQ(mapper.TranslatePathList(nullptr, {0, 0, 1, 1}), nullptr);
     CQB_VemoPathList list;
-    add_line(list, 1);
+    vector_effect_add_line(list, 1);
     mapper.TranslatePathList(&list, {1, 2, 3, 6});
     EXPECT_DOUBLE_EQ(mapper.centerX, 192);
     EXPECT_DOUBLE_EQ(mapper.centerY, 384);
@@ -152,7 +152,7 @@ TEST(VectorEffectMapper, ResultsThatAreNotFiniteAreDroppedAndSplittingEnds) {
                              std::numeric_limits<double>::infinity()};
     for (double value : values) {
         CQB_VemoPathList list;
-        add_line(list, 20);
+        vector_effect_add_line(list, 20);
         list.MoveTo(0, 10, 0);
         list.openSubPath->CurveTo(0, 30, 30, 30, 30, 10);
         list.FinishOpenSubPath(0);

@@ -10,20 +10,19 @@
 #include "document/page/page.h"
 #include "document/page/selection_list.h"
 #include "geometry/path/sub_path.h"
+#include "tests/operations/effects/effect_support.h"
 #include "tests/operations/operation_fixtures.h"
 
 namespace {
 
+using effect_test::Point;
+
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
 
-struct Point {
-    double x, y;
-};
-
 // Box (0, 0)..(2, 2) inches: centre (96, 96), W = H = 192.
 template <class Mapper>
-Point map(Mapper& mapper, double x, double y) {
+Point wrap_effects_map(Mapper& mapper, double x, double y) {
     mapper.boxX1 = 0;
     mapper.boxY1 = 0;
     mapper.boxX2 = 2;
@@ -49,7 +48,7 @@ TEST(BarrelDistortion, EdgeMiddlesMoveInwardsAndCornersStay) {
     for (const Case& c : cases) {
         CQB_VemoFxBarrelDistortion fx;
         fx.settings.threshold = c.threshold;
-        Point q = map(fx.mapper, c.in.x, c.in.y);
+        Point q = wrap_effects_map(fx.mapper, c.in.x, c.in.y);
         EXPECT_NEAR(q.x, c.out.x, 1e-9) << c.threshold << " " << c.in.x << "," << c.in.y;
         EXPECT_NEAR(q.y, c.out.y, 1e-9) << c.threshold << " " << c.in.x << "," << c.in.y;
     }
@@ -94,10 +93,10 @@ TEST(CanWrap, CentreColumnAndQuarterTurn) {
     EXPECT_DOUBLE_EQ(fx.settings.diameter, 3.0);
     const double r = 144;
     const double lift = -std::sin(-10 * M_PI / 180) * r;
-    Point a = map(fx.mapper, 96, 50);
+    Point a = wrap_effects_map(fx.mapper, 96, 50);
     EXPECT_NEAR(a.x, 96, 1e-9);
     EXPECT_NEAR(a.y, 50 + lift, 1e-9);
-    Point b = map(fx.mapper, 96 + M_PI * r / 1.999990243152822, 50);
+    Point b = wrap_effects_map(fx.mapper, 96 + M_PI * r / 1.999990243152822, 50);
     EXPECT_NEAR(b.x, 96 + r, 1e-9);
     EXPECT_NEAR(b.y, 50, 1e-9);
 }

@@ -17,18 +17,18 @@
 
 #include "core/system/debug_log.h"
 #include "core/system/debug_log_switch.h"
+#include "tests/operations/nesting/polygon_support.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
+using nesting_test::Bounds;
+using nesting_test::bounds_of;
+using nesting_test::Xy;
+
 using Polygon = CQB_VemoObjectUtilsNest_ObjectClipper;
 
-struct Xy {
-    double x;
-    double y;
-};
-
-std::unique_ptr<Polygon> make_polygon(std::vector<Xy> points, std::int32_t id = 0) {
+std::unique_ptr<Polygon> nest_search_make_polygon(std::vector<Xy> points, std::int32_t id = 0) {
     auto polygon = std::make_unique<Polygon>();
     polygon->AddPointList();
     for (const Xy& p : points) {
@@ -42,19 +42,9 @@ std::unique_ptr<Polygon> make_polygon(std::vector<Xy> points, std::int32_t id = 
 }
 
 // Counter-clockwise in y-up terms, which is a negative signed area here.
-std::unique_ptr<Polygon> rectangle(double x1, double y1, double x2, double y2,
-                                   std::int32_t id = 0) {
-    return make_polygon({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, id);
-}
-
-struct Bounds {
-    double x1, y1, x2, y2;
-};
-
-Bounds bounds_of(const Polygon& polygon) {
-    Bounds b{};
-    polygon.GetBounds(&b.x1, &b.y1, &b.x2, &b.y2);
-    return b;
+std::unique_ptr<Polygon> nest_search_rectangle(double x1, double y1, double x2, double y2,
+                                               std::int32_t id = 0) {
+    return nest_search_make_polygon({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, id);
 }
 
 TEST(NestPairKey, TextTruncatesRotations) {
@@ -112,8 +102,9 @@ TEST(RectangleInnerFitPolygon, CornersFollowTheBounds) {
         {{-4e12, -3e12, 5e12, 2e12}, {{1e11, 2e11}, {-1e11, 3e11}, {0, -2e11}}},
     };
     for (const Case& c : cases) {
-        const auto a = rectangle(c.material.x1, c.material.y1, c.material.x2, c.material.y2);
-        const auto b = make_polygon(c.part);
+        const auto a =
+            nest_search_rectangle(c.material.x1, c.material.y1, c.material.x2, c.material.y2);
+        const auto b = nest_search_make_polygon(c.part);
         const Bounds bb = bounds_of(*b);
         const double px = c.part[0].x;
         const double py = c.part[0].y;
@@ -135,14 +126,15 @@ TEST(RectangleInnerFitPolygon, CornersFollowTheBounds) {
 }
 
 TEST(RectangleInnerFitPolygon, TooLargeOrBrokenGivesNothing) {
-    const auto a = rectangle(0, 0, 10, 10);
-    EXPECT_TRUE(RectangleInnerFitPolygon(*a, *rectangle(0, 0, 10.1, 5)).empty());
-    EXPECT_TRUE(RectangleInnerFitPolygon(*a, *rectangle(0, 0, 5, 10.1)).empty());
+    const auto a = nest_search_rectangle(0, 0, 10, 10);
+    EXPECT_TRUE(RectangleInnerFitPolygon(*a, *nest_search_rectangle(0, 0, 10.1, 5)).empty());
+    EXPECT_TRUE(RectangleInnerFitPolygon(*a, *nest_search_rectangle(0, 0, 5, 10.1)).empty());
     EXPECT_TRUE(RectangleInnerFitPolygon(*a, Polygon()).empty());
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_TRUE(RectangleInnerFitPolygon(*a, *make_polygon({{0, 0}, {1, nan}, {0, 1}})).empty());
+    EXPECT_TRUE(RectangleInnerFitPolygon(*a, *nest_search_make_polygon({{0, 0}, {1, nan}, {0, 1}}))
+                    .empty());
     // Exactly as large: one degenerate position.
-    const auto exact = RectangleInnerFitPolygon(*a, *rectangle(0, 0, 10, 10));
+    const auto exact = RectangleInnerFitPolygon(*a, *nest_search_rectangle(0, 0, 10, 10));
     ASSERT_EQ(exact.size(), 1u);
     EXPECT_EQ(bounds_of(*exact[0]).x2, 0);
 }
@@ -211,8 +203,8 @@ TEST(MinkowskiNoFitPolygon, RectanglesGiveTheSummedBox) {
         {{-3e9, -2e9, 4e9, 1e9}, {1e8, 2e8, 3e8, 9e8}},
     };
     for (const Case& c : cases) {
-        const auto a = rectangle(c.a.x1, c.a.y1, c.a.x2, c.a.y2);
-        const auto b = rectangle(c.b.x1, c.b.y1, c.b.x2, c.b.y2);
+        const auto a = nest_search_rectangle(c.a.x1, c.a.y1, c.a.x2, c.a.y2);
+        const auto b = nest_search_rectangle(c.b.x1, c.b.y1, c.b.x2, c.b.y2);
         const auto list = MinkowskiNoFitPolygon(*a, *b);
         ASSERT_EQ(list.size(), 1u);
         // B's first point is its low corner: it runs from A's low corner less B's size to A's
@@ -242,7 +234,7 @@ TEST(MinkowskiNoFitPolygon, MatchesClipperOnConcaveParts) {
                 const double radius = (k % 2 == 0 ? 1.0 : 0.4 + 0.3 * unit(random)) * scale;
                 points.push_back({cx + radius * std::cos(angle), shift + radius * std::sin(angle)});
             }
-            return make_polygon(points);
+            return nest_search_make_polygon(points);
         };
         const auto a = star(6 + trial % 7 * 2, shift);
         const auto b = star(4 + trial % 5 * 2, -shift);
@@ -259,11 +251,12 @@ TEST(MinkowskiNoFitPolygon, MatchesClipperOnConcaveParts) {
 
 TEST(MinkowskiNoFitPolygon, BadInputGivesNothing) {
     const double inf = std::numeric_limits<double>::infinity();
-    const auto a = rectangle(0, 0, 1, 1);
-    EXPECT_TRUE(MinkowskiNoFitPolygon(*a, *make_polygon({{0, 0}, {inf, 0}, {0, 1}})).empty());
+    const auto a = nest_search_rectangle(0, 0, 1, 1);
+    EXPECT_TRUE(
+        MinkowskiNoFitPolygon(*a, *nest_search_make_polygon({{0, 0}, {inf, 0}, {0, 1}})).empty());
     EXPECT_TRUE(MinkowskiNoFitPolygon(Polygon(), *a).empty());
     // Beyond the grid: saturated, then either refused or still finite.
-    const auto huge = rectangle(-1e300, -1e300, 1e300, 1e300);
+    const auto huge = nest_search_rectangle(-1e300, -1e300, 1e300, 1e300);
     for (const auto& polygon : MinkowskiNoFitPolygon(*huge, *huge)) {
         EXPECT_TRUE(HasFinitePoints(*polygon));
     }
@@ -310,7 +303,7 @@ TEST(NestCandidates, ChooseRotation) {
             store.materialX2 = c.material.x2;
             store.materialY2 = c.material.y2;
             store.random = &engine;
-            const auto part = rectangle(c.part.x1, c.part.y1, c.part.x2, c.part.y2);
+            const auto part = nest_search_rectangle(c.part.x1, c.part.y1, c.part.x2, c.part.y2);
             std::vector<int> shuffled = CQB_VemoNestCandidates::Angles(c.count);
             std::shuffle(shuffled.begin(), shuffled.end(), replay);
             double expected = 0;
@@ -371,7 +364,7 @@ ClipperLib::Path placed_path(const CQB_VemoNestPlacement& placement) {
 }
 
 // Interiors apart (each shrunk by 0.1 unit) and every point inside the material's bounds.
-void expect_sound(const Pass& pass) {
+void nest_search_expect_sound(const Pass& pass) {
     const Bounds m = bounds_of(*pass.operation.materialPolygon);
     std::vector<ClipperLib::Paths> shrunk;
     for (const auto& placement : pass.placements) {
@@ -414,8 +407,8 @@ TEST(NestPlacer, FirstPartStandsAtTheMaterialsLowCorner) {
     for (const Case& c : cases) {
         Pass pass;
         pass.operation.materialPolygon =
-            rectangle(c.material.x1, c.material.y1, c.material.x2, c.material.y2, -1);
-        pass.operation.partPolygons[0] = make_polygon(c.part, 0);
+            nest_search_rectangle(c.material.x1, c.material.y1, c.material.x2, c.material.y2, -1);
+        pass.operation.partPolygons[0] = nest_search_make_polygon(c.part, 0);
         pass.run(0);
         ASSERT_EQ(pass.placements.size(), 1u);
         const Bounds pb = bounds_of(*pass.placements[0].part);
@@ -428,9 +421,9 @@ TEST(NestPlacer, FirstPartStandsAtTheMaterialsLowCorner) {
 
 TEST(NestPlacer, EqualSquaresStackAtTheLeftEdge) {
     Pass pass;
-    pass.operation.materialPolygon = rectangle(0, 0, 20, 5, -1);
-    pass.operation.partPolygons[0] = rectangle(0, 0, 2, 2, 0);
-    pass.operation.partPolygons[1] = rectangle(0, 0, 2, 2, 1);
+    pass.operation.materialPolygon = nest_search_rectangle(0, 0, 20, 5, -1);
+    pass.operation.partPolygons[0] = nest_search_rectangle(0, 0, 2, 2, 0);
+    pass.operation.partPolygons[1] = nest_search_rectangle(0, 0, 2, 2, 1);
     pass.run(0);
     ASSERT_EQ(pass.placements.size(), 2u);
     EXPECT_EQ(pass.placements[0].id, 0);
@@ -438,18 +431,18 @@ TEST(NestPlacer, EqualSquaresStackAtTheLeftEdge) {
     EXPECT_NEAR(pass.placements[0].offsetY, 0, 1e-9);
     EXPECT_NEAR(pass.placements[1].offsetX, 0, 1e-9);
     EXPECT_NEAR(pass.placements[1].offsetY, 2, 1e-9);
-    expect_sound(pass);
+    nest_search_expect_sound(pass);
 }
 
 TEST(NestPlacer, UnplaceableParts) {
     // Part 0 is larger than the material in every orientation; part 2's no-fit polygon with
     // part 1 is removed from the cache.
     Pass pass;
-    pass.operation.materialPolygon = rectangle(0, 0, 10, 6, -1);
-    pass.operation.partPolygons[0] = rectangle(0, 0, 12, 12, 0);
-    pass.operation.partPolygons[1] = rectangle(0, 0, 3, 3, 1);
-    pass.operation.partPolygons[2] = rectangle(0, 0, 2, 2, 2);
-    pass.operation.partPolygons[3] = rectangle(0, 0, 1, 1, 3);
+    pass.operation.materialPolygon = nest_search_rectangle(0, 0, 10, 6, -1);
+    pass.operation.partPolygons[0] = nest_search_rectangle(0, 0, 12, 12, 0);
+    pass.operation.partPolygons[1] = nest_search_rectangle(0, 0, 3, 3, 1);
+    pass.operation.partPolygons[2] = nest_search_rectangle(0, 0, 2, 2, 2);
+    pass.operation.partPolygons[3] = nest_search_rectangle(0, 0, 1, 1, 3);
     pass.candidates.Initialise(&pass.operation, 4);
     const auto jobs = MakeNestPairJobs(*pass.operation.materialPolygon, *pass.candidates.candidate);
     pass.operation.ComputeNoFitPolygons(jobs);
@@ -467,20 +460,20 @@ TEST(NestPlacer, UnplaceableParts) {
         ids.push_back(placement.id);
     }
     EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 3}));
-    expect_sound(pass);
+    nest_search_expect_sound(pass);
 }
 
 TEST(NestPlacer, OctagonalMaterialUsesTheTracedFit) {
     Pass pass;
-    pass.operation.materialPolygon = make_polygon(
+    pass.operation.materialPolygon = nest_search_make_polygon(
         {{10, 0}, {20, 0}, {30, 10}, {30, 20}, {20, 30}, {10, 30}, {0, 20}, {0, 10}}, -1);
     ASSERT_FALSE(pass.operation.materialPolygon->IsRectangle());
     for (int i = 0; i < 4; ++i) {
-        pass.operation.partPolygons[i] = rectangle(0, 0, 6, 4, i);
+        pass.operation.partPolygons[i] = nest_search_rectangle(0, 0, 6, 4, i);
     }
     pass.run(0);
     ASSERT_EQ(pass.placements.size(), 4u);
-    expect_sound(pass);
+    nest_search_expect_sound(pass);
     for (const auto& placement : pass.placements) {
         for (const auto& p : *placement.part->points) {
             EXPECT_NE(PointInPolygon(p->x + placement.offsetX, p->y + placement.offsetY,
@@ -492,8 +485,8 @@ TEST(NestPlacer, OctagonalMaterialUsesTheTracedFit) {
 
 TEST(NestPlacer, StopKeepsPlacementsAndComputesNothing) {
     Pass pass;
-    pass.operation.materialPolygon = rectangle(0, 0, 10, 10, -1);
-    pass.operation.partPolygons[0] = rectangle(0, 0, 2, 2, 0);
+    pass.operation.materialPolygon = nest_search_rectangle(0, 0, 10, 10, -1);
+    pass.operation.partPolygons[0] = nest_search_rectangle(0, 0, 2, 2, 0);
     pass.operation.stop = true;
     pass.run(4);
     EXPECT_TRUE(pass.operation.cache.empty());
@@ -510,7 +503,7 @@ TEST(NestPlacer, RandomPartsRepeatAndNeverOverlap) {
             const double scale = scene % 2 == 0 ? 1.0 : 0.37;
             const double origin = scene < 3 ? 0.0 : -123.45;
             pass.operation.materialPolygon =
-                rectangle(origin, origin, origin + 40 * scale, origin + 25 * scale, -1);
+                nest_search_rectangle(origin, origin, origin + 40 * scale, origin + 25 * scale, -1);
             for (int i = 0; i < 9; ++i) {
                 std::vector<Xy> points;
                 const int n = 3 + i % 5;
@@ -523,10 +516,10 @@ TEST(NestPlacer, RandomPartsRepeatAndNeverOverlap) {
                         {radius * std::cos(angle) + cx, radius * std::sin(angle) + cy});
                 }
                 std::reverse(points.begin(), points.end());
-                pass.operation.partPolygons[i] = make_polygon(points, i);
+                pass.operation.partPolygons[i] = nest_search_make_polygon(points, i);
             }
             pass.run(4);
-            expect_sound(pass);
+            nest_search_expect_sound(pass);
             EXPECT_GE(pass.placements.size(), 3u) << scene;
             if (run == 0) {
                 first_run = pass.placements;

@@ -23,20 +23,16 @@
 #include "operations/object_services.h"
 #include "tests/document/text_support.h"
 #include "tests/operations/operation_fixtures.h"
+#include "tests/operations/operation_helpers.h"
 
 namespace {
+
+using operations_test::add;
+using operations_test::kUnit;
 
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
 using Polygon = CQB_VemoObjectUtilsNest_ObjectClipper;
-
-constexpr double kUnit = 96.0;
-
-CQB_VemoObject* add(CQB_VemoObject& holder, std::unique_ptr<CQB_VemoObject> object) {
-    CQB_VemoObject* raw = object.get();
-    holder.AdoptChild(std::move(object));
-    return raw;
-}
 
 CQB_VemoNestSettings material(double width, double height) {
     CQB_VemoNestSettings s;
@@ -78,7 +74,7 @@ double clip_area(const IntPolygons& a, const IntPolygons& b, ClipperLib::ClipTyp
 // Every layout check: the pass's own verification counted nothing, a second verification of
 // the kept layout finds nothing, and the drawn preview objects of the placed parts neither
 // overlap nor leave the material rectangle.
-void expect_sound(CQB_VemoObjectUtilsNest& op, double width_in, double height_in) {
+void nest_expect_sound(CQB_VemoObjectUtilsNest& op, double width_in, double height_in) {
     CQB_VemoNestLayout again = op.GetLayout();
     EXPECT_EQ(again.verificationFailures, 0);
     if (op.BaseMaterial() != nullptr) {
@@ -106,7 +102,7 @@ void expect_sound(CQB_VemoObjectUtilsNest& op, double width_in, double height_in
     }
 }
 
-struct Scene {
+struct NestScene {
     std::unique_ptr<CQB_VemoObject> layer = new_layer();
     CQB_VemoObjectUtilsNest op;
 
@@ -121,7 +117,7 @@ struct Scene {
 };
 
 TEST(Nest, NoVisibleSourcePlacesNothing) {
-    Scene scene;
+    NestScene scene;
     scene.square(0, 0, 50)->visible = 0;
     const CQB_VemoNestSettings s = material(4, 4);
     scene.prepare(s);
@@ -139,7 +135,7 @@ TEST(Nest, HiddenAndUnselectedObjectsAreNeverParts) {
     };
     const Case cases[] = {{false, 2}, {true, 1}};
     for (const Case& c : cases) {
-        Scene scene;
+        NestScene scene;
         CQB_VemoObject* hidden = scene.square(0, 0, 30);
         hidden->visible = 0;
         CQB_VemoObject* selected = scene.square(40, 0, 30);
@@ -158,12 +154,12 @@ TEST(Nest, HiddenAndUnselectedObjectsAreNeverParts) {
         for (const auto& record : scene.op.partRecords) {
             EXPECT_NE(record.source, hidden);
         }
-        expect_sound(scene.op, 4, 4);
+        nest_expect_sound(scene.op, 4, 4);
     }
 }
 
 TEST(Nest, PartLargerThanTheMaterialStaysWhereItWas) {
-    Scene scene;
+    NestScene scene;
     // 3 x 2.5 inches does not fit a 2 x 2 inch material either way round.
     CQB_VemoObject* big = add(*scene.layer, square_shape(10, 20, 10 + 3 * kUnit, 20 + 2.5 * kUnit));
     CQB_VemoObject* small = scene.square(400, 400, 48);
@@ -185,13 +181,13 @@ TEST(Nest, PartLargerThanTheMaterialStaysWhereItWas) {
     EXPECT_NEAR(small->GetBounds().x1, 0, 0.2);
     EXPECT_LE(small->GetBounds().y2, 2 * kUnit + 0.2);
     EXPECT_NE(small->GetBounds().x1, small_before.x1);
-    expect_sound(scene.op, 2, 2);
+    nest_expect_sound(scene.op, 2, 2);
 }
 
 // Two inch squares nest side by side in a 2.5 x 1.5 inch material: placed and applied, they
 // touch and never overlap, and neither leaves the material.
 TEST(Nest, SquaresEdgeToEdgeNeverOverlap) {
-    Scene scene;
+    NestScene scene;
     CQB_VemoObject* a = scene.square(300, 300, kUnit);
     CQB_VemoObject* b = scene.square(500, 300, kUnit);
     CQB_VemoNestSettings s = material(2.5, 1.5);
@@ -199,7 +195,7 @@ TEST(Nest, SquaresEdgeToEdgeNeverOverlap) {
     scene.prepare(s);
     scene.op.Nest(s);
     ASSERT_EQ(scene.op.GetLayout().placed.size(), 2u);
-    expect_sound(scene.op, 2.5, 1.5);
+    nest_expect_sound(scene.op, 2.5, 1.5);
     ASSERT_TRUE(scene.op.ApplyPlacements(nullptr));
     const auto& ba = a->GetBounds();
     const auto& bb = b->GetBounds();
@@ -217,7 +213,7 @@ TEST(Nest, SquaresEdgeToEdgeNeverOverlap) {
 }
 
 TEST(Nest, UngroupUncheckedRebuildsOutlinesFromTopLevelObjects) {
-    Scene scene;
+    NestScene scene;
     add(*scene.layer, group_of(square_shape(0, 0, 40, 40), square_shape(100, 0, 140, 40)));
     scene.square(200, 0, 40);
     CQB_VemoNestSettings s = material(5, 5);
@@ -235,13 +231,13 @@ TEST(Nest, UngroupUncheckedRebuildsOutlinesFromTopLevelObjects) {
     double x1, y1, x2, y2;
     scene.op.BasePolygons()[0]->GetBounds(&x1, &y1, &x2, &y2);
     EXPECT_NEAR(x2 - x1, 140 + 9.6, 0.5);
-    expect_sound(scene.op, 5, 5);
+    nest_expect_sound(scene.op, 5, 5);
 }
 
 TEST(Nest, RotationCountZeroOrOneKeepsOrientationAndRepeats) {
     for (int count : {0, 1}) {
         SCOPED_TRACE(count);
-        Scene scene;
+        NestScene scene;
         add(*scene.layer, square_shape(0, 0, 120, 30));
         add(*scene.layer, square_shape(0, 50, 30, 140));
         add(*scene.layer, circle_shape(300, 300, 25));
@@ -254,7 +250,7 @@ TEST(Nest, RotationCountZeroOrOneKeepsOrientationAndRepeats) {
         for (const auto& placed : first.placed) {
             EXPECT_EQ(placed.rotation, 0);
         }
-        expect_sound(scene.op, 3, 3);
+        nest_expect_sound(scene.op, 3, 3);
         scene.op.Nest(s);
         const CQB_VemoNestLayout second = scene.op.GetLayout();
         ASSERT_EQ(second.placed.size(), first.placed.size());
@@ -311,7 +307,7 @@ TEST(Nest, FitThresholdChoosesTheOutline) {
 }
 
 TEST(Nest, SpacingGrowsOutlinesAndKeepsPartsApart) {
-    Scene scene;
+    NestScene scene;
     for (int i = 0; i < 6; ++i) {
         scene.square(i * 10.0, 0, 48);
     }
@@ -339,7 +335,7 @@ TEST(Nest, SpacingGrowsOutlinesAndKeepsPartsApart) {
             EXPECT_GE(std::max(gap_x, gap_y), 9.6 - 0.1 - 1e-9) << i << " " << j;
         }
     }
-    expect_sound(scene.op, 3, 3);
+    nest_expect_sound(scene.op, 3, 3);
 }
 
 TEST(Nest, EarlierRotationCentreStillLandsOnThePreview) {
@@ -349,7 +345,7 @@ TEST(Nest, EarlierRotationCentreStillLandsOnThePreview) {
     const Case cases[] = {{0, 0}, {3, 4}, {-2, 7.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cx);
-        Scene scene;
+        NestScene scene;
         // 2.5 x 0.5 inches fits a 1 x 3 inch material only when turned.
         CQB_VemoObject* bar =
             add(*scene.layer, square_shape(300, 200, 300 + 2.5 * kUnit, 200 + 0.5 * kUnit));
@@ -368,14 +364,14 @@ TEST(Nest, EarlierRotationCentreStillLandsOnThePreview) {
         EXPECT_NEAR(applied.y1, preview.y1, 0.01);
         EXPECT_NEAR(applied.x2, preview.x2, 0.01);
         EXPECT_NEAR(applied.y2, preview.y2, 0.01);
-        expect_sound(scene.op, 1, 3);
+        nest_expect_sound(scene.op, 1, 3);
     }
 }
 
 class NestText : public text_test::FontFixture {};
 
 TEST_F(NestText, ArchedTextWithUngroupLandsWhereThePreviewShowedIt) {
-    Scene scene;
+    NestScene scene;
     auto made = std::make_unique<CQB_VemoObjectGroupTextArch>(2.0, 0);
     text_test::type(*made, font_, U"ABC", 0.5);
     add(*scene.layer, std::move(made));
@@ -389,7 +385,7 @@ TEST_F(NestText, ArchedTextWithUngroupLandsWhereThePreviewShowedIt) {
     for (CQB_VemoObject* preview : scene.op.previewList) {
         previews.push_back(preview->GetBounds());
     }
-    expect_sound(scene.op, 4, 4);
+    nest_expect_sound(scene.op, 4, 4);
     ASSERT_TRUE(scene.op.ApplyPlacements(nullptr));
     // The text became a folder of letter shapes, each where its preview was drawn.
     ASSERT_EQ(scene.layer->children.size(), 1u);
@@ -405,7 +401,7 @@ TEST_F(NestText, ArchedTextWithUngroupLandsWhereThePreviewShowedIt) {
 }
 
 // Random convex and concave parts, the same for a seed.
-void add_random_parts(Scene* scene, int count, unsigned seed, double size) {
+void add_random_parts(NestScene* scene, int count, unsigned seed, double size) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> unit(0.3, 1.0);
     std::uniform_int_distribution<int> vertices(5, 12);
@@ -431,7 +427,7 @@ void add_random_parts(Scene* scene, int count, unsigned seed, double size) {
 TEST(Nest, SameSourcesSettingsAndSeedGiveIdenticalLayouts) {
     std::vector<CQB_VemoNestLayout> layouts;
     for (int run = 0; run < 2; ++run) {
-        Scene scene;
+        NestScene scene;
         add_random_parts(&scene, 12, 7, 30);
         CQB_VemoNestSettings s = material(5, 4);
         s.fitThreshold = 50;
@@ -443,7 +439,7 @@ TEST(Nest, SameSourcesSettingsAndSeedGiveIdenticalLayouts) {
         runner.budget = std::chrono::hours(1);
         runner.Run(scene.op);
         scene.op.EndPass();
-        expect_sound(scene.op, 5, 4);
+        nest_expect_sound(scene.op, 5, 4);
         layouts.push_back(scene.op.GetLayout());
     }
     ASSERT_EQ(layouts[0].placed.size(), layouts[1].placed.size());
@@ -457,7 +453,7 @@ TEST(Nest, SameSourcesSettingsAndSeedGiveIdenticalLayouts) {
 }
 
 TEST(Nest, TwoHundredRandomPartsInOnePass) {
-    Scene scene;
+    NestScene scene;
     add_random_parts(&scene, 200, 200, 12);
     CQB_VemoNestSettings s = material(12, 10);
     s.spacing = 0.02;
@@ -472,7 +468,7 @@ TEST(Nest, TwoHundredRandomPartsInOnePass) {
     EXPECT_EQ(runner.verificationFailures, 0);
     EXPECT_GT(layout.placed.size(), 0u);
     EXPECT_EQ(layout.placed.size() + layout.unplaced.size(), 200u);
-    expect_sound(scene.op, 12, 10);
+    nest_expect_sound(scene.op, 12, 10);
 }
 
 // Records the reports; sets the stop flag once a number of parts stand, as a cancel would.
@@ -490,7 +486,7 @@ public:
 };
 
 TEST(Nest, StopFromAnotherThreadKeepsTheVerifiedPartsPlaced) {
-    Scene scene;
+    NestScene scene;
     add_random_parts(&scene, 60, 3, 12);
     CQB_VemoNestSettings s = material(8, 6);
     scene.prepare(s);
@@ -525,11 +521,11 @@ TEST(Nest, StopFromAnotherThreadKeepsTheVerifiedPartsPlaced) {
     EXPECT_GE(layout.placed.size(), 3u);
     EXPECT_LT(layout.placed.size(), 60u);
     EXPECT_EQ(runner.verificationFailures, 0);
-    expect_sound(scene.op, 8, 6);
+    nest_expect_sound(scene.op, 8, 6);
 }
 
 TEST(Nest, SpentBudgetEndsTheRunWithTheLayoutSoFar) {
-    Scene scene;
+    NestScene scene;
     add_random_parts(&scene, 60, 4, 12);
     CQB_VemoNestSettings s = material(8, 6);
     scene.prepare(s);
@@ -545,11 +541,11 @@ TEST(Nest, SpentBudgetEndsTheRunWithTheLayoutSoFar) {
     EXPECT_TRUE(layout.stopped);
     EXPECT_EQ(layout.placed.size() + layout.unplaced.size(), 60u);
     EXPECT_EQ(runner.verificationFailures, 0);
-    expect_sound(scene.op, 8, 6);
+    nest_expect_sound(scene.op, 8, 6);
 }
 
 TEST(Nest, RunPassOnAWorkerMovesNoGlobalCounter) {
-    Scene scene;
+    NestScene scene;
     add_random_parts(&scene, 30, 5, 15);
     CQB_VemoNestSettings s = material(6, 6);
     scene.prepare(s);
@@ -579,11 +575,11 @@ TEST(Nest, RunPassOnAWorkerMovesNoGlobalCounter) {
     EXPECT_EQ(layout.verificationFailures, 0);
     scene.op.SetLayout(layout);
     scene.op.EndPass();
-    expect_sound(scene.op, 6, 6);
+    nest_expect_sound(scene.op, 6, 6);
 }
 
 TEST(Nest, ProgressEveryPassWithRisingCounts) {
-    Scene scene;
+    NestScene scene;
     add_random_parts(&scene, 25, 9, 30);
     // Too small for all: every pass leaves parts out, so the run does all its passes.
     CQB_VemoNestSettings s = material(2, 2);
@@ -620,7 +616,7 @@ TEST(Nest, ProgressEveryPassWithRisingCounts) {
     // From the second pass on, the best result of the first is known.
     EXPECT_GT(recorder.reports.back().bestPlaced, 0);
     EXPECT_GT(recorder.reports.back().bestDensity, 0);
-    expect_sound(scene.op, 2, 2);
+    nest_expect_sound(scene.op, 2, 2);
 }
 
 TEST(Nest, RunawaySettingsAreClampedOrRefused) {
@@ -645,7 +641,7 @@ TEST(Nest, RunawaySettingsAreClampedOrRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Scene scene;
+        NestScene scene;
         scene.square(0, 0, 40);
         scene.square(50, 0, 40);
         CQB_VemoNestSettings s = material(c.width, 4);
@@ -659,7 +655,7 @@ TEST(Nest, RunawaySettingsAreClampedOrRefused) {
         EXPECT_EQ(scene.op.refusal, c.refusal);
         if (c.refusal == CQB_VemoObjectUtilsNest::kRefusalNone) {
             EXPECT_EQ(scene.op.GetLayout().placed.size(), 2u);
-            expect_sound(scene.op, c.width, 4);
+            nest_expect_sound(scene.op, c.width, 4);
         } else {
             EXPECT_TRUE(scene.op.GetLayout().refused);
             EXPECT_TRUE(scene.op.GetLayout().placed.empty());

@@ -13,7 +13,7 @@ namespace {
 using Polygon = CQB_VemoObjectUtilsNest_ObjectClipper;
 using Vec = CQB_VemoNestVector;
 
-std::unique_ptr<Polygon> make_polygon(const std::vector<Vec>& points) {
+std::unique_ptr<Polygon> orbit_no_fit_polygon_make_polygon(const std::vector<Vec>& points) {
     auto polygon = std::make_unique<Polygon>();
     polygon->AddPointList();
     for (const Vec& p : points) {
@@ -25,8 +25,9 @@ std::unique_ptr<Polygon> make_polygon(const std::vector<Vec>& points) {
     return polygon;
 }
 
-std::unique_ptr<Polygon> rectangle(double x1, double y1, double x2, double y2) {
-    return make_polygon({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
+std::unique_ptr<Polygon> orbit_no_fit_polygon_rectangle(double x1, double y1, double x2,
+                                                        double y2) {
+    return orbit_no_fit_polygon_make_polygon({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
 }
 
 TEST(OrbitPredicates, IsOnSegment) {
@@ -47,7 +48,8 @@ TEST(OrbitPredicates, IsOnSegment) {
 
 TEST(OrbitPredicates, PointInPolygon) {
     // A U shape with a dent from the top between x 2 and 4.
-    const auto u = make_polygon({{0, 0}, {6, 0}, {6, 6}, {4, 6}, {4, 2}, {2, 2}, {2, 6}, {0, 6}});
+    const auto u = orbit_no_fit_polygon_make_polygon(
+        {{0, 0}, {6, 0}, {6, 6}, {4, 6}, {4, 2}, {2, 2}, {2, 6}, {0, 6}});
     struct Case {
         Vec p;
         int expected;
@@ -60,7 +62,7 @@ TEST(OrbitPredicates, PointInPolygon) {
         EXPECT_EQ(PointInPolygon(c.p.x, c.p.y, u.get()), c.expected) << c.p.x << "," << c.p.y;
     }
     EXPECT_EQ(PointInPolygon(0, 0, nullptr), -1);
-    EXPECT_EQ(PointInPolygon(0, 0, make_polygon({{0, 0}, {1, 1}}).get()), -1);
+    EXPECT_EQ(PointInPolygon(0, 0, orbit_no_fit_polygon_make_polygon({{0, 0}, {1, 1}}).get()), -1);
 }
 
 TEST(OrbitPredicates, LineIntersection) {
@@ -108,8 +110,9 @@ TEST(OrbitPredicates, Intersects) {
         {{2, 2}, false},    // wholly inside: no edge crosses
     };
     for (const Case& c : cases) {
-        const auto a = rectangle(0, 0, 10, 10);
-        const auto b = rectangle(0, 0, c.offset.x == 2 ? 5 : 10, c.offset.x == 2 ? 5 : 10);
+        const auto a = orbit_no_fit_polygon_rectangle(0, 0, 10, 10);
+        const auto b = orbit_no_fit_polygon_rectangle(0, 0, c.offset.x == 2 ? 5 : 10,
+                                                      c.offset.x == 2 ? 5 : 10);
         b->offsetX = c.offset.x;
         b->offsetY = c.offset.y;
         EXPECT_EQ(Intersects(*a, *b), c.expected) << c.offset.x << "," << c.offset.y;
@@ -117,8 +120,8 @@ TEST(OrbitPredicates, Intersects) {
 }
 
 TEST(OrbitNoFitPolygon, SquareInsideSquareTracesTheCorners) {
-    const auto a = rectangle(0, 0, 30, 30);
-    const auto b = rectangle(0, 0, 10, 10);
+    const auto a = orbit_no_fit_polygon_rectangle(0, 0, 30, 30);
+    const auto b = orbit_no_fit_polygon_rectangle(0, 0, 10, 10);
     const auto list = OrbitNoFitPolygon(*a, *b, true);
     ASSERT_EQ(list.size(), 1u);
     const auto& points = *list[0]->points;
@@ -133,16 +136,17 @@ TEST(OrbitNoFitPolygon, SquareInsideSquareTracesTheCorners) {
 }
 
 TEST(OrbitNoFitPolygon, TooFewPointsGiveNothing) {
-    const auto a = rectangle(0, 0, 30, 30);
-    const auto line = make_polygon({{0, 0}, {1, 0}});
+    const auto a = orbit_no_fit_polygon_rectangle(0, 0, 30, 30);
+    const auto line = orbit_no_fit_polygon_make_polygon({{0, 0}, {1, 0}});
     EXPECT_TRUE(OrbitNoFitPolygon(*a, *line, true).empty());
     EXPECT_TRUE(OrbitNoFitPolygon(*line, *a, false).empty());
 }
 
 TEST(OrbitNoFitPolygon, StopEndsTheTrace) {
     const std::atomic<bool> stop{true};
-    EXPECT_TRUE(
-        OrbitNoFitPolygon(*rectangle(0, 0, 30, 30), *rectangle(0, 0, 10, 10), true, &stop).empty());
+    EXPECT_TRUE(OrbitNoFitPolygon(*orbit_no_fit_polygon_rectangle(0, 0, 30, 30),
+                                  *orbit_no_fit_polygon_rectangle(0, 0, 10, 10), true, &stop)
+                    .empty());
 }
 
 ClipperLib::Path grid_path(const Polygon& polygon) {
@@ -169,7 +173,7 @@ std::unique_ptr<Polygon> random_convex(std::mt19937& random, double cx, double c
     for (double angle : angles) {
         points.push_back({cx + r * std::cos(angle), cy + r * std::sin(angle)});
     }
-    return make_polygon(points);
+    return orbit_no_fit_polygon_make_polygon(points);
 }
 
 TEST(OrbitNoFitPolygon, OutsideMatchesMinkowski) {
@@ -212,7 +216,7 @@ TEST(OrbitNoFitPolygon, InsideRectangleMatchesTheRectangleFit) {
     std::mt19937 random(5);
     for (int trial = 0; trial < 10; ++trial) {
         const double o = trial % 2 == 0 ? -17.3 : 2.05;
-        const auto a = rectangle(o, o, o + 40, o + 25);
+        const auto a = orbit_no_fit_polygon_rectangle(o, o, o + 40, o + 25);
         const auto b = random_convex(random, 0, 0, 4);
         if (b->points->size() < 3) {
             continue;

@@ -8,18 +8,18 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/operations/nesting/polygon_support.h"
 #include "tests/operations/operation_fixtures.h"
 
 namespace {
 
+using nesting_test::Bounds;
+using nesting_test::bounds_of;
+using nesting_test::Xy;
+
 using namespace tarnix::operations;
 using namespace tarnix::operations::testing;
 using Polygon = CQB_VemoObjectUtilsNest_ObjectClipper;
-
-struct Xy {
-    double x;
-    double y;
-};
 
 void set_points(Polygon* polygon, std::initializer_list<Xy> points) {
     ClipperLib::Path path;
@@ -29,17 +29,7 @@ void set_points(Polygon* polygon, std::initializer_list<Xy> points) {
     polygon->SetFromIntPath(path);
 }
 
-struct Bounds {
-    double x1, y1, x2, y2;
-};
-
-Bounds bounds_of(const Polygon& polygon) {
-    Bounds b{};
-    polygon.GetBounds(&b.x1, &b.y1, &b.x2, &b.y2);
-    return b;
-}
-
-std::unique_ptr<CQB_VemoObject> polygon_shape(std::initializer_list<Xy> points) {
+std::unique_ptr<CQB_VemoObject> outline_polygon_polygon_shape(std::initializer_list<Xy> points) {
     auto shape = new_shape();
     bool first = true;
     for (const Xy& p : points) {
@@ -54,7 +44,7 @@ std::unique_ptr<CQB_VemoObject> polygon_shape(std::initializer_list<Xy> points) 
     return shape;
 }
 
-void add_line(CQB_VemoObject* shape, double x1, double y1, double x2, double y2) {
+void outline_polygon_add_line(CQB_VemoObject* shape, double x1, double y1, double x2, double y2) {
     shape->path_list.MoveTo(x1, y1, 0);
     shape->path_list.LineTo(x2, y2);
     shape->path_list.FinishOpenSubPath(0);
@@ -155,7 +145,7 @@ TEST(OutlinePolygon, OpenLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.square_side);
         auto shape = square_shape(0, 0, c.square_side, c.square_side);
-        add_line(shape.get(), 100, 0, 400, 0);
+        outline_polygon_add_line(shape.get(), 100, 0, 400, 0);
         Polygon polygon;
         ASSERT_TRUE(polygon.BuildFromShape(shape.get(), 0.05));
         EXPECT_EQ(polygon.closedPaths.size(), 1u);
@@ -263,7 +253,7 @@ TEST(OutlinePolygon, BadInputIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << " " << c.y << " " << c.growth);
-        auto shape = polygon_shape({{0, 0}, {100, 0}, {c.x, c.y}, {0, 100}});
+        auto shape = outline_polygon_polygon_shape({{0, 0}, {100, 0}, {c.x, c.y}, {0, 100}});
         Polygon polygon;
         EXPECT_EQ(polygon.BuildFromShape(shape.get(), c.growth), c.accepted);
         ASSERT_NE(polygon.points, nullptr);
@@ -281,7 +271,7 @@ TEST(OutlinePolygon, EmptyShapesGiveFalse) {
     EXPECT_FALSE(polygon.BuildFromShape(empty.get(), 0.05));
     EXPECT_TRUE(polygon.points->empty());
     // Collapses under simplification: a sliver of no area.
-    auto sliver = polygon_shape({{0, 0}, {100, 0}, {50, 0}});
+    auto sliver = outline_polygon_polygon_shape({{0, 0}, {100, 0}, {50, 0}});
     EXPECT_FALSE(polygon.BuildFromShape(sliver.get(), 0));
     EXPECT_FALSE(polygon.BuildFromShape(nullptr, 0));
 }

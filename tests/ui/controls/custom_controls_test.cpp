@@ -23,6 +23,7 @@
 #include "tests/ui/controls/control_host.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/pixel_colors.h"
 #include "ui/controls/pen_colors.h"
 #include "ui/controls/preview.h"
 
@@ -31,12 +32,10 @@ namespace {
 
 using namespace ::win;
 
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kField = 0xEEEEEE;
 constexpr std::uint32_t kSelectedRow = 0xB5D5FF;
-constexpr std::uint32_t kRed = 0xFF0000;
 
-std::uint32_t rgb_of(COLORREF c) {
+std::uint32_t custom_rgb_of(COLORREF c) {
     return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) |
            GetBValue(c);
 }
@@ -286,7 +285,7 @@ TEST_F(CustomControls, TwelvePensScrollOneRowAndAClickPicksTheThirdPen) {
         std::vector<std::uint32_t> out;
         for (int i = first; i < first + 5; ++i) {
             CQB_Color c = set->pens[i]->color;
-            out.push_back(rgb_of(c.ToColorRef()));
+            out.push_back(custom_rgb_of(c.ToColorRef()));
         }
         return out;
     };

@@ -31,6 +31,7 @@
 #include "tests/ui/controls/control_host.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/pixel_colors.h"
 #include "ui/controls/font_preview.h"
 #include "ui/controls/gradient_bar.h"
 #include "ui/controls/image_fx_preview.h"
@@ -42,10 +43,8 @@ namespace {
 
 using namespace ::win;
 
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-
 // A one-pixel outline on whole coordinates covers two half pixels: the hue is what counts.
-bool is_red(std::uint32_t p) {
+bool outline_is_red(std::uint32_t p) {
     return (p >> 16) > 0x80 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x90;
 }
 bool is_blue(std::uint32_t p) {
@@ -58,7 +57,7 @@ std::uint32_t buffer_pixel(tarnix::ui::BackBuffer& buffer, int x, int y) {
 }
 
 // A shape of the rectangle (x, y, w, h) in inches.
-std::unique_ptr<CQB_VemoObjectShape> rectangle(double x, double y, double w, double h) {
+std::unique_ptr<CQB_VemoObjectShape> outline_rectangle(double x, double y, double w, double h) {
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     shape->path_list.AddRectangle(x * 96, y * 96, (x + w) * 96, (y + h) * 96);
     shape->path_list.UpdateBounds();
@@ -295,7 +294,7 @@ TEST_F(DialogControls, TheLatticeIsCentredAtRealSizeInEitherColouring) {
     CQB_VemoControlLatticePreview preview(nullptr);
     place(preview, RECT{10, 10, 194, 179}, 1357);
     std::vector<std::unique_ptr<CQB_VemoObjectShape>> owned;
-    owned.push_back(rectangle(3, 4, 2, 1));
+    owned.push_back(outline_rectangle(3, 4, 2, 1));
     CQB_VemoControlLatticePreview::Shapes shapes{owned[0].get()};
     struct Case {
         bool inverse;
@@ -313,7 +312,7 @@ TEST_F(DialogControls, TheLatticeIsCentredAtRealSizeInEitherColouring) {
         // 96 pixels tall from 36.5: the ground above and below, a red outline on the edge.
         EXPECT_EQ(buffer_pixel(b, 92, 30), c.ground) << c.inverse;
         EXPECT_EQ(buffer_pixel(b, 92, 140), c.ground) << c.inverse;
-        EXPECT_TRUE(is_red(buffer_pixel(b, 92, 36))) << std::hex << buffer_pixel(b, 92, 36);
+        EXPECT_TRUE(outline_is_red(buffer_pixel(b, 92, 36))) << std::hex << buffer_pixel(b, 92, 36);
         // 192 pixels wide, wider than the preview: clipped on both sides.
         EXPECT_EQ(buffer_pixel(b, 1, 84), c.inside) << c.inverse;
         EXPECT_EQ(buffer_pixel(b, 182, 84), c.inside) << c.inverse;
@@ -331,8 +330,8 @@ TEST_F(DialogControls, TheLatticePreviewSizesSeveralShapesByTheirUnion) {
     preview.GetObjectsOrigin(&x, &y);
     EXPECT_EQ(std::make_pair(w, h), std::make_pair(1.0, 1.0)) << "no shapes";
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(0.0, 0.0));
-    auto a = rectangle(1, 2, 1, 1);
-    auto b = rectangle(2.5, 1, 0.5, 0.5);
+    auto a = outline_rectangle(1, 2, 1, 1);
+    auto b = outline_rectangle(2.5, 1, 0.5, 0.5);
     CQB_VemoControlLatticePreview::Shapes shapes{a.get(), b.get()};
     EXPECT_TRUE(preview.SetObjects(&shapes, false));
     preview.GetObjectsSize(&w, &h);
@@ -397,7 +396,8 @@ protected:
     // Stones alternating square and round, each named by its number.
     void fill(int count) {
         for (int i = 0; i < count; ++i) {
-            auto shape = i % 2 ? std::make_unique<CQB_VemoObjectShape>() : rectangle(0, 0, 1, 1);
+            auto shape =
+                i % 2 ? std::make_unique<CQB_VemoObjectShape>() : outline_rectangle(0, 0, 1, 1);
             if (i % 2) {
                 shape->path_list.AddCircle({0, 0, 96, 96});
                 shape->path_list.UpdateBounds();
@@ -601,7 +601,7 @@ protected:
 
 TEST_F(FontPreview, EveryInstalledFontGetsASampleAndOnePickEnablesChangeFont) {
     place_scrolled(preview_, RECT{10, 10, 410, 310}, 2048);
-    auto source = rectangle(1, 1, 1, 0.5);
+    auto source = outline_rectangle(1, 1, 1, 0.5);
     preview_.SetSource(source.get());
     EXPECT_EQ(preview_.SampleCount(), 3);
     const CQB_VemoFontPreviewLayout& l = preview_.Layout();
@@ -636,7 +636,7 @@ TEST_F(FontPreview, EveryInstalledFontGetsASampleAndOnePickEnablesChangeFont) {
 
 TEST_F(FontPreview, SelectionOnlyShowsThePickedFontsAndChecksItsIndex) {
     place_scrolled(preview_, RECT{10, 10, 410, 310}, 2048);
-    auto source = rectangle(0, 0, 1, 0.5);
+    auto source = outline_rectangle(0, 0, 1, 0.5);
     preview_.SetSource(source.get());
     ui_.click(preview_.GetHwnd(), POINT{64 + 166 + 10, 30});
     ASSERT_EQ(preview_.Picked(), std::vector<int>{1});
@@ -651,7 +651,7 @@ TEST_F(FontPreview, SelectionOnlyShowsThePickedFontsAndChecksItsIndex) {
 
 TEST_F(FontPreview, TheZoomSliderScalesTheSamples) {
     place_scrolled(preview_, RECT{10, 10, 410, 310}, 2048);
-    auto source = rectangle(0, 0, 2, 1);
+    auto source = outline_rectangle(0, 0, 2, 1);
     preview_.SetSource(source.get());
     struct Case {
         int position;
@@ -671,7 +671,7 @@ TEST_F(FontPreview, SamplesAreDrawnInBlackFittedIntoTheirCells) {
     preview_.SetSource(nullptr);
     EXPECT_EQ(preview_.SampleCount(), 0) << "no source, no samples";
     EXPECT_EQ(preview_.Layout().cell_width, 100);
-    auto source = rectangle(0, 0, 1, 0.5);
+    auto source = outline_rectangle(0, 0, 1, 0.5);
     preview_.SetSource(source.get());
     int black = 0;
     for (int x = 64 + 4; x < 64 + 92; ++x) {

@@ -231,7 +231,7 @@ TEST_F(TilePreview, HoveringEdgesShowsSizingCursorsWithoutKeepingRecords) {
 // ---------------------------------------------------------------------------------------------
 // Weed preview
 
-class FakeWeedDialog : public CQB_VemoWeedLineSource {
+class FakeWeedLineSource : public CQB_VemoWeedLineSource {
 public:
     std::int32_t WeedLineMode() const override { return mode; }
     std::int32_t mode = 0;
@@ -254,7 +254,7 @@ protected:
         ASSERT_TRUE(box_.AddHorizontalLine((box_.box[0] + box_.box[2]) / 2, y, mode));
     }
 
-    FakeWeedDialog dialog_;
+    FakeWeedLineSource dialog_;
     CQB_VemoControlWeedPreview preview_{&dialog_};
     std::unique_ptr<CQB_VemoObjectShape> shape_;
     tarnix::ui::PreviewObjects design_;
@@ -277,7 +277,7 @@ TEST_F(ObjectPreviews, AWeedLineIsPickedWithinFivePixelsAtAnyScale) {
     int id = 125;
     for (double size : {2.78, 0.347}) {
         SCOPED_TRACE(size);
-        FakeWeedDialog dialog;
+        FakeWeedLineSource dialog;
         CQB_VemoControlWeedPreview preview(&dialog);
         auto shape = box_shape(1, 1, size, size / 2);
         tarnix::ui::PreviewObjects design{shape.get()};

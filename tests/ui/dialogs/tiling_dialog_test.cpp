@@ -21,6 +21,7 @@
 #include "tests/support/golden_image.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/inch_units.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/dialogs/effects/tiling_dialog.h"
 
@@ -31,8 +32,6 @@ using namespace ::win;
 using Names = std::vector<std::string>;
 
 constexpr int kTilingCommand = 33419;
-constexpr double kInch = 96;
-
 TEST(TilingTables, UnitsFieldsToolsAndOverlapRectangles) {
     struct UnitCase {
         int unit;
@@ -127,7 +126,8 @@ protected:
     }
     void add_rectangle(double x, double y, double w, double h) {
         auto shape = std::make_unique<CQB_VemoObjectShape>();
-        shape->path_list.AddRectangle(x * kInch, y * kInch, (x + w) * kInch, (y + h) * kInch);
+        shape->path_list.AddRectangle(x * kInchUnits, y * kInchUnits, (x + w) * kInchUnits,
+                                      (y + h) * kInchUnits);
         shape->RefreshGeometry(0);
         ASSERT_TRUE(page().AddObject(shape.release(), 0, nullptr));
     }
@@ -183,8 +183,8 @@ protected:
     // A click in the preview at a page point (inches).
     void click_preview_at(HWND dialog, double x, double y) {
         const CQB_VemoPreviewList& list = tiling(dialog)->Preview().PreviewList();
-        const POINT at{static_cast<int>((x * kInch + list.offset_x) * list.scale),
-                       static_cast<int>((y * kInch + list.offset_y) * list.scale)};
+        const POINT at{static_cast<int>((x * kInchUnits + list.offset_x) * list.scale),
+                       static_cast<int>((y * kInchUnits + list.offset_y) * list.scale)};
         ui_.click(GetDlgItem(dialog, CQB_VemoTilingDialog::kPreview), at);
     }
     void run(UiHarness::Steps steps) {
@@ -233,7 +233,7 @@ TEST_F(TilingDialog, ToolButtonsAndAClickedSplitMakeTheColumnsCustom) {
     ASSERT_EQ(page().tiling.tiles.size(), 2u) << "OK stored the working copy";
     EXPECT_EQ(page().tiling.col_type, CQB_VemoTilingSettings::kCustom);
     EXPECT_EQ(page().tiling.row_type, CQB_VemoTilingSettings::kEven);
-    EXPECT_NEAR(page().tiling.tiles[0]->r, 3 * kInch, 3) << "split where clicked";
+    EXPECT_NEAR(page().tiling.tiles[0]->r, 3 * kInchUnits, 3) << "split where clicked";
     EXPECT_TRUE(history().empty()) << "the tiling is no design step";
 }
 
@@ -367,8 +367,8 @@ TEST_F(TilingDialog, MakePagesAddsAPagePerTileWithDesignInOneUndoStep) {
     const std::vector<CQB_VemoObject*> second = leaves(*document_->pages[2]->GetRoot());
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
-    EXPECT_LT(first[0]->GetBounds().x2, 2 * kInch);
-    EXPECT_GT(second[0]->GetBounds().x1, 4 * kInch);
+    EXPECT_LT(first[0]->GetBounds().x2, 2 * kInchUnits);
+    EXPECT_GT(second[0]->GetBounds().x1, 4 * kInchUnits);
     EXPECT_TRUE(document_->pages[0]->tiling.tiles.empty()) << "Make Pages stores no tiling";
     EXPECT_EQ(history(), Names{"Add Page"});
     window_->OnEditUndo();

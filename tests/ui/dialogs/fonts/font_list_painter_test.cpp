@@ -22,7 +22,7 @@ using namespace ::win;
 
 constexpr int kRowWidth = 400;
 constexpr int kRowHeight = 20;
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kWhiteRef = 0xFFFFFF;
 
 std::unique_ptr<CQB_VemoFont> installed(const wchar_t* face) {
     auto font = std::make_unique<CQB_VemoFont>();
@@ -186,7 +186,7 @@ TEST_F(FontListPainter, SamplesStartBehindTheWidestNameOrTheirOwn) {
         const int sample = c.expected(name_width, painter_.GetWidestName());
         // Nothing between the name and its sample; the sample's first stroke within its side
         // bearing.
-        const int ink = row.first_ink(4 + name_width + 1, kWhite);
+        const int ink = row.first_ink(4 + name_width + 1, kWhiteRef);
         EXPECT_GE(ink, sample);
         EXPECT_LE(ink, sample + 2);
         if (c.height != 0) {
@@ -206,7 +206,7 @@ TEST_F(FontListPainter, ASelectedRowIsHighlightedWithWhiteText) {
     bool white = false;
     for (int x = 0; x < kRowWidth && !white; ++x) {
         for (int y = 0; y < kRowHeight && !white; ++y) {
-            white = row.pixel(x, y) == kWhite;
+            white = row.pixel(x, y) == kWhiteRef;
         }
     }
     EXPECT_TRUE(white);
@@ -236,8 +236,8 @@ TEST_F(FontListPainter, ASeparatorEntryDrawsSixteenDashes) {
     DRAWITEMSTRUCT item = row.request();
     painter.GetAt(0)->Draw(&item, 0, nullptr);
     const int dashes = width_on(row.dc(), CQB_VemoFontListPainter::kSeparatorText);
-    const int first = row.first_ink(0, kWhite);
-    const int last = row.last_ink(kWhite);
+    const int first = row.first_ink(0, kWhiteRef);
+    const int last = row.last_ink(kWhiteRef);
     EXPECT_GE(first, 4);
     EXPECT_LE(first, 6);
     EXPECT_NEAR(last - first + 1, dashes, 3);
@@ -253,8 +253,8 @@ TEST_F(FontListPainter, ARowWhoseSampleFontCannotBeMadeShowsItsNameOnly) {
     DRAWITEMSTRUCT item = row.request();
     EXPECT_TRUE(painter_.GetAt(1)->Draw(&item, 0, nullptr));
     const int name = width_on(row.dc(), L"Wide Name");
-    EXPECT_GE(row.first_ink(0, kWhite), 4);
-    EXPECT_LE(row.last_ink(kWhite), 4 + name + 1);
+    EXPECT_GE(row.first_ink(0, kWhiteRef), 4);
+    EXPECT_LE(row.last_ink(kWhiteRef), 4 + name + 1);
 }
 
 // A preview of one column of grey 40 and one of grey 200, as tall as the row.
@@ -313,7 +313,7 @@ TEST_F(FontListPainter, AProgramFontWithoutAPreviewLeavesItsRowUndrawn) {
     RowSurface row;
     DRAWITEMSTRUCT item = row.request(ODS_SELECTED);
     EXPECT_TRUE(painter_.GetAt(1)->Draw(&item, 0, nullptr));
-    EXPECT_EQ(row.first_ink(0, kWhite), -1);
+    EXPECT_EQ(row.first_ink(0, kWhiteRef), -1);
 }
 
 TEST_F(FontListPainter, TheFontMenuHasOneOwnerDrawnCommandPerFont) {
