@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <string>
 
 namespace tarnix::test {
@@ -42,6 +43,26 @@ public:
             ::close(master);
             master = -1;
         }
+    }
+    // Waits for `count` bytes, at most `wait_ms` for each read, and returns what came.
+    std::string read_master(std::size_t count, int wait_ms = 10000) const {
+        std::string got;
+        while (got.size() < count) {
+            struct pollfd pfd {
+                master, POLLIN, 0
+            };
+            if (::poll(&pfd, 1, wait_ms) <= 0) {
+                break;
+            }
+            char buffer[4096];
+            const std::size_t want = count - got.size() < sizeof buffer ? count - got.size() : sizeof buffer;
+            const ssize_t n = ::read(master, buffer, want);
+            if (n <= 0) {
+                break;
+            }
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
     }
     // What the other end has received within `wait_ms`.
     std::string drain(int wait_ms = 200) const {

@@ -1,11 +1,7 @@
-// Fakes the link tests share: a log in a temporary folder, a serial port list and a pty.
+// Fakes the link tests share: a log in a temporary folder and a serial port list.
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <string>
@@ -31,39 +27,6 @@ class FakePorts : public tarnix::platform::SerialPortSource {
 public:
     std::vector<tarnix::platform::SerialPortEntry> present_ports() const override { return ports; }
     std::vector<tarnix::platform::SerialPortEntry> ports;
-};
-
-// Unlike the shared Pty, reads the master blocking until `count` bytes came.
-class LinkPty {
-public:
-    explicit LinkPty(const struct termios* initial = nullptr) {
-        char name[256] = {};
-        ok = ::openpty(&master, &slave_fd, name, initial, nullptr) == 0;
-        slave = name;
-    }
-    ~LinkPty() {
-        if (ok) {
-            ::close(master);
-            ::close(slave_fd);
-        }
-    }
-    std::string read_master(std::size_t count) const {
-        std::string got(count, '\0');
-        std::size_t have = 0;
-        while (have < count) {
-            const ssize_t n = ::read(master, got.data() + have, count - have);
-            if (n <= 0) {
-                break;
-            }
-            have += static_cast<std::size_t>(n);
-        }
-        got.resize(have);
-        return got;
-    }
-    bool ok = false;
-    int master = -1;
-    int slave_fd = -1;
-    std::string slave;
 };
 
 }  // namespace tarnix::test

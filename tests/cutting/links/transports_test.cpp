@@ -32,12 +32,13 @@
 #include "cutting/links/local_network_services.h"
 #include "platform/serial/serial_ports.h"
 #include "tests/cutting/links/link_fakes.h"
+#include "tests/support/pty.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using tarnix::test::FakePorts;
-using tarnix::test::LinkPty;
+using tarnix::test::Pty;
 using tarnix::test::TempFolder;
 using tarnix::test::TestLog;
 
@@ -52,7 +53,7 @@ CQB_DevicePort port_at(std::int32_t kind, const std::string& path, std::int32_t 
 // ---- serial
 
 TEST(ComTransportTest, BytesWrittenArriveOnTheOtherEnd) {
-    LinkPty pty;
+    Pty pty;
     ASSERT_TRUE(pty.ok);
     CQB_VemoDevice_GenericComIO com(nullptr);
     const CQB_DevicePort port = port_at(CQB_PortKind::kSerial, pty.slave, 1);
@@ -86,7 +87,7 @@ TEST(ComTransportTest, FlowControlBitsBecomeTermiosHandshakes) {
         {0x88, false, false}, {0x02, false, false}, {0x10, false, false},
     };
     for (const Case& c : cases) {
-        LinkPty pty;
+        Pty pty;
         ASSERT_TRUE(pty.ok);
         CQB_VemoDevice_GenericComIO com(nullptr);
         const CQB_DevicePort port = port_at(CQB_PortKind::kSerial, pty.slave, 1);
@@ -120,7 +121,7 @@ TEST(ComTransportTest, KeptLineSettingsAreLeftAlone) {
     initial.c_lflag = ICANON;
     ::cfsetispeed(&initial, B4800);
     ::cfsetospeed(&initial, B4800);
-    LinkPty pty(&initial);
+    Pty pty(&initial);
     ASSERT_TRUE(pty.ok);
     struct termios before {};
     ASSERT_EQ(::tcgetattr(pty.slave_fd, &before), 0);
@@ -145,7 +146,7 @@ TEST(ComTransportTest, KeptLineSettingsAreLeftAlone) {
 }
 
 TEST(ComTransportTest, OverlappedReadsAnswerTrueOnlyWithBytes) {
-    LinkPty pty;
+    Pty pty;
     ASSERT_TRUE(pty.ok);
     CQB_VemoDevice_GenericComIO com(nullptr);
     const CQB_DevicePort port = port_at(CQB_PortKind::kSerial, pty.slave, 1);
@@ -197,7 +198,7 @@ protected:
 };
 
 TEST_F(ComFindTest, AUsbSerialDeviceIsFoundByItsIds) {
-    LinkPty pty;
+    Pty pty;
     ASSERT_TRUE(pty.ok);
     fake_.ports = {
         {"/dev/ttyS0", "/dev/ttyS0", "pnp\\00:05", "serial"},
@@ -224,7 +225,7 @@ TEST_F(ComFindTest, AUsbSerialDeviceIsFoundByItsIds) {
 }
 
 TEST_F(ComFindTest, WithoutAPathTheNumberPicksThePresentPort) {
-    LinkPty pty;
+    Pty pty;
     ASSERT_TRUE(pty.ok);
     fake_.ports = {{pty.slave, "/dev/serial/by-id/usb-x", "usb\\vid_0403&pid_6001\\x", "x"}};
     CQB_VemoDevice_GenericComIO com(nullptr);

@@ -24,13 +24,14 @@
 #include "platform/usb/ftdi_chips.h"
 #include "platform/usb/usb_devices.h"
 #include "tests/cutting/links/link_fakes.h"
+#include "tests/support/pty.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace tp = tarnix::platform;
 using tarnix::test::FakePorts;
-using tarnix::test::LinkPty;
+using tarnix::test::Pty;
 using tarnix::test::TestLog;
 
 // ---- the fake chip library
@@ -332,7 +333,7 @@ TEST_F(UsbChipsTest, ListingTakesPortsOfTheIdsOrDescribedAsUsbSerial) {
 }
 
 TEST_F(UsbChipsTest, TheFtdiPortCarriesBytesAndStoresItsFlowControl) {
-    LinkPty pty;
+    Pty pty;
     ASSERT_TRUE(pty.ok);
     ports_.ports = {
         {pty.slave, "/dev/serial/by-id/usb-FTDI", "usb\\vid_0403&pid_6001\\X", "USB Serial Port"}};
@@ -447,7 +448,7 @@ TEST_F(UsbChipsTest, TheFtdiKindFallsBackToTheLibraryAndConfiguresIt) {
 }
 
 TEST_F(UsbChipsTest, TheFtdiKindPrefersTheSerialPort) {
-    LinkPty pty;
+    Pty pty;
     ASSERT_TRUE(pty.ok);
     chips_.chips = {chip(0x0403, 0x6001, "Cutter")};
     // Found by its description when the ids are not in its instance id.
@@ -486,7 +487,7 @@ TEST_F(UsbChipsTest, TheFtdiKindWithNothingFoundFailsToOpenAndClose) {
 // ---- CP210x and CDC
 
 TEST_F(UsbChipsTest, TheCp210BridgeIsFoundByItsDescriptionWhateverTheIds) {
-    LinkPty pty;
+    Pty pty;
     ASSERT_TRUE(pty.ok);
     ports_.ports = {
         {"/dev/ttyUSB0", "/dev/a", "usb\\vid_0403&pid_6001\\X", "USB Serial Port"},
@@ -516,7 +517,7 @@ TEST_F(UsbChipsTest, TheCp210BridgeIsFoundByItsDescriptionWhateverTheIds) {
 }
 
 TEST_F(UsbChipsTest, TheCdcKindCopiesThePortNumberAndCarriesBytes) {
-    LinkPty pty;
+    Pty pty;
     ASSERT_TRUE(pty.ok);
     ports_.ports = {
         {"/dev/ttyS0", "/dev/a", "pnp\\00:05", "serial"},
