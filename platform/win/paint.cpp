@@ -210,7 +210,8 @@ void invalidate(HWND hwnd, const RECT* rect, bool erase, bool children) {
             wake(w->queue);
         }
     }
-    if (!children) {
+    // A parent that does not clip its children erases over them, so they repaint with it.
+    if (!children && (w->style & WS_CLIPCHILDREN)) {
         return;
     }
     for (HWND c : w->children) {
