@@ -1,6 +1,6 @@
-// A window whose children it does not clip, under an X server: what repaints the window alone
-// (a modal run disabling its owner, a new caption, another window over it) leaves its children
-// painted on the screen.
+// A window whose children it does not clip, under an X server: what repaints the window (a modal
+// run disabling its owner, a new caption, another window over it, a child that painted first)
+// leaves its children painted on the screen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,7 +36,7 @@ bool near_colour(unsigned a, unsigned b) {
 
 struct Case {
     const char* what;
-    std::function<void(HWND top)> act;
+    std::function<void(HWND top, HWND child)> act;
 };
 
 TEST(CoveredWindowDisplay, ChildrenStayPaintedWhenTheirParentRepaints) {
@@ -73,11 +73,16 @@ TEST(CoveredWindowDisplay, ChildrenStayPaintedWhenTheirParentRepaints) {
         << std::hex << pixel_at(top, kInChild);
 
     const Case cases[] = {
-        {"disabled, as a modal run disables its owner", [](HWND t) { EnableWindow(t, FALSE); }},
-        {"enabled again, as the modal run ends", [](HWND t) { EnableWindow(t, TRUE); }},
-        {"given a new caption", [](HWND t) { SetWindowTextW(t, L"Covered again"); }},
+        {"disabled, as a modal run disables its owner", [](HWND t, HWND) { EnableWindow(t, FALSE); }},
+        {"enabled again, as the modal run ends", [](HWND t, HWND) { EnableWindow(t, TRUE); }},
+        {"given a new caption", [](HWND t, HWND) { SetWindowTextW(t, L"Covered again"); }},
+        {"painted before its parent paints over it",
+         [](HWND t, HWND c) {
+             InvalidateRect(t, nullptr, TRUE);
+             UpdateWindow(c);
+         }},
         {"covered by another top-level that then goes",
-         [](HWND t) {
+         [](HWND t, HWND) {
              RECT r;
              GetWindowRect(t, &r);
              HWND over = CreateWindowExW(0, L"CoveredParent", L"Over", WS_POPUP, r.left, r.top,
@@ -91,7 +96,7 @@ TEST(CoveredWindowDisplay, ChildrenStayPaintedWhenTheirParentRepaints) {
          }},
     };
     for (const Case& c : cases) {
-        c.act(top);
+        c.act(top, child);
         pump_for(300);
         EXPECT_TRUE(near_colour(pixel_at(top, kInChild), kChildColour))
             << c.what << ": " << std::hex << pixel_at(top, kInChild);
