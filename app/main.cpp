@@ -1371,8 +1371,12 @@ bool run_script_step() {
     } else if (verb == "float-section" || verb == "floating") {
         run_floating_step(verb, line, main);
     } else if (verb == "window-title" && main) {
+        // "window-title [active]": the main window's title, or the active window's.
+        std::string which;
+        line >> which;
+        const HWND shown = which == "active" && GetActiveWindow() ? GetActiveWindow() : main;
         wchar_t text[512] = {};
-        GetWindowTextW(main, text, 512);
+        GetWindowTextW(shown, text, 512);
         std::cout << "tarnix: title " << CQB_WString(text).ToUtf8StdString() << "\n";
     } else if (verb == "png-active" || verb == "png-item-active") {
         // "png-item-active ID PATH": only control ID of the active window.
