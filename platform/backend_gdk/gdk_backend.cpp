@@ -324,7 +324,21 @@ public:
 
     bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer) override {
         Peer* tab = request.custom_tab ? find(request.custom_tab) : nullptr;
-        return gdk_detail::run_print_dialog(request, answer, tab ? tab->area : nullptr);
+        // The tab's window shows inside the dialog, never as a window of its own; the layer
+        // paints only shown windows, so it counts as shown while the dialog holds it.
+        const ::win::LONG style =
+            tab ? ::win::GetWindowLongW(request.custom_tab, ::win::GWL_STYLE) : 0;
+        if (tab) {
+            ::win::SetWindowLongW(request.custom_tab, ::win::GWL_STYLE,
+                                  style | static_cast<::win::LONG>(::win::WS_VISIBLE));
+            ::win::InvalidateRect(request.custom_tab, nullptr, TRUE);
+        }
+        const bool confirmed =
+            gdk_detail::run_print_dialog(request, answer, tab ? tab->area : nullptr);
+        if (tab) {
+            ::win::SetWindowLongW(request.custom_tab, ::win::GWL_STYLE, style);
+        }
+        return confirmed;
     }
 
     bool present_layered(::win::HWND hwnd) override {
