@@ -328,8 +328,6 @@ void CQB_VemoWorkspaceDialog::SelectTool(int tool_id, bool fit) {
         tool_palette_->HighlightTool(tool_id);
     }
     canvas_.SetTool(tool_id, true);
-    // A tool without a name of its own leaves no earlier tool's name behind.
-    SetStatusText(L"");
     for (const ToolShows& shows : kToolShows) {
         if (shows.tool != tool_id) {
             continue;
