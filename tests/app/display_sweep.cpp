@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -297,30 +298,48 @@ private:
     std::optional<int> code_;
 };
 
+// A corner of both pictures: the whole picture when none is given, else the bottom-left corner
+// of this size (a bar along the bottom of main windows of different sizes).
+struct Corner {
+    int width = 0;
+    int height = 0;
+};
+
 // The share of pixels that differ by more than the tolerance in any channel; -1 when the
-// pictures cannot be read or differ in size.
-double differing_share(const fs::path& a, const fs::path& b, std::string* why) {
+// pictures cannot be read or differ in size (or are smaller than the corner).
+double differing_share(const fs::path& a, const fs::path& b, std::string* why,
+                       Corner corner = {}) {
     cairo_surface_t* pa = cairo_image_surface_create_from_png(a.c_str());
     cairo_surface_t* pb = cairo_image_surface_create_from_png(b.c_str());
     double share = -1;
+    const auto size = [](cairo_surface_t* p) {
+        return std::to_string(cairo_image_surface_get_width(p)) + "x" +
+               std::to_string(cairo_image_surface_get_height(p));
+    };
     if (cairo_surface_status(pa) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_status(pb) != CAIRO_STATUS_SUCCESS) {
         *why = "a picture is missing";
-    } else if (cairo_image_surface_get_width(pa) != cairo_image_surface_get_width(pb) ||
-               cairo_image_surface_get_height(pa) != cairo_image_surface_get_height(pb)) {
-        *why = "sizes differ: " + std::to_string(cairo_image_surface_get_width(pa)) + "x" +
-               std::to_string(cairo_image_surface_get_height(pa)) + " against " +
-               std::to_string(cairo_image_surface_get_width(pb)) + "x" +
-               std::to_string(cairo_image_surface_get_height(pb));
+    } else if (corner.width == 0 &&
+               (cairo_image_surface_get_width(pa) != cairo_image_surface_get_width(pb) ||
+                cairo_image_surface_get_height(pa) != cairo_image_surface_get_height(pb))) {
+        *why = "sizes differ: " + size(pa) + " against " + size(pb);
+    } else if (corner.width > 0 &&
+               (std::min(cairo_image_surface_get_width(pa), cairo_image_surface_get_width(pb)) <
+                    corner.width ||
+                std::min(cairo_image_surface_get_height(pa),
+                         cairo_image_surface_get_height(pb)) < corner.height)) {
+        *why = "smaller than the corner: " + size(pa) + " and " + size(pb);
     } else {
-        const int width = cairo_image_surface_get_width(pa);
-        const int height = cairo_image_surface_get_height(pa);
+        const int width = corner.width > 0 ? corner.width : cairo_image_surface_get_width(pa);
+        const int height = corner.width > 0 ? corner.height : cairo_image_surface_get_height(pa);
+        const int top_a = cairo_image_surface_get_height(pa) - height;
+        const int top_b = cairo_image_surface_get_height(pb) - height;
         long differing = 0;
         for (int y = 0; y < height; ++y) {
             const auto* ra = reinterpret_cast<const std::uint32_t*>(
-                cairo_image_surface_get_data(pa) + y * cairo_image_surface_get_stride(pa));
+                cairo_image_surface_get_data(pa) + (top_a + y) * cairo_image_surface_get_stride(pa));
             const auto* rb = reinterpret_cast<const std::uint32_t*>(
-                cairo_image_surface_get_data(pb) + y * cairo_image_surface_get_stride(pb));
+                cairo_image_surface_get_data(pb) + (top_b + y) * cairo_image_surface_get_stride(pb));
             for (int x = 0; x < width; ++x) {
                 for (int shift : {0, 8, 16}) {
                     const int ca = static_cast<int>((ra[x] >> shift) & 0xff);
@@ -337,6 +356,38 @@ double differing_share(const fs::path& a, const fs::path& b, std::string* why) {
     cairo_surface_destroy(pa);
     cairo_surface_destroy(pb);
     return share;
+}
+
+// Starts the program on the server with run.script of `home`, which is also its home; its
+// output goes to out.txt there.
+pid_t start_on_display(const XServer& server, const fs::path& home) {
+    const pid_t app = fork();
+    if (app == 0) {
+        setenv("DISPLAY", server.name().c_str(), 1);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        setenv("TMPDIR", home.c_str(), 1);
+        // GTK, GLib and D-Bus keep process-wide allocations for good when GTK starts.
+        setenv("LSAN_OPTIONS",
+               "suppressions=" TARNIX_SOURCE_DIR "/tests/data/display/lsan_gtk.supp"
+               ":print_suppressions=0",
+               1);
+        const int log = open((home / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, 1);
+        dup2(log, 2);
+        const std::string script = (home / "run.script").string();
+        execl(TARNIX_APP_PATH, TARNIX_APP_PATH, "--nosplash", "--script", script.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return app;
+}
+
+// The headless run of run.script in `home`, with the same data folder as on the display.
+std::string headless_command(const fs::path& home) {
+    return "XDG_DATA_HOME='" + (home / "data").string() + "' " +
+           headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, home);
 }
 
 void run_sweep(bool with_window_manager) {
@@ -356,8 +407,7 @@ void run_sweep(bool with_window_manager) {
         std::ofstream script(headless_home / "run.script");
         script << script_of(rows, out, true);
     }
-    const std::string headless =
-        headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, headless_home);
+    const std::string headless = headless_command(headless_home);
     ASSERT_EQ(std::system(headless.c_str()), 0)
         << headless << "\n" << read_text(headless_home / "out.txt");
 
@@ -375,26 +425,7 @@ void run_sweep(bool with_window_manager) {
         std::ofstream script(display_home / "run.script");
         script << script_of(rows, out, false);
     }
-    const pid_t app = fork();
-    if (app == 0) {
-        setenv("DISPLAY", server.name().c_str(), 1);
-        setenv("HOME", display_home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (display_home / ".config").c_str(), 1);
-        setenv("TMPDIR", display_home.c_str(), 1);
-        // GTK, GLib and D-Bus keep process-wide allocations for good when GTK starts.
-        setenv("LSAN_OPTIONS",
-               "suppressions=" TARNIX_SOURCE_DIR "/tests/data/display/lsan_gtk.supp"
-               ":print_suppressions=0",
-               1);
-        const int log = open((display_home / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                             0644);
-        dup2(log, 1);
-        dup2(log, 2);
-        const std::string script = (display_home / "run.script").string();
-        execl(TARNIX_APP_PATH, TARNIX_APP_PATH, "--nosplash", "--script", script.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t app = start_on_display(server, display_home);
     ASSERT_GT(app, 0);
     Program program(app);
     // Each window's first picture tells the sweep to cover the screen while the program holds it.
@@ -440,6 +471,79 @@ TEST(DisplaySweep, WindowsAsHeadlessWithoutAWindowManager) {
 
 TEST(DisplaySweep, WindowsAsHeadlessUnderAWindowManager) {
     run_sweep(true);
+}
+
+// Pixels darker than mid grey (text) in a rectangle given from the picture's bottom-left corner;
+// -1 when the picture cannot be read.
+int dark_pixels(const fs::path& path, int left, int right, int from_bottom, int to_bottom) {
+    cairo_surface_t* p = cairo_image_surface_create_from_png(path.c_str());
+    int count = -1;
+    if (cairo_surface_status(p) == CAIRO_STATUS_SUCCESS) {
+        count = 0;
+        const int height = cairo_image_surface_get_height(p);
+        for (int y = height - from_bottom; y < height - to_bottom; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                cairo_image_surface_get_data(p) + y * cairo_image_surface_get_stride(p));
+            for (int x = left; x < right; ++x) {
+                const std::uint32_t c = row[x];
+                count += ((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff) < 3 * 96;
+            }
+        }
+    }
+    cairo_surface_destroy(p);
+    return count;
+}
+
+// The status bar's left part (zoom box, zoom list, tool name) on the display against the headless
+// picture, and the zoom box holding its text: after a tool change, and after a project opened
+// from the welcome page.
+TEST(DisplayStatusBar, ShowsAsHeadless) {
+    struct Case {
+        const char* name;
+        const char* steps;
+        bool recovered;  // a crash recovery project waits for the welcome page
+    };
+    const Case cases[] = {
+        {"tool", "tool 0\ntool 8\n", false},
+        {"welcome", "welcome\nwelcome-click 2394\npress-thumb 0\n", true},
+    };
+    // The field names the tool within the first 560 pixels; the bar is about 40 high.
+    constexpr Corner kStatusBar{560, 36};
+    XServer server;
+    if (!server.start()) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    for (const Case& c : cases) {
+        const fs::path out = fs::path(TARNIX_SWEEP_OUTPUT) / "status_bar" / c.name;
+        fs::remove_all(out);
+        for (const char* mode : {"headless", "display"}) {
+            const fs::path home = out / (std::string(mode) + "_home");
+            const fs::path recovery = home / "data/Holvane/TARNIX2/Recovery";
+            fs::create_directories(recovery);
+            if (c.recovered) {
+                fs::copy_file(TARNIX_SOURCE_DIR "/tests/data/project/objects.plyx5",
+                              recovery / "2026_12_15_10_00_00.plyx5");
+            }
+            std::ofstream(home / "run.script")
+                << c.steps << "png " << (out / (std::string(mode) + ".png")).string()
+                << "\nclose\n";
+        }
+        const std::string headless = headless_command(out / "headless_home");
+        ASSERT_EQ(std::system(headless.c_str()), 0)
+            << headless << "\n" << read_text(out / "headless_home/out.txt");
+        Program program(start_on_display(server, out / "display_home"));
+        EXPECT_EQ(program.wait_for_exit(kWindowWait), std::optional<int>(0))
+            << read_text(out / "display_home/out.txt");
+        std::string why;
+        const double share =
+            differing_share(out / "display.png", out / "headless.png", &why, kStatusBar);
+        EXPECT_GE(share, 0) << c.name << ": " << why;
+        EXPECT_LE(share, kMaxDifferingShare)
+            << c.name << ": " << share * 100 << " % of the status bar's pixels differ";
+        // The zoom box lies 10..60 from the left, 12..34 above the bottom; its digits are dark.
+        EXPECT_GT(dark_pixels(out / "display.png", 10, 60, 34, 12), 20)
+            << c.name << ": the zoom box shows no text";
+    }
 }
 
 }  // namespace
