@@ -1327,7 +1327,8 @@ bool run_script_step() {
         if (!(line >> ms) || ms < 0) {
             std::cerr << "tarnix: wait needs a time in milliseconds\n";
         } else if (!g_script.headless) {
-            g_script.resume_ms = tarnix::platform::clock().now_ms() + static_cast<std::uint64_t>(ms);
+            g_script.resume_ms =
+                tarnix::platform::clock().now_ms() + static_cast<std::uint64_t>(ms);
         } else {
             g_script_clock.skip(static_cast<std::uint64_t>(ms));
         }

@@ -570,11 +570,11 @@ public:
         const int height = std::max(1, std::min<int>(shown.bottom, attributes.height));
         GdkDisplay* gdk = gdk_window_get_display(window);
         gdk_x11_display_error_trap_push(gdk);
-        XImage* image = attributes.map_state == IsViewable
-                            ? XGetImage(d, GDK_WINDOW_XID(window), 0, 0,
-                                        static_cast<unsigned>(width),
-                                        static_cast<unsigned>(height), AllPlanes, ZPixmap)
-                            : nullptr;
+        XImage* image =
+            attributes.map_state == IsViewable
+                ? XGetImage(d, GDK_WINDOW_XID(window), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap)
+                : nullptr;
         gdk_x11_display_error_trap_pop_ignored(gdk);
         if (!image) {
             return nullptr;

@@ -119,7 +119,8 @@ std::string caption_of(int dialog) {
 // (on the display twice, around the time the sweep covers it) and closed.
 std::string script_of(const std::vector<Row>& rows, const fs::path& out, bool headless) {
     std::string script = kDesign;
-    script += "view " + (out / (headless ? "headless.view.txt" : "display.view.txt")).string() + "\n";
+    script +=
+        "view " + (out / (headless ? "headless.view.txt" : "display.view.txt")).string() + "\n";
     for (const Row& row : rows) {
         for (const std::string& step : row.open) {
             script += step + "\n";
@@ -255,10 +256,10 @@ void cover_screen(Display* d) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(d, screen);
-    const Window cover = XCreateWindow(
-        d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(DisplayWidth(d, screen)),
-        static_cast<unsigned>(DisplayHeight(d, screen)), 0, CopyFromParent, InputOutput,
-        CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    const Window cover =
+        XCreateWindow(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(DisplayWidth(d, screen)),
+                      static_cast<unsigned>(DisplayHeight(d, screen)), 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(d, cover);
     XSync(d, False);
     std::this_thread::sleep_for(kCoverFor);
@@ -307,8 +308,7 @@ struct Corner {
 
 // The share of pixels that differ by more than the tolerance in any channel; -1 when the
 // pictures cannot be read or differ in size (or are smaller than the corner).
-double differing_share(const fs::path& a, const fs::path& b, std::string* why,
-                       Corner corner = {}) {
+double differing_share(const fs::path& a, const fs::path& b, std::string* why, Corner corner = {}) {
     cairo_surface_t* pa = cairo_image_surface_create_from_png(a.c_str());
     cairo_surface_t* pb = cairo_image_surface_create_from_png(b.c_str());
     double share = -1;
@@ -323,11 +323,10 @@ double differing_share(const fs::path& a, const fs::path& b, std::string* why,
                (cairo_image_surface_get_width(pa) != cairo_image_surface_get_width(pb) ||
                 cairo_image_surface_get_height(pa) != cairo_image_surface_get_height(pb))) {
         *why = "sizes differ: " + size(pa) + " against " + size(pb);
-    } else if (corner.width > 0 &&
-               (std::min(cairo_image_surface_get_width(pa), cairo_image_surface_get_width(pb)) <
-                    corner.width ||
-                std::min(cairo_image_surface_get_height(pa),
-                         cairo_image_surface_get_height(pb)) < corner.height)) {
+    } else if (corner.width > 0 && (std::min(cairo_image_surface_get_width(pa),
+                                             cairo_image_surface_get_width(pb)) < corner.width ||
+                                    std::min(cairo_image_surface_get_height(pa),
+                                             cairo_image_surface_get_height(pb)) < corner.height)) {
         *why = "smaller than the corner: " + size(pa) + " and " + size(pb);
     } else {
         const int width = corner.width > 0 ? corner.width : cairo_image_surface_get_width(pa);
@@ -337,9 +336,11 @@ double differing_share(const fs::path& a, const fs::path& b, std::string* why,
         long differing = 0;
         for (int y = 0; y < height; ++y) {
             const auto* ra = reinterpret_cast<const std::uint32_t*>(
-                cairo_image_surface_get_data(pa) + (top_a + y) * cairo_image_surface_get_stride(pa));
+                cairo_image_surface_get_data(pa) +
+                (top_a + y) * cairo_image_surface_get_stride(pa));
             const auto* rb = reinterpret_cast<const std::uint32_t*>(
-                cairo_image_surface_get_data(pb) + (top_b + y) * cairo_image_surface_get_stride(pb));
+                cairo_image_surface_get_data(pb) +
+                (top_b + y) * cairo_image_surface_get_stride(pb));
             for (int x = 0; x < width; ++x) {
                 for (int shift : {0, 8, 16}) {
                     const int ca = static_cast<int>((ra[x] >> shift) & 0xff);
@@ -370,7 +371,8 @@ pid_t start_on_display(const XServer& server, const fs::path& home) {
         setenv("TMPDIR", home.c_str(), 1);
         // GTK, GLib and D-Bus keep process-wide allocations for good when GTK starts.
         setenv("LSAN_OPTIONS",
-               "suppressions=" TARNIX_SOURCE_DIR "/tests/data/display/lsan_gtk.supp"
+               "suppressions=" TARNIX_SOURCE_DIR
+               "/tests/data/display/lsan_gtk.supp"
                ":print_suppressions=0",
                1);
         const int log = open((home / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -408,8 +410,8 @@ void run_sweep(bool with_window_manager) {
         script << script_of(rows, out, true);
     }
     const std::string headless = headless_command(headless_home);
-    ASSERT_EQ(std::system(headless.c_str()), 0)
-        << headless << "\n" << read_text(headless_home / "out.txt");
+    ASSERT_EQ(std::system(headless.c_str()), 0) << headless << "\n"
+                                                << read_text(headless_home / "out.txt");
 
     XServer server;
     if (!server.start()) {
@@ -529,8 +531,8 @@ TEST(DisplayStatusBar, ShowsAsHeadless) {
                 << "\nclose\n";
         }
         const std::string headless = headless_command(out / "headless_home");
-        ASSERT_EQ(std::system(headless.c_str()), 0)
-            << headless << "\n" << read_text(out / "headless_home/out.txt");
+        ASSERT_EQ(std::system(headless.c_str()), 0) << headless << "\n"
+                                                    << read_text(out / "headless_home/out.txt");
         Program program(start_on_display(server, out / "display_home"));
         EXPECT_EQ(program.wait_for_exit(kWindowWait), std::optional<int>(0))
             << read_text(out / "display_home/out.txt");

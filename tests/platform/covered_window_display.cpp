@@ -26,8 +26,8 @@ constexpr POINT kInParent{10, 10};
 
 bool near_colour(unsigned a, unsigned b) {
     for (int shift : {0, 8, 16}) {
-        if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) >
-            8) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xff) -
+                     static_cast<int>((b >> shift) & 0xff)) > 8) {
             return false;
         }
     }
@@ -59,8 +59,8 @@ TEST(CoveredWindowDisplay, ChildrenStayPaintedWhenTheirParentRepaints) {
     child_class.hbrBackground = CreateSolidBrush(0x2020c0);
     RegisterClassExW(&child_class);
     // No WS_CLIPCHILDREN, as the program's dialogs: the parent's background covers its children.
-    HWND top = CreateWindowExW(0, L"CoveredParent", L"Covered", WS_POPUP, 80, 80, 240, 160,
-                               HWND(), HMENU(), HINSTANCE(), nullptr);
+    HWND top = CreateWindowExW(0, L"CoveredParent", L"Covered", WS_POPUP, 80, 80, 240, 160, HWND(),
+                               HMENU(), HINSTANCE(), nullptr);
     ASSERT_TRUE(top);
     HWND child = CreateWindowExW(0, L"CoveredChild", L"", WS_CHILD | WS_VISIBLE, 40, 30, 80, 60,
                                  top, HMENU(), HINSTANCE(), nullptr);
@@ -73,7 +73,8 @@ TEST(CoveredWindowDisplay, ChildrenStayPaintedWhenTheirParentRepaints) {
         << std::hex << pixel_at(top, kInChild);
 
     const Case cases[] = {
-        {"disabled, as a modal run disables its owner", [](HWND t, HWND) { EnableWindow(t, FALSE); }},
+        {"disabled, as a modal run disables its owner",
+         [](HWND t, HWND) { EnableWindow(t, FALSE); }},
         {"enabled again, as the modal run ends", [](HWND t, HWND) { EnableWindow(t, TRUE); }},
         {"given a new caption", [](HWND t, HWND) { SetWindowTextW(t, L"Covered again"); }},
         {"painted before its parent paints over it",
