@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <locale>
 #include <memory>
@@ -73,6 +74,7 @@
 #include "platform/backend_gdk/gdk_backend.h"
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/res/resource_pack.h"
+#include "platform/win/clock.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/input.h"
@@ -117,6 +119,9 @@ struct Script {
     std::vector<std::string> steps;
     std::size_t next = 0;
     bool started = false;
+    bool headless = false;
+    // On a display, the clock time before which a wait step holds the next step; 0 for none.
+    std::uint64_t resume_ms = 0;
 
     // Steps a verb expands into run before the rest of the script.
     void run_next(const std::vector<std::string>& expanded) {
@@ -126,17 +131,29 @@ struct Script {
 };
 Script g_script;
 
-// A top-level window's picture, or a child's client area cut from its top-level's.
+// Headless runs let a script's wait pass at once.
+tarnix::platform::SkippingClock g_script_clock;
+
+// A top-level window's picture, or a child's client area cut from its top-level's: what the
+// screen shows of it on a display, its backing surface headless.
 bool save_png(HWND hwnd, const std::string& path) {
     tarnix::platform::paint_pending();
     HWND top = GetAncestor(hwnd, GA_ROOT);
     if (!top) {
         top = hwnd;
     }
-    cairo_surface_t* surface = tarnix::platform::backing_surface(top);
+    cairo_surface_t* shown = tarnix::platform::backend().shown_picture(top);
+    cairo_surface_t* surface = shown ? shown : tarnix::platform::backing_surface(top);
     if (!surface) {
         return false;
     }
+    // The shown picture is ours to destroy; the backing surface is the window's.
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> owned(
+        shown, [](cairo_surface_t* s) {
+            if (s) {
+                cairo_surface_destroy(s);
+            }
+        });
     cairo_surface_flush(surface);
     if (top == hwnd) {
         return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
@@ -1253,6 +1270,12 @@ bool run_script_step() {
         workspace != nullptr && workspace->IsMatJobRunning()) {
         return false;
     }
+    if (g_script.resume_ms != 0) {
+        if (tarnix::platform::clock().now_ms() < g_script.resume_ms) {
+            return false;
+        }
+        g_script.resume_ms = 0;
+    }
     if (g_script.next >= g_script.steps.size()) {
         // A script that ran out answers a question still open with No (the save question: the
         // work is given up), then closes the program rather than waiting for ever.
@@ -1297,7 +1320,19 @@ bool run_script_step() {
     if (run_canvas_step(verb, line, main)) {
         return true;
     }
-    if (verb == "png") {
+    if (verb == "wait") {
+        // "wait MS": time passes (a repeated click is then no double click); headless the
+        // clock skips ahead, on a display the step holds the script while the program runs.
+        long ms = 0;
+        if (!(line >> ms) || ms < 0) {
+            std::cerr << "tarnix: wait needs a time in milliseconds\n";
+        } else if (!g_script.headless) {
+            g_script.resume_ms =
+                tarnix::platform::clock().now_ms() + static_cast<std::uint64_t>(ms);
+        } else {
+            g_script_clock.skip(static_cast<std::uint64_t>(ms));
+        }
+    } else if (verb == "png") {
         std::string path;
         std::getline(line >> std::ws, path);
         if (!main || !save_png(main, path)) {
@@ -1337,8 +1372,12 @@ bool run_script_step() {
     } else if (verb == "float-section" || verb == "floating") {
         run_floating_step(verb, line, main);
     } else if (verb == "window-title" && main) {
+        // "window-title [active]": the main window's title, or the active window's.
+        std::string which;
+        line >> which;
+        const HWND shown = which == "active" && GetActiveWindow() ? GetActiveWindow() : main;
         wchar_t text[512] = {};
-        GetWindowTextW(main, text, 512);
+        GetWindowTextW(shown, text, 512);
         std::cout << "tarnix: title " << CQB_WString(text).ToUtf8StdString() << "\n";
     } else if (verb == "png-active" || verb == "png-item-active") {
         // "png-item-active ID PATH": only control ID of the active window.
@@ -2171,13 +2210,17 @@ int main(int argc, char** argv) {
             options.arguments.push_back(wide_argument(a));
         }
     }
+    g_script.headless = headless;
     if (headless) {
+        tarnix::platform::set_clock(&g_script_clock);
         auto backend = std::make_unique<tarnix::platform::HeadlessBackend>();
         backend->set_idle_handler(run_script_step);
         tarnix::platform::set_backend(std::move(backend));
     } else {
         std::string error;
-        auto backend = tarnix::platform::create_gdk_backend(&error);
+        // Without a script the person at the display drives the program alone.
+        auto backend = tarnix::platform::create_gdk_backend(
+            &error, g_script.steps.empty() ? std::function<bool()>() : run_script_step);
         if (!backend) {
             std::cerr << "tarnix: no display (" << error << "); try --headless\n";
             return 1;
@@ -2201,5 +2244,6 @@ int main(int argc, char** argv) {
     tarnix::ui::close_jog_pad();
     tarnix::ui::close_cut_settings();
     tarnix::platform::set_backend(nullptr);
+    tarnix::platform::set_clock(nullptr);
     return code;
 }

@@ -3,6 +3,7 @@
 #include "platform/backend_gdk/gdk_backend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -249,6 +250,8 @@ void note_keys_held_now() {
 
 class GdkBackend : public Backend {
 public:
+    explicit GdkBackend(std::function<bool()> idle) : idle_(std::move(idle)) {}
+
     ~GdkBackend() override {
         for (auto& [value, peer] : peers_) {
             destroy(*peer);
@@ -321,7 +324,21 @@ public:
 
     bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer) override {
         Peer* tab = request.custom_tab ? find(request.custom_tab) : nullptr;
-        return gdk_detail::run_print_dialog(request, answer, tab ? tab->area : nullptr);
+        // The tab's window shows inside the dialog, never as a window of its own; the layer
+        // paints only shown windows, so it counts as shown while the dialog holds it.
+        const ::win::LONG style =
+            tab ? ::win::GetWindowLongW(request.custom_tab, ::win::GWL_STYLE) : 0;
+        if (tab) {
+            ::win::SetWindowLongW(request.custom_tab, ::win::GWL_STYLE,
+                                  style | static_cast<::win::LONG>(::win::WS_VISIBLE));
+            ::win::InvalidateRect(request.custom_tab, nullptr, TRUE);
+        }
+        const bool confirmed =
+            gdk_detail::run_print_dialog(request, answer, tab ? tab->area : nullptr);
+        if (tab) {
+            ::win::SetWindowLongW(request.custom_tab, ::win::GWL_STYLE, style);
+        }
+        return confirmed;
     }
 
     bool present_layered(::win::HWND hwnd) override {
@@ -452,6 +469,18 @@ public:
         if (thread_has_work()) {
             return WaitResult::Ready;
         }
+        if (idle_) {
+            // GTK's ready events first: the idle handler's step sees what the screen has.
+            for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {
+            }
+            if (thread_has_work() || idle_()) {
+                return WaitResult::Ready;
+            }
+            // A handler with nothing to do yet (a wait step, a job's progress window) is
+            // asked again soon, whether or not anything arrives.
+            const std::uint64_t soon = clock().now_ms() + kIdleRetryMs;
+            deadline_ms = deadline_ms ? std::min(*deadline_ms, soon) : soon;
+        }
         guint timer = 0;
         bool fired = false;
         if (deadline_ms && !clock().is_manual()) {
@@ -522,7 +551,90 @@ public:
         }
     }
 
+    cairo_surface_t* shown_picture(::win::HWND hwnd) override {
+        Peer* p = find(hwnd);
+        GdkWindow* window = p ? gtk_widget_get_window(p->window) : nullptr;
+        Display* d = x_display();
+        if (!window || !d) {
+            return nullptr;
+        }
+        settle(window, d);
+        const ::win::RECT shown = peer_area(hwnd);
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(d, GDK_WINDOW_XID(window), &attributes)) {
+            return nullptr;
+        }
+        // The window manager may have kept the window smaller than asked: the picture is what
+        // there is, and a size that differs tells the caller.
+        const int width = std::max(1, std::min<int>(shown.right, attributes.width));
+        const int height = std::max(1, std::min<int>(shown.bottom, attributes.height));
+        GdkDisplay* gdk = gdk_window_get_display(window);
+        gdk_x11_display_error_trap_push(gdk);
+        XImage* image =
+            attributes.map_state == IsViewable
+                ? XGetImage(d, GDK_WINDOW_XID(window), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap)
+                : nullptr;
+        gdk_x11_display_error_trap_pop_ignored(gdk);
+        if (!image) {
+            return nullptr;
+        }
+        cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_surface_flush(out);
+        unsigned char* data = cairo_image_surface_get_data(out);
+        const int stride = cairo_image_surface_get_stride(out);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+            for (int x = 0; x < width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                row[x] = (channel(pixel, image->red_mask) << 16) |
+                         (channel(pixel, image->green_mask) << 8) |
+                         channel(pixel, image->blue_mask);
+            }
+        }
+        XDestroyImage(image);
+        cairo_surface_mark_dirty(out);
+        return out;
+    }
+
 private:
+    static constexpr std::uint64_t kIdleRetryMs = 10;
+
+    // An 8-bit channel of a true-colour pixel under its mask.
+    static std::uint32_t channel(unsigned long pixel, unsigned long mask) {
+        if (!mask) {
+            return 0;
+        }
+        int shift = 0;
+        while (!((mask >> shift) & 1)) {
+            ++shift;
+        }
+        const unsigned long max = mask >> shift;
+        return static_cast<std::uint32_t>((((pixel & mask) >> shift) * 255 + max / 2) / max);
+    }
+
+    // Until the window is mapped (a window manager maps in its own time) and GTK has had
+    // nothing to do for a few frames, so what was presented has reached the server.
+    static void settle(GdkWindow* window, Display* d) {
+        using Steady = std::chrono::steady_clock;
+        const auto end = Steady::now() + std::chrono::seconds(5);
+        const auto frame = std::chrono::milliseconds(16);
+        while (!gdk_window_is_viewable(window) && Steady::now() < end) {
+            for (int i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE); ++i) {
+            }
+            std::this_thread::sleep_for(frame);
+        }
+        for (int quiet = 0; quiet < 3 && Steady::now() < end;) {
+            bool busy = false;
+            for (int i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE); ++i) {
+                busy = true;
+            }
+            XSync(d, False);
+            quiet = busy ? 0 : quiet + 1;
+            std::this_thread::sleep_for(frame);
+        }
+    }
+
     static gboolean on_timeout(gpointer data) {
         *static_cast<bool*>(data) = true;
         return G_SOURCE_REMOVE;
@@ -567,6 +679,7 @@ private:
     }
 
     std::map<std::uint64_t, std::unique_ptr<Peer>> peers_;
+    std::function<bool()> idle_;
     std::thread::id gtk_thread_ = std::this_thread::get_id();
 };
 
@@ -588,7 +701,7 @@ bool x_warp(::win::HWND top, ::win::POINT point) {
 
 }  // namespace
 
-std::unique_ptr<Backend> create_gdk_backend(std::string* error) {
+std::unique_ptr<Backend> create_gdk_backend(std::string* error, std::function<bool()> idle) {
     // GDK keeps its own copy and drops an earlier one unfreed: once per process.
     static std::once_flag x11_only;
     std::call_once(x11_only, [] { gdk_set_allowed_backends("x11"); });
@@ -598,7 +711,7 @@ std::unique_ptr<Backend> create_gdk_backend(std::string* error) {
         }
         return nullptr;
     }
-    auto backend = std::make_unique<GdkBackend>();
+    auto backend = std::make_unique<GdkBackend>(std::move(idle));
     gdk_detail::watch_clipboard();
     return backend;
 }

@@ -1,6 +1,7 @@
 // The GTK3 backend on X11: each top-level window is a GtkWindow presenting its backing surface.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,7 +11,10 @@ namespace tarnix::platform {
 
 // Creates the backend when an X display can be opened; null with a message otherwise.
 // GTK then runs only inside GetMessage and PeekMessage of the thread that created it.
-std::unique_ptr<Backend> create_gdk_backend(std::string* error);
+// `idle`, when given, is called on that thread when neither our queue nor GTK has anything
+// ready, as the headless backend's idle handler is; it answers whether it made work.
+std::unique_ptr<Backend> create_gdk_backend(std::string* error,
+                                            std::function<bool()> idle = nullptr);
 
 // Synthesizes X input through the XTest extension, as a user would give it; for tests.
 // Points are in the client coordinates of the top-level window. Answer false without XTest.

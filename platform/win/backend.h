@@ -132,6 +132,10 @@ public:
     // host shows it with per-pixel alpha; false lets the layer lay it opaque over the face
     // colour in the backing surface.
     virtual bool present_layered(::win::HWND top) { return false; }
+    // What the screen shows of the top-level's client area and bars once its pending drawing
+    // reached the screen, as an RGB24 surface the caller destroys; null when the backend has
+    // no screen (the backing surface is then the picture).
+    virtual cairo_surface_t* shown_picture(::win::HWND top) { return nullptr; }
 };
 
 // The backend in use; a plain waiting one when none was installed.

@@ -26,6 +26,17 @@ private:
     std::atomic<std::uint64_t> now_;
 };
 
+// The system's clock, moved on at once by skip(): scripted runs let time pass without waiting.
+class SkippingClock : public Clock {
+public:
+    std::uint64_t now_ms() const override;
+    // Moves time on and wakes the threads that wait for a timer.
+    void skip(std::uint64_t ms);
+
+private:
+    std::atomic<std::uint64_t> skipped_{0};
+};
+
 // The clock in use; the system's monotonic clock unless a test installed another.
 Clock& clock();
 // Installs a clock (not owned; it must outlive its use); nullptr restores the system clock.

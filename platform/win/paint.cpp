@@ -210,7 +210,8 @@ void invalidate(HWND hwnd, const RECT* rect, bool erase, bool children) {
             wake(w->queue);
         }
     }
-    if (!children) {
+    // A parent that does not clip its children erases over them, so they repaint with it.
+    if (!children && (w->style & WS_CLIPCHILDREN)) {
         return;
     }
     for (HWND c : w->children) {
@@ -222,6 +223,19 @@ void invalidate(HWND hwnd, const RECT* rect, bool erase, bool children) {
         RECT cr{r.left - cw->rect.left - in.left, r.top - cw->rect.top - in.top,
                 r.right - cw->rect.left - in.left, r.bottom - cw->rect.top - in.top};
         invalidate(c, &cr, erase, true);
+    }
+}
+
+void repaint_children_under(Window& w, const RECT& painted) {
+    for (HWND c : w.children) {
+        Window* cw = find(c);
+        if (!cw || !(cw->style & WS_VISIBLE) || empty(intersect(cw->rect, painted))) {
+            continue;
+        }
+        RECT in = client_insets(*cw);
+        RECT cr{painted.left - cw->rect.left - in.left, painted.top - cw->rect.top - in.top,
+                painted.right - cw->rect.left - in.left, painted.bottom - cw->rect.top - in.top};
+        invalidate(c, &cr, true, true);
     }
 }
 
@@ -344,6 +358,12 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
         Lock lock(state().mutex);
         if (!placement_of(hwnd, &p)) {
             return TRUE;
+        }
+        // What a parent that does not clip its children painted lies over the children there,
+        // painted earlier or not: they paint again on top.
+        Window* w = find(hwnd);
+        if (w && !(w->style & WS_CLIPCHILDREN) && !empty(paint->rcPaint)) {
+            repaint_children_under(*w, paint->rcPaint);
         }
     }
     RECT dirty = paint->rcPaint;

@@ -95,6 +95,15 @@ void ManualClock::advance(std::uint64_t ms) {
     win_detail::wake_all_queues();
 }
 
+std::uint64_t SkippingClock::now_ms() const {
+    return g_system_clock.now_ms() + skipped_.load();
+}
+
+void SkippingClock::skip(std::uint64_t ms) {
+    skipped_ += ms;
+    win_detail::wake_all_queues();
+}
+
 std::vector<Monitor> Backend::monitors() const {
     Monitor m;
     m.rect = {0, 0, 1280, 1024};

@@ -479,5 +479,37 @@ TEST(CanvasRenderRun, TheCropFrameAndTheKnifeCutTheDesign) {
     }
 }
 
+// The selection tool's own redraws keep the rulers: a click on the empty mat (a marquee of
+// nothing), a hover over a shape and a drag of it leave the ruler bands as they were drawn.
+TEST(CanvasRenderRun, TheRulersStayWhileTheSelectionToolWorks) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> steps;
+    };
+    // At zoom 0.5 the mat's origin lies at 42, 42 and an inch is 48 pixels: the shape covers
+    // 66..138 both ways.
+    const Case cases[] = {
+        {"a click on the empty mat", {"press 300 300", "release 300 300"}},
+        {"a hover over the shape", {"move 100 100", "move 101 101"}},
+        {"a drag of the shape", {"press 100 100", "move 110 110", "move 120 120",
+                                 "release 120 120"}},
+    };
+    // The outer edges of the corner and of both bands, where no tick reaches.
+    const int points[][2] = {{2, 2}, {250, 2}, {2, 250}};
+    for (const Case& c : cases) {
+        std::vector<std::string> steps = {"zoom 0.5 0 0", "draw-shape 21 0.5 0.5 2 2",
+                                          "deselect-all", "tool 0"};
+        steps.insert(steps.end(), c.steps.begin(), c.steps.end());
+        steps.push_back(in_run("canvas-png", "after.png"));
+        std::vector<cairo_surface_t*> read = scripted_run(steps, {"after.png"});
+        ASSERT_TRUE(read.front()) << c.what;
+        for (const auto& at : points) {
+            EXPECT_EQ(pixel(read.front(), at[0], at[1]), 0xFFFFFFu)
+                << c.what << " at " << at[0] << ", " << at[1];
+        }
+        cairo_surface_destroy(read.front());
+    }
+}
+
 }  // namespace
 }  // namespace tarnix::test

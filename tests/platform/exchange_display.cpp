@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <cairo.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,7 +21,9 @@
 #include "platform/win/clipboard.h"
 #include "platform/win/common_dialogs.h"
 #include "platform/win/drop.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/message.h"
+#include "platform/win/paint.h"
 #include "platform/win/window.h"
 
 namespace tarnix::test {
@@ -226,6 +229,51 @@ TEST_F(GdkExchange, ThePrintDialogCancelledWithEscapeChangesNothing) {
     EXPECT_FALSE(request.hDevMode);
     EXPECT_FALSE(request.hDC);
     EXPECT_EQ(PrintDlgExtendedError(), 0u);
+}
+
+// The print hook's tab: a red child fills it; what the tab's surface holds is read while the
+// dialog shows it.
+HWND g_print_tab;
+unsigned g_tab_pixel = 0;
+
+UINT_PTR options_tab_hook(HWND tab, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        g_print_tab = tab;
+        WNDCLASSEXW red;
+        red.lpfnWndProc = DefWindowProcW;
+        red.lpszClassName = L"PrintTabFill";
+        red.hbrBackground = CreateSolidBrush(0x0000ff);
+        RegisterClassExW(&red);
+        CreateWindowExW(0, L"PrintTabFill", L"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, tab,
+                        HMENU(), HINSTANCE(), nullptr);
+    }
+    return 0;
+}
+
+TEST_F(GdkExchange, ThePrintDialogsOptionsTabIsPainted) {
+    std::vector<std::function<void()>> keys = {
+        [] {
+            if (cairo_surface_t* surface = platform::backing_surface(g_print_tab)) {
+                cairo_surface_flush(surface);
+                g_tab_pixel = *reinterpret_cast<const std::uint32_t*>(
+                                  cairo_image_surface_get_data(surface) +
+                                  20 * cairo_image_surface_get_stride(surface) + 20 * 4) &
+                              0xffffff;
+            }
+        },
+        [] { platform::x_key(XK_Escape); }};
+    g_keys = &keys;
+    g_next_key = 0;
+    g_ticks = 0;
+    g_tab_pixel = 0;
+    UINT_PTR timer = SetTimer(HWND(), 0, 40, key_tick);
+    PRINTDLGW request;
+    request.Flags = PD_RETURNDC | PD_ENABLEPRINTHOOK;
+    request.lpfnPrintHook = options_tab_hook;
+    PrintDlgW(&request);
+    KillTimer(HWND(), timer);
+    g_keys = nullptr;
+    EXPECT_EQ(g_tab_pixel, 0xff0000u) << std::hex << g_tab_pixel;
 }
 
 std::vector<std::wstring> g_dropped;

@@ -221,6 +221,8 @@ void forget_window_in_queue(HWND hwnd);
 // Painting helpers.
 bool find_paint_window(ThreadQueue& queue, HWND filter, HWND* out);
 void invalidate(HWND hwnd, const RECT* rect, bool erase, bool children);
+// Invalidates the children of w under `painted` (w's client coordinates), with erasing.
+void repaint_children_under(Window& w, const RECT& painted);
 void release_surface(Window& w);
 void ensure_surface(Window& w);
 // WM_PRINT's default: the client area (and with PRF_CHILDREN the children) painted anew and

@@ -396,6 +396,8 @@ void CQB_VemoToolUI_Arrow::FinishMarquee() {
     tarnix::ui::select_in_band(*p, band, canvas->IsShiftKeyDown());
     canvas->documentLayer.DrawOnto(nullptr, canvas->screenBuffer, nullptr);
     canvas->DrawSelectionFrame(canvas->screenBuffer);
+    // The document layer covers the ruler bands: they go back on before the screen is shown.
+    canvas->DrawRulerMarkers(false);
     canvas->PresentScreen();
     canvas->workspace->OnSelectionChanged(&p->selection, 0);
 }
@@ -455,6 +457,7 @@ void CQB_VemoToolUI_Arrow::FinishTransformDrag() {
 void CQB_VemoToolUI_Arrow::draw_hover(CQB_VemoObject* object) {
     tarnix::ui::draw_hover_outline(*canvas, object, kHoverDrawMode);
     canvas->DrawSelectionFrame(canvas->screenBuffer);
+    canvas->DrawRulerMarkers(false);
     canvas->PresentScreen();
 }
 

@@ -1,0 +1,552 @@
+// The display sweep: the built program on an X server of its own, with a window manager and
+// without, opens the windows of display_sweep_windows.txt one after another; each is compared
+// with the same window of a headless run as the server shows it, and again after a plain window
+// covered it and went. Every picture is kept in the build tree for a person to look at.
+// GoogleTest before Xlib: Xlib's macros (None, Bool) would break its templates.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/script_run.h"
+
+#ifndef TARNIX_APP_PATH
+#error "TARNIX_APP_PATH must name the built program"
+#endif
+#ifndef TARNIX_SWEEP_OUTPUT
+#error "TARNIX_SWEEP_OUTPUT must name the folder the pictures go to"
+#endif
+
+namespace tarnix::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Text anti-aliasing aside, the two pictures of a window agree.
+constexpr int kChannelTolerance = 32;
+constexpr double kMaxDifferingShare = 0.005;
+// How long the program holds a window after its first picture while the sweep covers it.
+constexpr int kHoldMs = 2500;
+constexpr auto kCoverFor = std::chrono::milliseconds(300);
+// Windows take a while under the sanitizers.
+constexpr auto kWindowWait = std::chrono::seconds(90);
+constexpr auto kExitWait = std::chrono::seconds(60);
+
+// Two rectangles, an ellipse and a text, drawn at one zoom: the main window's size, which is not
+// the same on the display, would otherwise change where the pointer lands and the text's size.
+// At 48 pixels an inch the half inches are whole pixels, so no point is rounded.
+constexpr const char* kDesign =
+    "zoom 0.5 0 0\ndraw-shape 21 0.5 0.5 2 2\ndraw-shape 21 3 3 4 5\n"
+    "draw-shape 22 2.5 0.5 4.5 2.5\ntext-at 2 0.5 4 Sweep\ndeselect-all\n";
+
+struct Row {
+    std::string name;
+    int dialog = 0;
+    std::vector<std::string> open;
+    std::vector<std::string> close;
+};
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, separator)) {
+        parts.push_back(trimmed(part));
+    }
+    return parts;
+}
+
+std::vector<Row> read_table(const fs::path& path) {
+    std::vector<Row> rows;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (trimmed(line).empty() || trimmed(line)[0] == '#') {
+            continue;
+        }
+        const std::vector<std::string> fields = split(line, '|');
+        if (fields.size() < 3) {
+            continue;
+        }
+        Row row{fields[0], std::atoi(fields[1].c_str()), split(fields[2], ';'), {"close-active"}};
+        if (fields.size() > 3) {
+            row.close = split(fields[3], ';');
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The caption of a dialog resource; empty for a pane without one.
+std::string caption_of(int dialog) {
+    std::ifstream in(std::string(TARNIX_SOURCE_DIR) + "/resources/dialogs/" +
+                     std::to_string(dialog) + ".dlg");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("caption \"", 0) == 0) {
+            const auto end = line.rfind('"');
+            return end > 9 ? line.substr(9, end - 9) : std::string();
+        }
+    }
+    return {};
+}
+
+// The script of one run: the design, then each row's window opened, its title printed, saved
+// (on the display twice, around the time the sweep covers it) and closed.
+std::string script_of(const std::vector<Row>& rows, const fs::path& out, bool headless) {
+    std::string script = kDesign;
+    script +=
+        "view " + (out / (headless ? "headless.view.txt" : "display.view.txt")).string() + "\n";
+    for (const Row& row : rows) {
+        for (const std::string& step : row.open) {
+            script += step + "\n";
+        }
+        script += "window-title active\n";
+        if (headless) {
+            script += "png-active " + (out / (row.name + ".headless.png")).string() + "\n";
+        } else {
+            script += "png-active " + (out / (row.name + ".display.png")).string() + "\n";
+            script += "wait " + std::to_string(kHoldMs) + "\n";
+            script += "png-active " + (out / (row.name + ".expose.png")).string() + "\n";
+        }
+        for (const std::string& step : row.close) {
+            script += step + "\n";
+        }
+        script += "wait 300\n";
+    }
+    return script + "close\n";
+}
+
+// An Xvfb of the test's own, so a window manager started on it disturbs no one else.
+class XServer {
+public:
+    ~XServer() {
+        if (display_) {
+            XCloseDisplay(display_);
+        }
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool start() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return false;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        const auto deadline = Clock::now() + std::chrono::seconds(15);
+        char c = 0;
+        while (pid_ > 0 && Clock::now() < deadline && poll(&p, 1, 200) >= 0) {
+            if (!(p.revents & (POLLIN | POLLHUP))) {
+                continue;
+            }
+            if (read(fds[0], &c, 1) != 1 || c == '\n') {
+                break;
+            }
+            number.push_back(c);
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            return false;
+        }
+        name_ = ":" + number;
+        display_ = XOpenDisplay(name_.c_str());
+        return display_ != nullptr;
+    }
+
+    Display* display() const { return display_; }
+    const std::string& name() const { return name_; }
+
+private:
+    Display* display_ = nullptr;
+    std::string name_;
+    pid_t pid_ = -1;
+};
+
+// The window manager, ended with the test; false when it does not come up.
+class WindowManager {
+public:
+    ~WindowManager() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool start(Display* d, const std::string& display_name, const fs::path& home) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("DISPLAY", display_name.c_str(), 1);
+            setenv("HOME", home.c_str(), 1);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // A manager that runs announces itself on the root window.
+        const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+        const auto deadline = Clock::now() + std::chrono::seconds(15);
+        while (Clock::now() < deadline) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return false;
+            }
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType,
+                                   &type, &format, &count, &after, &data) == Success &&
+                data) {
+                XFree(data);
+                if (count > 0) {
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A plain window over the whole screen for a moment: everything under it is exposed after.
+void cover_screen(Display* d) {
+    const int screen = DefaultScreen(d);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(d, screen);
+    const Window cover =
+        XCreateWindow(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(DisplayWidth(d, screen)),
+                      static_cast<unsigned>(DisplayHeight(d, screen)), 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(d, cover);
+    XSync(d, False);
+    std::this_thread::sleep_for(kCoverFor);
+    XUnmapWindow(d, cover);
+    XDestroyWindow(d, cover);
+    XSync(d, False);
+}
+
+// The program's exit code once it ended; asked again after that it answers the same.
+class Program {
+public:
+    explicit Program(pid_t pid) : pid_(pid) {}
+
+    std::optional<int> ended() {
+        int status = 0;
+        if (!code_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return code_;
+    }
+
+    std::optional<int> wait_for_exit(std::chrono::seconds limit) {
+        const auto deadline = Clock::now() + limit;
+        while (!ended() && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!ended()) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            return std::nullopt;
+        }
+        return code_;
+    }
+
+private:
+    pid_t pid_;
+    std::optional<int> code_;
+};
+
+// A corner of both pictures: the whole picture when none is given, else the bottom-left corner
+// of this size (a bar along the bottom of main windows of different sizes).
+struct Corner {
+    int width = 0;
+    int height = 0;
+};
+
+// The share of pixels that differ by more than the tolerance in any channel; -1 when the
+// pictures cannot be read or differ in size (or are smaller than the corner).
+double differing_share(const fs::path& a, const fs::path& b, std::string* why, Corner corner = {}) {
+    cairo_surface_t* pa = cairo_image_surface_create_from_png(a.c_str());
+    cairo_surface_t* pb = cairo_image_surface_create_from_png(b.c_str());
+    double share = -1;
+    const auto size = [](cairo_surface_t* p) {
+        return std::to_string(cairo_image_surface_get_width(p)) + "x" +
+               std::to_string(cairo_image_surface_get_height(p));
+    };
+    if (cairo_surface_status(pa) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_status(pb) != CAIRO_STATUS_SUCCESS) {
+        *why = "a picture is missing";
+    } else if (corner.width == 0 &&
+               (cairo_image_surface_get_width(pa) != cairo_image_surface_get_width(pb) ||
+                cairo_image_surface_get_height(pa) != cairo_image_surface_get_height(pb))) {
+        *why = "sizes differ: " + size(pa) + " against " + size(pb);
+    } else if (corner.width > 0 && (std::min(cairo_image_surface_get_width(pa),
+                                             cairo_image_surface_get_width(pb)) < corner.width ||
+                                    std::min(cairo_image_surface_get_height(pa),
+                                             cairo_image_surface_get_height(pb)) < corner.height)) {
+        *why = "smaller than the corner: " + size(pa) + " and " + size(pb);
+    } else {
+        const int width = corner.width > 0 ? corner.width : cairo_image_surface_get_width(pa);
+        const int height = corner.width > 0 ? corner.height : cairo_image_surface_get_height(pa);
+        const int top_a = cairo_image_surface_get_height(pa) - height;
+        const int top_b = cairo_image_surface_get_height(pb) - height;
+        long differing = 0;
+        for (int y = 0; y < height; ++y) {
+            const auto* ra = reinterpret_cast<const std::uint32_t*>(
+                cairo_image_surface_get_data(pa) +
+                (top_a + y) * cairo_image_surface_get_stride(pa));
+            const auto* rb = reinterpret_cast<const std::uint32_t*>(
+                cairo_image_surface_get_data(pb) +
+                (top_b + y) * cairo_image_surface_get_stride(pb));
+            for (int x = 0; x < width; ++x) {
+                for (int shift : {0, 8, 16}) {
+                    const int ca = static_cast<int>((ra[x] >> shift) & 0xff);
+                    const int cb = static_cast<int>((rb[x] >> shift) & 0xff);
+                    if (std::abs(ca - cb) > kChannelTolerance) {
+                        ++differing;
+                        break;
+                    }
+                }
+            }
+        }
+        share = static_cast<double>(differing) / (static_cast<double>(width) * height);
+    }
+    cairo_surface_destroy(pa);
+    cairo_surface_destroy(pb);
+    return share;
+}
+
+// Starts the program on the server with run.script of `home`, which is also its home; its
+// output goes to out.txt there.
+pid_t start_on_display(const XServer& server, const fs::path& home) {
+    const pid_t app = fork();
+    if (app == 0) {
+        setenv("DISPLAY", server.name().c_str(), 1);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        setenv("TMPDIR", home.c_str(), 1);
+        // GTK, GLib and D-Bus keep process-wide allocations for good when GTK starts.
+        setenv("LSAN_OPTIONS",
+               "suppressions=" TARNIX_SOURCE_DIR
+               "/tests/data/display/lsan_gtk.supp"
+               ":print_suppressions=0",
+               1);
+        const int log = open((home / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, 1);
+        dup2(log, 2);
+        const std::string script = (home / "run.script").string();
+        execl(TARNIX_APP_PATH, TARNIX_APP_PATH, "--nosplash", "--script", script.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return app;
+}
+
+// The headless run of run.script in `home`, with the same data folder as on the display.
+std::string headless_command(const fs::path& home) {
+    return "XDG_DATA_HOME='" + (home / "data").string() + "' " +
+           headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, home);
+}
+
+void run_sweep(bool with_window_manager) {
+    const std::vector<Row> rows =
+        read_table(fs::path(TARNIX_SOURCE_DIR) / "tests/app/display_sweep_windows.txt");
+    ASSERT_FALSE(rows.empty());
+    const fs::path out =
+        fs::path(TARNIX_SWEEP_OUTPUT) / (with_window_manager ? "window_manager" : "bare");
+    fs::remove_all(out);
+    const fs::path display_home = out / "display_home";
+    const fs::path headless_home = out / "headless_home";
+    fs::create_directories(display_home);
+    fs::create_directories(headless_home);
+
+    // The headless pictures first: the same steps on the headless backend.
+    {
+        std::ofstream script(headless_home / "run.script");
+        script << script_of(rows, out, true);
+    }
+    const std::string headless = headless_command(headless_home);
+    ASSERT_EQ(std::system(headless.c_str()), 0) << headless << "\n"
+                                                << read_text(headless_home / "out.txt");
+
+    XServer server;
+    if (!server.start()) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    Display* d = server.display();
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    WindowManager manager;
+    if (with_window_manager && !manager.start(d, server.name(), display_home)) {
+        GTEST_SKIP() << "openbox did not start";
+    }
+    {
+        std::ofstream script(display_home / "run.script");
+        script << script_of(rows, out, false);
+    }
+    const pid_t app = start_on_display(server, display_home);
+    ASSERT_GT(app, 0);
+    Program program(app);
+    // Each window's first picture tells the sweep to cover the screen while the program holds it.
+    for (const Row& row : rows) {
+        const fs::path first = out / (row.name + ".display.png");
+        const auto deadline = Clock::now() + kWindowWait;
+        while (!fs::exists(first) && Clock::now() < deadline && !program.ended()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!fs::exists(first)) {
+            ADD_FAILURE() << row.name << ": no picture from the display run";
+            continue;
+        }
+        cover_screen(d);
+    }
+    const std::optional<int> code = program.wait_for_exit(kExitWait);
+    const std::string log = read_text(display_home / "out.txt");
+    EXPECT_EQ(code, std::optional<int>(0)) << log;
+
+    std::size_t title_at = 0;
+    for (const Row& row : rows) {
+        const std::string caption = caption_of(row.dialog);
+        if (!caption.empty()) {
+            const auto found = log.find("tarnix: title " + caption, title_at);
+            EXPECT_NE(found, std::string::npos) << row.name << ": \"" << caption << "\" not shown";
+            title_at = found == std::string::npos ? title_at : found;
+        }
+        const fs::path headless_png = out / (row.name + ".headless.png");
+        for (const char* shown : {"display", "expose"}) {
+            std::string why;
+            const double share =
+                differing_share(out / (row.name + "." + shown + ".png"), headless_png, &why);
+            EXPECT_GE(share, 0) << row.name << " " << shown << ": " << why;
+            EXPECT_LE(share, kMaxDifferingShare)
+                << row.name << " " << shown << ": " << share * 100 << " % of the pixels differ";
+        }
+    }
+}
+
+TEST(DisplaySweep, WindowsAsHeadlessWithoutAWindowManager) {
+    run_sweep(false);
+}
+
+TEST(DisplaySweep, WindowsAsHeadlessUnderAWindowManager) {
+    run_sweep(true);
+}
+
+// Pixels darker than mid grey (text) in a rectangle given from the picture's bottom-left corner;
+// -1 when the picture cannot be read.
+int dark_pixels(const fs::path& path, int left, int right, int from_bottom, int to_bottom) {
+    cairo_surface_t* p = cairo_image_surface_create_from_png(path.c_str());
+    int count = -1;
+    if (cairo_surface_status(p) == CAIRO_STATUS_SUCCESS) {
+        count = 0;
+        const int height = cairo_image_surface_get_height(p);
+        for (int y = height - from_bottom; y < height - to_bottom; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                cairo_image_surface_get_data(p) + y * cairo_image_surface_get_stride(p));
+            for (int x = left; x < right; ++x) {
+                const std::uint32_t c = row[x];
+                count += ((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff) < 3 * 96;
+            }
+        }
+    }
+    cairo_surface_destroy(p);
+    return count;
+}
+
+// The status bar's left part (zoom box, zoom list, tool name) on the display against the headless
+// picture, and the zoom box holding its text: after a tool change, and after a project opened
+// from the welcome page.
+TEST(DisplayStatusBar, ShowsAsHeadless) {
+    struct Case {
+        const char* name;
+        const char* steps;
+        bool recovered;  // a crash recovery project waits for the welcome page
+    };
+    const Case cases[] = {
+        {"tool", "tool 0\ntool 8\n", false},
+        {"welcome", "welcome\nwelcome-click 2394\npress-thumb 0\n", true},
+    };
+    // The field names the tool within the first 560 pixels; the bar is about 40 high.
+    constexpr Corner kStatusBar{560, 36};
+    XServer server;
+    if (!server.start()) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    for (const Case& c : cases) {
+        const fs::path out = fs::path(TARNIX_SWEEP_OUTPUT) / "status_bar" / c.name;
+        fs::remove_all(out);
+        for (const char* mode : {"headless", "display"}) {
+            const fs::path home = out / (std::string(mode) + "_home");
+            const fs::path recovery = home / "data/Holvane/TARNIX2/Recovery";
+            fs::create_directories(recovery);
+            if (c.recovered) {
+                fs::copy_file(TARNIX_SOURCE_DIR "/tests/data/project/objects.plyx5",
+                              recovery / "2026_12_15_10_00_00.plyx5");
+            }
+            std::ofstream(home / "run.script")
+                << c.steps << "png " << (out / (std::string(mode) + ".png")).string()
+                << "\nclose\n";
+        }
+        const std::string headless = headless_command(out / "headless_home");
+        ASSERT_EQ(std::system(headless.c_str()), 0) << headless << "\n"
+                                                    << read_text(out / "headless_home/out.txt");
+        Program program(start_on_display(server, out / "display_home"));
+        EXPECT_EQ(program.wait_for_exit(kWindowWait), std::optional<int>(0))
+            << read_text(out / "display_home/out.txt");
+        std::string why;
+        const double share =
+            differing_share(out / "display.png", out / "headless.png", &why, kStatusBar);
+        EXPECT_GE(share, 0) << c.name << ": " << why;
+        EXPECT_LE(share, kMaxDifferingShare)
+            << c.name << ": " << share * 100 << " % of the status bar's pixels differ";
+        // The zoom box lies 10..60 from the left, 12..34 above the bottom; its digits are dark.
+        EXPECT_GT(dark_pixels(out / "display.png", 10, 60, 34, 12), 20)
+            << c.name << ": the zoom box shows no text";
+    }
+}
+
+}  // namespace
+}  // namespace tarnix::test
