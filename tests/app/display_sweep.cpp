@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/x_server.h"
 #include "tests/support/script_run.h"
 
 #ifndef TARNIX_APP_PATH
@@ -140,64 +141,6 @@ std::string script_of(const std::vector<Row>& rows, const fs::path& out, bool he
     }
     return script + "close\n";
 }
-
-// An Xvfb of the test's own, so a window manager started on it disturbs no one else.
-class XServer {
-public:
-    ~XServer() {
-        if (display_) {
-            XCloseDisplay(display_);
-        }
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    bool start() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return false;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        const auto deadline = Clock::now() + std::chrono::seconds(15);
-        char c = 0;
-        while (pid_ > 0 && Clock::now() < deadline && poll(&p, 1, 200) >= 0) {
-            if (!(p.revents & (POLLIN | POLLHUP))) {
-                continue;
-            }
-            if (read(fds[0], &c, 1) != 1 || c == '\n') {
-                break;
-            }
-            number.push_back(c);
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            return false;
-        }
-        name_ = ":" + number;
-        display_ = XOpenDisplay(name_.c_str());
-        return display_ != nullptr;
-    }
-
-    Display* display() const { return display_; }
-    const std::string& name() const { return name_; }
-
-private:
-    Display* display_ = nullptr;
-    std::string name_;
-    pid_t pid_ = -1;
-};
 
 // The window manager, ended with the test; false when it does not come up.
 class WindowManager {
@@ -414,7 +357,7 @@ void run_sweep(bool with_window_manager) {
                                                 << read_text(headless_home / "out.txt");
 
     XServer server;
-    if (!server.start()) {
+    if (!server.start_own()) {
         GTEST_SKIP() << "no Xvfb";
     }
     Display* d = server.display();
@@ -512,7 +455,7 @@ TEST(DisplayStatusBar, ShowsAsHeadless) {
     // The field names the tool within the first 560 pixels; the bar is about 40 high.
     constexpr Corner kStatusBar{560, 36};
     XServer server;
-    if (!server.start()) {
+    if (!server.start_own()) {
         GTEST_SKIP() << "no Xvfb";
     }
     for (const Case& c : cases) {

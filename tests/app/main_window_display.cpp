@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/x_server.h"
+
 #ifndef TARNIX_APP_PATH
 #error "TARNIX_APP_PATH must name the built program"
 #endif
@@ -35,79 +37,6 @@ using Clock = std::chrono::steady_clock;
 // The program's first window takes a while under the sanitizers.
 constexpr auto kWindowWait = std::chrono::seconds(60);
 constexpr auto kExitWait = std::chrono::seconds(30);
-
-// An X server for the test: the one DISPLAY names when it answers, else an Xvfb of our own.
-class XServer {
-public:
-    ~XServer() {
-        if (display_) {
-            XCloseDisplay(display_);
-        }
-        if (xvfb_ > 0) {
-            kill(xvfb_, SIGTERM);
-            waitpid(xvfb_, nullptr, 0);
-        }
-    }
-
-    bool start() {
-        if (const char* name = std::getenv("DISPLAY"); name && *name) {
-            if ((display_ = XOpenDisplay(name))) {
-                name_ = name;
-                return true;
-            }
-        }
-        return start_xvfb();
-    }
-
-    Display* display() const { return display_; }
-    const std::string& name() const { return name_; }
-
-private:
-    // Xvfb writes its display number to the pipe once it accepts clients.
-    bool start_xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return false;
-        }
-        xvfb_ = fork();
-        if (xvfb_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (xvfb_ < 0) {
-            close(fds[0]);
-            return false;
-        }
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        const auto deadline = Clock::now() + std::chrono::seconds(15);
-        char c = 0;
-        while (Clock::now() < deadline && poll(&p, 1, 200) >= 0) {
-            if (!(p.revents & (POLLIN | POLLHUP))) {
-                continue;
-            }
-            if (read(fds[0], &c, 1) != 1 || c == '\n') {
-                break;
-            }
-            number.push_back(c);
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            return false;
-        }
-        name_ = ":" + number;
-        display_ = XOpenDisplay(name_.c_str());
-        return display_ != nullptr;
-    }
-
-    Display* display_ = nullptr;
-    std::string name_;
-    pid_t xvfb_ = -1;
-};
 
 std::optional<std::string> title_of(Display* d, Window w) {
     Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
