@@ -307,17 +307,8 @@ double differing_share(const fs::path& a, const fs::path& b, std::string* why, C
 pid_t start_on_display(const XServer& server, const fs::path& home) {
     const pid_t app = fork();
     if (app == 0) {
-        setenv("DISPLAY", server.name().c_str(), 1);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+        use_program_environment(server, home);
         setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-        setenv("TMPDIR", home.c_str(), 1);
-        // GTK, GLib and D-Bus keep process-wide allocations for good when GTK starts.
-        setenv("LSAN_OPTIONS",
-               "suppressions=" TARNIX_SOURCE_DIR
-               "/tests/data/display/lsan_gtk.supp"
-               ":print_suppressions=0",
-               1);
         const int log = open((home / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(log, 1);
         dup2(log, 2);

@@ -237,16 +237,7 @@ TEST(AppDisplay, MainWindowShowsAndItsCloseEndsTheProgram) {
 
     const pid_t app = fork();
     if (app == 0) {
-        setenv("DISPLAY", server.name().c_str(), 1);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-        setenv("TMPDIR", home.c_str(), 1);
-        // GTK, GLib and D-Bus keep process-wide allocations for good when GTK starts.
-        setenv("LSAN_OPTIONS",
-               "suppressions=" TARNIX_SOURCE_DIR
-               "/tests/data/display/lsan_gtk.supp"
-               ":print_suppressions=0",
-               1);
+        use_program_environment(server, home);
         // With a project named, the window shows its mat rather than the welcome page.
         execl(TARNIX_APP_PATH, TARNIX_APP_PATH, TARNIX_SOURCE_DIR "/tests/data/project/objects.plyx5",
               static_cast<char*>(nullptr));

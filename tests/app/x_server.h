@@ -1,5 +1,6 @@
 // An X server for the program's display tests: the one DISPLAY names, or an Xvfb of the test's
-// own (so a window manager started on it disturbs no one else).
+// own (so a window manager started on it disturbs no one else), and the environment the program
+// runs in on it.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace tarnix::test {
@@ -89,5 +91,18 @@ private:
     std::string name_;
     pid_t xvfb_ = -1;
 };
+
+// For the program's process, before it runs: the server's display and `home` as its home,
+// settings and temporary folder.
+inline void use_program_environment(const XServer& server, const std::filesystem::path& home) {
+    setenv("DISPLAY", server.name().c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    setenv("TMPDIR", home.c_str(), 1);
+    // GTK, GLib and D-Bus keep process-wide allocations for good when GTK starts.
+    setenv("LSAN_OPTIONS",
+           "suppressions=" TARNIX_SOURCE_DIR "/tests/data/display/lsan_gtk.supp:print_suppressions=0",
+           1);
+}
 
 }  // namespace tarnix::test

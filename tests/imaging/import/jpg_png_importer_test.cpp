@@ -25,7 +25,7 @@ using tarnix::test::path_in;
 using tarnix::test::TempFolder;
 using Bytes = std::vector<std::uint8_t>;
 
-struct PngSpec {
+struct PngLayout {
     int width = 2;
     int height = 1;
     int colour_type = PNG_COLOR_TYPE_RGB;
@@ -37,29 +37,29 @@ struct PngSpec {
     png_uint_16 bkgd_rgb[3] = {0, 0, 0};
 };
 
-void write_spec_png(const TempFolder& temp, const std::string& name, const PngSpec& spec) {
+void write_layout_png(const TempFolder& temp, const std::string& name, const PngLayout& layout) {
     std::FILE* file = std::fopen(temp.at(name).c_str(), "wb");
     ASSERT_NE(file, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), 8,
-                 spec.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, png_uint_32(layout.width), png_uint_32(layout.height), 8,
+                 layout.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (spec.phys) {
-        png_set_pHYs(png, info, spec.phys_x, spec.phys_y, spec.phys_unit);
+    if (layout.phys) {
+        png_set_pHYs(png, info, layout.phys_x, layout.phys_y, layout.phys_unit);
     }
-    if (spec.bkgd) {
+    if (layout.bkgd) {
         png_color_16 background{};
-        background.red = spec.bkgd_rgb[0];
-        background.green = spec.bkgd_rgb[1];
-        background.blue = spec.bkgd_rgb[2];
+        background.red = layout.bkgd_rgb[0];
+        background.green = layout.bkgd_rgb[1];
+        background.blue = layout.bkgd_rgb[2];
         png_set_bKGD(png, info, &background);
     }
     png_write_info(png, info);
-    const std::size_t row = spec.pixels.size() / std::size_t(spec.height);
-    for (int y = 0; y < spec.height; ++y) {
-        png_write_row(png, spec.pixels.data() + row * std::size_t(y));
+    const std::size_t row = layout.pixels.size() / std::size_t(layout.height);
+    for (int y = 0; y < layout.height; ++y) {
+        png_write_row(png, layout.pixels.data() + row * std::size_t(y));
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -104,7 +104,7 @@ Bytes exif_block(int orientation, std::uint32_t xn, std::uint32_t xd, std::uint3
     return s;
 }
 
-struct ImporterJpegSpec {
+struct ImporterJpegLayout {
     int width = 16;
     int height = 8;
     bool cmyk = false;
@@ -115,7 +115,7 @@ struct ImporterJpegSpec {
     Bytes exif;
 };
 
-void write_jpeg(const TempFolder& temp, const std::string& name, const ImporterJpegSpec& spec) {
+void write_jpeg(const TempFolder& temp, const std::string& name, const ImporterJpegLayout& layout) {
     std::FILE* file = std::fopen(temp.at(name).c_str(), "wb");
     ASSERT_NE(file, nullptr);
     jpeg_compress_struct cinfo;
@@ -123,31 +123,31 @@ void write_jpeg(const TempFolder& temp, const std::string& name, const ImporterJ
     cinfo.err = jpeg_std_error(&err);
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, file);
-    const int channels = spec.cmyk ? 4 : 3;
-    cinfo.image_width = JDIMENSION(spec.width);
-    cinfo.image_height = JDIMENSION(spec.height);
+    const int channels = layout.cmyk ? 4 : 3;
+    cinfo.image_width = JDIMENSION(layout.width);
+    cinfo.image_height = JDIMENSION(layout.height);
     cinfo.input_components = channels;
-    cinfo.in_color_space = spec.cmyk ? JCS_CMYK : JCS_RGB;
+    cinfo.in_color_space = layout.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 100, TRUE);
     for (int c = 0; c < cinfo.num_components; ++c) {
         cinfo.comp_info[c].h_samp_factor = 1;
         cinfo.comp_info[c].v_samp_factor = 1;
     }
-    cinfo.write_JFIF_header = spec.jfif && !spec.cmyk;
-    cinfo.density_unit = UINT8(spec.density_unit);
-    cinfo.X_density = UINT16(spec.density_x);
-    cinfo.Y_density = UINT16(spec.density_y);
+    cinfo.write_JFIF_header = layout.jfif && !layout.cmyk;
+    cinfo.density_unit = UINT8(layout.density_unit);
+    cinfo.X_density = UINT16(layout.density_x);
+    cinfo.Y_density = UINT16(layout.density_y);
     jpeg_start_compress(&cinfo, TRUE);
-    if (!spec.exif.empty()) {
-        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, spec.exif.data(), unsigned(spec.exif.size()));
+    if (!layout.exif.empty()) {
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, layout.exif.data(), unsigned(layout.exif.size()));
     }
-    Bytes pixels = spec.pixels;
+    Bytes pixels = layout.pixels;
     if (pixels.empty()) {
-        pixels.assign(std::size_t(spec.width) * spec.height * channels, 128);
+        pixels.assign(std::size_t(layout.width) * layout.height * channels, 128);
     }
-    for (int y = 0; y < spec.height; ++y) {
-        JSAMPROW row = pixels.data() + std::size_t(y) * spec.width * channels;
+    for (int y = 0; y < layout.height; ++y) {
+        JSAMPROW row = pixels.data() + std::size_t(y) * layout.width * channels;
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -157,19 +157,19 @@ void write_jpeg(const TempFolder& temp, const std::string& name, const ImporterJ
 
 TEST(MediaImporterPng, TransparencyAndBackgroundKey) {
     TempFolder temp;
-    PngSpec rgba;
+    PngLayout rgba;
     rgba.colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
     rgba.pixels = {255, 0, 0, 0, 10, 20, 30, 128};
-    write_spec_png(temp, "rgba.png", rgba);
-    PngSpec keyed;
+    write_layout_png(temp, "rgba.png", rgba);
+    PngLayout keyed;
     keyed.width = 3;
     keyed.pixels = {255, 255, 255, 1, 2, 3, 255, 255, 254};
     keyed.bkgd = true;
     keyed.bkgd_rgb[0] = keyed.bkgd_rgb[1] = keyed.bkgd_rgb[2] = 255;
-    write_spec_png(temp, "keyed.png", keyed);
-    PngSpec plain;
+    write_layout_png(temp, "keyed.png", keyed);
+    PngLayout plain;
     plain.pixels = {1, 2, 3, 4, 5, 6};
-    write_spec_png(temp, "plain.png", plain);
+    write_layout_png(temp, "plain.png", plain);
 
     struct Case {
         const char* name;
@@ -212,13 +212,13 @@ TEST(MediaImporterPng, ResolutionFromPhys) {
         {11811, 2835, PNG_RESOLUTION_METER, 300, 72},
     };
     for (const Case& c : cases) {
-        PngSpec spec;
-        spec.pixels = {1, 2, 3, 4, 5, 6};
-        spec.phys = true;
-        spec.phys_x = c.x;
-        spec.phys_y = c.y;
-        spec.phys_unit = c.unit;
-        write_spec_png(temp, "phys.png", spec);
+        PngLayout layout;
+        layout.pixels = {1, 2, 3, 4, 5, 6};
+        layout.phys = true;
+        layout.phys_x = c.x;
+        layout.phys_y = c.y;
+        layout.phys_unit = c.unit;
+        write_layout_png(temp, "phys.png", layout);
         CQB_MediaImporterPng png;
         ASSERT_TRUE(png.Load(path_in(temp, "phys.png")));
         int x = 0, y = 0;
@@ -264,13 +264,13 @@ TEST(MediaImporterJpg, ResolutionSources) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ImporterJpegSpec spec;
-        spec.jfif = c.jfif;
-        spec.density_unit = c.unit;
-        spec.density_x = c.dx;
-        spec.density_y = c.dy;
-        spec.exif = c.exif;
-        write_jpeg(temp, "r.jpg", spec);
+        ImporterJpegLayout layout;
+        layout.jfif = c.jfif;
+        layout.density_unit = c.unit;
+        layout.density_x = c.dx;
+        layout.density_y = c.dy;
+        layout.exif = c.exif;
+        write_jpeg(temp, "r.jpg", layout);
         CQB_MediaImporterJpg jpg;
         ASSERT_TRUE(jpg.CanLoad(path_in(temp, "r.jpg")));
         ASSERT_TRUE(jpg.Load(path_in(temp, "r.jpg")));
@@ -287,17 +287,17 @@ TEST(MediaImporterJpg, ResolutionSources) {
 
 TEST(MediaImporterJpg, CmykWithAdobeMarkerWithoutProfile) {
     TempFolder temp;
-    ImporterJpegSpec spec;
-    spec.width = 16;
-    spec.height = 8;
-    spec.cmyk = true;
+    ImporterJpegLayout layout;
+    layout.width = 16;
+    layout.height = 8;
+    layout.cmyk = true;
     // Left 8 columns stored (255, 255, 255, 255), right 8 (255, 255, 255, 0).
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 16; ++x) {
-            spec.pixels.insert(spec.pixels.end(), {255, 255, 255, std::uint8_t(x < 8 ? 255 : 0)});
+            layout.pixels.insert(layout.pixels.end(), {255, 255, 255, std::uint8_t(x < 8 ? 255 : 0)});
         }
     }
-    write_jpeg(temp, "cmyk.jpg", spec);
+    write_jpeg(temp, "cmyk.jpg", layout);
     CQB_MediaImporterJpg jpg;
     ASSERT_TRUE(jpg.Load(path_in(temp, "cmyk.jpg")));
     EXPECT_EQ(jpg.GetBitsPerPixel(), 24);
@@ -323,11 +323,11 @@ TEST(MediaImporterJpg, EveryOrientationGivesTheUprightPicture) {
     for (int o = 1; o <= 8; ++o) {
         SCOPED_TRACE(o);
         const bool swapped = o >= 5;
-        ImporterJpegSpec spec;
-        spec.width = swapped ? H : W;
-        spec.height = swapped ? W : H;
-        spec.exif = exif_block(o, 0, 0, 0, 0);
-        spec.pixels.resize(std::size_t(W) * H * 3);
+        ImporterJpegLayout layout;
+        layout.width = swapped ? H : W;
+        layout.height = swapped ? W : H;
+        layout.exif = exif_block(o, 0, 0, 0, 0);
+        layout.pixels.resize(std::size_t(W) * H * 3);
         // Stored (sx, sy) shows at upright (dx, dy).
         for (int dy = 0; dy < H; ++dy) {
             for (int dx = 0; dx < W; ++dx) {
@@ -342,12 +342,12 @@ TEST(MediaImporterJpg, EveryOrientationGivesTheUprightPicture) {
                 case 8: sx = H - 1 - dy, sy = dx; break;
                 }
                 for (int c = 0; c < 3; ++c) {
-                    spec.pixels[(std::size_t(sy) * spec.width + sx) * 3 + c] =
+                    layout.pixels[(std::size_t(sy) * layout.width + sx) * 3 + c] =
                         importer_block_colour(dx / 8, dy / 8, c);
                 }
             }
         }
-        write_jpeg(temp, "o.jpg", spec);
+        write_jpeg(temp, "o.jpg", layout);
         CQB_MediaImporterJpg jpg;
         ASSERT_TRUE(jpg.Load(path_in(temp, "o.jpg")));
         int w = 0, h = 0;
@@ -403,11 +403,11 @@ TEST(MediaImporterJpg, OrientationFixturesLoadUpright) {
 
 TEST(MediaImporterJpg, OrientationSixSwapsTheReportedSize) {
     TempFolder temp;
-    ImporterJpegSpec spec;
-    spec.width = 400;
-    spec.height = 300;
-    spec.exif = exif_block(6, 0, 0, 0, 0);
-    write_jpeg(temp, "six.jpg", spec);
+    ImporterJpegLayout layout;
+    layout.width = 400;
+    layout.height = 300;
+    layout.exif = exif_block(6, 0, 0, 0, 0);
+    write_jpeg(temp, "six.jpg", layout);
     CQB_MediaImporterJpg jpg;
     ASSERT_TRUE(jpg.Load(path_in(temp, "six.jpg")));
     int w = 0, h = 0;
@@ -425,8 +425,8 @@ TEST(MediaImporterJpg, OrientationSixSwapsTheReportedSize) {
 
 TEST(MediaImporterJpg, RefusesWhatIsNoJpeg) {
     TempFolder temp;
-    ImporterJpegSpec spec;
-    write_jpeg(temp, "whole.jpg", spec);
+    ImporterJpegLayout layout;
+    write_jpeg(temp, "whole.jpg", layout);
     std::string whole = temp.read("whole.jpg");
     temp.write("header_cut.jpg", whole.substr(0, 40));
     temp.write("text.jpg", "hello, this is plain text");
