@@ -108,6 +108,15 @@ bool CQB_WtlWebBrowserControl::Navigate(const std::wstring& address) {
     return true;
 }
 
+bool CQB_WtlWebBrowserControl::ShowPage(const std::wstring& html) {
+    tarnix::platform::WebView* view = GetWebView();
+    if (!view) {
+        return false;
+    }
+    view->load_html(html, std::wstring());
+    return true;
+}
+
 bool CQB_WtlWebBrowserControl::GoBack() {
     tarnix::platform::WebView* view = GetWebView();
     return view && view->go_back();
@@ -185,6 +194,12 @@ bool CQB_WtlWebBrowserControl::on_link_click(const std::wstring& address, bool r
 void CQB_WtlWebBrowserControl::on_page_loaded() {
     if (listen_) {
         OnBrowserEvent(kDocumentComplete);
+    }
+}
+
+void CQB_WtlWebBrowserControl::on_load_failed(const std::wstring&) {
+    if (!failure_page_.empty()) {
+        ShowPage(failure_page_);
     }
 }
 

@@ -82,6 +82,11 @@ public:
     virtual std::int32_t OnBrowserEvent(int dispatch_id);
 
     bool Navigate(const std::wstring& address);
+    // Shows a page the program made (no address is fetched); false without a page.
+    bool ShowPage(const std::wstring& html);
+    // What a page that cannot be loaded leaves shown: this page, or (empty) what showed before.
+    // The engine's own error text is never shown.
+    void SetFailurePage(const std::wstring& html) { failure_page_ = html; }
     // The page's history and a fresh load of the current page; false without a page.
     bool GoBack();
     bool GoForward();
@@ -112,6 +117,7 @@ private:
 
     bool on_link_click(const std::wstring& address, bool readable) override;
     void on_page_loaded() override;
+    void on_load_failed(const std::wstring& address) override;
     std::string on_download_destination(tarnix::platform::WebDownloadId id,
                                         const std::wstring& address,
                                         const std::string& content_disposition,
@@ -128,6 +134,7 @@ private:
     ::win::DWORD flags_ = 0;
     std::unique_ptr<CQB_WtlWebBrowserClickEvents> click_events_;
     std::wstring requested_;
+    std::wstring failure_page_;
 };
 
 // The dialog-facing control: takes the place of a placeholder item. Without web views it shows

@@ -303,7 +303,13 @@ public:
 
     std::unique_ptr<WebView> create_web_view(::win::HWND top) override {
         Peer* p = find(top);
-        return p ? gdk_detail::make_web_view(p->overlay) : nullptr;
+        if (!p) {
+            return nullptr;
+        }
+        return gdk_detail::make_web_view(p->overlay, [this](::win::HWND other) -> GtkWidget* {
+            Peer* q = find(other);
+            return q ? q->overlay : nullptr;
+        });
     }
 
     void clipboard_claimed() override { gdk_detail::claim_clipboard(); }

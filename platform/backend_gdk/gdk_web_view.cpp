@@ -1,5 +1,6 @@
-// WebKitGTK views over the drawing area: placement in the overlay, link clicks as a navigation
-// policy, and downloads handed to the view's client on the UI thread.
+// WebKitGTK views over the drawing area: placement in the overlay inside a clipping layout, link
+// clicks as a navigation policy, failed loads, and downloads handed to the view's client on the UI
+// thread.
 #include "platform/backend_gdk/gdk_web_view.h"
 
 #if TARNIX_WITH_WEBKIT
@@ -44,9 +45,19 @@ void watch_downloads() {
 
 class GdkWebView : public WebView {
 public:
-    explicit GdkWebView(GtkWidget* overlay) : overlay_(overlay) {
+    GdkWebView(GtkWidget* overlay, OverlayOf overlay_of)
+        : overlay_(overlay), overlay_of_(std::move(overlay_of)) {
         watch_downloads();
+        // The layout has a window of its own, so the page is clipped to the part that shows.
+        clip_ = gtk_layout_new(nullptr, nullptr);
+        g_object_ref_sink(clip_);
+        gtk_widget_set_halign(clip_, GTK_ALIGN_START);
+        gtk_widget_set_valign(clip_, GTK_ALIGN_START);
+        // Shown with its host, not with the top-level's show-all.
+        gtk_widget_set_no_show_all(clip_, TRUE);
+        gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), clip_);
         make_view();
+        apply_place();
     }
 
     ~GdkWebView() override {
@@ -60,22 +71,52 @@ public:
             g_object_unref(d);
         }
         drop_view(view_);
+        // The top-level may have gone first and destroyed it with the overlay.
+        if (gtk_widget_get_parent(clip_)) {
+            gtk_container_remove(GTK_CONTAINER(gtk_widget_get_parent(clip_)), clip_);
+        }
+        gtk_widget_destroy(clip_);
+        g_object_unref(clip_);
     }
 
     void set_client(WebViewClient* client) override { client_ = client; }
 
-    void place(const ::win::RECT& rect) override {
+    void place(const ::win::RECT& rect, const ::win::RECT& visible) override {
         rect_ = rect;
-        apply_place(view_);
+        visible_rect_ = visible;
+        apply_place();
     }
 
     void show(bool visible) override {
         visible_ = visible;
-        gtk_widget_set_visible(view_, visible);
+        gtk_widget_set_visible(clip_, visible && has_room());
+    }
+
+    bool move_to(::win::HWND top) override {
+        GtkWidget* overlay = overlay_of_ ? overlay_of_(top) : nullptr;
+        if (!overlay) {
+            return false;
+        }
+        if (overlay != overlay_) {
+            g_object_ref(clip_);
+            if (GtkWidget* parent = gtk_widget_get_parent(clip_)) {
+                gtk_container_remove(GTK_CONTAINER(parent), clip_);
+            }
+            gtk_overlay_add_overlay(GTK_OVERLAY(overlay), clip_);
+            g_object_unref(clip_);
+            overlay_ = overlay;
+        }
+        return true;
     }
 
     void navigate(const std::wstring& address) override {
         webkit_web_view_load_uri(web(), tarnix::res::to_utf8(address).c_str());
+    }
+
+    void load_html(const std::wstring& html, const std::wstring& base) override {
+        const std::string base_utf8 = tarnix::res::to_utf8(base);
+        webkit_web_view_load_html(web(), tarnix::res::to_utf8(html).c_str(),
+                                  base_utf8.empty() ? nullptr : base_utf8.c_str());
     }
 
     bool go_back() override {
@@ -171,16 +212,17 @@ private:
     void make_view() {
         view_ = webkit_web_view_new();
         g_object_ref_sink(view_);
-        gtk_widget_set_halign(view_, GTK_ALIGN_START);
-        gtk_widget_set_valign(view_, GTK_ALIGN_START);
-        // Shown with its host, not with the top-level's show-all.
-        gtk_widget_set_no_show_all(view_, TRUE);
         g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
         g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
-        gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), view_);
-        apply_place(view_);
-        gtk_widget_set_visible(view_, visible_);
+        g_signal_connect(view_, "load-failed", G_CALLBACK(on_load_failed), this);
+        gtk_layout_put(GTK_LAYOUT(clip_), view_, 0, 0);
+        apply_place();
+        gtk_widget_show(view_);
         views()[web()] = this;
+    }
+
+    bool has_room() const {
+        return visible_rect_.right > visible_rect_.left && visible_rect_.bottom > visible_rect_.top;
     }
 
     void drop_view(GtkWidget* view) {
@@ -194,11 +236,23 @@ private:
         g_object_unref(view);
     }
 
-    void apply_place(GtkWidget* view) {
-        gtk_widget_set_margin_start(view, std::max<int>(0, rect_.left));
-        gtk_widget_set_margin_top(view, std::max<int>(0, rect_.top));
-        gtk_widget_set_size_request(view, std::max<int>(1, rect_.right - rect_.left),
-                                    std::max<int>(1, rect_.bottom - rect_.top));
+    // The layout over the part that shows, the page at its own place inside it.
+    void apply_place() {
+        const int width = std::max<int>(1, visible_rect_.right - visible_rect_.left);
+        const int height = std::max<int>(1, visible_rect_.bottom - visible_rect_.top);
+        gtk_widget_set_margin_start(clip_, std::max<int>(0, visible_rect_.left));
+        gtk_widget_set_margin_top(clip_, std::max<int>(0, visible_rect_.top));
+        gtk_widget_set_size_request(clip_, width, height);
+        const int page_width = std::max<int>(1, rect_.right - rect_.left);
+        const int page_height = std::max<int>(1, rect_.bottom - rect_.top);
+        gtk_layout_set_size(GTK_LAYOUT(clip_), static_cast<guint>(page_width),
+                            static_cast<guint>(page_height));
+        if (view_) {
+            gtk_layout_move(GTK_LAYOUT(clip_), view_, rect_.left - visible_rect_.left,
+                            rect_.top - visible_rect_.top);
+            gtk_widget_set_size_request(view_, page_width, page_height);
+        }
+        gtk_widget_set_visible(clip_, visible_ && has_room());
     }
 
     Record* record(WebKitDownload* d) {
@@ -234,6 +288,22 @@ private:
         if (event == WEBKIT_LOAD_FINISHED && self->client_) {
             self->client_->on_page_loaded();
         }
+    }
+
+    // The engine's error page is not shown: the client decides what the failure looks like.
+    // A load replaced by another, or turned into a download, is no failure.
+    static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                                   gpointer data) {
+        auto* self = static_cast<GdkWebView*>(data);
+        if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+            g_error_matches(error, WEBKIT_POLICY_ERROR,
+                            WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+            return FALSE;
+        }
+        if (self->client_) {
+            self->client_->on_load_failed(wide_from_utf8(uri));
+        }
+        return TRUE;
     }
 
     static gboolean on_decide_destination(WebKitDownload* d, gchar*, gpointer data) {
@@ -314,9 +384,12 @@ private:
     }
 
     GtkWidget* overlay_;
+    OverlayOf overlay_of_;
+    GtkWidget* clip_ = nullptr;
     GtkWidget* view_ = nullptr;
     WebViewClient* client_ = nullptr;
     ::win::RECT rect_{0, 0, 1, 1};
+    ::win::RECT visible_rect_{0, 0, 1, 1};
     bool visible_ = false;
     std::map<WebKitDownload*, Record> downloads_;
 };
@@ -334,8 +407,8 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) 
 
 }  // namespace
 
-std::unique_ptr<WebView> make_web_view(GtkWidget* overlay) {
-    return std::make_unique<GdkWebView>(overlay);
+std::unique_ptr<WebView> make_web_view(GtkWidget* overlay, OverlayOf overlay_of) {
+    return std::make_unique<GdkWebView>(overlay, std::move(overlay_of));
 }
 
 }  // namespace tarnix::platform::gdk_detail
@@ -344,7 +417,7 @@ std::unique_ptr<WebView> make_web_view(GtkWidget* overlay) {
 
 namespace tarnix::platform::gdk_detail {
 
-std::unique_ptr<WebView> make_web_view(GtkWidget*) {
+std::unique_ptr<WebView> make_web_view(GtkWidget*, OverlayOf) {
     return nullptr;
 }
 

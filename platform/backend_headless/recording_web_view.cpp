@@ -18,9 +18,23 @@ RecordingWebView::~RecordingWebView() {
 
 void RecordingWebView::navigate(const std::wstring& address) {
     navigations_.push_back(address);
+    if (offline_) {
+        if (client_) {
+            client_->on_load_failed(address);
+        }
+        return;
+    }
+    html_.clear();
     history_.resize(static_cast<std::size_t>(index_ + 1));
     history_.push_back(address);
     ++index_;
+    if (client_) {
+        client_->on_page_loaded();
+    }
+}
+
+void RecordingWebView::load_html(const std::wstring& html, const std::wstring&) {
+    html_ = html;
     if (client_) {
         client_->on_page_loaded();
     }

@@ -18,9 +18,17 @@ public:
     ~RecordingWebView() override;
 
     void set_client(WebViewClient* client) override { client_ = client; }
-    void place(const ::win::RECT& rect) override { rect_ = rect; }
+    void place(const ::win::RECT& rect, const ::win::RECT& visible) override {
+        rect_ = rect;
+        visible_rect_ = visible;
+    }
     void show(bool visible) override { visible_ = visible; }
+    bool move_to(::win::HWND top) override {
+        top_ = top;
+        return true;
+    }
     void navigate(const std::wstring& address) override;
+    void load_html(const std::wstring& html, const std::wstring& base) override;
     bool go_back() override;
     bool go_forward() override;
     void reload() override;
@@ -34,9 +42,18 @@ public:
     // What the page was told, in order.
     const std::vector<std::wstring>& navigations() const { return navigations_; }
     const ::win::RECT& rect() const { return rect_; }
+    // The part of rect() that shows.
+    const ::win::RECT& visible_rect() const { return visible_rect_; }
+    // The top-level the view was last moved over (none when it never moved).
+    ::win::HWND top() const { return top_; }
+    // The program's own page last shown, empty after a navigation.
+    const std::wstring& html() const { return html_; }
     int reloads() const { return reloads_; }
     bool visible() const { return visible_; }
     void set_title(const std::wstring& title) { title_ = title; }
+
+    // The server cannot be reached: every later navigation fails.
+    void set_offline(bool offline) { offline_ = offline; }
 
     // The user clicks a link; answers whether the page followed it.
     bool click_link(const std::wstring& address, bool readable = true);
@@ -64,7 +81,11 @@ private:
     HeadlessBackend& backend_;
     WebViewClient* client_ = nullptr;
     ::win::RECT rect_{};
+    ::win::RECT visible_rect_{};
+    ::win::HWND top_{};
     bool visible_ = false;
+    bool offline_ = false;
+    std::wstring html_;
     std::wstring title_;
     std::vector<std::wstring> navigations_;
     std::vector<std::wstring> history_;

@@ -19,9 +19,14 @@ namespace {
 
 using namespace ::win;
 
+struct HostedView {
+    std::unique_ptr<WebView> view;
+    HWND top;  // the top-level the view lies over
+};
+
 struct Hosts {
     std::mutex mutex;
-    std::map<std::uint64_t, std::unique_ptr<WebView>> views;
+    std::map<std::uint64_t, HostedView> views;
 };
 
 Hosts& hosts() {
@@ -35,7 +40,9 @@ bool shown_in_top(HWND host, bool host_visible) {
     if (!host_visible) {
         return false;
     }
-    for (HWND w = GetParent(host); w && GetParent(w); w = GetParent(w)) {
+    const HWND top = GetAncestor(host, GA_ROOT);
+    for (HWND w = GetAncestor(host, GA_PARENT); w && w != top && w != GetDesktopWindow();
+         w = GetAncestor(w, GA_PARENT)) {
         if (!(GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE)) {
             return false;
         }
@@ -43,12 +50,59 @@ bool shown_in_top(HWND host, bool host_visible) {
     return true;
 }
 
-void place(HWND host, WebView& view) {
-    RECT r;
-    GetClientRect(host, &r);
-    HWND top = GetAncestor(host, GA_ROOT);
-    MapWindowPoints(host, top, reinterpret_cast<POINT*>(&r), 2);
-    view.place(r);
+RECT client_in(HWND window, HWND top) {
+    RECT r{};
+    GetClientRect(window, &r);
+    MapWindowPoints(window, top, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The host's client rectangle in its top-level's client coordinates, and the part of it that
+// every ancestor's client area lets through (empty when nothing of it shows).
+void visible_part(HWND host, HWND top, RECT& rect, RECT& visible) {
+    rect = client_in(host, top);
+    visible = rect;
+    for (HWND w = GetAncestor(host, GA_PARENT); w && w != GetDesktopWindow();
+         w = GetAncestor(w, GA_PARENT)) {
+        RECT clip = client_in(w, top);
+        if (!IntersectRect(&visible, &visible, &clip)) {
+            visible = RECT{};
+            return;
+        }
+        if (w == top) {
+            break;
+        }
+    }
+}
+
+// Places the view over its host, first moving it to the host's top-level when that changed;
+// answers whether the view may show.
+bool place(HWND host, HostedView& hosted) {
+    const HWND top = GetAncestor(host, GA_ROOT);
+    if (top != hosted.top) {
+        if (!top || !hosted.view->move_to(top)) {
+            hosted.view->show(false);
+            return false;
+        }
+        hosted.top = top;
+    }
+    RECT rect{};
+    RECT visible{};
+    visible_part(host, top, rect, visible);
+    hosted.view->place(rect, visible);
+    return !IsRectEmpty(&visible);
+}
+
+HostedView* hosted_of(HWND host) {
+    std::lock_guard<std::mutex> lock(hosts().mutex);
+    auto it = hosts().views.find(host.value);
+    return it == hosts().views.end() ? nullptr : &it->second;
+}
+
+// Where the host stands now: placed over it, shown when the host and its parents are.
+void follow(HWND host, HostedView& hosted, bool host_visible) {
+    const bool room = place(host, hosted);
+    hosted.view->show(room && shown_in_top(host, host_visible));
 }
 
 LRESULT host_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -57,23 +111,23 @@ LRESULT host_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         HWND top = GetAncestor(hwnd, GA_ROOT);
         std::unique_ptr<WebView> view = backend().create_web_view(top);
         if (view) {
-            place(hwnd, *view);
-            view->show(false);
+            HostedView hosted{std::move(view), top};
+            place(hwnd, hosted);
+            hosted.view->show(false);
             std::lock_guard<std::mutex> lock(hosts().mutex);
-            hosts().views[hwnd.value] = std::move(view);
+            hosts().views[hwnd.value] = std::move(hosted);
         }
         return 0;
     }
     case WM_MOVE:
     case WM_SIZE:
-        if (WebView* view = web_view_of(hwnd)) {
-            place(hwnd, *view);
+        if (HostedView* hosted = hosted_of(hwnd)) {
+            follow(hwnd, *hosted, (GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0);
         }
         break;
     case WM_SHOWWINDOW:
-        if (WebView* view = web_view_of(hwnd)) {
-            place(hwnd, *view);
-            view->show(shown_in_top(hwnd, wparam != 0));
+        if (HostedView* hosted = hosted_of(hwnd)) {
+            follow(hwnd, *hosted, wparam != 0);
         }
         break;
     case WM_DESTROY: {
@@ -82,7 +136,7 @@ LRESULT host_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             std::lock_guard<std::mutex> lock(hosts().mutex);
             auto it = hosts().views.find(hwnd.value);
             if (it != hosts().views.end()) {
-                gone = std::move(it->second);
+                gone = std::move(it->second.view);
                 hosts().views.erase(it);
             }
         }
@@ -124,22 +178,21 @@ void win_detail::refresh_web_hosts() {
     std::vector<std::pair<HWND, WebView*>> shown;
     {
         std::lock_guard<std::mutex> lock(hosts().mutex);
-        for (auto& [value, view] : hosts().views) {
-            shown.emplace_back(HWND(value), view.get());
+        for (auto& [value, hosted] : hosts().views) {
+            shown.emplace_back(HWND(value), hosted.view.get());
         }
     }
     for (auto& [host, view] : shown) {
-        if (web_view_of(host) == view && IsWindow(host)) {
-            place(host, *view);
-            view->show(shown_in_top(host, (GetWindowLongW(host, GWL_STYLE) & WS_VISIBLE) != 0));
+        HostedView* hosted = hosted_of(host);
+        if (hosted && hosted->view.get() == view && IsWindow(host)) {
+            follow(host, *hosted, (GetWindowLongW(host, GWL_STYLE) & WS_VISIBLE) != 0);
         }
     }
 }
 
 WebView* web_view_of(HWND host) {
-    std::lock_guard<std::mutex> lock(hosts().mutex);
-    auto it = hosts().views.find(host.value);
-    return it == hosts().views.end() ? nullptr : it->second.get();
+    HostedView* hosted = hosted_of(host);
+    return hosted ? hosted->view.get() : nullptr;
 }
 
 }  // namespace tarnix::platform

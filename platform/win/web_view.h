@@ -18,6 +18,9 @@ public:
     // be read. Answering false keeps the page where it is.
     virtual bool on_link_click(const std::wstring& address, bool readable) { return true; }
     virtual void on_page_loaded() {}
+    // The page could not be loaded (no network, an unknown host, a refused connection); the
+    // engine's own error page is not shown, so the owner may show a page of its own.
+    virtual void on_load_failed(const std::wstring& address) {}
     // A download needs its file: answers the path (UTF-8) to create, or empty to cancel it.
     // content_disposition is the response's header value (empty when none); total is the
     // announced length (0 when unknown).
@@ -37,11 +40,17 @@ public:
     virtual ~WebView() = default;
 
     virtual void set_client(WebViewClient* client) = 0;
-    // In the client coordinates of the top-level window.
-    virtual void place(const ::win::RECT& rect) = 0;
+    // In the client coordinates of the top-level window: the page's rectangle and the part of it
+    // that shows (its host's ancestors clip it); nothing of the page is drawn outside `visible`.
+    virtual void place(const ::win::RECT& rect, const ::win::RECT& visible) = 0;
     virtual void show(bool visible) = 0;
+    // The host went to another top-level window (a section floated or docked): the view goes
+    // over that window's client area. False when the backend does not know the window.
+    virtual bool move_to(::win::HWND top) = 0;
 
     virtual void navigate(const std::wstring& address) = 0;
+    // Shows a page made by the program; `base` is the address its links are relative to.
+    virtual void load_html(const std::wstring& html, const std::wstring& base) = 0;
     virtual bool go_back() = 0;
     virtual bool go_forward() = 0;
     // Loads the current page again.

@@ -679,6 +679,8 @@ HWND SetParent(HWND hwnd, HWND new_parent) {
             invalidate(hwnd, nullptr, true, true);
         }
     }
+    // A page hosted inside the window goes with it to its new top-level.
+    refresh_web_hosts();
     return old;
 }
 

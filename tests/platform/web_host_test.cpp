@@ -82,5 +82,54 @@ TEST(WebHost, WithoutWebViewsTheHostIsAPlainWindow) {
     DestroyWindow(top);
 }
 
+// The page shows only where every window around its host lets it through, and goes over the
+// top-level its host moves to.
+TEST(WebHost, ViewIsClippedByItsAncestorsAndFollowsItsHostToAnotherTopLevel) {
+    UiHarness ui;
+    ASSERT_TRUE(platform::register_web_host_class());
+    HWND top = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 400, 300});
+    HWND pane = CreateWindowExW(0, L"TestRecorder", L"", WS_CHILD | WS_VISIBLE, 100, 50, 200, 100,
+                                top, nullptr, nullptr, nullptr);
+    HWND host = CreateWindowExW(0, platform::kWebHostClassName, L"", WS_CHILD | WS_VISIBLE, 20, 10,
+                                300, 60, pane, nullptr, nullptr, nullptr);
+    auto* view = dynamic_cast<platform::RecordingWebView*>(platform::web_view_of(host));
+    ASSERT_NE(view, nullptr);
+    const auto expect_rect = [](const RECT& r, RECT expected, const char* what) {
+        EXPECT_EQ(r.left, expected.left) << what;
+        EXPECT_EQ(r.top, expected.top) << what;
+        EXPECT_EQ(r.right, expected.right) << what;
+        EXPECT_EQ(r.bottom, expected.bottom) << what;
+    };
+    // Wider than its pane: the page keeps its size, the pane's right edge cuts what shows.
+    expect_rect(view->rect(), {120, 60, 420, 120}, "page");
+    expect_rect(view->visible_rect(), {120, 60, 300, 120}, "shown part");
+    EXPECT_TRUE(view->visible());
+
+    // The pane scrolls the host out of sight: nothing of it shows, so the view hides.
+    SetWindowPos(host, HWND(), 20, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_FALSE(view->visible());
+    SetWindowPos(host, HWND(), 20, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    expect_rect(view->visible_rect(), {120, 130, 300, 150}, "partly scrolled");
+    EXPECT_TRUE(view->visible());
+
+    // The pane moves inside the top-level: the host did not move in its parent, the view follows.
+    SetWindowPos(pane, HWND(), 10, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    expect_rect(view->rect(), {30, 85, 330, 145}, "pane moved");
+
+    // The pane goes to a floating window, and comes back.
+    HWND floating = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {500, 500, 800, 700});
+    SetWindowPos(host, HWND(), 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetParent(pane, floating);
+    EXPECT_EQ(view->top(), floating);
+    expect_rect(view->visible_rect(), {10, 5, 210, 65}, "floating");
+    EXPECT_TRUE(view->visible());
+    SetParent(pane, top);
+    EXPECT_EQ(view->top(), top);
+    EXPECT_TRUE(view->visible());
+
+    DestroyWindow(floating);
+    DestroyWindow(top);
+}
+
 }  // namespace
 }  // namespace tarnix::test

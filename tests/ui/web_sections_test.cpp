@@ -160,22 +160,33 @@ TEST_F(WebSections, TheInformationAddressNeverCarriesTheUsersName) {
     GetAppSettings().share_username = CQB_WString(L"Ann Lee");
     EXPECT_EQ(Info::InfoAddress(), kAddress);
     EXPECT_EQ(info_->GetInfoAddress(), kAddress);
+}
 
-    // The section shows at start; each later showing loads the page once more.
+// While the address is the placeholder nothing is fetched; a real address is loaded at each
+// showing, and a page that does not load leaves the local page, never the engine's error.
+TEST_F(WebSections, TheInformationPageIsLoadedAtEachShowingOrReplacedByTheLocalPage) {
     ui_.pump();
     RecordingWebView* view = recorder(info_->Browser());
     ASSERT_TRUE(view);
-    ASSERT_FALSE(view->navigations().empty());
+    EXPECT_TRUE(view->navigations().empty());
+    EXPECT_NE(view->html().find(L"The news page could not be loaded."), std::wstring::npos);
     EXPECT_TRUE(view->visible());
+
+    constexpr const wchar_t* kNews = L"http://127.0.0.1:9/news?Version=5.030&Name=";
+    info_->SetInfoAddress(kNews);
     press_tab(CQB_VemoPropSideBarUI_Entry::kDocument);
     EXPECT_FALSE(view->visible());
-    const std::size_t before = view->navigations().size();
     press_tab(CQB_VemoPropSideBarUI_Entry::kTarnixInfo);
     EXPECT_TRUE(view->visible());
-    EXPECT_EQ(view->navigations().size(), before + 1);
-    for (const std::wstring& address : view->navigations()) {
-        EXPECT_EQ(address, kAddress);
-    }
+    ASSERT_EQ(view->navigations().size(), 1u);
+    EXPECT_EQ(view->navigations()[0], kNews);
+    EXPECT_TRUE(view->html().empty());
+
+    view->set_offline(true);
+    press_tab(CQB_VemoPropSideBarUI_Entry::kDocument);
+    press_tab(CQB_VemoPropSideBarUI_Entry::kTarnixInfo);
+    EXPECT_EQ(view->navigations().size(), 2u);
+    EXPECT_NE(view->html().find(L"The news page could not be loaded."), std::wstring::npos);
 }
 
 TEST_F(WebSections, TheBrowsersFollowTheirGroupsRightAndBottomEdges) {

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "core/net/placeholder_address.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/startup.h"
+#include "core/text/string_table.h"
 #include "platform/win/web_view.h"
 #include "platform/win/window.h"
 
@@ -263,11 +265,42 @@ bool CQB_VemoPropertiesSectionUI4TarnixInfo::OnSize(unsigned width, unsigned hei
     return false;
 }
 
+std::wstring CQB_VemoPropertiesSectionUI4TarnixInfo::OfflinePage() {
+    std::wstring text;
+    tarnix::core::load_string(kOfflineText, text);
+    // The text is ours, but it may be translated: escape what HTML would read as markup.
+    std::wstring escaped;
+    for (wchar_t c : text) {
+        switch (c) {
+            case L'&': escaped += L"&amp;"; break;
+            case L'<': escaped += L"&lt;"; break;
+            case L'>': escaped += L"&gt;"; break;
+            default: escaped += c; break;
+        }
+    }
+    return L"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
+           L"<body style=\"font: 13px sans-serif; color: #444; margin: 12px\"><p>" +
+           escaped + L"</p></body></html>";
+}
+
+void CQB_VemoPropertiesSectionUI4TarnixInfo::show_page() {
+    CQB_WtlWebBrowserControl* host = browser_.Control().GetHost();
+    if (host == nullptr) {
+        return;
+    }
+    host->SetFailurePage(OfflinePage());
+    if (tarnix::core::is_placeholder_address(info_address_)) {
+        host->ShowPage(OfflinePage());
+    } else {
+        host->Navigate(info_address_);
+    }
+}
+
 bool CQB_VemoPropertiesSectionUI4TarnixInfo::OnShow() {
     if (browser_.IsBound()) {
         browser_.Reanchor(GetHwnd());
     } else if (browser_.Bind(*this)) {
-        browser_.Navigate(info_address_);
+        show_page();
     }
     return true;
 }
@@ -279,7 +312,7 @@ bool CQB_VemoPropertiesSectionUI4TarnixInfo::OnHide() {
 
 void CQB_VemoPropertiesSectionUI4TarnixInfo::Refresh(CQB_VemoPropContainerView*) {
     if (browser_.IsBound()) {
-        browser_.Navigate(info_address_);
+        show_page();
         browser_.Control().Update();
     }
 }

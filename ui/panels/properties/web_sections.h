@@ -105,6 +105,7 @@ public:
     static constexpr int kVersionMajor = 5;
     static constexpr int kVersionMinor = 30;
     static constexpr const wchar_t* kInfoPage = L"https://www.example.com/utility/tarnix/software";
+    static constexpr unsigned kOfflineText = 2906;
 
     explicit CQB_VemoPropertiesSectionUI4TarnixInfo(CQB_VemoPropertiesUI4* panel);
 
@@ -119,9 +120,17 @@ public:
     // The page's address with the version; the user's name is never sent.
     static std::wstring InfoAddress();
     const std::wstring& GetInfoAddress() const { return info_address_; }
+    // Tests and scripted runs point the section at another page.
+    void SetInfoAddress(const std::wstring& address) { info_address_ = address; }
     CQB_VemoSectionBrowser& Browser() { return browser_; }
+    // The short local page shown offline, when the page does not load, and while the address
+    // is a placeholder no server answers.
+    static std::wstring OfflinePage();
 
 private:
+    // The information page, or the local page in its place.
+    void show_page();
+
     CQB_VemoSectionBrowser browser_{true};
     std::wstring info_address_;
 };
