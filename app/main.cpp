@@ -1196,43 +1196,59 @@ void run_welcome_step(const std::string& verb, std::istringstream& line, HWND ma
                  MAKELPARAM(cell.left + 10, cell.top + 10));
 }
 
-// "float-section NAME" floats a section of the properties panel (document, pos-size,
-// fill-stroke, style, text, layers, hints); "floating" lists the floating section windows that
-// show.
+// "float-section NAME" floats a section of the properties panel (info, document, pos-size,
+// fill-stroke, style, text, layers, hints) and "dock-section NAME" docks it again; "floating"
+// lists the floating section windows that show. "web-view PATH" writes where the edition
+// information page shows on the screen ("view L T R B", empty when hidden) against the visible
+// part of its section ("section L T R B"), both in the client coordinates of the section's
+// top-level, and which top-level that is ("top main" or "top floating").
 void run_floating_step(const std::string& verb, std::istringstream& line, HWND main) {
-    static constexpr const char* kSectionNames[] = {"document", "pos-size", "fill-stroke", "style",
-                                                    "text",     "layers",   "hints"};
+    struct Named {
+        const char* name;
+        int kind;
+    };
+    using Entry = CQB_VemoPropSideBarUI_Entry;
+    static constexpr Named kSections[] = {
+        {"info", Entry::kTarnixInfo},  {"document", Entry::kDocument},
+        {"pos-size", Entry::kPosSize}, {"fill-stroke", Entry::kAppearance},
+        {"style", Entry::kStyle},      {"text", Entry::kText},
+        {"layers", Entry::kLayers},    {"hints", Entry::kHints}};
     auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(main));
     CQB_VemoPropSideBarUI* side_bar = workspace ? workspace->GetPropSideBar() : nullptr;
     if (!side_bar) {
         std::cerr << "tarnix: " << verb << " needs the main window\n";
         return;
     }
-    const auto entry_of = [&](std::size_t index) {
-        return side_bar->EntryOfKind(CQB_VemoPropSideBarUI_Entry::kDocument +
-                                     static_cast<int>(index));
-    };
     if (verb == "floating") {
         std::cout << "tarnix: floating";
-        for (std::size_t i = 0; i < std::size(kSectionNames); ++i) {
-            const CQB_VemoPropSideBarUI_Entry* entry = entry_of(i);
+        for (const Named& named : kSections) {
+            const Entry* entry = side_bar->EntryOfKind(named.kind);
             if (entry && entry->section && entry->section->SectionWindowVisible()) {
-                std::cout << " " << kSectionNames[i];
+                std::cout << " " << named.name;
             }
         }
         std::cout << "\n";
         return;
     }
+    if (verb == "web-view") {
+        std::string path;
+        line >> path;
+        if (!workspace || !tarnix::app::write_info_view(*workspace, script_path(path))) {
+            std::cerr << "tarnix: web-view: no page\n";
+        }
+        return;
+    }
     std::string name;
     line >> name;
-    for (std::size_t i = 0; i < std::size(kSectionNames); ++i) {
-        CQB_VemoPropSideBarUI_Entry* entry = entry_of(i);
-        if (name == kSectionNames[i] && entry) {
-            entry->SetState(CQB_VemoPropSideBarUI_Entry::kFloating);
-            return;
+    for (const Named& named : kSections) {
+        if (name == named.name) {
+            if (Entry* entry = side_bar->EntryOfKind(named.kind)) {
+                entry->SetState(verb == "float-section" ? Entry::kFloating : Entry::kDocked);
+                return;
+            }
         }
     }
-    std::cerr << "tarnix: float-section: no section " << name << "\n";
+    std::cerr << "tarnix: " << verb << ": no section " << name << "\n";
 }
 
 // A panel section's verbs: "BASE PATH", "BASE-type ITEM TEXT" and "BASE-press ITEM [VALUE]".
@@ -1369,7 +1385,8 @@ bool run_script_step() {
         }
     } else if (verb.rfind("welcome", 0) == 0 || verb == "press-thumb") {
         run_welcome_step(verb, line, main);
-    } else if (verb == "float-section" || verb == "floating") {
+    } else if (verb == "float-section" || verb == "dock-section" || verb == "floating" ||
+               verb == "web-view") {
         run_floating_step(verb, line, main);
     } else if (verb == "window-title" && main) {
         // "window-title [active]": the main window's title, or the active window's.

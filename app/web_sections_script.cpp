@@ -5,6 +5,7 @@
 
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -28,6 +29,14 @@ Section* section_of(CQB_VemoWorkspaceUI& workspace, CQB_VemoPropertiesUI4::Slot 
 std::string requested(CQB_VemoSectionBrowser& browser) {
     const CQB_WtlWebBrowserControl* host = browser.Control().GetHost();
     return host ? CQB_WString(host->GetRequestedAddress().c_str()).ToUtf8StdString() : "";
+}
+
+void write_rect(std::ostream& out, const char* name, const RECT& r) {
+    out << name;
+    if (r.right > r.left && r.bottom > r.top) {
+        out << " " << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+    }
+    out << "\n";
 }
 
 }  // namespace
@@ -68,6 +77,40 @@ bool write_web_sections(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path
         << "\nhints-page " << (view ? CQB_WString(view->address().c_str()).ToUtf8StdString() : "")
         << "\nhints-back " << (view ? view->back_count() : 0) << "\ninfo "
         << requested(info->Browser()) << "\n";
+    return static_cast<bool>(out);
+}
+
+bool write_info_view(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
+    Info* info = section_of<Info>(workspace, CQB_VemoPropertiesUI4::kInfo);
+    const CQB_WtlWebBrowserControl* host = info ? info->Browser().Control().GetHost() : nullptr;
+    const tarnix::platform::WebView* view = host ? host->GetWebView() : nullptr;
+    if (!view) {
+        return false;
+    }
+    const HWND section = info->GetHwnd();
+    const HWND top = GetAncestor(section, GA_ROOT);
+    const auto client_in_top = [top](HWND window) {
+        RECT r{};
+        GetClientRect(window, &r);
+        MapWindowPoints(window, top, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    RECT visible = client_in_top(section);
+    for (HWND w = GetAncestor(section, GA_PARENT); w && w != GetDesktopWindow();
+         w = GetAncestor(w, GA_PARENT)) {
+        const RECT clip = client_in_top(w);
+        if (!IntersectRect(&visible, &visible, &clip)) {
+            visible = RECT{};
+            break;
+        }
+        if (w == top) {
+            break;
+        }
+    }
+    std::ofstream out(path.GetPathUtf8());
+    write_rect(out, "view", view->shown_rect());
+    write_rect(out, "section", visible);
+    out << "top " << (top == workspace.GetHwnd() ? "main" : "floating") << "\n";
     return static_cast<bool>(out);
 }
 

@@ -16,5 +16,10 @@ bool press_hints_button(CQB_VemoWorkspaceUI& workspace, int item);
 // "hint ID", "hints ADDRESS" (the address last asked for; empty before the first showing),
 // "hints-page ADDRESS" (the page shown), "hints-back COUNT" and "info ADDRESS".
 bool write_web_sections(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path);
+// Where the edition information page shows ("view L T R B", nothing after "view" while it does
+// not show) and the part of its section every window around it lets through ("section L T R B"),
+// in the client coordinates of the section's top-level, and that top-level ("top main" or
+// "top floating").
+bool write_info_view(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path);
 
 }  // namespace tarnix::app

@@ -92,6 +92,20 @@ public:
         gtk_widget_set_visible(clip_, visible && has_room());
     }
 
+    ::win::RECT shown_rect() const override {
+        if (!gtk_widget_get_mapped(clip_)) {
+            return {};
+        }
+        int x = 0;
+        int y = 0;
+        if (!gtk_widget_translate_coordinates(clip_, overlay_, 0, 0, &x, &y)) {
+            return {};
+        }
+        GtkAllocation a;
+        gtk_widget_get_allocation(clip_, &a);
+        return {x, y, x + a.width, y + a.height};
+    }
+
     bool move_to(::win::HWND top) override {
         GtkWidget* overlay = overlay_of_ ? overlay_of_(top) : nullptr;
         if (!overlay) {
@@ -319,8 +333,7 @@ private:
         if (response) {
             total = webkit_uri_response_get_content_length(response);
             if (SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response)) {
-                if (const char* cd =
-                        soup_message_headers_get_one(headers, "Content-Disposition")) {
+                if (const char* cd = soup_message_headers_get_one(headers, "Content-Disposition")) {
                     disposition = cd;
                 }
             }

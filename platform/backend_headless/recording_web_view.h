@@ -23,6 +23,7 @@ public:
         visible_rect_ = visible;
     }
     void show(bool visible) override { visible_ = visible; }
+    ::win::RECT shown_rect() const override { return visible_ ? visible_rect_ : ::win::RECT{}; }
     bool move_to(::win::HWND top) override {
         top_ = top;
         return true;

@@ -44,6 +44,9 @@ public:
     // that shows (its host's ancestors clip it); nothing of the page is drawn outside `visible`.
     virtual void place(const ::win::RECT& rect, const ::win::RECT& visible) = 0;
     virtual void show(bool visible) = 0;
+    // What the native view covers on the screen now, in the client coordinates of its top-level;
+    // empty while it does not show.
+    virtual ::win::RECT shown_rect() const = 0;
     // The host went to another top-level window (a section floated or docked): the view goes
     // over that window's client area. False when the backend does not know the window.
     virtual bool move_to(::win::HWND top) = 0;

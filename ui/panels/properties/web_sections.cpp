@@ -272,10 +272,18 @@ std::wstring CQB_VemoPropertiesSectionUI4TarnixInfo::OfflinePage() {
     std::wstring escaped;
     for (wchar_t c : text) {
         switch (c) {
-            case L'&': escaped += L"&amp;"; break;
-            case L'<': escaped += L"&lt;"; break;
-            case L'>': escaped += L"&gt;"; break;
-            default: escaped += c; break;
+            case L'&':
+                escaped += L"&amp;";
+                break;
+            case L'<':
+                escaped += L"&lt;";
+                break;
+            case L'>':
+                escaped += L"&gt;";
+                break;
+            default:
+                escaped += c;
+                break;
         }
     }
     return L"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
