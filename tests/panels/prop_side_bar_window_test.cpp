@@ -80,6 +80,10 @@ TEST_F(SideBarWindow, AttachingShowsOneGroupOfEveryTabReachingTheBottom) {
     EXPECT_EQ(Pixel(36, TabTop(Entry::kTarnixInfo)), kRim) << "active tab";
     EXPECT_EQ(Pixel(36, TabTop(Entry::kDocument)), 0xA5BABFu) << "a tab not shown";
     EXPECT_EQ(Pixel(20, 599), 0x696969u) << "the split band's last row";
+    // The plate is wider than the strip: narrowed, its right rim ends inside the right frame.
+    const int middle = TabTop(Entry::kTarnixInfo) + 16;
+    EXPECT_EQ(Pixel(38, middle), kRim) << "the plate's right rim";
+    EXPECT_EQ(Pixel(39, middle), 0x000000u) << "the strip's right frame";
 }
 
 TEST_F(SideBarWindow, PressingATabShowsItsSection) {

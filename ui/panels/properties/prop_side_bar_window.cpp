@@ -17,8 +17,14 @@ using Entry = CQB_VemoPropSideBarUI_Entry;
 // Every picture a tab can show, edition information to the project-text mark.
 constexpr int kTabPictures[] = {935, 754, 757, 753, 759, 760, 756, 755, 879};
 
-// Blends a 32-bit picture over the buffer (24-bit ones are copied), clipped to it.
-void blend_picture(CQB_DrawContext& buffer, const CQB_Image& picture, int x, int y) {
+// The columns of the active-tab picture's right edge, kept when the picture is narrowed.
+constexpr int kTabEdge = 3;
+
+// Blends a 32-bit picture over the buffer (24-bit ones are copied), clipped to it. A picture
+// wider than `fit_width` (when given) loses columns before its right edge, so its frame shows
+// whole within that width.
+void blend_picture(CQB_DrawContext& buffer, const CQB_Image& picture, int x, int y,
+                   int fit_width = 0) {
     const int c = picture.bits_per_pixel / 8;
     if (!buffer.cr || !picture.pixels || (c != 3 && c != 4) || picture.width <= 0 ||
         picture.height <= 0 ||
@@ -47,10 +53,25 @@ void blend_picture(CQB_DrawContext& buffer, const CQB_Image& picture, int x, int
         }
     }
     cairo_surface_mark_dirty(source);
-    cairo_save(buffer.cr);
-    cairo_set_source_surface(buffer.cr, source, x, y);
-    cairo_paint(buffer.cr);
-    cairo_restore(buffer.cr);
+    const int width = static_cast<int>(picture.width);
+    const int height = static_cast<int>(picture.height);
+    if (fit_width > kTabEdge && fit_width < width) {
+        const auto paint_part = [&](int left, int part_width, int source_x) {
+            cairo_save(buffer.cr);
+            cairo_rectangle(buffer.cr, left, y, part_width, height);
+            cairo_clip(buffer.cr);
+            cairo_set_source_surface(buffer.cr, source, source_x, y);
+            cairo_paint(buffer.cr);
+            cairo_restore(buffer.cr);
+        };
+        paint_part(x, fit_width - kTabEdge, x);
+        paint_part(x + fit_width - kTabEdge, kTabEdge, x + fit_width - width);
+    } else {
+        cairo_save(buffer.cr);
+        cairo_set_source_surface(buffer.cr, source, x, y);
+        cairo_paint(buffer.cr);
+        cairo_restore(buffer.cr);
+    }
     cairo_surface_destroy(source);
 }
 
@@ -98,7 +119,12 @@ bool CQB_VemoPropSideBarUI::ResizeBuffer() {
 void CQB_VemoPropSideBarUI::DrawTab(const Entry& entry, int y) {
     CQB_DrawContext& buffer = buffer_.Context();
     if (entry.TabHasBackground()) {
-        blend_picture(buffer, active_tab_, 0, y);
+        // The picture is wider than the strip the dialog gives the side bar: it is narrowed
+        // to end inside the strip's right frame line.
+        int width = 0;
+        int height = 0;
+        tarnix::framework::client_size(GetHwnd(), &width, &height);
+        blend_picture(buffer, active_tab_, 0, y, width - 1);
     }
     auto icon = icons_.find(IconOf(entry));
     if (icon != icons_.end()) {
