@@ -129,7 +129,8 @@ public:
     }
     bool SaveProject(const CQB_FilePath& path, CQB_VemoDocument& document) override {
         CQB_VemoPlyxV5 plyx;
-        return plyx.Save(path, &document, kPlyxSaveNoPreview);
+        // The Recovered Projects window shows the rendered page.
+        return plyx.Save(path, &document, kPlyxSaveRenderedPreview);
     }
 };
 

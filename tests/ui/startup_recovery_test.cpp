@@ -15,6 +15,7 @@
 #include "document/page/page.h"
 #include "document/undo/autosave.h"
 #include "document/undo/undo_manager.h"
+#include "formats/project/plyx.h"
 #include "formats/project/undo_codec.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -155,6 +156,15 @@ TEST_F(StartupRecovery, YesRebuildsWhatItCanAndTellsTheRestInOneBox) {
     EXPECT_EQ(w.GetRecoveredDocumentCount(), 2);
     EXPECT_EQ(recovered(), (std::vector<std::string>{"2025_03_07_09_05_02-2.plyx5",
                                                      "2025_03_07_09_05_02.plyx5"}));
+    // Each carries the picture the Recovered Projects window shows.
+    for (const std::string& name : recovered()) {
+        CQB_Image preview;
+        CQB_VemoPlyx reader;
+        EXPECT_TRUE(reader.ReadPreviewImage(CQB_FilePath(temp_.wat("user/Recovery/" + name)),
+                                            preview))
+            << name;
+        EXPECT_GT(preview.width, 0u) << name;
+    }
     // The record that failed waits for the next start; the rebuilt ones are gone.
     EXPECT_TRUE(fs::exists(in_root(std::to_string(pid) + "/2/_vemoauto_0")));
     EXPECT_FALSE(fs::exists(in_root(std::to_string(pid) + "/1")));
