@@ -212,7 +212,9 @@ struct CQB_AppSettingsValues {
     Rect work_window_rect;
     bool lastwnd_work_max = false;
     Rect shapes_window_rect;
-    bool lstwnd_shape_sh = true;
+    // The library window opens at start only when it was open when the program last ended:
+    // at the first start it would lie over the canvas before anyone asked for it.
+    bool lstwnd_shape_sh = false;
     std::int32_t current_workspace = 1;
 
     // Lists, folders and accounts.

@@ -28,7 +28,7 @@ public:
     std::int32_t mat_height = 1200;
     PanelRect shapes_panel;
     PanelRect main_window;
-    bool shapes_panel_shown = true;
+    bool shapes_panel_shown = false;
     bool main_window_maximised = false;
     CQB_WString name;
     // Property-panel splitter values: group kinds and group heights.

@@ -18,8 +18,10 @@
 #include "formats/svg/svg_import_service.h"
 #include "operations/svg_import.h"
 #include "platform/win/window.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/ui_harness.h"
 #include "tests/ui/main_window_test.h"
+#include "ui/dialogs/effects/effect_dialog_parts.h"
 #include "ui/dialogs/effects/extrude_dialog.h"
 #include "ui/dialogs/effects/weed_dialog.h"
 
@@ -102,6 +104,37 @@ protected:
         return (SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
     }
 };
+
+// A hint page of the language when there is one, else the plain page, else none at all.
+TEST(EffectDialogHints, TheHintPageIsTheLanguagesThenThePlainOneOrNone) {
+    TempFolder hints;
+    hints.mkdir("Weeding");
+    hints.write("Weeding/weeding.html", "<p>weeding</p>");
+    hints.write("Weeding/weeding_FR.html", "<p>desherbage</p>");
+    struct Case {
+        const wchar_t* language;
+        const wchar_t* name;
+        const char* expected;  // null: no page
+    };
+    const Case cases[] = {
+        {L"EN", L"weeding", "Weeding/weeding.html"},
+        {L"FR", L"weeding", "Weeding/weeding_FR.html"},
+        {L"DE", L"weeding", "Weeding/weeding.html"},
+        {L"EN", L"tiling", nullptr},
+    };
+    const CQB_WString saved = GetAppSettings().lang_code;
+    for (const Case& c : cases) {
+        GetAppSettings().lang_code = CQB_WString(c.language);
+        CQB_FilePath page;
+        const bool found =
+            ui::find_hint_page(CQB_FilePath(hints.wpath().c_str()), L"Weeding", c.name, page);
+        EXPECT_EQ(found, c.expected != nullptr) << c.language << " " << c.name;
+        if (c.expected) {
+            EXPECT_EQ(page.GetPathUtf8(), hints.at(c.expected));
+        }
+    }
+    GetAppSettings().lang_code = saved;
+}
 
 TEST(EffectDialogUnits, ExtrudeArrowsFollowTheDocumentUnit) {
     struct Case {
@@ -267,8 +300,13 @@ TEST_F(EffectDialogs, WeedingCancelKeepsTheOffsetAndAddsNothing) {
     CQB_VemoObject* square = add_selected_square(0, 0, 96);
     std::size_t lines_before_reset = 0;
     std::size_t lines_after_reset = 1;
+    std::wstring hint_address = L"not opened";
     ui_.run_steps({
         [&](HWND dialog) {
+            // No hint page is installed where the test runs: the pane names no file.
+            auto* weed = dynamic_cast<CQB_VemoWeedDialog*>(CQB_Dialog::FromHandle(dialog));
+            const CQB_WtlWebBrowserControl* hint = weed ? weed->Hint().GetHost() : nullptr;
+            hint_address = hint ? hint->GetRequestedAddress() : L"no browser";
             type_into(GetDlgItem(dialog, CQB_VemoWeedDialog::kOffset), L"0.5");
             click_preview_centre(dialog);
         },
@@ -284,6 +322,7 @@ TEST_F(EffectDialogs, WeedingCancelKeepsTheOffsetAndAddsNothing) {
         },
     });
     command(kWeedingCommand);
+    EXPECT_EQ(hint_address, L"");
     EXPECT_EQ(lines_before_reset, 1u);
     EXPECT_EQ(lines_after_reset, 0u);
     EXPECT_DOUBLE_EQ(GetAppSettings().weed_bo, 0.5) << "kept also when cancelled";

@@ -2,6 +2,7 @@
 #include "ui/dialogs/effects/effect_dialog_parts.h"
 
 #include "core/files/file_path.h"
+#include "core/files/program_folders.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/startup.h"
 #include "framework/controls/scroll_controls.h"
@@ -9,14 +10,21 @@
 
 namespace tarnix::ui {
 
-void show_hint_page(CQB_WebBrowserControl& browser, const wchar_t* subfolder, const wchar_t* name) {
-    CQB_FilePath hints;
-    hints.SetInExeFolder(L"Hints");
+bool find_hint_page(const CQB_FilePath& hints, const wchar_t* subfolder, const wchar_t* name,
+                    CQB_FilePath& page) {
     CQB_FilePath folder;
     folder.SetInFolder(hints, subfolder);
-    CQB_FilePath page;
     GetLocalizedHintPagePath(GetAppSettings(), name, folder, page);
-    browser.NavigateToFile(page.GetPath().c_str());
+    return !page.IsEmpty() && page.Exists();
+}
+
+void show_hint_page(CQB_WebBrowserControl& browser, const wchar_t* subfolder, const wchar_t* name) {
+    CQB_FilePath hints;
+    hints.SetInSpecialFolder(L"Hints", kCsidlCommonAppData, 0);
+    CQB_FilePath page;
+    if (find_hint_page(hints, subfolder, name, page)) {
+        browser.NavigateToFile(page.GetPath().c_str());
+    }
 }
 
 bool follow_growth(CQB_DialogAnchorList& anchors, unsigned width, unsigned height, int start_width,

@@ -9,12 +9,18 @@
 #include "platform/win/window.h"
 
 class CQB_DialogAnchorList;
+class CQB_FilePath;
 class CQB_WebBrowserControl;
 
 namespace tarnix::ui {
 
 // The page `name` (localised when a page of the language exists) of the folder `subfolder` of
-// the hint pages beside the program.
+// `hints`; false when neither page is there.
+bool find_hint_page(const CQB_FilePath& hints, const wchar_t* subfolder, const wchar_t* name,
+                    CQB_FilePath& page);
+
+// The hint page from the "Hints" folder of the program's installed data; the pane stays empty
+// when the page is not installed.
 void show_hint_page(CQB_WebBrowserControl& browser, const wchar_t* subfolder, const wchar_t* name);
 
 // Shows `buttons[pressed]` pressed and the others released.

@@ -85,6 +85,7 @@ public:
     std::int32_t WeedLineMode() const override { return kind_; }
 
     CQB_VemoObjectWeedBox* Box() const { return box_.get(); }
+    CQB_WebBrowserControl& Hint() { return hint_; }
     double Offset() const { return offset_; }
     double UnitFactor() const { return factor_; }
     CQB_VemoControlWeedPreview& Preview() { return preview_; }
