@@ -1147,7 +1147,8 @@ CQB_VemoCutter* catalogue_maker(const std::string& company) {
 // The welcome page's steps: "welcome" (a report: shown or not, the overlay's size and a
 // sample of its dimmed still, the recent thumbnails and the hover text), "welcome-click ID" (a
 // button of the page), "press-thumb INDEX" (a press on thumbnail INDEX of the active Recovered
-// Projects window, else of the page's recent projects).
+// Projects window, else of the page's recent projects) and "hover-thumb INDEX" (the pointer
+// moved onto it, which shows its name).
 void run_welcome_step(const std::string& verb, std::istringstream& line, HWND main) {
     auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(main));
     CQB_VemoWelcomeUI* page = workspace ? workspace->GetWelcomePage() : nullptr;
@@ -1188,12 +1189,12 @@ void run_welcome_step(const std::string& verb, std::istringstream& line, HWND ma
         recovered ? static_cast<CQB_VemoControlProjectThumbs*>(&recovered->Thumbs())
                   : page ? &page->Recent() : nullptr;
     if (!thumbs || !thumbs->GetHwnd() || value < 0) {
-        std::cerr << "tarnix: press-thumb needs the thumbnails of a window\n";
+        std::cerr << "tarnix: " << verb << " needs the thumbnails of a window\n";
         return;
     }
     const RECT cell = thumbs->CellRect(value);
-    PostMessageW(thumbs->GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON,
-                 MAKELPARAM(cell.left + 10, cell.top + 10));
+    PostMessageW(thumbs->GetHwnd(), verb == "hover-thumb" ? WM_MOUSEMOVE : WM_LBUTTONDOWN,
+                 verb == "hover-thumb" ? 0 : MK_LBUTTON, MAKELPARAM(cell.left + 10, cell.top + 10));
 }
 
 // "float-section NAME" floats a section of the properties panel (info, document, pos-size,
@@ -1383,7 +1384,7 @@ bool run_script_step() {
         } else if (!canvas->workspace->OpenProject(script_path(path), flags)) {
             std::cerr << "tarnix: open-project: " << path << " not opened\n";
         }
-    } else if (verb.rfind("welcome", 0) == 0 || verb == "press-thumb") {
+    } else if (verb.rfind("welcome", 0) == 0 || verb == "press-thumb" || verb == "hover-thumb") {
         run_welcome_step(verb, line, main);
     } else if (verb == "float-section" || verb == "dock-section" || verb == "floating" ||
                verb == "web-view") {

@@ -332,6 +332,21 @@ TEST_F(CloseHandler, TheFontListsAreEmptiedOnceTheWindowIsGone) {
     ASSERT_EQ(GetAppSettings().open_document_paths.size(), 1u);
 }
 
+// Quitting closes the last design first, and the welcome page it puts up hides the floating
+// windows: the library window was open all the same.
+TEST_F(CloseHandler, ALibraryWindowHiddenUnderTheWelcomePageIsStoredOpen) {
+    ASSERT_TRUE(open());
+    CQB_VemoMyLibraryDialog* library = ui::GetLibraryWindow(*window_);
+    ASSERT_NE(library, nullptr);
+    ASSERT_TRUE(library->ShowLibrary(true));
+    GetAppSettings().lstwnd_shape_sh = false;
+    window_->HideFloatingWindows();
+    ASSERT_FALSE(IsWindowVisible(library->GetHwnd()));
+    window_->CloseMainWindow(false);
+    EXPECT_TRUE(GetAppSettings().lstwnd_shape_sh);
+    window_.reset();
+}
+
 TEST_F(CloseHandler, TheLibraryWindowsVisibilityAndPlacementAreStored) {
     ASSERT_TRUE(open());
     CQB_VemoMyLibraryDialog* library = ui::GetLibraryWindow(*window_);

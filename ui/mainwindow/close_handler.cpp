@@ -46,13 +46,14 @@ namespace {
 // The design library's bit among the windows a preview hides.
 constexpr std::uint32_t kLibraryWindow = 1;
 
-// Whether the library window shows and where it goes when restored, as edges.
-void store_library_window(CQB_AppSettings& settings, ::win::HWND library) {
+// Whether the library window shows (or comes back when the page over the main window goes) and
+// where it goes when restored, as edges.
+void store_library_window(CQB_AppSettings& settings, ::win::HWND library, bool hidden_for_a_while) {
     ::win::WINDOWPLACEMENT placement;
     if (!::win::GetWindowPlacement(library, &placement)) {
         return;
     }
-    settings.lstwnd_shape_sh = ::win::IsWindowVisible(library) != 0;
+    settings.lstwnd_shape_sh = ::win::IsWindowVisible(library) != 0 || hidden_for_a_while;
     const ::win::RECT& normal = placement.rcNormalPosition;
     settings.shapes_window_rect = {normal.left, normal.top, normal.right, normal.bottom};
 }
@@ -116,7 +117,8 @@ bool CQB_VemoWorkspaceUI::CloseMainWindow(bool quit, int, int) {
         settings.last_mat_zoom = document->zoom;
     }
     if (const ::win::HWND library = GetPreviewHideableWindow(kLibraryWindow).window) {
-        store_library_window(settings, library);
+        // Closing the last design put the welcome page up, which hid the floating windows.
+        store_library_window(settings, library, hidden_floating_[0]);
     }
     if (window) {
         ::win::RECT placement{};

@@ -1,0 +1,229 @@
+// What the program's display tests share: a window manager of their own, the program started on
+// the display and waited for, its headless twin, and pixel counts of the pictures they save.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/app/x_server.h"
+#include "tests/support/script_run.h"
+
+#ifndef TARNIX_APP_PATH
+#error "TARNIX_APP_PATH must name the built program"
+#endif
+
+namespace tarnix::test::display {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Text anti-aliasing aside, the two pictures of a window agree.
+inline constexpr int kChannelTolerance = 32;
+inline constexpr double kMaxDifferingShare = 0.005;
+// Windows take a while under the sanitizers.
+inline constexpr auto kWindowWait = std::chrono::seconds(90);
+inline constexpr auto kExitWait = std::chrono::seconds(60);
+
+// The window manager, ended with the test; false when it does not come up.
+class WindowManager {
+public:
+    ~WindowManager() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool start(Display* d, const std::string& display_name, const fs::path& home) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("DISPLAY", display_name.c_str(), 1);
+            setenv("HOME", home.c_str(), 1);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // A manager that runs announces itself on the root window.
+        const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+        const auto deadline = Clock::now() + std::chrono::seconds(15);
+        while (Clock::now() < deadline) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return false;
+            }
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType,
+                                   &type, &format, &count, &after, &data) == Success &&
+                data) {
+                XFree(data);
+                if (count > 0) {
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The program's exit code once it ended; asked again after that it answers the same.
+class Program {
+public:
+    explicit Program(pid_t pid) : pid_(pid) {}
+    pid_t pid() const { return pid_; }
+
+    std::optional<int> ended() {
+        int status = 0;
+        if (!code_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return code_;
+    }
+
+    std::optional<int> wait_for_exit(std::chrono::seconds limit) {
+        const auto deadline = Clock::now() + limit;
+        while (!ended() && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!ended()) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            return std::nullopt;
+        }
+        return code_;
+    }
+
+private:
+    pid_t pid_;
+    std::optional<int> code_;
+};
+
+// A corner of both pictures: the whole picture when none is given, else the bottom-left corner
+// of this size (a bar along the bottom of main windows of different sizes).
+struct Corner {
+    int width = 0;
+    int height = 0;
+};
+
+// The share of pixels that differ by more than the tolerance in any channel; -1 when the
+// pictures cannot be read or differ in size (or are smaller than the corner).
+inline double differing_share(const fs::path& a, const fs::path& b, std::string* why,
+                              Corner corner = {}) {
+    cairo_surface_t* pa = cairo_image_surface_create_from_png(a.c_str());
+    cairo_surface_t* pb = cairo_image_surface_create_from_png(b.c_str());
+    double share = -1;
+    const auto size = [](cairo_surface_t* p) {
+        return std::to_string(cairo_image_surface_get_width(p)) + "x" +
+               std::to_string(cairo_image_surface_get_height(p));
+    };
+    if (cairo_surface_status(pa) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_status(pb) != CAIRO_STATUS_SUCCESS) {
+        *why = "a picture is missing";
+    } else if (corner.width == 0 &&
+               (cairo_image_surface_get_width(pa) != cairo_image_surface_get_width(pb) ||
+                cairo_image_surface_get_height(pa) != cairo_image_surface_get_height(pb))) {
+        *why = "sizes differ: " + size(pa) + " against " + size(pb);
+    } else if (corner.width > 0 && (std::min(cairo_image_surface_get_width(pa),
+                                             cairo_image_surface_get_width(pb)) < corner.width ||
+                                    std::min(cairo_image_surface_get_height(pa),
+                                             cairo_image_surface_get_height(pb)) < corner.height)) {
+        *why = "smaller than the corner: " + size(pa) + " and " + size(pb);
+    } else {
+        const int width = corner.width > 0 ? corner.width : cairo_image_surface_get_width(pa);
+        const int height = corner.width > 0 ? corner.height : cairo_image_surface_get_height(pa);
+        const int top_a = cairo_image_surface_get_height(pa) - height;
+        const int top_b = cairo_image_surface_get_height(pb) - height;
+        long differing = 0;
+        for (int y = 0; y < height; ++y) {
+            const auto* ra = reinterpret_cast<const std::uint32_t*>(
+                cairo_image_surface_get_data(pa) +
+                (top_a + y) * cairo_image_surface_get_stride(pa));
+            const auto* rb = reinterpret_cast<const std::uint32_t*>(
+                cairo_image_surface_get_data(pb) +
+                (top_b + y) * cairo_image_surface_get_stride(pb));
+            for (int x = 0; x < width; ++x) {
+                for (int shift : {0, 8, 16}) {
+                    const int ca = static_cast<int>((ra[x] >> shift) & 0xff);
+                    const int cb = static_cast<int>((rb[x] >> shift) & 0xff);
+                    if (std::abs(ca - cb) > kChannelTolerance) {
+                        ++differing;
+                        break;
+                    }
+                }
+            }
+        }
+        share = static_cast<double>(differing) / (static_cast<double>(width) * height);
+    }
+    cairo_surface_destroy(pa);
+    cairo_surface_destroy(pb);
+    return share;
+}
+
+// Starts the program on the server with run.script of `home`, which is also its home; its
+// output goes to out.txt there.
+inline pid_t start_on_display(const XServer& server, const fs::path& home) {
+    const pid_t app = fork();
+    if (app == 0) {
+        use_program_environment(server, home);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        const int log = open((home / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, 1);
+        dup2(log, 2);
+        const std::string script = (home / "run.script").string();
+        execl(TARNIX_APP_PATH, TARNIX_APP_PATH, "--nosplash", "--script", script.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return app;
+}
+
+// The headless run of run.script in `home`, with the same data folder as on the display.
+inline std::string headless_command(const fs::path& home) {
+    return "XDG_DATA_HOME='" + (home / "data").string() + "' " +
+           headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, home);
+}
+
+// Pixels darker than mid grey (text) in a rectangle given from the picture's bottom-left corner;
+// -1 when the picture cannot be read.
+inline int dark_pixels(const fs::path& path, int left, int right, int from_bottom, int to_bottom) {
+    cairo_surface_t* p = cairo_image_surface_create_from_png(path.c_str());
+    int count = -1;
+    if (cairo_surface_status(p) == CAIRO_STATUS_SUCCESS) {
+        count = 0;
+        const int height = cairo_image_surface_get_height(p);
+        for (int y = height - from_bottom; y < height - to_bottom; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                cairo_image_surface_get_data(p) + y * cairo_image_surface_get_stride(p));
+            for (int x = left; x < right; ++x) {
+                const std::uint32_t c = row[x];
+                count += ((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff) < 3 * 96;
+            }
+        }
+    }
+    cairo_surface_destroy(p);
+    return count;
+}
+
+}  // namespace tarnix::test::display
