@@ -156,6 +156,10 @@ void ReadSetupLanguageCode(CQB_AppSettings& settings, const CQB_FilePath& path) 
     }
 }
 
+void GetInstalledHintFolder(CQB_FilePath& out) {
+    out.SetInSpecialFolder(L"Hints", kCsidlCommonAppData, 0);
+}
+
 void GetLocalizedHintPagePath(const CQB_AppSettings& settings, const wchar_t* name,
                               const CQB_FilePath& folder, CQB_FilePath& out) {
     const std::wstring base = name != nullptr ? name : L"";

@@ -40,6 +40,8 @@ std::wstring LanguagePackFileName(const std::wstring& code);
 // Whether the code, in upper or lower case, is one of the language table's ("EN" included).
 bool IsLanguageTableCode(const std::wstring& code);
 
+// The "Hints" folder of the program's installed data, where the hint pages are.
+void GetInstalledHintFolder(CQB_FilePath& out);
 // "<name>_<code>.html" in the folder when that file exists, else "<name>.html".
 void GetLocalizedHintPagePath(const CQB_AppSettings& settings, const wchar_t* name,
                               const CQB_FilePath& folder, CQB_FilePath& out);

@@ -223,10 +223,12 @@ void CQB_DialogAnchorList::Add(CQB_Control* control, bool move_h, bool move_v, b
     auto a = std::make_unique<Anchor>();
     a->control = control;
     control->GetPosition(&a->x, &a->y);
-    RECT client;
-    if (control->GetClientRect(&client)) {
-        a->width = client.right - client.left;
-        a->height = client.bottom - client.top;
+    // The window's size, border included: the layout sets window rectangles, so a client size
+    // would shrink a bordered control by its border at the first resize.
+    RECT r;
+    if (control->GetWindowRect(&r)) {
+        a->width = r.right - r.left;
+        a->height = r.bottom - r.top;
     }
     a->move_h = move_h;
     a->move_v = move_v;

@@ -89,7 +89,7 @@ public:
 
     void show(bool visible) override {
         visible_ = visible;
-        gtk_widget_set_visible(clip_, visible && has_room());
+        update_shown();
     }
 
     ::win::RECT shown_rect() const override {
@@ -239,6 +239,10 @@ private:
         return visible_rect_.right > visible_rect_.left && visible_rect_.bottom > visible_rect_.top;
     }
 
+    // Until a page has loaded the host's own painting shows, as it does without a native view:
+    // an empty engine view would paint over it on the first expose.
+    void update_shown() { gtk_widget_set_visible(clip_, visible_ && has_room() && has_page_); }
+
     void drop_view(GtkWidget* view) {
         views().erase(WEBKIT_WEB_VIEW(view));
         g_signal_handlers_disconnect_by_data(view, this);
@@ -266,7 +270,7 @@ private:
                             rect_.top - visible_rect_.top);
             gtk_widget_set_size_request(view_, page_width, page_height);
         }
-        gtk_widget_set_visible(clip_, visible_ && has_room());
+        update_shown();
     }
 
     Record* record(WebKitDownload* d) {
@@ -299,6 +303,10 @@ private:
 
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<GdkWebView*>(data);
+        if (event == WEBKIT_LOAD_COMMITTED && !self->has_page_) {
+            self->has_page_ = true;
+            self->update_shown();
+        }
         if (event == WEBKIT_LOAD_FINISHED && self->client_) {
             self->client_->on_page_loaded();
         }
@@ -404,6 +412,7 @@ private:
     ::win::RECT rect_{0, 0, 1, 1};
     ::win::RECT visible_rect_{0, 0, 1, 1};
     bool visible_ = false;
+    bool has_page_ = false;
     std::map<WebKitDownload*, Record> downloads_;
 };
 

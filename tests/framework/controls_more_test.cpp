@@ -386,6 +386,29 @@ TEST(AnchorList, PlacesRecordsAsTheFlagsSay) {
     }
 }
 
+// A resize by nothing leaves a bordered control as it was: the record keeps its whole window.
+TEST_F(ControlsMore, AnAnchoredBorderedControlKeepsItsSizeUntilTheDialogResizes) {
+    const HWND framed = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10,
+                                        20, 100, 80, host_.GetHwnd(), HMENU(77), HINSTANCE(), nullptr);
+    ASSERT_TRUE(framed);
+    CQB_Control control;
+    ASSERT_TRUE(control.AttachToDialogItem(77, host_.GetHwnd(), 0));
+    CQB_DialogAnchorList anchors;
+    anchors.Add(&control, false, false, true, true);
+    const auto size = [&] {
+        RECT r{};
+        GetWindowRect(framed, &r);
+        return std::pair<long, long>(r.right - r.left, r.bottom - r.top);
+    };
+    anchors.Layout(0, 0);
+    EXPECT_EQ(size(), (std::pair<long, long>(100, 80)));
+    anchors.Layout(30, 10);
+    EXPECT_EQ(size(), (std::pair<long, long>(130, 90)));
+    anchors.Clear();
+    control.Detach();
+    DestroyWindow(framed);
+}
+
 // Windows placed in a dialog at run time (the main window's bars) carry no item id: the anchors
 // bind them by handle, and each follows the dialog's size as its flags say.
 TEST_F(ControlsMore, SpacersWithoutAnItemIdFollowTheDialogsSize) {

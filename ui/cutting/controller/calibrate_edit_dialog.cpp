@@ -76,7 +76,9 @@ bool CQB_VemoCalibrateValuesDialog::OnInitDialog() {
     MakeHintFolder(hintFolder, L"hpgl", HintFolderName());
     CQB_FilePath page;
     GetLocalizedHintPagePath(GetAppSettings(), HintPageName(), hintFolder, page);
-    hint_.NavigateToFile(page.GetPath().c_str());
+    if (!page.IsEmpty() && page.Exists()) {
+        hint_.NavigateToFile(page.GetPath().c_str());
+    }
     return true;
 }
 

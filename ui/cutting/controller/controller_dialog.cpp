@@ -38,7 +38,7 @@ bool is_arrow(WPARAM key) {
 
 void MakeHintFolder(CQB_FilePath& folder, const wchar_t* family, const wchar_t* name) {
     CQB_FilePath hints;
-    hints.SetInExeFolder(L"Hints");
+    GetInstalledHintFolder(hints);
     CQB_FilePath family_folder;
     family_folder.SetInFolder(hints, family);
     folder.SetInFolder(family_folder, name);
@@ -290,7 +290,10 @@ void CQB_VemoHpglControllerDialogBase::SetPad(bool enabled, int mode) {
 void CQB_VemoHpglControllerDialogBase::ShowHintPage(const wchar_t* name) {
     CQB_FilePath page;
     GetLocalizedHintPagePath(GetAppSettings(), name, hintFolder, page);
-    hintBrowser_.NavigateToFile(page.GetPath().c_str());
+    // Without the page installed the pane stays empty.
+    if (!page.IsEmpty() && page.Exists()) {
+        hintBrowser_.NavigateToFile(page.GetPath().c_str());
+    }
 }
 
 LRESULT CQB_VemoHpglControllerDialogBase::JogKeyHookProc(int code, WPARAM wparam, LPARAM lparam) {

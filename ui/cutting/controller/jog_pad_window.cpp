@@ -17,11 +17,7 @@ bool CQB_VemoJogPadWindow::BindControls() {
 
 bool CQB_VemoJogPadWindow::SetUpControls() {
     BindControls();
-    CQB_FilePath hints;
-    hints.SetInExeFolder(L"Hints");
-    CQB_FilePath family;
-    family.SetInFolder(hints, L"hpgl");
-    hintFolder.SetInFolder(family, L"jog");
+    MakeHintFolder(hintFolder, L"hpgl", L"jog");
     ShowHintPage(kHintPage);
     return true;
 }

@@ -2,7 +2,6 @@
 #include "ui/dialogs/effects/effect_dialog_parts.h"
 
 #include "core/files/file_path.h"
-#include "core/files/program_folders.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/startup.h"
 #include "framework/controls/scroll_controls.h"
@@ -20,7 +19,7 @@ bool find_hint_page(const CQB_FilePath& hints, const wchar_t* subfolder, const w
 
 void show_hint_page(CQB_WebBrowserControl& browser, const wchar_t* subfolder, const wchar_t* name) {
     CQB_FilePath hints;
-    hints.SetInSpecialFolder(L"Hints", kCsidlCommonAppData, 0);
+    GetInstalledHintFolder(hints);
     CQB_FilePath page;
     if (find_hint_page(hints, subfolder, name, page)) {
         browser.NavigateToFile(page.GetPath().c_str());

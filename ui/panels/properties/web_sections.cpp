@@ -132,7 +132,7 @@ bool CQB_VemoPropertiesSectionUI4Hints::InitControls() {
     back_.SetIcon(kBackIcon);
     forward_.SetIcon(kForwardIcon);
     CQB_FilePath outer;
-    outer.SetInExeFolder(kHintFolder);
+    GetInstalledHintFolder(outer);
     hint_folder_.SetInFolder(outer, kHintFolder);
     BuildHintMaps();
     current_hint_ = kIndexHint;
