@@ -244,11 +244,13 @@ TEST(DisplayStatusBar, ShowsAsHeadless) {
     struct Case {
         const char* name;
         const char* steps;
-        bool recovered;  // a crash recovery project waits for the welcome page
+        bool recovered;       // a crash recovery project waits for the welcome page
+        const char* message;  // the tool's name in the bar, null when not checked
     };
     const Case cases[] = {
-        {"tool", "tool 0\ntool 8\n", false},
-        {"welcome", "welcome\nwelcome-click 2394\npress-thumb 0\n", true},
+        {"tool", "tool 0\ntool 8\n", false, "Hand Tool"},
+        {"tool-without-text", "tool 0\ntool 21\n", false, "Rectangle"},
+        {"welcome", "welcome\nwelcome-click 2394\npress-thumb 0\n", true, nullptr},
     };
     // The field names the tool within the first 560 pixels; the bar is about 40 high.
     constexpr Corner kStatusBar{560, 36};
@@ -268,8 +270,8 @@ TEST(DisplayStatusBar, ShowsAsHeadless) {
                               recovery / "2026_12_15_10_00_00.plyx5");
             }
             std::ofstream(home / "run.script")
-                << c.steps << "png " << (out / (std::string(mode) + ".png")).string()
-                << "\nclose\n";
+                << c.steps << "png " << (out / (std::string(mode) + ".png")).string() << "\nbars "
+                << (out / (std::string(mode) + ".bars.txt")).string() << "\nclose\n";
         }
         const std::string headless = headless_command(out / "headless_home");
         ASSERT_EQ(std::system(headless.c_str()), 0) << headless << "\n"
@@ -286,6 +288,12 @@ TEST(DisplayStatusBar, ShowsAsHeadless) {
         // The zoom box lies 10..60 from the left, 12..34 above the bottom; its digits are dark.
         EXPECT_GT(dark_pixels(out / "display.png", 10, 60, 34, 12), 20)
             << c.name << ": the zoom box shows no text";
+        if (c.message) {
+            EXPECT_NE(read_text(out / "display.bars.txt").find(std::string("message ") + c.message),
+                      std::string::npos)
+                << c.name << ":\n"
+                << read_text(out / "display.bars.txt");
+        }
     }
 }
 

@@ -380,8 +380,11 @@ TEST_F(WorkspaceWindow, SelectingAToolShowsItsStatusHintAndOptionsPage) {
         {7, false, L"Zoom Out Tool", 6, 0, {}},
         {0, false, L"Selection Tool", 1, 1, {"selection"}},
         {9, false, L"Draw Tool", 3, 5, {}},
-        {20, false, nullptr, 0, 25, {}},
-        {30, false, nullptr, 0, 23, {}},
+        // Without a status text of their own tools are named as the palette names them.
+        {20, false, L"Crop", 0, 25, {}},
+        {30, false, L"Spiral", 0, 23, {}},
+        {21, false, L"Rectangle", 0, 16, {}},
+        {4, false, L"Type on Path Tool", 4, 27, {}},
         {5, false, nullptr, 0, 0, {}},
         {12, false, nullptr, 0, 0, {}},
     };

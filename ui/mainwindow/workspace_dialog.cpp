@@ -24,6 +24,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "ui/mainwindow/bars/tool_options_bar.h"
+#include "ui/mainwindow/bars/tool_palette_model.h"
 #include "ui/mainwindow/language_library.h"
 #include "ui/mainwindow/preview_mode.h"
 #include "ui/panels/properties/web_sections.h"
@@ -332,9 +333,7 @@ void CQB_VemoWorkspaceDialog::SelectTool(int tool_id, bool fit) {
         if (shows.tool != tool_id) {
             continue;
         }
-        if (shows.status != 0) {
-            SetStatusText(CQB_WString(shows.status).c_str());
-        }
+        show_tool_name(tool_id, shows.status);
         if (tool_id == 0) {
             OnSelectionChanged(CurrentSelectionOf(document), 0);
         }
@@ -352,9 +351,20 @@ void CQB_VemoWorkspaceDialog::SelectTool(int tool_id, bool fit) {
     }
     for (const auto& page : kOptionPages) {
         if (page[0] == tool_id) {
+            show_tool_name(tool_id, 0);
             ShowToolOptionsPage(page[1]);
             return;
         }
+    }
+}
+
+void CQB_VemoWorkspaceDialog::show_tool_name(int tool_id, unsigned status) {
+    // A tool without a status text of its own is named as the palette names it: the text of
+    // the tool before would otherwise stay until the pointer reaches the canvas.
+    const unsigned text = status != 0 ? status
+                                      : static_cast<unsigned>(tarnix::ui::ToolNameString(tool_id));
+    if (text != 0) {
+        SetStatusText(CQB_WString(text).c_str());
     }
 }
 

@@ -632,6 +632,8 @@ private:
     // Runs a history step; a changed orientation then reaches the canvas and the menu.
     void follow_orientation(const std::function<void()>& step);
     void place_windows(const tarnix::ui::WorkspaceBounds& bounds, bool library_shown);
+    // The status bar names the chosen tool (its status text, else its palette name).
+    void show_tool_name(int tool_id, unsigned status);
 
     // A refused hand-over is logged here.
     void refuse(const std::string& why);

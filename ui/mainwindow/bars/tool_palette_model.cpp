@@ -86,6 +86,17 @@ std::optional<ToolPaletteButton> ButtonForTool(std::int32_t tool_id) {
     }
 }
 
+int ToolNameString(std::int32_t tool_id) {
+    for (const ToolPaletteRow& row : kRows) {
+        for (const ToolPaletteEntry& entry : row.entries) {
+            if (entry.tool_id == tool_id) {
+                return entry.name_id != 0 ? entry.name_id : row.tooltip_id;
+            }
+        }
+    }
+    return 0;
+}
+
 std::optional<int> FlyoutRowAt(int y, int row_count) {
     if (y < 0) {
         return std::nullopt;

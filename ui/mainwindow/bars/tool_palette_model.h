@@ -56,6 +56,9 @@ const ToolPaletteRow& tool_palette_row(ToolPaletteButton button);
 
 // The button that shows a tool; none for the zoom-out tool, Selection for unknown ids.
 std::optional<ToolPaletteButton> ButtonForTool(std::int32_t tool_id);
+// The string the palette names a tool by: its flyout entry's name, else its button's tooltip;
+// 0 for an id no button holds.
+int ToolNameString(std::int32_t tool_id);
 
 // Icon resources every button draws behind or over its tool icon (24 x 24).
 inline constexpr int kToolSelectedBackgroundIcon = 269;
