@@ -72,6 +72,11 @@ public:
     }
     int AskMissingFont(const CQB_WString& name, CQB_WString&) override {
         fonts.push_back(utf8(name));
+        if (close_during_question) {
+            // The window went while the question was up (it runs modally), and the design too.
+            CQB_VemoDocument* document = GetCurrentDocument();
+            test_document_list()->RemoveDocument(document->id);
+        }
         return IDCANCEL;
     }
     void ShowWebPage(const CQB_WString& address) override { pages.push_back(utf8(address)); }
@@ -82,6 +87,7 @@ public:
 
     FakeProjectReader::Fill fill;
     int image_answer = IDCANCEL;
+    bool close_during_question = false;
     std::vector<std::string> images;
     std::vector<std::string> fonts;
     std::vector<std::string> pages;
@@ -127,6 +133,18 @@ protected:
     std::vector<SeenBox>& seen_ = answers_.seen;
     std::unique_ptr<OpenWorkspace> workspace_;
 };
+
+TEST_F(OpenProjects, ADesignClosedWhileAFontIsAskedForEndsTheOpening) {
+    workspace_->fill = [](CQB_VemoPlyx& reader, CQB_VemoDocument&, std::uint32_t) {
+        reader.data.missing_fonts = {L"Gone One", L"Gone Two"};
+        return true;
+    };
+    workspace_->close_during_question = true;
+    const CQB_FilePath path = write_project(temp_.at("closed.tx5"));
+    EXPECT_FALSE(workspace_->OpenProject(path, 0));
+    EXPECT_EQ(workspace_->fonts, std::vector<std::string>{"Gone One"}) << "asked once, then over";
+    EXPECT_EQ(open_count(), 0u);
+}
 
 TEST_F(OpenProjects, AProjectReadsIntoANewCurrentDesign) {
     CQB_VemoDocument* before = add_design("Before");

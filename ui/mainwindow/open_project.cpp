@@ -253,6 +253,12 @@ bool CQB_VemoWorkspaceUI::FinishOpenProject(CQB_VemoPlyx* reader, std::uint32_t 
         }
     }
 
+    // The questions below run modally: the window may close, and the design with it, meanwhile.
+    const auto still_open = [&] {
+        return documents_ == nullptr ||
+               std::any_of(documents_->documents.begin(), documents_->documents.end(),
+                           [&](const auto& d) { return d.get() == document; });
+    };
     int relocated = 0;
     for (const auto& [name, image] : reader->data.missing_images) {
         if (!image) {
@@ -268,6 +274,9 @@ bool CQB_VemoWorkspaceUI::FinishOpenProject(CQB_VemoPlyx* reader, std::uint32_t 
         }
         CQB_FilePath located;
         const int answer = AskMissingImage(shown, located);
+        if (!still_open()) {
+            return false;
+        }
         if (answer == kAnswerRelocate && !located.IsEmpty()) {
             image->located.Assign(located);
             ++relocated;
@@ -290,6 +299,9 @@ bool CQB_VemoWorkspaceUI::FinishOpenProject(CQB_VemoPlyx* reader, std::uint32_t 
         }
         CQB_WString replacement;
         const int answer = AskMissingFont(name, replacement);
+        if (!still_open()) {
+            return false;
+        }
         if (answer == kAnswerIgnoreAll) {
             break;
         }
