@@ -89,6 +89,10 @@ public:
     // Tokens of one pattern cell's content, and tokens replayed over one pattern fill.
     static constexpr std::size_t kMaxCellTokens = std::size_t{1} << 20;
     static constexpr std::size_t kMaxFillTokens = std::size_t{16} << 20;
+    // The work of one page: operators run (each form and cell run counted anew) and forms,
+    // soft-mask groups and cells run. Past either the page stops with what it drew so far.
+    static constexpr std::int64_t kMaxPageOperators = 10000000;
+    static constexpr std::int64_t kMaxPlacedRuns = 100000;
 
     enum Failure {
         kFailureNone = 0,
@@ -101,6 +105,7 @@ public:
         kFailureContentDamaged,   // the library failed inside the page's content
         kFailureNestedTooDeep,    // an array or dictionary operand nests too deeply
         kFailureGraphicsState,    // a gs operator could not be applied
+        kFailureTooMuchWork,      // the page passes its operator or placed-run budget
     };
 
     // Every callback empty, every stack empty, font size 12.
@@ -170,6 +175,11 @@ public:
     // Images whose filter the library cannot decode, skipped while the page went on.
     std::int32_t skippedImages = 0;
     std::vector<std::pair<std::unique_ptr<CQB_PdfFont>, double>> pendingFonts;
+    // The page's work so far, and its bounds (tests lower them).
+    std::int64_t operatorsRun = 0;
+    std::int64_t placedRuns = 0;
+    std::int64_t operatorBudget = kMaxPageOperators;
+    std::int64_t placedRunBudget = kMaxPlacedRuns;
     std::int32_t xobjectDepth = 0;
     std::int32_t formDepth = 0;
     double pageRotation = 0;
@@ -205,6 +215,10 @@ public:
     CQB_PdfTextState* OpenText() const;
     // Keeps the first failure of a run; answers false.
     bool SetFailure(Failure failure, std::string detail = {});
+    // Counts one operator, or one run of placed content; past the page's bound the page stops
+    // (kFailureTooMuchWork) and the answer is false.
+    bool CountOperator();
+    bool CountPlacedRun();
 
 private:
     bool load(PoDoFo::PdfMemDocument& document, const CQB_FilePath& path);

@@ -85,6 +85,12 @@ std::unique_ptr<CQB_VemoObject> detach(CQB_VemoObject* object) {
     return nullptr;
 }
 
+// The reader's 0 (non-zero winding) and 1 (even-odd) as an object's fill rule, which numbers
+// them the other way round.
+std::int32_t object_fill_rule(std::int32_t evenOdd) {
+    return evenOdd != 0 ? 0 : 1;
+}
+
 int clip_depth(const CQB_VemoObject* group, const CQB_VemoObject* page) {
     int depth = 0;
     for (const CQB_VemoObject* o = group; o != nullptr && o != page; o = o->parent) {
@@ -223,7 +229,7 @@ void CQB_VemoObjectImporterPdf::attach(CQB_PdfImportContext& context) {
     cb.onCloseFillStroke = [](std::int32_t evenOdd, void* u) {
         self(u)->FillStroke(evenOdd, true);
     };
-    cb.onClip = [](void* u) { self(u)->BeginClip(); };
+    cb.onClip = [](std::int32_t evenOdd, void* u) { self(u)->BeginClip(evenOdd); };
     cb.onSoftMaskBegin = [](void* u, CQB_PdfImportContext*) { self(u)->BeginSoftMask(); };
     cb.onSoftMaskEnd = [](void* u, CQB_PdfGfxState*, bool) { self(u)->EndSoftMask(); };
     cb.onBlendMode = [](std::int32_t mode, void* u) {
@@ -313,6 +319,12 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::ImportPage(const CQB_
     name = path.GetFileName(CQB_FilePath::kNoExtension);
     CQB_PdfImportContext context;
     attach(context);
+    if (operatorBudget_ >= 0) {
+        context.operatorBudget = operatorBudget_;
+    }
+    if (placedRunBudget_ >= 0) {
+        context.placedRunBudget = placedRunBudget_;
+    }
     context_ = &context;
     drawStates.push_back(std::make_unique<CQB_VemoPdfDrawState>());
     drawState = drawStates.back().get();
@@ -689,7 +701,7 @@ void CQB_VemoObjectImporterPdf::Stroke() {
 bool CQB_VemoObjectImporterPdf::apply_fill(std::int32_t evenOdd) {
     CQB_VemoObject& shape = *currentShape;
     const CQB_VemoPdfDrawState& s = *drawState;
-    shape.SetFillRule(evenOdd != 0 ? 1 : 0);
+    shape.SetFillRule(object_fill_rule(evenOdd));
     shape.SetCompositeMode(MapBlendMode(s.blendMode));
     switch (s.fillKind) {
         case 0:
@@ -861,7 +873,7 @@ void CQB_VemoObjectImporterPdf::open_group(std::unique_ptr<CQB_VemoObject> group
     drawState->clipGroup = raw;
 }
 
-void CQB_VemoObjectImporterPdf::BeginClip() {
+void CQB_VemoObjectImporterPdf::BeginClip(std::int32_t evenOdd) {
     std::unique_ptr<CQB_VemoObject> group = new_clip_group("clipped");
     if (!group) {
         return;
@@ -873,6 +885,7 @@ void CQB_VemoObjectImporterPdf::BeginClip() {
         currentShape->SetFillColor(CQB_Color::White());
         currentShape->SetFillAlpha(1.0);
         currentShape->SetStrokeType(kStrokeNone);
+        currentShape->SetFillRule(object_fill_rule(evenOdd));
         clipShape_ = currentShape;
     }
     CQB_VemoObject* rawFolder = folder.get();

@@ -96,6 +96,12 @@ public:
     // The file's page count; 0 when it cannot be loaded (the reason in GetFailureText).
     int CountPages(const CQB_FilePath& path);
 
+    // The work one page may take (operators run, and form and cell runs); tests lower it.
+    void SetWorkBudget(std::int64_t operators, std::int64_t placedRuns) {
+        operatorBudget_ = operators;
+        placedRunBudget_ = placedRuns;
+    }
+
     // As the SVG importer: dash styles made on a worker are registered by the caller's thread.
     void SetRegisterLineStylesLater(bool later) { register_later_ = later; }
     void RegisterLineStyles();
@@ -117,7 +123,7 @@ public:
     void Stroke();
     void Fill(std::int32_t evenOdd);
     void FillStroke(std::int32_t evenOdd, bool close);
-    void BeginClip();
+    void BeginClip(std::int32_t evenOdd);
     void BeginSoftMask();
     void EndSoftMask();
     void SetDash(const std::int32_t* lengths, std::int32_t count);
@@ -194,6 +200,9 @@ private:
     std::vector<std::size_t> placedLevels_;
 
     CQB_PdfImportContext* context_ = nullptr;
+    // Below 0: the reader's own bounds.
+    std::int64_t operatorBudget_ = -1;
+    std::int64_t placedRunBudget_ = -1;
     std::int64_t objects_ = 0;
     std::int64_t points_ = 0;
     bool tooLarge_ = false;

@@ -295,4 +295,75 @@ TEST(PdfForm, APageWithRecursiveArtworkEndsNormally) {
                                         "onLineTo 5 5"}));
 }
 
+// Ten forms, each drawing the next ten times: 10^10 leaf draws unless the page's work is bounded.
+std::string pdf_form_ten_by_ten(PdfObjectBuilder& objects) {
+    std::string next = form(objects, "0 0 1 1 re f");
+    for (int level = 0; level < 9; ++level) {
+        std::string draws;
+        for (int i = 0; i < 10; ++i) {
+            draws += "/F Do ";
+        }
+        next = form(objects, draws, "/Resources << /XObject << /F " + next + " >> >>");
+    }
+    return objects.Add("<< /XObject << /F " + next + " >> >>");
+}
+
+TEST(PdfForm, APageStopsPastItsWork) {
+    {
+        PdfObjectBuilder objects;
+        const std::string resources = pdf_form_ten_by_ten(objects);
+        // The importer's test runs the file at the full budget.
+        CQB_PdfImportContext context;
+        context.placedRunBudget = 1000;
+        context.document = &objects.doc;
+        context.resourceStack.PushUnique(objects.Get(resources));
+        const std::string content = "/F Do 5 5 m";
+        EXPECT_FALSE(context.RunContentBuffer(content.data(), content.size()));
+        EXPECT_EQ(context.GetFailure(), CQB_PdfImportContext::kFailureTooMuchWork);
+        EXPECT_EQ(context.GetFailureText(), "the page takes too many steps to draw");
+        EXPECT_EQ(context.placedRuns, 1001);
+        EXPECT_LT(context.operatorsRun, 20 * 1000);
+        context.document = nullptr;
+    }
+    struct Case {
+        const char* what;
+        std::string content;
+        std::int64_t operators;
+        std::int64_t placed;
+        std::size_t lines;
+    };
+    std::string moves;
+    for (int i = 0; i < 30; ++i) {
+        moves += "0 0 m ";
+    }
+    PdfObjectBuilder objects;
+    const std::string resources =
+        objects.Add("<< /Pattern << /P " + pattern(objects, "/XStep 10 /YStep 10", "0 0 m") +
+                    " >> /XObject << /Leaf " + form(objects, "1 1 m") + " >> >>");
+    const Case cases[] = {
+        {"operators past the budget", moves, 20, 100, 20},
+        {"forms and cells counted in the operators", "/Leaf Do /Leaf Do /Leaf Do 9 9 m", 4, 100,
+         2},
+        {"cells past the placed-run budget, the page stops after them",
+         "/Pattern cs /P scn 0 0 100 100 re f 5 5 m", 1000, 3, 1 + 3},
+        {"forms past the placed-run budget", "/Leaf Do /Leaf Do /Leaf Do 9 9 m", 1000, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQB_PdfImportContext context;
+        context.operatorBudget = c.operators;
+        context.placedRunBudget = c.placed;
+        PdfTraceRecorder recorder;
+        recorder.Attach(context);
+        recorder.paintPatterns = true;
+        recorder.patternBox = {0, 0, 100, 100};
+        context.document = &objects.doc;
+        context.resourceStack.PushUnique(objects.Get(resources));
+        EXPECT_FALSE(context.RunContentBuffer(c.content.data(), c.content.size()));
+        EXPECT_EQ(context.GetFailure(), CQB_PdfImportContext::kFailureTooMuchWork);
+        EXPECT_EQ(recorder.lines.size(), c.lines) << ::testing::PrintToString(recorder.lines);
+        context.document = nullptr;
+    }
+}
+
 }  // namespace

@@ -61,12 +61,14 @@ struct PdfImporterImported {
 
 PdfImporterImported import_content(
     const std::string& content, std::uint32_t flags = 0,
-    const std::function<std::string(PdfObjectBuilder&)>& resources = {}, int rotate = 0) {
+    const std::function<std::string(PdfObjectBuilder&)>& resources = {}, int rotate = 0,
+    std::int64_t placed_runs = CQB_PdfImportContext::kMaxPlacedRuns) {
     TempFolder temp;
     PdfObjectBuilder objects;
     const std::string res = resources ? resources(objects) : std::string("<< >>");
     write_page(objects, temp.at("page.pdf"), content, res, rotate);
     CQB_VemoObjectImporterPdf importer;
+    importer.SetWorkBudget(CQB_PdfImportContext::kMaxPageOperators, placed_runs);
     PdfImporterImported out;
     out.group = importer.ImportPage(file_path(temp.at("page.pdf")), 0, flags);
     out.report = importer.GetReport();
@@ -288,6 +290,40 @@ TEST(PdfImporter, ClipsAndShadingsMakeGroups) {
     CQB_Color colour;
     folder.children[0]->GetFillColor(&colour);
     EXPECT_EQ(colour.ToColorRef(), 0xFFFFFFu);
+}
+
+// Two overlapping squares wound the same way: non-zero winding (object rule 1) leaves no hole
+// where they overlap, even-odd (object rule 0) does.
+TEST(PdfImporter, FillAndClipOperatorsGiveTheirFillRules) {
+    const std::string squares = "0 0 100 100 re 50 50 100 100 re ";
+    struct Case {
+        const char* paint;
+        std::int32_t rule;
+    };
+    const Case cases[] = {{"f", 1}, {"F", 1}, {"B", 1}, {"b", 1},
+                          {"f*", 0}, {"B*", 0}, {"b*", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paint);
+        const PdfImporterImported r = import_content(squares + c.paint);
+        ASSERT_TRUE(r.group);
+        ASSERT_EQ(r.group->children.size(), 1u);
+        std::int32_t rule = 9;
+        r.group->children[0]->GetFillRule(&rule);
+        EXPECT_EQ(rule, c.rule);
+    }
+    const Case clips[] = {{"W", 1}, {"W*", 0}};
+    for (const Case& c : clips) {
+        SCOPED_TRACE(c.paint);
+        const PdfImporterImported r = import_content(kCorners + "q " + squares + c.paint +
+                                                     " n 0 0 5 5 re f Q");
+        ASSERT_TRUE(r.group);
+        ASSERT_EQ(r.group->children.size(), 3u);
+        const CQB_VemoObject& folder = *r.group->children[2]->children.back();
+        ASSERT_EQ(folder.children.size(), 1u);
+        std::int32_t rule = 9;
+        folder.children[0]->GetFillRule(&rule);
+        EXPECT_EQ(rule, c.rule);
+    }
 }
 
 TEST(PdfImporter, ShadingRectangleCoversTheClipWithTheGradient) {
@@ -602,6 +638,33 @@ TEST(PdfImporter, FilesThatCannotBeImportedGiveNothing) {
     EXPECT_FALSE(importer.GetFailureText().empty());
     // The second page of two is there.
     EXPECT_NE(importer.ImportPage(file_path(temp.at("two.pdf")), 1, 0), nullptr);
+}
+
+// Ten forms, each drawing the next ten times (10^10 leaf squares): the page stops at its bound
+// on form runs with what it drew and says why. The bound is lowered here: the full one takes
+// seconds under the sanitizers.
+TEST(PdfImporter, APageOfTooMuchWorkStopsWithItsDrawing) {
+    constexpr std::int64_t kRuns = 2000;
+    const PdfImporterImported r = import_content("/F Do", 0, [](PdfObjectBuilder& objects) {
+        const std::string box = "/Type /XObject /Subtype /Form /BBox [0 0 100 100]";
+        std::string next = objects.AddStream("<< " + box + " >>", "0 0 1 1 re f");
+        for (int level = 0; level < 9; ++level) {
+            std::string draws;
+            for (int i = 0; i < 10; ++i) {
+                draws += "/F Do ";
+            }
+            next = objects.AddStream(
+                "<< " + box + " /Resources << /XObject << /F " + next + " >> >> >>", draws);
+        }
+        return "<< /XObject << /F " + next + " >> >>";
+    }, 0, kRuns);
+    ASSERT_TRUE(r.group);
+    // The leaves reached before the bound: nine of every ten runs past the first eight.
+    EXPECT_GT(r.group->children.size(), std::size_t{kRuns / 2});
+    EXPECT_LT(r.group->children.size(), std::size_t{kRuns});
+    ASSERT_EQ(r.report.size(), 1u);
+    EXPECT_NE(r.report[0].find("the page takes too many steps to draw"), std::string::npos)
+        << r.report[0];
 }
 
 TEST(PdfImporter, BoundsOnOutsideCounts) {
