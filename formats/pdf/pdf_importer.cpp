@@ -158,7 +158,8 @@ CQB_VemoObjectImporterPdf::~CQB_VemoObjectImporterPdf() = default;
 std::string CQB_VemoObjectImporterPdf::GetFailureText() const {
     switch (failure_) {
         case kFailureNotRead:
-            return failureText_.empty() ? "The PDF file could not be read." : failureText_;
+            return failureText_.empty() ? "The PDF file could not be read."
+                                        : "The PDF file could not be read: " + failureText_ + ".";
         case kFailureTooLargeToFlatten:
             return "The PDF page is too large to import as a picture.";
         default:

@@ -107,7 +107,7 @@ public:
     void RegisterLineStyles();
 
     Failure GetFailure() const { return failure_; }
-    std::string GetFailureText() const;
+    std::string GetFailureText() const override;
     // What the last run left out and why, one sentence each.
     const std::vector<std::string>& GetReport() const { return report_; }
 
