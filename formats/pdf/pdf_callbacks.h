@@ -26,6 +26,9 @@ struct CQB_PdfCallbacks {
     void (*onClip)(std::int32_t evenOdd, void* user) = nullptr;
     void (*onSoftMaskBegin)(void* user, CQB_PdfImportContext* context) = nullptr;
     void (*onSoftMaskEnd)(void* user, CQB_PdfGfxState* restored, bool ended) = nullptr;
+    // After the content of a soft mask's group has run (inside placed-content calls); not
+    // raised for a mask without content.
+    void (*onSoftMaskContentEnd)(void* user) = nullptr;
     // 0 nonzero winding, 1 even-odd.
     void (*onFill)(std::int32_t evenOdd, void* user) = nullptr;
     // Reserved: never raised.

@@ -91,6 +91,26 @@ std::int32_t object_fill_rule(std::int32_t evenOdd) {
     return evenOdd != 0 ? 0 : 1;
 }
 
+// The box of the clip path of `group` or of the nearest group above it that has one; false
+// when none has.
+bool clip_path_box(CQB_VemoObject* group, const CQB_VemoObject* page,
+                   tarnix::geometry::Box& out) {
+    for (CQB_VemoObject* o = group; o != nullptr && o != page; o = o->parent) {
+        if (o->children.empty()) {
+            continue;
+        }
+        CQB_VemoObject& last = *o->children.back();
+        if (last.kind != kKindLayer || last.children.empty() ||
+            last.name.ToUtf8StdString() != "<ClipPath>") {
+            continue;
+        }
+        last.UpdateBoundsFromChildren();
+        out = last.GetBounds();
+        return true;
+    }
+    return false;
+}
+
 int clip_depth(const CQB_VemoObject* group, const CQB_VemoObject* page) {
     int depth = 0;
     for (const CQB_VemoObject* o = group; o != nullptr && o != page; o = o->parent) {
@@ -206,6 +226,7 @@ void CQB_VemoObjectImporterPdf::reset_run() {
     context_ = nullptr;
     painting_.clear();
     placedLevels_.clear();
+    maskContent_.clear();
     patterns_.clear();
 }
 
@@ -232,6 +253,7 @@ void CQB_VemoObjectImporterPdf::attach(CQB_PdfImportContext& context) {
     };
     cb.onClip = [](std::int32_t evenOdd, void* u) { self(u)->BeginClip(evenOdd); };
     cb.onSoftMaskBegin = [](void* u, CQB_PdfImportContext*) { self(u)->BeginSoftMask(); };
+    cb.onSoftMaskContentEnd = [](void* u) { self(u)->SoftMaskContentEnd(); };
     cb.onSoftMaskEnd = [](void* u, CQB_PdfGfxState*, bool) { self(u)->EndSoftMask(); };
     cb.onBlendMode = [](std::int32_t mode, void* u) {
         if (auto* s = self(u)->GetDrawState()) {
@@ -340,6 +362,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::ImportPage(const CQB_
     clipShape_ = nullptr;
     openSubPath.reset();
     patterns_.clear();
+    maskContent_.clear();
     context_ = nullptr;
     std::unique_ptr<CQB_VemoObject> group = std::move(pageGroupOwned);
     pageGroup = nullptr;
@@ -902,8 +925,22 @@ void CQB_VemoObjectImporterPdf::BeginSoftMask() {
         return;
     }
     group->SetClipMode(2);
+    maskContent_.emplace_back(group.get(), std::vector<CQB_VemoObject*>());
     open_group(std::move(group));
     drawState->clipFolder = nullptr;
+}
+
+void CQB_VemoObjectImporterPdf::SoftMaskContentEnd() {
+    CQB_VemoObject* group = drawState != nullptr ? drawState->clipGroup : nullptr;
+    const auto entry = std::find_if(maskContent_.begin(), maskContent_.end(),
+                                    [group](const auto& e) { return e.first == group; });
+    if (group == nullptr || entry == maskContent_.end()) {
+        return;
+    }
+    entry->second.clear();
+    for (const auto& child : group->children) {
+        entry->second.push_back(child.get());
+    }
 }
 
 void CQB_VemoObjectImporterPdf::EndSoftMask() {
@@ -911,17 +948,25 @@ void CQB_VemoObjectImporterPdf::EndSoftMask() {
         return;
     }
     CQB_VemoObject* group = drawState->clipGroup;
-    std::uint32_t mode = 0;
-    group->GetClipMode(&mode);
-    if (mode != 2 || group->children.empty()) {
+    // The mask's own drawing is no cut; what was drawn under the mask stays, unmasked. A mask
+    // whose content drew nothing takes nothing with it.
+    const auto entry = std::find_if(maskContent_.begin(), maskContent_.end(),
+                                    [group](const auto& e) { return e.first == group; });
+    if (entry == maskContent_.end()) {
         return;
     }
-    CQB_VemoObject* last = group->children.back().get();
-    forget(last);
-    group->children.pop_back();
-    if (group->children.size() == 1) {
-        group->SetClipMode(0);
+    const std::vector<CQB_VemoObject*> drawn = std::move(entry->second);
+    maskContent_.erase(entry);
+    auto& children = group->children;
+    for (auto it = children.begin(); it != children.end();) {
+        if (std::find(drawn.begin(), drawn.end(), it->get()) == drawn.end()) {
+            ++it;
+            continue;
+        }
+        forget(it->get());
+        it = children.erase(it);
     }
+    group->SetClipMode(0);
 }
 
 void CQB_VemoObjectImporterPdf::forget(CQB_VemoObject* object) {
@@ -935,6 +980,10 @@ void CQB_VemoObjectImporterPdf::forget(CQB_VemoObject* object) {
         }
     }
     std::erase_if(dashes_, [object](const auto& d) { return d.first->IsWithin(object); });
+    std::erase_if(maskContent_, [object](const auto& e) { return e.first->IsWithin(object); });
+    for (auto& [group, drawn] : maskContent_) {
+        std::erase_if(drawn, [object](CQB_VemoObject* o) { return o->IsWithin(object); });
+    }
 }
 
 void CQB_VemoObjectImporterPdf::PaintShading(const CQB_PDFParser_Gradient& record) {
@@ -957,8 +1006,16 @@ void CQB_VemoObjectImporterPdf::PaintShading(const CQB_PDFParser_Gradient& recor
         (record.shadingType != 2 && record.shadingType != 3) || !count_object()) {
         return;
     }
-    group->UpdateBoundsFromChildren();
-    const tarnix::geometry::Box b = group->GetBounds();
+    // The rectangle covers the clip that shows it, also from inside a mask group, whose own
+    // children may not yet cover anything.
+    tarnix::geometry::Box b;
+    if (!clip_path_box(group, pageGroup, b)) {
+        group->UpdateBoundsFromChildren();
+        b = group->GetBounds();
+    }
+    if (!(b.x2 > b.x1) || !(b.y2 > b.y1)) {
+        return;
+    }
     CQB_VemoGradient& g = *drawState->gradient;
     g.FitToBounds(b.x1, b.y1, b.x2, b.y2);
     if (radial) {

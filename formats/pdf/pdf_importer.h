@@ -125,6 +125,8 @@ public:
     void FillStroke(std::int32_t evenOdd, bool close);
     void BeginClip(std::int32_t evenOdd);
     void BeginSoftMask();
+    // What the mask's own content drew into the mask group goes when the mask ends.
+    void SoftMaskContentEnd();
     void EndSoftMask();
     void SetDash(const std::int32_t* lengths, std::int32_t count);
     void SetLineWidth(double width);
@@ -198,6 +200,8 @@ private:
     std::vector<CQB_PdfTilingPattern*> painting_;
     // The draw-state depth at the start of each open form or cell.
     std::vector<std::size_t> placedLevels_;
+    // Per open mask group, the children its mask's content drew.
+    std::vector<std::pair<CQB_VemoObject*, std::vector<CQB_VemoObject*>>> maskContent_;
 
     CQB_PdfImportContext* context_ = nullptr;
     // Below 0: the reader's own bounds.

@@ -367,6 +367,61 @@ std::string image_resources(PdfObjectBuilder& objects) {
            " >> >>";
 }
 
+// Every gradient-filled shape under `object`.
+void pdf_importer_gradient_shapes(const CQB_VemoObject& object,
+                                  std::vector<const CQB_VemoObject*>& out) {
+    std::uint32_t fill = 0;
+    if (object.children.empty() && object.GetFillType(&fill) == 0 && fill == kFillGradient) {
+        out.push_back(&object);
+    }
+    for (const auto& child : object.children) {
+        pdf_importer_gradient_shapes(*child, out);
+    }
+}
+
+// A gradient whose stops fade, as cairo writes it: a clip, a soft mask whose group paints a grey
+// shading with no clip of its own, then the shading in colour.
+TEST(PdfImporter, AShadingUnderASoftMaskCoversItsClip) {
+    const PdfImporterImported r = import_content(
+        kCorners + "q q 15 7.5 120 60 re W n 120 0 0 60 15 7.5 cm /S7 gs /Sh6 sh Q Q", 0,
+        [](PdfObjectBuilder& objects) {
+            const std::string axial = "/ShadingType 2 /Coords [0 0 1 0] /Domain [0 1] ";
+            const std::string grey = objects.Add(
+                "<< " + axial +
+                "/ColorSpace /DeviceGray /Function << /FunctionType 2 /Domain [0 1] /C0 [1] "
+                "/C1 [0.2] /N 1 >> >>");
+            const std::string colour = objects.Add(
+                "<< " + axial +
+                "/ColorSpace /DeviceRGB /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] "
+                "/C1 [0 0 1] /N 1 >> >>");
+            const std::string mask = objects.AddStream(
+                "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /ExtGState << "
+                "/a0 << /ca 1 /CA 1 >> >> /Shading << /sh10 " + grey + " >> >> /Group << /Type "
+                "/Group /S /Transparency /I true /CS /DeviceGray >> >>",
+                "/a0 gs /sh10 sh");
+            const std::string soft_mask =
+                objects.Add("<< /Type /Mask /S /Luminosity /G " + mask + " >>");
+            return "<< /ExtGState << /S7 " +
+                   objects.Add("<< /Type /ExtGState /SMask " + soft_mask + " /ca 1 /CA 1 >>") +
+                   " >> /Shading << /Sh6 " + colour + " >> >>";
+        });
+    ASSERT_TRUE(r.group);
+    std::vector<const CQB_VemoObject*> shapes;
+    pdf_importer_gradient_shapes(*r.group, shapes);
+    ASSERT_EQ(shapes.size(), 1u) << children_tree(*r.group);
+    const tarnix::geometry::Box b = shapes[0]->GetBounds();
+    EXPECT_NEAR(b.x1, 15 * kUnits, 1e-6);
+    EXPECT_NEAR(b.x2, 135 * kUnits, 1e-6);
+    EXPECT_NEAR(b.y1, (792 - 67.5) * kUnits, 1e-6);
+    EXPECT_NEAR(b.y2, (792 - 7.5) * kUnits, 1e-6);
+    // The rectangle stays under its mask group, inside the clip.
+    const CQB_VemoObject* parent = shapes[0]->parent;
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(name_of(*parent).rfind("<masked ", 0), 0u) << name_of(*parent);
+    ASSERT_NE(parent->parent, nullptr);
+    EXPECT_EQ(name_of(*parent->parent).rfind("<clipped ", 0), 0u);
+}
+
 TEST(PdfImporter, ImagesCoverTheirPlaceOnThePage) {
     struct Case {
         const char* what;
