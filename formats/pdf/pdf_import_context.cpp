@@ -80,6 +80,28 @@ int reached_pages(PoDoFo::PdfMemDocument& pdf) {
     return std::min(pages, kMaxPages);
 }
 
+// Left, bottom, right, top of the rectangle with its corners in order.
+std::array<double, 4> ordered(const PoDoFo::PdfRect& r) {
+    const double x1 = r.GetLeft(), y1 = r.GetBottom();
+    const double x2 = x1 + r.GetWidth(), y2 = y1 + r.GetHeight();
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+// The crop box within the media box; the media box when they do not overlap or a number is
+// not finite.
+std::array<double, 4> visible_box(const PoDoFo::PdfPage& page) {
+    const std::array<double, 4> media = ordered(page.GetMediaBox());
+    const std::array<double, 4> crop = ordered(page.GetCropBox());
+    const std::array<double, 4> shown = {std::max(media[0], crop[0]), std::max(media[1], crop[1]),
+                                         std::min(media[2], crop[2]), std::min(media[3], crop[3])};
+    for (const double v : shown) {
+        if (!std::isfinite(v)) {
+            return media;
+        }
+    }
+    return shown[2] > shown[0] && shown[3] > shown[1] ? shown : media;
+}
+
 // The page count PoDoFo reads, no more than the page tree reaches.
 int page_count(PoDoFo::PdfMemDocument& pdf) {
     return std::min(std::clamp(pdf.GetPageCount(), 0, kMaxPages), reached_pages(pdf));
@@ -296,6 +318,7 @@ bool CQB_PdfImportContext::RunPage(const CQB_FilePath& path, int pageIndex) {
     stopRequested = false;
     operatorsRun = 0;
     placedRuns = 0;
+    visibleBox = {};
     skippedImages = 0;
     xobjectDepth = 0;
     formDepth = 0;
@@ -320,6 +343,7 @@ bool CQB_PdfImportContext::RunPage(const CQB_FilePath& path, int pageIndex) {
             const PoDoFo::PdfRect box = found->GetPageSize();
             pageBox = {box.GetLeft(), box.GetBottom() + box.GetHeight(),
                        box.GetLeft() + box.GetWidth(), box.GetBottom()};
+            visibleBox = visible_box(*found);
             if (callbacks.onPageBox != nullptr) {
                 callbacks.onPageBox(pageBox.data(), userData);
             }

@@ -154,6 +154,9 @@ public:
     PoDoFo::PdfPage* page = nullptr;
     // Left, top, right, bottom in points.
     std::array<double, 4> pageBox{};
+    // What the page shows: its crop box within its media box, as left, bottom, right, top in
+    // points; all 0 before a page is run.
+    std::array<double, 4> visibleBox{};
     CQB_PdfGfxStateStack stateStack;
     CQB_PdfResourceStack resourceStack;
     std::vector<std::unique_ptr<CQB_PdfTextState>> textStates;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "core/draw/draw_context.h"
@@ -109,6 +110,34 @@ bool clip_path_box(CQB_VemoObject* group, const CQB_VemoObject* page,
         return true;
     }
     return false;
+}
+
+// Points to internal units with y downwards, the page's visible box `shown` turned clockwise by
+// `rotation` degrees about its centre (as the page is shown), its top-left corner then at the
+// origin.
+CQB_Matrix3x3 page_placement(const tarnix::geometry::Box& shown, double rotation) {
+    const double u = kInternalUnitsPerInch / 72.0;
+    double turn = std::isfinite(rotation) ? std::fmod(rotation, 360.0) : 0.0;
+    if (turn < 0) {
+        turn += 360;
+    }
+    // Quarter turns exactly, so a turned page keeps whole numbers.
+    double cos_r = std::cos(turn * std::numbers::pi / 180), sin_r = std::sin(turn * std::numbers::pi / 180);
+    if (turn == 0 || turn == 90 || turn == 180 || turn == 270) {
+        const int quarter = static_cast<int>(turn) / 90;
+        const int cosines[4] = {1, 0, -1, 0};
+        cos_r = cosines[quarter];
+        sin_r = cosines[(quarter + 3) % 4];
+    }
+    const double w = (shown.x2 - shown.x1) * u, h = (shown.y2 - shown.y1) * u;
+    const double cx = w / 2, cy = h / 2;
+    // Half the turned box's sides: its top-left corner goes to the origin.
+    const double hw = std::fabs(cos_r) * cx + std::fabs(sin_r) * cy;
+    const double hh = std::fabs(sin_r) * cx + std::fabs(cos_r) * cy;
+    // Flipped: x1 = u (x - left), y1 = u (top - y); then turned about (cx, cy).
+    const double ex = -u * shown.x1 - cx, ey = u * shown.y2 - cy;
+    return CQB_Matrix3x3{{cos_r * u, sin_r * u, 0, sin_r * u, -cos_r * u, 0,
+                          cos_r * ex - sin_r * ey + hw, sin_r * ex + cos_r * ey + hh, 1}};
 }
 
 int clip_depth(const CQB_VemoObject* group, const CQB_VemoObject* page) {
@@ -398,21 +427,16 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::ImportPage(const CQB_
         warn("Images in a compression this program cannot read were left out.");
     }
 
-    // Points to internal units, y downwards, the top-left corner at the origin.
+    // What the page shows decides where the drawing sits, not what was drawn outside it.
     group->UpdateBoundsFromChildren();
-    const tarnix::geometry::Box box = group->GetBounds();
-    const double u = kInternalUnitsPerInch / 72.0;
-    CQB_Matrix3x3 m{{u, 0, 0, 0, -u, 0, -box.x1 * u, box.y2 * u, 1}};
-    group->TransformPaths(m, kTransformKeep);
-    group->UpdateBoundsFromChildren();
-    const double rotation = context.pageRotation;
-    if (rotation != 0 && std::isfinite(rotation)) {
-        const auto& b = group->GetBounds();
-        group->SetRotationCenter((b.x1 + b.x2) / 2 / kInternalUnitsPerInch,
-                                 (b.y1 + b.y2) / 2 / kInternalUnitsPerInch);
-        group->RotateSkew(-rotation, -rotation, 0, 0, kTransformKeep);
-        group->UpdateBoundsFromChildren();
+    tarnix::geometry::Box shown = group->GetBounds();
+    const auto& visible = context.visibleBox;
+    if (visible[2] > visible[0] && visible[3] > visible[1]) {
+        shown = {visible[0], visible[1], visible[2], visible[3]};
+        drop_outside(*group, shown);
     }
+    group->TransformPaths(page_placement(shown, context.pageRotation), kTransformKeep);
+    group->UpdateBoundsFromChildren();
     pageGroup = group.get();
     remove_page_size_clip_backgrounds();
     pageGroup = nullptr;
@@ -1100,6 +1124,24 @@ void CQB_VemoObjectImporterPdf::PlaceImage(CQB_PdfImage& record) {
 }
 
 // ---- after the run ----
+
+void CQB_VemoObjectImporterPdf::drop_outside(CQB_VemoObject& group,
+                                             const tarnix::geometry::Box& shown) {
+    auto& children = group.children;
+    for (auto it = children.begin(); it != children.end();) {
+        const tarnix::geometry::Box b = (*it)->GetBounds();
+        if (b.x2 < shown.x1 || b.x1 > shown.x2 || b.y2 < shown.y1 || b.y1 > shown.y2) {
+            forget(it->get());
+            it = children.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (children.empty()) {
+        return;
+    }
+    group.UpdateBoundsFromChildren();
+}
 
 void CQB_VemoObjectImporterPdf::remove_page_size_clip_backgrounds() {
     const tarnix::geometry::Box page = pageGroup->GetBounds();

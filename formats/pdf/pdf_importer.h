@@ -165,6 +165,8 @@ private:
     // Clears every link of the draw states and the current shape into the subtree at `object`
     // before it is deleted.
     void forget(CQB_VemoObject* object);
+    // Takes out the children of `group` wholly outside `shown` (points).
+    void drop_outside(CQB_VemoObject& group, const tarnix::geometry::Box& shown);
     void remove_page_size_clip_backgrounds();
     void tidy_page_group();
     void register_dashes();

@@ -2,6 +2,7 @@
 // rectangles, images, page rotation, tidying and the files that cannot be imported.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -161,11 +162,12 @@ TEST(PdfImporter, StrokeWidthsAndDashesDoNotDependOnPlace) {
         double width;
         std::vector<double> dash;
     };
-    // Without a w operator the width stays the draw state's first 1.
+    // Without a w operator the width stays the draw state's first 1. Each line lies on the page:
+    // what lies wholly off it is left out.
     const std::vector<Case> cases = {
         {"at 10,10", "2 0 0 2 0 0 cm 2 w 10 10 m 20 10 l S", 4 * kUnits, {}},
-        {"at 500,500", "2 0 0 2 0 0 cm 2 w 500 500 m 510 500 l S", 4 * kUnits, {}},
-        {"moved far", "2 0 0 2 3000 -900 cm 2 w 10 10 m 20 10 l S", 4 * kUnits, {}},
+        {"at 250,350", "2 0 0 2 0 0 cm 2 w 250 350 m 260 350 l S", 4 * kUnits, {}},
+        {"moved", "2 0 0 2 500 700 cm 2 w 10 10 m 20 10 l S", 4 * kUnits, {}},
         {"width 0", "0 w 10 10 m 20 10 l S", 0.5 * kUnits, {}},
         {"dash under a scale", "3 0 0 3 400 400 cm [2 3] 0 d 10 10 m 20 10 l S", 1, {6, 9}},
         {"odd dash doubled", "[4] 0 d 10 10 m 20 10 l S", 1, {4, 4}},
@@ -623,20 +625,18 @@ TEST(PdfImporter, RasterModeGivesOnePictureAt300Dpi) {
     EXPECT_EQ(huge.failure, CQB_VemoObjectImporterPdf::kFailureTooLargeToFlatten);
 }
 
-TEST(PdfImporter, PageRotationTurnsTheGroupAboutItsCentre) {
+TEST(PdfImporter, PageRotationTurnsThePageAboutItsCentre) {
     struct Case {
         int rotate;
         // Where the rectangle's corner at the page's origin lands, in internal units.
         double x, y;
     };
-    // A 100 x 50 point rectangle: 133.3 x 66.7 units, centre (66.7, 33.3); its page origin is
-    // the bottom-left corner, (0, 66.7) before the turn.
-    const double w = 100 * kUnits, h = 50 * kUnits;
+    // The 612 x 792 point page turned clockwise, its top-left corner then at the origin: the
+    // page's bottom-left corner goes to the top-left at 90, to the top-right at 180 and to the
+    // bottom-right at 270.
+    const double w = 612 * kUnits, h = 792 * kUnits;
     const std::vector<Case> cases = {
-        {0, 0, h},
-        {90, w / 2 - h / 2, h / 2 - w / 2},
-        {180, w, 0},
-        {270, w / 2 + h / 2, h / 2 + w / 2},
+        {0, 0, h}, {90, 0, 0}, {180, w, 0}, {270, h, w}, {-90, h, w}, {450, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotate);
@@ -647,6 +647,59 @@ TEST(PdfImporter, PageRotationTurnsTheGroupAboutItsCentre) {
         const CQB_VemoPathNode* first = s.nodes.front().get();
         EXPECT_NEAR(first->x, c.x, 1e-6);
         EXPECT_NEAR(first->y, c.y, 1e-6);
+    }
+}
+
+// The visible box (the crop box within the media box) is where the drawing starts; what lies
+// wholly outside it is left out.
+TEST(PdfImporter, ThePagesVisibleBoxPlacesTheDrawing) {
+    struct Case {
+        const char* what;
+        std::string crop;
+        int rotate;
+        std::string content;
+        std::size_t children;
+        std::array<double, 4> bounds;  // points
+    };
+    const Case cases[] = {
+        {"the page", "", 0, "0 0 200 100 re f", 1, {0, 0, 200, 100}},
+        {"turned a quarter", "", 90, "0 0 200 100 re f", 1, {0, 0, 100, 200}},
+        {"turned three quarters", "", 270, "0 0 200 100 re f", 1, {0, 0, 100, 200}},
+        {"a drawing off the page is left out", "", 0, "0 0 200 100 re f 300 300 10 10 re f", 1,
+         {0, 0, 200, 100}},
+        {"a drawing across the edge stays as drawn", "", 0, "-50 -50 100 100 re f", 1,
+         {-50, 50, 50, 150}},
+        {"the crop box", "[50 0 150 100]", 0, "0 0 200 100 re f 160 10 20 20 re f", 1,
+         {-50, 0, 150, 100}},
+        {"a crop box past the media box is clipped by it", "[-100 0 150 300]", 0,
+         "10 10 20 20 re f", 1, {10, 70, 30, 90}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder temp;
+        PdfObjectBuilder objects;
+        PoDoFo::PdfPage* page = objects.doc.CreatePage(PoDoFo::PdfRect(0, 0, 200, 100));
+        page->GetContents()->GetStream()->Set(c.content.data(),
+                                              static_cast<PoDoFo::pdf_long>(c.content.size()));
+        auto& dict = page->GetObject()->GetDictionary();
+        if (!c.crop.empty()) {
+            dict.AddKey(PoDoFo::PdfName("CropBox"), PdfObjectBuilder::Parse(c.crop));
+        }
+        if (c.rotate != 0) {
+            dict.AddKey(PoDoFo::PdfName("Rotate"),
+                        PoDoFo::PdfVariant(static_cast<PoDoFo::pdf_int64>(c.rotate)));
+        }
+        objects.doc.Write(temp.at("box.pdf").c_str());
+        CQB_VemoObjectImporterPdf importer;
+        const std::unique_ptr<CQB_VemoObject> group =
+            importer.ImportPage(file_path(temp.at("box.pdf")), 0, 0);
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->children.size(), c.children);
+        const tarnix::geometry::Box b = group->GetBounds();
+        EXPECT_NEAR(b.x1, c.bounds[0] * kUnits, 1e-6);
+        EXPECT_NEAR(b.y1, c.bounds[1] * kUnits, 1e-6);
+        EXPECT_NEAR(b.x2, c.bounds[2] * kUnits, 1e-6);
+        EXPECT_NEAR(b.y2, c.bounds[3] * kUnits, 1e-6);
     }
 }
 
