@@ -255,6 +255,8 @@ void CQB_VemoObjectImporterPdf::reset_run() {
     context_ = nullptr;
     painting_.clear();
     placedLevels_.clear();
+    placedBases_.clear();
+    cellRuns_.clear();
     maskContent_.clear();
     patterns_.clear();
 }
@@ -816,19 +818,67 @@ void CQB_VemoObjectImporterPdf::fill_with_pattern() {
     finish_open();
     currentShape->path_list.UpdateBounds();
     const tarnix::geometry::Box b = currentShape->path_list.exactBoxUnion;
-    const bool empty = currentShape->path_list.subPaths.empty();
-    currentShapeOwned.reset();
+    std::unique_ptr<CQB_VemoObject> shape = std::move(currentShapeOwned);
     currentShape = nullptr;
     clipShape_ = nullptr;
-    if (empty || pattern->content.empty() || pattern->patternType != 1) {
+    if (shape->path_list.subPaths.empty() || pattern->content.empty() ||
+        pattern->patternType != 1 || pageGroup == nullptr) {
         return;
     }
-    const double box[4] = {b.x1, b.y1, b.x2, b.y2};
+    // The cells go into a group clipped by the filled shape: the page shows them only there.
+    std::unique_ptr<CQB_VemoObject> tiles = new_clip_group("clipped");
+    if (!tiles) {
+        return;
+    }
+    auto folder = std::make_unique<CQB_VemoObjectGroupFolder>();
+    folder->name.SetUtf8("<ClipPath>");
+    shape->SetFillType(kFillColor);
+    shape->SetFillColor(CQB_Color::White());
+    shape->SetFillAlpha(1.0);
+    shape->SetStrokeType(kStrokeNone);
+    shape->name.SetUtf8("clippath");
+    shape->node_bounds = shape->path_list.nodeBoxUnion;
+    shape->bounds = shape->path_list.exactBoxUnion;
+    AppendImportedChild(*folder, std::move(shape));
+    AppendImportedChild(*tiles, std::move(folder));
+    tiles->SetClipMode(1);
+    CQB_VemoObject* raw = tiles.get();
+    AppendImportedChild(*pageGroup, std::move(tiles));
+    place_object(raw);
+
+    // The box goes to the pattern in its parent's default space.
+    const std::array<double, 9> base =
+        placedBases_.empty() ? std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}
+                             : placedBases_.back();
+    CQB_PdfMatrix inverse;
+    if (!PdfMatrixInvert(PdfMatrixOf(base), inverse)) {
+        forget(raw);
+        detach(raw);
+        return;
+    }
+    double box[4] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const double cx : {b.x1, b.x2}) {
+        for (const double cy : {b.y1, b.y2}) {
+            const double px = inverse[0] * cx + inverse[2] * cy + inverse[4];
+            const double py = inverse[1] * cx + inverse[3] * cy + inverse[5];
+            box[0] = std::min(box[0], px);
+            box[1] = std::min(box[1], py);
+            box[2] = std::max(box[2], px);
+            box[3] = std::max(box[3], py);
+        }
+    }
+    cellRuns_.push_back({placedLevels_.size(), base, raw});
     // A cell has no saved state of its own here, so its scn may name another pattern in the
     // very draw state that names this one; the pattern is kept alive by name while they run.
     painting_.push_back(pattern);
     pattern->PaintCells(box);
     painting_.pop_back();
+    cellRuns_.pop_back();
+    // Cells that drew nothing leave no group behind.
+    if (raw->children.size() <= 1 && raw->parent != nullptr) {
+        forget(raw);
+        detach(raw);
+    }
 }
 
 void CQB_VemoObjectImporterPdf::SetDash(const std::int32_t* lengths, std::int32_t count) {
@@ -877,8 +927,25 @@ void CQB_VemoObjectImporterPdf::RestoreState() {
 }
 
 void CQB_VemoObjectImporterPdf::BeginPlacedContent() {
+    if (drawState == nullptr) {
+        return;
+    }
+    const bool cell = !cellRuns_.empty() && placedLevels_.size() == cellRuns_.back().depth;
     placedLevels_.push_back(drawStates.size());
     SaveState();
+    if (!cell) {
+        placedBases_.push_back(drawState->matrix);
+        return;
+    }
+    // A cell runs from the pattern's initial state: black fill and stroke, the first line
+    // width, its parent's default space, and it paints into the fill's tile group.
+    const CellRun& run = cellRuns_.back();
+    auto fresh = std::make_unique<CQB_VemoPdfDrawState>();
+    fresh->matrix = run.base;
+    fresh->clipGroup = run.tiles;
+    drawStates.back() = std::move(fresh);
+    drawState = drawStates.back().get();
+    placedBases_.push_back(run.base);
 }
 
 void CQB_VemoObjectImporterPdf::EndPlacedContent() {
@@ -887,6 +954,9 @@ void CQB_VemoObjectImporterPdf::EndPlacedContent() {
     }
     const std::size_t level = placedLevels_.back();
     placedLevels_.pop_back();
+    if (!placedBases_.empty()) {
+        placedBases_.pop_back();
+    }
     while (drawStates.size() > level && drawStates.size() > 1) {
         RestoreState();
     }

@@ -200,8 +200,18 @@ private:
     std::vector<std::unique_ptr<CQB_PdfTilingPattern>> patterns_;
     // The patterns whose cells are being painted, innermost last.
     std::vector<CQB_PdfTilingPattern*> painting_;
-    // The draw-state depth at the start of each open form or cell.
+    // The draw-state depth at the start of each open form or cell, and the matrix its content's
+    // default space maps through (the caller's matrix at Do; a cell's parent's for a cell).
     std::vector<std::size_t> placedLevels_;
+    std::vector<std::array<double, 9>> placedBases_;
+    // The pattern fills whose cells are being run, innermost last: at the placed depth of the
+    // fill, its parent's default space and the group the cells go into.
+    struct CellRun {
+        std::size_t depth;
+        std::array<double, 9> base;
+        CQB_VemoObject* tiles;
+    };
+    std::vector<CellRun> cellRuns_;
     // Per open mask group, the children its mask's content drew.
     std::vector<std::pair<CQB_VemoObject*, std::vector<CQB_VemoObject*>>> maskContent_;
 

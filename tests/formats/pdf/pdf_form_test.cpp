@@ -205,8 +205,11 @@ TEST(PdfForm, TilingPatternsPaintTheirCellsOverTheBox) {
     const Case cases[] = {
         {"/Pattern cs /Ten scn", {0, 0, 25, 5},
          {"onPatternFill 10 10", "onMoveTo 0 0", "onMoveTo 10 0", "onMoveTo 20 0"}},
+        // The cells sit on the pattern's grid, not at the box's corner.
         {"/Pattern cs /Ten scn", {5, 5, 6, 16},
-         {"onPatternFill 10 10", "onMoveTo 5 5", "onMoveTo 5 15"}},
+         {"onPatternFill 10 10", "onMoveTo 0 0", "onMoveTo 0 10"}},
+        {"/Pattern cs /Ten scn", {-15, 12, -12, 13},
+         {"onPatternFill 10 10", "onMoveTo -20 10"}},
         {"/Pattern cs /Zero scn 5 5 m", {0, 0, 1000, 1000}, {"onPatternFill 0 10", "onMoveTo 5 5"}},
         {"/Pattern cs /Back scn", {0, 0, 1000, 1000}, {"onPatternFill 10 -1"}},
         // The box is taken back through the pattern's matrix; cells land through it.
@@ -228,9 +231,8 @@ TEST(PdfForm, TilingPatternsPaintTheirCellsOverTheBox) {
     const std::array<double, 4> box{0, 0, 1000, 1000};
     const PdfFormOutcome r = pdf_form_run(objects, resources, "/Pattern cs /Tiny scn 5 5 l", &box);
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), "onMoveTo 0 0") +
-                  std::count(r.lines.begin(), r.lines.end(), "onMoveTo 0.001 0"),
-              2);
+    // The first cells are the grid's leftmost whose 10-point box reaches the fill's box.
+    EXPECT_EQ(r.lines[1].rfind("onMoveTo -9.99", 0), 0u) << r.lines[1];
     EXPECT_EQ(r.lines.size(), std::size_t{1 + 10000 + 1});
     EXPECT_EQ(r.lines.back(), "onLineTo 5 5");
 }

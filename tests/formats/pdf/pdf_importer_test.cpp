@@ -2,6 +2,7 @@
 // rectangles, images, page rotation, tidying and the files that cannot be imported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "tests/formats/object_names.h"
 #include "tests/formats/pdf/pdf_file_path.h"
 #include "tests/formats/pdf/pdf_test_objects.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -465,7 +467,8 @@ TEST(PdfImporter, ImagesCoverTheirPlaceOnThePage) {
     }
 }
 
-// A tiling pattern fill: the filled shape gives way to the pattern's cells over its box.
+// A tiling pattern fill: the pattern's cells over the shape's box, in a group the filled shape
+// clips; the cells sit on the pattern's grid (every 50 points).
 TEST(PdfImporter, PatternFillsPaintTheirCells) {
     const PdfImporterImported r = import_content(
         kCorners + "/Pattern cs /P scn 100 100 100 100 re f", 0, [](PdfObjectBuilder& objects) {
@@ -477,16 +480,127 @@ TEST(PdfImporter, PatternFillsPaintTheirCells) {
                    " >> >>";
         });
     ASSERT_TRUE(r.group);
-    ASSERT_GE(r.group->children.size(), 2u + 4u);
-    for (std::size_t i = 2; i < r.group->children.size(); ++i) {
+    ASSERT_EQ(r.group->children.size(), 3u);
+    const CQB_VemoObject& tiles = *r.group->children[2];
+    EXPECT_EQ(name_of(tiles), "<clipped 1>");
+    EXPECT_EQ(clip_of(tiles), 1u);
+    ASSERT_EQ(tiles.children.size(), 4u + 1u);
+    const CQB_VemoObject& folder = *tiles.children.back();
+    EXPECT_EQ(name_of(folder), "<ClipPath>");
+    ASSERT_EQ(folder.children.size(), 1u);
+    const auto& clip = folder.children[0]->GetBounds();
+    EXPECT_NEAR(clip.x1 / kUnits, 100, 1e-6);
+    EXPECT_NEAR((clip.x2 - clip.x1) / kUnits, 100, 1e-6);
+    std::vector<std::pair<double, double>> corners;
+    for (std::size_t i = 0; i + 1 < tiles.children.size(); ++i) {
         SCOPED_TRACE(i);
-        const auto& b = r.group->children[i]->GetBounds();
+        const auto& b = tiles.children[i]->GetBounds();
         EXPECT_NEAR((b.x2 - b.x1) / kUnits, 5, 1e-6);
         EXPECT_NEAR((b.y2 - b.y1) / kUnits, 5, 1e-6);
+        corners.emplace_back(std::round(b.x1 / kUnits), std::round(792 - b.y2 / kUnits));
         CQB_Color colour;
-        r.group->children[i]->GetFillColor(&colour);
+        tiles.children[i]->GetFillColor(&colour);
         EXPECT_EQ(colour.ToColorRef(), 0xFF0000u);
     }
+    std::sort(corners.begin(), corners.end());
+    EXPECT_EQ(corners, (std::vector<std::pair<double, double>>{
+                           {100, 100}, {100, 150}, {150, 100}, {150, 150}}));
+}
+
+// A cell that paints without a colour of its own paints in the pattern's first colour, black,
+// not with the pattern again.
+TEST(PdfImporter, PatternCellsStartFromThePatternsFirstState) {
+    const PdfImporterImported r = import_content(
+        kCorners + "1 0 0 rg 5 w /Pattern cs /P scn 100 100 20 20 re f", 0,
+        [](PdfObjectBuilder& objects) {
+            return "<< /Pattern << /P " +
+                   objects.AddStream(
+                       "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
+                       "/XStep 10 /YStep 10 /Resources << >> >>",
+                       "0 0 5 5 re f 0 0 m 5 0 l S") +
+                   " >> >>";
+        });
+    ASSERT_TRUE(r.group);
+    ASSERT_EQ(r.group->children.size(), 3u);
+    const CQB_VemoObject& tiles = *r.group->children[2];
+    // Four cells of a square and a line each, then the clip path.
+    ASSERT_EQ(tiles.children.size(), 8u + 1u);
+    for (std::size_t i = 0; i + 1 < tiles.children.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CQB_VemoObject& o = *tiles.children[i];
+        std::uint32_t fill = 9;
+        o.GetFillType(&fill);
+        if (fill == kFillColor) {
+            CQB_Color colour;
+            o.GetFillColor(&colour);
+            EXPECT_EQ(colour.ToColorRef(), 0u);
+        } else {
+            double width = 0;
+            o.GetStrokeWidth(&width);
+            EXPECT_DOUBLE_EQ(width, 1.0);
+        }
+    }
+}
+
+// One of the tests' own drawings under tests/data/pdf, made into PDF by rsvg-convert (cairo)
+// and imported; the drawing's pixels are the program's units.
+std::unique_ptr<CQB_VemoObject> pdf_importer_from_svg(const char* name) {
+    TempFolder temp;
+    const std::string svg = std::string(TARNIX_SOURCE_DIR "/tests/data/pdf/") + name;
+    const std::string pdf = temp.at("drawing.pdf");
+    int status = 0;
+    tarnix::test::command_output("rsvg-convert -f pdf -o '" + pdf + "' '" + svg + "'", &status);
+    EXPECT_EQ(status, 0);
+    CQB_VemoObjectImporterPdf importer;
+    return importer.ImportPage(file_path(pdf), 0, 0);
+}
+
+// cairo draws a pattern's cell through a form, with the page's flip in the pattern's matrix:
+// the cells land on the drawing's own 20-pixel grid, inside the rectangle they fill.
+TEST(PdfImporter, CairoPatternCellsLandWhereTheDrawingHasThem) {
+    ASSERT_TOOL("rsvg-convert", "librsvg2-bin");
+    const std::unique_ptr<CQB_VemoObject> group = pdf_importer_from_svg("pattern_squares.svg");
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->children.size(), 1u);
+    const CQB_VemoObject& tiles = *group->children[0];
+    EXPECT_EQ(clip_of(tiles), 1u);
+    ASSERT_FALSE(tiles.children.empty());
+    const auto& clip = tiles.children.back()->GetBounds();
+    EXPECT_NEAR(clip.x1, 50, 1e-6);
+    EXPECT_NEAR(clip.y1, 100, 1e-6);
+    EXPECT_NEAR(clip.x2, 150, 1e-6);
+    EXPECT_NEAR(clip.y2, 160, 1e-6);
+    std::vector<std::pair<double, double>> corners;
+    for (std::size_t i = 0; i + 1 < tiles.children.size(); ++i) {
+        const auto& b = tiles.children[i]->GetBounds();
+        EXPECT_NEAR(b.x2 - b.x1, 10, 1e-6);
+        EXPECT_NEAR(b.y2 - b.y1, 10, 1e-6);
+        corners.emplace_back(std::round(b.x1 * 1000) / 1000, std::round(b.y1 * 1000) / 1000);
+    }
+    std::sort(corners.begin(), corners.end());
+    std::vector<std::pair<double, double>> expected;
+    for (int x = 40; x <= 140; x += 20) {
+        for (int y = 100; y <= 140; y += 20) {
+            expected.emplace_back(x, y);
+        }
+    }
+    EXPECT_EQ(corners, expected);
+}
+
+// cairo's fading gradient: a clip, a soft mask painting a grey shading, then the shading; the
+// gradient rectangle covers the clip, where the drawing has it.
+TEST(PdfImporter, CairoFadingGradientKeepsItsRectangle) {
+    ASSERT_TOOL("rsvg-convert", "librsvg2-bin");
+    const std::unique_ptr<CQB_VemoObject> group = pdf_importer_from_svg("fading_gradient.svg");
+    ASSERT_TRUE(group);
+    std::vector<const CQB_VemoObject*> shapes;
+    pdf_importer_gradient_shapes(*group, shapes);
+    ASSERT_EQ(shapes.size(), 1u);
+    const tarnix::geometry::Box b = shapes[0]->GetBounds();
+    EXPECT_NEAR(b.x1, 20, 1e-6);
+    EXPECT_NEAR(b.y1, 10, 1e-6);
+    EXPECT_NEAR(b.x2, 180, 1e-6);
+    EXPECT_NEAR(b.y2, 90, 1e-6);
 }
 
 // Cells whose content pops past their own level and hands over many more patterns: the pattern
@@ -581,8 +695,9 @@ TEST(PdfImporter, WhatFormsAndCellsSetEndsWithThem) {
                    " >> >>";
         });
     ASSERT_TRUE(r.group);
-    // The two corners, the form's line, the page's square, then the cells' lines.
-    ASSERT_GE(r.group->children.size(), 4u + 4u);
+    // The two corners, the form's line, the page's square, then the cells' lines in the group
+    // the filled shape clips.
+    ASSERT_EQ(r.group->children.size(), 5u);
     const CQB_VemoObject& square = *r.group->children[3];
     CQB_Color fill, stroke;
     square.GetFillColor(&fill);
@@ -592,12 +707,14 @@ TEST(PdfImporter, WhatFormsAndCellsSetEndsWithThem) {
     double width = 0;
     square.GetStrokeWidth(&width);
     EXPECT_NEAR(width, 2 * 4.0 / 3.0, 1e-9);
+    const CQB_VemoObject& tiles = *r.group->children[4];
+    ASSERT_GE(tiles.children.size(), 4u + 1u);
     double first_cell = 0;
-    r.group->children[4]->GetStrokeWidth(&first_cell);
-    for (std::size_t i = 5; i < r.group->children.size(); ++i) {
+    tiles.children[0]->GetStrokeWidth(&first_cell);
+    for (std::size_t i = 1; i + 1 < tiles.children.size(); ++i) {
         SCOPED_TRACE(i);
         double cell = 0;
-        r.group->children[i]->GetStrokeWidth(&cell);
+        tiles.children[i]->GetStrokeWidth(&cell);
         EXPECT_DOUBLE_EQ(cell, first_cell);
     }
 }
