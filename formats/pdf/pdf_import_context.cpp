@@ -157,6 +157,22 @@ bool PdfMatrixInvert(const CQB_PdfMatrix& m, CQB_PdfMatrix& inverse) {
     return true;
 }
 
+std::array<double, 4> PdfMatrixMapBox(const CQB_PdfMatrix& m, double x1, double y1, double x2,
+                                      double y2) {
+    std::array<double, 4> out{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const double cx : {x1, x2}) {
+        for (const double cy : {y1, y2}) {
+            const double px = m[0] * cx + m[2] * cy + m[4];
+            const double py = m[1] * cx + m[3] * cy + m[5];
+            out[0] = std::min(out[0], px);
+            out[1] = std::min(out[1], py);
+            out[2] = std::max(out[2], px);
+            out[3] = std::max(out[3], py);
+        }
+    }
+    return out;
+}
+
 bool CQB_PdfImportContext::EnterDrawing(const PoDoFo::PdfObject* object) {
     if (drawChain.size() >= kMaxDrawNesting ||
         std::find(drawChain.begin(), drawChain.end(), object) != drawChain.end()) {

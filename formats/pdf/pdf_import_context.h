@@ -49,6 +49,9 @@ inline CQB_PdfMatrix PdfMatrixOf(const std::array<double, 9>& m) {
 }
 // False for a matrix that cannot be inverted (`inverse` then untouched).
 bool PdfMatrixInvert(const CQB_PdfMatrix& matrix, CQB_PdfMatrix& inverse);
+// The bounds x1, y1, x2, y2 of the box's four corners through `matrix`.
+std::array<double, 4> PdfMatrixMapBox(const CQB_PdfMatrix& matrix, double x1, double y1,
+                                      double x2, double y2);
 
 // One token of content read ahead, for content replayed many times (pattern cells).
 struct CQB_PdfContentToken {

@@ -856,22 +856,12 @@ void CQB_VemoObjectImporterPdf::fill_with_pattern() {
         detach(raw);
         return;
     }
-    double box[4] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
-    for (const double cx : {b.x1, b.x2}) {
-        for (const double cy : {b.y1, b.y2}) {
-            const double px = inverse[0] * cx + inverse[2] * cy + inverse[4];
-            const double py = inverse[1] * cx + inverse[3] * cy + inverse[5];
-            box[0] = std::min(box[0], px);
-            box[1] = std::min(box[1], py);
-            box[2] = std::max(box[2], px);
-            box[3] = std::max(box[3], py);
-        }
-    }
+    const std::array<double, 4> box = PdfMatrixMapBox(inverse, b.x1, b.y1, b.x2, b.y2);
     cellRuns_.push_back({placedLevels_.size(), base, raw});
     // A cell has no saved state of its own here, so its scn may name another pattern in the
     // very draw state that names this one; the pattern is kept alive by name while they run.
     painting_.push_back(pattern);
-    pattern->PaintCells(box);
+    pattern->PaintCells(box.data());
     painting_.pop_back();
     cellRuns_.pop_back();
     // Cells that drew nothing leave no group behind.

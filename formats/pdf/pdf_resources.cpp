@@ -306,21 +306,11 @@ bool CQB_PdfTilingPattern::PaintCells(const double* box) {
             return true;
         }
         // The box taken back into the pattern's space, as the bounds of its corners.
-        double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
-        for (const double cx : {x1, x2}) {
-            for (const double cy : {y1, y2}) {
-                const double px = inverse[0] * cx + inverse[2] * cy + inverse[4];
-                const double py = inverse[1] * cx + inverse[3] * cy + inverse[5];
-                lo[0] = std::min(lo[0], px);
-                lo[1] = std::min(lo[1], py);
-                hi[0] = std::max(hi[0], px);
-                hi[1] = std::max(hi[1], py);
-            }
-        }
-        x1 = lo[0];
-        y1 = lo[1];
-        x2 = hi[0];
-        y2 = hi[1];
+        const std::array<double, 4> back = PdfMatrixMapBox(inverse, x1, y1, x2, y2);
+        x1 = back[0];
+        y1 = back[1];
+        x2 = back[2];
+        y2 = back[3];
     }
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
         return true;

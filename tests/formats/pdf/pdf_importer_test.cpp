@@ -467,18 +467,25 @@ TEST(PdfImporter, ImagesCoverTheirPlaceOnThePage) {
     }
 }
 
+// Resources naming one coloured tiling pattern /P: a 10-point cell every `step` points.
+std::function<std::string(PdfObjectBuilder&)> pdf_importer_pattern(int step,
+                                                                    const std::string& cell) {
+    return [step, cell](PdfObjectBuilder& objects) {
+        const std::string steps = std::to_string(step);
+        return "<< /Pattern << /P " +
+               objects.AddStream("<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
+                                 "/XStep " + steps + " /YStep " + steps + " /Resources << >> >>",
+                                 cell) +
+               " >> >>";
+    };
+}
+
 // A tiling pattern fill: the pattern's cells over the shape's box, in a group the filled shape
 // clips; the cells sit on the pattern's grid (every 50 points).
 TEST(PdfImporter, PatternFillsPaintTheirCells) {
-    const PdfImporterImported r = import_content(
-        kCorners + "/Pattern cs /P scn 100 100 100 100 re f", 0, [](PdfObjectBuilder& objects) {
-            return "<< /Pattern << /P " +
-                   objects.AddStream(
-                       "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 "
-                       "10] /XStep 50 /YStep 50 /Resources << >> >>",
-                       "0 0 1 rg 0 0 5 5 re f") +
-                   " >> >>";
-        });
+    const PdfImporterImported r =
+        import_content(kCorners + "/Pattern cs /P scn 100 100 100 100 re f", 0,
+                       pdf_importer_pattern(50, "0 0 1 rg 0 0 5 5 re f"));
     ASSERT_TRUE(r.group);
     ASSERT_EQ(r.group->children.size(), 3u);
     const CQB_VemoObject& tiles = *r.group->children[2];
@@ -510,16 +517,9 @@ TEST(PdfImporter, PatternFillsPaintTheirCells) {
 // A cell that paints without a colour of its own paints in the pattern's first colour, black,
 // not with the pattern again.
 TEST(PdfImporter, PatternCellsStartFromThePatternsFirstState) {
-    const PdfImporterImported r = import_content(
-        kCorners + "1 0 0 rg 5 w /Pattern cs /P scn 100 100 20 20 re f", 0,
-        [](PdfObjectBuilder& objects) {
-            return "<< /Pattern << /P " +
-                   objects.AddStream(
-                       "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
-                       "/XStep 10 /YStep 10 /Resources << >> >>",
-                       "0 0 5 5 re f 0 0 m 5 0 l S") +
-                   " >> >>";
-        });
+    const PdfImporterImported r =
+        import_content(kCorners + "1 0 0 rg 5 w /Pattern cs /P scn 100 100 20 20 re f", 0,
+                       pdf_importer_pattern(10, "0 0 5 5 re f 0 0 m 5 0 l S"));
     ASSERT_TRUE(r.group);
     ASSERT_EQ(r.group->children.size(), 3u);
     const CQB_VemoObject& tiles = *r.group->children[2];
