@@ -21,8 +21,8 @@ namespace {
 using tarnix::operations::delete_from_parent;
 using tarnix::operations::kJoinMeetDistance;
 
-bool meet(const CQB_VemoPathNode* a, const CQB_VemoPathNode* b) {
-    return std::fabs(a->x - b->x) < kJoinMeetDistance && std::fabs(a->y - b->y) < kJoinMeetDistance;
+bool same_place(const CQB_VemoPathNode* a, const CQB_VemoPathNode* b) {
+    return a->x == b->x && a->y == b->y;
 }
 
 // A copy keeps position, kind and join; its base is its position and its flags start afresh.
@@ -98,6 +98,25 @@ bool is_candidate(const CQB_VemoSubPath& s) {
 
 CQB_VemoObjectUtilsPathSegmentJoin::~CQB_VemoObjectUtilsPathSegmentJoin() = default;
 CQB_VemoObjectUtilsPathSegmentUnjoin::~CQB_VemoObjectUtilsPathSegmentUnjoin() = default;
+
+void CQB_VemoObjectUtilsPathSegmentJoin::KeepEnds(double tolerance) {
+    // The end-point cells are kJoinMeetDistance wide: a wider tolerance would miss partners.
+    tolerance_ = std::isfinite(tolerance) ? std::clamp(tolerance, 0.0, kJoinMeetDistance) : 0.0;
+}
+
+bool CQB_VemoObjectUtilsPathSegmentJoin::meet(const CQB_VemoPathNode* a,
+                                              const CQB_VemoPathNode* b) const {
+    const double dx = std::fabs(a->x - b->x), dy = std::fabs(a->y - b->y);
+    if (tolerance_ >= 0) {
+        return dx <= tolerance_ && dy <= tolerance_;
+    }
+    return dx < kJoinMeetDistance && dy < kJoinMeetDistance;
+}
+
+long CQB_VemoObjectUtilsPathSegmentJoin::skip_shared(const CQB_VemoPathNode* end,
+                                                     const CQB_VemoPathNode* partner_end) const {
+    return tolerance_ >= 0 && !same_place(end, partner_end) ? 0 : 1;
+}
 
 int CQB_VemoObjectUtilsPathSegmentJoin::JoinSegments() {
     ObjectList list;
@@ -181,16 +200,20 @@ int CQB_VemoObjectUtilsPathSegmentJoin::JoinPass(ObjectList& list) {
             const long n = static_cast<long>(b->nodes.size());
             bool close = false;
             if (meet(a_last, b->FirstNode())) {
-                append_range(a, *b, 1, n - 1);
+                append_range(a, *b, skip_shared(a_last, b->FirstNode()), n - 1);
             } else if (meet(a_first, b->LastNode())) {
-                prepend_range(a, *b, n - 2, 0);
+                prepend_range(a, *b, n - 1 - skip_shared(a_first, b->LastNode()), 0);
             } else if (meet(a_last, b->LastNode())) {
                 close = meet(b->FirstNode(), a_first);
-                append_range(a, *b, n - 2, 0);
+                append_range(a, *b, n - 1 - skip_shared(a_last, b->LastNode()), 0);
             } else {
-                prepend_range(a, *b, 1, n - 1);
+                prepend_range(a, *b, skip_shared(a_first, b->FirstNode()), n - 1);
             }
             if (close) {
+                // Close pulls a near end onto the start; kept ends get a closing segment.
+                if (tolerance_ >= 0 && !same_place(a->LastNode(), a->FirstNode())) {
+                    a->AppendNode(copy_node(*a->FirstNode()));
+                }
                 a->Close();
             }
             // The owner's bounds are refreshed once after the pass, not after every join.

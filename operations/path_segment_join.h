@@ -5,6 +5,7 @@
 #include "operations/object_utils_base.h"
 
 class CQB_VemoNodeSelection;
+class CQB_VemoPathNode;
 
 class CQB_VemoObjectUtilsPathSegmentJoin : public CQB_VemoObjectUtilsBase {
 public:
@@ -20,6 +21,19 @@ public:
     // nothing changed, unless exactly two nodes on different sub-paths are selected and both
     // are end nodes of open sub-paths.
     bool JoinSelectedEndNodes(CQB_VemoNodeSelection* selection);
+
+    // The import's rule in place of the command's: ends meet only when they coincide within
+    // `tolerance` (both distances at most it, which is at most kJoinMeetDistance), and a join
+    // moves no end: both nodes stay, a straight segment between them when they differ.
+    void KeepEnds(double tolerance);
+
+private:
+    bool meet(const CQB_VemoPathNode* a, const CQB_VemoPathNode* b) const;
+    // Where the nodes of the partner start being copied: past its shared end unless ends are
+    // kept and the two differ.
+    long skip_shared(const CQB_VemoPathNode* end, const CQB_VemoPathNode* partner_end) const;
+
+    double tolerance_ = -1;
 };
 
 class CQB_VemoObjectUtilsPathSegmentUnjoin : public CQB_VemoObjectUtilsBase {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     const CQB_FilePath& GetSourcePath() const { return source_path_; }
     double GetUnitScale() const { return unit_scale_; }
     void SetUnitScale(double scale) { unit_scale_ = scale; }
+    // Why the last import gave nothing, as the user is told it; empty when the reader keeps no
+    // reason.
+    virtual std::string GetFailureText() const { return {}; }
     // The reader's own code for the last failed import; 0 when it gave none.
     int GetErrorCode() const { return error_code_; }
 

@@ -22,9 +22,13 @@ struct CQB_PdfCallbacks {
     void (*onRectangle)(double x, double y, double width, double height, void* user) = nullptr;
     void (*onClosePath)(void* user) = nullptr;
     void (*onStroke)(void* user) = nullptr;
-    void (*onClip)(void* user) = nullptr;
+    // W (0) or W* (1): the clip shape's rule, as for onFill.
+    void (*onClip)(std::int32_t evenOdd, void* user) = nullptr;
     void (*onSoftMaskBegin)(void* user, CQB_PdfImportContext* context) = nullptr;
     void (*onSoftMaskEnd)(void* user, CQB_PdfGfxState* restored, bool ended) = nullptr;
+    // After the content of a soft mask's group has run (inside placed-content calls); not
+    // raised for a mask without content.
+    void (*onSoftMaskContentEnd)(void* user) = nullptr;
     // 0 nonzero winding, 1 even-odd.
     void (*onFill)(std::int32_t evenOdd, void* user) = nullptr;
     // Reserved: never raised.

@@ -222,6 +222,7 @@ bool CQB_PdfSoftMask::LoadGroup(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects
         PoDoFo::PdfDictionary& rd = resources->GetDictionary();
         PoDoFo::PdfObject* ext = context->Resolve(key(rd, "ExtGState"));
         PoDoFo::PdfObject* xo = context->Resolve(key(rd, "XObject"));
+        PoDoFo::PdfObject* sh = context->Resolve(key(rd, "Shading"));
         if (ext != nullptr && ext->IsDictionary()) {
             extGStates = ext;
             stack.extGStates.push_back(ext);
@@ -229,6 +230,11 @@ bool CQB_PdfSoftMask::LoadGroup(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects
         if (xo != nullptr && xo->IsDictionary()) {
             xobjects = xo;
             stack.xobjects.push_back(xo);
+        }
+        // cairo's masks paint a grey shading of their own.
+        if (sh != nullptr && sh->IsDictionary()) {
+            shadings = sh;
+            stack.shadings.push_back(sh);
         }
     }
     // Nested drawing is bounded like forms: a group already being drawn is not entered again.
@@ -249,7 +255,18 @@ bool CQB_PdfSoftMask::LoadGroup(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects
             }
             PoDoFo::PdfContentsTokenizer tokenizer(content.data(),
                                                    static_cast<long>(content.size()));
+            const CQB_PdfCallbacks& cb = context->callbacks;
+            // The content runs in a state of its own for the client too.
+            if (cb.onBeginPlacedContent != nullptr) {
+                cb.onBeginPlacedContent(context->userData);
+            }
             context->RunContents(tokenizer, origin);
+            if (cb.onEndPlacedContent != nullptr) {
+                cb.onEndPlacedContent(context->userData);
+            }
+            if (cb.onSoftMaskContentEnd != nullptr) {
+                cb.onSoftMaskContentEnd(context->userData);
+            }
         }
         context->stateStack.Pop();
         context->LeaveDrawing();
@@ -259,6 +276,9 @@ bool CQB_PdfSoftMask::LoadGroup(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects
     }
     if (xobjects != nullptr && !stack.xobjects.empty()) {
         stack.xobjects.pop_back();
+    }
+    if (shadings != nullptr && !stack.shadings.empty()) {
+        stack.shadings.pop_back();
     }
     return true;
 }

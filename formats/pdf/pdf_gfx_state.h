@@ -50,6 +50,7 @@ public:
     CQB_PdfImportContext* context;
     PoDoFo::PdfObject* xobjects = nullptr;
     PoDoFo::PdfObject* extGStates = nullptr;
+    PoDoFo::PdfObject* shadings = nullptr;
     std::vector<double> backdrop;
 };
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <filesystem>
 #include <mutex>
+#include <unordered_set>
+#include <vector>
 
 #include "formats/pdf/pdf_stream.h"
 #include "formats/pdf/pdf_values.h"
@@ -35,8 +37,75 @@ std::string error_name(const PoDoFo::PdfError& error) {
     return name != nullptr ? name : "PdfError";
 }
 
-// A file whose page tree claims more pages than this is read as having this many.
+// A file whose page tree holds more pages than this is read as having this many.
 constexpr int kMaxPages = 1 << 20;
+
+// The page objects the page tree really reaches, each node walked once, at most kMaxPages: a
+// /Count is only a claim, and PoDoFo takes the root's as it stands.
+int reached_pages(PoDoFo::PdfMemDocument& pdf) {
+    PoDoFo::PdfVecObjects* objects = &pdf.GetObjects();
+    PoDoFo::PdfObject* catalog = pdf.GetCatalog();
+    PoDoFo::PdfObject* root = tarnix::pdf::dictionary_entry(catalog, "Pages", objects);
+    std::vector<PoDoFo::PdfObject*> pending;
+    std::unordered_set<const PoDoFo::PdfObject*> seen;
+    if (root != nullptr) {
+        pending.push_back(root);
+    }
+    int pages = 0;
+    while (!pending.empty() && pages < kMaxPages) {
+        PoDoFo::PdfObject* node = pending.back();
+        pending.pop_back();
+        if (node == nullptr || !node->IsDictionary() || !seen.insert(node).second) {
+            continue;
+        }
+        PoDoFo::PdfObject* kids = tarnix::pdf::dictionary_entry(node, "Kids", objects);
+        if (kids == nullptr || !kids->IsArray()) {
+            ++pages;
+            continue;
+        }
+        // References first: resolving one may load objects and move the array's storage.
+        std::vector<PoDoFo::PdfReference> refs;
+        for (const PoDoFo::PdfObject& kid : kids->GetArray()) {
+            if (kid.IsReference()) {
+                refs.push_back(kid.GetReference());
+            } else if (kid.IsDictionary()) {
+                ++pages;  // a page written in place, which names no kids of its own
+            }
+        }
+        // Reversed, so the first kid is walked first.
+        for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+            pending.push_back(objects->GetObject(*it));
+        }
+    }
+    return std::min(pages, kMaxPages);
+}
+
+// Left, bottom, right, top of the rectangle with its corners in order.
+std::array<double, 4> ordered(const PoDoFo::PdfRect& r) {
+    const double x1 = r.GetLeft(), y1 = r.GetBottom();
+    const double x2 = x1 + r.GetWidth(), y2 = y1 + r.GetHeight();
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+// The crop box within the media box; the media box when they do not overlap or a number is
+// not finite.
+std::array<double, 4> visible_box(const PoDoFo::PdfPage& page) {
+    const std::array<double, 4> media = ordered(page.GetMediaBox());
+    const std::array<double, 4> crop = ordered(page.GetCropBox());
+    const std::array<double, 4> shown = {std::max(media[0], crop[0]), std::max(media[1], crop[1]),
+                                         std::min(media[2], crop[2]), std::min(media[3], crop[3])};
+    for (const double v : shown) {
+        if (!std::isfinite(v)) {
+            return media;
+        }
+    }
+    return shown[2] > shown[0] && shown[3] > shown[1] ? shown : media;
+}
+
+// The page count PoDoFo reads, no more than the page tree reaches.
+int page_count(PoDoFo::PdfMemDocument& pdf) {
+    return std::min(std::clamp(pdf.GetPageCount(), 0, kMaxPages), reached_pages(pdf));
+}
 
 }  // namespace
 
@@ -86,6 +155,22 @@ bool PdfMatrixInvert(const CQB_PdfMatrix& m, CQB_PdfMatrix& inverse) {
                (m[2] * m[5] - m[3] * m[4]) / det,
                (m[1] * m[4] - m[0] * m[5]) / det};
     return true;
+}
+
+std::array<double, 4> PdfMatrixMapBox(const CQB_PdfMatrix& m, double x1, double y1, double x2,
+                                      double y2) {
+    std::array<double, 4> out{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const double cx : {x1, x2}) {
+        for (const double cy : {y1, y2}) {
+            const double px = m[0] * cx + m[2] * cy + m[4];
+            const double py = m[1] * cx + m[3] * cy + m[5];
+            out[0] = std::min(out[0], px);
+            out[1] = std::min(out[1], py);
+            out[2] = std::max(out[2], px);
+            out[3] = std::max(out[3], py);
+        }
+    }
+    return out;
 }
 
 bool CQB_PdfImportContext::EnterDrawing(const PoDoFo::PdfObject* object) {
@@ -153,6 +238,22 @@ bool CQB_PdfImportContext::SetFailure(Failure failure, std::string detail) {
     return false;
 }
 
+bool CQB_PdfImportContext::CountOperator() {
+    if (++operatorsRun <= operatorBudget) {
+        return true;
+    }
+    stopRequested = true;
+    return SetFailure(kFailureTooMuchWork);
+}
+
+bool CQB_PdfImportContext::CountPlacedRun() {
+    if (++placedRuns <= placedRunBudget) {
+        return true;
+    }
+    stopRequested = true;
+    return SetFailure(kFailureTooMuchWork);
+}
+
 std::string CQB_PdfImportContext::GetFailureText() const {
     switch (failure_) {
         case kFailureNotOpened:
@@ -173,6 +274,8 @@ std::string CQB_PdfImportContext::GetFailureText() const {
             return "the page content nests too deeply";
         case kFailureGraphicsState:
             return "a graphics state of the page cannot be applied";
+        case kFailureTooMuchWork:
+            return "the page takes too many steps to draw";
         default:
             return {};
     }
@@ -218,7 +321,7 @@ int CQB_PdfImportContext::CountPages(const CQB_FilePath& path) {
         return 0;
     }
     try {
-        return std::clamp(pdf.GetPageCount(), 0, kMaxPages);
+        return page_count(pdf);
     } catch (const PoDoFo::PdfError& e) {
         SetFailure(kFailureDamaged, error_name(e));
     } catch (const std::exception& e) {
@@ -229,6 +332,9 @@ int CQB_PdfImportContext::CountPages(const CQB_FilePath& path) {
 
 bool CQB_PdfImportContext::RunPage(const CQB_FilePath& path, int pageIndex) {
     stopRequested = false;
+    operatorsRun = 0;
+    placedRuns = 0;
+    visibleBox = {};
     skippedImages = 0;
     xobjectDepth = 0;
     formDepth = 0;
@@ -242,7 +348,7 @@ bool CQB_PdfImportContext::RunPage(const CQB_FilePath& path, int pageIndex) {
     bool result = false;
     try {
         PoDoFo::PdfPage* found = nullptr;
-        if (pageIndex >= 0 && pageIndex < std::min(pdf.GetPageCount(), kMaxPages)) {
+        if (pageIndex >= 0 && pageIndex < page_count(pdf)) {
             found = pdf.GetPage(pageIndex);
         }
         if (found == nullptr) {
@@ -253,6 +359,7 @@ bool CQB_PdfImportContext::RunPage(const CQB_FilePath& path, int pageIndex) {
             const PoDoFo::PdfRect box = found->GetPageSize();
             pageBox = {box.GetLeft(), box.GetBottom() + box.GetHeight(),
                        box.GetLeft() + box.GetWidth(), box.GetBottom()};
+            visibleBox = visible_box(*found);
             if (callbacks.onPageBox != nullptr) {
                 callbacks.onPageBox(pageBox.data(), userData);
             }
@@ -263,6 +370,9 @@ bool CQB_PdfImportContext::RunPage(const CQB_FilePath& path, int pageIndex) {
             } else {
                 pageRotation = found->GetRotation();
                 result = run_content(content.data(), content.size(), CQB_PdfContentOrigin{});
+                // A cell or soft mask that stopped the page may have returned to content that
+                // ignores its result.
+                result = result && failure_ != kFailureTooMuchWork;
             }
         }
     } catch (const PoDoFo::PdfError& e) {
@@ -290,6 +400,8 @@ bool CQB_PdfImportContext::RunContentBuffer(const char* data, std::size_t length
     failure_ = kFailureNone;
     failureDetail_.clear();
     stopRequested = false;
+    operatorsRun = 0;
+    placedRuns = 0;
     // The caches point into the document, which may not be the one of an earlier call.
     drawChain.clear();
     colorSpaces.clear();
@@ -299,7 +411,7 @@ bool CQB_PdfImportContext::RunContentBuffer(const char* data, std::size_t length
     CLocaleScope c_locale;
     PrepareLibrary();
     try {
-        return run_content(data, length, origin);
+        return run_content(data, length, origin) && failure_ != kFailureTooMuchWork;
     } catch (const PoDoFo::PdfError& e) {
         return SetFailure(kFailureContentDamaged, error_name(e));
     } catch (const std::exception& e) {

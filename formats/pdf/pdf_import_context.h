@@ -49,6 +49,9 @@ inline CQB_PdfMatrix PdfMatrixOf(const std::array<double, 9>& m) {
 }
 // False for a matrix that cannot be inverted (`inverse` then untouched).
 bool PdfMatrixInvert(const CQB_PdfMatrix& matrix, CQB_PdfMatrix& inverse);
+// The bounds x1, y1, x2, y2 of the box's four corners through `matrix`.
+std::array<double, 4> PdfMatrixMapBox(const CQB_PdfMatrix& matrix, double x1, double y1,
+                                      double x2, double y2);
 
 // One token of content read ahead, for content replayed many times (pattern cells).
 struct CQB_PdfContentToken {
@@ -89,6 +92,10 @@ public:
     // Tokens of one pattern cell's content, and tokens replayed over one pattern fill.
     static constexpr std::size_t kMaxCellTokens = std::size_t{1} << 20;
     static constexpr std::size_t kMaxFillTokens = std::size_t{16} << 20;
+    // The work of one page: operators run (each form and cell run counted anew) and forms,
+    // soft-mask groups and cells run. Past either the page stops with what it drew so far.
+    static constexpr std::int64_t kMaxPageOperators = 10000000;
+    static constexpr std::int64_t kMaxPlacedRuns = 100000;
 
     enum Failure {
         kFailureNone = 0,
@@ -101,6 +108,7 @@ public:
         kFailureContentDamaged,   // the library failed inside the page's content
         kFailureNestedTooDeep,    // an array or dictionary operand nests too deeply
         kFailureGraphicsState,    // a gs operator could not be applied
+        kFailureTooMuchWork,      // the page passes its operator or placed-run budget
     };
 
     // Every callback empty, every stack empty, font size 12.
@@ -149,6 +157,9 @@ public:
     PoDoFo::PdfPage* page = nullptr;
     // Left, top, right, bottom in points.
     std::array<double, 4> pageBox{};
+    // What the page shows: its crop box within its media box, as left, bottom, right, top in
+    // points; all 0 before a page is run.
+    std::array<double, 4> visibleBox{};
     CQB_PdfGfxStateStack stateStack;
     CQB_PdfResourceStack resourceStack;
     std::vector<std::unique_ptr<CQB_PdfTextState>> textStates;
@@ -170,6 +181,11 @@ public:
     // Images whose filter the library cannot decode, skipped while the page went on.
     std::int32_t skippedImages = 0;
     std::vector<std::pair<std::unique_ptr<CQB_PdfFont>, double>> pendingFonts;
+    // The page's work so far, and its bounds (tests lower them).
+    std::int64_t operatorsRun = 0;
+    std::int64_t placedRuns = 0;
+    std::int64_t operatorBudget = kMaxPageOperators;
+    std::int64_t placedRunBudget = kMaxPlacedRuns;
     std::int32_t xobjectDepth = 0;
     std::int32_t formDepth = 0;
     double pageRotation = 0;
@@ -205,6 +221,10 @@ public:
     CQB_PdfTextState* OpenText() const;
     // Keeps the first failure of a run; answers false.
     bool SetFailure(Failure failure, std::string detail = {});
+    // Counts one operator, or one run of placed content; past the page's bound the page stops
+    // (kFailureTooMuchWork) and the answer is false.
+    bool CountOperator();
+    bool CountPlacedRun();
 
 private:
     bool load(PoDoFo::PdfMemDocument& document, const CQB_FilePath& path);

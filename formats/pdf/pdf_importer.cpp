@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "core/draw/draw_context.h"
@@ -85,6 +86,60 @@ std::unique_ptr<CQB_VemoObject> detach(CQB_VemoObject* object) {
     return nullptr;
 }
 
+// The reader's 0 (non-zero winding) and 1 (even-odd) as an object's fill rule, which numbers
+// them the other way round.
+std::int32_t object_fill_rule(std::int32_t evenOdd) {
+    return evenOdd != 0 ? 0 : 1;
+}
+
+// The box of the clip path of `group` or of the nearest group above it that has one; false
+// when none has.
+bool clip_path_box(CQB_VemoObject* group, const CQB_VemoObject* page,
+                   tarnix::geometry::Box& out) {
+    for (CQB_VemoObject* o = group; o != nullptr && o != page; o = o->parent) {
+        if (o->children.empty()) {
+            continue;
+        }
+        CQB_VemoObject& last = *o->children.back();
+        if (last.kind != kKindLayer || last.children.empty() ||
+            last.name.ToUtf8StdString() != "<ClipPath>") {
+            continue;
+        }
+        last.UpdateBoundsFromChildren();
+        out = last.GetBounds();
+        return true;
+    }
+    return false;
+}
+
+// Points to internal units with y downwards, the page's visible box `shown` turned clockwise by
+// `rotation` degrees about its centre (as the page is shown), its top-left corner then at the
+// origin.
+CQB_Matrix3x3 page_placement(const tarnix::geometry::Box& shown, double rotation) {
+    const double u = kInternalUnitsPerInch / 72.0;
+    double turn = std::isfinite(rotation) ? std::fmod(rotation, 360.0) : 0.0;
+    if (turn < 0) {
+        turn += 360;
+    }
+    // Quarter turns exactly, so a turned page keeps whole numbers.
+    double cos_r = std::cos(turn * std::numbers::pi / 180), sin_r = std::sin(turn * std::numbers::pi / 180);
+    if (turn == 0 || turn == 90 || turn == 180 || turn == 270) {
+        const int quarter = static_cast<int>(turn) / 90;
+        const int cosines[4] = {1, 0, -1, 0};
+        cos_r = cosines[quarter];
+        sin_r = cosines[(quarter + 3) % 4];
+    }
+    const double w = (shown.x2 - shown.x1) * u, h = (shown.y2 - shown.y1) * u;
+    const double cx = w / 2, cy = h / 2;
+    // Half the turned box's sides: its top-left corner goes to the origin.
+    const double hw = std::fabs(cos_r) * cx + std::fabs(sin_r) * cy;
+    const double hh = std::fabs(sin_r) * cx + std::fabs(cos_r) * cy;
+    // Flipped: x1 = u (x - left), y1 = u (top - y); then turned about (cx, cy).
+    const double ex = -u * shown.x1 - cx, ey = u * shown.y2 - cy;
+    return CQB_Matrix3x3{{cos_r * u, sin_r * u, 0, sin_r * u, -cos_r * u, 0,
+                          cos_r * ex - sin_r * ey + hw, sin_r * ex + cos_r * ey + hh, 1}};
+}
+
 int clip_depth(const CQB_VemoObject* group, const CQB_VemoObject* page) {
     int depth = 0;
     for (const CQB_VemoObject* o = group; o != nullptr && o != page; o = o->parent) {
@@ -152,7 +207,8 @@ CQB_VemoObjectImporterPdf::~CQB_VemoObjectImporterPdf() = default;
 std::string CQB_VemoObjectImporterPdf::GetFailureText() const {
     switch (failure_) {
         case kFailureNotRead:
-            return failureText_.empty() ? "The PDF file could not be read." : failureText_;
+            return failureText_.empty() ? "The PDF file could not be read."
+                                        : "The PDF file could not be read: " + failureText_ + ".";
         case kFailureTooLargeToFlatten:
             return "The PDF page is too large to import as a picture.";
         default:
@@ -199,6 +255,9 @@ void CQB_VemoObjectImporterPdf::reset_run() {
     context_ = nullptr;
     painting_.clear();
     placedLevels_.clear();
+    placedBases_.clear();
+    cellRuns_.clear();
+    maskContent_.clear();
     patterns_.clear();
 }
 
@@ -223,8 +282,9 @@ void CQB_VemoObjectImporterPdf::attach(CQB_PdfImportContext& context) {
     cb.onCloseFillStroke = [](std::int32_t evenOdd, void* u) {
         self(u)->FillStroke(evenOdd, true);
     };
-    cb.onClip = [](void* u) { self(u)->BeginClip(); };
+    cb.onClip = [](std::int32_t evenOdd, void* u) { self(u)->BeginClip(evenOdd); };
     cb.onSoftMaskBegin = [](void* u, CQB_PdfImportContext*) { self(u)->BeginSoftMask(); };
+    cb.onSoftMaskContentEnd = [](void* u) { self(u)->SoftMaskContentEnd(); };
     cb.onSoftMaskEnd = [](void* u, CQB_PdfGfxState*, bool) { self(u)->EndSoftMask(); };
     cb.onBlendMode = [](std::int32_t mode, void* u) {
         if (auto* s = self(u)->GetDrawState()) {
@@ -313,6 +373,12 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::ImportPage(const CQB_
     name = path.GetFileName(CQB_FilePath::kNoExtension);
     CQB_PdfImportContext context;
     attach(context);
+    if (operatorBudget_ >= 0) {
+        context.operatorBudget = operatorBudget_;
+    }
+    if (placedRunBudget_ >= 0) {
+        context.placedRunBudget = placedRunBudget_;
+    }
     context_ = &context;
     drawStates.push_back(std::make_unique<CQB_VemoPdfDrawState>());
     drawState = drawStates.back().get();
@@ -327,6 +393,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::ImportPage(const CQB_
     clipShape_ = nullptr;
     openSubPath.reset();
     patterns_.clear();
+    maskContent_.clear();
     context_ = nullptr;
     std::unique_ptr<CQB_VemoObject> group = std::move(pageGroupOwned);
     pageGroup = nullptr;
@@ -362,21 +429,16 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPdf::ImportPage(const CQB_
         warn("Images in a compression this program cannot read were left out.");
     }
 
-    // Points to internal units, y downwards, the top-left corner at the origin.
+    // What the page shows decides where the drawing sits, not what was drawn outside it.
     group->UpdateBoundsFromChildren();
-    const tarnix::geometry::Box box = group->GetBounds();
-    const double u = kInternalUnitsPerInch / 72.0;
-    CQB_Matrix3x3 m{{u, 0, 0, 0, -u, 0, -box.x1 * u, box.y2 * u, 1}};
-    group->TransformPaths(m, kTransformKeep);
-    group->UpdateBoundsFromChildren();
-    const double rotation = context.pageRotation;
-    if (rotation != 0 && std::isfinite(rotation)) {
-        const auto& b = group->GetBounds();
-        group->SetRotationCenter((b.x1 + b.x2) / 2 / kInternalUnitsPerInch,
-                                 (b.y1 + b.y2) / 2 / kInternalUnitsPerInch);
-        group->RotateSkew(-rotation, -rotation, 0, 0, kTransformKeep);
-        group->UpdateBoundsFromChildren();
+    tarnix::geometry::Box shown = group->GetBounds();
+    const auto& visible = context.visibleBox;
+    if (visible[2] > visible[0] && visible[3] > visible[1]) {
+        shown = {visible[0], visible[1], visible[2], visible[3]};
+        drop_outside(*group, shown);
     }
+    group->TransformPaths(page_placement(shown, context.pageRotation), kTransformKeep);
+    group->UpdateBoundsFromChildren();
     pageGroup = group.get();
     remove_page_size_clip_backgrounds();
     pageGroup = nullptr;
@@ -689,7 +751,7 @@ void CQB_VemoObjectImporterPdf::Stroke() {
 bool CQB_VemoObjectImporterPdf::apply_fill(std::int32_t evenOdd) {
     CQB_VemoObject& shape = *currentShape;
     const CQB_VemoPdfDrawState& s = *drawState;
-    shape.SetFillRule(evenOdd != 0 ? 1 : 0);
+    shape.SetFillRule(object_fill_rule(evenOdd));
     shape.SetCompositeMode(MapBlendMode(s.blendMode));
     switch (s.fillKind) {
         case 0:
@@ -756,19 +818,57 @@ void CQB_VemoObjectImporterPdf::fill_with_pattern() {
     finish_open();
     currentShape->path_list.UpdateBounds();
     const tarnix::geometry::Box b = currentShape->path_list.exactBoxUnion;
-    const bool empty = currentShape->path_list.subPaths.empty();
-    currentShapeOwned.reset();
+    std::unique_ptr<CQB_VemoObject> shape = std::move(currentShapeOwned);
     currentShape = nullptr;
     clipShape_ = nullptr;
-    if (empty || pattern->content.empty() || pattern->patternType != 1) {
+    if (shape->path_list.subPaths.empty() || pattern->content.empty() ||
+        pattern->patternType != 1 || pageGroup == nullptr) {
         return;
     }
-    const double box[4] = {b.x1, b.y1, b.x2, b.y2};
+    // The cells go into a group clipped by the filled shape: the page shows them only there.
+    std::unique_ptr<CQB_VemoObject> tiles = new_clip_group("clipped");
+    if (!tiles) {
+        return;
+    }
+    auto folder = std::make_unique<CQB_VemoObjectGroupFolder>();
+    folder->name.SetUtf8("<ClipPath>");
+    shape->SetFillType(kFillColor);
+    shape->SetFillColor(CQB_Color::White());
+    shape->SetFillAlpha(1.0);
+    shape->SetStrokeType(kStrokeNone);
+    shape->name.SetUtf8("clippath");
+    shape->node_bounds = shape->path_list.nodeBoxUnion;
+    shape->bounds = shape->path_list.exactBoxUnion;
+    AppendImportedChild(*folder, std::move(shape));
+    AppendImportedChild(*tiles, std::move(folder));
+    tiles->SetClipMode(1);
+    CQB_VemoObject* raw = tiles.get();
+    AppendImportedChild(*pageGroup, std::move(tiles));
+    place_object(raw);
+
+    // The box goes to the pattern in its parent's default space.
+    const std::array<double, 9> base =
+        placedBases_.empty() ? std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}
+                             : placedBases_.back();
+    CQB_PdfMatrix inverse;
+    if (!PdfMatrixInvert(PdfMatrixOf(base), inverse)) {
+        forget(raw);
+        detach(raw);
+        return;
+    }
+    const std::array<double, 4> box = PdfMatrixMapBox(inverse, b.x1, b.y1, b.x2, b.y2);
+    cellRuns_.push_back({placedLevels_.size(), base, raw});
     // A cell has no saved state of its own here, so its scn may name another pattern in the
     // very draw state that names this one; the pattern is kept alive by name while they run.
     painting_.push_back(pattern);
-    pattern->PaintCells(box);
+    pattern->PaintCells(box.data());
     painting_.pop_back();
+    cellRuns_.pop_back();
+    // Cells that drew nothing leave no group behind.
+    if (raw->children.size() <= 1 && raw->parent != nullptr) {
+        forget(raw);
+        detach(raw);
+    }
 }
 
 void CQB_VemoObjectImporterPdf::SetDash(const std::int32_t* lengths, std::int32_t count) {
@@ -817,8 +917,25 @@ void CQB_VemoObjectImporterPdf::RestoreState() {
 }
 
 void CQB_VemoObjectImporterPdf::BeginPlacedContent() {
+    if (drawState == nullptr) {
+        return;
+    }
+    const bool cell = !cellRuns_.empty() && placedLevels_.size() == cellRuns_.back().depth;
     placedLevels_.push_back(drawStates.size());
     SaveState();
+    if (!cell) {
+        placedBases_.push_back(drawState->matrix);
+        return;
+    }
+    // A cell runs from the pattern's initial state: black fill and stroke, the first line
+    // width, its parent's default space, and it paints into the fill's tile group.
+    const CellRun& run = cellRuns_.back();
+    auto fresh = std::make_unique<CQB_VemoPdfDrawState>();
+    fresh->matrix = run.base;
+    fresh->clipGroup = run.tiles;
+    drawStates.back() = std::move(fresh);
+    drawState = drawStates.back().get();
+    placedBases_.push_back(run.base);
 }
 
 void CQB_VemoObjectImporterPdf::EndPlacedContent() {
@@ -827,6 +944,9 @@ void CQB_VemoObjectImporterPdf::EndPlacedContent() {
     }
     const std::size_t level = placedLevels_.back();
     placedLevels_.pop_back();
+    if (!placedBases_.empty()) {
+        placedBases_.pop_back();
+    }
     while (drawStates.size() > level && drawStates.size() > 1) {
         RestoreState();
     }
@@ -861,7 +981,7 @@ void CQB_VemoObjectImporterPdf::open_group(std::unique_ptr<CQB_VemoObject> group
     drawState->clipGroup = raw;
 }
 
-void CQB_VemoObjectImporterPdf::BeginClip() {
+void CQB_VemoObjectImporterPdf::BeginClip(std::int32_t evenOdd) {
     std::unique_ptr<CQB_VemoObject> group = new_clip_group("clipped");
     if (!group) {
         return;
@@ -873,6 +993,7 @@ void CQB_VemoObjectImporterPdf::BeginClip() {
         currentShape->SetFillColor(CQB_Color::White());
         currentShape->SetFillAlpha(1.0);
         currentShape->SetStrokeType(kStrokeNone);
+        currentShape->SetFillRule(object_fill_rule(evenOdd));
         clipShape_ = currentShape;
     }
     CQB_VemoObject* rawFolder = folder.get();
@@ -888,8 +1009,22 @@ void CQB_VemoObjectImporterPdf::BeginSoftMask() {
         return;
     }
     group->SetClipMode(2);
+    maskContent_.emplace_back(group.get(), std::vector<CQB_VemoObject*>());
     open_group(std::move(group));
     drawState->clipFolder = nullptr;
+}
+
+void CQB_VemoObjectImporterPdf::SoftMaskContentEnd() {
+    CQB_VemoObject* group = drawState != nullptr ? drawState->clipGroup : nullptr;
+    const auto entry = std::find_if(maskContent_.begin(), maskContent_.end(),
+                                    [group](const auto& e) { return e.first == group; });
+    if (group == nullptr || entry == maskContent_.end()) {
+        return;
+    }
+    entry->second.clear();
+    for (const auto& child : group->children) {
+        entry->second.push_back(child.get());
+    }
 }
 
 void CQB_VemoObjectImporterPdf::EndSoftMask() {
@@ -897,17 +1032,25 @@ void CQB_VemoObjectImporterPdf::EndSoftMask() {
         return;
     }
     CQB_VemoObject* group = drawState->clipGroup;
-    std::uint32_t mode = 0;
-    group->GetClipMode(&mode);
-    if (mode != 2 || group->children.empty()) {
+    // The mask's own drawing is no cut; what was drawn under the mask stays, unmasked. A mask
+    // whose content drew nothing takes nothing with it.
+    const auto entry = std::find_if(maskContent_.begin(), maskContent_.end(),
+                                    [group](const auto& e) { return e.first == group; });
+    if (entry == maskContent_.end()) {
         return;
     }
-    CQB_VemoObject* last = group->children.back().get();
-    forget(last);
-    group->children.pop_back();
-    if (group->children.size() == 1) {
-        group->SetClipMode(0);
+    const std::vector<CQB_VemoObject*> drawn = std::move(entry->second);
+    maskContent_.erase(entry);
+    auto& children = group->children;
+    for (auto it = children.begin(); it != children.end();) {
+        if (std::find(drawn.begin(), drawn.end(), it->get()) == drawn.end()) {
+            ++it;
+            continue;
+        }
+        forget(it->get());
+        it = children.erase(it);
     }
+    group->SetClipMode(0);
 }
 
 void CQB_VemoObjectImporterPdf::forget(CQB_VemoObject* object) {
@@ -921,6 +1064,10 @@ void CQB_VemoObjectImporterPdf::forget(CQB_VemoObject* object) {
         }
     }
     std::erase_if(dashes_, [object](const auto& d) { return d.first->IsWithin(object); });
+    std::erase_if(maskContent_, [object](const auto& e) { return e.first->IsWithin(object); });
+    for (auto& [group, drawn] : maskContent_) {
+        std::erase_if(drawn, [object](CQB_VemoObject* o) { return o->IsWithin(object); });
+    }
 }
 
 void CQB_VemoObjectImporterPdf::PaintShading(const CQB_PDFParser_Gradient& record) {
@@ -943,8 +1090,16 @@ void CQB_VemoObjectImporterPdf::PaintShading(const CQB_PDFParser_Gradient& recor
         (record.shadingType != 2 && record.shadingType != 3) || !count_object()) {
         return;
     }
-    group->UpdateBoundsFromChildren();
-    const tarnix::geometry::Box b = group->GetBounds();
+    // The rectangle covers the clip that shows it, also from inside a mask group, whose own
+    // children may not yet cover anything.
+    tarnix::geometry::Box b;
+    if (!clip_path_box(group, pageGroup, b)) {
+        group->UpdateBoundsFromChildren();
+        b = group->GetBounds();
+    }
+    if (!(b.x2 > b.x1) || !(b.y2 > b.y1)) {
+        return;
+    }
     CQB_VemoGradient& g = *drawState->gradient;
     g.FitToBounds(b.x1, b.y1, b.x2, b.y2);
     if (radial) {
@@ -1029,6 +1184,24 @@ void CQB_VemoObjectImporterPdf::PlaceImage(CQB_PdfImage& record) {
 }
 
 // ---- after the run ----
+
+void CQB_VemoObjectImporterPdf::drop_outside(CQB_VemoObject& group,
+                                             const tarnix::geometry::Box& shown) {
+    auto& children = group.children;
+    for (auto it = children.begin(); it != children.end();) {
+        const tarnix::geometry::Box b = (*it)->GetBounds();
+        if (b.x2 < shown.x1 || b.x1 > shown.x2 || b.y2 < shown.y1 || b.y1 > shown.y2) {
+            forget(it->get());
+            it = children.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (children.empty()) {
+        return;
+    }
+    group.UpdateBoundsFromChildren();
+}
 
 void CQB_VemoObjectImporterPdf::remove_page_size_clip_backgrounds() {
     const tarnix::geometry::Box page = pageGroup->GetBounds();

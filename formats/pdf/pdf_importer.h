@@ -96,12 +96,18 @@ public:
     // The file's page count; 0 when it cannot be loaded (the reason in GetFailureText).
     int CountPages(const CQB_FilePath& path);
 
+    // The work one page may take (operators run, and form and cell runs); tests lower it.
+    void SetWorkBudget(std::int64_t operators, std::int64_t placedRuns) {
+        operatorBudget_ = operators;
+        placedRunBudget_ = placedRuns;
+    }
+
     // As the SVG importer: dash styles made on a worker are registered by the caller's thread.
     void SetRegisterLineStylesLater(bool later) { register_later_ = later; }
     void RegisterLineStyles();
 
     Failure GetFailure() const { return failure_; }
-    std::string GetFailureText() const;
+    std::string GetFailureText() const override;
     // What the last run left out and why, one sentence each.
     const std::vector<std::string>& GetReport() const { return report_; }
 
@@ -117,8 +123,10 @@ public:
     void Stroke();
     void Fill(std::int32_t evenOdd);
     void FillStroke(std::int32_t evenOdd, bool close);
-    void BeginClip();
+    void BeginClip(std::int32_t evenOdd);
     void BeginSoftMask();
+    // What the mask's own content drew into the mask group goes when the mask ends.
+    void SoftMaskContentEnd();
     void EndSoftMask();
     void SetDash(const std::int32_t* lengths, std::int32_t count);
     void SetLineWidth(double width);
@@ -157,6 +165,8 @@ private:
     // Clears every link of the draw states and the current shape into the subtree at `object`
     // before it is deleted.
     void forget(CQB_VemoObject* object);
+    // Takes out the children of `group` wholly outside `shown` (points).
+    void drop_outside(CQB_VemoObject& group, const tarnix::geometry::Box& shown);
     void remove_page_size_clip_backgrounds();
     void tidy_page_group();
     void register_dashes();
@@ -190,10 +200,25 @@ private:
     std::vector<std::unique_ptr<CQB_PdfTilingPattern>> patterns_;
     // The patterns whose cells are being painted, innermost last.
     std::vector<CQB_PdfTilingPattern*> painting_;
-    // The draw-state depth at the start of each open form or cell.
+    // The draw-state depth at the start of each open form or cell, and the matrix its content's
+    // default space maps through (the caller's matrix at Do; a cell's parent's for a cell).
     std::vector<std::size_t> placedLevels_;
+    std::vector<std::array<double, 9>> placedBases_;
+    // The pattern fills whose cells are being run, innermost last: at the placed depth of the
+    // fill, its parent's default space and the group the cells go into.
+    struct CellRun {
+        std::size_t depth;
+        std::array<double, 9> base;
+        CQB_VemoObject* tiles;
+    };
+    std::vector<CellRun> cellRuns_;
+    // Per open mask group, the children its mask's content drew.
+    std::vector<std::pair<CQB_VemoObject*, std::vector<CQB_VemoObject*>>> maskContent_;
 
     CQB_PdfImportContext* context_ = nullptr;
+    // Below 0: the reader's own bounds.
+    std::int64_t operatorBudget_ = -1;
+    std::int64_t placedRunBudget_ = -1;
     std::int64_t objects_ = 0;
     std::int64_t points_ = 0;
     bool tooLarge_ = false;

@@ -202,6 +202,9 @@ bool CQB_PdfContentInterpreter::run() {
         if (type != PoDoFo::ePdfContentsType_Keyword || word == nullptr) {
             continue;  // inline image data
         }
+        if (!c_.CountOperator()) {
+            return false;
+        }
         const bool go_on = keyword(word);
         ops_.clear();
         if (!go_on) {
@@ -645,7 +648,7 @@ bool CQB_PdfContentInterpreter::keyword(const char* k) {
                 return true;
             case 'W':
                 if (cb_.onClip != nullptr) {
-                    cb_.onClip(user_);
+                    cb_.onClip(0, user_);
                 }
                 return true;
             case 'd':
@@ -737,7 +740,7 @@ bool CQB_PdfContentInterpreter::keyword(const char* k) {
             }
         } else if (a == 'W' && b == '*') {
             if (cb_.onClip != nullptr) {
-                cb_.onClip(user_);
+                cb_.onClip(1, user_);
             }
         } else if (a == 'c' && b == 'm') {
             if (reals(6, v)) {
@@ -837,6 +840,10 @@ bool CQB_PdfImportContext::run_frame(CQB_PdfContentFrame& frame,
             context.stateStack.floor = floor;
         }
     } restore{*this, stateStack.floor};
+    // Content run inside other content: a form, a soft-mask group or a pattern cell.
+    if (frames.size() > 1 && !CountPlacedRun()) {
+        return false;
+    }
     stateStack.floor = std::max<std::size_t>(stateStack.Depth(), 1);
     return CQB_PdfContentInterpreter(*this, frame, origin).run();
 }

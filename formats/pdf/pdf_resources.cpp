@@ -292,29 +292,25 @@ bool CQB_PdfTilingPattern::PaintCells(const double* box) {
         return true;
     }
     double x1 = box[0], y1 = box[1], x2 = box[2], y2 = box[3];
+    // Pattern space is the pattern's matrix on the default space of the content that fills
+    // with it: the placement of the form (or cell) being run, not its current matrix.
+    const CQB_PdfContentOrigin* parent = context->CurrentOrigin();
+    const CQB_PdfMatrix parentPlacement = parent != nullptr ? parent->Placement() : kPdfIdentity;
+    const bool placed = matrix != nullptr || parentPlacement != kPdfIdentity;
     CQB_PdfMatrix placement = kPdfIdentity;
-    if (matrix != nullptr) {
-        placement = PdfMatrixOf(*matrix);
+    if (placed) {
+        placement = PdfMatrixMultiply(matrix != nullptr ? PdfMatrixOf(*matrix) : kPdfIdentity,
+                                      parentPlacement);
         CQB_PdfMatrix inverse;
         if (!PdfMatrixInvert(placement, inverse)) {
             return true;
         }
         // The box taken back into the pattern's space, as the bounds of its corners.
-        double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
-        for (const double cx : {x1, x2}) {
-            for (const double cy : {y1, y2}) {
-                const double px = inverse[0] * cx + inverse[2] * cy + inverse[4];
-                const double py = inverse[1] * cx + inverse[3] * cy + inverse[5];
-                lo[0] = std::min(lo[0], px);
-                lo[1] = std::min(lo[1], py);
-                hi[0] = std::max(hi[0], px);
-                hi[1] = std::max(hi[1], py);
-            }
-        }
-        x1 = lo[0];
-        y1 = lo[1];
-        x2 = hi[0];
-        y2 = hi[1];
+        const std::array<double, 4> back = PdfMatrixMapBox(inverse, x1, y1, x2, y2);
+        x1 = back[0];
+        y1 = back[1];
+        x2 = back[2];
+        y2 = back[3];
     }
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
         return true;
@@ -345,20 +341,31 @@ bool CQB_PdfTilingPattern::PaintCells(const double* box) {
     if (!CQB_PdfImportContext::ReadTokens(content, tokens) || tokens.empty()) {
         return true;
     }
+    // The cells sit on the pattern's grid, (i xStep, j yStep): those whose box reaches into the
+    // fill's box, at least one each way.
+    const double bx1 = std::min(bbox[0], bbox[2]), bx2 = std::max(bbox[0], bbox[2]);
+    const double by1 = std::min(bbox[1], bbox[3]), by2 = std::max(bbox[1], bbox[3]);
+    const double i_first = std::floor((x1 - bx2) / xStep) + 1;
+    const double i_last = std::max(i_first, std::ceil((x2 - bx1) / xStep) - 1);
+    const double j_first = std::floor((y1 - by2) / yStep) + 1;
+    const double j_last = std::max(j_first, std::ceil((y2 - by1) / yStep) - 1);
+    if (!std::isfinite(i_first) || !std::isfinite(i_last) || !std::isfinite(j_first) ||
+        !std::isfinite(j_last)) {
+        return true;
+    }
     std::int64_t cells = 0;
     std::size_t replayed = 0;
-    double y = y1;
-    do {
-        double x = x1;
-        do {
+    for (double j = j_first; j <= j_last; ++j) {
+        for (double i = i_first; i <= i_last; ++i) {
             if (context->stopRequested || cells >= kMaxCells ||
                 replayed > CQB_PdfImportContext::kMaxFillTokens) {
                 return true;
             }
             ++cells;
             replayed += tokens.size();
+            const double x = i * xStep, y = j * yStep;
             CQB_PdfContentOrigin origin;
-            if (matrix != nullptr) {
+            if (placed) {
                 origin.matrix = PdfMatrixMultiply({1, 0, 0, 1, x, y}, placement);
             } else {
                 origin.offsetX = x;
@@ -377,9 +384,7 @@ bool CQB_PdfTilingPattern::PaintCells(const double* box) {
             if (!ran) {
                 return true;
             }
-            x += xStep;
-        } while (x <= x2);
-        y += yStep;
-    } while (y <= y2);
+        }
+    }
     return true;
 }

@@ -105,8 +105,10 @@ public:
     // Reads a pattern dictionary and decodes its cell content. False when a required entry is
     // missing, the content is empty or passes the stream bound.
     bool Load(PoDoFo::PdfObject* object, PoDoFo::PdfVecObjects* document);
-    // Runs the cell content once per step over the box x1, y1, x2, y2 (in the pattern's space
-    // when it has no matrix; otherwise the box is taken back through it), starting at x1, y1.
+    // Runs the cell content at each place of the pattern's grid whose cell reaches into the box
+    // x1, y1, x2, y2 (at least once each way). The box is in the default space of the content
+    // being run (a page's, or a form's as placed); it is taken back through the pattern's matrix
+    // on that space, and the cells land through it.
     // Steps of 0 or less draw nothing; at most kMaxCells cells; a set stop flag ends the loop.
     // Answers true. Only while the page runs: the content's names resolve in its document.
     bool PaintCells(const double* box);

@@ -2,6 +2,8 @@
 #include "formats/pdf/pdf_stream.h"
 #include "formats/pdf/pdf_values.h"
 
+#include "core/streams/run_length.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -51,6 +53,22 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Runs PoDoFo's `filters` over `data` into `sink`, fed in chunks as PdfStream::GetFilteredCopy
+// would feed the whole stream.
+void podofo_decode(const PoDoFo::TVecFilters& filters, const PoDoFo::PdfDictionary& parameters,
+                   const std::string& data, PdfBoundedOutputStream& sink) {
+    std::unique_ptr<PoDoFo::PdfOutputStream> decoder(
+        PoDoFo::PdfFilterFactory::CreateDecodeStream(filters, &sink, &parameters));
+    ChunkFeeder feeder(*decoder, sink);
+    feeder.Write(data.data(), static_cast<PoDoFo::pdf_long>(data.size()));
+    // Ends the filters, which frees their state, also after an overflow.
+    decoder->Close();
+}
+
+}  // namespace
+
 bool decode_stream(PoDoFo::PdfObject& object, std::string& out, std::size_t total_limit) {
     if (!object.HasStream()) {
         return true;
@@ -59,13 +77,13 @@ bool decode_stream(PoDoFo::PdfObject& object, std::string& out, std::size_t tota
     const PoDoFo::pdf_long encoded = stream->GetLength();
     const std::size_t own = decoded_limit(encoded > 0 ? static_cast<std::size_t>(encoded) : 0);
     const std::size_t room = total_limit > out.size() ? total_limit - out.size() : 0;
-    PdfBoundedOutputStream sink(out, out.size() + std::min(own, room));
+    const std::size_t bound = std::min(own, room);
+    PdfBoundedOutputStream sink(out, out.size() + bound);
     const PoDoFo::TVecFilters filters = PoDoFo::PdfFilterFactory::CreateFilterList(&object);
     if (filters.empty()) {
         stream->GetCopy(&sink);
         return !sink.overflowed();
     }
-    // As PdfStream::GetFilteredCopy does, with the encoded bytes fed in chunks.
     // Only the filter entries go to the decoder: PoDoFo 0.9.8 reads an image's own
     // BitsPerComponent as the predictor's and fails on samples under 8 bits.
     PoDoFo::PdfDictionary parameters;
@@ -76,13 +94,48 @@ bool decode_stream(PoDoFo::PdfObject& object, std::string& out, std::size_t tota
             }
         }
     }
-    std::unique_ptr<PoDoFo::PdfOutputStream> decoder(
-        PoDoFo::PdfFilterFactory::CreateDecodeStream(filters, &sink, &parameters));
-    ChunkFeeder feeder(*decoder, sink);
-    stream->GetCopy(&feeder);
-    // Ends the filters, which frees their state, also after an overflow.
-    decoder->Close();
-    return !sink.overflowed();
+    // PoDoFo 0.9.8's run-length decoder miscounts its runs: the list is run in stages, each
+    // run-length entry by our own decoder and the filters between them by PoDoFo's.
+    std::string data;
+    {
+        PdfBoundedOutputStream raw(data, encoded > 0 ? static_cast<std::size_t>(encoded) : 0);
+        stream->GetCopy(&raw);
+    }
+    for (std::size_t first = 0; first < filters.size();) {
+        std::size_t last = first;
+        const bool run_length = filters[first] == PoDoFo::ePdfFilter_RunLengthDecode;
+        if (run_length) {
+            ++last;
+        } else {
+            while (last < filters.size() && filters[last] != PoDoFo::ePdfFilter_RunLengthDecode) {
+                ++last;
+            }
+        }
+        const bool final_stage = last == filters.size();
+        std::string staged;
+        std::string& target = final_stage ? out : staged;
+        const std::size_t limit = target.size() + bound;
+        if (run_length) {
+            const tarnix::core::RunLengthResult r = tarnix::core::run_length_decode(
+                reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), target, limit);
+            if (r.overflowed) {
+                return false;
+            }
+        } else {
+            PdfBoundedOutputStream stage(target, limit);
+            const PoDoFo::TVecFilters part(filters.begin() + static_cast<std::ptrdiff_t>(first),
+                                           filters.begin() + static_cast<std::ptrdiff_t>(last));
+            podofo_decode(part, parameters, data, stage);
+            if (stage.overflowed()) {
+                return false;
+            }
+        }
+        if (!final_stage) {
+            data = std::move(staged);
+        }
+        first = last;
+    }
+    return true;
 }
 
 bool decode_page_contents(PoDoFo::PdfPage& page, std::string& out) {

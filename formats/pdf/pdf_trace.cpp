@@ -66,7 +66,7 @@ void PdfTraceRecorder::Attach(CQB_PdfImportContext& context) {
     };
     t.onClosePath = [](void* u) { rec(u).add("onClosePath"); };
     t.onStroke = [](void* u) { rec(u).add("onStroke"); };
-    t.onClip = [](void* u) { rec(u).add("onClip"); };
+    t.onClip = [](std::int32_t eo, void* u) { rec(u).add(numbers("onClip", {double(eo)})); };
     t.onSoftMaskBegin = [](void* u, CQB_PdfImportContext*) { rec(u).add("onSoftMaskBegin"); };
     t.onSoftMaskEnd = [](void* u, CQB_PdfGfxState*, bool ended) {
         rec(u).add(ended ? "onSoftMaskEnd 1" : "onSoftMaskEnd 0");

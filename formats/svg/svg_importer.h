@@ -92,7 +92,7 @@ public:
     const std::vector<std::string>& GetReport() const { return report_; }
     Failure GetFailure() const { return failure_; }
     // A sentence the caller can show for the last failure; empty when the last run succeeded.
-    std::string GetFailureText() const;
+    std::string GetFailureText() const override;
     // Elements dropped because a coordinate was not a finite number.
     int GetDroppedCount() const { return dropped_; }
     // The canvas the last run's file was drawn on (its outermost viewport: the view box, or the

@@ -173,8 +173,9 @@ void* allocate_path_block(std::size_t bytes, std::size_t alignment) {
     return ::operator new(bytes, std::align_val_t{alignment});
 }
 
-void free_path_block(void* block, std::size_t bytes, std::size_t alignment) noexcept {
-    ::operator delete(block, bytes, std::align_val_t{alignment});
+void free_path_block(void* block, std::size_t, std::size_t alignment) noexcept {
+    // The unsized form: clang declares the sized one only with -fsized-deallocation.
+    ::operator delete(block, std::align_val_t{alignment});
 }
 #endif
 

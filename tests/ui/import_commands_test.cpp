@@ -53,6 +53,8 @@ struct ReaderScript {
     bool gives = false;
     bool throws = false;
     int code = 0;
+    // The reason it gives when it gives nothing.
+    std::string failure;
 };
 
 class FakeImportReader : public CQB_VemoObjectImporter {
@@ -68,6 +70,7 @@ public:
         log_->push_back(name_ + " page " + std::to_string(page) + " " + std::to_string(flags));
         return answer();
     }
+    std::string GetFailureText() const override { return script_.failure; }
 
 private:
     std::unique_ptr<CQB_VemoObject> answer() {
@@ -208,6 +211,39 @@ TEST_F(ImportCommands, FilterTableChoosesTheReader) {
         EXPECT_EQ(on_page(), before + (c.placed ? 1 : 0));
         EXPECT_EQ(boxes_, c.placed ? std::vector<std::string>{}
                                    : std::vector<std::string>{failed()});
+    }
+}
+
+// A reader that says why it gave nothing has its reason shown instead of the general message.
+TEST_F(ImportCommands, AReadersReasonIsShown) {
+    struct Case {
+        const char* name;
+        const wchar_t* filter;
+        std::map<Reader, ReaderScript> readers;
+        std::string box;
+    };
+    const std::string why = "The SVG file holds no objects that can be imported.";
+    const Case cases[] = {
+        {"a reason", L"*.svg", {{Reader::kSvg, {false, false, 0, why}}}, "Error: " + why},
+        {"no reason", L"*.svg", {{Reader::kSvg, {false, false, 0, ""}}}, failed()},
+        {"the PDF reader after the PostScript reader", L"*.ai",
+         {{Reader::kPostScript, {false, false, 0, "postscript"}},
+          {Reader::kPdf, {false, false, 0, "The PDF file could not be read."}}},
+         "Error: The PDF file could not be read."},
+        // The real PDF reader on a file that is no PDF.
+        {"the PDF reader's own", L"*.pdf", {}, "Error: The PDF file could not be read: the file is damaged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace_->readers = c.readers;
+        boxes_.clear();
+        const std::size_t before = on_page();
+        close_boxes();
+        EXPECT_TRUE(workspace_->ImportFileOnWorker(data("pictures/small.png"),
+                                                   CQB_WString(c.filter), 0));
+        ui_.pump();
+        EXPECT_EQ(boxes_, std::vector<std::string>{c.box});
+        EXPECT_EQ(on_page(), before);
     }
 }
 

@@ -66,6 +66,8 @@ struct ImportResult {
     std::unique_ptr<CQB_VemoObjectImporter> svg_reader;
     std::unique_ptr<CQB_VemoObjectImporter> mtc_reader;
     std::unique_ptr<CQB_VemoObject> object;
+    // The reader's reason when it gave nothing.
+    std::string failure;
     bool has_canvas = false;
     double canvas_margins[4] = {};
 };
@@ -282,6 +284,9 @@ void CQB_VemoWorkspaceUI::ImportFileWork(CQB_DialogWorkerThreadParams* params) {
             if (object && object->children.empty()) {
                 object.reset();
             }
+            if (!object && reader) {
+                result->failure = reader->GetFailureText();
+            }
             result->mtc_reader = std::move(reader);
             break;
         }
@@ -298,6 +303,7 @@ void CQB_VemoWorkspaceUI::ImportFileWork(CQB_DialogWorkerThreadParams* params) {
             if (!object && try_pdf) {
                 if (auto pdf = MakeImporter(ImportReader::kPdf, CQB_WString(L"*.pdf"))) {
                     object = pdf->ImportPage(path, 0, flags);
+                    reader = std::move(pdf);
                 }
             }
             break;
@@ -313,6 +319,9 @@ void CQB_VemoWorkspaceUI::ImportFileWork(CQB_DialogWorkerThreadParams* params) {
             if (object && svg != nullptr) {
                 result->has_canvas = canvas_margins_of(*svg, *object, result->canvas_margins);
             }
+            if (!object && reader) {
+                result->failure = reader->GetFailureText();
+            }
             result->svg_reader = std::move(reader);
             break;
         }
@@ -321,6 +330,9 @@ void CQB_VemoWorkspaceUI::ImportFileWork(CQB_DialogWorkerThreadParams* params) {
                 object = reader->ImportFile(path, flags);
             }
             break;
+    }
+    if (!object && reader) {
+        result->failure = reader->GetFailureText();
     }
     result->object = std::move(object);
 }
@@ -366,9 +378,16 @@ void CQB_VemoWorkspaceUI::ImportFileDone(CQB_DialogWorkerThreadParams* params) {
             }
         }
     }
-    if (!placed) {
-        ShowErrorBoxRes(GetWindowHandle(), kErrorCaption, kImportFailedString);
+    if (placed) {
+        return;
     }
+    // A reader that says why it gave nothing is heard; the rest get the general message.
+    if (result && !result->object && !params->threw && !result->failure.empty()) {
+        ShowErrorBox(GetWindowHandle(), CQB_WString(kErrorCaption).c_str(), L"%ls",
+                     CQB_WString::FromUtf8(result->failure.c_str()).c_str());
+        return;
+    }
+    ShowErrorBoxRes(GetWindowHandle(), kErrorCaption, kImportFailedString);
 }
 
 void CQB_VemoWorkspaceUI::PlaceImageDone(CQB_DialogWorkerThreadParams* params) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "document/objects/child_batch.h"
 #include "document/objects/containers.h"
@@ -66,6 +67,32 @@ struct CQB_VemoObjectImporterDxf::Affine {
 };
 
 namespace {
+
+// Ends of one drawing coincide when they lie within this share of the drawing's size.
+constexpr double kJoinShare = 1e-6;
+
+// The larger side of the box of every node under `object`, in internal units; 0 when empty.
+double drawing_size(const CQB_VemoObject& object) {
+    double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+    std::vector<const CQB_VemoObject*> pending{&object};
+    while (!pending.empty()) {
+        const CQB_VemoObject* o = pending.back();
+        pending.pop_back();
+        for (const auto& child : o->children) {
+            pending.push_back(child.get());
+        }
+        for (const auto& s : o->path_list.subPaths) {
+            for (const auto& n : s->nodes) {
+                lo[0] = std::min(lo[0], n->x);
+                lo[1] = std::min(lo[1], n->y);
+                hi[0] = std::max(hi[0], n->x);
+                hi[1] = std::max(hi[1], n->y);
+            }
+        }
+    }
+    const double size = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    return std::isfinite(size) ? size : 0;
+}
 
 using Importer = CQB_VemoObjectImporterDxf;
 
@@ -234,7 +261,9 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterDxf::run(const void* sourc
         }
         items_.clear();
         blocks_.clear();
+        // The drawing's own ends are joined only where they coincide, and none of them moves.
         CQB_VemoObjectUtilsPathSegmentJoin join;
+        join.KeepEnds(kJoinShare * drawing_size(*layer));
         join.leafObjects.push_back(layer.get());
         join.JoinSegments();
         chunks.clear();

@@ -79,7 +79,7 @@ public:
     // The import dialog's unit choice (1 inches, 4 millimetres): the header's code is then not
     // read.
     void SetFixedUnits(int code);
-    const std::string& GetFailureText() const { return failure_; }
+    std::string GetFailureText() const override { return failure_; }
     const tarnix::formats::DxfImportReport& GetReport() const { return report_; }
 
     struct Affine;

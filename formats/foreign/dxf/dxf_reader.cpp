@@ -291,6 +291,7 @@ bool Parser::entity_field(const DxfGroup& group, DxfEntity& entity) {
 bool Parser::run() {
     DxfGroup group;
     bool any_section = false;
+    bool after_header = false;
     for (;;) {
         if (!next(group)) {
             if (failed_) {
@@ -299,6 +300,20 @@ bool Parser::run() {
             // Some writers stop after the last ENDSEC; a file cut inside a section still fails.
             return any_section || fail_at_end("the file holds no DXF sections");
         }
+        // Some writers end the HEADER early and go on with more variables up to a second
+        // ENDSEC: those are passed over, as far as that ENDSEC.
+        if (after_header && group.code == 9) {
+            while (group.code != 0) {
+                if (!next(group)) {
+                    return failed_ ? false
+                                   : fail_at_end("the file ends among header variables");
+                }
+            }
+            if (trim_blanks(group.text) == "ENDSEC") {
+                continue;
+            }
+        }
+        after_header = false;
         const std::string_view name = trim_blanks(group.text);
         if (group.code != 0 || (name != "SECTION" && name != "EOF")) {
             return fail(group, "a SECTION was expected");
@@ -316,6 +331,7 @@ bool Parser::run() {
         bool ok = false;
         if (section == "HEADER") {
             ok = read_header();
+            after_header = true;
         } else if (section == "TABLES") {
             ok = read_tables();
         } else if (section == "BLOCKS") {

@@ -30,7 +30,7 @@ public:
     // The same reading over bytes in memory; `path` names the result.
     std::unique_ptr<CQB_VemoObject> ImportText(std::string_view text, const CQB_FilePath& path);
 
-    const std::string& GetFailureText() const { return failure_; }
+    std::string GetFailureText() const override { return failure_; }
 
 private:
     std::string failure_;

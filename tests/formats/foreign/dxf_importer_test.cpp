@@ -368,6 +368,61 @@ TEST(DxfImporter, FourLinesJoinIntoOnePath) {
     EXPECT_EQ(anchors(*paths[0]).size(), 5u);
 }
 
+// Unitless drawings (one drawing unit one internal unit): ends join only where they coincide
+// within a millionth of the drawing's size, and no end moves.
+TEST(DxfImporter, JoiningMovesNoEnd) {
+    struct Case {
+        const char* name;
+        std::string entities;
+        std::vector<std::vector<Pt>> expected;
+    };
+    const Case cases[] = {
+        {"ends 0.707 apart stay apart", line(0, 0, 8, 15) + line(8.707, 15.707, 20, 20),
+         {{{0, 0}, {8, 15}}, {{8.707, 15.707}, {20, 20}}}},
+        {"ends that meet join once", line(0, 0, 8, 15) + line(8, 15, 20, 20),
+         {{{0, 0}, {8, 15}, {20, 20}}}},
+        {"ends a hair apart join, both kept", line(0, 0, 8, 15) + line(8 + 1e-7, 15, 20, 20),
+         {{{0, 0}, {8, 15}, {8 + 1e-7, 15}, {20, 20}}}},
+        {"reversed, a hair apart", line(8 + 1e-7, 15, 20, 20) + line(30, 0, 8, 15),
+         {{{30, 0}, {8, 15}, {8 + 1e-7, 15}, {20, 20}}}},
+        {"ends a thousandth apart in a drawing of 20 stay apart",
+         line(0, 0, 8, 15) + line(8.001, 15, 20, 20), {{{0, 0}, {8, 15}}, {{8.001, 15}, {20, 20}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DxfImporterImported got = dxf_importer_import_text(drawing(c.entities, 0));
+        ASSERT_NE(got.object, nullptr) << got.failure;
+        const auto paths = sub_paths(*got.object);
+        ASSERT_EQ(paths.size(), c.expected.size());
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const std::vector<Pt> points = anchors(*paths[i]);
+            ASSERT_EQ(points.size(), c.expected[i].size()) << i;
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                // y is turned downwards.
+                EXPECT_DOUBLE_EQ(points[k].x, c.expected[i][k].x) << i << " " << k;
+                EXPECT_DOUBLE_EQ(-points[k].y, c.expected[i][k].y) << i << " " << k;
+            }
+        }
+    }
+    // Two polylines that meet at both ends close, with a segment across each hair's gap.
+    const DxfImporterImported loop = dxf_importer_import_text(
+        drawing(lwpolyline({{5, 5, 0}, {15, 5, 0}, {15, 15, 0}}, 0) +
+                    lwpolyline({{5 + 1e-7, 5, 0}, {5, 15, 0}, {15, 15 + 1e-7, 0}}, 0),
+                0));
+    ASSERT_NE(loop.object, nullptr);
+    const auto paths = sub_paths(*loop.object);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_TRUE(paths[0]->closed);
+    const std::vector<Pt> points = anchors(*paths[0]);
+    const std::vector<Pt> expected = {{5, 5},  {15, 5},        {15, 15},     {15, 15 + 1e-7},
+                                      {5, 15}, {5 + 1e-7, 5},  {5, 5}};
+    ASSERT_EQ(points.size(), expected.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        EXPECT_DOUBLE_EQ(points[k].x, expected[k].x) << k;
+        EXPECT_DOUBLE_EQ(-points[k].y, expected[k].y) << k;
+    }
+}
+
 TEST(DxfImporter, OneEntityOrNone) {
     const DxfImporterImported one =
         dxf_importer_import_text(drawing(line(0, 10, 5, 10), 1), -1, L"drawing");

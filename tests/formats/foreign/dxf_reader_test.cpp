@@ -335,6 +335,12 @@ TEST(DxfReader, MalformedFilesStopWithTheirLineAndReportNothingAfter) {
          "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n" + kLine1 + "0\nENDSEC\n0\nEOF\n", 22,
          "BLOCK without ENDBLK", 2},
         {"no SECTION", "0\nLINE\n", 2, "a SECTION was expected", 0},
+        {"stray header variables up to the end",
+         "0\nSECTION\n2\nHEADER\n0\nENDSEC\n9\n$EXTMIN\n10\n0\n20\n0\n", 0,
+         "the file ends among header variables", 0},
+        {"stray variables after another section",
+         "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n9\n$EXTMIN\n10\n0\n0\nENDSEC\n", 8,
+         "a SECTION was expected", 0},
         {"empty", "", 1, "no DXF sections", 0},
         {"a line longer than the cap",
          ascii_dxf("0\nTEXT\n1\n" + std::string(kDxfMaxLineBytes + 1, 'x') + "\n"), 8,
@@ -436,6 +442,11 @@ TEST(DxfReader, AcceptsTheWaysWritersEndAndPadTheirFiles) {
          "  0\r\nENDSEC\r\n  0\r\nEOF\r\n"},
         {"no EOF after the last section", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.5\n0\nENDSEC\n"},
         {"no line end at the end", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.5\n0\nENDSEC\n0\nEOF"},
+        // A HEADER ended after $HANDSEED, more variables, then a second ENDSEC.
+        {"stray header variables",
+         "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\nFF\n0\nENDSEC\n"
+         "9\n$EXTMIN\n10\n0\n20\n0\n30\n0\n9\n$LUNITS\n70\n2\n0\nENDSEC\n"
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.5\n0\nENDSEC\n0\nEOF\n"},
         {"a UTF-8 mark and comments",
          "\xEF\xBB\xBF"
          "999\nmade by hand\n0\nSECTION\n2\nENTITIES\n0\nLINE\n999\nx\n10\n1.5\n"

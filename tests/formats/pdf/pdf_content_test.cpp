@@ -59,7 +59,7 @@ TEST(PdfContent, OperatorsBecomeCallbacks) {
          0,
          {"onClosePath", "onStroke", "onClosePath", "onStroke", "onFill 0", "onFill 0", "onFill 1",
           "onFillStroke 0", "onFillStroke 1", "onClosePath", "onCloseFillStroke 0", "onClosePath",
-          "onCloseFillStroke 1", "onEndPath", "onClip", "onClip"}},
+          "onCloseFillStroke 1", "onEndPath", "onClip 0", "onClip 1"}},
         {"2.5 w 4 M 1 J 2 j 1 0 0 1 10 20 cm 0.5 i /Perceptual ri",
          0,
          0,

@@ -205,8 +205,11 @@ TEST(PdfForm, TilingPatternsPaintTheirCellsOverTheBox) {
     const Case cases[] = {
         {"/Pattern cs /Ten scn", {0, 0, 25, 5},
          {"onPatternFill 10 10", "onMoveTo 0 0", "onMoveTo 10 0", "onMoveTo 20 0"}},
+        // The cells sit on the pattern's grid, not at the box's corner.
         {"/Pattern cs /Ten scn", {5, 5, 6, 16},
-         {"onPatternFill 10 10", "onMoveTo 5 5", "onMoveTo 5 15"}},
+         {"onPatternFill 10 10", "onMoveTo 0 0", "onMoveTo 0 10"}},
+        {"/Pattern cs /Ten scn", {-15, 12, -12, 13},
+         {"onPatternFill 10 10", "onMoveTo -20 10"}},
         {"/Pattern cs /Zero scn 5 5 m", {0, 0, 1000, 1000}, {"onPatternFill 0 10", "onMoveTo 5 5"}},
         {"/Pattern cs /Back scn", {0, 0, 1000, 1000}, {"onPatternFill 10 -1"}},
         // The box is taken back through the pattern's matrix; cells land through it.
@@ -228,9 +231,8 @@ TEST(PdfForm, TilingPatternsPaintTheirCellsOverTheBox) {
     const std::array<double, 4> box{0, 0, 1000, 1000};
     const PdfFormOutcome r = pdf_form_run(objects, resources, "/Pattern cs /Tiny scn 5 5 l", &box);
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), "onMoveTo 0 0") +
-                  std::count(r.lines.begin(), r.lines.end(), "onMoveTo 0.001 0"),
-              2);
+    // The first cells are the grid's leftmost whose 10-point box reaches the fill's box.
+    EXPECT_EQ(r.lines[1].rfind("onMoveTo -9.99", 0), 0u) << r.lines[1];
     EXPECT_EQ(r.lines.size(), std::size_t{1 + 10000 + 1});
     EXPECT_EQ(r.lines.back(), "onLineTo 5 5");
 }
@@ -293,6 +295,77 @@ TEST(PdfForm, APageWithRecursiveArtworkEndsNormally) {
     EXPECT_EQ(std::vector<std::string>(recorder.lines.end() - 4, recorder.lines.end()),
               (std::vector<std::string>{"onRectangle 0 0 1000 1000", "onFill 0", "onLineTo 1 1",
                                         "onLineTo 5 5"}));
+}
+
+// Ten forms, each drawing the next ten times: 10^10 leaf draws unless the page's work is bounded.
+std::string pdf_form_ten_by_ten(PdfObjectBuilder& objects) {
+    std::string next = form(objects, "0 0 1 1 re f");
+    for (int level = 0; level < 9; ++level) {
+        std::string draws;
+        for (int i = 0; i < 10; ++i) {
+            draws += "/F Do ";
+        }
+        next = form(objects, draws, "/Resources << /XObject << /F " + next + " >> >>");
+    }
+    return objects.Add("<< /XObject << /F " + next + " >> >>");
+}
+
+TEST(PdfForm, APageStopsPastItsWork) {
+    {
+        PdfObjectBuilder objects;
+        const std::string resources = pdf_form_ten_by_ten(objects);
+        // The importer's test runs the file at the full budget.
+        CQB_PdfImportContext context;
+        context.placedRunBudget = 1000;
+        context.document = &objects.doc;
+        context.resourceStack.PushUnique(objects.Get(resources));
+        const std::string content = "/F Do 5 5 m";
+        EXPECT_FALSE(context.RunContentBuffer(content.data(), content.size()));
+        EXPECT_EQ(context.GetFailure(), CQB_PdfImportContext::kFailureTooMuchWork);
+        EXPECT_EQ(context.GetFailureText(), "the page takes too many steps to draw");
+        EXPECT_EQ(context.placedRuns, 1001);
+        EXPECT_LT(context.operatorsRun, 20 * 1000);
+        context.document = nullptr;
+    }
+    struct Case {
+        const char* what;
+        std::string content;
+        std::int64_t operators;
+        std::int64_t placed;
+        std::size_t lines;
+    };
+    std::string moves;
+    for (int i = 0; i < 30; ++i) {
+        moves += "0 0 m ";
+    }
+    PdfObjectBuilder objects;
+    const std::string resources =
+        objects.Add("<< /Pattern << /P " + pattern(objects, "/XStep 10 /YStep 10", "0 0 m") +
+                    " >> /XObject << /Leaf " + form(objects, "1 1 m") + " >> >>");
+    const Case cases[] = {
+        {"operators past the budget", moves, 20, 100, 20},
+        {"forms and cells counted in the operators", "/Leaf Do /Leaf Do /Leaf Do 9 9 m", 4, 100,
+         2},
+        {"cells past the placed-run budget, the page stops after them",
+         "/Pattern cs /P scn 0 0 100 100 re f 5 5 m", 1000, 3, 1 + 3},
+        {"forms past the placed-run budget", "/Leaf Do /Leaf Do /Leaf Do 9 9 m", 1000, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQB_PdfImportContext context;
+        context.operatorBudget = c.operators;
+        context.placedRunBudget = c.placed;
+        PdfTraceRecorder recorder;
+        recorder.Attach(context);
+        recorder.paintPatterns = true;
+        recorder.patternBox = {0, 0, 100, 100};
+        context.document = &objects.doc;
+        context.resourceStack.PushUnique(objects.Get(resources));
+        EXPECT_FALSE(context.RunContentBuffer(c.content.data(), c.content.size()));
+        EXPECT_EQ(context.GetFailure(), CQB_PdfImportContext::kFailureTooMuchWork);
+        EXPECT_EQ(recorder.lines.size(), c.lines) << ::testing::PrintToString(recorder.lines);
+        context.document = nullptr;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "formats/pdf/pdf_image.h"
 #include "formats/pdf/pdf_import_context.h"
 #include "formats/pdf/pdf_shading.h"
+#include "formats/pdf/pdf_stream.h"
 #include "formats/pdf/pdf_trace.h"
 #include "tests/formats/pdf/pdf_test_objects.h"
 
@@ -129,6 +130,53 @@ TEST(PdfImage, SamplesBecomeRasters) {
         ASSERT_EQ(loaded.lines.size(), 1u);
         EXPECT_EQ(loaded.lines[0].rfind("onImage ", 0), 0u);
     }
+}
+
+// The stream's bytes stored as they are, its dictionary's /Filter naming how to decode them.
+PoDoFo::PdfObject* raw_image_stream(PdfObjectBuilder& pdf, const std::string& dictionary,
+                                    const std::string& data) {
+    PoDoFo::PdfObject* object = pdf.Get(pdf.Add(dictionary));
+    PoDoFo::PdfMemoryInputStream input(data.data(), static_cast<PoDoFo::pdf_long>(data.size()));
+    object->GetStream()->SetRawData(&input, static_cast<PoDoFo::pdf_long>(data.size()));
+    return object;
+}
+
+TEST(PdfImage, RunLengthImagesDecodeToTheirPixels) {
+    PdfObjectBuilder pdf;
+    const std::string rgb = "/Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8";
+    // FF | 00 00 00 | FF 00, then the end of data.
+    const std::string encoded = bytes({0x00, 0xFF, 0xFE, 0x00, 0x01, 0xFF, 0x00, 0x80});
+    struct Case {
+        const char* what;
+        std::string filter;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"run length", "/RunLengthDecode", encoded},
+        {"short name", "/RL", encoded},
+        {"after another filter", "[/ASCIIHexDecode /RunLengthDecode]", "00FFFE0001FF0080>"},
+        {"before another filter", "[/RunLengthDecode /ASCIIHexDecode]",
+         bytes({0x0B}) + "FF000000FF00" + bytes({0x80})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQB_PdfImportContext context;
+        CQB_PdfImage image(&context);
+        ASSERT_TRUE(image.Load(raw_image_stream(pdf, "<< " + rgb + " /Filter " + c.filter + " >>",
+                                                c.data),
+                               pdf.Objects(), CQB_PdfImage::kModePicture));
+        ASSERT_NE(image.raster, nullptr);
+        EXPECT_EQ(pixels_of(*image.raster), (std::vector<int>{255, 0, 0, 0, 255, 0}));
+    }
+    // A run past the stream's bound stops the decoding.
+    PoDoFo::PdfObject* bomb = raw_image_stream(pdf, "<< /Filter /RunLengthDecode >>",
+                                               bytes({0x81, 0x41, 0x81, 0x42}));
+    std::string out;
+    EXPECT_FALSE(tarnix::pdf::decode_stream(*bomb, out, 200));
+    EXPECT_EQ(out, std::string(128, 'A') + std::string(72, 'B'));
+    out.clear();
+    EXPECT_TRUE(tarnix::pdf::decode_stream(*bomb, out, 256));
+    EXPECT_EQ(out.size(), 256u);
 }
 
 TEST(PdfImage, ImagesThatAreNotDrawn) {

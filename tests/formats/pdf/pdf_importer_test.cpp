@@ -2,6 +2,8 @@
 // rectangles, images, page rotation, tidying and the files that cannot be imported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "tests/formats/object_names.h"
 #include "tests/formats/pdf/pdf_file_path.h"
 #include "tests/formats/pdf/pdf_test_objects.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -61,12 +64,14 @@ struct PdfImporterImported {
 
 PdfImporterImported import_content(
     const std::string& content, std::uint32_t flags = 0,
-    const std::function<std::string(PdfObjectBuilder&)>& resources = {}, int rotate = 0) {
+    const std::function<std::string(PdfObjectBuilder&)>& resources = {}, int rotate = 0,
+    std::int64_t placed_runs = CQB_PdfImportContext::kMaxPlacedRuns) {
     TempFolder temp;
     PdfObjectBuilder objects;
     const std::string res = resources ? resources(objects) : std::string("<< >>");
     write_page(objects, temp.at("page.pdf"), content, res, rotate);
     CQB_VemoObjectImporterPdf importer;
+    importer.SetWorkBudget(CQB_PdfImportContext::kMaxPageOperators, placed_runs);
     PdfImporterImported out;
     out.group = importer.ImportPage(file_path(temp.at("page.pdf")), 0, flags);
     out.report = importer.GetReport();
@@ -159,11 +164,12 @@ TEST(PdfImporter, StrokeWidthsAndDashesDoNotDependOnPlace) {
         double width;
         std::vector<double> dash;
     };
-    // Without a w operator the width stays the draw state's first 1.
+    // Without a w operator the width stays the draw state's first 1. Each line lies on the page:
+    // what lies wholly off it is left out.
     const std::vector<Case> cases = {
         {"at 10,10", "2 0 0 2 0 0 cm 2 w 10 10 m 20 10 l S", 4 * kUnits, {}},
-        {"at 500,500", "2 0 0 2 0 0 cm 2 w 500 500 m 510 500 l S", 4 * kUnits, {}},
-        {"moved far", "2 0 0 2 3000 -900 cm 2 w 10 10 m 20 10 l S", 4 * kUnits, {}},
+        {"at 250,350", "2 0 0 2 0 0 cm 2 w 250 350 m 260 350 l S", 4 * kUnits, {}},
+        {"moved", "2 0 0 2 500 700 cm 2 w 10 10 m 20 10 l S", 4 * kUnits, {}},
         {"width 0", "0 w 10 10 m 20 10 l S", 0.5 * kUnits, {}},
         {"dash under a scale", "3 0 0 3 400 400 cm [2 3] 0 d 10 10 m 20 10 l S", 1, {6, 9}},
         {"odd dash doubled", "[4] 0 d 10 10 m 20 10 l S", 1, {4, 4}},
@@ -290,6 +296,40 @@ TEST(PdfImporter, ClipsAndShadingsMakeGroups) {
     EXPECT_EQ(colour.ToColorRef(), 0xFFFFFFu);
 }
 
+// Two overlapping squares wound the same way: non-zero winding (object rule 1) leaves no hole
+// where they overlap, even-odd (object rule 0) does.
+TEST(PdfImporter, FillAndClipOperatorsGiveTheirFillRules) {
+    const std::string squares = "0 0 100 100 re 50 50 100 100 re ";
+    struct Case {
+        const char* paint;
+        std::int32_t rule;
+    };
+    const Case cases[] = {{"f", 1}, {"F", 1}, {"B", 1}, {"b", 1},
+                          {"f*", 0}, {"B*", 0}, {"b*", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paint);
+        const PdfImporterImported r = import_content(squares + c.paint);
+        ASSERT_TRUE(r.group);
+        ASSERT_EQ(r.group->children.size(), 1u);
+        std::int32_t rule = 9;
+        r.group->children[0]->GetFillRule(&rule);
+        EXPECT_EQ(rule, c.rule);
+    }
+    const Case clips[] = {{"W", 1}, {"W*", 0}};
+    for (const Case& c : clips) {
+        SCOPED_TRACE(c.paint);
+        const PdfImporterImported r = import_content(kCorners + "q " + squares + c.paint +
+                                                     " n 0 0 5 5 re f Q");
+        ASSERT_TRUE(r.group);
+        ASSERT_EQ(r.group->children.size(), 3u);
+        const CQB_VemoObject& folder = *r.group->children[2]->children.back();
+        ASSERT_EQ(folder.children.size(), 1u);
+        std::int32_t rule = 9;
+        folder.children[0]->GetFillRule(&rule);
+        EXPECT_EQ(rule, c.rule);
+    }
+}
+
 TEST(PdfImporter, ShadingRectangleCoversTheClipWithTheGradient) {
     const PdfImporterImported r =
         import_content(kCorners + "q 10 10 100 100 re W n /Sh sh Q", 0, shading_resources);
@@ -329,6 +369,61 @@ std::string image_resources(PdfObjectBuilder& objects) {
                "/DeviceRGB /BitsPerComponent 8 >>",
                pixels) +
            " >> >>";
+}
+
+// Every gradient-filled shape under `object`.
+void pdf_importer_gradient_shapes(const CQB_VemoObject& object,
+                                  std::vector<const CQB_VemoObject*>& out) {
+    std::uint32_t fill = 0;
+    if (object.children.empty() && object.GetFillType(&fill) == 0 && fill == kFillGradient) {
+        out.push_back(&object);
+    }
+    for (const auto& child : object.children) {
+        pdf_importer_gradient_shapes(*child, out);
+    }
+}
+
+// A gradient whose stops fade, as cairo writes it: a clip, a soft mask whose group paints a grey
+// shading with no clip of its own, then the shading in colour.
+TEST(PdfImporter, AShadingUnderASoftMaskCoversItsClip) {
+    const PdfImporterImported r = import_content(
+        kCorners + "q q 15 7.5 120 60 re W n 120 0 0 60 15 7.5 cm /S7 gs /Sh6 sh Q Q", 0,
+        [](PdfObjectBuilder& objects) {
+            const std::string axial = "/ShadingType 2 /Coords [0 0 1 0] /Domain [0 1] ";
+            const std::string grey = objects.Add(
+                "<< " + axial +
+                "/ColorSpace /DeviceGray /Function << /FunctionType 2 /Domain [0 1] /C0 [1] "
+                "/C1 [0.2] /N 1 >> >>");
+            const std::string colour = objects.Add(
+                "<< " + axial +
+                "/ColorSpace /DeviceRGB /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] "
+                "/C1 [0 0 1] /N 1 >> >>");
+            const std::string mask = objects.AddStream(
+                "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /ExtGState << "
+                "/a0 << /ca 1 /CA 1 >> >> /Shading << /sh10 " + grey + " >> >> /Group << /Type "
+                "/Group /S /Transparency /I true /CS /DeviceGray >> >>",
+                "/a0 gs /sh10 sh");
+            const std::string soft_mask =
+                objects.Add("<< /Type /Mask /S /Luminosity /G " + mask + " >>");
+            return "<< /ExtGState << /S7 " +
+                   objects.Add("<< /Type /ExtGState /SMask " + soft_mask + " /ca 1 /CA 1 >>") +
+                   " >> /Shading << /Sh6 " + colour + " >> >>";
+        });
+    ASSERT_TRUE(r.group);
+    std::vector<const CQB_VemoObject*> shapes;
+    pdf_importer_gradient_shapes(*r.group, shapes);
+    ASSERT_EQ(shapes.size(), 1u) << children_tree(*r.group);
+    const tarnix::geometry::Box b = shapes[0]->GetBounds();
+    EXPECT_NEAR(b.x1, 15 * kUnits, 1e-6);
+    EXPECT_NEAR(b.x2, 135 * kUnits, 1e-6);
+    EXPECT_NEAR(b.y1, (792 - 67.5) * kUnits, 1e-6);
+    EXPECT_NEAR(b.y2, (792 - 7.5) * kUnits, 1e-6);
+    // The rectangle stays under its mask group, inside the clip.
+    const CQB_VemoObject* parent = shapes[0]->parent;
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(name_of(*parent).rfind("<masked ", 0), 0u) << name_of(*parent);
+    ASSERT_NE(parent->parent, nullptr);
+    EXPECT_EQ(name_of(*parent->parent).rfind("<clipped ", 0), 0u);
 }
 
 TEST(PdfImporter, ImagesCoverTheirPlaceOnThePage) {
@@ -372,28 +467,140 @@ TEST(PdfImporter, ImagesCoverTheirPlaceOnThePage) {
     }
 }
 
-// A tiling pattern fill: the filled shape gives way to the pattern's cells over its box.
+// Resources naming one coloured tiling pattern /P: a 10-point cell every `step` points.
+std::function<std::string(PdfObjectBuilder&)> pdf_importer_pattern(int step,
+                                                                    const std::string& cell) {
+    return [step, cell](PdfObjectBuilder& objects) {
+        const std::string steps = std::to_string(step);
+        return "<< /Pattern << /P " +
+               objects.AddStream("<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
+                                 "/XStep " + steps + " /YStep " + steps + " /Resources << >> >>",
+                                 cell) +
+               " >> >>";
+    };
+}
+
+// A tiling pattern fill: the pattern's cells over the shape's box, in a group the filled shape
+// clips; the cells sit on the pattern's grid (every 50 points).
 TEST(PdfImporter, PatternFillsPaintTheirCells) {
-    const PdfImporterImported r = import_content(
-        kCorners + "/Pattern cs /P scn 100 100 100 100 re f", 0, [](PdfObjectBuilder& objects) {
-            return "<< /Pattern << /P " +
-                   objects.AddStream(
-                       "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 "
-                       "10] /XStep 50 /YStep 50 /Resources << >> >>",
-                       "0 0 1 rg 0 0 5 5 re f") +
-                   " >> >>";
-        });
+    const PdfImporterImported r =
+        import_content(kCorners + "/Pattern cs /P scn 100 100 100 100 re f", 0,
+                       pdf_importer_pattern(50, "0 0 1 rg 0 0 5 5 re f"));
     ASSERT_TRUE(r.group);
-    ASSERT_GE(r.group->children.size(), 2u + 4u);
-    for (std::size_t i = 2; i < r.group->children.size(); ++i) {
+    ASSERT_EQ(r.group->children.size(), 3u);
+    const CQB_VemoObject& tiles = *r.group->children[2];
+    EXPECT_EQ(name_of(tiles), "<clipped 1>");
+    EXPECT_EQ(clip_of(tiles), 1u);
+    ASSERT_EQ(tiles.children.size(), 4u + 1u);
+    const CQB_VemoObject& folder = *tiles.children.back();
+    EXPECT_EQ(name_of(folder), "<ClipPath>");
+    ASSERT_EQ(folder.children.size(), 1u);
+    const auto& clip = folder.children[0]->GetBounds();
+    EXPECT_NEAR(clip.x1 / kUnits, 100, 1e-6);
+    EXPECT_NEAR((clip.x2 - clip.x1) / kUnits, 100, 1e-6);
+    std::vector<std::pair<double, double>> corners;
+    for (std::size_t i = 0; i + 1 < tiles.children.size(); ++i) {
         SCOPED_TRACE(i);
-        const auto& b = r.group->children[i]->GetBounds();
+        const auto& b = tiles.children[i]->GetBounds();
         EXPECT_NEAR((b.x2 - b.x1) / kUnits, 5, 1e-6);
         EXPECT_NEAR((b.y2 - b.y1) / kUnits, 5, 1e-6);
+        corners.emplace_back(std::round(b.x1 / kUnits), std::round(792 - b.y2 / kUnits));
         CQB_Color colour;
-        r.group->children[i]->GetFillColor(&colour);
+        tiles.children[i]->GetFillColor(&colour);
         EXPECT_EQ(colour.ToColorRef(), 0xFF0000u);
     }
+    std::sort(corners.begin(), corners.end());
+    EXPECT_EQ(corners, (std::vector<std::pair<double, double>>{
+                           {100, 100}, {100, 150}, {150, 100}, {150, 150}}));
+}
+
+// A cell that paints without a colour of its own paints in the pattern's first colour, black,
+// not with the pattern again.
+TEST(PdfImporter, PatternCellsStartFromThePatternsFirstState) {
+    const PdfImporterImported r =
+        import_content(kCorners + "1 0 0 rg 5 w /Pattern cs /P scn 100 100 20 20 re f", 0,
+                       pdf_importer_pattern(10, "0 0 5 5 re f 0 0 m 5 0 l S"));
+    ASSERT_TRUE(r.group);
+    ASSERT_EQ(r.group->children.size(), 3u);
+    const CQB_VemoObject& tiles = *r.group->children[2];
+    // Four cells of a square and a line each, then the clip path.
+    ASSERT_EQ(tiles.children.size(), 8u + 1u);
+    for (std::size_t i = 0; i + 1 < tiles.children.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CQB_VemoObject& o = *tiles.children[i];
+        std::uint32_t fill = 9;
+        o.GetFillType(&fill);
+        if (fill == kFillColor) {
+            CQB_Color colour;
+            o.GetFillColor(&colour);
+            EXPECT_EQ(colour.ToColorRef(), 0u);
+        } else {
+            double width = 0;
+            o.GetStrokeWidth(&width);
+            EXPECT_DOUBLE_EQ(width, 1.0);
+        }
+    }
+}
+
+// One of the tests' own drawings under tests/data/pdf, made into PDF by rsvg-convert (cairo)
+// and imported; the drawing's pixels are the program's units.
+std::unique_ptr<CQB_VemoObject> pdf_importer_from_svg(const char* name) {
+    TempFolder temp;
+    const std::string svg = std::string(TARNIX_SOURCE_DIR "/tests/data/pdf/") + name;
+    const std::string pdf = temp.at("drawing.pdf");
+    int status = 0;
+    tarnix::test::command_output("rsvg-convert -f pdf -o '" + pdf + "' '" + svg + "'", &status);
+    EXPECT_EQ(status, 0);
+    CQB_VemoObjectImporterPdf importer;
+    return importer.ImportPage(file_path(pdf), 0, 0);
+}
+
+// cairo draws a pattern's cell through a form, with the page's flip in the pattern's matrix:
+// the cells land on the drawing's own 20-pixel grid, inside the rectangle they fill.
+TEST(PdfImporter, CairoPatternCellsLandWhereTheDrawingHasThem) {
+    ASSERT_TOOL("rsvg-convert", "librsvg2-bin");
+    const std::unique_ptr<CQB_VemoObject> group = pdf_importer_from_svg("pattern_squares.svg");
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->children.size(), 1u);
+    const CQB_VemoObject& tiles = *group->children[0];
+    EXPECT_EQ(clip_of(tiles), 1u);
+    ASSERT_FALSE(tiles.children.empty());
+    const auto& clip = tiles.children.back()->GetBounds();
+    EXPECT_NEAR(clip.x1, 50, 1e-6);
+    EXPECT_NEAR(clip.y1, 100, 1e-6);
+    EXPECT_NEAR(clip.x2, 150, 1e-6);
+    EXPECT_NEAR(clip.y2, 160, 1e-6);
+    std::vector<std::pair<double, double>> corners;
+    for (std::size_t i = 0; i + 1 < tiles.children.size(); ++i) {
+        const auto& b = tiles.children[i]->GetBounds();
+        EXPECT_NEAR(b.x2 - b.x1, 10, 1e-6);
+        EXPECT_NEAR(b.y2 - b.y1, 10, 1e-6);
+        corners.emplace_back(std::round(b.x1 * 1000) / 1000, std::round(b.y1 * 1000) / 1000);
+    }
+    std::sort(corners.begin(), corners.end());
+    std::vector<std::pair<double, double>> expected;
+    for (int x = 40; x <= 140; x += 20) {
+        for (int y = 100; y <= 140; y += 20) {
+            expected.emplace_back(x, y);
+        }
+    }
+    EXPECT_EQ(corners, expected);
+}
+
+// cairo's fading gradient: a clip, a soft mask painting a grey shading, then the shading; the
+// gradient rectangle covers the clip, where the drawing has it.
+TEST(PdfImporter, CairoFadingGradientKeepsItsRectangle) {
+    ASSERT_TOOL("rsvg-convert", "librsvg2-bin");
+    const std::unique_ptr<CQB_VemoObject> group = pdf_importer_from_svg("fading_gradient.svg");
+    ASSERT_TRUE(group);
+    std::vector<const CQB_VemoObject*> shapes;
+    pdf_importer_gradient_shapes(*group, shapes);
+    ASSERT_EQ(shapes.size(), 1u);
+    const tarnix::geometry::Box b = shapes[0]->GetBounds();
+    EXPECT_NEAR(b.x1, 20, 1e-6);
+    EXPECT_NEAR(b.y1, 10, 1e-6);
+    EXPECT_NEAR(b.x2, 180, 1e-6);
+    EXPECT_NEAR(b.y2, 90, 1e-6);
 }
 
 // Cells whose content pops past their own level and hands over many more patterns: the pattern
@@ -488,8 +695,9 @@ TEST(PdfImporter, WhatFormsAndCellsSetEndsWithThem) {
                    " >> >>";
         });
     ASSERT_TRUE(r.group);
-    // The two corners, the form's line, the page's square, then the cells' lines.
-    ASSERT_GE(r.group->children.size(), 4u + 4u);
+    // The two corners, the form's line, the page's square, then the cells' lines in the group
+    // the filled shape clips.
+    ASSERT_EQ(r.group->children.size(), 5u);
     const CQB_VemoObject& square = *r.group->children[3];
     CQB_Color fill, stroke;
     square.GetFillColor(&fill);
@@ -499,12 +707,14 @@ TEST(PdfImporter, WhatFormsAndCellsSetEndsWithThem) {
     double width = 0;
     square.GetStrokeWidth(&width);
     EXPECT_NEAR(width, 2 * 4.0 / 3.0, 1e-9);
+    const CQB_VemoObject& tiles = *r.group->children[4];
+    ASSERT_GE(tiles.children.size(), 4u + 1u);
     double first_cell = 0;
-    r.group->children[4]->GetStrokeWidth(&first_cell);
-    for (std::size_t i = 5; i < r.group->children.size(); ++i) {
+    tiles.children[0]->GetStrokeWidth(&first_cell);
+    for (std::size_t i = 1; i + 1 < tiles.children.size(); ++i) {
         SCOPED_TRACE(i);
         double cell = 0;
-        r.group->children[i]->GetStrokeWidth(&cell);
+        tiles.children[i]->GetStrokeWidth(&cell);
         EXPECT_DOUBLE_EQ(cell, first_cell);
     }
 }
@@ -532,20 +742,18 @@ TEST(PdfImporter, RasterModeGivesOnePictureAt300Dpi) {
     EXPECT_EQ(huge.failure, CQB_VemoObjectImporterPdf::kFailureTooLargeToFlatten);
 }
 
-TEST(PdfImporter, PageRotationTurnsTheGroupAboutItsCentre) {
+TEST(PdfImporter, PageRotationTurnsThePageAboutItsCentre) {
     struct Case {
         int rotate;
         // Where the rectangle's corner at the page's origin lands, in internal units.
         double x, y;
     };
-    // A 100 x 50 point rectangle: 133.3 x 66.7 units, centre (66.7, 33.3); its page origin is
-    // the bottom-left corner, (0, 66.7) before the turn.
-    const double w = 100 * kUnits, h = 50 * kUnits;
+    // The 612 x 792 point page turned clockwise, its top-left corner then at the origin: the
+    // page's bottom-left corner goes to the top-left at 90, to the top-right at 180 and to the
+    // bottom-right at 270.
+    const double w = 612 * kUnits, h = 792 * kUnits;
     const std::vector<Case> cases = {
-        {0, 0, h},
-        {90, w / 2 - h / 2, h / 2 - w / 2},
-        {180, w, 0},
-        {270, w / 2 + h / 2, h / 2 + w / 2},
+        {0, 0, h}, {90, 0, 0}, {180, w, 0}, {270, h, w}, {-90, h, w}, {450, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotate);
@@ -556,6 +764,59 @@ TEST(PdfImporter, PageRotationTurnsTheGroupAboutItsCentre) {
         const CQB_VemoPathNode* first = s.nodes.front().get();
         EXPECT_NEAR(first->x, c.x, 1e-6);
         EXPECT_NEAR(first->y, c.y, 1e-6);
+    }
+}
+
+// The visible box (the crop box within the media box) is where the drawing starts; what lies
+// wholly outside it is left out.
+TEST(PdfImporter, ThePagesVisibleBoxPlacesTheDrawing) {
+    struct Case {
+        const char* what;
+        std::string crop;
+        int rotate;
+        std::string content;
+        std::size_t children;
+        std::array<double, 4> bounds;  // points
+    };
+    const Case cases[] = {
+        {"the page", "", 0, "0 0 200 100 re f", 1, {0, 0, 200, 100}},
+        {"turned a quarter", "", 90, "0 0 200 100 re f", 1, {0, 0, 100, 200}},
+        {"turned three quarters", "", 270, "0 0 200 100 re f", 1, {0, 0, 100, 200}},
+        {"a drawing off the page is left out", "", 0, "0 0 200 100 re f 300 300 10 10 re f", 1,
+         {0, 0, 200, 100}},
+        {"a drawing across the edge stays as drawn", "", 0, "-50 -50 100 100 re f", 1,
+         {-50, 50, 50, 150}},
+        {"the crop box", "[50 0 150 100]", 0, "0 0 200 100 re f 160 10 20 20 re f", 1,
+         {-50, 0, 150, 100}},
+        {"a crop box past the media box is clipped by it", "[-100 0 150 300]", 0,
+         "10 10 20 20 re f", 1, {10, 70, 30, 90}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder temp;
+        PdfObjectBuilder objects;
+        PoDoFo::PdfPage* page = objects.doc.CreatePage(PoDoFo::PdfRect(0, 0, 200, 100));
+        page->GetContents()->GetStream()->Set(c.content.data(),
+                                              static_cast<PoDoFo::pdf_long>(c.content.size()));
+        auto& dict = page->GetObject()->GetDictionary();
+        if (!c.crop.empty()) {
+            dict.AddKey(PoDoFo::PdfName("CropBox"), PdfObjectBuilder::Parse(c.crop));
+        }
+        if (c.rotate != 0) {
+            dict.AddKey(PoDoFo::PdfName("Rotate"),
+                        PoDoFo::PdfVariant(static_cast<PoDoFo::pdf_int64>(c.rotate)));
+        }
+        objects.doc.Write(temp.at("box.pdf").c_str());
+        CQB_VemoObjectImporterPdf importer;
+        const std::unique_ptr<CQB_VemoObject> group =
+            importer.ImportPage(file_path(temp.at("box.pdf")), 0, 0);
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->children.size(), c.children);
+        const tarnix::geometry::Box b = group->GetBounds();
+        EXPECT_NEAR(b.x1, c.bounds[0] * kUnits, 1e-6);
+        EXPECT_NEAR(b.y1, c.bounds[1] * kUnits, 1e-6);
+        EXPECT_NEAR(b.x2, c.bounds[2] * kUnits, 1e-6);
+        EXPECT_NEAR(b.y2, c.bounds[3] * kUnits, 1e-6);
     }
 }
 
@@ -602,6 +863,33 @@ TEST(PdfImporter, FilesThatCannotBeImportedGiveNothing) {
     EXPECT_FALSE(importer.GetFailureText().empty());
     // The second page of two is there.
     EXPECT_NE(importer.ImportPage(file_path(temp.at("two.pdf")), 1, 0), nullptr);
+}
+
+// Ten forms, each drawing the next ten times (10^10 leaf squares): the page stops at its bound
+// on form runs with what it drew and says why. The bound is lowered here: the full one takes
+// seconds under the sanitizers.
+TEST(PdfImporter, APageOfTooMuchWorkStopsWithItsDrawing) {
+    constexpr std::int64_t kRuns = 2000;
+    const PdfImporterImported r = import_content("/F Do", 0, [](PdfObjectBuilder& objects) {
+        const std::string box = "/Type /XObject /Subtype /Form /BBox [0 0 100 100]";
+        std::string next = objects.AddStream("<< " + box + " >>", "0 0 1 1 re f");
+        for (int level = 0; level < 9; ++level) {
+            std::string draws;
+            for (int i = 0; i < 10; ++i) {
+                draws += "/F Do ";
+            }
+            next = objects.AddStream(
+                "<< " + box + " /Resources << /XObject << /F " + next + " >> >> >>", draws);
+        }
+        return "<< /XObject << /F " + next + " >> >>";
+    }, 0, kRuns);
+    ASSERT_TRUE(r.group);
+    // The leaves reached before the bound: nine of every ten runs past the first eight.
+    EXPECT_GT(r.group->children.size(), std::size_t{kRuns / 2});
+    EXPECT_LT(r.group->children.size(), std::size_t{kRuns});
+    ASSERT_EQ(r.report.size(), 1u);
+    EXPECT_NE(r.report[0].find("the page takes too many steps to draw"), std::string::npos)
+        << r.report[0];
 }
 
 TEST(PdfImporter, BoundsOnOutsideCounts) {

@@ -101,6 +101,43 @@ TEST(PdfPage, ContentArraysAreJoinedAndPagesCounted) {
                                                         "onLineTo 3 4"}));
 }
 
+// The count is the pages the tree reaches, whatever its /Count entries claim.
+TEST(PdfPage, PagesAreCountedWhereTheTreeReachesThem) {
+    struct Case {
+        const char* what;
+        int pages;
+        std::int64_t count;
+        bool repeat_kid;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a claimed two billion over one kid", 1, 2000000000, false, 1},
+        {"a claim past the pages", 3, 7, false, 3},
+        {"a kid named twice counts once", 2, 3, true, 1},
+        {"a claim under the pages", 3, 2, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder temp;
+        PdfBuilder files;
+        for (int i = 0; i < c.pages; ++i) {
+            files.AddPage("");
+        }
+        // PoDoFo writes the tree's entries as they stand.
+        PoDoFo::PdfDictionary& root = files.doc.GetPagesTree()->GetObject()->GetDictionary();
+        root.AddKey(PoDoFo::PdfName("Count"),
+                    PoDoFo::PdfVariant(static_cast<PoDoFo::pdf_int64>(c.count)));
+        if (c.repeat_kid) {
+            PoDoFo::PdfArray& kids = root.GetKey(PoDoFo::PdfName("Kids"))->GetArray();
+            kids[1] = kids[0];
+        }
+        files.Write(temp.at("tree.pdf"));
+        CQB_PdfImportContext context;
+        EXPECT_EQ(context.CountPages(file_path(temp.at("tree.pdf"))), c.expected)
+            << context.GetFailureText();
+    }
+}
+
 // Files the reader cannot run: CountPages gives 0 and RunPage false with a reason, nothing drawn.
 TEST(PdfPage, UnreadableFilesCountNothingAndRunNothing) {
     TempFolder temp;
