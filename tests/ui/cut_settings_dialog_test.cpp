@@ -410,35 +410,61 @@ TEST_F(CutSettingsWindow, CutWithEveryColourOffIsRefusedAndTheWindowStays) {
     EXPECT_TRUE(IsWindowVisible(w.GetHwnd()));
 }
 
+// Cut pressed over a design of the given width (inches) on a 24 in mat: the boxes shown and
+// the window's end code.
+std::pair<std::vector<ErrorBox>, int> cut_settings_cut_design_of_width(
+    CutHostWorkspace* host, CQB_VemoCutJobList& jobs, CQB_VemoDevice* device, double inches) {
+    CQB_VemoDocument wide;
+    wide.mat_width = 24000;
+    wide.mat_height = 24000;
+    wide.pages.push_back(std::make_unique<CQB_VemoPage>(&wide));
+    wide.current_page = wide.pages.back().get();
+    auto line = polyline({{0.5, 1}, {0.5 + inches, 1}, {0.5 + inches, 2}});
+    line->SetStrokeColor(cut_colour(1, 0, 0));
+    wide.current_page->GetRoot()->AdoptChild(std::move(line));
+    // The cut area is the whole mat, so nothing of the design is cropped away.
+    CQB_VemoCutObjectProcessorOptions whole_mat;
+    whole_mat.right = 24;
+    whole_mat.bottom = 24;
+    jobs.PrepareCutObjectsForDocument(&wide, wide.current_page, whole_mat);
+    RecordingCutWindow window(host, &wide, &jobs, device);
+    EXPECT_TRUE(window.CreateModeless(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
+                                      Window::kLogNumber));
+    SendMessageW(window.GetHwnd(), WM_COMMAND, Window::kCut, 0);
+    std::pair<std::vector<ErrorBox>, int> result{window.boxes, window.EndCode()};
+    jobs.Reset();
+    return result;
+}
+
 TEST_F(CutSettingsWindow, ADesignWiderThanTheCutterIsRefused) {
-    // The design is clipped to the 12-inch cut area: a cutter of 10 inches stands for one of 12
-    // under a 13-inch layout.
+    // The maximum is in inches, like the layout it is compared with.
     struct Case {
         double design_width;
         std::vector<ErrorBox> boxes;
         int end_code;
     };
-    const Case cases[] = {{10.9, {{180, 1278}}, 0}, {8.9, {}, 1}};
+    const Case cases[] = {{13, {{180, 1278}}, 0}, {11, {}, 1}, {8.9, {}, 1}};
     for (const Case& c : cases) {
-        two_models(0, 0).max_width = 10 * 96.0;
-        CQB_VemoDocument wide;
-        wide.mat_width = 24000;
-        wide.mat_height = 24000;
-        wide.pages.push_back(std::make_unique<CQB_VemoPage>(&wide));
-        wide.current_page = wide.pages.back().get();
-        auto line = polyline({{0.5, 1}, {0.5 + c.design_width, 1}, {0.5 + c.design_width, 2}});
-        line->SetStrokeColor(cut_colour(1, 0, 0));
-        wide.current_page->GetRoot()->AdoptChild(std::move(line));
-        jobs_.PrepareCutObjectsForDocument(&wide, wide.current_page,
-                                           CQB_VemoCutObjectProcessorOptions());
-        window_ = std::make_unique<RecordingCutWindow>(host_.get(), &wide, &jobs_, device_.get());
-        ASSERT_TRUE(window_->CreateModeless(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
-                                            Window::kLogNumber));
-        press(Window::kCut);
-        EXPECT_EQ(window_->boxes, c.boxes) << c.design_width;
-        EXPECT_EQ(window_->EndCode(), c.end_code) << c.design_width;
-        window_.reset();
-        jobs_.Reset();
+        two_models(0, 0).max_width = 12;
+        const auto [boxes, end_code] =
+            cut_settings_cut_design_of_width(host_.get(), jobs_, device_.get(), c.design_width);
+        EXPECT_EQ(boxes, c.boxes) << c.design_width;
+        EXPECT_EQ(end_code, c.end_code) << c.design_width;
+    }
+}
+
+TEST_F(CutSettingsWindow, TheCataloguesWideModelsCutDesignsWiderThanTenInches) {
+    // The built-in makers set no limit: a 24 in model takes what its mat holds.
+    CQB_VemoCutter* family = rig_->use_family(L"zorvel", 2);
+    ASSERT_NE(family, nullptr);
+    ASSERT_EQ(family->GetModelSettings()->GetModelName().ToStdWString(), L"QLine 24");
+    device_ = rig_->family_driver(CutPort::File);
+    for (const double inches : {11.0, 20.0}) {
+        const auto [boxes, end_code] =
+            cut_settings_cut_design_of_width(host_.get(), rig_->list, device_.get(), inches);
+        EXPECT_EQ(boxes, std::vector<ErrorBox>{}) << inches;
+        EXPECT_EQ(end_code, 1) << inches;
+        EXPECT_EQ(rig_->list.jobs.size(), 0u) << "the list is reset after each design";
     }
 }
 
