@@ -196,6 +196,7 @@ bool CQB_VemoUsb_Base::Write(const void* bytes, std::uint32_t length, std::uint3
         written = 0;
         return false;
     }
+    slots_[static_cast<std::size_t>(at)]->cancelFlag = cancelFlag;
     return slots_[static_cast<std::size_t>(at)]->Write(bytes, length, written);
 }
 
@@ -205,6 +206,7 @@ bool CQB_VemoUsb_Base::Read(void* buffer, std::uint32_t capacity, std::uint32_t&
         read = 0;
         return false;
     }
+    slots_[static_cast<std::size_t>(at)]->cancelFlag = cancelFlag;
     return slots_[static_cast<std::size_t>(at)]->Read(buffer, capacity, read);
 }
 

@@ -150,6 +150,8 @@ public:
 
     CQB_LogFile* log = nullptr;
     CQB_VemoCutter* owner = nullptr;
+    // The run's cancel flag, handed to the transport on every write and read; not owned.
+    const std::atomic<bool>* cancelFlag = nullptr;
 
 protected:
     // The first filled slot; -1 when none.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "core/system/debug_log.h"
 #include "cutting/links/cutter_connection.h"
+#include "cutting/links/detail/bulk_slices.h"
 #include "cutting/links/generic_printer.h"
 #include "cutting/links/generic_printer_raw.h"
 #include "cutting/links/port_scans.h"
@@ -138,6 +140,47 @@ protected:
 
     FakeUsbDevices fake_;
 };
+
+// A device that took three bytes and then nothing: every transfer runs out its wait.
+class StallingBulkHandle : public tp::UsbDeviceHandle {
+public:
+    bool claim_interface(int, int&) override { return true; }
+    void release_interface(int) override {}
+    bool bulk_transfer(std::uint8_t, void*, std::size_t length, std::size_t& done,
+                       unsigned timeout_ms, int& error) override {
+        waits.push_back(timeout_ms);
+        done = waits.size() == 1 ? std::min<std::size_t>(3, length) : 0;
+        if (waits.size() == cancel_after && cancel != nullptr) {
+            *cancel = true;
+        }
+        error = tp::kUsbErrorTimeout;
+        return false;
+    }
+    std::vector<unsigned> waits;
+    std::size_t cancel_after = 0;
+    std::atomic<bool>* cancel = nullptr;
+};
+
+TEST(UsbBulkSlicesTest, AWriteWithoutLimitWaitsInSlicesUntilCancelled) {
+    StallingBulkHandle handle;
+    std::atomic<bool> cancel{false};
+    handle.cancel = &cancel;
+    handle.cancel_after = 6;
+    const std::string bytes(100, 'x');
+    std::size_t done = 0;
+    int error = 0;
+    EXPECT_FALSE(tarnix::cutting::detail::write_bulk_in_slices(
+        handle, 0x02, bytes.data(), bytes.size(), 0, 200, &cancel, done, error));
+    EXPECT_EQ(done, 3u);
+    EXPECT_EQ(handle.waits, std::vector<unsigned>(6, 200u));
+
+    // Cancelled before it starts: nothing is tried.
+    StallingBulkHandle idle;
+    EXPECT_FALSE(tarnix::cutting::detail::write_bulk_in_slices(
+        idle, 0x02, bytes.data(), bytes.size(), 0, 200, &cancel, done, error));
+    EXPECT_EQ(done, 0u);
+    EXPECT_TRUE(idle.waits.empty());
+}
 
 TEST(UsbInstanceIdTest, SerialNumberElsePortPath) {
     EXPECT_EQ(tp::usb_instance_id(device(0x0483, 0x5448, "ZR00A1", "1-2", {})),
@@ -274,7 +317,7 @@ TEST_F(UsbPrinterTest, WrittenBytesArriveOnTheBulkOutEndpointWhole) {
     EXPECT_TRUE(printer.Close());
     EXPECT_FALSE(printer.IsOpen());
     const std::vector<std::string> events = {
-        "detach and claim 1-2 1", "write timeout 0",      "write timeout 0",
+        "detach and claim 1-2 1", "write timeout 200",    "write timeout 200",
         "read timeout 500",       "read timeout 500",     "release and reattach 1-2 1",
         "close 1-2",
     };
