@@ -1157,8 +1157,10 @@ bool CQB_VemoDeviceHpgl::RunCut(CQB_VemoCutterSettings* settings, CQB_VemoProgre
                 if (model == nullptr || !connection_->Open(model->comm_settings)) {
                     LogMessage(log, "Open Device Failed");
                     errorCode = cut::kCutCutterNotFound;
+                    portOpenErrno = connection_->GetOpenErrno();
                     return finish(false);
                 }
+                portOpenErrno = 0;
                 connectionOpen = true;
             } else if (model != nullptr) {
                 connection_->SetCommSettings(model->comm_settings);
@@ -1344,8 +1346,10 @@ bool CQB_VemoDeviceHpgl::Connect(CQB_VemoDocument* doc, CQB_VemoProgress* sink) 
     allowNegative = model->allow_negative;
     if (!OpenConnection() || !connection_->Open(model->comm_settings)) {
         errorCode = cut::kCutCutterNotFound;
+        portOpenErrno = connection_->GetOpenErrno();
         return false;
     }
+    portOpenErrno = 0;
     PrepareRun();
     connectionOpen = true;
     return true;
@@ -1590,8 +1594,10 @@ bool CQB_VemoDeviceHpgl::take_cutter() {
 bool CQB_VemoDeviceHpgl::open_link(const CQB_VemoCutterSettings* model) {
     if (model == nullptr || !OpenConnection() || !connection_->Open(model->comm_settings)) {
         errorCode = cut::kCutCutterNotFound;
+        portOpenErrno = connection_->GetOpenErrno();
         return false;
     }
+    portOpenErrno = 0;
     connectionOpen = true;
     return true;
 }

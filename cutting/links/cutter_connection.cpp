@@ -170,7 +170,13 @@ bool CQB_VemoUsb_Base::Open(const CQB_DeviceCommSettings& settings) {
     }
     CQB_VemoDevice_GenericBase* device = slots_[static_cast<std::size_t>(at)].get();
     device->SetLog(log);
+    device->openErrno = 0;
     return device->Open(settings);
+}
+
+int CQB_VemoUsb_Base::GetOpenErrno() const {
+    const std::int32_t at = first_filled();
+    return at < 0 ? 0 : slots_[static_cast<std::size_t>(at)]->openErrno;
 }
 
 bool CQB_VemoUsb_Base::SetCommSettings(const CQB_DeviceCommSettings& settings) {

@@ -54,4 +54,6 @@ public:
     CQB_DeviceCommSettings commSettings;
     // Not owned; null never cancels.
     const std::atomic<bool>* cancelFlag = nullptr;
+    // errno of the last failed Open of a device node; 0 when it opened or names no node.
+    int openErrno = 0;
 };

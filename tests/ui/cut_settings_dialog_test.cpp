@@ -28,6 +28,7 @@
 #include "cutting/catalogue/cutter_registry.h"
 #include "cutting/jobs/cut_job_list.h"
 #include "cutting/links/bluetooth_scanner.h"
+#include "cutting/links/com_ports.h"
 #include "cutting/links/local_network_services.h"
 #include "document/doc/document.h"
 #include "platform/net/dns_sd.h"
@@ -807,11 +808,22 @@ std::vector<std::wstring> entries(CQB_ControlDropList& list) {
 
 class PortControls : public CutSettingsWindow {
 protected:
+    void SetUp() override {
+        CutSettingsWindow::SetUp();
+        // Eight present serial ports, numbered by their stable names.
+        for (int n = 1; n <= 8; ++n) {
+            const std::string id = "usb-Acme_Cutter_" + std::to_string(n) + "-if00-port0";
+            serial_ports_.ports.push_back({"/dev/ttyUSB" + std::to_string(n - 1),
+                                           "/dev/serial/by-id/" + id, "usb\\vid_0403&pid_6001\\" + id,
+                                           "USB Serial Port", false});
+        }
+    }
     void TearDown() override {
         tarnix::cutting::local_network_services().cutter_browser.reset();
         GetVemoConfigValues().serial_over_network = false;
         CutSettingsWindow::TearDown();
     }
+    ListedSerialPorts serial_ports_;
     // The two-model cutter offering the connections.
     void connections(std::uint32_t kinds, std::int32_t kind = pk::kUsb) {
         two_models(0, 0);
@@ -871,8 +883,10 @@ TEST_F(PortControls, TcpShowsTheAddressBoxAndOtherTypesThePortList) {
     EXPECT_EQ(pane().PortLabel().GetText(), L"Port:");
     EXPECT_FALSE(pane_shown(Controls::kAddressBox));
     EXPECT_TRUE(pane_shown(Controls::kPortList));
-    EXPECT_EQ(pane().PortList().GetCount(), 1 + Controls::kNumberedPorts);
+    // The present ports only, by their stable names; no number without a device.
+    EXPECT_EQ(pane().PortList().GetCount(), 1 + 8);
     EXPECT_EQ(pane().PortList().GetItemText(0), L"<Auto Detect>");
+    EXPECT_EQ(pane().PortList().GetItemText(1), L"COM1 (usb-Acme_Cutter_1-if00-port0)");
     EXPECT_TRUE(pane().modified);
 }
 
@@ -885,7 +899,7 @@ TEST_F(PortControls, ATypeIsScannedOnceUntilTheRefreshButton) {
     EXPECT_EQ(pane().PortListOf(pk::kSerial).ports.at(0).get(), first) << "no rescan";
     press_in_pane(Controls::kRescanButton);
     EXPECT_NE(pane().PortListOf(pk::kSerial).ports.at(0).get(), first) << "rescanned";
-    EXPECT_EQ(pane().PortListOf(pk::kSerial).ports.size(), 99u);
+    EXPECT_EQ(pane().PortListOf(pk::kSerial).ports.size(), 8u);
 }
 
 TEST_F(PortControls, ParallelPortsCarryTheirDescriptionsAndRefreshShowsItsIcon) {
@@ -932,6 +946,87 @@ TEST_F(PortControls, AStoredPortMissingFromTheListSurvivesUntilTheUserChoosesAno
     EXPECT_EQ(model()->GetCurrentDevicePort().index, 150) << "closing keeps it";
     choose(pane().PortList(), 3, Controls::kPortList);
     EXPECT_EQ(model()->GetCurrentDevicePort().index, 3) << "the user's choice wins";
+}
+
+// Types into the port box as a person does, one character at a time.
+void port_controls_type(HWND box, const std::string& text) {
+    for (const char c : text) {
+        SendMessageW(box, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 0);
+    }
+}
+
+std::wstring port_controls_box_text(HWND box) {
+    wchar_t text[256] = {};
+    GetWindowTextW(box, text, 256);
+    return text;
+}
+
+TEST_F(PortControls, ATypedDevicePathIsTheSerialPortAndShowsAgain) {
+    connections(0x1 | 0x2, pk::kSerial);
+    open();
+    const HWND box = GetDlgItem(pane().GetHwnd(), Controls::kPortList);
+    port_controls_type(box, "/dev/pts/77");
+    EXPECT_EQ(pane().PortList().GetSelection(), -1);
+    EXPECT_TRUE(pane().StoreValues());
+    EXPECT_EQ(model()->GetCurrentDevicePort().kind, pk::kSerial);
+    EXPECT_EQ(model()->GetCurrentDevicePort().path.ToStdWString(), L"/dev/pts/77");
+    window_.reset();
+
+    open();
+    EXPECT_EQ(port_controls_box_text(GetDlgItem(pane().GetHwnd(), Controls::kPortList)),
+              L"/dev/pts/77");
+    // A listed port chosen replaces it; text that names no device path then changes nothing.
+    choose(pane().PortList(), 2, Controls::kPortList);
+    EXPECT_EQ(model()->GetCurrentDevicePort().index, 2);
+    EXPECT_EQ(model()->GetCurrentDevicePort().path.ToStdWString(),
+              L"/dev/serial/by-id/usb-Acme_Cutter_2-if00-port0");
+    EXPECT_EQ(port_controls_box_text(GetDlgItem(pane().GetHwnd(), Controls::kPortList)),
+              L"COM2 (usb-Acme_Cutter_2-if00-port0)");
+    port_controls_type(GetDlgItem(pane().GetHwnd(), Controls::kPortList), "COM");
+    pane().StoreValues();
+    EXPECT_EQ(model()->GetCurrentDevicePort().index, 2);
+
+    // Only the serial box takes typing.
+    choose_type(pk::kUsb);
+    port_controls_type(GetDlgItem(pane().GetHwnd(), Controls::kPortList), "/dev/x");
+    EXPECT_NE(port_controls_box_text(GetDlgItem(pane().GetHwnd(), Controls::kPortList)),
+              L"/dev/x");
+}
+
+TEST_F(PortControls, ACutToATypedPseudoTerminalSendsTheBytesSaveToFileWrites) {
+    const struct termios raw = raw_termios();
+    Pty pty(&raw);
+    ASSERT_TRUE(pty.ok);
+    real_driver(0x2, pk::kSerial);
+    open();
+    port_controls_type(GetDlgItem(pane().GetHwnd(), Controls::kPortList), pty.slave);
+    press(Window::kCut);
+    ASSERT_EQ(window_->EndCode(), 1);
+    ASSERT_EQ(rig_->model->GetCurrentDevicePort().path.ToUtf8StdString(), pty.slave);
+    window_.reset();
+    rig_->list.Reset();
+    CQB_VemoCutJob* job = rig_->add_job(five_points());
+    ASSERT_TRUE(rig_->run(*device_, job));
+    const std::string sent = pty.drain();
+
+    std::unique_ptr<CQB_VemoDeviceHpgl> to_file = rig_->driver(CutPort::File);
+    ASSERT_TRUE(rig_->run(*to_file, job));
+    EXPECT_EQ(sent, rig_->received());
+    EXPECT_FALSE(sent.empty());
+}
+
+TEST_F(PortControls, ATypedPathWithoutADeviceFailsAsNoSuchDevice) {
+    real_driver(0x2, pk::kSerial);
+    open();
+    port_controls_type(GetDlgItem(pane().GetHwnd(), Controls::kPortList), "/dev/tarnix-no-such-tty");
+    press(Window::kCut);
+    ASSERT_EQ(window_->EndCode(), 1);
+    window_.reset();
+    rig_->list.Reset();
+    CQB_VemoCutJob* job = rig_->add_job(five_points());
+    EXPECT_FALSE(rig_->run(*device_, job));
+    EXPECT_EQ(device_->errorCode, tarnix::cutting::kCutCutterNotFound);
+    EXPECT_EQ(tarnix::cutting::port_open_failure_text(device_->portOpenErrno), L"No such device");
 }
 
 TEST_F(PortControls, TheServerTypeListsOneEntry) {
@@ -1164,7 +1259,7 @@ TEST_F(PortControls, AConnectionTestOnAPseudoTerminalChosenFromTheComList) {
     serial.ports.push_back({pty.slave, pty.slave, "pty\\0", "Pseudo terminal", false});
     real_driver(0x2, pk::kSerial);
     open();
-    ASSERT_EQ(pane().PortList().GetItemText(1), L"COM1 (Pseudo terminal)");
+    ASSERT_EQ(pane().PortList().GetItemText(1), L"COM1 (" + CQB_WString::FromUtf8(pty.slave.c_str()).ToStdWString() + L")");
     choose(pane().PortList(), 1, Controls::kPortList);
     EXPECT_TRUE(pane().TestConnection());
     EXPECT_EQ(pty.drain(), "IN;PA;PU;U0,500 U0,0 !PG;");

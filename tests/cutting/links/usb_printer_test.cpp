@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/system/debug_log.h"
+#include "cutting/links/com_ports.h"
 #include "cutting/links/cutter_connection.h"
 #include "cutting/links/detail/bulk_slices.h"
 #include "cutting/links/generic_printer.h"
@@ -445,6 +447,51 @@ TEST_F(ComPortNamesTest, PresentPortsNameTheirEntries) {
     EXPECT_TRUE(list_.ports[4]->name.IsEmpty());
     EXPECT_EQ(list_.ports[4]->FormatDisplayName(), L"COM5");
     EXPECT_EQ(list_.ports[3]->FormatDisplayName(), L"COM4 (Last)");
+}
+
+TEST_F(ComPortNamesTest, OnlyPresentPortsAreListedByTheirStableNames) {
+    fake_.ports.push_back({"/dev/ttyS0", "/dev/ttyS0", "pnp\\0", "ttyS", false});
+    fake_.ports.push_back({"/dev/ttyUSB3", "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0",
+                           "usb\\vid_0403&pid_6001\\A1", "USB Serial Port", false});
+    CQB_DevicePortList present;
+    EXPECT_TRUE(ListPresentComPorts(present));
+    ASSERT_EQ(present.ports.size(), 2u);
+    // Numbered in the order of the stable names.
+    EXPECT_EQ(present.ports[0]->FormatDisplayName(), L"COM1 (usb-FTDI_FT232R_A1-if00-port0)");
+    EXPECT_EQ(present.ports[1]->FormatDisplayName(), L"COM2 (/dev/ttyS0)");
+    EXPECT_EQ(present.ports[0]->path.ToStdWString(),
+              L"/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0");
+    CQB_DevicePortList none;
+    fake_.ports.clear();
+    EXPECT_TRUE(ListPresentComPorts(none));
+    EXPECT_TRUE(none.ports.empty());
+}
+
+TEST(SerialPathTest, TypedPathsAndOpenFailuresInWords) {
+    struct Case {
+        const wchar_t* text;
+        bool path;
+    };
+    const Case cases[] = {{L"/dev/pts/7", true}, {L"/dev/ttyUSB0", true}, {L"COM3", false},
+                          {L"", false},          {L"dev/ttyS0", false},  {L"/dev/tty\nS0", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(tarnix::cutting::IsSerialDevicePath(c.text), c.path) << c.text;
+    }
+    EXPECT_FALSE(tarnix::cutting::IsSerialDevicePath(L"/" + std::wstring(2000, L'a')));
+    EXPECT_EQ(tarnix::cutting::port_open_failure_text(EACCES),
+              L"Permission denied: add your user to the dialout group");
+    EXPECT_EQ(tarnix::cutting::port_open_failure_text(ENOENT), L"No such device");
+    EXPECT_EQ(tarnix::cutting::port_open_failure_text(ENODEV), L"No such device");
+    EXPECT_EQ(tarnix::cutting::port_open_failure_text(0), L"");
+    // A typed path and a listed port are the same port only by their paths.
+    CQB_DevicePort typed;
+    typed.kind = CQB_PortKind::kSerial;
+    typed.path.Set(L"/dev/pts/7");
+    CQB_DevicePort listed = typed;
+    listed.index = 1;
+    listed.path.Set(L"/dev/ttyS0");
+    EXPECT_FALSE(typed.SamePortAs(listed));
+    EXPECT_TRUE(IsDevicePortUsable(typed));
 }
 
 TEST_F(ComPortNamesTest, NumbersFromOneHundredAreIgnored) {
