@@ -182,3 +182,38 @@ TEST(CutSettingsRun, CutSendsAnElevenInchDesignToAPseudoTerminalTypedIntoThePort
     EXPECT_NE(received.find("PU0,0;!PG;"), std::string::npos) << received;
     std::filesystem::remove_all(dir);
 }
+
+// The General pane's own buttons answer a script's presses, and the error box a script closes
+// gives the Add Preset window back its activation, so the script goes on in it.
+TEST(CutSettingsRun, ScriptedPressesReachThePaneAndGoOnAfterAnErrorBox) {
+    char pattern[] = "/tmp/tarnix_cut_settings_pane_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    {
+        std::ofstream script(dir / "run.script");
+        script << "draw-shape 21 1 1 3 3\n"
+               << "cut-settings zorvel 0\n"
+               // The material preset "+" of the General pane.
+               << "button-active 1370\n"
+               << "texts-active " << (dir / "add.txt").string() << "\n"
+               // OK with the custom preset's own name: refused in an error box.
+               << "button-active 1\n"
+               << "texts-active " << (dir / "box.txt").string() << "\n"
+               << "button-active 1\n"
+               << "texts-active " << (dir / "back.txt").string() << "\n"
+               << "text-active 1371 Mine\n"
+               << "button-active 1\n"
+               << "texts-active " << (dir / "after.txt").string() << "\n"
+               << "button-active 2\n"
+               << "close\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string out = tarnix::test::read_text(dir / "out.txt");
+    EXPECT_EQ(tarnix::test::read_text(dir / "add.txt").rfind("Add Preset\n", 0), 0u) << out;
+    EXPECT_EQ(tarnix::test::read_text(dir / "box.txt").rfind("Error\n", 0), 0u) << out;
+    EXPECT_EQ(tarnix::test::read_text(dir / "back.txt").rfind("Add Preset\n", 0), 0u) << out;
+    EXPECT_EQ(tarnix::test::read_text(dir / "after.txt").rfind("Cut Settings\n", 0), 0u) << out;
+    EXPECT_EQ(out.find("needs an id and a window"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
