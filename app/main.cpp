@@ -1131,7 +1131,14 @@ void answer_next_print_dialog(const std::string& queue, const std::string& boxes
             SendMessageW(GetDlgItem(q.custom_tab, id), BM_SETCHECK,
                          tick ? BST_CHECKED : BST_UNCHECKED, 0);
         }
-        a.printer = chosen;
+        // "file:PATH": the dialog's own "Print to File" printer, writing PATH.
+        if (chosen.rfind(L"file:", 0) == 0) {
+            a.printer = L"Print to File";
+            a.to_file = true;
+            a.file = chosen.substr(5);
+        } else {
+            a.printer = chosen;
+        }
         return true;
     });
 }
