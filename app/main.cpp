@@ -1131,7 +1131,14 @@ void answer_next_print_dialog(const std::string& queue, const std::string& boxes
             SendMessageW(GetDlgItem(q.custom_tab, id), BM_SETCHECK,
                          tick ? BST_CHECKED : BST_UNCHECKED, 0);
         }
-        a.printer = chosen;
+        // "file:PATH": the dialog's own "Print to File" printer, writing PATH.
+        if (chosen.rfind(L"file:", 0) == 0) {
+            a.printer = L"Print to File";
+            a.to_file = true;
+            a.file = chosen.substr(5);
+        } else {
+            a.printer = chosen;
+        }
         return true;
     });
 }
@@ -1988,18 +1995,18 @@ bool run_script_step() {
         }
     } else if (verb == "click-active" || verb == "slide-active") {
         // "click-active ID": a click on control ID of the active window (a check box toggles);
-        // "slide-active ID POS": its trackbar ID dragged to POS.
+        // "slide-active ID POS": its trackbar ID dragged to POS. Either may sit on a pane of it.
         int id = 0;
         int position = 0;
         HWND active = GetActiveWindow();
-        HWND control = (line >> id) && active ? GetDlgItem(active, id) : HWND();
+        HWND control = (line >> id) && active ? active_item(active, id) : HWND();
         if (!control || (verb == "slide-active" && !(line >> position))) {
             std::cerr << "tarnix: " << verb << " needs a control of the active window\n";
         } else if (verb == "click-active") {
             SendMessageW(control, BM_CLICK, 0, 0);
         } else {
             SendMessageW(control, TBM_SETPOS, TRUE, position);
-            SendMessageW(active, WM_HSCROLL, TB_THUMBPOSITION,
+            SendMessageW(GetParent(control), WM_HSCROLL, TB_THUMBPOSITION,
                          static_cast<LPARAM>(control.value));
         }
     } else if (verb == "trace-preview-drag") {
@@ -2145,6 +2152,12 @@ bool run_script_step() {
         HWND target = verb == "command" ? main : GetActiveWindow();
         if (!(line >> id) || id == 0 || id > 0xFFFF || !target) {
             std::cerr << "tarnix: " << verb << " needs an id and a window\n";
+        } else if (HWND pane_button = verb == "button-active" && !GetDlgItem(target, int(id))
+                                          ? active_item(target, int(id))
+                                          : HWND()) {
+            // A button of a pane of the window: its click reaches the pane, as a person's does.
+            PostMessageW(GetParent(pane_button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         handle_param(pane_button));
         } else {
             PostMessageW(target, WM_COMMAND, id, 0);
         }

@@ -66,7 +66,7 @@ public:
     // The command family: 3, HP-GL, for the plain maker and the built-in families.
     virtual std::int32_t GetFamily() const { return 3; }
     virtual bool CanCutOff() const { return false; }
-    // Document units.
+    // Inches; 1000 means no limit.
     virtual double GetMaxCutWidth() const { return 1000.0; }
     // A name that is not a model name leaves the current model as it is; true.
     virtual bool SetCurrentModelByName(const wchar_t* name);

@@ -265,9 +265,11 @@ bool CQB_VemoDevice::RunPreparedTexts(CQB_VemoCutterSettings* settings, CQB_Vemo
             return false;
         }
         BeforeOpen();
+        portOpenErrno = 0;
         if (!connection->Open(settings->comm_settings)) {
             LogMessage(log, "Open Device Failed");
             errorCode = cut::kCutCutterNotFound;
+            portOpenErrno = connection->GetOpenErrno();
             return false;
         }
         connectionOpen = true;

@@ -207,6 +207,8 @@ public:
     // The offsets a controller session left (set origin).
     std::int32_t controlOffsetX = 0, controlOffsetY = 0;
     std::int32_t errorCode = tarnix::cutting::kCutOk;
+    // errno of the port that did not open for the last run; 0 when it opened.
+    int portOpenErrno = 0;
     std::atomic<bool> running{false};
     bool connectionOpen = false;
     bool printAndCut = false;

@@ -277,6 +277,7 @@ void CQB_VemoDeviceHpgl::LineTo(std::int32_t x, std::int32_t y) {
 
 std::uint32_t CQB_VemoDeviceHpgl::WriteBlock(const char* bytes, std::uint32_t length) {
     std::uint32_t written = 0;
+    connection_->cancelFlag = progress != nullptr ? &progress->cancel : nullptr;
     if (!connection_->Write(bytes, length, written)) {
         return 0;
     }
@@ -310,6 +311,12 @@ void CQB_VemoDeviceHpgl::Flush(bool force) {
     const std::size_t block = static_cast<std::size_t>(std::max(blockSize, 1));
     int short_writes = 0;
     auto failed_once = [&](std::size_t asked, std::uint32_t sent) {
+        // A write cut short by Cancel is no failure; the run ends and nothing more is sent.
+        if (Cancelled()) {
+            pendingText.clear();
+            pendingOffset = 0;
+            return true;
+        }
         LogMessage(log, "Write Err: %d -> %d", static_cast<int>(asked), static_cast<int>(sent));
         if (++short_writes > cut::kMaxShortWrites) {
             write_failed_ = true;
@@ -380,6 +387,11 @@ void CQB_VemoDeviceHpgl::FlushAdaptive(bool force) {
             WriteBlock(pendingText.data() + pendingOffset, static_cast<std::uint32_t>(n));
         pendingOffset += sent;
         bytesSent += sent;
+        if (sent < n && Cancelled()) {
+            pendingText.clear();
+            pendingOffset = 0;
+            return;
+        }
         if (sent < n) {
             LogMessage(log, "Write Err: %d -> %d", static_cast<int>(n), static_cast<int>(sent));
             if (++short_writes > cut::kMaxShortWrites) {
@@ -1145,8 +1157,10 @@ bool CQB_VemoDeviceHpgl::RunCut(CQB_VemoCutterSettings* settings, CQB_VemoProgre
                 if (model == nullptr || !connection_->Open(model->comm_settings)) {
                     LogMessage(log, "Open Device Failed");
                     errorCode = cut::kCutCutterNotFound;
+                    portOpenErrno = connection_->GetOpenErrno();
                     return finish(false);
                 }
+                portOpenErrno = 0;
                 connectionOpen = true;
             } else if (model != nullptr) {
                 connection_->SetCommSettings(model->comm_settings);
@@ -1332,8 +1346,10 @@ bool CQB_VemoDeviceHpgl::Connect(CQB_VemoDocument* doc, CQB_VemoProgress* sink) 
     allowNegative = model->allow_negative;
     if (!OpenConnection() || !connection_->Open(model->comm_settings)) {
         errorCode = cut::kCutCutterNotFound;
+        portOpenErrno = connection_->GetOpenErrno();
         return false;
     }
+    portOpenErrno = 0;
     PrepareRun();
     connectionOpen = true;
     return true;
@@ -1578,8 +1594,10 @@ bool CQB_VemoDeviceHpgl::take_cutter() {
 bool CQB_VemoDeviceHpgl::open_link(const CQB_VemoCutterSettings* model) {
     if (model == nullptr || !OpenConnection() || !connection_->Open(model->comm_settings)) {
         errorCode = cut::kCutCutterNotFound;
+        portOpenErrno = connection_->GetOpenErrno();
         return false;
     }
+    portOpenErrno = 0;
     connectionOpen = true;
     return true;
 }

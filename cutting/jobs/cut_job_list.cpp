@@ -371,6 +371,9 @@ void CQB_VemoCutJobList::ComputeLayoutSize(double* width, double* height) const 
     double w = 0;
     double h = 0;
     EnabledSize(&w, &h);
+    // The bounds are internal units; the spacing, like the cutter's maximum width, inches.
+    w /= CQB_VemoCutter::kInternalUnitsPerInch;
+    h /= CQB_VemoCutter::kInternalUnitsPerInch;
     *width = ((rotated != 0 ? h : w) + spacing_across) * copies_across;
     *height = ((rotated != 0 ? w : h) + spacing_down) * copies_down;
 }

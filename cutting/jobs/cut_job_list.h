@@ -66,6 +66,7 @@ public:
 
     bool GetBounds(tarnix::geometry::Box& box) const;
     void GetPixelBounds(std::int32_t rect[4]) const;
+    // Inches, copies and their spacing included.
     void ComputeLayoutSize(double* width, double* height) const;
     // Width and height of the enabled colour groups' objects; false without any.
     bool EnabledSize(double* w, double* h) const;

@@ -208,7 +208,7 @@ bool CQB_BluetoothDevice::Write(const void* bytes, std::uint32_t length, std::ui
 }
 
 bool CQB_BluetoothDevice::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
-    return tarnix::cutting::detail::read_line(line_, buffer, capacity, read);
+    return tarnix::cutting::detail::read_line(line_, cancelFlag, buffer, capacity, read);
 }
 
 // ---- the RFCOMM variant

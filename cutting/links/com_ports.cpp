@@ -2,6 +2,7 @@
 #include "cutting/links/com_ports.h"
 
 #include <cerrno>
+#include <cstring>
 #include <cwchar>
 #include <utility>
 
@@ -61,6 +62,24 @@ bool find_com_port_by_ids(std::int32_t vendorId, std::int32_t productId, ComPort
         }
     }
     return false;
+}
+
+std::wstring port_open_failure_text(int error) {
+    switch (error) {
+        case 0:
+            return std::wstring();
+        case EACCES:
+        case EPERM:
+            return L"Permission denied: add your user to the dialout group";
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+            return L"No such device";
+        default: {
+            const char* text = std::strerror(error);
+            return CQB_WString::FromUtf8(text != nullptr ? text : "").ToStdWString();
+        }
+    }
 }
 
 bool com_port_node(const CQB_DevicePort& port, std::string& node, std::string& shown) {

@@ -37,6 +37,10 @@ bool find_com_port_by_ids(std::int32_t vendorId, std::int32_t productId, ComPort
 
 // The device node to open for `port`: its path when set, else the present port of its index.
 // `shown` is what a log names ("COM<n>" when nothing is present). False when there is none.
+// Why a device node did not open, for the user: a missing group membership or a missing
+// device in words, else the system's text for the errno.
+std::wstring port_open_failure_text(int error);
+
 bool com_port_node(const CQB_DevicePort& port, std::string& node, std::string& shown);
 
 // Opens that node on `line`. On failure `error` is the open's errno, ENOENT when there is no

@@ -170,7 +170,13 @@ bool CQB_VemoUsb_Base::Open(const CQB_DeviceCommSettings& settings) {
     }
     CQB_VemoDevice_GenericBase* device = slots_[static_cast<std::size_t>(at)].get();
     device->SetLog(log);
+    device->openErrno = 0;
     return device->Open(settings);
+}
+
+int CQB_VemoUsb_Base::GetOpenErrno() const {
+    const std::int32_t at = first_filled();
+    return at < 0 ? 0 : slots_[static_cast<std::size_t>(at)]->openErrno;
 }
 
 bool CQB_VemoUsb_Base::SetCommSettings(const CQB_DeviceCommSettings& settings) {
@@ -196,6 +202,7 @@ bool CQB_VemoUsb_Base::Write(const void* bytes, std::uint32_t length, std::uint3
         written = 0;
         return false;
     }
+    slots_[static_cast<std::size_t>(at)]->cancelFlag = cancelFlag;
     return slots_[static_cast<std::size_t>(at)]->Write(bytes, length, written);
 }
 
@@ -205,6 +212,7 @@ bool CQB_VemoUsb_Base::Read(void* buffer, std::uint32_t capacity, std::uint32_t&
         read = 0;
         return false;
     }
+    slots_[static_cast<std::size_t>(at)]->cancelFlag = cancelFlag;
     return slots_[static_cast<std::size_t>(at)]->Read(buffer, capacity, read);
 }
 

@@ -150,6 +150,10 @@ public:
 
     CQB_LogFile* log = nullptr;
     CQB_VemoCutter* owner = nullptr;
+    // errno of the transport's last failed Open; 0 when there is none to tell.
+    int GetOpenErrno() const;
+    // The run's cancel flag, handed to the transport on every write and read; not owned.
+    const std::atomic<bool>* cancelFlag = nullptr;
 
 protected:
     // The first filled slot; -1 when none.

@@ -1,6 +1,7 @@
 // CQB_Device: the byte transport every cutter link derives from.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/text/wstring.h"
@@ -41,7 +42,18 @@ public:
     // ASCII upper-case letters made lower case.
     virtual CQB_WString ToLowerCopy(const wchar_t* text) const;
 
+    // Set by the run that writes: a blocking transport waits at most kWaitSliceMs at a time and
+    // gives up once the flag is raised, so a cutter that stopped reading cannot hold a Cancel.
+    bool CancelRequested() const {
+        return cancelFlag != nullptr && cancelFlag->load(std::memory_order_acquire);
+    }
+    static constexpr unsigned kWaitSliceMs = 200;
+
     CQB_DevicePort port;
     CQB_LogFile* log = nullptr;
     CQB_DeviceCommSettings commSettings;
+    // Not owned; null never cancels.
+    const std::atomic<bool>* cancelFlag = nullptr;
+    // errno of the last failed Open of a device node; 0 when it opened or names no node.
+    int openErrno = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -183,6 +184,10 @@ bool CQB_DevicePort::SamePortAs(const CQB_DevicePort& other) const {
     if (kind == CQB_PortKind::kPrinter) {
         return std::wcscmp(name.c_str(), other.name.c_str()) == 0;
     }
+    // A serial port named by its device path (a typed one has no number).
+    if (kind == CQB_PortKind::kSerial && !path.IsEmpty() && !other.path.IsEmpty()) {
+        return std::wcscmp(path.c_str(), other.path.c_str()) == 0;
+    }
     return index == other.index;
 }
 
@@ -193,6 +198,7 @@ bool IsDevicePortUsable(const CQB_DevicePort& port) {
     case CQB_PortKind::kPrinter:
         return !port.name.IsEmpty() || port.index >= 1;
     case CQB_PortKind::kBluetoothLE:
+    case CQB_PortKind::kSerial:
         return !port.path.IsEmpty() || port.index >= 1;
     default:
         return port.index >= 1;
@@ -275,3 +281,14 @@ void CQB_DevicePort::ClearLocation() {
     reserved4 = 0;
     extra = 0;
 }
+
+namespace tarnix::cutting {
+
+bool IsSerialDevicePath(const std::wstring& text) {
+    if (text.empty() || text.front() != L'/' || text.size() > kMaxSerialPathChars) {
+        return false;
+    }
+    return std::none_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x20 || c == 0x7F; });
+}
+
+}  // namespace tarnix::cutting

@@ -1,6 +1,7 @@
 // CQB_DevicePort (the port a transport talks to), the USB id filter and the list a port scan fills.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,7 +40,8 @@ public:
     // "<prefix>_last_name_<word>" (name); true when all three were written.
     bool StoreAsLastUsed(CQB_PrefsManager& prefs, const wchar_t* prefix) const;
 
-    // Same kind and, by kind, the same path (TCP), name (printer) or index (all others).
+    // Same kind and, by kind, the same path (TCP; serial when both have one), name (printer) or
+    // index (all others).
     bool SamePortAs(const CQB_DevicePort& other) const;
     // Forgets where the port is: index 0, texts empty, spare numbers 0; kind and serial stay.
     void ClearLocation();
@@ -63,8 +65,17 @@ const char* DevicePortXmlWord(std::int32_t kind);
 const wchar_t* DevicePortLegacyWord(std::int32_t kind);
 
 // Whether a port names something to open: a TCP port its path, a printer port its name or an
-// index, a Bluetooth LE port its path or an index, every other kind an index of at least 1.
+// index, a Bluetooth LE or serial port its path or an index, every other kind an index of at
+// least 1.
 bool IsDevicePortUsable(const CQB_DevicePort& port);
+
+namespace tarnix::cutting {
+// The longest device path a serial port is named by.
+inline constexpr std::size_t kMaxSerialPathChars = 1024;
+// A typed serial device path: absolute, at most kMaxSerialPathChars, no control characters.
+// Only character devices and FIFOs are ever opened by it.
+bool IsSerialDevicePath(const std::wstring& text);
+}  // namespace tarnix::cutting
 
 // One accepted USB device; a product id below 1 accepts every product of the vendor.
 struct CQB_UsbId {

@@ -81,11 +81,11 @@ bool CQB_FtdiDeviceIO::Close() {
 }
 
 bool CQB_FtdiDeviceIO::Write(const void* bytes, std::uint32_t length, std::uint32_t& written) {
-    return tc::detail::write_line(line_, bytes, length, written);
+    return tc::detail::write_line(line_, cancelFlag, bytes, length, written);
 }
 
 bool CQB_FtdiDeviceIO::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
-    return tc::detail::read_line(line_, buffer, capacity, read);
+    return tc::detail::read_line(line_, cancelFlag, buffer, capacity, read);
 }
 
 bool CQB_FtdiDeviceIO::SetFlowControl(std::uint16_t mode, std::uint8_t xon, std::uint8_t xoff) {

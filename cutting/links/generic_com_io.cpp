@@ -28,6 +28,7 @@ bool CQB_VemoDevice_GenericComIO::Open(const CQB_DeviceCommSettings& settings) {
     if (!tc::open_com_port(port, line_, shown, error)) {
         LogMessage(log, "Opening: %s", shown.c_str());
         LogMessage(log, "Opening failed; %d", error);
+        openErrno = error;
         return false;
     }
     if (!commSettings.keepLineSettings) {

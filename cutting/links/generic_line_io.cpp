@@ -14,9 +14,9 @@ bool CQB_VemoDevice_GenericLineIO::Close() {
 
 bool CQB_VemoDevice_GenericLineIO::Write(const void* bytes, std::uint32_t length,
                                          std::uint32_t& written) {
-    return tarnix::cutting::detail::write_line(line_, bytes, length, written);
+    return tarnix::cutting::detail::write_line(line_, cancelFlag, bytes, length, written);
 }
 
 bool CQB_VemoDevice_GenericLineIO::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
-    return tarnix::cutting::detail::read_line(line_, buffer, capacity, read);
+    return tarnix::cutting::detail::read_line(line_, cancelFlag, buffer, capacity, read);
 }

@@ -23,6 +23,7 @@ bool CQB_VemoDevice_GenericLptIO::Open(const CQB_DeviceCommSettings& settings) {
         LogMessage(log, "Opening: %s",
                    path.empty() ? ("LPT" + std::to_string(port.index)).c_str() : path.c_str());
         LogMessage(log, "Opening failed; %d", error);
+        openErrno = error;
         return false;
     }
     // A printer port has no line settings (ENOTTY); they are asked for all the same, for a

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/system/debug_log.h"
+#include "cutting/links/detail/bulk_slices.h"
 
 namespace tarnix::cutting {
 
@@ -160,8 +161,10 @@ bool CQB_VemoDevice_GenericPrinter::Write(const void* bytes, std::uint32_t lengt
     std::size_t done = 0;
     bool ok = false;
     if (handle_ && (bytes != nullptr || length == 0)) {
-        ok = length == 0 || handle_->bulk_transfer(out_endpoint_, const_cast<void*>(bytes),
-                                                   length, done, 0, error);
+        // No time limit, in short waits: a Cancel is seen between them.
+        ok = length == 0 ||
+             tarnix::cutting::detail::write_bulk_in_slices(*handle_, out_endpoint_, bytes, length, 0,
+                                                           kWaitSliceMs, cancelFlag, done, error);
     }
     written = static_cast<std::uint32_t>(done);
     if (!ok) {

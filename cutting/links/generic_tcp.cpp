@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 
 #include "core/system/debug_log.h"
@@ -162,6 +163,10 @@ bool CQB_VemoDevice_GenericTcp::Open(const CQB_DeviceCommSettings& settings) {
         socket_->SetHost(CQB_WString(host.c_str()));
         socket_->port = number;
     }
+    if (addressed) {
+        // Each send waits one slice; Write spends the socket's usual time-out in them.
+        socket_->write_timeout_ms = static_cast<int>(kWaitSliceMs);
+    }
     if (addressed && socket_->Connect()) {
         return true;
     }
@@ -188,16 +193,31 @@ bool CQB_VemoDevice_GenericTcp::Write(const void* bytes, std::uint32_t length,
     const auto* p = static_cast<const char*>(bytes);
     std::uint32_t done = 0;
     bool ok = true;
+    // A peer that takes nothing for the socket's time-out has failed; a Cancel is seen after
+    // each slice of it.
+    using Clock = std::chrono::steady_clock;
+    const auto limit = std::chrono::milliseconds(CQB_TCPSocket::kDefaultIoTimeoutMs);
+    Clock::time_point last_progress = Clock::now();
     while (done < length) {
-        const long n = tarnix::platform::send_bytes(fd, p + done, length - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
+        if (CancelRequested()) {
             ok = false;
             break;
         }
-        done += static_cast<std::uint32_t>(n);
+        const long n = tarnix::platform::send_bytes(fd, p + done, length - done);
+        if (n > 0) {
+            done += static_cast<std::uint32_t>(n);
+            last_progress = Clock::now();
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+            Clock::now() - last_progress < limit) {
+            continue;
+        }
+        ok = false;
+        break;
     }
     written = done;
     if (done != length) {

@@ -14,6 +14,7 @@
 #include "core/files/file_path.h"
 #include "core/system/debug_log.h"
 #include "cutting/links/com_ports.h"
+#include "cutting/links/detail/bulk_slices.h"
 
 namespace tp = tarnix::platform;
 namespace tc = tarnix::cutting;
@@ -144,12 +145,12 @@ bool CQB_VemoDevice_GenericUsb::Write(const void* bytes, std::uint32_t length,
     }
     std::size_t done = 0;
     int error = 0;
-    const bool ok =
-        handle_->bulk_transfer(outPipe_, const_cast<void*>(bytes), length, done,
-                               timeout_for(commSettings.writeTotalTimeoutConstant,
-                                           commSettings.writeTotalTimeoutMultiplier, length),
-                               error);
-    written = static_cast<std::uint32_t>(std::min<std::size_t>(done, length));
+    const bool ok = tarnix::cutting::detail::write_bulk_in_slices(
+        *handle_, outPipe_, bytes, length,
+        timeout_for(commSettings.writeTotalTimeoutConstant,
+                    commSettings.writeTotalTimeoutMultiplier, length),
+        kWaitSliceMs, cancelFlag, done, error);
+    written = static_cast<std::uint32_t>(done);
     return ok;
 }
 

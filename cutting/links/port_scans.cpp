@@ -72,6 +72,24 @@ bool FillComPortNames(CQB_DevicePortList& ports) {
     return true;
 }
 
+bool ListPresentComPorts(CQB_DevicePortList& list) {
+    static const std::string kById = "/dev/serial/by-id/";
+    for (const tp::NumberedSerialPort& present : tp::list_serial_ports()) {
+        if (present.number < 1 || present.number >= kComNumberLimit) {
+            continue;
+        }
+        const std::string& stable = present.entry.stable_name;
+        const bool by_id = stable.compare(0, kById.size(), kById) == 0 && stable.size() > kById.size();
+        auto port = std::make_unique<CQB_DevicePort>();
+        port->kind = CQB_PortKind::kSerial;
+        port->index = present.number;
+        port->name.SetUtf8(by_id ? stable.substr(kById.size()).c_str() : present.entry.node.c_str());
+        port->path.SetUtf8(stable.empty() ? present.entry.node.c_str() : stable.c_str());
+        AddDevicePortUnique(list, port);
+    }
+    return true;
+}
+
 bool FillParallelPortNames(CQB_DevicePortList& ports) {
     for (const tp::ParallelPortEntry& present : tp::list_parallel_ports()) {
         const auto at = static_cast<std::size_t>(present.number - 1);

@@ -15,6 +15,10 @@ bool ListUsbPrinterPorts(CQB_DevicePortList& list);
 // Serial: the list holds COM1 to COM99 in order; each present serial port numbered below 100
 // gives its description as the `name` of the entry at its number minus one. True.
 bool FillComPortNames(CQB_DevicePortList& ports);
+// Serial: one entry per present port numbered below 100, in its number's order: the number as
+// `index`, the "/dev/serial/by-id" name (else the device node) as `name` and the stable name as
+// `path`, so the list shows "COMn (name)" and no number without a device. True.
+bool ListPresentComPorts(CQB_DevicePortList& list);
 // Parallel: the list holds LPT1 to LPT99 in order; each present printer port gives its
 // description as the `name` of the entry at its number minus one. True.
 bool FillParallelPortNames(CQB_DevicePortList& ports);

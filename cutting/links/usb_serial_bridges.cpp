@@ -62,11 +62,11 @@ bool CQB_SiliconLabsCP210::Close() {
 }
 
 bool CQB_SiliconLabsCP210::Write(const void* bytes, std::uint32_t length, std::uint32_t& written) {
-    return write_line(line_, bytes, length, written);
+    return write_line(line_, cancelFlag, bytes, length, written);
 }
 
 bool CQB_SiliconLabsCP210::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
-    return read_line(line_, buffer, capacity, read);
+    return read_line(line_, cancelFlag, buffer, capacity, read);
 }
 
 bool CQB_SiliconLabsCP210::GetStatus(std::uint32_t& received, std::uint32_t& toSend,
@@ -83,7 +83,7 @@ bool CQB_SiliconLabsCP210::WritePaced(const void* bytes, std::uint32_t length,
     const auto* at = static_cast<const unsigned char*>(bytes);
     for (std::uint32_t i = 0; i < length; ++i) {
         std::uint32_t one = 0;
-        if (!write_line(line_, at + i, 1, one)) {
+        if (!write_line(line_, cancelFlag, at + i, 1, one)) {
             return false;
         }
         written += one;
@@ -134,9 +134,9 @@ bool CQB_UsbDeviceCdc::Close() {
 }
 
 bool CQB_UsbDeviceCdc::Write(const void* bytes, std::uint32_t length, std::uint32_t& written) {
-    return write_line(line_, bytes, length, written);
+    return write_line(line_, cancelFlag, bytes, length, written);
 }
 
 bool CQB_UsbDeviceCdc::Read(void* buffer, std::uint32_t capacity, std::uint32_t& read) {
-    return read_line(line_, buffer, capacity, read);
+    return read_line(line_, cancelFlag, buffer, capacity, read);
 }

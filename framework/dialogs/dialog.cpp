@@ -68,11 +68,15 @@ std::vector<HWND> DisableThreadWindowsForRun(HWND owner) {
     return disabled;
 }
 
-void EnableWindowsAfterRun(const std::vector<HWND>& disabled) {
+void EnableWindowsAfterRun(const std::vector<HWND>& disabled, HWND owner) {
     for (HWND h : disabled) {
         if (IsWindow(h)) {
             EnableWindow(h, TRUE);
         }
+    }
+    const HWND root = owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : HWND();
+    if (root && !GetActiveWindow() && IsWindowVisible(root) && IsWindowEnabled(root)) {
+        SetActiveWindow(root);
     }
 }
 
@@ -147,7 +151,7 @@ INT_PTR CQB_Dialog::DoModal(void*, LPCWSTR template_name, HWND owner, int dialog
                        static_cast<int>(GetLastError()));
         }
     }
-    EnableWindowsAfterRun(disabled);
+    EnableWindowsAfterRun(disabled, owner);
     running_modally_ = false;
     remove_hook();
     return result;
@@ -190,7 +194,7 @@ INT_PTR CQB_Dialog::DoModalIndirect(void*, const RECT& rect, HWND owner, DWORD s
     INT_PTR result = DialogBoxIndirectParamW(tarnix::platform::program_module(), &t, owner,
                                              DialogProc, reinterpret_cast<LPARAM>(this));
     if (owner) {
-        EnableWindowsAfterRun(disabled);
+        EnableWindowsAfterRun(disabled, owner);
     }
     running_modally_ = false;
     remove_hook();

@@ -194,7 +194,10 @@ private:
 // Disables the enabled top-level windows of the owner's thread for a modal run and answers
 // them; windows that were disabled already are left out, so that the run enables only its own.
 std::vector<::win::HWND> DisableThreadWindowsForRun(::win::HWND owner);
-void EnableWindowsAfterRun(const std::vector<::win::HWND>& disabled);
+// Enables them again; with all of them disabled the run's window had nowhere to give activation
+// back, so the owner's top-level window, when it shows, becomes active again.
+void EnableWindowsAfterRun(const std::vector<::win::HWND>& disabled,
+                           ::win::HWND owner = ::win::HWND());
 
 namespace tarnix::framework {
 

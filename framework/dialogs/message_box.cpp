@@ -71,7 +71,7 @@ bool CQB_MessageBox::ShowV(CQB_MessageBox* request, const wchar_t* caption, cons
         UnhookWindowsHookEx(g_caption_hook);
     }
     g_caption_hook = previous_hook;
-    EnableWindowsAfterRun(disabled);
+    EnableWindowsAfterRun(disabled, request->owner);
     g_showing = previous;
     if (request->completion) {
         request->completion(answer, request->completion_value);

@@ -196,6 +196,27 @@ std::wstring devmode_name(HGLOBAL block) {
     return name;
 }
 
+std::wstring devnames_output(HGLOBAL block) {
+    std::wstring output;
+    const std::size_t size = GlobalSize(block);
+    if (size < sizeof(DEVNAMES)) {
+        return output;
+    }
+    if (const auto* p = static_cast<const std::uint8_t*>(GlobalLock(block))) {
+        DEVNAMES names;
+        std::memcpy(&names, p, sizeof names);
+        const std::size_t chars = size / sizeof(wchar_t);
+        if (names.wOutputOffset >= sizeof(DEVNAMES) / sizeof(wchar_t) && names.wOutputOffset < chars) {
+            std::vector<wchar_t> texts(chars);
+            std::memcpy(texts.data(), p, chars * sizeof(wchar_t));
+            const wchar_t* start = texts.data() + names.wOutputOffset;
+            output.assign(start, wcsnlen(start, chars - names.wOutputOffset));
+        }
+        GlobalUnlock(block);
+    }
+    return output;
+}
+
 bool default_printer(std::string& name) {
     http_t* http = connect_server();
     if (http == nullptr) {
@@ -226,6 +247,16 @@ std::string media_name(const pwg_media_t* pwg, const char* fallback) {
 }
 
 }  // namespace
+
+PrinterMedia file_media() {
+    PrinterMedia media;
+    std::string name;
+    if (default_printer(name) && printer_media(name, media)) {
+        media.left = media.top = media.right = media.bottom = 0;
+        return media;
+    }
+    return {21000, 29700, 0, 0, 0, 0, "A4"};
+}
 
 bool printer_media(const std::string& queue, PrinterMedia& media) {
     if (queue.empty() || queue.size() > kMaxQueueName) {
@@ -375,7 +406,11 @@ HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR output, const DEVMODEW* mode) {
     auto job = std::make_unique<PrintJob>();
     job->queue = wide_to_utf8(std::wstring(device, wcsnlen(device, kMaxQueueName + 1)));
     if (!tarnix::platform::printer_media(job->queue, job->media)) {
-        return HDC();
+        // A file needs no queue: "Print to File" is the dialog's own printer.
+        if (output == nullptr || *output == 0) {
+            return HDC();
+        }
+        job->media = tarnix::platform::file_media();
     }
     tarnix::platform::PrinterMedia& m = job->media;
     if (mode && mode->dmSize == sizeof(DEVMODEW)) {
@@ -572,8 +607,12 @@ BOOL PrintDlgW(PRINTDLGW* request) {
     const std::string queue = wide_to_utf8(a.printer);
     tarnix::platform::PrinterMedia media;
     if (confirmed && !tarnix::platform::printer_media(queue, media)) {
-        g_dialog_error = PDERR_PRINTERNOTFOUND;
-        confirmed = false;
+        if (a.to_file && !a.file.empty()) {
+            media = tarnix::platform::file_media();
+        } else {
+            g_dialog_error = PDERR_PRINTERNOTFOUND;
+            confirmed = false;
+        }
     }
     if (tab) {
         if (confirmed) {

@@ -143,11 +143,17 @@ struct PrinterMedia {
     std::string name;
 };
 bool printer_media(const std::string& queue, PrinterMedia& media);
+// The page of a document printed to a file by a printer that is no queue (the print dialog's
+// "Print to File"): the default queue's page, else A4, without unprintable margins.
+PrinterMedia file_media();
 // The server's default queue (the first queue when none is marked default).
 bool default_printer(std::string& name);
 // The bytes of the last document a printer DC finished, for tests of what was submitted.
 std::size_t last_printed_document_size();
 // The device name a device-mode block holds, bounded by the block.
 std::wstring devmode_name(win::HGLOBAL block);
+// The output (a file printed to) a device-names block holds, bounded by the block; empty for
+// none.
+std::wstring devnames_output(win::HGLOBAL block);
 
 }  // namespace tarnix::platform

@@ -88,6 +88,7 @@ const std::map<std::string, std::uint32_t, std::less<>>& style_names() {
         {"ES_PASSWORD", 0x20},
         {"ES_READONLY", 0x800},
         {"ES_WANTRETURN", 0x1000},
+        {"CBS_DROPDOWN", 0x2},
         {"CBS_DROPDOWNLIST", 0x3},
         {"CBS_OWNERDRAWFIXED", 0x10},
         {"CBS_HASSTRINGS", 0x200},

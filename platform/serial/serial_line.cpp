@@ -71,6 +71,11 @@ int wait_left(bool limited, Clock::time_point deadline) {
     return left > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(left);
 }
 
+// One poll's wait: the time left, cut to a slice so that a stop request is seen.
+int slice_of(int left) {
+    return left < 0 || left > SerialLine::kWaitSliceMs ? SerialLine::kWaitSliceMs : left;
+}
+
 int min_wait(int a, int b) {
     if (a < 0) {
         return b;
@@ -165,6 +170,14 @@ bool SerialLine::apply(const SerialLineSettings& settings, int& error) {
     return true;
 }
 
+bool SerialLine::stopped() const {
+    if (stop_ == nullptr || !stop_->load(std::memory_order_acquire)) {
+        return false;
+    }
+    errno = ECANCELED;
+    return true;
+}
+
 bool SerialLine::write(const void* bytes, std::size_t count, std::size_t& done) {
     done = 0;
     if (fd_ < 0) {
@@ -192,12 +205,15 @@ bool SerialLine::write(const void* bytes, std::size_t count, std::size_t& done) 
         if (wait == 0) {
             return true;
         }
-        const int r = ::poll(&pfd, 1, wait);
+        if (stopped()) {
+            return false;
+        }
+        const int r = ::poll(&pfd, 1, slice_of(wait));
         if (r < 0 && errno != EINTR) {
             return false;
         }
         if (r == 0) {
-            return true;
+            continue;
         }
         if (r > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
             return false;
@@ -213,10 +229,13 @@ bool SerialLine::read(void* buffer, std::size_t capacity, std::size_t& done) {
     }
     const SerialTimeouts& t = timeouts_;
     const bool answer_at_once = t.read_interval == SerialTimeouts::kNoWait;
+    const bool gap_ends = t.read_interval > 0 && !answer_at_once;
     const std::uint64_t total =
         std::uint64_t{t.read_constant} + std::uint64_t{t.read_multiplier} * capacity;
     const bool limited = total > 0 || (answer_at_once && total == 0);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(total);
+    // Where the gap after the last received byte runs out.
+    Clock::time_point gap_deadline = deadline;
     auto* p = static_cast<unsigned char*>(buffer);
     // Set when poll said bytes wait: a read of 0 then means the far end hung up, whereas with
     // VMIN and VTIME at 0 it otherwise only means nothing has come yet.
@@ -228,6 +247,9 @@ bool SerialLine::read(void* buffer, std::size_t capacity, std::size_t& done) {
             readable = false;
             if (answer_at_once) {
                 break;
+            }
+            if (gap_ends) {
+                gap_deadline = Clock::now() + std::chrono::milliseconds(t.read_interval);
             }
             continue;
         }
@@ -242,14 +264,15 @@ bool SerialLine::read(void* buffer, std::size_t capacity, std::size_t& done) {
             return false;
         }
         int wait = wait_left(limited, deadline);
-        if (done > 0 && t.read_interval > 0 && !answer_at_once) {
-            wait = min_wait(wait, static_cast<int>(t.read_interval > 0x7FFFFFFF
-                                                       ? 0x7FFFFFFF
-                                                       : t.read_interval));
+        if (done > 0 && gap_ends) {
+            wait = min_wait(wait, wait_left(true, gap_deadline));
+        }
+        if (stopped()) {
+            return false;
         }
         // Polled even when no time is left, so that a hang-up is told apart from silence.
         struct pollfd pfd {fd_, POLLIN, 0};
-        const int r = ::poll(&pfd, 1, wait);
+        const int r = ::poll(&pfd, 1, wait == 0 ? 0 : slice_of(wait));
         if (r < 0) {
             if (errno == EINTR) {
                 continue;
@@ -257,6 +280,10 @@ bool SerialLine::read(void* buffer, std::size_t capacity, std::size_t& done) {
             return false;
         }
         if (r == 0) {
+            // Only a wait longer than its slice goes on; the time is measured again.
+            if (wait < 0 || wait > kWaitSliceMs) {
+                continue;
+            }
             break;
         }
         if ((pfd.revents & POLLNVAL) != 0) {

@@ -2,6 +2,7 @@
 // reads and writes bounded by time-outs.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -59,6 +60,10 @@ public:
     // (ENOTTY) or refuses them. Modem-line failures are ignored: not every line has them.
     bool apply(const SerialLineSettings& settings, int& error);
     void set_timeouts(const SerialTimeouts& timeouts) { timeouts_ = timeouts; }
+    // Writes and reads wait at most kWaitSliceMs at a time and stop, false with errno ECANCELED,
+    // once the flag is raised; null waits as the time-outs say. Not owned.
+    void set_stop_flag(const std::atomic<bool>* flag) { stop_ = flag; }
+    static constexpr int kWaitSliceMs = 200;
     const SerialTimeouts& timeouts() const { return timeouts_; }
 
     // False on an error or once the far end has hung up (a lost cutter is not a slow one);
@@ -67,8 +72,11 @@ public:
     bool read(void* buffer, std::size_t capacity, std::size_t& done);
 
 private:
+    bool stopped() const;
+
     int fd_ = -1;
     SerialTimeouts timeouts_;
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 // termios2 with a free rate (custom_baud.cpp keeps the kernel's termios header apart).

@@ -1,4 +1,5 @@
-// The built-in "COMBOBOX" class as a drop-down list, with its popup list ("ComboLBox").
+// The built-in "COMBOBOX" class as a drop-down list, with its popup list ("ComboLBox"); with
+// CBS_DROPDOWN its field also takes typed text.
 #include <algorithm>
 
 #include "platform/win/control_models.h"
@@ -23,7 +24,20 @@ struct ComboData : ControlData {
     int dropped_width = 0;  // 0: as wide as the box
     int list_item_height = 0;  // 0: the font's; an owner-drawn box asks its parent at first
     int top = 0;               // the first row the open list shows
+    // An editable box's field: text typed or set that is no item's choice.
+    bool typed = false;
+    std::wstring typed_text;
 };
+
+// CBS_DROPDOWN: the field takes typed text (CBS_DROPDOWNLIST shares its bit).
+bool is_editable(HWND combo) {
+    return (style_of(combo) & CBS_DROPDOWNLIST) == CBS_DROPDOWN;
+}
+
+// The field's text: typed text, else the chosen item's.
+const std::wstring* field_text(const ComboData& data) {
+    return data.typed ? &data.typed_text : data.model.text(data.model.selection());
+}
 
 int item_height(HWND hwnd) {
     SIZE ext{};
@@ -83,8 +97,9 @@ void close_popup(HWND combo, bool accept) {
     }
     DestroyWindow(popup);
     bool changed = false;
-    if (accept && data->hot >= 0 && data->hot != data->model.selection()) {
+    if (accept && data->hot >= 0 && (data->hot != data->model.selection() || data->typed)) {
         data->model.select(data->hot);
+        data->typed = false;
         changed = true;
     }
     InvalidateRect(combo, nullptr, TRUE);
@@ -173,7 +188,7 @@ void paint_combo(HWND hwnd) {
         send_draw_item(hwnd, *data, p.dc, text, data->model.selection(),
                        ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED | ODS_FOCUS : 0));
     } else if (data) {
-        if (const std::wstring* t = data->model.text(data->model.selection())) {
+        if (const std::wstring* t = field_text(*data)) {
             RECT label = text;
             label.left += 2;
             DrawTextW(p.dc, t->c_str(), static_cast<int>(t->size()), &label,
@@ -219,7 +234,7 @@ void paint_popup(HWND popup) {
 // Changes the choice from the keyboard; the parent hears of it at once.
 void choose(HWND hwnd, int index) {
     auto data = control_data<ComboData>(hwnd);
-    if (!data || index == data->model.selection() || index < 0) {
+    if (!data || (index == data->model.selection() && !data->typed) || index < 0) {
         return;
     }
     if (data->popup) {
@@ -229,8 +244,28 @@ void choose(HWND hwnd, int index) {
         return;
     }
     data->model.select(index);
+    data->typed = false;
     InvalidateRect(hwnd, nullptr, TRUE);
     notify_parent(hwnd, CBN_SELCHANGE);
+}
+
+// A character typed into an editable field: the first after a choice replaces the item's text,
+// backspace takes the last one off; the choice is then none.
+void type_into(HWND hwnd, ComboData& data, wchar_t c) {
+    if (!data.typed) {
+        data.typed = true;
+        data.typed_text.clear();
+    }
+    if (c == L'\b') {
+        if (!data.typed_text.empty()) {
+            data.typed_text.pop_back();
+        }
+    } else {
+        data.typed_text.push_back(c);
+    }
+    data.model.select(-1);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    notify_parent(hwnd, CBN_EDITCHANGE);
 }
 
 // The height given at creation is the open list's; the box itself is one line tall.
@@ -291,6 +326,7 @@ LRESULT combo_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return m.count();
         case CB_RESETCONTENT:
             m.clear();
+            data->typed = false;
             InvalidateRect(hwnd, nullptr, TRUE);
             return 0;
         case CB_GETCOUNT:
@@ -299,6 +335,7 @@ LRESULT combo_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return m.selection();
         case CB_SETCURSEL: {
             bool valid = m.select(static_cast<int>(static_cast<std::intptr_t>(wparam)));
+            data->typed = false;
             InvalidateRect(hwnd, nullptr, TRUE);
             return valid && m.selection() >= 0 ? m.selection() : CB_ERR;
         }
@@ -360,8 +397,17 @@ LRESULT combo_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                 return 0;
             }
             return DefWindowProcW(hwnd, message, wparam, lparam);
+        case WM_SETTEXT:
+            if (!is_editable(hwnd)) {
+                return FALSE;
+            }
+            data->typed = true;
+            data->typed_text = lparam != 0 ? reinterpret_cast<const wchar_t*>(lparam) : L"";
+            m.select(-1);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
         case WM_GETTEXT: {
-            const std::wstring* t = m.text(m.selection());
+            const std::wstring* t = field_text(*data);
             auto* out = reinterpret_cast<wchar_t*>(lparam);
             if (!out || wparam == 0) {
                 return 0;
@@ -374,7 +420,7 @@ LRESULT combo_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return static_cast<LRESULT>(n);
         }
         case WM_GETTEXTLENGTH: {
-            const std::wstring* t = m.text(m.selection());
+            const std::wstring* t = field_text(*data);
             return t ? static_cast<LRESULT>(t->size()) : 0;
         }
         case WM_LBUTTONDOWN:
@@ -438,6 +484,10 @@ LRESULT combo_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             }
             return DefWindowProcW(hwnd, message, wparam, lparam);
         case WM_CHAR:
+            if (is_editable(hwnd) && !data->popup && (wparam >= 0x20 || wparam == 0x08)) {
+                type_into(hwnd, *data, static_cast<wchar_t>(wparam));
+                return 0;
+            }
             if (wparam > 0x20) {
                 choose(hwnd, m.find_by_initial(static_cast<wchar_t>(wparam)));
             }

@@ -148,6 +148,7 @@ constexpr UINT WM_UNDO = 0x0304;
 constexpr WORD EN_MAXTEXT = 0x0501;
 
 // Combo box messages, styles and notifications (the drop-down list kind).
+constexpr DWORD CBS_DROPDOWN = 0x2;
 constexpr DWORD CBS_DROPDOWNLIST = 0x3;
 constexpr DWORD CBS_OWNERDRAWFIXED = 0x10;
 constexpr DWORD CBS_HASSTRINGS = 0x200;
@@ -170,6 +171,7 @@ constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
 constexpr LRESULT CB_ERR = -1;
 constexpr WORD CBN_SELCHANGE = 1;
 constexpr WORD CBN_SETFOCUS = 3;
+constexpr WORD CBN_EDITCHANGE = 5;
 constexpr WORD CBN_DROPDOWN = 7;
 constexpr WORD CBN_CLOSEUP = 8;
 constexpr WORD CBN_SELENDOK = 9;

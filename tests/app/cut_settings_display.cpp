@@ -5,13 +5,16 @@
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/app/scripted_run.h"
+#include "tests/support/pty.h"
 
 TEST(CutSettingsRun, ScriptedWindowShowsTheModelsButtonsAndEndsWithCut) {
     char pattern[] = "/tmp/tarnix_cut_settings_run_XXXXXX";
@@ -112,9 +115,105 @@ TEST(CutSettingsRun, ScriptedWindowChoosesTheConnection) {
         EXPECT_NE(tcp.find(line), std::string::npos) << line << tcp;
     }
     const std::string serial = tarnix::test::read_text(dir / "serial.txt");
-    for (const char* line : {"port-label Port:\n", "ports 100\n", "port <Auto Detect>\n"}) {
+    for (const char* line : {"port-label Port:\n", "port <Auto Detect>\n"}) {
         EXPECT_NE(serial.find(line), std::string::npos) << line << serial;
     }
+    // The ports present and "<Auto Detect>": no COM number without a device.
+    const std::size_t ports_at = serial.find("\nports ");
+    ASSERT_NE(ports_at, std::string::npos) << serial;
+    EXPECT_LT(std::stoi(serial.substr(ports_at + 7)), 100) << serial;
     EXPECT_GT(std::filesystem::file_size(dir / "window.png"), 0u);
+    std::filesystem::remove_all(dir);
+}
+
+// A plain cut from the window of a script: an 11 in design (wider than 10.4 in) on a 24 in model,
+// its port a pseudo-terminal typed into the Port box; Cut sends the job there.
+TEST(CutSettingsRun, CutSendsAnElevenInchDesignToAPseudoTerminalTypedIntoThePortBox) {
+    const struct termios raw = tarnix::test::raw_termios();
+    tarnix::test::Pty pty(&raw);
+    ASSERT_TRUE(pty.ok);
+    char pattern[] = "/tmp/tarnix_cut_settings_pty_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    {
+        std::ofstream script(dir / "run.script");
+        script << "draw-shape 21 1 1 12 3\n"
+               << "cut-settings zorvel 2 " << pty.slave << "\n"
+               << "cut-settings-port 1 " << pty.slave << "\n"
+               << "cut-settings-report " << (dir / "open.txt").string() << "\n"
+               << "button-active 1369\n"
+               << "texts-active " << (dir / "sent.txt").string() << "\n"
+               << "cut-report " << (dir / "during.txt").string() << "\n"
+               << "button-active 1\n"
+               << "cut-report " << (dir / "cut.txt").string() << "\n"
+               << "close\n";
+    }
+    std::string received;
+    std::atomic<bool> program_ended{false};
+    std::thread reader([&] {
+        while (!program_ended.load()) {
+            received += pty.drain(50);
+        }
+        received += pty.drain(50);
+    });
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    const int status = std::system(command.c_str());
+    program_ended.store(true);
+    reader.join();
+    const std::string out = tarnix::test::read_text(dir / "out.txt");
+    ASSERT_EQ(status, 0) << command << out;
+
+    const std::string open = tarnix::test::read_text(dir / "open.txt");
+    EXPECT_NE(open.find("port " + pty.slave + "\n"), std::string::npos) << open;
+    const std::string sent = tarnix::test::read_text(dir / "sent.txt");
+    EXPECT_NE(sent.find("Cutting data was sent to the cutting machine"), std::string::npos)
+        << sent << out;
+    const std::string during = tarnix::test::read_text(dir / "during.txt");
+    const std::string cut = tarnix::test::read_text(dir / "cut.txt");
+    EXPECT_NE(cut.find("steps cut-settings build-jobs\n"), std::string::npos) << cut;
+    EXPECT_NE(cut.find("errors 0\n"), std::string::npos) << cut;
+    // While the session's box is up the job it started counts.
+    EXPECT_NE(during.find("running 1\n"), std::string::npos) << during;
+    EXPECT_NE(during.find("jobs 1\n"), std::string::npos) << during;
+    // The model's HP-GL at 1000 steps an inch: the 11 in side from y 38 to 11041 (the corners
+    // rounded off), all of it sent.
+    EXPECT_EQ(received.rfind("IN;PA;", 0), 0u) << received << out;
+    EXPECT_NE(received.find("PU9041,38;PD9041,11041;"), std::string::npos) << received;
+    EXPECT_NE(received.find("PU0,0;!PG;"), std::string::npos) << received;
+    std::filesystem::remove_all(dir);
+}
+
+// The General pane's own buttons answer a script's presses, and the error box a script closes
+// gives the Add Preset window back its activation, so the script goes on in it.
+TEST(CutSettingsRun, ScriptedPressesReachThePaneAndGoOnAfterAnErrorBox) {
+    char pattern[] = "/tmp/tarnix_cut_settings_pane_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    {
+        std::ofstream script(dir / "run.script");
+        script << "draw-shape 21 1 1 3 3\n"
+               << "cut-settings zorvel 0\n"
+               // The material preset "+" of the General pane.
+               << "button-active 1370\n"
+               << "texts-active " << (dir / "add.txt").string() << "\n"
+               // OK with the custom preset's own name: refused in an error box.
+               << "button-active 1\n"
+               << "texts-active " << (dir / "box.txt").string() << "\n"
+               << "button-active 1\n"
+               << "texts-active " << (dir / "back.txt").string() << "\n"
+               << "text-active 1371 Mine\n"
+               << "button-active 1\n"
+               << "texts-active " << (dir / "after.txt").string() << "\n"
+               << "button-active 2\n"
+               << "close\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string out = tarnix::test::read_text(dir / "out.txt");
+    EXPECT_EQ(tarnix::test::read_text(dir / "add.txt").rfind("Add Preset\n", 0), 0u) << out;
+    EXPECT_EQ(tarnix::test::read_text(dir / "box.txt").rfind("Error\n", 0), 0u) << out;
+    EXPECT_EQ(tarnix::test::read_text(dir / "back.txt").rfind("Add Preset\n", 0), 0u) << out;
+    EXPECT_EQ(tarnix::test::read_text(dir / "after.txt").rfind("Cut Settings\n", 0), 0u) << out;
+    EXPECT_EQ(out.find("needs an id and a window"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }

@@ -47,6 +47,24 @@ TEST_F(FrameworkTest, OnlyTheReplacedCaptionChangesAndEnterAnswersTheSecondButto
     DestroyWindow(owner);
 }
 
+TEST_F(FrameworkTest, AClosedBoxGivesActivationBackToItsOwner) {
+    HWND main = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 400, 300});
+    HWND owner = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {20, 20, 300, 200});
+    SetActiveWindow(owner);
+    ASSERT_EQ(GetActiveWindow(), owner);
+    HWND seen = HWND();
+    // Closed as a script closes it: its button pressed through the window, no key.
+    ui_.when_active([&](HWND box) {
+        seen = box;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(CQB_MessageBox::Show(new CQB_MessageBox(owner, MB_OK), L"Tarnix", L"Done"));
+    EXPECT_NE(seen, HWND());
+    EXPECT_EQ(GetActiveWindow(), owner);
+    DestroyWindow(owner);
+    DestroyWindow(main);
+}
+
 std::uint64_t g_value = 0;
 int g_answer = 0;
 void completion(int answer, std::uint64_t value) {

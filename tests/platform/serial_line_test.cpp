@@ -10,9 +10,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
@@ -149,6 +152,45 @@ TEST(SerialLineTest, ReadsStopAtTheirTimeOuts) {
     ASSERT_EQ(::write(pty.master, "xy", 2), 2);
     ASSERT_TRUE(line.read(buffer, sizeof buffer, done));
     EXPECT_EQ(std::string(buffer, done), "xy");
+}
+
+// A write into a line nobody reads waits without limit by its time-outs; the stop flag ends it.
+TEST(SerialLineTest, AStopFlagEndsAWriteThatNobodyReads) {
+    SerialPty pty;
+    ASSERT_TRUE(pty.ok);
+    SerialLine line;
+    int error = 0;
+    ASSERT_TRUE(line.open(pty.slave, error));
+    ASSERT_TRUE(line.apply(SerialLineSettings{}, error));
+    std::atomic<bool> stop{false};
+    line.set_stop_flag(&stop);
+    // Far more than a terminal's buffers hold.
+    const std::string bytes(4 << 20, 'U');
+    std::size_t done = 0;
+    int write_errno = 0;
+    auto writing = std::async(std::launch::async, [&] {
+        const bool ok = line.write(bytes.data(), bytes.size(), done);
+        write_errno = errno;
+        return ok;
+    });
+    ASSERT_EQ(writing.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+        << "the line took everything: nothing waits";
+    stop = true;
+    if (writing.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ::close(pty.master);
+        pty.master = ::open("/dev/null", O_RDONLY);
+        FAIL() << "the write did not see the stop flag";
+    }
+    EXPECT_FALSE(writing.get());
+    EXPECT_EQ(write_errno, ECANCELED);
+    EXPECT_GT(done, 0u);
+    EXPECT_LT(done, bytes.size());
+
+    // A read waiting without limit stops the same way.
+    char buffer[16];
+    std::size_t got = 99;
+    EXPECT_FALSE(line.read(buffer, sizeof buffer, got));
+    EXPECT_EQ(got, 0u);
 }
 
 TEST(SerialLineTest, AReadEndsWithFalseOnceTheFarEndHangsUp) {

@@ -273,6 +273,40 @@ TEST(WinControls, DropListKeysAndProgressMarquee) {
     DestroyWindow(parent);
 }
 
+TEST(WinControls, AnEditableComboTakesTypedTextUntilAnItemIsChosen) {
+    UiHarness ui;
+    HWND parent = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
+    HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10,
+                                 120, 150, parent, HMENU(std::uint64_t{6}), nullptr, nullptr);
+    for (const wchar_t* s : {L"COM1 (ttyS0)", L"COM2 (ttyUSB0)"}) {
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    }
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    SetFocus(combo);
+    recorded().clear();
+    // The first character replaces the item's text; backspace takes one off.
+    ui.type(L"/dev/pts/77");
+    SendMessageW(combo, WM_CHAR, 0x08, 0);
+    EXPECT_EQ(text_of(combo), L"/dev/pts/7");
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(codes_from(combo), std::vector<WORD>(12, CBN_EDITCHANGE));
+    // A choice ends the typed text; set text is typed text again.
+    SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    EXPECT_EQ(text_of(combo), L"COM1 (ttyS0)");
+    SetWindowTextW(combo, L"/dev/ttyACM0");
+    EXPECT_EQ(text_of(combo), L"/dev/ttyACM0");
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+
+    // A drop-down list takes no typed text: an initial chooses an item.
+    HWND list = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10,
+                                50, 120, 150, parent, HMENU(std::uint64_t{7}), nullptr, nullptr);
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"COM1"));
+    SetWindowTextW(list, L"/dev/x");
+    SendMessageW(list, WM_CHAR, L'/', 0);
+    EXPECT_EQ(text_of(list), L"");
+    DestroyWindow(parent);
+}
+
 TEST(WinControls, OwnerDrawnButtonsAskTheirParentAndImageButtonsKeepTheirIcon) {
     UiHarness ui;
     HWND parent = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 200, 100});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "cutting/catalogue/cutter_registry.h"
 #include "cutting/drivers/cutter_device.h"
 #include "cutting/jobs/cut_job_list.h"
+#include "cutting/links/com_ports.h"
 #include "cutting/links/port_kinds.h"
 #include "document/doc/document.h"
 #include "document/objects/cut_records.h"
@@ -31,6 +33,7 @@
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
 #include "tests/support/ui/fake_workspace.h"
+#include "ui/cutting/dialogs/cutter_not_found_dialog.h"
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/mainwindow/cut_messages.h"
 #include "ui/mainwindow/mat_job.h"
@@ -95,8 +98,12 @@ public:
     explicit CommandsWorkspace(CQB_VemoWorkspaceParts& parts)
         : CQB_VemoWorkspaceUI(test_document_list(), parts) {}
 
-    int RunCutDialogModal(CQB_Dialog&, const CutDialogResource& resource, ::win::HWND) override {
+    int RunCutDialogModal(CQB_Dialog& dialog, const CutDialogResource& resource,
+                          ::win::HWND) override {
         runs.push_back(resource);
+        if (auto* not_found = dynamic_cast<CQB_VemoCutterNotFoundDialog*>(&dialog)) {
+            not_found_reasons.push_back(not_found->GetReason());
+        }
         return end_code;
     }
     void ShowCutMessageBox(::win::HWND, unsigned caption, unsigned text, unsigned type) override {
@@ -107,13 +114,14 @@ public:
     }
     std::unique_ptr<CQB_Dialog> CreateCutterNotFoundDialog(std::int32_t maker) override {
         not_found_makers.push_back(maker);
-        return std::make_unique<CQB_Dialog>();
+        return std::make_unique<CQB_VemoCutterNotFoundDialog>(maker);
     }
     void RedrawCanvas(std::uint32_t) override { ++redraws; }
 
     std::vector<CutDialogResource> runs;
     std::vector<CutCommandBox> boxes;
     std::vector<std::int32_t> not_found_makers;
+    std::vector<std::wstring> not_found_reasons;
     int end_code = 1;
     int redraws = 0;
 };
@@ -328,6 +336,17 @@ TEST_F(CutCommands, CutterNotFoundByMakerAndConnection) {
     cutter.test_model()->connection_kind = CQB_PortKind::kTcp;
     workspace_->ShowCutterNotFound(7, ::win::HWND());
     EXPECT_EQ(workspace_->runs, (std::vector<CutDialogResource>{{912, 2163}}));
+}
+
+TEST_F(CutCommands, ThePortsReasonReachesTheNextNotFoundWindowOnly) {
+    TestCutter cutter(7, L"co", L"Cutter", {L"M"});
+    make_current(cutter);
+    workspace_->SetPortFailureReason(tarnix::cutting::port_open_failure_text(EACCES));
+    workspace_->ShowCutterNotFound(7, ::win::HWND());
+    workspace_->ShowCutterNotFound(7, ::win::HWND());
+    EXPECT_EQ(workspace_->not_found_reasons,
+              (std::vector<std::wstring>{L"Permission denied: add your user to the dialout group",
+                                         L""}));
 }
 
 TEST_F(CutCommands, CutterSettingsTemplateByMaker) {

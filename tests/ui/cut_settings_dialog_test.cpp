@@ -28,6 +28,7 @@
 #include "cutting/catalogue/cutter_registry.h"
 #include "cutting/jobs/cut_job_list.h"
 #include "cutting/links/bluetooth_scanner.h"
+#include "cutting/links/com_ports.h"
 #include "cutting/links/local_network_services.h"
 #include "document/doc/document.h"
 #include "platform/net/dns_sd.h"
@@ -410,35 +411,61 @@ TEST_F(CutSettingsWindow, CutWithEveryColourOffIsRefusedAndTheWindowStays) {
     EXPECT_TRUE(IsWindowVisible(w.GetHwnd()));
 }
 
+// Cut pressed over a design of the given width (inches) on a 24 in mat: the boxes shown and
+// the window's end code.
+std::pair<std::vector<ErrorBox>, int> cut_settings_cut_design_of_width(
+    CutHostWorkspace* host, CQB_VemoCutJobList& jobs, CQB_VemoDevice* device, double inches) {
+    CQB_VemoDocument wide;
+    wide.mat_width = 24000;
+    wide.mat_height = 24000;
+    wide.pages.push_back(std::make_unique<CQB_VemoPage>(&wide));
+    wide.current_page = wide.pages.back().get();
+    auto line = polyline({{0.5, 1}, {0.5 + inches, 1}, {0.5 + inches, 2}});
+    line->SetStrokeColor(cut_colour(1, 0, 0));
+    wide.current_page->GetRoot()->AdoptChild(std::move(line));
+    // The cut area is the whole mat, so nothing of the design is cropped away.
+    CQB_VemoCutObjectProcessorOptions whole_mat;
+    whole_mat.right = 24;
+    whole_mat.bottom = 24;
+    jobs.PrepareCutObjectsForDocument(&wide, wide.current_page, whole_mat);
+    RecordingCutWindow window(host, &wide, &jobs, device);
+    EXPECT_TRUE(window.CreateModeless(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
+                                      Window::kLogNumber));
+    SendMessageW(window.GetHwnd(), WM_COMMAND, Window::kCut, 0);
+    std::pair<std::vector<ErrorBox>, int> result{window.boxes, window.EndCode()};
+    jobs.Reset();
+    return result;
+}
+
 TEST_F(CutSettingsWindow, ADesignWiderThanTheCutterIsRefused) {
-    // The design is clipped to the 12-inch cut area: a cutter of 10 inches stands for one of 12
-    // under a 13-inch layout.
+    // The maximum is in inches, like the layout it is compared with.
     struct Case {
         double design_width;
         std::vector<ErrorBox> boxes;
         int end_code;
     };
-    const Case cases[] = {{10.9, {{180, 1278}}, 0}, {8.9, {}, 1}};
+    const Case cases[] = {{13, {{180, 1278}}, 0}, {11, {}, 1}, {8.9, {}, 1}};
     for (const Case& c : cases) {
-        two_models(0, 0).max_width = 10 * 96.0;
-        CQB_VemoDocument wide;
-        wide.mat_width = 24000;
-        wide.mat_height = 24000;
-        wide.pages.push_back(std::make_unique<CQB_VemoPage>(&wide));
-        wide.current_page = wide.pages.back().get();
-        auto line = polyline({{0.5, 1}, {0.5 + c.design_width, 1}, {0.5 + c.design_width, 2}});
-        line->SetStrokeColor(cut_colour(1, 0, 0));
-        wide.current_page->GetRoot()->AdoptChild(std::move(line));
-        jobs_.PrepareCutObjectsForDocument(&wide, wide.current_page,
-                                           CQB_VemoCutObjectProcessorOptions());
-        window_ = std::make_unique<RecordingCutWindow>(host_.get(), &wide, &jobs_, device_.get());
-        ASSERT_TRUE(window_->CreateModeless(nullptr, MAKEINTRESOURCEW(Window::kDialogId), HWND(),
-                                            Window::kLogNumber));
-        press(Window::kCut);
-        EXPECT_EQ(window_->boxes, c.boxes) << c.design_width;
-        EXPECT_EQ(window_->EndCode(), c.end_code) << c.design_width;
-        window_.reset();
-        jobs_.Reset();
+        two_models(0, 0).max_width = 12;
+        const auto [boxes, end_code] =
+            cut_settings_cut_design_of_width(host_.get(), jobs_, device_.get(), c.design_width);
+        EXPECT_EQ(boxes, c.boxes) << c.design_width;
+        EXPECT_EQ(end_code, c.end_code) << c.design_width;
+    }
+}
+
+TEST_F(CutSettingsWindow, TheCataloguesWideModelsCutDesignsWiderThanTenInches) {
+    // The built-in makers set no limit: a 24 in model takes what its mat holds.
+    CQB_VemoCutter* family = rig_->use_family(L"zorvel", 2);
+    ASSERT_NE(family, nullptr);
+    ASSERT_EQ(family->GetModelSettings()->GetModelName().ToStdWString(), L"QLine 24");
+    device_ = rig_->family_driver(CutPort::File);
+    for (const double inches : {11.0, 20.0}) {
+        const auto [boxes, end_code] =
+            cut_settings_cut_design_of_width(host_.get(), rig_->list, device_.get(), inches);
+        EXPECT_EQ(boxes, std::vector<ErrorBox>{}) << inches;
+        EXPECT_EQ(end_code, 1) << inches;
+        EXPECT_EQ(rig_->list.jobs.size(), 0u) << "the list is reset after each design";
     }
 }
 
@@ -781,11 +808,22 @@ std::vector<std::wstring> entries(CQB_ControlDropList& list) {
 
 class PortControls : public CutSettingsWindow {
 protected:
+    void SetUp() override {
+        CutSettingsWindow::SetUp();
+        // Eight present serial ports, numbered by their stable names.
+        for (int n = 1; n <= 8; ++n) {
+            const std::string id = "usb-Acme_Cutter_" + std::to_string(n) + "-if00-port0";
+            serial_ports_.ports.push_back({"/dev/ttyUSB" + std::to_string(n - 1),
+                                           "/dev/serial/by-id/" + id, "usb\\vid_0403&pid_6001\\" + id,
+                                           "USB Serial Port", false});
+        }
+    }
     void TearDown() override {
         tarnix::cutting::local_network_services().cutter_browser.reset();
         GetVemoConfigValues().serial_over_network = false;
         CutSettingsWindow::TearDown();
     }
+    ListedSerialPorts serial_ports_;
     // The two-model cutter offering the connections.
     void connections(std::uint32_t kinds, std::int32_t kind = pk::kUsb) {
         two_models(0, 0);
@@ -845,8 +883,10 @@ TEST_F(PortControls, TcpShowsTheAddressBoxAndOtherTypesThePortList) {
     EXPECT_EQ(pane().PortLabel().GetText(), L"Port:");
     EXPECT_FALSE(pane_shown(Controls::kAddressBox));
     EXPECT_TRUE(pane_shown(Controls::kPortList));
-    EXPECT_EQ(pane().PortList().GetCount(), 1 + Controls::kNumberedPorts);
+    // The present ports only, by their stable names; no number without a device.
+    EXPECT_EQ(pane().PortList().GetCount(), 1 + 8);
     EXPECT_EQ(pane().PortList().GetItemText(0), L"<Auto Detect>");
+    EXPECT_EQ(pane().PortList().GetItemText(1), L"COM1 (usb-Acme_Cutter_1-if00-port0)");
     EXPECT_TRUE(pane().modified);
 }
 
@@ -859,7 +899,7 @@ TEST_F(PortControls, ATypeIsScannedOnceUntilTheRefreshButton) {
     EXPECT_EQ(pane().PortListOf(pk::kSerial).ports.at(0).get(), first) << "no rescan";
     press_in_pane(Controls::kRescanButton);
     EXPECT_NE(pane().PortListOf(pk::kSerial).ports.at(0).get(), first) << "rescanned";
-    EXPECT_EQ(pane().PortListOf(pk::kSerial).ports.size(), 99u);
+    EXPECT_EQ(pane().PortListOf(pk::kSerial).ports.size(), 8u);
 }
 
 TEST_F(PortControls, ParallelPortsCarryTheirDescriptionsAndRefreshShowsItsIcon) {
@@ -906,6 +946,87 @@ TEST_F(PortControls, AStoredPortMissingFromTheListSurvivesUntilTheUserChoosesAno
     EXPECT_EQ(model()->GetCurrentDevicePort().index, 150) << "closing keeps it";
     choose(pane().PortList(), 3, Controls::kPortList);
     EXPECT_EQ(model()->GetCurrentDevicePort().index, 3) << "the user's choice wins";
+}
+
+// Types into the port box as a person does, one character at a time.
+void port_controls_type(HWND box, const std::string& text) {
+    for (const char c : text) {
+        SendMessageW(box, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 0);
+    }
+}
+
+std::wstring port_controls_box_text(HWND box) {
+    wchar_t text[256] = {};
+    GetWindowTextW(box, text, 256);
+    return text;
+}
+
+TEST_F(PortControls, ATypedDevicePathIsTheSerialPortAndShowsAgain) {
+    connections(0x1 | 0x2, pk::kSerial);
+    open();
+    const HWND box = GetDlgItem(pane().GetHwnd(), Controls::kPortList);
+    port_controls_type(box, "/dev/pts/77");
+    EXPECT_EQ(pane().PortList().GetSelection(), -1);
+    EXPECT_TRUE(pane().StoreValues());
+    EXPECT_EQ(model()->GetCurrentDevicePort().kind, pk::kSerial);
+    EXPECT_EQ(model()->GetCurrentDevicePort().path.ToStdWString(), L"/dev/pts/77");
+    window_.reset();
+
+    open();
+    EXPECT_EQ(port_controls_box_text(GetDlgItem(pane().GetHwnd(), Controls::kPortList)),
+              L"/dev/pts/77");
+    // A listed port chosen replaces it; text that names no device path then changes nothing.
+    choose(pane().PortList(), 2, Controls::kPortList);
+    EXPECT_EQ(model()->GetCurrentDevicePort().index, 2);
+    EXPECT_EQ(model()->GetCurrentDevicePort().path.ToStdWString(),
+              L"/dev/serial/by-id/usb-Acme_Cutter_2-if00-port0");
+    EXPECT_EQ(port_controls_box_text(GetDlgItem(pane().GetHwnd(), Controls::kPortList)),
+              L"COM2 (usb-Acme_Cutter_2-if00-port0)");
+    port_controls_type(GetDlgItem(pane().GetHwnd(), Controls::kPortList), "COM");
+    pane().StoreValues();
+    EXPECT_EQ(model()->GetCurrentDevicePort().index, 2);
+
+    // Only the serial box takes typing.
+    choose_type(pk::kUsb);
+    port_controls_type(GetDlgItem(pane().GetHwnd(), Controls::kPortList), "/dev/x");
+    EXPECT_NE(port_controls_box_text(GetDlgItem(pane().GetHwnd(), Controls::kPortList)),
+              L"/dev/x");
+}
+
+TEST_F(PortControls, ACutToATypedPseudoTerminalSendsTheBytesSaveToFileWrites) {
+    const struct termios raw = raw_termios();
+    Pty pty(&raw);
+    ASSERT_TRUE(pty.ok);
+    real_driver(0x2, pk::kSerial);
+    open();
+    port_controls_type(GetDlgItem(pane().GetHwnd(), Controls::kPortList), pty.slave);
+    press(Window::kCut);
+    ASSERT_EQ(window_->EndCode(), 1);
+    ASSERT_EQ(rig_->model->GetCurrentDevicePort().path.ToUtf8StdString(), pty.slave);
+    window_.reset();
+    rig_->list.Reset();
+    CQB_VemoCutJob* job = rig_->add_job(five_points());
+    ASSERT_TRUE(rig_->run(*device_, job));
+    const std::string sent = pty.drain();
+
+    std::unique_ptr<CQB_VemoDeviceHpgl> to_file = rig_->driver(CutPort::File);
+    ASSERT_TRUE(rig_->run(*to_file, job));
+    EXPECT_EQ(sent, rig_->received());
+    EXPECT_FALSE(sent.empty());
+}
+
+TEST_F(PortControls, ATypedPathWithoutADeviceFailsAsNoSuchDevice) {
+    real_driver(0x2, pk::kSerial);
+    open();
+    port_controls_type(GetDlgItem(pane().GetHwnd(), Controls::kPortList), "/dev/tarnix-no-such-tty");
+    press(Window::kCut);
+    ASSERT_EQ(window_->EndCode(), 1);
+    window_.reset();
+    rig_->list.Reset();
+    CQB_VemoCutJob* job = rig_->add_job(five_points());
+    EXPECT_FALSE(rig_->run(*device_, job));
+    EXPECT_EQ(device_->errorCode, tarnix::cutting::kCutCutterNotFound);
+    EXPECT_EQ(tarnix::cutting::port_open_failure_text(device_->portOpenErrno), L"No such device");
 }
 
 TEST_F(PortControls, TheServerTypeListsOneEntry) {
@@ -1138,7 +1259,7 @@ TEST_F(PortControls, AConnectionTestOnAPseudoTerminalChosenFromTheComList) {
     serial.ports.push_back({pty.slave, pty.slave, "pty\\0", "Pseudo terminal", false});
     real_driver(0x2, pk::kSerial);
     open();
-    ASSERT_EQ(pane().PortList().GetItemText(1), L"COM1 (Pseudo terminal)");
+    ASSERT_EQ(pane().PortList().GetItemText(1), L"COM1 (" + CQB_WString::FromUtf8(pty.slave.c_str()).ToStdWString() + L")");
     choose(pane().PortList(), 1, Controls::kPortList);
     EXPECT_TRUE(pane().TestConnection());
     EXPECT_EQ(pty.drain(), "IN;PA;PU;U0,500 U0,0 !PG;");

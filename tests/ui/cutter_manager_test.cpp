@@ -152,6 +152,21 @@ protected:
         return static_cast<int>(
             SendMessageW(GetDlgItem(dialog, ManagerDialog::kCutterList), LVM_GETITEMCOUNT, 0, 0));
     }
+    static std::vector<std::wstring> row_texts(HWND dialog) {
+        const HWND list = GetDlgItem(dialog, ManagerDialog::kCutterList);
+        std::vector<std::wstring> texts;
+        const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t row[300] = {};
+            LVITEMW cell{};
+            cell.pszText = row;
+            cell.cchTextMax = 300;
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(&cell));
+            texts.emplace_back(row);
+        }
+        return texts;
+    }
     static CQB_VemoCutterRegistry& user() { return *FindCutterRegistry(0); }
 
     CQB_VemoCutterCatalogUI* saved_catalog_ = nullptr;
@@ -234,6 +249,20 @@ TEST_F(CutterManager, AddsRemovesAndSavesTheUsersCutters) {
     EXPECT_FALSE(seen.remove_all_enabled_after_all);
     EXPECT_EQ(stored_cutter_count(), 0);
     EXPECT_EQ(manager_window_->menu_rebuilds, 2);
+}
+
+TEST_F(CutterManager, EachRowShowsTheMakerAndItsModel) {
+    run_manager([&](HWND dialog) {
+        add(dialog, 1, 1);
+        add(dialog, 4, 0);
+        EXPECT_EQ(row_texts(dialog), (std::vector<std::wstring>{L"Alpha A2", L"Delta D1"}));
+        // The model chosen again replaces the row's model.
+        add(dialog, 1, 0);
+        // A maker without models shows its name alone.
+        add(dialog, 5, -1);
+        EXPECT_EQ(row_texts(dialog),
+                  (std::vector<std::wstring>{L"Alpha A1", L"Delta D1", L"Empty"}));
+    });
 }
 
 TEST_F(CutterManager, RemoveAllEmptiesTheListAndClearsTheCurrentCutter) {

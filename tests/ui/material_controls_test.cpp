@@ -351,6 +351,36 @@ TEST_F(MaterialControlsTest, TheBladeOffsetBoxStoresDeviceUnitsAndShowsMillimetr
     });
 }
 
+TEST_F(MaterialControlsTest, ValueBoxNumbersOutsideTheArrowsRangeAreClampedToIt) {
+    // 40 device units a millimetre; the arrows run from 0 to 5 mm.
+    struct Case {
+        const wchar_t* typed;
+        double device_units;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {L"-999", 0.0, L"0.00 mm"},
+        {L"999", 200.0, L"5.00 mm"},
+        {L"-0.01", 0.0, L"0.00 mm"},
+        {L"5", 200.0, L"5.00 mm"},
+        {L"0.5", 20.0, L"0.50 mm"},
+    };
+    build_tools(1);
+    model_->feature_mask = Block::kBladeOffsetBoxRow | Block::kOvercutBoxRow;
+    give_found_preset(model_->GetCutToolData(0));
+    run([&](MaterialControlsWindow& w) {
+        for (const Case& c : cases) {
+            w.BladeOffsetBox().SetText(c.typed);
+            w.OvercutBox().SetText(c.typed);
+            EXPECT_TRUE(w.StoreValues()) << c.typed;
+            EXPECT_DOUBLE_EQ(model_->GetCutToolData(0)->blade_offset, c.device_units) << c.typed;
+            EXPECT_DOUBLE_EQ(model_->GetCutToolData(0)->overcut, c.device_units) << c.typed;
+            EXPECT_EQ(w.BladeOffsetBox().GetText(), c.shown) << c.typed;
+            EXPECT_EQ(w.OvercutBox().GetText(), c.shown) << c.typed;
+        }
+    });
+}
+
 TEST_F(MaterialControlsTest, TheHolderOptionAndTheHolderKindCodeAreStored) {
     build_tools(1);
     model_->feature_mask = Block::kHolderRows;

@@ -303,7 +303,12 @@ void CQB_VemoWorkspaceUI::ShowCutterNotFound(int maker_code, ::win::HWND owner) 
     CQB_VemoCutter* cutter = GetActiveCutter();
     const CQB_VemoCutterSettings* settings = cutter != nullptr ? cutter->GetModelSettings() : nullptr;
     const bool network = settings != nullptr && settings->connection_kind == CQB_PortKind::kTcp;
-    RunCutDialog(CreateCutterNotFoundDialog(maker_code),
+    std::unique_ptr<CQB_Dialog> dialog = CreateCutterNotFoundDialog(maker_code);
+    if (auto* explained = dynamic_cast<CQB_VemoCutterNotFoundDialog*>(dialog.get())) {
+        explained->SetReason(port_failure_reason_);
+    }
+    port_failure_reason_.clear();
+    RunCutDialog(std::move(dialog),
                  network ? tarnix::ui::kCutterNotFoundNetworkDialog
                          : tarnix::ui::kCutterNotFoundDialog,
                  owner);

@@ -3,7 +3,10 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/draw/draw_context.h"
 #include "core/system/printer.h"
@@ -17,6 +20,7 @@
 #include "document/page/page.h"
 #include "framework/dialogs/message_box.h"
 #include "platform/gdi/gdi.h"
+#include "platform/print/printer.h"
 #include "ui/mainwindow/print_job.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
@@ -150,6 +154,10 @@ bool CQB_VemoWorkspaceDialog::PrintDocument(CQB_VemoDocument* document, std::uin
     const int page_count = current != nullptr ? static_cast<int>(current->pages.size()) : 1;
     CQB_VemoPrintDialog dialog(GetPrinter());
     if (!dialog.Run(GetHwnd(), page_count, false, marks_start, false)) {
+        // Confirmed, but the printer chosen is no queue of the print server (nor a file).
+        if (PrintDlgExtendedError() == PDERR_PRINTERNOTFOUND) {
+            ShowErrorBox(GetHwnd(), L"Error", L"The printer chosen was not found.");
+        }
         return true;
     }
     std::unique_ptr<CQB_VemoPrintRequest> request = dialog.TakeRequest();
@@ -203,6 +211,21 @@ bool CQB_VemoWorkspaceDialog::RunPrintJob(std::unique_ptr<CQB_VemoPrintRequest> 
     }
     last_print_flags_ = flags;
     last_print_title_ = title;
+    const std::wstring file = tarnix::platform::devnames_output(request->dialog.hDevNames);
+    if ((request->dialog.Flags & PD_PRINTTOFILE) != 0 && !file.empty()) {
+        // A file is written at once, so that a failure can be told.
+        EndPage(dc);
+        errno = 0;
+        const bool written = EndDoc(dc) > 0;
+        const int error = errno;
+        ReleasePrintRequest(*request);
+        if (!written) {
+            ShowErrorBox(GetHwnd(), L"Error", L"The PDF could not be written to \"%s\"%s%s.",
+                         file.c_str(), error != 0 ? L": " : L"",
+                         error != 0 ? CQB_WString::FromUtf8(std::strerror(error)).c_str() : L"");
+        }
+        return written;
+    }
     print_job_.Start(std::move(request));
     if (CQB_Printer* printer = GetPrinter()) {
         printer->UpdateProperties();

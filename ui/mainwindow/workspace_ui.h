@@ -941,6 +941,8 @@ public:
     // Print (57607) of `document`, the current one when null; the main window prints.
     virtual bool OnPrintCommand(CQB_VemoDocument* document = nullptr) { return false; }
     virtual void ShowCutterNotFound(int maker_code, ::win::HWND owner);
+    // Why the cutter's port did not open, for the next cutter-not-found window only.
+    void SetPortFailureReason(std::wstring reason) { port_failure_reason_ = std::move(reason); }
     virtual void ShowConnectionFailed(::win::HWND owner);
     virtual int RunCutterManagerDialog(std::unique_ptr<CQB_Dialog> dialog);
     virtual int RunCutSettingsDialog(std::unique_ptr<CQB_Dialog> dialog);
@@ -1063,6 +1065,7 @@ private:
     Part properties_panel_;
     Part tool_options_bar_;
     std::unique_ptr<CQB_VemoCutWindowPart> cut_window_;
+    std::wstring port_failure_reason_;
     Part publish_help_;
     std::unique_ptr<CQB_VemoStoreDialog> store_window_;
     tarnix::ui::StoreAccountLink* store_account_ = nullptr;

@@ -203,8 +203,9 @@ TEST(CutJobList, LayoutSizeAndFittedCopies) {
     Objects o;
     List list;
     CQB_VemoObject* object = o.filled(rgb(1, 0, 0));
-    object->bounds = box(0, 0, 2, 1);
     list.color_groups.AddObject(object, false);
+    // Internal units, 96 an inch: 2 x 1 in, laid out in inches with 0.1 in spacing.
+    object->bounds = box(0, 0, 192, 96);
     list.copies_across = 3;
     list.copies_down = 2;
     double w = 0;
@@ -217,8 +218,7 @@ TEST(CutJobList, LayoutSizeAndFittedCopies) {
     EXPECT_NEAR(w, 3.3, 1e-9);
     EXPECT_NEAR(h, 4.2, 1e-9);
 
-    // Fitting works in inches: the bounds are internal units, 96 an inch.
-    object->bounds = box(0, 0, 192, 96);
+    // Fitting works in inches too.
     list.rotated = 0;
     list.material_width = 12;
     list.material_height = 12;

@@ -11,10 +11,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -578,6 +580,37 @@ TEST(TcpTransportTest, AWriteToAClosedPeerAnswersFalseWithWhatWasSent) {
     EXPECT_FALSE(ok);
     EXPECT_LT(written, block.size());
     EXPECT_NE(log.text().find("Write TCP Failed: 4194304, "), std::string::npos) << log.text();
+}
+
+TEST(TcpTransportTest, ACancelEndsASendThatThePeerNeverReads) {
+    Listener listener;
+    ASSERT_TRUE(listener.ok);
+    CQB_VemoDevice_GenericTcp tcp(nullptr);
+    std::atomic<bool> cancel{false};
+    tcp.cancelFlag = &cancel;
+    const CQB_DevicePort port =
+        port_at(CQB_PortKind::kTcp, "127.0.0.1:" + std::to_string(listener.port));
+    tcp.SetPort(&port);
+    ASSERT_TRUE(tcp.Open(CQB_DeviceCommSettings()));
+    const int client = ::accept(listener.fd, nullptr, nullptr);
+    ASSERT_GE(client, 0);
+    // Accepted and never read: the socket buffers fill and the send waits.
+    const std::string block(64 << 20, 'z');
+    std::uint32_t written = 0;
+    auto sending = std::async(std::launch::async, [&] {
+        return tcp.Write(block.data(), static_cast<std::uint32_t>(block.size()), written);
+    });
+    ASSERT_EQ(sending.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    cancel = true;
+    if (sending.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ::shutdown(client, SHUT_RDWR);
+        sending.wait();
+        ::close(client);
+        FAIL() << "the send did not see the cancel";
+    }
+    EXPECT_FALSE(sending.get());
+    EXPECT_LT(written, block.size());
+    ::close(client);
 }
 
 // ---- network printer

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -10,7 +12,9 @@
 #include <vector>
 
 #include "core/system/debug_log.h"
+#include "cutting/links/com_ports.h"
 #include "cutting/links/cutter_connection.h"
+#include "cutting/links/detail/bulk_slices.h"
 #include "cutting/links/generic_printer.h"
 #include "cutting/links/generic_printer_raw.h"
 #include "cutting/links/port_scans.h"
@@ -138,6 +142,47 @@ protected:
 
     FakeUsbDevices fake_;
 };
+
+// A device that took three bytes and then nothing: every transfer runs out its wait.
+class StallingBulkHandle : public tp::UsbDeviceHandle {
+public:
+    bool claim_interface(int, int&) override { return true; }
+    void release_interface(int) override {}
+    bool bulk_transfer(std::uint8_t, void*, std::size_t length, std::size_t& done,
+                       unsigned timeout_ms, int& error) override {
+        waits.push_back(timeout_ms);
+        done = waits.size() == 1 ? std::min<std::size_t>(3, length) : 0;
+        if (waits.size() == cancel_after && cancel != nullptr) {
+            *cancel = true;
+        }
+        error = tp::kUsbErrorTimeout;
+        return false;
+    }
+    std::vector<unsigned> waits;
+    std::size_t cancel_after = 0;
+    std::atomic<bool>* cancel = nullptr;
+};
+
+TEST(UsbBulkSlicesTest, AWriteWithoutLimitWaitsInSlicesUntilCancelled) {
+    StallingBulkHandle handle;
+    std::atomic<bool> cancel{false};
+    handle.cancel = &cancel;
+    handle.cancel_after = 6;
+    const std::string bytes(100, 'x');
+    std::size_t done = 0;
+    int error = 0;
+    EXPECT_FALSE(tarnix::cutting::detail::write_bulk_in_slices(
+        handle, 0x02, bytes.data(), bytes.size(), 0, 200, &cancel, done, error));
+    EXPECT_EQ(done, 3u);
+    EXPECT_EQ(handle.waits, std::vector<unsigned>(6, 200u));
+
+    // Cancelled before it starts: nothing is tried.
+    StallingBulkHandle idle;
+    EXPECT_FALSE(tarnix::cutting::detail::write_bulk_in_slices(
+        idle, 0x02, bytes.data(), bytes.size(), 0, 200, &cancel, done, error));
+    EXPECT_EQ(done, 0u);
+    EXPECT_TRUE(idle.waits.empty());
+}
 
 TEST(UsbInstanceIdTest, SerialNumberElsePortPath) {
     EXPECT_EQ(tp::usb_instance_id(device(0x0483, 0x5448, "ZR00A1", "1-2", {})),
@@ -274,7 +319,7 @@ TEST_F(UsbPrinterTest, WrittenBytesArriveOnTheBulkOutEndpointWhole) {
     EXPECT_TRUE(printer.Close());
     EXPECT_FALSE(printer.IsOpen());
     const std::vector<std::string> events = {
-        "detach and claim 1-2 1", "write timeout 0",      "write timeout 0",
+        "detach and claim 1-2 1", "write timeout 200",    "write timeout 200",
         "read timeout 500",       "read timeout 500",     "release and reattach 1-2 1",
         "close 1-2",
     };
@@ -402,6 +447,51 @@ TEST_F(ComPortNamesTest, PresentPortsNameTheirEntries) {
     EXPECT_TRUE(list_.ports[4]->name.IsEmpty());
     EXPECT_EQ(list_.ports[4]->FormatDisplayName(), L"COM5");
     EXPECT_EQ(list_.ports[3]->FormatDisplayName(), L"COM4 (Last)");
+}
+
+TEST_F(ComPortNamesTest, OnlyPresentPortsAreListedByTheirStableNames) {
+    fake_.ports.push_back({"/dev/ttyS0", "/dev/ttyS0", "pnp\\0", "ttyS", false});
+    fake_.ports.push_back({"/dev/ttyUSB3", "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0",
+                           "usb\\vid_0403&pid_6001\\A1", "USB Serial Port", false});
+    CQB_DevicePortList present;
+    EXPECT_TRUE(ListPresentComPorts(present));
+    ASSERT_EQ(present.ports.size(), 2u);
+    // Numbered in the order of the stable names.
+    EXPECT_EQ(present.ports[0]->FormatDisplayName(), L"COM1 (usb-FTDI_FT232R_A1-if00-port0)");
+    EXPECT_EQ(present.ports[1]->FormatDisplayName(), L"COM2 (/dev/ttyS0)");
+    EXPECT_EQ(present.ports[0]->path.ToStdWString(),
+              L"/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0");
+    CQB_DevicePortList none;
+    fake_.ports.clear();
+    EXPECT_TRUE(ListPresentComPorts(none));
+    EXPECT_TRUE(none.ports.empty());
+}
+
+TEST(SerialPathTest, TypedPathsAndOpenFailuresInWords) {
+    struct Case {
+        const wchar_t* text;
+        bool path;
+    };
+    const Case cases[] = {{L"/dev/pts/7", true}, {L"/dev/ttyUSB0", true}, {L"COM3", false},
+                          {L"", false},          {L"dev/ttyS0", false},  {L"/dev/tty\nS0", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(tarnix::cutting::IsSerialDevicePath(c.text), c.path) << c.text;
+    }
+    EXPECT_FALSE(tarnix::cutting::IsSerialDevicePath(L"/" + std::wstring(2000, L'a')));
+    EXPECT_EQ(tarnix::cutting::port_open_failure_text(EACCES),
+              L"Permission denied: add your user to the dialout group");
+    EXPECT_EQ(tarnix::cutting::port_open_failure_text(ENOENT), L"No such device");
+    EXPECT_EQ(tarnix::cutting::port_open_failure_text(ENODEV), L"No such device");
+    EXPECT_EQ(tarnix::cutting::port_open_failure_text(0), L"");
+    // A typed path and a listed port are the same port only by their paths.
+    CQB_DevicePort typed;
+    typed.kind = CQB_PortKind::kSerial;
+    typed.path.Set(L"/dev/pts/7");
+    CQB_DevicePort listed = typed;
+    listed.index = 1;
+    listed.path.Set(L"/dev/ttyS0");
+    EXPECT_FALSE(typed.SamePortAs(listed));
+    EXPECT_TRUE(IsDevicePortUsable(typed));
 }
 
 TEST_F(ComPortNamesTest, NumbersFromOneHundredAreIgnored) {

@@ -10,6 +10,7 @@
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/cutter_registry.h"
+#include "cutting/catalogue/cutter_settings.h"
 #include "document/doc/document.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/win/common_controls.h"
@@ -109,6 +110,13 @@ void CQB_VemoCutterManagerDialog::RefillCutterList() {
         CQB_WString name;
         maker->GetName(name);
         std::wstring text = name.c_str();
+        // A maker stands once in the list; its model tells one's own cutter from the catalogue's.
+        const CQB_VemoCutterSettings* model =
+            maker->GetCurrentModel() >= 0 ? maker->GetModelSettings() : nullptr;
+        if (model != nullptr && !model->GetModelName().IsEmpty()) {
+            text += L' ';
+            text += model->GetModelName().c_str();
+        }
         if (text.size() > kMaxRowText) {
             text.resize(kMaxRowText);
         }

@@ -1,6 +1,9 @@
 // The cutter-not-found dialog: its first line by the maker; the tips are the template's own.
 #include "ui/cutting/dialogs/cutter_not_found_dialog.h"
 
+#include <string>
+
+#include "core/text/wstring.h"
 #include "platform/win/window.h"
 
 bool CQB_VemoCutterNotFoundDialog::OnInitDialog() {
@@ -14,8 +17,12 @@ bool CQB_VemoCutterNotFoundDialog::BindControls() {
 }
 
 bool CQB_VemoCutterNotFoundDialog::InitControls() {
-    return first_line_.SetTextFromResource(maker_ == kNoAnswerMaker ? kNoAnswerText
-                                                                     : kNotFoundText);
+    const unsigned text = maker_ == kNoAnswerMaker ? kNoAnswerText : kNotFoundText;
+    if (reason_.empty()) {
+        return first_line_.SetTextFromResource(text);
+    }
+    const std::wstring line = CQB_WString(text).ToStdWString() + L" " + reason_ + L".";
+    return first_line_.SetText(line.c_str());
 }
 
 bool CQB_VemoCutterNotFoundDialog::OnCommand(int command_id, ::win::MSG*) {

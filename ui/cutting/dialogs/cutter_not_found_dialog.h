@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
@@ -16,6 +18,9 @@ public:
     static constexpr std::int32_t kNoAnswerMaker = 113;
 
     explicit CQB_VemoCutterNotFoundDialog(std::int32_t maker) : maker_(maker) {}
+    // Why the port did not open ("No such device"), shown after the first line; empty for none.
+    void SetReason(std::wstring reason) { reason_ = std::move(reason); }
+    const std::wstring& GetReason() const { return reason_; }
 
     bool BindControls() override;
     bool InitControls() override;
@@ -25,4 +30,5 @@ public:
 private:
     CQB_ControlStaticText first_line_;
     std::int32_t maker_;
+    std::wstring reason_;
 };

@@ -10,6 +10,7 @@
 #include "cutting/catalogue/cutter.h"
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/catalogue/material_preset.h"
+#include "cutting/links/com_ports.h"
 #include "cutting/drivers/cutter_device.h"
 #include "cutting/drivers/local_network_jobs.h"
 #include "cutting/jobs/cut_job.h"
@@ -301,6 +302,14 @@ bool CQB_VemoCutUI::StartCut(CQB_VemoCutter* cutter, std::uint32_t flags) {
 }
 
 bool CQB_VemoCutUI::StartSession(CQB_VemoCutter* cutter, std::uint32_t flags) {
+    if (!OpenSession(cutter, flags)) {
+        return false;
+    }
+    Proceed(flags);
+    return true;
+}
+
+bool CQB_VemoCutUI::OpenSession(CQB_VemoCutter* cutter, std::uint32_t flags) {
     cutter_ = cutter;
     flags_ = flags;
     if (CQB_VemoCutterSettings* settings = ModelSettings()) {
@@ -315,8 +324,27 @@ bool CQB_VemoCutUI::StartSession(CQB_VemoCutter* cutter, std::uint32_t flags) {
     }
     CreateProgressDialog();
     session_open_ = true;
-    Proceed(flags);
     return true;
+}
+
+std::unique_ptr<CQB_VemoCutSettings2Dialog> CQB_VemoCutUI::OpenCutSettingsSession(
+    CQB_VemoCutter* cutter) {
+    if (IsCutRunning() || cutter == nullptr) {
+        return nullptr;
+    }
+    SetUpForMaker(MakerIdOf(cutter));
+    if (!OpenSession(cutter, 0)) {
+        EndSession();
+        return nullptr;
+    }
+    if (device_) {
+        device_->SetPrintAndCut(false);
+    }
+    steps_run_.push_back(CQB_VemoCutStep::kCutSettings);
+    auto window = std::make_unique<CQB_VemoCutSettings2Dialog>(workspace_, document_, &job_list_,
+                                                                device_.get());
+    window->driver = this;
+    return window;
 }
 
 void CQB_VemoCutUI::SetUpCutArea() {
@@ -955,6 +983,8 @@ bool CQB_VemoCutUI::OnCutFinished(int code) {
         if (status != 0) {
             ++error_count_;
             if (workspace_ != nullptr) {
+                workspace_->SetPortFailureReason(
+                    tarnix::cutting::port_open_failure_text(device->portOpenErrno));
                 workspace_->ReportCutError(maker, status, ::win::HWND());
             }
         }

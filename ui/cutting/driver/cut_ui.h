@@ -19,6 +19,7 @@
 
 class CQB_Dialog;
 class CQB_VemoCutJob;
+class CQB_VemoCutSettings2Dialog;
 class CQB_VemoCutter;
 class CQB_VemoCutterSettings;
 class CQB_VemoDevice;
@@ -269,6 +270,12 @@ public:
                           std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob> job) override;
 
     virtual bool StartSession(CQB_VemoCutter* cutter, std::uint32_t flags);
+    // The session set up as StartSession does, without its first window.
+    bool OpenSession(CQB_VemoCutter* cutter, std::uint32_t flags);
+    // A plain cut's session whose cut settings window the caller shows (a scripted run): the
+    // window's end code goes on with the session as the session's own window's does. Null
+    // while a cut runs or when the session cannot be set up.
+    std::unique_ptr<CQB_VemoCutSettings2Dialog> OpenCutSettingsSession(CQB_VemoCutter* cutter);
     void SetUpForMaker(std::int32_t maker);
     virtual void SetUpCutArea();
     virtual bool Proceed(std::uint32_t flags);

@@ -18,6 +18,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "ui/cutting/controller/jog_pad_window.h"
+#include "ui/cutting/driver/cut_ui.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "ui/cutting/settings/extra_panes.h"
 #include "ui/cutting/settings/general_pane.h"
@@ -127,10 +128,12 @@ std::string cut_settings_report(CQB_VemoCutSettings2Dialog& window) {
         out << "connections " << entries(pane->ConnectionList()) << "\n";
         out << "port-label " << platform::wide_to_utf8(pane->PortLabel().GetText()) << "\n";
         out << "ports " << pane->PortList().GetCount() << "\n";
-        const int chosen = pane->PortList().GetSelection();
-        out << "port "
-            << (chosen >= 0 ? platform::wide_to_utf8(pane->PortList().GetItemText(chosen)) : "")
-            << "\n";
+        // The box's text: the chosen entry's, or a typed device path.
+        wchar_t port[1100] = {};
+        if (pane->PortList().GetHwnd()) {
+            ::win::GetWindowTextW(pane->PortList().GetHwnd(), port, 1100);
+        }
+        out << "port " << platform::wide_to_utf8(port) << "\n";
         out << "address " << platform::wide_to_utf8(pane->AddressBox().GetText()) << "\n";
     }
     out << "tab " << window.GetTab().GetSelection() << "\n";
@@ -179,6 +182,11 @@ std::string cut_settings_report(CQB_VemoCutSettings2Dialog& window) {
 
 void close_cut_settings() {
     ScriptWindow& held = script_window();
+    // A window of the cut session still open ends the session as its Cancel does.
+    if (held.window != nullptr && held.window->driver != nullptr && held.window->EndCode() == 0 &&
+        held.window->GetHwnd()) {
+        ::win::SendMessageW(held.window->GetHwnd(), ::win::WM_COMMAND, ::win::IDCANCEL, 0);
+    }
     held.window.reset();
     held.jobs.reset();
     held.device.reset();
@@ -195,15 +203,26 @@ bool open_cut_settings(::win::HWND owner, CQB_VemoDocument* document, CQB_VemoCu
         return false;
     }
     ScriptWindow& held = script_window();
-    held.device = cutter->CreateDevice();
-    held.device->document = document;
-    held.jobs = std::make_unique<CQB_VemoCutJobList>();
-    held.jobs->cutter = cutter;
-    held.jobs->PrepareCutObjectsForDocument(document, document->current_page,
-                                            CQB_VemoCutObjectProcessorOptions());
     auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(owner));
-    held.window = std::make_unique<CQB_VemoCutSettings2Dialog>(workspace, document, held.jobs.get(),
-                                                               held.device.get());
+    if (!port.empty()) {
+        // With a port the window is a plain cut's: its Cut sends the job to that port.
+        auto* driver =
+            workspace != nullptr ? dynamic_cast<CQB_VemoCutUI*>(workspace->GetCutWindow()) : nullptr;
+        held.window = driver != nullptr ? driver->OpenCutSettingsSession(cutter) : nullptr;
+        if (held.window == nullptr) {
+            *error = "no cut session could be opened";
+            return false;
+        }
+    } else {
+        held.device = cutter->CreateDevice();
+        held.device->document = document;
+        held.jobs = std::make_unique<CQB_VemoCutJobList>();
+        held.jobs->cutter = cutter;
+        held.jobs->PrepareCutObjectsForDocument(document, document->current_page,
+                                                CQB_VemoCutObjectProcessorOptions());
+        held.window = std::make_unique<CQB_VemoCutSettings2Dialog>(workspace, document,
+                                                                   held.jobs.get(), held.device.get());
+    }
     if (!held.window->CreateModeless(nullptr,
                                      ::win::MAKEINTRESOURCEW(CQB_VemoCutSettings2Dialog::kDialogId),
                                      owner, CQB_VemoCutSettings2Dialog::kLogNumber)) {
@@ -271,6 +290,15 @@ bool choose_cut_settings_port(int type, const std::string& choice) {
     }
     if (type == CQB_PortKind::kTcp) {
         pane->AddressBox().SetText(CQB_WString::FromUtf8(choice.c_str()).c_str());
+        return pane->StorePortChoice();
+    }
+    // A device path is typed into the serial port box as a person types it.
+    if (type == CQB_PortKind::kSerial && choice.front() == '/') {
+        const ::win::HWND box = pane->PortList().GetHwnd();
+        ::win::SetWindowTextW(box, L"");
+        for (const wchar_t c : CQB_WString::FromUtf8(choice.c_str()).ToStdWString()) {
+            ::win::SendMessageW(box, ::win::WM_CHAR, static_cast<::win::WPARAM>(c), 0);
+        }
         return pane->StorePortChoice();
     }
     const int index = std::atoi(choice.c_str());

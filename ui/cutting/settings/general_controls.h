@@ -213,6 +213,8 @@ protected:
     void register_bluetooth_le();
     void list_local_network(std::int32_t type);
     void scan_bluetooth_le();
+    // The port box's typed text as the serial port's device path; false when it names none.
+    bool store_typed_serial_path(CQB_VemoCutterSettings& m);
 
     CQB_VemoDevice* device_;
     std::int32_t current_model_index_ = 0;

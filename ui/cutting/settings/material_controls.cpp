@@ -299,6 +299,23 @@ void Controls::bind_feature_rows(std::uint32_t word1, std::uint32_t word2) {
 }
 
 // The two number boxes alike: millimetres with two decimals, arrows from 0 to 5 in 0.05 steps.
+static constexpr double kValueBoxMinimum = 0.0;
+static constexpr double kValueBoxMaximum = 5.0;
+
+// The box's number held to the arrows' range; a typed value outside it is shown clamped, so what
+// is stored is what the box says.
+static bool read_value_box(CQB_ControlEditBoxMeasure& box, double* millimetres) {
+    double typed = 0.0;
+    if (!box.GetDouble(&typed) || !std::isfinite(typed)) {
+        return false;
+    }
+    *millimetres = std::clamp(typed, kValueBoxMinimum, kValueBoxMaximum);
+    if (*millimetres != typed) {
+        box.SetDouble(*millimetres, 0, 2);
+    }
+    return true;
+}
+
 static bool bind_value_box(Controls& controls, CQB_Dialog* host, CQB_ControlStaticText& label,
                            int label_item, CQB_ControlEditBoxMeasure& box, int box_item, bool shown,
                            const std::function<bool(CQB_Control&, int)>& bind) {
@@ -307,7 +324,7 @@ static bool bind_value_box(Controls& controls, CQB_Dialog* host, CQB_ControlStat
     if (bound) {
         box.SetInputFilter(kSpinEdgeFilter);
         box.SetNavigation(kReturnNotifies, host, [] {});
-        box.AttachSpin(0.0, 5.0, 0.05);
+        box.AttachSpin(kValueBoxMinimum, kValueBoxMaximum, 0.05);
         box.EditEvent().Subscribe(&controls, &Controls::OnValueBoxEvent);
         box.SetUnit(CQB_ControlEditBoxMeasure::kMillimetre, false);
     }
@@ -769,7 +786,7 @@ bool Controls::StoreValues() {
     }
     double millimetres = 0.0;
     if (has(feature_word1, kBladeOffsetBoxRow)) {
-        if (blade_offset_box_.GetDouble(&millimetres)) {
+        if (read_value_box(blade_offset_box_, &millimetres)) {
             if (m != nullptr) {
                 m->SetBladeOffsetMm(millimetres, tool);
             } else {
@@ -780,7 +797,7 @@ bool Controls::StoreValues() {
         tool->blade_offset_index = blade_offset_list_.GetSelection();
     }
     if (has(feature_word1, kOvercutBoxRow)) {
-        if (overcut_box_.GetDouble(&millimetres)) {
+        if (read_value_box(overcut_box_, &millimetres)) {
             if (m != nullptr) {
                 m->SetOvercutMm(millimetres, tool);
             } else {
@@ -1388,7 +1405,7 @@ bool Controls::OnOvercutListSelected() {
 void Controls::value_box_changed(CQB_ControlEditBoxMeasure& box, bool overcut) {
     CQB_VemoCutterSettings* m = model();
     double millimetres = 0.0;
-    if (current_ == nullptr || m == nullptr || !box.GetDouble(&millimetres)) {
+    if (current_ == nullptr || m == nullptr || !read_value_box(box, &millimetres)) {
         return;
     }
     Tool* tool = current_;

@@ -102,6 +102,26 @@ bool is_own_list_type(std::int32_t type) {
     return type >= 0 && type < 12 && type != pk::kFile;
 }
 
+// A serial port can also be named by typing its device path into the port box.
+void set_port_box_editable(CQB_ControlDropList& box, bool editable) {
+    const ::win::HWND hwnd = box.GetHwnd();
+    if (!hwnd) {
+        return;
+    }
+    const auto style = static_cast<::win::DWORD>(::win::GetWindowLongW(hwnd, ::win::GWL_STYLE));
+    const ::win::DWORD kind = editable ? ::win::CBS_DROPDOWN : ::win::CBS_DROPDOWNLIST;
+    ::win::SetWindowLongW(hwnd, ::win::GWL_STYLE,
+                          static_cast<::win::LONG>((style & ~::win::CBS_DROPDOWNLIST) | kind));
+}
+
+std::wstring port_box_text(const CQB_ControlDropList& box) {
+    wchar_t text[tarnix::cutting::kMaxSerialPathChars + 2] = {};
+    if (box.GetHwnd()) {
+        ::win::GetWindowTextW(box.GetHwnd(), text, static_cast<int>(std::size(text)));
+    }
+    return text;
+}
+
 }  // namespace
 
 // ---- Binding and the connection list -----------------------------------------------------------
@@ -185,6 +205,7 @@ void Controls::SelectPortList(std::int32_t type) {
     }
     address_box_.Show(address);
     port_list_.Show(!address);
+    set_port_box_editable(port_list_, type == pk::kSerial);
     current_list_ = &PortListOf(type);
 }
 
@@ -212,8 +233,7 @@ void Controls::ScanPorts(std::int32_t type, bool force) {
             break;
         case pk::kSerial:
             list.Clear();
-            add_numbered(list, pk::kSerial, kNumberedPorts);
-            FillComPortNames(list);
+            ListPresentComPorts(list);
             break;
         case pk::kParallel:
             list.Clear();
@@ -268,6 +288,15 @@ void Controls::FillPortList() {
     }
     tarnix::ui::select_within(port_list_, position);
     shown_port_row_ = port_list_.GetSelection();
+    // A device path the list does not hold (a pseudo-terminal, a link) shows as typed.
+    if (CQB_VemoCutterSettings* m = model_settings();
+        m != nullptr && m->connection_kind == pk::kSerial && stored_port_unlisted_) {
+        const CQB_DevicePort& stored = m->GetCurrentDevicePort();
+        if (!stored.path.IsEmpty()) {
+            ::win::SetWindowTextW(port_list_.GetHwnd(), stored.path.c_str());
+            shown_port_row_ = port_list_.GetSelection();
+        }
+    }
 }
 
 void Controls::RescanPorts() {
@@ -298,6 +327,9 @@ bool Controls::StorePortChoice() {
         return true;
     }
     const int index = port_list_.GetSelection();
+    if (m->connection_kind == pk::kSerial && index < 0) {
+        return store_typed_serial_path(*m);
+    }
     // A cutter not plugged in is not listed: with the row left as shown its stored port stays.
     if (stored_port_unlisted_ && index == shown_port_row_) {
         return true;
@@ -312,6 +344,23 @@ bool Controls::StorePortChoice() {
         return true;
     }
     m->SetCurrentPort(chosen);
+    return true;
+}
+
+bool Controls::store_typed_serial_path(CQB_VemoCutterSettings& m) {
+    const std::wstring text = port_box_text(port_list_);
+    if (!tarnix::cutting::IsSerialDevicePath(text)) {
+        return false;
+    }
+    CQB_DevicePort* serial = m.GetDevicePort(pk::kSerial);
+    if (serial == nullptr) {
+        return false;
+    }
+    serial->kind = pk::kSerial;
+    serial->index = 0;
+    serial->name.Set(L"");
+    serial->path.Set(text.c_str());
+    m.SetCurrentPort(serial);
     return true;
 }
 
