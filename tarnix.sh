@@ -6,6 +6,8 @@
 #   ./tarnix.sh tsan [ARGS]  build the threaded tests with ThreadSanitizer and run them (gtest ARGS)
 #   ./tarnix.sh bench NAME   build and run one benchmark (bench/NAME.cpp)
 #   ./tarnix.sh fuzz NAME    build fuzz target NAME with clang's libFuzzer and run it
+#   ./tarnix.sh fuzz-check   build every fuzz target with clang and run each over its corpus
+#                            once, unless nothing they build from changed since the last check
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -63,6 +65,63 @@ configure_and_build() {
     cmake --build "$dir" -j "$JOBS"
 }
 
+configure_fuzz() {
+    cmake -S "$ROOT" -B "$ROOT/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNIX_LIBFUZZER=ON \
+        -DTARNIX_SANITIZE=ON -DTARNIX_BENCH=OFF -DCMAKE_C_COMPILER=clang \
+        -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+}
+
+# What the fuzz targets are built from: every tracked or new file outside tests/ and bench/
+# (they link every library), by name and content, and clang's version. Empty without git.
+fuzz_fingerprint() {
+    git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1 || return 0
+    local files
+    files=$(cd "$ROOT" && git ls-files -co --exclude-standard -- . ':!tests' ':!bench' ':!*.md' \
+        ':!fuzz/clang_checked' | LC_ALL=C sort | while IFS= read -r f; do [ -f "$f" ] && printf '%s\n' "$f"; done)
+    {
+        clang++ --version | head -n 1
+        printf '%s\n' "$files"
+        (cd "$ROOT" && printf '%s\n' "$files" | git hash-object --stdin-paths)
+    } | sha256sum | cut -d ' ' -f 1
+}
+
+# GCC builds the tests, so only a clang build shows what clang alone refuses. The build costs
+# far more than the rest of the test command, so it runs only when its sources changed since
+# fuzz/clang_checked was written (a developer's run writes it; commit it with the change).
+fuzz_check() {
+    local stamp="$ROOT/fuzz/clang_checked" now src name targets=() count=0
+    now=$(fuzz_fingerprint)
+    if [ -n "$now" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$now" ]; then
+        echo "fuzz-check: skipped, nothing the fuzz targets build from changed since fuzz/clang_checked"
+        return 0
+    fi
+    configure_fuzz
+    for src in "$ROOT"/fuzz/*.cpp; do
+        name=$(basename "$src" .cpp)
+        targets+=("fuzz_$name")
+    done
+    cmake --build "$ROOT/build/fuzz" -j "$JOBS" --target "${targets[@]}"
+    export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    export LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0
+    for src in "$ROOT"/fuzz/*.cpp; do
+        name=$(basename "$src" .cpp)
+        mkdir -p "$ROOT/build/fuzz/corpus/$name"
+        if ! (cd "$ROOT" && "$ROOT/build/fuzz/fuzz/fuzz_$name" -runs=1 \
+                "$ROOT/build/fuzz/corpus/$name" "$ROOT/fuzz/corpus/$name" \
+                >"$ROOT/build/fuzz/corpus/$name.log" 2>&1); then
+            echo "fuzz-check: fuzz_$name failed over its corpus:"
+            tail -n 40 "$ROOT/build/fuzz/corpus/$name.log"
+            return 1
+        fi
+        count=$((count + 1))
+    done
+    if [ -n "$now" ]; then
+        printf '%s\n' "$now" >"$stamp"
+    fi
+    echo "fuzz-check: $count targets built with clang and run over their corpora; fuzz/clang_checked records this tree"
+}
+
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -92,6 +151,15 @@ case "$cmd" in
             runner=(xvfb-run -a -s "-screen 0 1280x1024x24")
         fi
         "${runner[@]}" ctest --test-dir "$ROOT/build/ci" --output-on-failure -j "$JOBS" --timeout 600 "$@"
+        # A selection of tests (ctest ARGS) leaves the clang build out.
+        if [ $# -eq 0 ]; then
+            phase fuzz
+            fuzz_check
+        fi
+        ;;
+    fuzz-check)
+        install_deps
+        fuzz_check
         ;;
     tsan)
         # The tests that run a worker beside the UI thread; ARGS replace the default selection.
@@ -114,10 +182,10 @@ case "$cmd" in
         ;;
     fuzz)
         install_deps
-        configure_and_build "$ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=Debug -DTARNIX_LIBFUZZER=ON \
-            -DTARNIX_SANITIZE=ON -DTARNIX_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
         name=${1:?fuzz target name}
         shift
+        configure_fuzz
+        cmake --build "$ROOT/build/fuzz" -j "$JOBS" --target "fuzz_$name"
         # New inputs go to a scratch corpus; the checked-in one only seeds it.
         mkdir -p "$ROOT/build/fuzz/corpus/$name"
         "$ROOT/build/fuzz/fuzz/fuzz_$name" "$ROOT/build/fuzz/corpus/$name" "$ROOT/fuzz/corpus/$name" "$@"

@@ -28,8 +28,9 @@ TEST(WebSectionsRun, HintsFollowTheToolAndTheInformationPageLeavesTheNameOut) {
     ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("out.txt");
     EXPECT_FALSE(has(dir.read("out.txt"), "no Hints section")) << dir.read("out.txt");
 
-    const std::string info =
-        "info https://www.example.com/utility/tarnix/software?Version=5.030&Name=\n";
+    // The information address is a placeholder no server answers: nothing is fetched (the
+    // section shows its local page), so no address and no name leave the program.
+    const std::string info = "info \n";
     const std::string start = dir.read("start.txt");
     // The selection tool chosen at start is remembered; the browser waits for the first showing.
     EXPECT_TRUE(has(start, "hint 1\nhints \n")) << start;
