@@ -24,6 +24,9 @@
 #ifndef TARNIX_APP_PATH
 #error "TARNIX_APP_PATH must name the built program"
 #endif
+#ifndef TARNIX_SWEEP_OUTPUT
+#error "TARNIX_SWEEP_OUTPUT must name the folder the pictures go to"
+#endif
 
 namespace tarnix::test::display {
 

@@ -29,13 +29,6 @@
 #include "tests/app/x_server.h"
 #include "tests/support/script_run.h"
 
-#ifndef TARNIX_APP_PATH
-#error "TARNIX_APP_PATH must name the built program"
-#endif
-#ifndef TARNIX_SWEEP_OUTPUT
-#error "TARNIX_SWEEP_OUTPUT must name the folder the pictures go to"
-#endif
-
 namespace tarnix::test {
 namespace {
 

@@ -22,10 +22,6 @@
 #include "tests/app/x_server.h"
 #include "tests/support/script_run.h"
 
-#ifndef TARNIX_SWEEP_OUTPUT
-#error "TARNIX_SWEEP_OUTPUT must name the folder the pictures go to"
-#endif
-
 namespace tarnix::test {
 namespace {
 
