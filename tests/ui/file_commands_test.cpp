@@ -480,8 +480,9 @@ TEST_F(FileCommands, RevertBringsForwardOrReloads) {
     EXPECT_TRUE(workspace_->OnFileRevert());
     ASSERT_EQ(seen_.size(), 1u);
     EXPECT_EQ(seen_[0].text, "Project already open");
-    EXPECT_EQ(workspace_->calls, std::vector<std::string>{"open revert.tx5 0"});
-    EXPECT_TRUE(titles().empty()) << "the stale design is gone; the opener reads the file";
+    EXPECT_EQ(workspace_->calls, std::vector<std::string>{"open revert.tx5 16"});
+    EXPECT_EQ(titles(), std::vector<std::string>{"revert"})
+        << "the design stays until the opener has read the file again";
 
     // No answer needed without a file.
     workspace_->calls.clear();

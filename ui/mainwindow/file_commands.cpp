@@ -1,5 +1,6 @@
 // The File menu's project commands: the one save question with the action it holds back, the
 // save on the worker behind the progress window, and leaving the program document by document.
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -151,9 +152,29 @@ void CQB_VemoWorkspaceUI::OnRevertAnswer(int answer) {
         ActivateCurrentDocument(2);
         return;
     }
+    // The file is read into a design of its own first: a file damaged since the save must not
+    // cost the open design and its changes.
     const CQB_FilePath path(document->file_path);
-    documents_->RemoveDocument(document->id);
-    OpenProject(path, 0);
+    const std::int32_t stale_id = document->id;
+    const auto& list = documents_->documents;
+    const auto place = std::find_if(list.begin(), list.end(),
+                                    [document](const auto& d) { return d.get() == document; });
+    const auto index = static_cast<std::int32_t>(place - list.begin());
+    if (!OpenProject(path, kOpenForRevert)) {
+        documents_->SetCurrentDocument(document);
+        ActivateCurrentDocument(2);
+        return;
+    }
+    CQB_VemoDocument* reread = GetCurrentDocument();
+    if (reread == nullptr || reread == document) {
+        return;
+    }
+    documents_->RemoveDocument(stale_id);
+    const auto now = std::find_if(list.begin(), list.end(),
+                                  [reread](const auto& d) { return d.get() == reread; });
+    documents_->MoveDocument(static_cast<std::int32_t>(now - list.begin()), index);
+    documents_->SetCurrentDocument(reread);
+    ActivateCurrentDocument(2);
 }
 
 void CQB_VemoWorkspaceUI::ShowOpenProjectDialog() {

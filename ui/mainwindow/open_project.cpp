@@ -168,7 +168,7 @@ void CQB_VemoWorkspaceUI::ForgetReadCopy(std::int32_t document_id) {
 
 bool CQB_VemoWorkspaceUI::OpenProject(const CQB_FilePath& path, std::uint32_t flags) {
     SelectTool(0);
-    if ((flags & kOpenIntoCurrent) == 0 && documents_ != nullptr) {
+    if ((flags & (kOpenIntoCurrent | kOpenForRevert)) == 0 && documents_ != nullptr) {
         if (CQB_VemoDocument* open = documents_->FindDocumentByPath(path)) {
             if (open->GetUndoManager().GetPosition() < 1) {
                 ActivateCurrentDocument(2);
