@@ -300,6 +300,15 @@ void CQB_VemoObjectGroupText::give_appearance(CQB_VemoObjectGlyph& glyph,
                                               bool with_rhinestone) const {
     glyph.SetLayerColor(layer_color);
     glyph.style = style;
+    // A glyph typed later is painted as the ones before it.
+    glyph.fill_color = fill_color;
+    if (fill_type != kFillPattern && fill_type != kFillGradient) {
+        glyph.fill_type = fill_type;
+    }
+    glyph.fill_alpha = fill_alpha;
+    glyph.stroke_color = stroke_color;
+    glyph.stroke_type = stroke_type;
+    glyph.stroke_alpha = stroke_alpha;
     if (with_rhinestone) {
         glyph.SetRhinestoneSettings(rhinestone_settings.get());
     }
