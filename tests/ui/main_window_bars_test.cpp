@@ -281,8 +281,9 @@ TEST_F(MainWindowBars, ATypedZoomIsAppliedWhenTheBoxIsLeft) {
         std::optional<double> asked;
     };
     const Case cases[] = {
-        {L"5", 0.1},       {L"20000", 100.0}, {L"0", std::nullopt},
-        {L"", std::nullopt}, {L"99999999999999", 100.0},  // more digits than an int holds
+        {L"5", 0.1},       {L"20000", 99.99}, {L"0", std::nullopt},
+        {L"", std::nullopt}, {L"99999999999999", 99.99},  // more digits than an int holds
+        {L"10000", 99.99}, {L"9999", 99.99},
     };
     const HWND box = status_->ZoomBox().GetHwnd();
     for (const Case& c : cases) {
@@ -296,6 +297,7 @@ TEST_F(MainWindowBars, ATypedZoomIsAppliedWhenTheBoxIsLeft) {
         if (c.asked) {
             ASSERT_EQ(window_->zooms.size(), 1u) << c.typed;
             EXPECT_DOUBLE_EQ(window_->zooms[0].zoom, *c.asked) << c.typed;
+            EXPECT_DOUBLE_EQ(document_->zoom, *c.asked) << c.typed << ": the canvas took it";
         } else {
             EXPECT_TRUE(window_->zooms.empty()) << c.typed;
         }
@@ -309,7 +311,7 @@ TEST(TypedZoomFactor, ReadsTheLeadingDigitsWithinTheLimits) {
     };
     const Case cases[] = {
         {L"150%", 1.5},  {L"150", 1.5},         {L"5", 0.1},          {L"10", 0.1},
-        {L"20000", 100}, {L"999999999", 100},   {L"9999999999", 100}, {L"0", std::nullopt},
+        {L"20000", 99.99}, {L"999999999", 99.99}, {L"9999999999", 99.99}, {L"0", std::nullopt},
         {L"", std::nullopt}, {L"%", std::nullopt}, {L"007", 0.1},     {L"250x9", 2.5},
     };
     for (const Case& c : cases) {
