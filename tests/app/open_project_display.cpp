@@ -79,6 +79,33 @@ TEST(OpenProjectRun, TheWindowMenuAndTitleFollowTheCurrentDesign) {
     std::filesystem::remove_all(dir);
 }
 
+// File > New changes over as opening a project does: the Window menu lists the new design,
+// checked, and the selection tool is chosen.
+TEST(OpenProjectRun, ANewDesignIsActivatedAsAnOpenedOne) {
+    char pattern[] = "/tmp/tarnix_new_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string d = dir.string();
+    // 21 the rectangle tool, 57600 File > New.
+    std::ofstream(dir / "run.script") << "tool 21\npress 200 200\nmove 260 250\nrelease 300 300\n"
+                                      << "command 57600\n"
+                                      << "menu-states " << d << "/new.menu\n"
+                                      << "tools " << d << "/new.tools\n"
+                                      << "window-title\n"
+                                      << "close\n";
+    const std::string command =
+        "HOME='" + d + "' TMPDIR='" + d + "' XDG_DATA_HOME='" + d + "/data' XDG_CONFIG_HOME='" + d +
+        "/config' XDG_CACHE_HOME='" + d + "/cache' LSAN_OPTIONS='suppressions=" +
+        TARNIX_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0' '" + TARNIX_APP_PATH +
+        "' --headless --nosplash --script '" + d + "/run.script' > '" + d + "/run.txt' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_all(dir / "run.txt");
+    EXPECT_EQ(design_items(read_all(dir / "new.menu")),
+              "4000 on Untitled-1\n4001 on checked Untitled-2\n");
+    EXPECT_EQ(read_all(dir / "new.tools").find("tool 0\n"), 0u) << read_all(dir / "new.tools");
+    EXPECT_NE(read_all(dir / "run.txt").find("from ZORVEL: Untitled-2\n"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
 std::string run_script(const std::filesystem::path& dir) {
     const std::string d = dir.string();
     const std::string command =
