@@ -226,6 +226,36 @@ TEST_F(FileCommands, CloseAModifiedProjectFollowsTheAnswer) {
     }
 }
 
+// Enter in the save question saves; in the other questions it keeps to the second button.
+TEST_F(FileCommands, EnterSavesBeforeClosingAndAnswersNoElsewhere) {
+    CQB_VemoDocument* document = add_design("Work");
+    give_file(document, "kept.tx5");
+    MarkDocumentChanged(document);
+    std::string caption;
+    ui_.when_active([&](HWND box) {
+        caption = utf8(window_text(box));
+        ui_.key(VK_RETURN);
+    });
+    EXPECT_TRUE(workspace_->OnFileClose());
+    EXPECT_EQ(caption, "Save Changes");
+    EXPECT_TRUE(titles().empty()) << "saved, then closed";
+    EXPECT_NE(temp_.read("kept.tx5"), "old project");
+
+    // Revert's question: Enter is No, the design stays as it is.
+    CQB_VemoDocument* other = add_design("Other", false);
+    give_file(other, "other.tx5");
+    other->GetUndoManager().AddAction(std::make_unique<StepAction>());
+    caption.clear();
+    workspace_->calls.clear();
+    ui_.when_active([&](HWND box) {
+        caption = utf8(window_text(box));
+        ui_.key(VK_RETURN);
+    });
+    EXPECT_TRUE(workspace_->OnFileRevert());
+    EXPECT_FALSE(caption.empty());
+    EXPECT_EQ(workspace_->calls, std::vector<std::string>{"activate 2"});
+}
+
 TEST_F(FileCommands, CancelStopsCloseAllAtThatProject) {
     add_design("First");
     add_design("Second");

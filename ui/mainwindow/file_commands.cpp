@@ -250,8 +250,9 @@ bool CQB_VemoWorkspaceUI::AskSaveChanges(int action, const CQB_FilePath* path,
     }
     BringMainWindowToFront();
     pending_.asking = true;
-    const int answer = AskRes(GetWindowHandle(), kSaveChangesType, ::win::IDCANCEL,
-                              kSaveChangesCaption, kSaveChangesText);
+    // Enter saves: the one question where the second button would drop the user's work.
+    const int answer = AskResFirstDefault(GetWindowHandle(), kSaveChangesType, ::win::IDCANCEL,
+                                          kSaveChangesCaption, kSaveChangesText);
     pending_.asking = false;
     OnSaveChangesAnswer(answer);
     return true;
