@@ -509,7 +509,10 @@ TEST_F(FileCommands, RevertBringsForwardOrReloads) {
     answer_boxes({IDYES});
     EXPECT_TRUE(workspace_->OnFileRevert());
     ASSERT_EQ(seen_.size(), 1u);
-    EXPECT_EQ(seen_[0].text, "Project already open");
+    EXPECT_EQ(seen_[0].caption, "Project already open");
+    EXPECT_EQ(seen_[0].text,
+              "This project is already open. Would you like to revert this project to the last "
+              "saved version?");
     EXPECT_EQ(workspace_->calls, std::vector<std::string>{"open revert.tx5 16"});
     EXPECT_EQ(titles(), std::vector<std::string>{"revert"})
         << "the design stays until the opener has read the file again";

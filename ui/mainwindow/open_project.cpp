@@ -175,7 +175,7 @@ bool CQB_VemoWorkspaceUI::OpenProject(const CQB_FilePath& path, std::uint32_t fl
                 return true;
             }
             const int answer = AskRes(GetWindowHandle(), kAlreadyOpenType, ::win::IDNO,
-                                      kOpenAgainCaption, kOpenAgainText);
+                                      kAlreadyOpenCaption, kAlreadyOpenText);
             OnRevertAnswer(answer);
             return true;
         }
