@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/files/file_path.h"
+#include "core/files/program_folders.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
@@ -355,7 +356,8 @@ TEST_F(FileCommands, SaveAsProposesTheFileNameUnlessItIsTooLong) {
     const Case cases[] = {
         {fitting.size(), true, fitting},
         {too_long.size(), true, "Untitled.tx5"},
-        {fitting.size(), false, "Untitled.tx5"},
+        // The file is gone: the title the tab shows.
+        {fitting.size(), false, fitting},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
@@ -375,6 +377,29 @@ TEST_F(FileCommands, SaveAsProposesTheFileNameUnlessItIsTooLong) {
         EXPECT_EQ(name_of(document->file_path), name);
         EXPECT_EQ(workspace_->GetSaveOutcome(), CQB_VemoWorkspaceUI::kSaveCancelled);
     }
+}
+
+// A new design is proposed under its tab's title, in the documents folder at first and then in
+// the folder the user last chose.
+TEST_F(FileCommands, SaveAsProposesTheTitleInTheLastFolderUsed) {
+    add_design("Untitled-1");
+    EXPECT_TRUE(workspace_->OnFileSaveAs());
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_EQ(utf8(requests_[0].file_name), "Untitled-1.tx5");
+    CQB_FilePath documents;
+    documents.SetInSpecialFolder(L"", kCsidlPersonal, 0);
+    EXPECT_EQ(requests_[0].folder, documents.GetPath());
+
+    fs::create_directories(temp_.at("chosen"));
+    file_answer_ = temp_.wat("chosen/first.tx5");
+    add_design("Second");
+    EXPECT_TRUE(workspace_->OnFileSaveAs());
+    file_answer_.clear();
+    add_design("Third");
+    EXPECT_TRUE(workspace_->OnFileSaveAs());
+    ASSERT_EQ(requests_.size(), 3u);
+    EXPECT_EQ(utf8(requests_[2].file_name), "Third.tx5");
+    EXPECT_EQ(utf8(requests_[2].folder), temp_.at("chosen"));
 }
 
 TEST_F(FileCommands, AFailedSaveChangesNothingOfTheDocument) {

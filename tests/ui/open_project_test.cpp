@@ -358,7 +358,8 @@ TEST_F(OpenProjects, ClosingTheLastDesignShowsTheWelcomePageAndKeepsItsSizes) {
     EXPECT_TRUE(settings.last_mat_orientation);
     EXPECT_EQ(settings.last_mat_units, 2);
     EXPECT_EQ(utf8(workspace_->GetWindowTitleText()),
-              "Tarnix - Vivev Design and Vinyl Cutting Software from ZORVEL: ");
+              "Tarnix - Vivev Design and Vinyl Cutting Software from ZORVEL")
+        << "no separator without a design";
 }
 
 TEST_F(OpenProjects, ACopyReadWithFlagOneIsDeletedOnlyFromTheProgramsFoldersOnceClosed) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/files/file_path.h"
+#include "core/files/program_folders.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/data_list.h"
@@ -40,6 +41,16 @@ bool saves_in_place(const CQB_FilePath& path) {
     }
     const std::wstring extension = tarnix::platform::lower_ascii(path.GetExtension());
     return extension == L"plyx5" || extension == L"tx5";
+}
+
+// The design's title as a project file name; "Untitled" without one.
+CQB_WString titled_project_name(const CQB_VemoDocument* document) {
+    CQB_WString name(document != nullptr ? document->title.c_str() : L"Untitled");
+    if (name.IsEmpty()) {
+        name.Set(L"Untitled");
+    }
+    name.Append(L".tx5");
+    return name;
 }
 
 std::unique_ptr<CQB_FileDialogOptions> project_save_options(const CQB_WString& initial_name,
@@ -104,12 +115,7 @@ bool CQB_VemoWorkspaceUI::OnFileSave() {
         StoreRecentProjects();
         return true;
     }
-    CQB_WString name(document != nullptr ? document->title.c_str() : L"Untitled");
-    if (name.IsEmpty()) {
-        name.Set(L"Untitled");
-    }
-    name.Append(L".tx5");
-    ShowSaveProjectDialog(project_save_options(name, L"*.tx5"));
+    ShowSaveProjectDialog(project_save_options(titled_project_name(document), L"*.tx5"));
     return true;
 }
 
@@ -123,9 +129,18 @@ bool CQB_VemoWorkspaceUI::OnFileSaveAs() {
         document->file_path.GetFileNameTo(name, CQB_FilePath::kCloudName);
     }
     if (name.IsEmpty() || name.Length() > kLongestProposedName) {
+        // The name the design's tab shows.
+        name = titled_project_name(document);
+    }
+    if (name.Length() > kLongestProposedName) {
         name.Set(L"Untitled.tx5");
     }
-    ShowSaveProjectDialog(project_save_options(name, L"*.plyx5"));
+    std::unique_ptr<CQB_FileDialogOptions> options = project_save_options(name, L"*.plyx5");
+    if (document != nullptr && !document->file_path.IsEmpty() && document->file_path.Exists() &&
+        document->file_path.GetParentFolder(options->initial_folder_path)) {
+        options->flags |= kFileDialogInitialFolderPath;
+    }
+    ShowSaveProjectDialog(std::move(options));
     return true;
 }
 
@@ -189,6 +204,7 @@ void CQB_VemoWorkspaceUI::ShowOpenProjectDialog() {
     if (dialog.Run(std::move(options), GetWindowHandle(), {}) && dialog.Result() != nullptr &&
         dialog.Result()->success) {
         const CQB_FilePath chosen(dialog.Result()->first_path);
+        chosen.GetParentFolder(last_project_folder_);
         OpenProjectRequest(chosen, 0);
     }
 }
@@ -200,10 +216,21 @@ void CQB_VemoWorkspaceUI::ShowSaveProjectDialog(std::unique_ptr<CQB_FileDialogOp
     // Only the version this program writes is offered.
     options->filters.Clear();
     options->filters.AddTypeForPattern(L"*.tx5");
+    // The folder the user last chose a project in, else the documents folder; never the
+    // folder the program happens to run in.
+    if ((options->flags & kFileDialogInitialFolderPath) == 0) {
+        options->flags |= kFileDialogInitialFolderPath;
+        if (!last_project_folder_.IsEmpty() && last_project_folder_.Exists()) {
+            options->initial_folder_path.Assign(last_project_folder_);
+        } else {
+            options->initial_folder_path.SetInSpecialFolder(L"", kCsidlPersonal, 0);
+        }
+    }
     CQB_FileDialog dialog(0);
     if (dialog.Run(std::move(options), GetWindowHandle(), {}) && dialog.Result() != nullptr &&
         dialog.Result()->success) {
         const CQB_FilePath chosen(dialog.Result()->first_path);
+        chosen.GetParentFolder(last_project_folder_);
         OnSaveProjectDialogDone(&chosen);
     } else {
         OnSaveProjectDialogDone(nullptr);

@@ -481,6 +481,13 @@ void CQB_VemoWorkspaceUI::RefreshWindowTitle(const CQB_WString*) {
     window_title_ = CQB_WString(kWindowTitleString);
     if (const CQB_VemoDocument* document = GetCurrentDocument()) {
         window_title_.Append(document->title.c_str());
+    } else {
+        // The separator only leads into a design's title.
+        std::wstring text = window_title_.ToStdWString();
+        while (!text.empty() && (text.back() == L' ' || text.back() == L':')) {
+            text.pop_back();
+        }
+        window_title_.Set(text.c_str());
     }
     if (const ::win::HWND window = GetWindowHandle()) {
         ::win::SetWindowTextW(window, window_title_.c_str());

@@ -1048,6 +1048,8 @@ private:
     CQB_VemoWorkspaceParts& parts_;
     tarnix::cutting::LocalNetworkJobs network_jobs_;
     PendingAction pending_;
+    // Where the user last chose a project to open or save; the save dialog starts there.
+    CQB_FilePath last_project_folder_;
     // Opening and saving, and importing (which also carries the import flags).
     CQB_DialogWorkerThreadParams work_params_[2];
     // Left, top, right, bottom of the row that placement flags 0x100 and 0x200 lay out.
