@@ -387,6 +387,30 @@ TEST_F(PosSizeSection, HugeOrNonNumericValuesKeepTheGeometryFinite) {
     }
 }
 
+// The align target list and the buttons each show whole: no control of the section covers
+// another.
+TEST_F(PosSizeSection, TheAlignTargetListCoversNoButton) {
+    const HWND list = section_->AlignTargetList().GetHwnd();
+    ASSERT_TRUE(list);
+    RECT shown{};
+    ASSERT_TRUE(GetWindowRect(list, &shown));
+    // The nudge, align, rotate and flip buttons and the keep-proportions box.
+    const int covered[] = {1095, 1096, 1097, 1098, 1103, 1104, 1105, 1108,
+                           1696, 1110, 1698, 1112, 1140, 1141, 1099};
+    for (const int id : covered) {
+        const HWND button = GetDlgItem(section_->GetHwnd(), id);
+        ASSERT_TRUE(button) << id;
+        RECT r{};
+        ASSERT_TRUE(GetWindowRect(button, &r));
+        const bool apart = r.right <= shown.left || shown.right <= r.left ||
+                           r.bottom <= shown.top || shown.bottom <= r.top;
+        EXPECT_TRUE(apart) << id;
+    }
+    RECT section{};
+    ASSERT_TRUE(GetWindowRect(section_->GetHwnd(), &section));
+    EXPECT_LE(shown.bottom, section.bottom) << "inside the section";
+}
+
 TEST_F(PosSizeSection, EachStepUndoesThroughTheEditMenu) {
     constexpr int kUndo = 57643;
     add_rect(1, 1, 2, 1);
