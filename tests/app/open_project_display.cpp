@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/app/png_pixel.h"
+
 #ifndef TARNIX_APP_PATH
 #error "TARNIX_APP_PATH must name the built program"
 #endif
@@ -91,6 +93,7 @@ TEST(OpenProjectRun, ANewDesignIsActivatedAsAnOpenedOne) {
                                       << "command 57600\n"
                                       << "menu-states " << d << "/new.menu\n"
                                       << "tools " << d << "/new.tools\n"
+                                      << "canvas-png " << d << "/new.png\n"
                                       << "window-title\n"
                                       << "close\n";
     const std::string command =
@@ -103,6 +106,11 @@ TEST(OpenProjectRun, ANewDesignIsActivatedAsAnOpenedOne) {
               "4000 on Untitled-1\n4001 on checked Untitled-2\n");
     EXPECT_EQ(read_all(dir / "new.tools").find("tool 0\n"), 0u) << read_all(dir / "new.tools");
     EXPECT_NE(read_all(dir / "run.txt").find("from ZORVEL: Untitled-2\n"), std::string::npos);
+    // The new design's 12 x 12 in material is drawn whole: white at 3 in and at 10 in across
+    // (the mat fits the canvas picture's width, from about 27 to 287 of its 313 pixels).
+    for (const int x : {94, 250}) {
+        EXPECT_EQ(png_pixel(dir / "new.png", x, 96), 0xFFFFFF) << x;
+    }
     std::filesystem::remove_all(dir);
 }
 
