@@ -1,7 +1,8 @@
 // Opening and switching designs in the running program: two projects opened beside the start's
 // design are listed in the Window menu with the current one checked, its item brings a design
-// forward, the title follows, and closing designs takes them off the menu. A project whose
-// pictures are gone asks for each: one is relocated through the chooser, the other ignored.
+// forward, the title follows, and closing designs takes them off the menu; File > New changes
+// over to its design the same way, with its material drawn whole. A project whose pictures are
+// gone asks for each: one is relocated through the chooser, the other ignored.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
