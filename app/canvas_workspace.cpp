@@ -159,9 +159,10 @@ bool CanvasWorkspace::OnFileNew() {
     if (!add_empty_document()) {
         return false;
     }
+    // The changeover an opened project gets: title, Window menu, bars, panels, the selection
+    // tool, so nothing of the previous design's state carries over.
+    ActivateCurrentDocument(0);
     ShowCurrentDocument();
-    RefreshWindowTitle(nullptr);
-    ShowWelcomePage(false);
     return true;
 }
 

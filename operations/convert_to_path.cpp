@@ -29,10 +29,10 @@ std::unique_ptr<CQB_VemoObject> MakePlainOutlineShape(CQB_VemoObject* object) {
 
 bool CQB_VemoObjectUtilsPath::ConvertSources() {
     converted.clear();
+    // The plain shapes are made where the objects show; a container that still held a matrix
+    // would apply it to them again.
     for (CQB_VemoObject* source : sources) {
-        if (CQB_VemoObject* top = tarnix::operations::root_child(source)) {
-            top->TransformPaths(CQB_Matrix3x3{}, 0);
-        }
+        tarnix::operations::bake_transforms(tarnix::operations::root_child(source));
     }
     const ObjectList to_convert = sources;
     for (CQB_VemoObject* source : to_convert) {

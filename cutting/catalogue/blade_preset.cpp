@@ -176,8 +176,9 @@ void CQB_VemoBladePreset::LoadKeys(CQB_PrefsManager& store, const wchar_t* prefi
 }
 
 CQB_VemoBladePresetManager::CQB_VemoBladePresetManager()
-    : custom_cut_(pd::kCustomCutName, 0, 0, value_mask_, CQB_VemoBladePreset::kKindCut),
-      custom_draw_(pd::kCustomDrawName, 0, 0, value_mask_, CQB_VemoBladePreset::kKindDraw) {
+    // The constant, not value_mask_: the entries are made before that member is.
+    : custom_cut_(pd::kCustomCutName, 0, 0, kDefaultValueMask, CQB_VemoBladePreset::kKindCut),
+      custom_draw_(pd::kCustomDrawName, 0, 0, kDefaultValueMask, CQB_VemoBladePreset::kKindDraw) {
     current_ = &custom_cut_;
 }
 

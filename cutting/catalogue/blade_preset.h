@@ -68,6 +68,10 @@ private:
 class CQB_VemoBladePresetManager {
 public:
     static constexpr std::uint32_t kFindNameMustMatch = 0x10000;
+    // The values a model's presets hold until it says otherwise: a direct blade offset and
+    // overcut.
+    static constexpr std::uint32_t kDefaultValueMask =
+        CQB_VemoBladePreset::kBladeOffset | CQB_VemoBladePreset::kOvercut;
 
     CQB_VemoBladePresetManager();
     CQB_VemoBladePresetManager(const CQB_VemoBladePresetManager&) = delete;
@@ -146,7 +150,7 @@ private:
     CQB_VemoBladePreset custom_draw_;
     CQB_VemoBladePreset* default_cut_ = nullptr;
     CQB_VemoBladePreset* default_draw_ = nullptr;
-    std::uint32_t value_mask_ = CQB_VemoBladePreset::kBladeOffset | CQB_VemoBladePreset::kOvercut;
+    std::uint32_t value_mask_ = kDefaultValueMask;
     std::vector<std::unique_ptr<CQB_VemoBladePreset>> built_in_;
     std::vector<std::unique_ptr<CQB_VemoBladePreset>> user_;
     CQB_WString name_;

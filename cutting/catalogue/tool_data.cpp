@@ -160,6 +160,11 @@ void CQB_VemoCutterSettingsToolData::ApplyMaterialPreset(const CQB_VemoCutMateri
         found = blades->GetDefaultDrawPreset() != nullptr ? blades->GetDefaultDrawPreset()
                                                           : blades->GetCustomDrawEntry();
     }
+    // A custom entry stands for the record's own blade values: it takes them rather than
+    // handing its old ones back.
+    if (found == blades->GetCustomCutEntry() || found == blades->GetCustomDrawEntry()) {
+        StoreIntoBladePreset(found);
+    }
     SetBladePreset(found);
 }
 

@@ -300,6 +300,21 @@ void CQB_VemoObjectGroupText::give_appearance(CQB_VemoObjectGlyph& glyph,
                                               bool with_rhinestone) const {
     glyph.SetLayerColor(layer_color);
     glyph.style = style;
+    // A glyph typed later is painted as the one before the caret; the text's own fields stand
+    // in only for the first (a text passes types and opacities to its glyphs, not to itself).
+    const int count = GetGlyphCount();
+    const CQB_VemoObject* model = this;
+    if (count > 0) {
+        model = GlyphAt(std::clamp(selectionCaret - 1, 0, count - 1));
+    }
+    glyph.fill_color = model->fill_color;
+    if (model->fill_type != kFillPattern && model->fill_type != kFillGradient) {
+        glyph.fill_type = model->fill_type;
+    }
+    glyph.fill_alpha = model->fill_alpha;
+    glyph.stroke_color = model->stroke_color;
+    glyph.stroke_type = model->stroke_type;
+    glyph.stroke_alpha = model->stroke_alpha;
     if (with_rhinestone) {
         glyph.SetRhinestoneSettings(rhinestone_settings.get());
     }

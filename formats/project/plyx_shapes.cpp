@@ -59,6 +59,12 @@ bool CQB_VemoPlyxV5::ReadLegacyShape(CQB_VemoObject& object, _xmlNode* element) 
         const char* name = xml_element_name(child);
         if (std::strcmp(name, "outlines") == 0) {
             ReadPathList(object, child);
+        } else if (std::strcmp(name, "path_list") == 0) {
+            // What this version's writer writes for an object of any other kind.
+            if (!ReadPathList(object, child)) {
+                data.status_code = 1;
+                return false;
+            }
         } else if (std::strcmp(name, "object") == 0 || std::strcmp(name, "object_group") == 0) {
             std::unique_ptr<CQB_VemoObject> inner;
             if (std::strcmp(name, "object") == 0) {
@@ -68,7 +74,7 @@ bool CQB_VemoPlyxV5::ReadLegacyShape(CQB_VemoObject& object, _xmlNode* element) 
             }
             ReadObjectByKind(*inner, child);
             object.AdoptChild(std::move(inner));
-        } else if (std::strcmp(name, "path_list") != 0) {
+        } else {
             read_settings_child(object, child, name);
         }
     }

@@ -66,7 +66,8 @@ bool CQB_MessageBox::ShowV(CQB_MessageBox* request, const wchar_t* caption, cons
     }
     int answer =
         MessageBoxW(request->owner, text.c_str(), caption ? caption : L"",
-                    request->type | MB_TOPMOST | MB_SETFOREGROUND | MB_TASKMODAL | MB_DEFBUTTON2);
+                    (request->type & ~MB_DEFMASK) | MB_TOPMOST | MB_SETFOREGROUND | MB_TASKMODAL |
+                        (request->default_button & MB_DEFMASK));
     if (hooked && g_caption_hook) {
         UnhookWindowsHookEx(g_caption_hook);
     }
@@ -118,12 +119,35 @@ bool CQB_MessageBox::ShowRes(CQB_MessageBox* request, unsigned caption_id, unsig
     return ok;
 }
 
+namespace {
+
+int ask_res_v(HWND owner, unsigned type, unsigned default_button, int unanswered,
+              unsigned caption_id, unsigned format_id, va_list args) {
+    std::int32_t answer = unanswered;
+    auto* request = new CQB_MessageBox(owner, type, {}, &answer);
+    request->default_button = default_button;
+    show_resource_v(request, caption_id, format_id, args);
+    return answer;
+}
+
+}  // namespace
+
 int AskRes(HWND owner, unsigned type, int unanswered, unsigned caption_id, unsigned format_id,
            ...) {
-    std::int32_t answer = unanswered;
     va_list args;
     va_start(args, format_id);
-    show_resource_v(new CQB_MessageBox(owner, type, {}, &answer), caption_id, format_id, args);
+    const int answer = ask_res_v(owner, type, CQB_MessageBox::kSecondButtonDefault, unanswered,
+                                 caption_id, format_id, args);
+    va_end(args);
+    return answer;
+}
+
+int AskResFirstDefault(HWND owner, unsigned type, int unanswered, unsigned caption_id,
+                       unsigned format_id, ...) {
+    va_list args;
+    va_start(args, format_id);
+    const int answer = ask_res_v(owner, type, CQB_MessageBox::kFirstButtonDefault, unanswered,
+                                 caption_id, format_id, args);
     va_end(args);
     return answer;
 }

@@ -31,6 +31,11 @@ public:
     std::uint64_t completion_value = 0;
     ::win::HWND owner;
     unsigned type = 0;
+    // The button Enter presses (the box's default-button bits): the second unless a question
+    // says otherwise.
+    static constexpr unsigned kFirstButtonDefault = 0x000;
+    static constexpr unsigned kSecondButtonDefault = 0x100;
+    unsigned default_button = kSecondButtonDefault;
     bool custom_yes = false;
     bool custom_no = false;
     bool custom_cancel = false;
@@ -48,3 +53,6 @@ bool ShowErrorBoxRes(::win::HWND owner, unsigned caption_id, unsigned format_id,
 // IDCANCEL), or `unanswered` when the box gave no answer.
 int AskRes(::win::HWND owner, unsigned type, int unanswered, unsigned caption_id,
            unsigned format_id, ...);
+// As AskRes with the first button as the default, for a question where Enter keeps the work.
+int AskResFirstDefault(::win::HWND owner, unsigned type, int unanswered, unsigned caption_id,
+                       unsigned format_id, ...);

@@ -39,9 +39,11 @@ TEST(EditCommandsRun, CopyPasteAndUndoThroughTheEditMenu) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     EXPECT_EQ(read_text(dir / "pasted.txt"),
-              "action Paste\nposition 1\nitem 57643 Undo (Paste)\nitem 57644 Redo\n");
+              "action Paste\nposition 1\nitem 57643 Undo (Paste)\tCtrl+Z\n"
+              "item 57644 Redo\tCtrl+Shift+Z\n");
     EXPECT_EQ(read_text(dir / "undone.txt"),
-              "action Paste\nposition 0\nitem 57643 Undo\nitem 57644 Redo (Paste)\n");
+              "action Paste\nposition 0\nitem 57643 Undo\tCtrl+Z\n"
+              "item 57644 Redo (Paste)\tCtrl+Shift+Z\n");
 
     cairo_surface_t* pictures[3] = {};
     const char* names[3] = {"before.png", "pasted.png", "undone.png"};

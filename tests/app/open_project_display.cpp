@@ -1,7 +1,8 @@
 // Opening and switching designs in the running program: two projects opened beside the start's
 // design are listed in the Window menu with the current one checked, its item brings a design
-// forward, the title follows, and closing designs takes them off the menu. A project whose
-// pictures are gone asks for each: one is relocated through the chooser, the other ignored.
+// forward, the title follows, and closing designs takes them off the menu; File > New changes
+// over to its design the same way, with its material drawn whole. A project whose pictures are
+// gone asks for each: one is relocated through the chooser, the other ignored.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -12,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tests/app/png_pixel.h"
 
 #ifndef TARNIX_APP_PATH
 #error "TARNIX_APP_PATH must name the built program"
@@ -76,6 +79,39 @@ TEST(OpenProjectRun, TheWindowMenuAndTitleFollowTheCurrentDesign) {
     // Two of the three designs are closed: one item is left.
     const std::string closed = design_items(read_all(dir / "closed.menu"));
     EXPECT_EQ(std::count(closed.begin(), closed.end(), '\n'), 1) << closed;
+    std::filesystem::remove_all(dir);
+}
+
+// File > New changes over as opening a project does: the Window menu lists the new design,
+// checked, and the selection tool is chosen.
+TEST(OpenProjectRun, ANewDesignIsActivatedAsAnOpenedOne) {
+    char pattern[] = "/tmp/tarnix_new_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string d = dir.string();
+    // 21 the rectangle tool, 57600 File > New.
+    std::ofstream(dir / "run.script") << "tool 21\npress 200 200\nmove 260 250\nrelease 300 300\n"
+                                      << "command 57600\n"
+                                      << "menu-states " << d << "/new.menu\n"
+                                      << "tools " << d << "/new.tools\n"
+                                      << "canvas-png " << d << "/new.png\n"
+                                      << "window-title\n"
+                                      << "close\n";
+    const std::string command =
+        "HOME='" + d + "' TMPDIR='" + d + "' XDG_DATA_HOME='" + d + "/data' XDG_CONFIG_HOME='" + d +
+        "/config' XDG_CACHE_HOME='" + d + "/cache' LSAN_OPTIONS='suppressions=" +
+        TARNIX_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0' '" + TARNIX_APP_PATH +
+        "' --headless --nosplash --script '" + d + "/run.script' > '" + d + "/run.txt' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_all(dir / "run.txt");
+    EXPECT_EQ(design_items(read_all(dir / "new.menu")),
+              "4000 on Untitled-1\n4001 on checked Untitled-2\n");
+    EXPECT_EQ(read_all(dir / "new.tools").find("tool 0\n"), 0u) << read_all(dir / "new.tools");
+    EXPECT_NE(read_all(dir / "run.txt").find("from ZORVEL: Untitled-2\n"), std::string::npos);
+    // The new design's 12 x 12 in material is drawn whole: white at 3 in and at 10 in across
+    // (the mat fits the canvas picture's width, from about 27 to 287 of its 313 pixels).
+    for (const int x : {94, 250}) {
+        EXPECT_EQ(png_pixel(dir / "new.png", x, 96), 0xFFFFFF) << x;
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -236,6 +236,34 @@ TEST_F(FillStrokeApply, RefusedWidthChangesNothingAndKeepsTheStyle) {
     EXPECT_DOUBLE_EQ(GetGlobalAppearanceStyle().stroke_width, 2.5);
 }
 
+// A refused width or miter shows the selection's value again, as Position and size does.
+TEST_F(FillStrokeApply, ARefusedWidthOrMiterShowsTheSelectionsValueAgain) {
+    CQB_VemoObject* a = add_shape(0);
+    a->SetStrokeWidth(1.5);
+    a->SetStrokeMiter(4);
+    struct Case {
+        bool miter;
+        const wchar_t* typed;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {{false, L"0", L"1.50"},  {false, L"abc", L"1.50"},
+                          {false, L"-2", L"1.50"}, {false, L"", L"1.50"},
+                          {true, L"abc", L"4.0"},  {true, L"-1", L"4.0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CQB_WString(c.typed).ToUtf8StdString());
+        if (c.miter) {
+            shown().miter_text = c.typed;
+            editor_->OnMiterChanged();
+            EXPECT_EQ(shown().miter_text, c.shown);
+        } else {
+            shown().width_text = c.typed;
+            editor_->OnWidthChanged();
+            EXPECT_EQ(shown().width_text, c.shown);
+        }
+    }
+    EXPECT_EQ(steps(), 0u);
+}
+
 TEST_F(FillStrokeApply, CapsAndJoinsCheckOneButtonAndStepOnlyOnChange) {
     CQB_VemoObject* a = add_shape(0);
     editor_->OnCapChosen(1412);

@@ -65,6 +65,27 @@ protected:
     PageHost host;
 };
 
+// A row shows the object's name; an unnamed object its kind's name.
+TEST(LayersRowName, UnnamedObjectsShowTheirKind) {
+    struct Case {
+        std::uint32_t kind;
+        const wchar_t* name;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {kKindShape, L"", L"<Shape>"},        {kKindGroup, L"", L"<Group>"},
+        {kKindText, L"", L"<Text>"},          {kKindImage, L"", L"<Image>"},
+        {kKindLayer, L"", L"<Folder>"},       {kKindPath, L"", L"<Path>"},
+        {kKindShape, L"Heart", L"Heart"},     {kKindGroup, L"<Union>", L"<Union>"},
+    };
+    for (const Case& c : cases) {
+        CQB_VemoObject object;
+        object.kind = c.kind;
+        object.name.Set(c.name);
+        EXPECT_EQ(CQB_VemoControlLayersUI::RowName(object), c.shown) << c.kind;
+    }
+}
+
 TEST_F(LayersControl, PaintsRowsTheSelectedOneBlueAndTheRestDark) {
     shape();
     CQB_VemoObject* front = shape();

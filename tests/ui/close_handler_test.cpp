@@ -515,12 +515,13 @@ TEST_F(CloseHandler, TheFileMenuCarriesTheRecentProjectsPopup) {
     ASSERT_TRUE(open());
     ASSERT_TRUE(window_->ReloadRecentProjects());
     const HMENU file = GetSubMenu(GetMenu(window_->GetHwnd()), 0);
-    // One place up from the resource's: the start-up's menu update dropped Share and Get Shapes.
-    const HMENU popup = GetSubMenu(file, 22);
+    // Two places up from the resource's: the start-up's menu update dropped Share and Get Shapes
+    // and the separator it left doubled.
+    const HMENU popup = GetSubMenu(file, 21);
     ASSERT_TRUE(popup);
     MENUITEMINFOW info;
     info.fMask = MIIM_ID;
-    ASSERT_TRUE(GetMenuItemInfoW(file, 22, TRUE, &info));
+    ASSERT_TRUE(GetMenuItemInfoW(file, 21, TRUE, &info));
     EXPECT_EQ(info.wID, 3000u);
     ASSERT_EQ(GetMenuItemCount(popup), 2);
     wchar_t text[64] = {};

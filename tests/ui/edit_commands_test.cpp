@@ -131,7 +131,8 @@ protected:
     std::wstring undo_text() {
         std::wstring text;
         workspace_->GetMenuObject(kEditMenuObject)->GetItemText(&text, 0);
-        return text;
+        // The label; the key after the tab is the menu states' concern.
+        return text.substr(0, text.find(L'\t'));
     }
     // A square copied at (1, 1) inches, and where its top-left corner is.
     void copy_a_square(double* x, double* y) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/files/file_path.h"
+#include "core/files/program_folders.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
@@ -226,6 +227,36 @@ TEST_F(FileCommands, CloseAModifiedProjectFollowsTheAnswer) {
     }
 }
 
+// Enter in the save question saves; in the other questions it keeps to the second button.
+TEST_F(FileCommands, EnterSavesBeforeClosingAndAnswersNoElsewhere) {
+    CQB_VemoDocument* document = add_design("Work");
+    give_file(document, "kept.tx5");
+    MarkDocumentChanged(document);
+    std::string caption;
+    ui_.when_active([&](HWND box) {
+        caption = utf8(window_text(box));
+        ui_.key(VK_RETURN);
+    });
+    EXPECT_TRUE(workspace_->OnFileClose());
+    EXPECT_EQ(caption, "Save Changes");
+    EXPECT_TRUE(titles().empty()) << "saved, then closed";
+    EXPECT_NE(temp_.read("kept.tx5"), "old project");
+
+    // Revert's question: Enter is No, the design stays as it is.
+    CQB_VemoDocument* other = add_design("Other", false);
+    give_file(other, "other.tx5");
+    other->GetUndoManager().AddAction(std::make_unique<StepAction>());
+    caption.clear();
+    workspace_->calls.clear();
+    ui_.when_active([&](HWND box) {
+        caption = utf8(window_text(box));
+        ui_.key(VK_RETURN);
+    });
+    EXPECT_TRUE(workspace_->OnFileRevert());
+    EXPECT_FALSE(caption.empty());
+    EXPECT_EQ(workspace_->calls, std::vector<std::string>{"activate 2"});
+}
+
 TEST_F(FileCommands, CancelStopsCloseAllAtThatProject) {
     add_design("First");
     add_design("Second");
@@ -325,7 +356,8 @@ TEST_F(FileCommands, SaveAsProposesTheFileNameUnlessItIsTooLong) {
     const Case cases[] = {
         {fitting.size(), true, fitting},
         {too_long.size(), true, "Untitled.tx5"},
-        {fitting.size(), false, "Untitled.tx5"},
+        // The file is gone: the title the tab shows.
+        {fitting.size(), false, fitting},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
@@ -345,6 +377,29 @@ TEST_F(FileCommands, SaveAsProposesTheFileNameUnlessItIsTooLong) {
         EXPECT_EQ(name_of(document->file_path), name);
         EXPECT_EQ(workspace_->GetSaveOutcome(), CQB_VemoWorkspaceUI::kSaveCancelled);
     }
+}
+
+// A new design is proposed under its tab's title, in the documents folder at first and then in
+// the folder the user last chose.
+TEST_F(FileCommands, SaveAsProposesTheTitleInTheLastFolderUsed) {
+    add_design("Untitled-1");
+    EXPECT_TRUE(workspace_->OnFileSaveAs());
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_EQ(utf8(requests_[0].file_name), "Untitled-1.tx5");
+    CQB_FilePath documents;
+    documents.SetInSpecialFolder(L"", kCsidlPersonal, 0);
+    EXPECT_EQ(requests_[0].folder, documents.GetPath());
+
+    fs::create_directories(temp_.at("chosen"));
+    file_answer_ = temp_.wat("chosen/first.tx5");
+    add_design("Second");
+    EXPECT_TRUE(workspace_->OnFileSaveAs());
+    file_answer_.clear();
+    add_design("Third");
+    EXPECT_TRUE(workspace_->OnFileSaveAs());
+    ASSERT_EQ(requests_.size(), 3u);
+    EXPECT_EQ(utf8(requests_[2].file_name), "Third.tx5");
+    EXPECT_EQ(utf8(requests_[2].folder), temp_.at("chosen"));
 }
 
 TEST_F(FileCommands, AFailedSaveChangesNothingOfTheDocument) {
@@ -479,9 +534,13 @@ TEST_F(FileCommands, RevertBringsForwardOrReloads) {
     answer_boxes({IDYES});
     EXPECT_TRUE(workspace_->OnFileRevert());
     ASSERT_EQ(seen_.size(), 1u);
-    EXPECT_EQ(seen_[0].text, "Project already open");
-    EXPECT_EQ(workspace_->calls, std::vector<std::string>{"open revert.tx5 0"});
-    EXPECT_TRUE(titles().empty()) << "the stale design is gone; the opener reads the file";
+    EXPECT_EQ(seen_[0].caption, "Project already open");
+    EXPECT_EQ(seen_[0].text,
+              "This project is already open. Would you like to revert this project to the last "
+              "saved version?");
+    EXPECT_EQ(workspace_->calls, std::vector<std::string>{"open revert.tx5 16"});
+    EXPECT_EQ(titles(), std::vector<std::string>{"revert"})
+        << "the design stays until the opener has read the file again";
 
     // No answer needed without a file.
     workspace_->calls.clear();

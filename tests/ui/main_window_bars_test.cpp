@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -280,8 +281,9 @@ TEST_F(MainWindowBars, ATypedZoomIsAppliedWhenTheBoxIsLeft) {
         std::optional<double> asked;
     };
     const Case cases[] = {
-        {L"5", 0.1},       {L"20000", 100.0}, {L"0", std::nullopt},
-        {L"", std::nullopt}, {L"99999999999999", 100.0},  // more digits than an int holds
+        {L"5", 0.1},       {L"20000", 99.99}, {L"0", std::nullopt},
+        {L"", std::nullopt}, {L"99999999999999", 99.99},  // more digits than an int holds
+        {L"10000", 99.99}, {L"9999", 99.99},
     };
     const HWND box = status_->ZoomBox().GetHwnd();
     for (const Case& c : cases) {
@@ -295,6 +297,7 @@ TEST_F(MainWindowBars, ATypedZoomIsAppliedWhenTheBoxIsLeft) {
         if (c.asked) {
             ASSERT_EQ(window_->zooms.size(), 1u) << c.typed;
             EXPECT_DOUBLE_EQ(window_->zooms[0].zoom, *c.asked) << c.typed;
+            EXPECT_DOUBLE_EQ(document_->zoom, *c.asked) << c.typed << ": the canvas took it";
         } else {
             EXPECT_TRUE(window_->zooms.empty()) << c.typed;
         }
@@ -308,7 +311,7 @@ TEST(TypedZoomFactor, ReadsTheLeadingDigitsWithinTheLimits) {
     };
     const Case cases[] = {
         {L"150%", 1.5},  {L"150", 1.5},         {L"5", 0.1},          {L"10", 0.1},
-        {L"20000", 100}, {L"999999999", 100},   {L"9999999999", 100}, {L"0", std::nullopt},
+        {L"20000", 99.99}, {L"999999999", 99.99}, {L"9999999999", 99.99}, {L"0", std::nullopt},
         {L"", std::nullopt}, {L"%", std::nullopt}, {L"007", 0.1},     {L"250x9", 2.5},
     };
     for (const Case& c : cases) {
@@ -443,6 +446,55 @@ TEST_F(MainWindowBars, ANegativeScrollPositionPlacesTheThumbAtZero) {
     EXPECT_EQ(v, 20);
     EXPECT_EQ(window_->GetCanvas()->scrollX, 0);
     EXPECT_EQ(window_->GetCanvas()->scrollY, 20);
+}
+
+// After each way of zooming or scrolling, the mat as drawn is what a full redraw of that view
+// draws: the mat, its grid and the material area follow the view as the rulers do.
+TEST_F(MainWindowBars, TheMatFollowsEveryZoomAndScroll) {
+    CQB_VemoControlMatUI* canvas = window_->GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    auto mat_bytes = [&] {
+        cairo_surface_t* surface = canvas->matLayer.surface;
+        EXPECT_NE(surface, nullptr);
+        if (surface == nullptr) {
+            return std::vector<unsigned char>{};
+        }
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const auto size = static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+                          static_cast<std::size_t>(cairo_image_surface_get_height(surface));
+        return std::vector<unsigned char>(data, data + size);
+    };
+    auto pick_zoom = [&](int entry) {
+        status_->ZoomList().SetSelection(entry);
+        SendMessageW(status_->GetHwnd(), WM_COMMAND, MAKEWPARAM(ui::kZoomListItem, CBN_SELCHANGE),
+                     static_cast<LPARAM>(status_->ZoomList().GetHwnd().value));
+    };
+    struct Case {
+        const char* way;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"the zoom list", [&] { pick_zoom(5); }},
+        {"a typed zoom",
+         [&] {
+             SetFocus(status_->ZoomBox().GetHwnd());
+             status_->ZoomBox().SetText(L"", true);
+             ui_.type(L"300");
+             ui_.key(VK_RETURN);
+         }},
+        {"fit to window", [&] { pick_zoom(0); }},
+        {"a zoom about a point", [&] { window_->SetZoom(2.5, 3, 4); }},
+        {"the scroll bars", [&] { window_->SetScrollPosition(40, 30); }},
+    };
+    canvas->Refresh();
+    for (const Case& c : cases) {
+        c.act();
+        ui_.pump();
+        const std::vector<unsigned char> shown = mat_bytes();
+        canvas->Refresh();
+        EXPECT_TRUE(shown == mat_bytes()) << c.way;
+    }
 }
 
 TEST_F(MainWindowBars, TheSplitBarLimitsFollowTheSideBar) {

@@ -159,15 +159,17 @@ TEST_F(MenuStates, UndoTextsNameTheActionAndGreyWhenNothingIsLeft) {
     };
     ASSERT_TRUE(step(L"Cut"));
     const HMENU edit = menu(kEditMenuObject);
-    EXPECT_EQ(text_of(edit, 57643), L"Undo (Cut)");
+    // Each keeps the key that runs it, as the other items do.
+    EXPECT_EQ(text_of(edit, 57643), L"Undo (Cut)\tCtrl+Z");
     EXPECT_TRUE(enabled(edit, 57643));
     ASSERT_TRUE(step(std::wstring(300, L'x')));
     EXPECT_EQ(text_of(edit, 57643).size(), static_cast<std::size_t>(tarnix::ui::kUndoTextLimit));
+    EXPECT_EQ(text_of(edit, 57643).substr(text_of(edit, 57643).size() - 7), L"\tCtrl+Z");
     window_->OnEditUndo();
     window_->OnEditUndo();
-    EXPECT_EQ(text_of(edit, 57643), L"Undo");
+    EXPECT_EQ(text_of(edit, 57643), L"Undo\tCtrl+Z");
     EXPECT_FALSE(enabled(edit, 57643));
-    EXPECT_EQ(text_of(edit, 57644), L"Redo (Cut)");
+    EXPECT_EQ(text_of(edit, 57644), L"Redo (Cut)\tCtrl+Shift+Z");
     EXPECT_TRUE(enabled(edit, 57644));
 }
 

@@ -192,6 +192,59 @@ TEST_F(OpenProjects, AnOpenProjectIsBroughtForwardOrReloaded) {
     EXPECT_EQ(reread->GetUndoManager().GetPosition(), 0);
 }
 
+// Revert reads the saved file beside the open design; only a good read replaces it.
+TEST_F(OpenProjects, RevertReplacesTheDesignOnlyWhenTheFileReads) {
+    struct Case {
+        const char* name;
+        double kept;  // share of the saved bytes left in the file
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"whole", 1.0, true},
+        {"cut short", 0.5, false},
+        {"emptied", 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        empty_test_document_list();
+        seen_.clear();
+        add_design("Before");
+        const std::string at = temp_.at("revert.tx5");
+        const CQB_FilePath path = write_project(at);
+        ASSERT_TRUE(workspace_->OpenProject(path, 0));
+        CQB_VemoDocument* design = workspace_->GetCurrentDocument();
+        add_design("After");
+        test_document_list()->SetCurrentDocument(design);
+        design->GetUndoManager().AddAction(std::make_unique<StepAction>());
+        MarkDocumentChanged(design);
+        fs::resize_file(at, static_cast<std::uintmax_t>(
+                                static_cast<double>(fs::file_size(at)) * c.kept));
+
+        answer_boxes({IDYES, IDOK});
+        EXPECT_TRUE(workspace_->OnFileRevert());
+        ASSERT_EQ(open_count(), 3u);
+        CQB_VemoDocument* now = workspace_->GetCurrentDocument();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(test_document_list()->documents[1].get(), now) << "keeps its place in the list";
+        EXPECT_EQ(utf8(now->title), "revert");
+        if (c.replaced) {
+            EXPECT_EQ(seen_.size(), 1u);
+            EXPECT_NE(now, design);
+            EXPECT_FALSE(now->IsModified());
+            EXPECT_EQ(now->GetUndoManager().GetPosition(), 0);
+        } else {
+            ASSERT_EQ(seen_.size(), 2u);
+            EXPECT_EQ(seen_[1].text,
+                      "Unable to read the project file. The project file may be invalid or "
+                      "corrupt.");
+            EXPECT_EQ(now, design);
+            EXPECT_TRUE(design->IsModified());
+            EXPECT_EQ(design->GetUndoManager().GetPosition(), 1);
+        }
+        ui_.pump();
+    }
+}
+
 TEST_F(OpenProjects, ImageQuestionsStopAtIgnoreAllFontQuestionsStill) {
     add_design("Before");
     workspace_->fill = [](CQB_VemoPlyx& reader, CQB_VemoDocument&, std::uint32_t) {
@@ -323,7 +376,8 @@ TEST_F(OpenProjects, ClosingTheLastDesignShowsTheWelcomePageAndKeepsItsSizes) {
     EXPECT_TRUE(settings.last_mat_orientation);
     EXPECT_EQ(settings.last_mat_units, 2);
     EXPECT_EQ(utf8(workspace_->GetWindowTitleText()),
-              "Tarnix - Vivev Design and Vinyl Cutting Software from ZORVEL: ");
+              "Tarnix - Vivev Design and Vinyl Cutting Software from ZORVEL")
+        << "no separator without a design";
 }
 
 TEST_F(OpenProjects, ACopyReadWithFlagOneIsDeletedOnlyFromTheProgramsFoldersOnceClosed) {

@@ -126,6 +126,19 @@ TEST_F(OptionsDialogTest, OkStoresChecksListAndClearsShadowing) {
     EXPECT_FALSE(settings_.default_shadowing);
 }
 
+// The media framework switch has nothing to switch here: hidden, its setting kept as it was.
+TEST_F(OptionsDialogTest, TheMediaFrameworkSwitchIsNotOffered) {
+    settings_.disable_quicktime = true;
+    run(0, [&](CQB_VemoOptionsDialog& d) {
+        HWND box = GetDlgItem(d.General().GetHwnd(), CQB_VemoOptionsGeneralPane::kMediaFrameworkCheck);
+        EXPECT_TRUE(box);
+        EXPECT_FALSE(IsWindowVisible(box));
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(d.General().GetHwnd(), 1170)));
+        click_item(d, IDOK);
+    });
+    EXPECT_TRUE(settings_.disable_quicktime);
+}
+
 TEST_F(OptionsDialogTest, RestoreDefaultsShowsDefaultsButCancelKeepsTheRecord) {
     settings_.nudge_increment = 0.5;
     settings_.warn_too_many_fonts = false;

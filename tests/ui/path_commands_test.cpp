@@ -103,7 +103,8 @@ protected:
     std::wstring undo_text() {
         std::wstring text;
         window_->GetMenuObject(kEditMenuObject)->GetItemText(&text, 0);
-        return text;
+        // The label; the key after the tab is the menu states' concern.
+        return text.substr(0, text.find(L'\t'));
     }
     // Every object on the page, depth first.
     std::vector<CQB_VemoObject*> objects() {

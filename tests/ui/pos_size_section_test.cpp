@@ -324,6 +324,93 @@ TEST_F(PosSizeSection, SameValueOrNoNumberMakesNoUndoStep) {
     EXPECT_NEAR(bounds().x2, 3, 1e-9);
 }
 
+TEST_F(PosSizeSection, HugeOrNonNumericValuesKeepTheGeometryFinite) {
+    enum Edge { kLeft, kTop, kWide, kHigh };
+    struct Case {
+        PosSizeSectionUi::Item item;
+        const wchar_t* typed;
+        bool step;
+        double edge;  // the left or top edge, or the width or height, in inches
+    };
+    // A 2 x 3 in rectangle at 1, 2: values beyond the units' range are refused, the rest kept to
+    // the arrows' range, sizes no smaller than the smallest size.
+    const Case cases[] = {
+        {PosSizeSectionUi::kXBox, L"1e308", false, 1},
+        {PosSizeSectionUi::kXBox, L"-1e308", false, 1},
+        {PosSizeSectionUi::kXBox, L"1e300", true, 99999},
+        {PosSizeSectionUi::kXBox, L"1e-320", true, 0},
+        {PosSizeSectionUi::kXBox, L"nan", false, 1},
+        {PosSizeSectionUi::kXBox, L"inf", false, 1},
+        {PosSizeSectionUi::kYBox, L"1e308", false, 2},
+        {PosSizeSectionUi::kYBox, L"-1e308", false, 2},
+        {PosSizeSectionUi::kYBox, L"-1e300", true, -99999},
+        {PosSizeSectionUi::kYBox, L"1e-320", true, 0},
+        {PosSizeSectionUi::kYBox, L"nan", false, 2},
+        {PosSizeSectionUi::kYBox, L"-inf", false, 2},
+        {PosSizeSectionUi::kWidthBox, L"1e308", false, 2},
+        {PosSizeSectionUi::kWidthBox, L"-1e308", false, 2},
+        {PosSizeSectionUi::kWidthBox, L"1e300", true, 99999},
+        {PosSizeSectionUi::kWidthBox, L"1e-320", true, 0.01},
+        {PosSizeSectionUi::kWidthBox, L"nan", false, 2},
+        {PosSizeSectionUi::kWidthBox, L"inf", false, 2},
+        {PosSizeSectionUi::kHeightBox, L"1e308", false, 3},
+        {PosSizeSectionUi::kHeightBox, L"1e300", true, 99999},
+        {PosSizeSectionUi::kHeightBox, L"1e-320", true, 0.01},
+        {PosSizeSectionUi::kHeightBox, L"nan", false, 3},
+    };
+    for (const Case& c : cases) {
+        const std::string typed = CQB_WString(c.typed).ToUtf8StdString();
+        SCOPED_TRACE(typed);
+        page().selection.Clear();
+        add_rect(1, 2, 2, 3);
+        refresh();
+        section_->KeepProportionsBox().SetCheck(false);
+        section_->OnKeepProportions();
+        const std::string shown = text(c.item);
+        const std::size_t steps = history().size();
+        type(c.item, c.typed);
+        const geometry::Box b = bounds();
+        for (double v : {b.x1, b.y1, b.x2, b.y2}) {
+            EXPECT_TRUE(std::isfinite(v));
+        }
+        const double edges[] = {b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1};
+        const Edge edge = c.item == PosSizeSectionUi::kXBox   ? kLeft
+                          : c.item == PosSizeSectionUi::kYBox ? kTop
+                          : c.item == PosSizeSectionUi::kWidthBox ? kWide
+                                                                   : kHigh;
+        EXPECT_NEAR(edges[edge], c.edge, 1e-6);
+        EXPECT_EQ(history().size(), steps + (c.step ? 1u : 0u));
+        if (!c.step) {
+            EXPECT_EQ(text(c.item), shown);
+        }
+        EXPECT_EQ(text(c.item).find("nan"), std::string::npos);
+    }
+}
+
+// The align target list and the buttons each show whole: no control of the section covers
+// another.
+TEST_F(PosSizeSection, TheAlignTargetListCoversNoButton) {
+    const HWND list = section_->AlignTargetList().GetHwnd();
+    ASSERT_TRUE(list);
+    RECT shown{};
+    ASSERT_TRUE(GetWindowRect(list, &shown));
+    // The nudge, align, rotate and flip buttons and the keep-proportions box.
+    const int covered[] = {1095, 1096, 1097, 1098, 1103, 1104, 1105, 1108,
+                           1696, 1110, 1698, 1112, 1140, 1141, 1099};
+    for (const int id : covered) {
+        const HWND button = GetDlgItem(section_->GetHwnd(), id);
+        ASSERT_TRUE(button) << id;
+        RECT r{};
+        ASSERT_TRUE(GetWindowRect(button, &r));
+        const bool apart = r.right <= shown.left || shown.right <= r.left ||
+                           r.bottom <= shown.top || shown.bottom <= r.top;
+        EXPECT_TRUE(apart) << id;
+    }
+    RECT section{};
+    ASSERT_TRUE(GetWindowRect(section_->GetHwnd(), &section));
+    EXPECT_LE(shown.bottom, section.bottom) << "inside the section";
+}
+
 TEST_F(PosSizeSection, EachStepUndoesThroughTheEditMenu) {
     constexpr int kUndo = 57643;
     add_rect(1, 1, 2, 1);

@@ -169,32 +169,16 @@ TEST_F(ShapeTools, ARectangleDragPlacesOneSelectedShape) {
     EXPECT_TRUE(shape->keep_aspect_ratio) << "keep_proportions_by_default";
 }
 
-// A click without movement: the box shapes stay at the page origin at their first size, the
-// others are too small and dropped.
-TEST_F(ShapeTools, AClickPlacesOnlyTheBoxShapes) {
-    struct Case {
-        int tool;
-        bool placed;
-    };
-    const Case cases[] = {{kRect, true},     {kEllipse, true}, {kTriangle, true},
-                          {kPolygon, false}, {kStar, false},   {kRounded, false},
-                          {kSpiral, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.tool);
-        press(c.tool, {2, 2});
+// A click without movement leaves every shape too small: nothing is placed and no step is
+// recorded.
+TEST_F(ShapeTools, AClickPlacesNoShape) {
+    for (const int tool : {kRect, kEllipse, kTriangle, kPolygon, kStar, kRounded, kSpiral}) {
+        SCOPED_TRACE(tool);
+        press(tool, {2, 2});
         release({2, 2});
-        const std::vector<CQB_VemoObject*> all = placed();
-        if (c.placed) {
-            ASSERT_EQ(all.size(), 1u);
-            expect_bounds(*all[0], 0, 0, 0.01, 0.01, 1e-9);
-            EXPECT_EQ(workspace().history(), Names{"Add shape"});
-            page().DeleteObjects(nullptr, nullptr);
-            workspace().document().GetUndoManager().Clear();
-        } else {
-            EXPECT_TRUE(all.empty());
-            EXPECT_TRUE(workspace().history().empty());
-            EXPECT_EQ(reference(), 0u);
-        }
+        EXPECT_TRUE(placed().empty());
+        EXPECT_TRUE(workspace().history().empty());
+        EXPECT_EQ(reference(), 0u);
     }
 }
 

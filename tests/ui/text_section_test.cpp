@@ -282,6 +282,24 @@ TEST_F(TextSection, TheSizeIsKeptAboveItsFloorAndAppliedOnlyToTexts) {
     EXPECT_NEAR(selected_attributes().size, TextSectionUi::kSmallestSize, 1e-9);
     EXPECT_EQ(last_step(), "Text size");
     EXPECT_EQ(box_text(TextSectionUi::kSizeBox), "0.05 in");
+
+    // Sizes beyond the arrows' range stop at its end: one step, a number the box can show.
+    struct Case {
+        const wchar_t* typed;
+        double size;
+        const char* shown;
+    };
+    const Case cases[] = {{L"1e300", 99999, "99999.00 in"},
+                          {L"123456789", 99999, "99999.00 in"},
+                          {L"99999", 99999, "99999.00 in"}};
+    for (const Case& c : cases) {
+        const std::size_t count = steps();
+        type(TextSectionUi::kSizeBox, c.typed);
+        EXPECT_DOUBLE_EQ(CurrentGlyphAttributes().size, c.size);
+        EXPECT_NEAR(selected_attributes().size, c.size, 1e-6);
+        EXPECT_LE(steps(), count + 1);
+        EXPECT_EQ(box_text(TextSectionUi::kSizeBox), c.shown);
+    }
 }
 
 TEST_F(TextSection, SpacingBoxesChangeNothingWithoutTexts) {

@@ -14,6 +14,7 @@
 #include "core/system/clipboard.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
+#include "document/objects/appearance_style.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
@@ -24,6 +25,7 @@
 #include "document/text/glyph.h"
 #include "document/text/text_defaults.h"
 #include "document/text/text_object.h"
+#include "formats/project/plyx.h"
 #include "geometry/path/path_list.h"
 #include "platform/win/input.h"
 #include "platform/win/win_defs.h"
@@ -417,6 +419,73 @@ TEST_F(TextTools, AnOffScreenInsertionPointMovesIntoViewAndAGlyphObjectTypesItsC
     workspace().AddGlyphOfObject(text->GlyphAt(0));
     EXPECT_EQ(string_of(*text), L"AA");
     EXPECT_EQ(workspace().history(), (Names{"Add text", "Add text"}));
+}
+
+// Every typed glyph is painted with the text's fill, also once the project is read back.
+TEST_F(TextTools, EveryTypedGlyphTakesTheTextsFill) {
+    CQB_VemoObjectGroupText* text = typed(L"Road");
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GetGlyphCount(), 4);
+    CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
+    const std::uint32_t fill = style.fill_color.ToColorRef();
+    EXPECT_EQ(text->fill_color.ToColorRef(), fill);
+    for (int i = 0; i < 4; ++i) {
+        CQB_VemoObjectGlyph& glyph = *text->GlyphAt(i);
+        EXPECT_EQ(glyph.fill_color.ToColorRef(), fill) << i;
+        EXPECT_EQ(glyph.fill_type, static_cast<std::uint32_t>(style.fill_type)) << i;
+        EXPECT_DOUBLE_EQ(glyph.fill_alpha, style.fill_alpha) << i;
+        EXPECT_EQ(glyph.stroke_color.ToColorRef(), style.stroke_color.ToColorRef()) << i;
+        EXPECT_EQ(glyph.stroke_type, static_cast<std::uint32_t>(style.stroke_type)) << i;
+    }
+
+    const CQB_FilePath path(CQB_WString(temp_.at("road.tx5").c_str()).c_str());
+    CQB_VemoPlyxWriter writer;
+    ASSERT_TRUE(writer.Save(path, &workspace().document(), 0));
+    CQB_VemoDocument reread;
+    CQB_VemoPlyxReader reader;
+    ASSERT_TRUE(reader.Load(path, &reread, 0));
+    ASSERT_NE(reread.current_page, nullptr);
+    std::vector<CQB_VemoObjectGroupText*> found;
+    collect_texts(reread.current_page->GetRoot(), found);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(found[0]->GetGlyphCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(found[0]->GlyphAt(i)->fill_color.ToColorRef(), fill) << i;
+    }
+}
+
+// The style for new objects set otherwise: every glyph takes it, its type and opacity too.
+TEST_F(TextTools, EveryTypedGlyphTakesAChangedStyleForNewObjects) {
+    struct Case {
+        std::int32_t fill_type;
+        double alpha;
+    };
+    CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
+    const CQB_Color saved_colour = style.fill_color;
+    const std::int32_t saved_type = style.fill_type;
+    const double saved_alpha = style.fill_alpha;
+    const Case cases[] = {{kFillNone, 1.0}, {kFillColor, 0.5}};
+    double x = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fill_type);
+        style.fill_color = CQB_Color::FromColorRef(0x0000FF);
+        style.fill_type = c.fill_type;
+        style.fill_alpha = c.alpha;
+        page().selection.Clear();
+        CQB_VemoObjectGroupText* text = typed(L"Ab c", x, 3);
+        x += 4;
+        ASSERT_NE(text, nullptr);
+        ASSERT_EQ(text->GetGlyphCount(), 4);
+        for (int i = 0; i < 4; ++i) {
+            CQB_VemoObjectGlyph& glyph = *text->GlyphAt(i);
+            EXPECT_EQ(glyph.fill_color.ToColorRef(), 0x0000FFu) << i;
+            EXPECT_EQ(glyph.fill_type, static_cast<std::uint32_t>(c.fill_type)) << i;
+            EXPECT_DOUBLE_EQ(glyph.fill_alpha, c.alpha) << i;
+        }
+    }
+    style.fill_color = saved_colour;
+    style.fill_type = saved_type;
+    style.fill_alpha = saved_alpha;
 }
 
 TEST_F(TextTools, BackspaceAndDeleteRemoveOneCharacterEachAsOneStep) {

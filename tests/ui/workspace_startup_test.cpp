@@ -325,6 +325,20 @@ TEST_F(WorkspaceStartup, TheMenuObjectsAreBoundToTheMenuBarByPosition) {
     EXPECT_TRUE(menu_has(object(kHelpMenuObject), 33294));
 }
 
+// The menu update leaves no two separators together in the File menu.
+TEST_F(WorkspaceStartup, TheTailoredFileMenuHasNoDoubledSeparator) {
+    ASSERT_TRUE(open());
+    const HMENU file = GetSubMenu(GetMenu(window_->GetHwnd()), 0);
+    ASSERT_TRUE(file);
+    bool previous = true;  // a separator first would be as bad
+    for (int i = 0; i < GetMenuItemCount(file); ++i) {
+        const bool separator =
+            (GetMenuState(file, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) != 0;
+        EXPECT_FALSE(previous && separator) << "position " << i;
+        previous = separator;
+    }
+}
+
 TEST_F(WorkspaceStartup, APositionWithoutAPopupLeavesItsObjectUnbound) {
     plain_ = std::make_unique<PlainWindow>(test_document_list());
     ASSERT_TRUE(plain_->CreateFromResource());

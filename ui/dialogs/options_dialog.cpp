@@ -71,6 +71,12 @@ bool CQB_VemoOptionsGeneralPane::InitControls() {
     for (const wchar_t* entry : kSvgDpiEntries) {
         svg_dpi_.AddString(entry);
     }
+    // Pictures are read without that media framework here: the switch would do nothing.
+    for (Check& c : checks_) {
+        if (c.id == kMediaFrameworkCheck) {
+            c.box.Show(false);
+        }
+    }
     return true;
 }
 

@@ -65,6 +65,8 @@ public:
     void Store(CQB_AppSettings& settings) override;
 
     CQB_ControlDropList& SvgDpi() { return svg_dpi_; }
+    // "Disable Quicktime for Importing Images": kept in the settings, never offered.
+    static constexpr int kMediaFrameworkCheck = 1686;
 
 private:
     struct Check {
@@ -83,7 +85,7 @@ private:
         {2313, &CQB_AppSettings::embed_image_plyx, {}},
         {2437, &CQB_AppSettings::show_font_menu_sample, {}},
         {1043, &CQB_AppSettings::old_font_scan, {}},
-        {1686, &CQB_AppSettings::disable_quicktime, {}},
+        {kMediaFrameworkCheck, &CQB_AppSettings::disable_quicktime, {}},
     };
 };
 

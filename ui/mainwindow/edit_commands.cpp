@@ -41,18 +41,24 @@ constexpr std::size_t kMaxUndoItemText = 128;
 // The tool that handles undo and redo itself while it is active.
 constexpr std::int32_t kSelfUndoingTool = 36;
 
-// "Undo (Cut)": the plain label and the action's name, cut to the menu's length.
-std::wstring labelled(const CQB_WString& plain, const CQB_UndoAction* action) {
+// The keys of the accelerator table, shown beside the items as every other item shows its own.
+constexpr const wchar_t* kUndoShortcut = L"Ctrl+Z";
+constexpr const wchar_t* kRedoShortcut = L"Ctrl+Shift+Z";
+
+// "Undo (Cut)": the plain label and the action's name, cut to the menu's length, then the key.
+std::wstring labelled(const CQB_WString& plain, const CQB_UndoAction* action,
+                      const wchar_t* shortcut) {
     std::wstring text = plain.c_str();
     if (action) {
         text += L" (";
         text += action->name.c_str();
         text += L")";
     }
-    if (text.size() > kMaxUndoItemText) {
-        text.resize(kMaxUndoItemText);
+    const std::wstring key = std::wstring(L"\t") + shortcut;
+    if (text.size() + key.size() > kMaxUndoItemText) {
+        text.resize(kMaxUndoItemText - key.size());
     }
-    return text;
+    return text + key;
 }
 
 }  // namespace
@@ -120,8 +126,10 @@ void CQB_VemoWorkspaceUI::RefreshUndoRedoItems() {
     const CQB_UndoAction* undo = history ? history->GetUndoAction() : nullptr;
     const CQB_UndoAction* redo = history ? history->GetRedoAction() : nullptr;
     if (CQB_Menu* menu = GetMenuObject(kEditMenuObject)) {
-        menu->SetItemText(labelled(CQB_WString(577u), undo).c_str(), kUndoItem, false);
-        menu->SetItemText(labelled(CQB_WString(578u), redo).c_str(), kRedoItem, false);
+        menu->SetItemText(labelled(CQB_WString(577u), undo, kUndoShortcut).c_str(), kUndoItem,
+                          false);
+        menu->SetItemText(labelled(CQB_WString(578u), redo, kRedoShortcut).c_str(), kRedoItem,
+                          false);
     }
     EnableUndoItem(undo != nullptr);
     EnableRedoItem(redo != nullptr);

@@ -1,9 +1,11 @@
 // The File menu's project commands: the one save question with the action it holds back, the
 // save on the worker behind the progress window, and leaving the program document by document.
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "core/files/file_path.h"
+#include "core/files/program_folders.h"
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/data_list.h"
@@ -39,6 +41,16 @@ bool saves_in_place(const CQB_FilePath& path) {
     }
     const std::wstring extension = tarnix::platform::lower_ascii(path.GetExtension());
     return extension == L"plyx5" || extension == L"tx5";
+}
+
+// The design's title as a project file name; "Untitled" without one.
+CQB_WString titled_project_name(const CQB_VemoDocument* document) {
+    CQB_WString name(document != nullptr ? document->title.c_str() : L"Untitled");
+    if (name.IsEmpty()) {
+        name.Set(L"Untitled");
+    }
+    name.Append(L".tx5");
+    return name;
 }
 
 std::unique_ptr<CQB_FileDialogOptions> project_save_options(const CQB_WString& initial_name,
@@ -103,12 +115,7 @@ bool CQB_VemoWorkspaceUI::OnFileSave() {
         StoreRecentProjects();
         return true;
     }
-    CQB_WString name(document != nullptr ? document->title.c_str() : L"Untitled");
-    if (name.IsEmpty()) {
-        name.Set(L"Untitled");
-    }
-    name.Append(L".tx5");
-    ShowSaveProjectDialog(project_save_options(name, L"*.tx5"));
+    ShowSaveProjectDialog(project_save_options(titled_project_name(document), L"*.tx5"));
     return true;
 }
 
@@ -122,9 +129,18 @@ bool CQB_VemoWorkspaceUI::OnFileSaveAs() {
         document->file_path.GetFileNameTo(name, CQB_FilePath::kCloudName);
     }
     if (name.IsEmpty() || name.Length() > kLongestProposedName) {
+        // The name the design's tab shows.
+        name = titled_project_name(document);
+    }
+    if (name.Length() > kLongestProposedName) {
         name.Set(L"Untitled.tx5");
     }
-    ShowSaveProjectDialog(project_save_options(name, L"*.plyx5"));
+    std::unique_ptr<CQB_FileDialogOptions> options = project_save_options(name, L"*.plyx5");
+    if (document != nullptr && !document->file_path.IsEmpty() && document->file_path.Exists() &&
+        document->file_path.GetParentFolder(options->initial_folder_path)) {
+        options->flags |= kFileDialogInitialFolderPath;
+    }
+    ShowSaveProjectDialog(std::move(options));
     return true;
 }
 
@@ -151,9 +167,29 @@ void CQB_VemoWorkspaceUI::OnRevertAnswer(int answer) {
         ActivateCurrentDocument(2);
         return;
     }
+    // The file is read into a design of its own first: a file damaged since the save must not
+    // cost the open design and its changes.
     const CQB_FilePath path(document->file_path);
-    documents_->RemoveDocument(document->id);
-    OpenProject(path, 0);
+    const std::int32_t stale_id = document->id;
+    const auto& list = documents_->documents;
+    const auto place = std::find_if(list.begin(), list.end(),
+                                    [document](const auto& d) { return d.get() == document; });
+    const auto index = static_cast<std::int32_t>(place - list.begin());
+    if (!OpenProject(path, kOpenForRevert)) {
+        documents_->SetCurrentDocument(document);
+        ActivateCurrentDocument(2);
+        return;
+    }
+    CQB_VemoDocument* reread = GetCurrentDocument();
+    if (reread == nullptr || reread == document) {
+        return;
+    }
+    documents_->RemoveDocument(stale_id);
+    const auto now = std::find_if(list.begin(), list.end(),
+                                  [reread](const auto& d) { return d.get() == reread; });
+    documents_->MoveDocument(static_cast<std::int32_t>(now - list.begin()), index);
+    documents_->SetCurrentDocument(reread);
+    ActivateCurrentDocument(2);
 }
 
 void CQB_VemoWorkspaceUI::ShowOpenProjectDialog() {
@@ -168,6 +204,7 @@ void CQB_VemoWorkspaceUI::ShowOpenProjectDialog() {
     if (dialog.Run(std::move(options), GetWindowHandle(), {}) && dialog.Result() != nullptr &&
         dialog.Result()->success) {
         const CQB_FilePath chosen(dialog.Result()->first_path);
+        chosen.GetParentFolder(last_project_folder_);
         OpenProjectRequest(chosen, 0);
     }
 }
@@ -179,10 +216,21 @@ void CQB_VemoWorkspaceUI::ShowSaveProjectDialog(std::unique_ptr<CQB_FileDialogOp
     // Only the version this program writes is offered.
     options->filters.Clear();
     options->filters.AddTypeForPattern(L"*.tx5");
+    // The folder the user last chose a project in, else the documents folder; never the
+    // folder the program happens to run in.
+    if ((options->flags & kFileDialogInitialFolderPath) == 0) {
+        options->flags |= kFileDialogInitialFolderPath;
+        if (!last_project_folder_.IsEmpty() && last_project_folder_.Exists()) {
+            options->initial_folder_path.Assign(last_project_folder_);
+        } else {
+            options->initial_folder_path.SetInSpecialFolder(L"", kCsidlPersonal, 0);
+        }
+    }
     CQB_FileDialog dialog(0);
     if (dialog.Run(std::move(options), GetWindowHandle(), {}) && dialog.Result() != nullptr &&
         dialog.Result()->success) {
         const CQB_FilePath chosen(dialog.Result()->first_path);
+        chosen.GetParentFolder(last_project_folder_);
         OnSaveProjectDialogDone(&chosen);
     } else {
         OnSaveProjectDialogDone(nullptr);
@@ -229,8 +277,9 @@ bool CQB_VemoWorkspaceUI::AskSaveChanges(int action, const CQB_FilePath* path,
     }
     BringMainWindowToFront();
     pending_.asking = true;
-    const int answer = AskRes(GetWindowHandle(), kSaveChangesType, ::win::IDCANCEL,
-                              kSaveChangesCaption, kSaveChangesText);
+    // Enter saves: the one question where the second button would drop the user's work.
+    const int answer = AskResFirstDefault(GetWindowHandle(), kSaveChangesType, ::win::IDCANCEL,
+                                          kSaveChangesCaption, kSaveChangesText);
     pending_.asking = false;
     OnSaveChangesAnswer(answer);
     return true;

@@ -130,6 +130,15 @@ void CQB_VemoWorkspaceUI::TailorMainMenu() {
     if (const int share = cascade_holding(file, kShareProjectItem); share >= 0) {
         DeleteMenu(file, static_cast<UINT>(share), MF_BYPOSITION);
         GetMenuObject(kShareMenuObject)->SetHandle(HMENU());
+        // The cascade stood between two separators: one of them goes with it.
+        const auto separator_at = [file](int position) {
+            return position >= 0 && position < GetMenuItemCount(file) &&
+                   (GetMenuState(file, static_cast<UINT>(position), MF_BYPOSITION) &
+                    MF_SEPARATOR) != 0;
+        };
+        if (separator_at(share - 1) && separator_at(share)) {
+            DeleteMenu(file, static_cast<UINT>(share), MF_BYPOSITION);
+        }
     }
     if (edition_kind == 1 || edition_kind == 5 || edition_kind == 8 || edition_kind == 9) {
         remove(file, kFcmBatchItem);

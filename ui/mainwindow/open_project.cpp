@@ -168,14 +168,14 @@ void CQB_VemoWorkspaceUI::ForgetReadCopy(std::int32_t document_id) {
 
 bool CQB_VemoWorkspaceUI::OpenProject(const CQB_FilePath& path, std::uint32_t flags) {
     SelectTool(0);
-    if ((flags & kOpenIntoCurrent) == 0 && documents_ != nullptr) {
+    if ((flags & (kOpenIntoCurrent | kOpenForRevert)) == 0 && documents_ != nullptr) {
         if (CQB_VemoDocument* open = documents_->FindDocumentByPath(path)) {
             if (open->GetUndoManager().GetPosition() < 1) {
                 ActivateCurrentDocument(2);
                 return true;
             }
             const int answer = AskRes(GetWindowHandle(), kAlreadyOpenType, ::win::IDNO,
-                                      kOpenAgainCaption, kOpenAgainText);
+                                      kAlreadyOpenCaption, kAlreadyOpenText);
             OnRevertAnswer(answer);
             return true;
         }
@@ -493,6 +493,13 @@ void CQB_VemoWorkspaceUI::RefreshWindowTitle(const CQB_WString*) {
     window_title_ = CQB_WString(kWindowTitleString);
     if (const CQB_VemoDocument* document = GetCurrentDocument()) {
         window_title_.Append(document->title.c_str());
+    } else {
+        // The separator only leads into a design's title.
+        std::wstring text = window_title_.ToStdWString();
+        while (!text.empty() && (text.back() == L' ' || text.back() == L':')) {
+            text.pop_back();
+        }
+        window_title_.Set(text.c_str());
     }
     if (const ::win::HWND window = GetWindowHandle()) {
         ::win::SetWindowTextW(window, window_title_.c_str());

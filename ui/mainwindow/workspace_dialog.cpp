@@ -135,7 +135,10 @@ void CQB_VemoWorkspaceDialog::RefreshCanvas() {
     GetScrollPosition(&x, &y);
     canvas_.scrollX = x;
     canvas_.scrollY = y;
-    canvas_.RefreshIfWindow();
+    // A new view moves the mat, its grid and the material area as well as the design.
+    if (canvas_.GetHwnd()) {
+        canvas_.Refresh();
+    }
 }
 
 void CQB_VemoWorkspaceDialog::ShowLibraryWindow(bool show) {
@@ -595,7 +598,10 @@ void CQB_VemoWorkspaceDialog5::ApplyToolSizeFactor(double scale) {
 void CQB_VemoWorkspaceDialog5::SetCanvasScrollPosition(int x, int y) {
     canvas_.scrollX = x;
     canvas_.scrollY = y;
-    canvas_.RefreshIfWindow();
+    // A new view moves the mat, its grid and the material area as well as the design.
+    if (canvas_.GetHwnd()) {
+        canvas_.Refresh();
+    }
 }
 
 bool CQB_VemoWorkspaceDialog::SetLanguage(unsigned command_id) {

@@ -751,8 +751,9 @@ public:
     static constexpr unsigned kSaveChangesText = 144;
     static constexpr unsigned kProjectNotWrittenString = 142;
     static constexpr unsigned kAlreadyOpenType = 65588;
-    static constexpr unsigned kAlreadyOpenCaption = 1135;
-    static constexpr unsigned kAlreadyOpenText = 1134;
+    // The already-open question of Open and Revert: "Project already open" above the question.
+    static constexpr unsigned kAlreadyOpenCaption = 1134;
+    static constexpr unsigned kAlreadyOpenText = 1135;
     static constexpr int kNewProjectDialog = 947;
     static constexpr int kNewProjectContext = 2234;
     // Names this long or longer are not proposed by Save As.
@@ -780,8 +781,6 @@ public:
     static constexpr std::uint32_t kOpenCopy = 1;
     static constexpr std::uint32_t kOpenIntoCurrent = 2;
     static constexpr std::uint32_t kOpenIntoCurrentAlone = 8;
-    static constexpr unsigned kOpenAgainCaption = 1134;
-    static constexpr unsigned kOpenAgainText = 1135;
     static constexpr unsigned kInvalidProjectString = 138;
     static constexpr unsigned kUnreadableProjectString = 140;
     static constexpr unsigned kRequiredFilesString = 482;
@@ -1051,6 +1050,8 @@ private:
     CQB_VemoWorkspaceParts& parts_;
     tarnix::cutting::LocalNetworkJobs network_jobs_;
     PendingAction pending_;
+    // Where the user last chose a project to open or save; the save dialog starts there.
+    CQB_FilePath last_project_folder_;
     // Opening and saving, and importing (which also carries the import flags).
     CQB_DialogWorkerThreadParams work_params_[2];
     // Left, top, right, bottom of the row that placement flags 0x100 and 0x200 lay out.

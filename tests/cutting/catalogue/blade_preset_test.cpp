@@ -149,6 +149,18 @@ TEST(BladePresetManager, NewManagerHasCustomEntries) {
     EXPECT_EQ(m.GetCustomDrawEntry()->mask, 0xCu);
 }
 
+// The custom entries start with the manager's value mask, wherever the manager is made (memory
+// that held other values before among them).
+TEST(BladePresetManager, CustomEntriesStartWithTheDefaultValueMask) {
+    for (int round = 0; round < 3; ++round) {
+        auto m = std::make_unique<CQB_VemoBladePresetManager>();
+        EXPECT_EQ(m->GetValueMask(), CQB_VemoBladePresetManager::kDefaultValueMask);
+        EXPECT_EQ(m->GetCustomCutEntry()->mask, 0x3u);
+        EXPECT_EQ(m->GetCustomDrawEntry()->mask, 0x3u);
+        EXPECT_EQ(m->GetCustomCutEntry()->initial_mask, 0x3u);
+    }
+}
+
 TEST(BladePresetManager, UserListRunsFromGreatestName) {
     CQB_VemoBladePresetManager m;
     for (const wchar_t* name : {L"b", L"a", L"c", L"B"}) {

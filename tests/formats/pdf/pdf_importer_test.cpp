@@ -15,12 +15,14 @@
 #include "document/fills/gradient.h"
 #include "document/fills/image_object.h"
 #include "document/fills/line_style.h"
+#include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "formats/pdf/pdf_import_context.h"
 #include "formats/pdf/pdf_importer.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
 #include "geometry/path/sub_path.h"
+#include "operations/convert_to_path.h"
 #include "tests/formats/object_names.h"
 #include "tests/formats/pdf/pdf_file_path.h"
 #include "tests/formats/pdf/pdf_test_objects.h"
@@ -327,6 +329,50 @@ TEST(PdfImporter, FillAndClipOperatorsGiveTheirFillRules) {
         std::int32_t rule = 9;
         folder.children[0]->GetFillRule(&rule);
         EXPECT_EQ(rule, c.rule);
+    }
+}
+
+// Object to Path on an imported page: every converted object stays where it was and the clip
+// group keeps the size of its clip.
+TEST(PdfImporter, ObjectToPathKeepsTheClipGroupAndEveryPlace) {
+    PdfImporterImported r = import_content(
+        kCorners + "q 36 36 120 216 re W n 0 0 1 rg 36 36 507 216 re f Q 1 0 0 rg 300 400 72 72 re f");
+    ASSERT_TRUE(r.group);
+    auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+    CQB_VemoObject* page = r.group.get();
+    layer->AdoptChild(std::move(r.group));
+    layer->RefreshGeometry(0);
+    std::vector<CQB_VemoObject::Box> before;
+    for (const auto& child : page->children) {
+        before.push_back(child->bounds);
+    }
+    before.push_back(page->bounds);
+    ASSERT_EQ(page->children.size(), 4u);
+
+    CQB_VemoObjectUtilsPath convert;
+    convert.AddObject(page, 0);
+    ASSERT_TRUE(convert.ConvertSources());
+    ASSERT_EQ(layer->children.size(), 1u);
+    layer->RefreshGeometry(0);
+    const CQB_VemoObject& converted = *layer->children[0];
+    ASSERT_EQ(converted.children.size(), 4u);
+    EXPECT_EQ(clip_of(*converted.children[2]), 1u);
+    // The clip outline, the clip group's last member, keeps its 120 points.
+    const CQB_VemoObject& clip_folder = *converted.children[2]->children.back();
+    ASSERT_EQ(clip_folder.children.size(), 1u);
+    const auto& clip_box = clip_folder.children[0]->bounds;
+    EXPECT_NEAR((clip_box.x2 - clip_box.x1) / kUnits, 120, 1e-6);
+    std::vector<CQB_VemoObject::Box> after;
+    for (const auto& child : converted.children) {
+        after.push_back(child->bounds);
+    }
+    after.push_back(converted.bounds);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(after[i].x1, before[i].x1, 1e-6);
+        EXPECT_NEAR(after[i].y1, before[i].y1, 1e-6);
+        EXPECT_NEAR(after[i].x2, before[i].x2, 1e-6);
+        EXPECT_NEAR(after[i].y2, before[i].y2, 1e-6);
     }
 }
 

@@ -266,6 +266,29 @@ TEST_F(PlyxObjects, KindsWithoutAnElementAreWrittenGenerically) {
     EXPECT_TRUE(read_back->children.empty());
 }
 
+TEST_F(PlyxObjects, APlainObjectKeepsItsOutlineThroughTheLegacyReader) {
+    CQB_VemoObjectPath plain;
+    plain.path_list.AddRectangle(96, 192, 288, 480);
+    plain.RefreshGeometry(0);
+    const std::string text = write_object(v5, plain);
+    ASSERT_NE(text.find("<path_list "), std::string::npos) << text;
+    CQB_VemoObjectPath back;
+    ParsedElement parsed(text);
+    ASSERT_TRUE(v5.ReadObjectByKind(back, parsed.root()));
+    ASSERT_EQ(back.path_list.subPaths.size(), 1u);
+    back.RefreshGeometry(0);
+    EXPECT_NEAR(back.bounds.x1, 96, 1e-6);
+    EXPECT_NEAR(back.bounds.y1, 192, 1e-6);
+    EXPECT_NEAR(back.bounds.x2, 288, 1e-6);
+    EXPECT_NEAR(back.bounds.y2, 480, 1e-6);
+    // A path list that cannot be read is refused, as for a shape.
+    CQB_VemoObjectPath broken;
+    ParsedElement bad("<object><path_list><pth pts=\"Mp:x\"/></path_list></object>");
+    const bool read = v5.ReadObjectByKind(broken, bad.root());
+    EXPECT_EQ(read, read_object(v5, "<shape><path_list><pth pts=\"Mp:x\"/></path_list></shape>") !=
+                        nullptr);
+}
+
 TEST_F(PlyxObjects, GroupPathStartLength) {
     // Two texts without glyphs: no path child, no start length; neither text is read back.
     CQB_VemoObjectGroupPath texts;

@@ -343,7 +343,8 @@ void CQB_VemoToolUI_ShapeRect::Reshape(CQB_VemoObjectShape& shape, double x, dou
 }
 
 void CQB_VemoToolUI_ShapeRect::FinishShape() {
-    Place(false, false, 2, false);
+    // A click without a drag would leave a speck at the mat's origin that gets cut.
+    Place(true, false, 2, false);
 }
 
 void CQB_VemoToolUI_ShapeCircle::SetUpShape(CQB_VemoObjectShape& shape) {

@@ -1347,7 +1347,8 @@ BladePreset* Controls::take_blade_offset_index(std::int32_t index) {
     if (found == nullptr) {
         // The custom entry of the holder's kind, never a locked model preset, takes the index.
         found = pen ? blades->GetCustomDrawEntry() : blades->GetCustomCutEntry();
-        found->mask |= BladePreset::kBladeOffsetIndex;
+        // The entry holds the offset as a list position now; a direct offset would win over it.
+        found->mask = (found->mask & ~BladePreset::kBladeOffset) | BladePreset::kBladeOffsetIndex;
         found->blade_offset_index = index;
     }
     current_->SetBladePreset(found);

@@ -8,6 +8,7 @@
 
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
+#include "ui/canvas/canvas_view.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::ui {
@@ -25,7 +26,8 @@ inline constexpr unsigned kReadyString = 3931;
 inline constexpr int kZoomListDroppedWidth = 100;
 inline constexpr int kZoomListWidth = 20;
 inline constexpr double kTypedZoomMin = 0.1;
-inline constexpr double kTypedZoomMax = 100.0;
+// The main window takes zooms below 100 only: a typed zoom stops at the canvas's largest.
+inline constexpr double kTypedZoomMax = CanvasView::kMaxFitZoom;
 
 // The zoom list after its first entry (fit to window): texts and factors.
 struct ZoomLevel {

@@ -235,6 +235,7 @@ void FillStrokeEditor::OnWidthChanged() {
     double width = 0;
     // Objects refuse a width not above 0, so the style keeps its own too.
     if (!CurrentPage() || !read_number(display_.Shown().width_text, &width) || !(width > 0)) {
+        display_.ShowStrokeNumbers(CurrentPage());
         return;
     }
     GetGlobalAppearanceStyle().stroke_width = width;
@@ -248,6 +249,7 @@ void FillStrokeEditor::OnWidthChanged() {
 void FillStrokeEditor::OnMiterChanged() {
     double miter = 0;
     if (!CurrentPage() || !read_number(display_.Shown().miter_text, &miter) || miter < 0) {
+        display_.ShowStrokeNumbers(CurrentPage());
         return;
     }
     GetGlobalAppearanceStyle().stroke_miter = miter;

@@ -215,6 +215,27 @@ void FillStrokeDisplay::ShowGlobalStyle() {
     shown_.line_style_enabled = false;
 }
 
+void FillStrokeDisplay::ShowStrokeNumbers(CQB_VemoPage* page) {
+    if (!page || CountSelectedObjects(page->selection) == 0) {
+        const CQB_VemoAppearanceStyle& style = GetGlobalAppearanceStyle();
+        shown_.width_text = decimals(style.stroke_width, 2);
+        shown_.miter_text = decimals(style.stroke_miter, 2);
+        return;
+    }
+    double width = 0;
+    shown_.width_text.clear();
+    if (GetCommonStrokeWidth(page->selection, &width) == 0) {
+        shown_.width_text = decimals(width, 2);
+    }
+    double miter = 0;
+    shown_.miter_text.clear();
+    if (common_value(
+            page->selection, [](CQB_VemoObject& o, double* v) { return o.GetStrokeMiter(v); },
+            &miter)) {
+        shown_.miter_text = decimals(miter, 1);
+    }
+}
+
 void FillStrokeDisplay::ShowSample(CQB_VemoObject& source, bool fill, bool stroke) {
     CQB_VemoSelectionList sample(nullptr);
     sample.objects.push_back(&source);

@@ -59,6 +59,9 @@ public:
     // becoming the current style.
     void ShowSample(CQB_VemoObject& source, bool fill, bool stroke);
     void ShowGlobalStyle();
+    // The width and miter texts of the page's selection again (of the global style without
+    // one; empty where the selection's values differ): a refused text does not stay.
+    void ShowStrokeNumbers(CQB_VemoPage* page);
     // The marker is added once and only removed when present.
     void ShowFillMixed(bool mixed);
     void ShowStrokeMixed(bool mixed);

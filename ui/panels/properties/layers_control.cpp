@@ -141,7 +141,7 @@ void CQB_VemoControlLayers::draw_row(CQB_VemoObject* object, const RECT& rect) {
     cairo_restore(cr);
     cairo_save(cr);
     grey(cr, 0);
-    const std::wstring name = object->name.ToStdWString();
+    const std::wstring name = RowName(*object);
     context.DrawTextLayout(name.c_str(), expander_x + 36, rect.bottom - 12, rect.right,
                            rect.bottom, 12, CQB_DrawContext::kTextAtBaseline);
     cairo_restore(cr);

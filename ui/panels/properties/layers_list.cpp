@@ -36,6 +36,34 @@ bool CQB_VemoControlLayersUI::IsListContainer(const CQB_VemoObject* object) {
     return object != nullptr && CQB_VemoObject::IsContainerKind(object->GetKind());
 }
 
+std::wstring CQB_VemoControlLayersUI::RowName(const CQB_VemoObject& object) {
+    if (!object.name.IsEmpty()) {
+        return object.name.ToStdWString();
+    }
+    switch (object.GetKind()) {
+        case kKindGroup:
+            return L"<Group>";
+        case kKindShape:
+            return L"<Shape>";
+        case kKindText:
+            return L"<Text>";
+        case kKindPath:
+            return L"<Path>";
+        case kKindRhinestone:
+            return L"<Rhinestone>";
+        case kKindImage:
+            return L"<Image>";
+        case kKindLayer:
+            return L"<Folder>";
+        case kKindTextOnPath:
+            return L"<Text Path>";
+        case kKindCanvas:
+            return L"<Canvas>";
+        default:
+            return L"<Object>";
+    }
+}
+
 int CQB_VemoControlLayersUI::RowDepth(const CQB_VemoObject* object) {
     return object != nullptr ? object->GetNestingDepth() : 0;
 }

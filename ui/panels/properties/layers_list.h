@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 class CQB_Color;
@@ -92,6 +93,9 @@ public:
     static int RowDepth(const CQB_VemoObject* object);
     static int ContentX(const CQB_VemoObject* object);
     static bool IsListContainer(const CQB_VemoObject* object);
+    // The text of an object's row: its name, or for an unnamed object its kind's name in angle
+    // brackets, as the names the program gives the objects it makes.
+    static std::wstring RowName(const CQB_VemoObject& object);
 
     // Null when no row lies under `y`; `row_out` gets the row index.
     CQB_VemoObject* RowAtPoint(int x, int y, int* row_out);

@@ -2,6 +2,9 @@
 // typed values and button presses into one undoable step each.
 #include "ui/panels/properties/pos_size_section.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
@@ -92,6 +95,7 @@ constexpr unsigned kReferenceTooltip = 936;
 
 constexpr double kRotateStep = 45.0;
 constexpr double kPositionLimit = 99999;
+constexpr double kInchUnits = 96.0;
 constexpr double kSpinStep = 0.25;
 constexpr double kSmallestSpinSize = 0.1;
 constexpr int kDecimals = 3;
@@ -171,7 +175,8 @@ bool Section::selection_bounds(InchBounds* bounds) const {
         *bounds = {};
         return false;
     }
-    *bounds = {box.x1 / 96.0, box.y1 / 96.0, box.x2 / 96.0, box.y2 / 96.0};
+    *bounds = {box.x1 / kInchUnits, box.y1 / kInchUnits, box.x2 / kInchUnits,
+               box.y2 / kInchUnits};
     return true;
 }
 
@@ -432,18 +437,21 @@ void Section::ShowAlignTarget() {
 
 // ---- reading
 
-bool Section::read_inches(const CQB_ControlEditBoxMeasure& box, double* inches) const {
+bool Section::read_inches(const CQB_ControlEditBoxMeasure& box, double lowest,
+                          double* inches) const {
     double value = 0;
-    if (!box.GetDouble(&value)) {
+    // A value too large for the document's units is no number; the rest keeps to the arrows'
+    // range, so the geometry stays finite.
+    if (!box.GetDouble(&value) || !std::isfinite(value * kInchUnits / factor_)) {
         return false;
     }
-    *inches = value / factor_;
+    *inches = std::clamp(value, lowest, kPositionLimit) / factor_;
     return true;
 }
 
 bool Section::ReadLeft(double* x) {
     double typed = 0;
-    if (!read_inches(x_, &typed)) {
+    if (!read_inches(x_, -kPositionLimit, &typed)) {
         return false;
     }
     InchBounds bounds;
@@ -455,7 +463,7 @@ bool Section::ReadLeft(double* x) {
 
 bool Section::ReadTop(double* y) {
     double typed = 0;
-    if (!read_inches(y_, &typed)) {
+    if (!read_inches(y_, -kPositionLimit, &typed)) {
         return false;
     }
     InchBounds bounds;
@@ -467,19 +475,19 @@ bool Section::ReadTop(double* y) {
 
 bool Section::ReadWidth(double* width) {
     double typed = 0;
-    if (!read_inches(width_, &typed)) {
+    if (!read_inches(width_, -kPositionLimit, &typed)) {
         return false;
     }
-    *width = tarnix::ui::ClampedSize(typed);
+    *width = std::max(tarnix::ui::ClampedSize(typed), tarnix::ui::kSmallestSize);
     return true;
 }
 
 bool Section::ReadHeight(double* height) {
     double typed = 0;
-    if (!read_inches(height_box_, &typed)) {
+    if (!read_inches(height_box_, -kPositionLimit, &typed)) {
         return false;
     }
-    *height = tarnix::ui::ClampedSize(typed);
+    *height = std::max(tarnix::ui::ClampedSize(typed), tarnix::ui::kSmallestSize);
     return true;
 }
 

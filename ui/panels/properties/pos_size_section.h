@@ -125,7 +125,7 @@ private:
     CQB_VemoSelectionList* selection() const;
     bool selection_bounds(tarnix::ui::InchBounds* bounds) const;
     // The box's number in inches; false when it holds none.
-    bool read_inches(const CQB_ControlEditBoxMeasure& box, double* inches) const;
+    bool read_inches(const CQB_ControlEditBoxMeasure& box, double lowest, double* inches) const;
     void show_length(CQB_ControlEditBoxMeasure& box, double inches);
     void show_size(const tarnix::ui::InchBounds& bounds);
     void restore_box(CQB_ControlEditBoxMeasure& box);

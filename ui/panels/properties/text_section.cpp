@@ -3,6 +3,7 @@
 // only, applied to them in one undoable step.
 #include "ui/panels/properties/text_section.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -743,7 +744,8 @@ bool Section::read_scaled(CQB_ControlEditBoxMeasure& box, double divisor, double
         }
         return false;
     }
-    *out = value / divisor;
+    // Typed values keep to the arrows' range.
+    *out = std::clamp(value, -kBoxLimit, kBoxLimit) / divisor;
     return true;
 }
 
