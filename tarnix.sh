@@ -169,7 +169,7 @@ case "$cmd" in
         cmake --build "$ROOT/build/tsan" -j "$JOBS" --target ui_tests
         export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/tsan.supp
         if [ $# -eq 0 ]; then
-            set -- --gtest_filter='ProgressDialogTest.*'
+            set -- --gtest_filter='ProgressDialogTest.*:TraceBackground.*'
         fi
         cd "$ROOT" && "$ROOT/build/tsan/tests/ui_tests" "$@"
         ;;
