@@ -79,6 +79,18 @@ ShownWindow find_window(Display* d, Window under, const std::string& prefix) {
     return shown;
 }
 
+// The window named so once it shows (or stops showing) as asked; the manager maps a window a
+// moment after the program does.
+ShownWindow window_when(Display* d, const std::string& prefix, bool viewable) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    ShownWindow shown = find_window(d, DefaultRootWindow(d), prefix);
+    while (shown.viewable != viewable && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown = find_window(d, DefaultRootWindow(d), prefix);
+    }
+    return shown;
+}
+
 bool wait_for_file(const fs::path& path, Program& program) {
     const auto deadline = Clock::now() + kWindowWait;
     while (!fs::exists(path) && Clock::now() < deadline && !program.ended()) {
@@ -128,9 +140,11 @@ TEST_F(DisplayWindows, TheLibraryWindowOpensAtStartOnlyWhenItWasLeftOpen) {
         start("view " + at("ready.txt") + "\nwait 3000\nlibrary-window show\nwait 800\n" + "view " +
               at("shown.txt") + "\nwait 3000\nclose\n");
     ASSERT_TRUE(wait_for_file(out_ / "ready.txt", first));
+    // Not shown, and still not a moment later (it would come up with the main window).
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_FALSE(find_window(d, DefaultRootWindow(d), "Library").viewable) << "first start";
     ASSERT_TRUE(wait_for_file(out_ / "shown.txt", first));
-    const ShownWindow library = find_window(d, DefaultRootWindow(d), "Library");
+    const ShownWindow library = window_when(d, "Library", true);
     const ShownWindow main = find_window(d, DefaultRootWindow(d), "Tarnix");
     EXPECT_TRUE(library.viewable) << "shown when asked";
     ASSERT_TRUE(main.found);
@@ -144,10 +158,11 @@ TEST_F(DisplayWindows, TheLibraryWindowOpensAtStartOnlyWhenItWasLeftOpen) {
     Program second = start("view " + at("ready2.txt") + "\nwait 3000\nlibrary-window hide\n" +
                            "wait 500\nclose\n");
     ASSERT_TRUE(wait_for_file(out_ / "ready2.txt", second));
-    EXPECT_TRUE(find_window(d, DefaultRootWindow(d), "Library").viewable) << "left open";
+    EXPECT_TRUE(window_when(d, "Library", true).viewable) << "left open";
     expect_clean_exit(second);
     Program third = start("view " + at("ready3.txt") + "\nwait 3000\nclose\n");
     ASSERT_TRUE(wait_for_file(out_ / "ready3.txt", third));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_FALSE(find_window(d, DefaultRootWindow(d), "Library").viewable) << "left closed";
     expect_clean_exit(third);
 }
