@@ -696,6 +696,50 @@ TEST(LocalNetworkAppServer, IdleStrangersAreClosedAfterTheDeadlineAndANinthClien
     net::close_socket(b);
 }
 
+TEST(LocalNetworkAppServer, IdleStrangersAreClosedOnTimeWithNoOtherTraffic) {
+    LiveServer live;
+    // One clock for the deadlines and the loop that waits for them.
+    auto now = cut::LocalNetworkJobs::Clock::time_point(std::chrono::hours(1));
+    live.jobs.SetClock([&now] { return now; });
+    live.loop.set_clock([&now] { return now; });
+    std::vector<int> strangers;
+    for (std::size_t i = 0; i < CQB_LocalNetworkServerBonjour::kMaxClients; ++i) {
+        strangers.push_back(live.connect());
+        ASSERT_GE(strangers.back(), 0);
+    }
+    // The first one starts a frame and stalls: it goes at the shorter deadline.
+    send_all(strangers[0], "cmd:auth;4");
+    for (int i = 0; i < 20; ++i) {
+        live.loop.run_once(5);
+    }
+    now += cut::kStalledFrameDeadline - std::chrono::milliseconds(1);
+    live.loop.run_once(5);
+    EXPECT_EQ(live.jobs.ConnectionCount(), CQB_LocalNetworkServerBonjour::kMaxClients);
+    now += std::chrono::milliseconds(1);
+    live.pump([&] { return live.jobs.ConnectionCount() < CQB_LocalNetworkServerBonjour::kMaxClients; });
+    EXPECT_EQ(live.jobs.ConnectionCount(), CQB_LocalNetworkServerBonjour::kMaxClients - 1);
+    EXPECT_TRUE(live.closed_by_peer(strangers[0]));
+    // The others at the pairing deadline, with nothing else on any socket.
+    now += cut::kPairingDeadline - cut::kStalledFrameDeadline;
+    live.pump([&] { return live.jobs.ConnectionCount() == 0; });
+    EXPECT_EQ(live.jobs.ConnectionCount(), 0u);
+    for (int fd : strangers) {
+        EXPECT_TRUE(live.closed_by_peer(fd));
+    }
+    const int app = live.connect();
+    ASSERT_GE(app, 0);
+    EXPECT_EQ(live.jobs.ConnectionCount(), 1u);
+    send_all(app, frame("auth", auth_payload(live.jobs.ShownCode(), CQB_WString())));
+    live.pump([&] { return live.display.shown.size() > 1; });
+    EXPECT_EQ(live.display.shown.size(), 2u);
+    for (int fd : strangers) {
+        int copy = fd;
+        net::close_socket(copy);
+    }
+    int copy = app;
+    net::close_socket(copy);
+}
+
 TEST(LocalNetworkPairing, AStalledFrameIsClosedAndAPairedConnectionStaysOpen) {
     Guessing g;
     g.jobs.OnAccepted(1);
