@@ -427,6 +427,33 @@ const SvgElement* CQB_SvgParser::PatternContent(const SvgElement* pattern) const
     return nullptr;
 }
 
+SvgPattern CQB_SvgParser::PatternAttributes(const SvgElement* pattern) const {
+    SvgPattern merged = *pattern->pattern;
+    std::vector<const SvgElement*> seen{pattern};
+    const SvgElement* p = pattern;
+    while (document != nullptr && seen.size() <= kMaxPatternLinks &&
+           p->pattern->href.size() >= 2) {
+        p = document->ids.find(std::string_view(p->pattern->href).substr(1));
+        if (p == nullptr || p->kind != SvgKindPattern || !p->pattern ||
+            std::find(seen.begin(), seen.end(), p) != seen.end()) {
+            break;
+        }
+        seen.push_back(p);
+        const SvgPattern& from = *p->pattern;
+        const std::uint32_t take = from.given & ~merged.given;
+        if (take & SvgPattern::kGivenUnits) merged.units = from.units;
+        if (take & SvgPattern::kGivenContentUnits) merged.contentUnits = from.contentUnits;
+        if (take & SvgPattern::kGivenX) merged.x = from.x;
+        if (take & SvgPattern::kGivenY) merged.y = from.y;
+        if (take & SvgPattern::kGivenWidth) merged.width = from.width;
+        if (take & SvgPattern::kGivenHeight) merged.height = from.height;
+        if (take & SvgPattern::kGivenTransform) merged.transform = from.transform;
+        if (take & SvgPattern::kGivenViewBox) merged.viewBox = from.viewBox;
+        merged.given |= take;
+    }
+    return merged;
+}
+
 int CQB_SvgParser::RenderPatternContent(const SvgElement* content) {
     if (content == nullptr || content->kind != SvgKindPattern) {
         return SvgInvalidValue;

@@ -29,6 +29,9 @@ public:
     // The pattern whose children fill for this one: itself, or the first along its href chain
     // (at most kMaxPatternLinks links, no pattern twice); null when there is none.
     const SvgElement* PatternContent(const SvgElement* pattern) const;
+    // The pattern's attributes, each one it lacks taken from the first pattern along the same
+    // chain that gives it.
+    SvgPattern PatternAttributes(const SvgElement* pattern) const;
     // Walks a pattern's children through the callbacks (counted like use copies).
     int RenderPatternContent(const SvgElement* content);
     static constexpr std::size_t kMaxPatternLinks = 16;
