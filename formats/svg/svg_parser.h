@@ -61,6 +61,7 @@ private:
     int render(SvgElement* e, const SvgElement* use_owner);
     int render_content(SvgElement* e, int kind, const SvgElement* use_owner);
     int render_image(SvgElement* e);
+    void emit_viewport_clip(const SvgElement& svg, const SvgLength& width, const SvgLength& height);
     void emit_reference_content(const SvgElement* target, bool clip);
     void report(const std::string& message);
     std::string expansion_message() const;

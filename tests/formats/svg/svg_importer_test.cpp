@@ -556,6 +556,48 @@ TEST(SvgImporterGeometry, LinksAndSwitchesCarryTheirTransformAndStyle) {
     }
 }
 
+TEST(SvgImporterGeometry, ANestedSvgClipsItsContentToItsViewport) {
+    struct Case {
+        const char* body;
+        double x1, y1, x2, y2;  // of the clipping rectangle, in the outer user space
+    };
+    const Case cases[] = {
+        {"><svg x='5' width='10' height='10'><rect width='100' height='100'/></svg></svg>", 5, 0,
+         15, 10},
+        // The view box scales the content, not the viewport.
+        {"><svg x='2' y='3' width='20' height='10' viewBox='0 0 2 1'><rect width='100' "
+         "height='100'/></svg></svg>",
+         2, 3, 22, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CQB_VemoObjectImporterSvg importer;
+        auto result = svg_importer_import_svg(importer, c.body, 0x48);
+        ASSERT_NE(result, nullptr);
+        std::vector<CQB_VemoObject*> clips;
+        std::vector<CQB_VemoObject*> pending{result.get()};
+        while (!pending.empty()) {
+            CQB_VemoObject* o = pending.back();
+            pending.pop_back();
+            std::uint32_t mode = 0;
+            o->GetClipMode(&mode);
+            if (mode == 1) {
+                clips.push_back(o);
+            }
+            for (auto& child : o->children) {
+                pending.push_back(child.get());
+            }
+        }
+        ASSERT_EQ(clips.size(), 1u);
+        CQB_VemoObject& edge = *clips[0]->children.back();
+        edge.UpdateBoundsDeep(true);
+        EXPECT_NEAR(edge.GetBounds().x1, c.x1, 1e-9);
+        EXPECT_NEAR(edge.GetBounds().y1, c.y1, 1e-9);
+        EXPECT_NEAR(edge.GetBounds().x2, c.x2, 1e-9);
+        EXPECT_NEAR(edge.GetBounds().y2, c.y2, 1e-9);
+    }
+}
+
 TEST(SvgImporterGeometry, ShapesThatOverflowUnderAScaleAreLeftOutAndCounted) {
     // Found by fuzzing: finite coordinates times the root's view-box scale, or a group's,
     // overflowed to infinity. The shape goes, its neighbour stays and the report says so.
