@@ -591,6 +591,21 @@ void send_all(int fd, const std::string& bytes) {
     ASSERT_EQ(net::send_bytes(fd, bytes.data(), bytes.size()), static_cast<long>(bytes.size()));
 }
 
+// The client answers the code shown first and pairs, which shows a second code.
+void live_server_pairs(LiveServer& live, int fd) {
+    EXPECT_EQ(live.display.shown.size(), 1u);
+    send_all(fd, frame("auth", auth_payload(live.jobs.ShownCode(), CQB_WString())));
+    live.pump([&] { return live.display.shown.size() > 1; });
+    EXPECT_EQ(live.display.shown.size(), 2u);
+}
+
+void live_server_close_all(const std::vector<int>& fds) {
+    for (int fd : fds) {
+        int copy = fd;
+        net::close_socket(copy);
+    }
+}
+
 TEST(LocalNetworkAppServer, EnsureTwiceMakesOneServerOfTheAppType) {
     std::unique_ptr<CQB_LocalNetworkServer> slot;
     net::DnsSd dns{net::DnsSdFunctions{}};
@@ -683,17 +698,9 @@ TEST(LocalNetworkAppServer, IdleStrangersAreClosedAfterTheDeadlineAndANinthClien
         EXPECT_TRUE(live.closed_by_peer(fd));
     }
     // Closing the strangers did not change the code the user is typing.
-    EXPECT_EQ(live.display.shown.size(), 1u);
-    send_all(app, frame("auth", auth_payload(live.jobs.ShownCode(), CQB_WString())));
-    live.pump([&] { return live.display.shown.size() > 1; });
-    EXPECT_EQ(live.display.shown.size(), 2u);
-    for (int fd : strangers) {
-        int copy = fd;
-        net::close_socket(copy);
-    }
-    int a = early, b = app;
-    net::close_socket(a);
-    net::close_socket(b);
+    live_server_pairs(live, app);
+    live_server_close_all(strangers);
+    live_server_close_all({early, app});
 }
 
 TEST(LocalNetworkAppServer, IdleStrangersAreClosedOnTimeWithNoOtherTraffic) {
@@ -729,15 +736,9 @@ TEST(LocalNetworkAppServer, IdleStrangersAreClosedOnTimeWithNoOtherTraffic) {
     const int app = live.connect();
     ASSERT_GE(app, 0);
     EXPECT_EQ(live.jobs.ConnectionCount(), 1u);
-    send_all(app, frame("auth", auth_payload(live.jobs.ShownCode(), CQB_WString())));
-    live.pump([&] { return live.display.shown.size() > 1; });
-    EXPECT_EQ(live.display.shown.size(), 2u);
-    for (int fd : strangers) {
-        int copy = fd;
-        net::close_socket(copy);
-    }
-    int copy = app;
-    net::close_socket(copy);
+    live_server_pairs(live, app);
+    live_server_close_all(strangers);
+    live_server_close_all({app});
 }
 
 TEST(LocalNetworkPairing, AStalledFrameIsClosedAndAPairedConnectionStaysOpen) {
