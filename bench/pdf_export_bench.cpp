@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cairo_paths.h"
 #include "core/files/file_path.h"
 #include "document/doc/document.h"
 #include "document/objects/containers.h"
@@ -25,36 +26,18 @@ constexpr int kPaths = 1000;
 // One move, 63 lines and 12 curves of three nodes: 100 nodes.
 constexpr int kCommandsPerPath = 76;
 
-struct Command {
-    bool curve;
-    double x1, y1, x2, y2, x, y;
-};
+using Command = tarnix::bench::PathNode;
 
 // Off-grid coordinates in internal units on a letter page (816 x 1056).
 const std::vector<Command>& commands() {
-    static const std::vector<Command> all = [] {
-        std::vector<Command> v;
-        v.reserve(kPaths * kCommandsPerPath);
-        unsigned seed = 12345;
-        auto next = [&seed] {
-            seed = seed * 1103515245u + 12345u;
-            return static_cast<double>((seed >> 8) & 0xFFFF) / 65536.0;
-        };
-        for (int i = 0; i < kPaths * kCommandsPerPath; ++i) {
-            const double x = next() * 816.0;
-            const double y = next() * 1056.0;
-            v.push_back({i % kCommandsPerPath % 6 == 5, x + next(), y - next(), x - next(),
-                         y + next(), x, y});
-        }
-        return v;
-    }();
+    static const std::vector<Command> all = tarnix::bench::scattered_nodes(
+        kPaths * kCommandsPerPath, 816.0, 1056.0,
+        [](int i) { return i % kCommandsPerPath % 6 == 5; });
     return all;
 }
 
 std::string temp_folder() {
-    char pattern[] = "/tmp/pdf-bench-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    return made != nullptr ? made : "/tmp";
+    return tarnix::bench::bench_temp_folder("pdf-bench");
 }
 
 void BM_PdfExportPage(benchmark::State& state) {
@@ -101,40 +84,14 @@ void BM_PdfExportPage(benchmark::State& state) {
 BENCHMARK(BM_PdfExportPage)->Unit(benchmark::kMillisecond);
 
 void BM_CairoPdfSurface(benchmark::State& state) {
-    const std::vector<Command>& all = commands();
-    const std::string folder = temp_folder();
-    const std::string path = folder + "/page.pdf";
-    for (auto _ : state) {
-        cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 612, 792);
-        cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, 0.75, 0.75);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_set_line_width(cr, 1);
-        for (int p = 0; p < kPaths; ++p) {
-            for (int n = 0; n < kCommandsPerPath; ++n) {
-                const Command& c = all[static_cast<std::size_t>(p * kCommandsPerPath + n)];
-                if (n == 0) {
-                    cairo_move_to(cr, c.x, c.y);
-                } else if (c.curve) {
-                    cairo_curve_to(cr, c.x1, c.y1, c.x2, c.y2, c.x, c.y);
-                } else {
-                    cairo_line_to(cr, c.x, c.y);
-                }
-            }
-            cairo_close_path(cr);
-            cairo_stroke(cr);
-        }
-        cairo_destroy(cr);
-        cairo_surface_finish(surface);
-        const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-        cairo_surface_destroy(surface);
-        if (!ok) {
-            state.SkipWithError("cairo failed");
-            break;
-        }
-    }
-    ::unlink(path.c_str());
-    ::rmdir(folder.c_str());
+    tarnix::bench::stroke_paths_through_cairo(
+        state, commands(), kPaths, kCommandsPerPath, "page.pdf",
+        [](const char* path) { return cairo_pdf_surface_create(path, 612, 792); },
+        [](cairo_t* cr) {
+            cairo_scale(cr, 0.75, 0.75);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_set_line_width(cr, 1);
+        });
     state.SetItemsProcessed(state.iterations() * kPaths * 100);
 }
 BENCHMARK(BM_CairoPdfSurface)->Unit(benchmark::kMillisecond);

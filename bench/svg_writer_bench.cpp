@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cairo_paths.h"
 #include "core/files/file_path.h"
 #include "core/svg/svg_document.h"
 #include "core/svg/svg_elements.h"
@@ -26,35 +27,17 @@ namespace {
 constexpr int kPaths = 1000;
 constexpr int kNodesPerPath = 100;
 
-struct Node {
-    bool curve;
-    double x1, y1, x2, y2, x, y;
-};
+using Node = tarnix::bench::PathNode;
 
 // Off-grid coordinates on a letter page, every third node a curve.
 const std::vector<Node>& nodes() {
-    static const std::vector<Node> all = [] {
-        std::vector<Node> v;
-        v.reserve(kPaths * kNodesPerPath);
-        unsigned seed = 12345;
-        auto next = [&seed] {
-            seed = seed * 1103515245u + 12345u;
-            return static_cast<double>((seed >> 8) & 0xFFFF) / 65536.0;
-        };
-        for (int i = 0; i < kPaths * kNodesPerPath; ++i) {
-            const double x = next() * 612.0;
-            const double y = next() * 792.0;
-            v.push_back({i % 3 == 2, x + next(), y - next(), x - next(), y + next(), x, y});
-        }
-        return v;
-    }();
+    static const std::vector<Node> all = tarnix::bench::scattered_nodes(
+        kPaths * kNodesPerPath, 612.0, 792.0, [](int i) { return i % 3 == 2; });
     return all;
 }
 
 std::string temp_folder() {
-    char pattern[] = "/tmp/svg-bench-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    return made != nullptr ? made : "/tmp";
+    return tarnix::bench::bench_temp_folder("svg-bench");
 }
 
 void BM_SvgWriter(benchmark::State& state) {
@@ -107,40 +90,14 @@ void BM_SvgWriter(benchmark::State& state) {
 BENCHMARK(BM_SvgWriter)->Unit(benchmark::kMillisecond);
 
 void BM_CairoSvgSurface(benchmark::State& state) {
-    const std::vector<Node>& all = nodes();
-    const std::string folder = temp_folder();
-    const std::string path = folder + "/page.svg";
-    for (auto _ : state) {
-        cairo_surface_t* surface = cairo_svg_surface_create(path.c_str(), 612, 792);
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_set_line_width(cr, 1);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        for (int p = 0; p < kPaths; ++p) {
-            for (int n = 0; n < kNodesPerPath; ++n) {
-                const Node& d = all[static_cast<std::size_t>(p * kNodesPerPath + n)];
-                if (n == 0) {
-                    cairo_move_to(cr, d.x, d.y);
-                } else if (d.curve) {
-                    cairo_curve_to(cr, d.x1, d.y1, d.x2, d.y2, d.x, d.y);
-                } else {
-                    cairo_line_to(cr, d.x, d.y);
-                }
-            }
-            cairo_close_path(cr);
-            cairo_stroke(cr);
-        }
-        cairo_destroy(cr);
-        cairo_surface_finish(surface);
-        const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-        cairo_surface_destroy(surface);
-        if (!ok) {
-            state.SkipWithError("cairo failed");
-            break;
-        }
-    }
-    ::unlink(path.c_str());
-    ::rmdir(folder.c_str());
+    tarnix::bench::stroke_paths_through_cairo(
+        state, nodes(), kPaths, kNodesPerPath, "page.svg",
+        [](const char* path) { return cairo_svg_surface_create(path, 612, 792); },
+        [](cairo_t* cr) {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_set_line_width(cr, 1);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        });
     state.SetItemsProcessed(state.iterations() * kPaths * kNodesPerPath);
 }
 BENCHMARK(BM_CairoSvgSurface)->Unit(benchmark::kMillisecond);

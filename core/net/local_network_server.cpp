@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 using tarnix::platform::DnsSd;
@@ -211,6 +212,9 @@ bool CQB_LocalNetworkServerBonjour::Start(EventLoop* loop, unsigned flags) {
 
 bool CQB_LocalNetworkServerBonjour::Stop() {
     stopped_ = true;
+    if (loop_ != nullptr) {
+        loop_->cancel_wake(this);
+    }
     if (loop_ != nullptr && listening_socket_ >= 0) {
         loop_->unwatch(listening_socket_);
     }
@@ -280,23 +284,32 @@ void CQB_LocalNetworkServerBonjour::OnSocketMessage(unsigned message, int socket
     if (message != kSocketMessage) {
         return;
     }
-    if (sweep_callback != nullptr) {
-        sweep_callback(user_data);
-    }
+    sweep();
     if (socket == listening_socket_) {
         if (error == 0 && event == net::kSocketAccept) {
             accept_client();
         }
+    } else if (std::find(clients_.begin(), clients_.end(), socket) != clients_.end()) {
+        if (error != 0) {
+            close_client(socket);
+        } else {
+            on_client_event(socket, event);
+        }
+    }
+    // The event may have started a deadline (an accept, part of a frame).
+    sweep();
+}
+
+void CQB_LocalNetworkServerBonjour::sweep() {
+    if (sweep_callback == nullptr || loop_ == nullptr || stopped_) {
         return;
     }
-    if (std::find(clients_.begin(), clients_.end(), socket) == clients_.end()) {
+    const std::int64_t due_ms = sweep_callback(user_data);
+    if (due_ms < 0 || stopped_) {
+        loop_->cancel_wake(this);
         return;
     }
-    if (error != 0) {
-        close_client(socket);
-        return;
-    }
-    on_client_event(socket, event);
+    loop_->wake_at(this, loop_->now() + std::chrono::milliseconds(due_ms), [this] { sweep(); });
 }
 
 void CQB_LocalNetworkServerBonjour::on_client_event(int socket, unsigned event) {

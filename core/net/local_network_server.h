@@ -104,9 +104,11 @@ public:
     void (*connection_data_callback)(int connection, const void* data, std::int32_t count,
                                      void* user) = nullptr;
     void (*connection_closed_callback)(int connection, void* user) = nullptr;
-    // Asked before each client socket event and accept, so the owner can close connections
-    // past their deadlines (it may close any connection, through CloseConnection).
-    void (*sweep_callback)(void* user) = nullptr;
+    // Asked before and after each client socket event and accept, and at the time it last
+    // named, so the owner can close connections past their deadlines (it may close any
+    // connection, through CloseConnection) even when no other traffic comes. Returns the
+    // milliseconds until its next deadline, or a negative number when it has none.
+    std::int64_t (*sweep_callback)(void* user) = nullptr;
     std::int32_t state = 0;
     CQB_LocalNetworkServiceVector services;
     bool connected = false;
@@ -186,6 +188,8 @@ private:
     void on_client_event(int socket, unsigned event);
     void accept_client();
     void close_client(int socket);
+    // Runs the owner's sweep and sets the loop to wake at its next deadline.
+    void sweep();
 
     const tarnix::platform::DnsSd& dns_sd_;
     tarnix::platform::EventLoop* loop_ = nullptr;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "core/net/local_network_server.h"
@@ -389,7 +390,11 @@ void LocalNetworkJobs::Attach(CQB_LocalNetworkServer& server) {
     server.connection_closed_callback = [](int connection, void* user) {
         static_cast<LocalNetworkJobs*>(user)->OnClosed(connection);
     };
-    server.sweep_callback = [](void* user) { static_cast<LocalNetworkJobs*>(user)->CloseExpired(); };
+    server.sweep_callback = [](void* user) {
+        auto* jobs = static_cast<LocalNetworkJobs*>(user);
+        jobs->CloseExpired();
+        return jobs->MillisecondsToNextDeadline();
+    };
     new_code();
 }
 
@@ -457,6 +462,28 @@ void LocalNetworkJobs::CloseExpired() {
     for (int connection : expired) {
         close(connection);
     }
+}
+
+std::int64_t LocalNetworkJobs::MillisecondsToNextDeadline() const {
+    std::optional<Clock::time_point> next;
+    for (const auto& [connection, state] : connections_) {
+        if (!state->paired) {
+            const Clock::time_point due = state->accepted + kPairingDeadline;
+            next = next ? std::min(*next, due) : due;
+        }
+        if (state->receiver.InFrame()) {
+            const Clock::time_point due = state->last_data + kStalledFrameDeadline;
+            next = next ? std::min(*next, due) : due;
+        }
+    }
+    if (!next) {
+        return -1;
+    }
+    const Clock::time_point now = now_();
+    if (*next <= now) {
+        return 0;
+    }
+    return std::chrono::ceil<std::chrono::milliseconds>(*next - now).count();
 }
 
 void LocalNetworkJobs::close(int connection) {

@@ -194,8 +194,12 @@ public:
     bool OnData(int connection, const void* bytes, std::size_t length);
     void OnClosed(int connection);
     // Closes the connections past their pairing or stalled-frame deadline. The server asks
-    // before each socket event, so a new client finds the slots of idle ones free.
+    // before each socket event, so a new client finds the slots of idle ones free, and at the
+    // next deadline, so idle ones go on time with no other traffic.
     void CloseExpired();
+    // Milliseconds until the earliest deadline of an open connection (0 when one has passed);
+    // negative when none has a deadline.
+    std::int64_t MillisecondsToNextDeadline() const;
 
     // Stand-ins for the clock and the code source.
     void SetClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }

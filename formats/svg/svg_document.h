@@ -71,6 +71,18 @@ struct SvgPattern {
     SvgMatrix transform;
     SvgViewBox viewBox;  // maps the content onto the tile when present
     std::string href;  // with its "#"; empty when absent
+    // The attributes the element gave itself; the others come along the href chain.
+    enum Given : std::uint32_t {
+        kGivenUnits = 1,
+        kGivenContentUnits = 2,
+        kGivenX = 4,
+        kGivenY = 8,
+        kGivenWidth = 16,
+        kGivenHeight = 32,
+        kGivenTransform = 64,
+        kGivenViewBox = 128,
+    };
+    std::uint32_t given = 0;
 };
 
 struct SvgElement {

@@ -82,26 +82,36 @@ bool has_distinct_anchors(const CQB_VemoSubPath& s) {
     return false;
 }
 
-// Removes the leaves that carry a coordinate that is not finite; answers how many.
-int drop_non_finite(CQB_VemoObject& group) {
-    int dropped = 0;
-    for (std::size_t i = group.children.size(); i-- > 0;) {
-        CQB_VemoObject* child = group.children[i].get();
-        if (!child->children.empty()) {
-            dropped += drop_non_finite(*child);
-        } else if (!child->HasFiniteNodes()) {
-            group.TakeChild(child).reset();
-            ++dropped;
-        }
-    }
-    return dropped;
-}
-
 void clear_pending_under(std::map<CQB_VemoObject*, const CQB_VemoLineStyle*>& pending,
                          const CQB_VemoObject* root) {
     for (auto it = pending.begin(); it != pending.end();) {
         it = (it->first == root || root->IsAncestorOf(it->first)) ? pending.erase(it) : ++it;
     }
+}
+
+// Removes the leaves that carry a coordinate that is not finite, and the groups left empty by
+// that (but `keep`); answers how many leaves. Nothing pending may point at what goes.
+int drop_non_finite(CQB_VemoObject& group, const CQB_VemoObject* keep,
+                    std::map<CQB_VemoObject*, const CQB_VemoLineStyle*>& pending) {
+    int dropped = 0;
+    for (std::size_t i = group.children.size(); i-- > 0;) {
+        CQB_VemoObject* child = group.children[i].get();
+        bool drop = false;
+        if (!child->children.empty()) {
+            const int inner = drop_non_finite(*child, keep, pending);
+            dropped += inner;
+            drop = inner > 0 && child->children.empty() && child != keep &&
+                   !child->IsAncestorOf(keep);
+        } else if (!child->HasFiniteNodes()) {
+            drop = child != keep;
+            ++dropped;
+        }
+        if (drop) {
+            clear_pending_under(pending, child);
+            group.TakeChild(child).reset();
+        }
+    }
+    return dropped;
 }
 
 // Removes and deletes a child; the one just added is the last, so this is constant time.
@@ -342,8 +352,14 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::finish(std::uint32_t 
         failure_ = kFailureTooLarge;
         return nullptr;
     }
+    // Finite coordinates can still overflow under the scale to internal units: the shapes
+    // that do are left out after it as well.
+    const CQB_Matrix3x3 scale =
+        tarnix::geometry::scaling(kInternalUnitsPerInch / upi_x_, kInternalUnitsPerInch / upi_y_);
     if (root_) {
-        dropped_ += drop_non_finite(*root_);
+        dropped_ += drop_non_finite(*root_, regmarks_, pending_dashes_);
+        root_->TransformPaths(scale, kTransformKeep);
+        dropped_ += drop_non_finite(*root_, regmarks_, pending_dashes_);
     }
     const bool canvas = canvas_valid_;
     canvas_valid_ = false;
@@ -355,13 +371,24 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::finish(std::uint32_t 
     groups_.clear();
     result->UpdateBoundsDeep(true);
     const auto& box = result->GetBounds();
-    CQB_Matrix3x3 m;
+    CQB_Matrix3x3 shift;
     if (!(flags & kKeepPosition)) {
-        m = tarnix::geometry::translation(-box.x1, -box.y1);
+        shift = tarnix::geometry::translation(-box.x1, -box.y1);
+        result->TransformPaths(shift, kTransformKeep);
+        dropped_ += drop_non_finite(*result, regmarks_, pending_dashes_);
     }
-    m.Multiply(
-        tarnix::geometry::scaling(kInternalUnitsPerInch / upi_x_, kInternalUnitsPerInch / upi_y_));
-    result->TransformPaths(m, kTransformKeep);
+    if (dropped_ > 0) {
+        report_.push_back(dropped_ == 1
+                              ? std::string("1 shape whose coordinates are too large was left out.")
+                              : std::to_string(dropped_) +
+                                    " shapes whose coordinates are too large were left out.");
+    }
+    if (result->children.empty()) {
+        failure_ = kFailureNoObjects;
+        return nullptr;
+    }
+    CQB_Matrix3x3 m = scale;
+    m.Multiply(shift);
     if (canvas) {
         // The viewport runs from the origin of the run's user space; it moves with the content.
         const auto& k = m.m;
@@ -969,6 +996,23 @@ void CQB_VemoObjectImporterSvg::pattern_fill(const qbsvgparser::SvgElement* patt
         return;
     }
     const std::string name = pattern->id ? *pattern->id : std::string();
+    const qbsvgparser::SvgPattern a = parser_->PatternAttributes(pattern);
+    const double bw = box.x2 - box.x1, bh = box.y2 - box.y1;
+    double tx = 0, ty = 0, tw = 0, th = 0;
+    if (a.units == 1) {
+        tx = box.x1 + fraction(a.x) * bw, ty = box.y1 + fraction(a.y) * bh;
+        tw = fraction(a.width) * bw, th = fraction(a.height) * bh;
+    } else {
+        tx = resolve(a.x, false), ty = resolve(a.y, true);
+        tw = resolve(a.width, false), th = resolve(a.height, true);
+    }
+    // A tile given no area draws nothing; one given no size at all takes its content's bounds.
+    const std::uint32_t sized = qbsvgparser::SvgPattern::kGivenWidth |
+                                qbsvgparser::SvgPattern::kGivenHeight;
+    if ((a.given & sized) != 0 && !(tw > 0 && th > 0)) {
+        shape->SetFillType(kFillNone);
+        return;
+    }
     const qbsvgparser::SvgElement* content = parser_->PatternContent(pattern);
     if (content == nullptr ||
         std::find(active_patterns_.begin(), active_patterns_.end(), content) !=
@@ -1008,20 +1052,10 @@ void CQB_VemoObjectImporterSvg::pattern_fill(const qbsvgparser::SvgElement* patt
     }
     // The tile: the pattern's own rectangle, in the element's box or its user space; without a
     // size the content's bounds, placed at the element's top-left corner.
-    const qbsvgparser::SvgPattern& a = *pattern->pattern;
-    const double bw = box.x2 - box.x1, bh = box.y2 - box.y1;
     CQB_Matrix3x3 base;
     if (a.contentUnits == 1) {
         base = tarnix::geometry::scaling(bw, bh);
         base.Multiply(tarnix::geometry::translation(box.x1, box.y1));
-    }
-    double tx = 0, ty = 0, tw = 0, th = 0;
-    if (a.units == 1) {
-        tx = box.x1 + fraction(a.x) * bw, ty = box.y1 + fraction(a.y) * bh;
-        tw = fraction(a.width) * bw, th = fraction(a.height) * bh;
-    } else {
-        tx = resolve(a.x, false), ty = resolve(a.y, true);
-        tw = resolve(a.width, false), th = resolve(a.height, true);
     }
     if (!(tw > 0 && th > 0)) {
         group->TransformPaths(base, kTransformKeep);

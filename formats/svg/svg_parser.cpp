@@ -222,10 +222,17 @@ int CQB_SvgParser::render(SvgElement* e, const SvgElement* use_owner) {
         if (clip && cb.BeginClip)
             cb.BeginClip(u, e->id_text());
     }
+    // A nested svg clips its content to its viewport, a rectangle of the enclosing user space.
+    const bool viewport_clip = kind == SvgKindSvg && e->parent != nullptr;
+    if (viewport_clip && cb.BeginClip)
+        cb.BeginClip(u, e->id_text());
     if (group) {
         const char* name = e->dataName ? e->dataName->c_str() : e->id_text();
         if (cb.BeginGroup)
             cb.BeginGroup(u, style.opacity, name, &style);
+        if (viewport_clip) {
+            emit_viewport_clip(*e, *width, *height);
+        }
     } else if (kind == SvgKindUse) {
         if (cb.BeginGroup)
             cb.BeginGroup(u, style.opacity, e->id_text(), &style);
@@ -268,6 +275,8 @@ int CQB_SvgParser::render(SvgElement* e, const SvgElement* use_owner) {
         if (cb.EndElement)
             cb.EndElement(u);
     }
+    if (viewport_clip && cb.EndClip)
+        cb.EndClip(u);
     if (group || kind == SvgKindUse || plain) {
         if (clip && cb.EndClip)
             cb.EndClip(u);
@@ -275,6 +284,25 @@ int CQB_SvgParser::render(SvgElement* e, const SvgElement* use_owner) {
             cb.EndMask(u);
     }
     return result;
+}
+
+void CQB_SvgParser::emit_viewport_clip(const SvgElement& svg, const SvgLength& width,
+                                       const SvgLength& height) {
+    const SvgRenderCallbacks& cb = callbacks;
+    void* u = cb.userData;
+    const SvgLength zero_x{0, SvgUnitPx, 0}, zero_y{0, SvgUnitPx, 1};
+    if (cb.BeginClipPath)
+        cb.BeginClipPath(u, svg.id_text());
+    if (cb.BeginElement)
+        cb.BeginElement(u, nullptr, nullptr);
+    if (cb.Transform)
+        cb.Transform(u, 1, 0, 0, 1, 0, 0);
+    if (cb.RenderRect)
+        cb.RenderRect(u, &svg.x, &svg.y, &width, &height, &zero_x, &zero_y);
+    if (cb.EndElement)
+        cb.EndElement(u);
+    if (cb.EndClipPath)
+        cb.EndClipPath(u);
 }
 
 int CQB_SvgParser::render_content(SvgElement* e, int kind, const SvgElement*) {
@@ -425,6 +453,33 @@ const SvgElement* CQB_SvgParser::PatternContent(const SvgElement* pattern) const
         p = document->ids.find(std::string_view(p->pattern->href).substr(1));
     }
     return nullptr;
+}
+
+SvgPattern CQB_SvgParser::PatternAttributes(const SvgElement* pattern) const {
+    SvgPattern merged = *pattern->pattern;
+    std::vector<const SvgElement*> seen{pattern};
+    const SvgElement* p = pattern;
+    while (document != nullptr && seen.size() <= kMaxPatternLinks &&
+           p->pattern->href.size() >= 2) {
+        p = document->ids.find(std::string_view(p->pattern->href).substr(1));
+        if (p == nullptr || p->kind != SvgKindPattern || !p->pattern ||
+            std::find(seen.begin(), seen.end(), p) != seen.end()) {
+            break;
+        }
+        seen.push_back(p);
+        const SvgPattern& from = *p->pattern;
+        const std::uint32_t take = from.given & ~merged.given;
+        if (take & SvgPattern::kGivenUnits) merged.units = from.units;
+        if (take & SvgPattern::kGivenContentUnits) merged.contentUnits = from.contentUnits;
+        if (take & SvgPattern::kGivenX) merged.x = from.x;
+        if (take & SvgPattern::kGivenY) merged.y = from.y;
+        if (take & SvgPattern::kGivenWidth) merged.width = from.width;
+        if (take & SvgPattern::kGivenHeight) merged.height = from.height;
+        if (take & SvgPattern::kGivenTransform) merged.transform = from.transform;
+        if (take & SvgPattern::kGivenViewBox) merged.viewBox = from.viewBox;
+        merged.given |= take;
+    }
+    return merged;
 }
 
 int CQB_SvgParser::RenderPatternContent(const SvgElement* content) {

@@ -29,6 +29,9 @@ public:
     // The pattern whose children fill for this one: itself, or the first along its href chain
     // (at most kMaxPatternLinks links, no pattern twice); null when there is none.
     const SvgElement* PatternContent(const SvgElement* pattern) const;
+    // The pattern's attributes, each one it lacks taken from the first pattern along the same
+    // chain that gives it.
+    SvgPattern PatternAttributes(const SvgElement* pattern) const;
     // Walks a pattern's children through the callbacks (counted like use copies).
     int RenderPatternContent(const SvgElement* content);
     static constexpr std::size_t kMaxPatternLinks = 16;
@@ -58,6 +61,7 @@ private:
     int render(SvgElement* e, const SvgElement* use_owner);
     int render_content(SvgElement* e, int kind, const SvgElement* use_owner);
     int render_image(SvgElement* e);
+    void emit_viewport_clip(const SvgElement& svg, const SvgLength& width, const SvgLength& height);
     void emit_reference_content(const SvgElement* target, bool clip);
     void report(const std::string& message);
     std::string expansion_message() const;

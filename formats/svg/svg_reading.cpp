@@ -189,10 +189,6 @@ int read_gradient_attributes(SvgParseState& st, SvgGradient& g, const char** att
     return SvgSuccess;
 }
 
-int start_transparent(SvgParseState&, const char**) {
-    return SvgNotRendered;
-}
-
 bool is_list_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -564,7 +560,7 @@ int start_pattern(SvgParseState& st, const char** atts) {
     auto pattern = std::make_unique<SvgPattern>();
     SvgPattern& p = *pattern;
     st.created->pattern = std::move(pattern);
-    const auto units = [atts](const char* name, std::int32_t& out) {
+    const auto units = [atts, &p](const char* name, std::int32_t& out, std::uint32_t bit) {
         const char* value = find_attribute(atts, name);
         if (value == nullptr) {
             return true;
@@ -576,14 +572,28 @@ int start_pattern(SvgParseState& st, const char** atts) {
         } else {
             return false;
         }
+        p.given |= bit;
         return true;
     };
-    if (!units("patternUnits", p.units) || !units("patternContentUnits", p.contentUnits)) {
+    if (!units("patternUnits", p.units, SvgPattern::kGivenUnits) ||
+        !units("patternContentUnits", p.contentUnits, SvgPattern::kGivenContentUnits)) {
         return SvgSuccess;
     }
-    read_box(atts, p.x, p.y, p.width, p.height);
+    const auto length = [atts, &p](const char* name, int axis, SvgLength& out, std::uint32_t bit) {
+        if (read_length_attribute(atts, name, "0", axis, out) != SvgAttributeAbsent) {
+            p.given |= bit;
+        }
+    };
+    length("x", 0, p.x, SvgPattern::kGivenX);
+    length("y", 1, p.y, SvgPattern::kGivenY);
+    length("width", 0, p.width, SvgPattern::kGivenWidth);
+    length("height", 1, p.height, SvgPattern::kGivenHeight);
     read_view_box(atts, p.viewBox);
+    if (p.viewBox.present()) {
+        p.given |= SvgPattern::kGivenViewBox;
+    }
     if (const char* transform = find_attribute(atts, "patternTransform")) {
+        p.given |= SvgPattern::kGivenTransform;
         if (parse_transform(transform, p.transform) != SvgSuccess) {
             p.transform = SvgMatrix{};
         }
@@ -600,7 +610,7 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {"a", start_transparent},
+    {"a", start_group<SvgKindGroup>},
     {"svg", start_svg},
     {"g", start_group<SvgKindGroup>},
     {"path", start_path},
@@ -619,7 +629,7 @@ constexpr Row kRows[] = {
     {"radialGradient", start_gradient<SvgGradient::kRadial>},
     {"stop", start_stop},
     {"pattern", start_pattern},
-    {"switch", start_transparent},
+    {"switch", start_group<SvgKindGroup>},
     {"clipPath", start_group<SvgKindClipPath>},
     {"mask", start_group<SvgKindMask>},
     {"marker", start_element<SvgKindMarker>},

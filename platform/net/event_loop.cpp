@@ -3,7 +3,9 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <vector>
 
 namespace tarnix::platform {
@@ -26,6 +28,65 @@ bool EventLoop::watch(int fd, unsigned events, SocketHandler handler) {
 
 void EventLoop::unwatch(int fd) {
     watches_.erase(fd);
+}
+
+void EventLoop::wake_at(const void* key, Clock::time_point when, WakeHandler handler) {
+    if (!handler) {
+        cancel_wake(key);
+        return;
+    }
+    Wake& w = wakes_[key];
+    w.when = when;
+    w.serial = next_serial_++;
+    w.handler = std::move(handler);
+}
+
+void EventLoop::cancel_wake(const void* key) {
+    wakes_.erase(key);
+}
+
+int EventLoop::wait_ms(int timeout_ms) const {
+    if (wakes_.empty()) {
+        return timeout_ms;
+    }
+    Clock::time_point first = Clock::time_point::max();
+    for (const auto& [key, w] : wakes_) {
+        first = std::min(first, w.when);
+    }
+    const Clock::time_point now = now_();
+    long long ms = 0;
+    if (first > now) {
+        // Rounded up: a poll that ends a little early would only spin once more.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(first - now).count();
+        ms = std::min<long long>(left, INT_MAX);
+    }
+    if (timeout_ms < 0) {
+        return static_cast<int>(ms);
+    }
+    return static_cast<int>(std::min<long long>(ms, timeout_ms));
+}
+
+int EventLoop::run_due_wakes() {
+    const Clock::time_point now = now_();
+    std::vector<std::pair<const void*, std::uint64_t>> due;
+    for (const auto& [key, w] : wakes_) {
+        if (w.when <= now) {
+            due.emplace_back(key, w.serial);
+        }
+    }
+    int calls = 0;
+    for (const auto& [key, serial] : due) {
+        // An earlier handler may have cancelled or replaced this wake.
+        auto it = wakes_.find(key);
+        if (it == wakes_.end() || it->second.serial != serial) {
+            continue;
+        }
+        WakeHandler handler = std::move(it->second.handler);
+        wakes_.erase(it);
+        handler();
+        ++calls;
+    }
+    return calls;
 }
 
 int EventLoop::run_once(int timeout_ms) {
@@ -52,7 +113,7 @@ int EventLoop::run_once(int timeout_ms) {
         serials.push_back(w.serial);
     }
     if (ready.empty() || !fds.empty()) {
-        const int wait = ready.empty() ? timeout_ms : 0;
+        const int wait = ready.empty() ? wait_ms(timeout_ms) : 0;
         const int n = ::poll(fds.data(), fds.size(), wait);
         if (n < 0 && errno != EINTR) {
             return -1;
@@ -90,7 +151,7 @@ int EventLoop::run_once(int timeout_ms) {
         handler(r.fd, r.event, r.error);
         ++calls;
     }
-    return calls;
+    return calls + run_due_wakes();
 }
 
 }  // namespace tarnix::platform

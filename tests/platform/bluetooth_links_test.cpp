@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <glib.h>
-#include <pty.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include "platform/bluetooth/bluetooth_links.h"
 #include "platform/bluetooth/detail/bluez_objects.h"
 #include "platform/serial/serial_ports.h"
+#include "tests/support/pty.h"
 
 namespace {
 
@@ -81,24 +81,21 @@ TEST(BluetoothStreamTest, SendReceiveAndCloseOnASocket) {
 }
 
 TEST(BluetoothStreamTest, ATerminalLinkIsReadAndWrittenAsAFile) {
-    int master = -1;
-    int slave = -1;
-    struct termios raw {};
-    ::cfmakeraw(&raw);
-    ASSERT_EQ(::openpty(&master, &slave, nullptr, &raw, nullptr), 0);
+    const struct termios raw = tarnix::test::raw_termios();
+    tarnix::test::Pty pty(&raw);
+    ASSERT_TRUE(pty.ok);
     int error = 0;
-    EXPECT_EQ(tp::send_once(slave, "abc", 3, error), 3);
+    EXPECT_EQ(tp::send_once(pty.slave_fd, "abc", 3, error), 3);
+    EXPECT_EQ(pty.read_master(3), "abc");
+    ASSERT_EQ(::write(pty.master, "xy", 2), 2);
     char got[8] = {};
-    EXPECT_EQ(::read(master, got, sizeof got), 3);
-    ASSERT_EQ(::write(master, "xy", 2), 2);
-    EXPECT_EQ(tp::receive_once(slave, got, sizeof got, 1000, error), 2);
+    EXPECT_EQ(tp::receive_once(pty.slave_fd, got, sizeof got, 1000, error), 2);
     EXPECT_EQ(std::string(got, 2), "xy");
-    tp::shutdown_and_close(slave);
-    EXPECT_EQ(slave, -1);
+    tp::shutdown_and_close(pty.slave_fd);
+    EXPECT_EQ(pty.slave_fd, -1);
     // A closed descriptor is an error, not a hang.
     EXPECT_EQ(tp::receive_once(-1, got, sizeof got, 10, error), -1);
     EXPECT_EQ(error, EBADF);
-    ::close(master);
 }
 
 class NamedLinks : public tp::BluetoothLinks {

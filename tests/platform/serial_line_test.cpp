@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <pty.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/pty.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -26,27 +26,8 @@ using tarnix::platform::SerialLine;
 using tarnix::platform::SerialLineSettings;
 using tarnix::platform::SerialTimeouts;
 
-class SerialPty {
-public:
-    SerialPty() {
-        char name[256] = {};
-        ok = ::openpty(&master, &slave_fd, name, nullptr, nullptr) == 0;
-        slave = name;
-    }
-    ~SerialPty() {
-        if (ok) {
-            ::close(master);
-            ::close(slave_fd);
-        }
-    }
-    bool ok = false;
-    int master = -1;
-    int slave_fd = -1;
-    std::string slave;
-};
-
 TEST(SerialLineTest, BytesWrittenOnTheSlaveArriveOnTheMaster) {
-    SerialPty pty;
+    tarnix::test::Pty pty;
     ASSERT_TRUE(pty.ok);
     SerialLine line;
     int error = 0;
@@ -57,14 +38,7 @@ TEST(SerialLineTest, BytesWrittenOnTheSlaveArriveOnTheMaster) {
     std::size_t done = 0;
     ASSERT_TRUE(line.write(sent.data(), sent.size(), done));
     EXPECT_EQ(done, sent.size());
-    std::string got(sent.size(), '\0');
-    std::size_t have = 0;
-    while (have < got.size()) {
-        const ssize_t n = ::read(pty.master, got.data() + have, got.size() - have);
-        ASSERT_GT(n, 0);
-        have += static_cast<std::size_t>(n);
-    }
-    EXPECT_EQ(got, sent);
+    EXPECT_EQ(pty.read_master(sent.size()), sent);
 }
 
 TEST(SerialLineTest, SettingsGiveRawEightBitsAndTheHandshakeAsked) {
@@ -74,7 +48,7 @@ TEST(SerialLineTest, SettingsGiveRawEightBitsAndTheHandshakeAsked) {
     };
     const Case cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
     for (const Case& c : cases) {
-        SerialPty pty;
+        tarnix::test::Pty pty;
         ASSERT_TRUE(pty.ok);
         SerialLine line;
         int error = 0;
@@ -105,7 +79,7 @@ TEST(SerialLineTest, SettingsGiveRawEightBitsAndTheHandshakeAsked) {
 }
 
 TEST(SerialLineTest, RatesWithoutAConstantGoThroughTermios2) {
-    SerialPty pty;
+    tarnix::test::Pty pty;
     ASSERT_TRUE(pty.ok);
     SerialLine line;
     int error = 0;
@@ -117,7 +91,7 @@ TEST(SerialLineTest, RatesWithoutAConstantGoThroughTermios2) {
 }
 
 TEST(SerialLineTest, ReadsStopAtTheirTimeOuts) {
-    SerialPty pty;
+    tarnix::test::Pty pty;
     ASSERT_TRUE(pty.ok);
     SerialLine line;
     int error = 0;
@@ -216,7 +190,7 @@ TEST(SerialLineTest, AReadEndsWithFalseOnceTheFarEndHangsUp) {
         {"finite, bytes first", finite, "ok"},
     };
     for (const Case& c : cases) {
-        SerialPty pty;
+        tarnix::test::Pty pty;
         ASSERT_TRUE(pty.ok);
         SerialLine line;
         int error = 0;
@@ -228,8 +202,7 @@ TEST(SerialLineTest, AReadEndsWithFalseOnceTheFarEndHangsUp) {
                       static_cast<ssize_t>(pending.size()));
             ::usleep(20000);
         }
-        ::close(pty.master);
-        pty.master = ::open("/dev/null", O_RDONLY);  // keeps the destructor's close harmless
+        pty.close_master();
         line.set_timeouts(c.timeouts);
         char buffer[16];
         std::size_t done = 99;

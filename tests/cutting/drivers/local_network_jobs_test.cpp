@@ -591,6 +591,21 @@ void send_all(int fd, const std::string& bytes) {
     ASSERT_EQ(net::send_bytes(fd, bytes.data(), bytes.size()), static_cast<long>(bytes.size()));
 }
 
+// The client answers the code shown first and pairs, which shows a second code.
+void live_server_pairs(LiveServer& live, int fd) {
+    EXPECT_EQ(live.display.shown.size(), 1u);
+    send_all(fd, frame("auth", auth_payload(live.jobs.ShownCode(), CQB_WString())));
+    live.pump([&] { return live.display.shown.size() > 1; });
+    EXPECT_EQ(live.display.shown.size(), 2u);
+}
+
+void live_server_close_all(const std::vector<int>& fds) {
+    for (int fd : fds) {
+        int copy = fd;
+        net::close_socket(copy);
+    }
+}
+
 TEST(LocalNetworkAppServer, EnsureTwiceMakesOneServerOfTheAppType) {
     std::unique_ptr<CQB_LocalNetworkServer> slot;
     net::DnsSd dns{net::DnsSdFunctions{}};
@@ -683,17 +698,47 @@ TEST(LocalNetworkAppServer, IdleStrangersAreClosedAfterTheDeadlineAndANinthClien
         EXPECT_TRUE(live.closed_by_peer(fd));
     }
     // Closing the strangers did not change the code the user is typing.
-    EXPECT_EQ(live.display.shown.size(), 1u);
-    send_all(app, frame("auth", auth_payload(live.jobs.ShownCode(), CQB_WString())));
-    live.pump([&] { return live.display.shown.size() > 1; });
-    EXPECT_EQ(live.display.shown.size(), 2u);
-    for (int fd : strangers) {
-        int copy = fd;
-        net::close_socket(copy);
+    live_server_pairs(live, app);
+    live_server_close_all(strangers);
+    live_server_close_all({early, app});
+}
+
+TEST(LocalNetworkAppServer, IdleStrangersAreClosedOnTimeWithNoOtherTraffic) {
+    LiveServer live;
+    // One clock for the deadlines and the loop that waits for them.
+    auto now = cut::LocalNetworkJobs::Clock::time_point(std::chrono::hours(1));
+    live.jobs.SetClock([&now] { return now; });
+    live.loop.set_clock([&now] { return now; });
+    std::vector<int> strangers;
+    for (std::size_t i = 0; i < CQB_LocalNetworkServerBonjour::kMaxClients; ++i) {
+        strangers.push_back(live.connect());
+        ASSERT_GE(strangers.back(), 0);
     }
-    int a = early, b = app;
-    net::close_socket(a);
-    net::close_socket(b);
+    // The first one starts a frame and stalls: it goes at the shorter deadline.
+    send_all(strangers[0], "cmd:auth;4");
+    for (int i = 0; i < 20; ++i) {
+        live.loop.run_once(5);
+    }
+    now += cut::kStalledFrameDeadline - std::chrono::milliseconds(1);
+    live.loop.run_once(5);
+    EXPECT_EQ(live.jobs.ConnectionCount(), CQB_LocalNetworkServerBonjour::kMaxClients);
+    now += std::chrono::milliseconds(1);
+    live.pump([&] { return live.jobs.ConnectionCount() < CQB_LocalNetworkServerBonjour::kMaxClients; });
+    EXPECT_EQ(live.jobs.ConnectionCount(), CQB_LocalNetworkServerBonjour::kMaxClients - 1);
+    EXPECT_TRUE(live.closed_by_peer(strangers[0]));
+    // The others at the pairing deadline, with nothing else on any socket.
+    now += cut::kPairingDeadline - cut::kStalledFrameDeadline;
+    live.pump([&] { return live.jobs.ConnectionCount() == 0; });
+    EXPECT_EQ(live.jobs.ConnectionCount(), 0u);
+    for (int fd : strangers) {
+        EXPECT_TRUE(live.closed_by_peer(fd));
+    }
+    const int app = live.connect();
+    ASSERT_GE(app, 0);
+    EXPECT_EQ(live.jobs.ConnectionCount(), 1u);
+    live_server_pairs(live, app);
+    live_server_close_all(strangers);
+    live_server_close_all({app});
 }
 
 TEST(LocalNetworkPairing, AStalledFrameIsClosedAndAPairedConnectionStaysOpen) {

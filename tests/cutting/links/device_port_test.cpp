@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <libxml/tree.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "cutting/links/generic_com_io.h"
 #include "platform/serial/serial_line.h"
 #include "platform/sys/prefs_store.h"
+#include "tests/support/pty.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -459,27 +459,23 @@ TEST(CommSettingsTest, TheChipFormSetsRateBitsAndHandshakeOnlyForXonXoff) {
     };
     const Case cases[] = {{4, true}, {5, false}, {0, false}};
     for (const Case& c : cases) {
-        int master = -1;
-        int slave = -1;
-        char name[256] = {};
-        ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+        tarnix::test::Pty pty;
+        ASSERT_TRUE(pty.ok);
         tarnix::platform::SerialLine line;
         int error = 0;
-        ASSERT_TRUE(line.open(name, error));
+        ASSERT_TRUE(line.open(pty.slave, error));
         CQB_DeviceCommSettings settings;
         settings.flowControl = c.flow;
         settings.baudRate = 57600;
         settings.readTotalTimeoutConstant = 77;
         EXPECT_TRUE(settings.ApplyToHandle(line));
         struct termios tio {};
-        ASSERT_EQ(::tcgetattr(slave, &tio), 0);
+        ASSERT_EQ(::tcgetattr(pty.slave_fd, &tio), 0);
         EXPECT_EQ((tio.c_cflag & CRTSCTS) != 0, c.rts_cts) << c.flow;
         EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), 0u) << c.flow;
         EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B57600));
         EXPECT_EQ(line.timeouts().read_constant, 77u);
         line.close();
-        ::close(master);
-        ::close(slave);
     }
     // A line without settings still takes the time-outs and answers true.
     tarnix::platform::SerialLine closed;

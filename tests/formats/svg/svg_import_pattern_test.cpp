@@ -62,6 +62,17 @@ TEST(SvgImportPattern, BoundingBoxUnitsAndChains) {
          4 * 2 + 1},
         // two patterns naming each other: no content, the element as it was
         {"<pattern id='p' xlink:href='#q'/><pattern id='q' xlink:href='#p'/>", 0},
+        // size and units the referring pattern lacks come from the one it names
+        {"<pattern id='p' xlink:href='#q'/><pattern id='q' width='50' height='50' "
+         "patternUnits='userSpaceOnUse'><rect width='5' height='5'/></pattern>",
+         4 * 2 + 1},
+        // a tile of no area, given or inherited, draws nothing
+        {"<pattern id='p' width='0' height='10' patternUnits='userSpaceOnUse'><rect "
+         "width='5' height='5'/></pattern>",
+         0},
+        {"<pattern id='p' xlink:href='#q'/><pattern id='q' width='10' height='0'><rect "
+         "width='5' height='5'/></pattern>",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.defs);
@@ -150,8 +161,7 @@ TEST(SvgImportPattern, TooFineOrTooManyTilesGiveTheFirstColour) {
         std::uint32_t fill_type;
     };
     const Case cases[] = {
-        {"<pattern id='p' width='0' height='0'><rect width='0.001' height='0.001' "
-         "fill='#00ff00'/></pattern>",
+        {"<pattern id='p'><rect width='0.001' height='0.001' fill='#00ff00'/></pattern>",
          kFillColor},
         {"<pattern id='p' width='1' height='1' patternUnits='userSpaceOnUse'><rect width='1' "
          "height='1' fill='#00ff00'/></pattern>",

@@ -34,7 +34,7 @@ std::unique_ptr<CQB_VemoObject> import_file(const std::string& file) {
     return importer.ImportFile(CQB_FilePath(std::wstring(file.begin(), file.end()).c_str()), 0x48);
 }
 
-void trace(cairo_t* cr, const CQB_VemoObject& o) {
+void trace_paths(cairo_t* cr, const CQB_VemoObject& o) {
     for (const auto& s : o.path_list.subPaths) {
         const auto& n = s->nodes;
         for (std::size_t i = 0; i < n.size(); ++i) {
@@ -51,7 +51,32 @@ void trace(cairo_t* cr, const CQB_VemoObject& o) {
         cairo_close_path(cr);
     }
     for (const auto& c : o.children) {
-        trace(cr, *c);
+        trace_paths(cr, *c);
+    }
+}
+
+// Fills every shape; a clipping group's last child clips the others instead of being filled.
+void fill_shapes(cairo_t* cr, const CQB_VemoObject& o) {
+    std::uint32_t mode = 0;
+    o.GetClipMode(&mode);
+    if (mode == 1 && o.children.size() > 1) {
+        cairo_save(cr);
+        trace_paths(cr, *o.children.back());
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_clip(cr);
+        for (std::size_t i = 0; i + 1 < o.children.size(); ++i) {
+            fill_shapes(cr, *o.children[i]);
+        }
+        cairo_restore(cr);
+        return;
+    }
+    if (!o.path_list.subPaths.empty()) {
+        trace_paths(cr, o);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(cr);
+    }
+    for (const auto& c : o.children) {
+        fill_shapes(cr, *c);
     }
 }
 
@@ -83,9 +108,7 @@ TEST(SvgImportReference, FilledOutlinesMatchTheRsvgRendering) {
         EXPECT_EQ(result->name.ToUtf8StdString(), std::string(name) + ".svg");
         cairo_surface_t* ours = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* cr = cairo_create(ours);
-        trace(cr, *result);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        cairo_fill(cr);
+        fill_shapes(cr, *result);
         cairo_destroy(cr);
         cairo_surface_flush(ours);
 

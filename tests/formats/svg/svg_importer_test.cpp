@@ -1,6 +1,7 @@
 // The SVG importer: sizes and units, groups and elements, ids, registration marks, geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -523,6 +524,102 @@ TEST(SvgImporterGeometry, NonFiniteCoordinatesDropTheElement) {
     }
     const auto& b = result->GetBounds();
     EXPECT_TRUE(std::isfinite(b.x1) && std::isfinite(b.x2) && std::isfinite(b.y2));
+}
+
+TEST(SvgImporterGeometry, LinksAndSwitchesCarryTheirTransformAndStyle) {
+    struct Case {
+        const char* body;
+        double x1, x2;
+    };
+    const Case cases[] = {
+        {"><a href='#x' transform='translate(100 0)' fill='#ff0000'><rect width='10' "
+         "height='5'/></a></svg>",
+         100, 110},
+        {"><switch transform='scale(2)' fill='#ff0000'><rect width='10' height='5'/><rect "
+         "width='1' height='1'/></switch></svg>",
+         0, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CQB_VemoObjectImporterSvg importer;
+        auto result = svg_importer_import_svg(importer, c.body, 0x48);
+        ASSERT_NE(result, nullptr);
+        EXPECT_NEAR(result->GetBounds().x1, c.x1, 1e-9);
+        EXPECT_NEAR(result->GetBounds().x2, c.x2, 1e-9);
+        std::vector<CQB_VemoObject*> all;
+        svg_importer_leaves(result.get(), all);
+        ASSERT_EQ(all.size(), 1u);
+        CQB_Color colour;
+        all[0]->GetFillColor(&colour);
+        EXPECT_EQ(colour.red, 1);
+        EXPECT_EQ(colour.green, 0);
+    }
+}
+
+TEST(SvgImporterGeometry, ANestedSvgClipsItsContentToItsViewport) {
+    struct Case {
+        const char* body;
+        double x1, y1, x2, y2;  // of the clipping rectangle, in the outer user space
+    };
+    const Case cases[] = {
+        {"><svg x='5' width='10' height='10'><rect width='100' height='100'/></svg></svg>", 5, 0,
+         15, 10},
+        // The view box scales the content, not the viewport.
+        {"><svg x='2' y='3' width='20' height='10' viewBox='0 0 2 1'><rect width='100' "
+         "height='100'/></svg></svg>",
+         2, 3, 22, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CQB_VemoObjectImporterSvg importer;
+        auto result = svg_importer_import_svg(importer, c.body, 0x48);
+        ASSERT_NE(result, nullptr);
+        std::vector<CQB_VemoObject*> clips;
+        std::vector<CQB_VemoObject*> pending{result.get()};
+        while (!pending.empty()) {
+            CQB_VemoObject* o = pending.back();
+            pending.pop_back();
+            std::uint32_t mode = 0;
+            o->GetClipMode(&mode);
+            if (mode == 1) {
+                clips.push_back(o);
+            }
+            for (auto& child : o->children) {
+                pending.push_back(child.get());
+            }
+        }
+        ASSERT_EQ(clips.size(), 1u);
+        CQB_VemoObject& edge = *clips[0]->children.back();
+        edge.UpdateBoundsDeep(true);
+        EXPECT_NEAR(edge.GetBounds().x1, c.x1, 1e-9);
+        EXPECT_NEAR(edge.GetBounds().y1, c.y1, 1e-9);
+        EXPECT_NEAR(edge.GetBounds().x2, c.x2, 1e-9);
+        EXPECT_NEAR(edge.GetBounds().y2, c.y2, 1e-9);
+    }
+}
+
+TEST(SvgImporterGeometry, ShapesThatOverflowUnderAScaleAreLeftOutAndCounted) {
+    // Found by fuzzing: finite coordinates times the root's view-box scale, or a group's,
+    // overflowed to infinity. The shape goes, its neighbour stays and the report says so.
+    for (const char* name : {"view_box_scale_overflow.svg", "group_scale_overflow.svg"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(TARNIX_SOURCE_DIR) + "/fuzz/corpus/svg_import/" + name,
+                         std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_FALSE(text.empty());
+        CQB_VemoObjectImporterSvg importer;
+        auto result = importer.ImportFromMemory(text.data(), static_cast<int>(text.size()), 0x40);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(importer.GetDroppedCount(), 1);
+        std::vector<CQB_VemoObject*> all;
+        svg_importer_leaves(result.get(), all);
+        EXPECT_EQ(all.size(), 1u);
+        EXPECT_TRUE(result->HasFiniteNodes());
+        const auto& report = importer.GetReport();
+        EXPECT_NE(std::find(report.begin(), report.end(),
+                            "1 shape whose coordinates are too large was left out."),
+                  report.end());
+    }
 }
 
 }  // namespace

@@ -79,11 +79,15 @@ TEST(SvgReader, RenderContract) {
         Lines expected;
     };
     const Case cases[] = {
-        {"a and the first fitting alternative of switch render in the enclosing group",
-         R"svg(<a href="x"><rect width="1" height="1"/></a>)svg"
+        {"a and switch are groups with their own transform; switch keeps its first fitting "
+         "alternative",
+         R"svg(<a href="x" transform="translate(5 0)"><rect width="1" height="1"/></a>)svg"
          R"svg(<switch><circle r="1"/><line x2="3"/></switch>)svg",
-         join({rect("-", "1px 1px"),
-               {"BeginElement -", kIdentity, "RenderEllipse 0px 0px 1px 1px", "EndElement"}})},
+         join({{"BeginGroup 1 -", "Transform 1 0 0 1 5 0"},
+               rect("-", "1px 1px"),
+               {"EndGroup 1", "BeginGroup 1 -", kIdentity},
+               {"BeginElement -", kIdentity, "RenderEllipse 0px 0px 1px 1px", "EndElement"},
+               {"EndGroup 1"}})},
         {"shapes inside title are ignored",
          R"svg(<title>t<rect width="1" height="1"/><g><circle r="1"/></g></title>)svg",
          {}},
