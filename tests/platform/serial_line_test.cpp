@@ -130,7 +130,7 @@ TEST(SerialLineTest, ReadsStopAtTheirTimeOuts) {
 
 // A write into a line nobody reads waits without limit by its time-outs; the stop flag ends it.
 TEST(SerialLineTest, AStopFlagEndsAWriteThatNobodyReads) {
-    SerialPty pty;
+    tarnix::test::Pty pty;
     ASSERT_TRUE(pty.ok);
     SerialLine line;
     int error = 0;
