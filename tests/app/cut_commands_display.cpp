@@ -6,12 +6,10 @@
 
 #include <stdlib.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "tests/app/scripted_run.h"
 #include "tests/support/pty.h"
@@ -76,18 +74,8 @@ TEST(CutCommandsRun, ScriptedPlainCutSendsTheDesignToAPseudoTerminal) {
     }
     // The cutter's end of the line is read while the program writes, as a cutter would.
     std::string received;
-    std::atomic<bool> program_ended{false};
-    std::thread reader([&] {
-        while (!program_ended.load()) {
-            received += pty.drain(50);
-        }
-        received += pty.drain(50);
-    });
-    const std::string command = tarnix::test::scripted_run_command(dir);
-    const int status = std::system(command.c_str());
-    program_ended.store(true);
-    reader.join();
-    ASSERT_EQ(status, 0) << command << tarnix::test::read_text(dir / "out.txt");
+    const int status = tarnix::test::scripted_run_reading(dir, pty, received);
+    ASSERT_EQ(status, 0) << tarnix::test::read_text(dir / "out.txt");
 
     const std::string out = tarnix::test::read_text(dir / "out.txt");
     // The model's DMPL job of the 2 in square: set up, the square's first side drawn at 1000

@@ -5,13 +5,11 @@
 
 #include <stdlib.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "tests/app/scripted_run.h"
 #include "tests/support/pty.h"
@@ -149,19 +147,9 @@ TEST(CutSettingsRun, CutSendsAnElevenInchDesignToAPseudoTerminalTypedIntoThePort
                << "close\n";
     }
     std::string received;
-    std::atomic<bool> program_ended{false};
-    std::thread reader([&] {
-        while (!program_ended.load()) {
-            received += pty.drain(50);
-        }
-        received += pty.drain(50);
-    });
-    const std::string command = tarnix::test::scripted_run_command(dir);
-    const int status = std::system(command.c_str());
-    program_ended.store(true);
-    reader.join();
+    const int status = tarnix::test::scripted_run_reading(dir, pty, received);
     const std::string out = tarnix::test::read_text(dir / "out.txt");
-    ASSERT_EQ(status, 0) << command << out;
+    ASSERT_EQ(status, 0) << out;
 
     const std::string open = tarnix::test::read_text(dir / "open.txt");
     EXPECT_NE(open.find("port " + pty.slave + "\n"), std::string::npos) << open;

@@ -1,9 +1,13 @@
 // A scripted headless run of the built program of this test binary in a folder of its own.
 #pragma once
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "tests/support/pty.h"
 #include "tests/support/script_run.h"
 
 #ifndef TARNIX_APP_PATH
@@ -16,6 +20,23 @@ namespace tarnix::test {
 // to "out.txt" there.
 inline std::string scripted_run_command(const std::filesystem::path& dir) {
     return headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, dir);
+}
+
+// The run of `dir` while the cutter's end of `pty` is read as a cutter would, so the program's
+// writes never fill the line; answers the run's exit status and adds what arrived to `received`.
+inline int scripted_run_reading(const std::filesystem::path& dir, const Pty& pty,
+                                std::string& received) {
+    std::atomic<bool> program_ended{false};
+    std::thread reader([&] {
+        while (!program_ended.load()) {
+            received += pty.drain(50);
+        }
+        received += pty.drain(50);
+    });
+    const int status = std::system(scripted_run_command(dir).c_str());
+    program_ended.store(true);
+    reader.join();
+    return status;
 }
 
 }  // namespace tarnix::test
