@@ -71,12 +71,13 @@ configure_fuzz() {
         -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 }
 
-# What the fuzz targets are built from: every tracked or new file outside tests/ and bench/
-# (they link every library), by name and content, and clang's version. Empty without git.
+# What the fuzz targets are built from: every tracked or new file outside tests/, bench/ and app/
+# (they link every library, not the program), by name and content, and clang's version. Empty
+# without git.
 fuzz_fingerprint() {
     git -C "$ROOT" rev-parse --git-dir >/dev/null 2>&1 || return 0
     local files
-    files=$(cd "$ROOT" && git ls-files -co --exclude-standard -- . ':!tests' ':!bench' ':!*.md' \
+    files=$(cd "$ROOT" && git ls-files -co --exclude-standard -- . ':!tests' ':!bench' ':!app' ':!*.md' \
         ':!fuzz/clang_checked' | LC_ALL=C sort | while IFS= read -r f; do [ -f "$f" ] && printf '%s\n' "$f"; done)
     {
         clang++ --version | head -n 1

@@ -1289,9 +1289,12 @@ bool run_script_step() {
         nullptr) {
         return false;
     }
-    // Nor does it run inside a mat command's wait.
+    // Nor does it run inside a mat command's wait, nor while a cut job runs with nothing but the
+    // main window up: the job's progress or its closing box is about to show.
     if (auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(GetMainWindow()));
-        workspace != nullptr && workspace->IsMatJobRunning()) {
+        workspace != nullptr &&
+        (workspace->IsMatJobRunning() ||
+         (workspace->IsCutRunning() && GetActiveWindow() == GetMainWindow()))) {
         return false;
     }
     if (g_script.resume_ms != 0) {
