@@ -5,7 +5,6 @@
 
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
-#include "platform/gdi/gdi.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -89,27 +88,9 @@ bool write_info_view(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
     }
     const HWND section = info->GetHwnd();
     const HWND top = GetAncestor(section, GA_ROOT);
-    const auto client_in_top = [top](HWND window) {
-        RECT r{};
-        GetClientRect(window, &r);
-        MapWindowPoints(window, top, reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    };
-    RECT visible = client_in_top(section);
-    for (HWND w = GetAncestor(section, GA_PARENT); w && w != GetDesktopWindow();
-         w = GetAncestor(w, GA_PARENT)) {
-        const RECT clip = client_in_top(w);
-        if (!IntersectRect(&visible, &visible, &clip)) {
-            visible = RECT{};
-            break;
-        }
-        if (w == top) {
-            break;
-        }
-    }
     std::ofstream out(path.GetPathUtf8());
     write_rect(out, "view", view->shown_rect());
-    write_rect(out, "section", visible);
+    write_rect(out, "section", tarnix::platform::visible_client_part(section));
     out << "top " << (top == workspace.GetHwnd() ? "main" : "floating") << "\n";
     return static_cast<bool>(out);
 }

@@ -177,6 +177,12 @@ void GetLocalizedHintPagePath(const CQB_AppSettings& settings, const wchar_t* na
     }
 }
 
+bool FindLocalizedHintPage(const CQB_AppSettings& settings, const wchar_t* name,
+                           const CQB_FilePath& folder, CQB_FilePath& out) {
+    GetLocalizedHintPagePath(settings, name, folder, out);
+    return !out.IsEmpty() && out.Exists();
+}
+
 bool SaveAppPaths() {
     return SaveAppPaths(GetAppSettings());
 }

@@ -45,6 +45,9 @@ void GetInstalledHintFolder(CQB_FilePath& out);
 // "<name>_<code>.html" in the folder when that file exists, else "<name>.html".
 void GetLocalizedHintPagePath(const CQB_AppSettings& settings, const wchar_t* name,
                               const CQB_FilePath& folder, CQB_FilePath& out);
+// That page, when the file exists; false (and no page to show) when it does not.
+bool FindLocalizedHintPage(const CQB_AppSettings& settings, const wchar_t* name,
+                           const CQB_FilePath& folder, CQB_FilePath& out);
 // Writes "app_path" and "import_path"; false when the key cannot be written.
 bool SaveAppPaths();
 bool SaveAppPaths(const CQB_AppSettings& settings);

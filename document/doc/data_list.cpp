@@ -162,6 +162,15 @@ CQB_VemoDocument* CQB_VemoDataList::FindDocumentByPath(const CQB_FilePath& path)
     return nullptr;
 }
 
+std::int32_t CQB_VemoDataList::IndexOfDocument(const CQB_VemoDocument* document) const {
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        if (documents[i].get() == document) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
+}
+
 bool CQB_VemoDataList::MoveDocument(std::int32_t from, std::int32_t to) {
     return MovePointerInVector(documents, from, to);
 }

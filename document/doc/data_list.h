@@ -40,6 +40,8 @@ public:
     // are the same.
     CQB_VemoDocument* FindDocumentByPath(const CQB_FilePath& path);
     bool MoveDocument(std::int32_t from, std::int32_t to);
+    // The document's place in the list; -1 when the list does not hold it.
+    std::int32_t IndexOfDocument(const CQB_VemoDocument* document) const;
 
     CQB_VemoDocument* GetCurrentDocument() const { return current; }
     // Also installs it as the document pages and texts work on.

@@ -57,24 +57,6 @@ RECT client_in(HWND window, HWND top) {
     return r;
 }
 
-// The host's client rectangle in its top-level's client coordinates, and the part of it that
-// every ancestor's client area lets through (empty when nothing of it shows).
-void visible_part(HWND host, HWND top, RECT& rect, RECT& visible) {
-    rect = client_in(host, top);
-    visible = rect;
-    for (HWND w = GetAncestor(host, GA_PARENT); w && w != GetDesktopWindow();
-         w = GetAncestor(w, GA_PARENT)) {
-        RECT clip = client_in(w, top);
-        if (!IntersectRect(&visible, &visible, &clip)) {
-            visible = RECT{};
-            return;
-        }
-        if (w == top) {
-            break;
-        }
-    }
-}
-
 // Places the view over its host, first moving it to the host's top-level when that changed;
 // answers whether the view may show.
 bool place(HWND host, HostedView& hosted) {
@@ -86,10 +68,8 @@ bool place(HWND host, HostedView& hosted) {
         }
         hosted.top = top;
     }
-    RECT rect{};
-    RECT visible{};
-    visible_part(host, top, rect, visible);
-    hosted.view->place(rect, visible);
+    const RECT visible = visible_client_part(host);
+    hosted.view->place(client_in(host, top), visible);
     return !IsRectEmpty(&visible);
 }
 
@@ -188,6 +168,22 @@ void win_detail::refresh_web_hosts() {
             follow(host, *hosted, (GetWindowLongW(host, GWL_STYLE) & WS_VISIBLE) != 0);
         }
     }
+}
+
+RECT visible_client_part(HWND window) {
+    const HWND top = GetAncestor(window, GA_ROOT);
+    RECT visible = client_in(window, top);
+    for (HWND w = GetAncestor(window, GA_PARENT); w && w != GetDesktopWindow();
+         w = GetAncestor(w, GA_PARENT)) {
+        const RECT clip = client_in(w, top);
+        if (!IntersectRect(&visible, &visible, &clip)) {
+            return RECT{};
+        }
+        if (w == top) {
+            break;
+        }
+    }
+    return visible;
 }
 
 WebView* web_view_of(HWND host) {

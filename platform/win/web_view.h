@@ -73,6 +73,9 @@ public:
 inline constexpr const wchar_t* kWebHostClassName = L"AtlAxWin120";
 // Registers the class once per process; true when it is registered.
 bool register_web_host_class();
+// The part of a window's client area that every ancestor's client area lets through, in the
+// client coordinates of its top-level; empty when nothing of it shows.
+::win::RECT visible_client_part(::win::HWND window);
 // The web view of a host window, or null (not a host, or the backend offers no web views).
 WebView* web_view_of(::win::HWND host);
 

@@ -1,6 +1,5 @@
 // The File menu's project commands: the one save question with the action it holds back, the
 // save on the worker behind the progress window, and leaving the program document by document.
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -171,10 +170,7 @@ void CQB_VemoWorkspaceUI::OnRevertAnswer(int answer) {
     // cost the open design and its changes.
     const CQB_FilePath path(document->file_path);
     const std::int32_t stale_id = document->id;
-    const auto& list = documents_->documents;
-    const auto place = std::find_if(list.begin(), list.end(),
-                                    [document](const auto& d) { return d.get() == document; });
-    const auto index = static_cast<std::int32_t>(place - list.begin());
+    const std::int32_t index = documents_->IndexOfDocument(document);
     if (!OpenProject(path, kOpenForRevert)) {
         documents_->SetCurrentDocument(document);
         ActivateCurrentDocument(2);
@@ -185,9 +181,7 @@ void CQB_VemoWorkspaceUI::OnRevertAnswer(int answer) {
         return;
     }
     documents_->RemoveDocument(stale_id);
-    const auto now = std::find_if(list.begin(), list.end(),
-                                  [reread](const auto& d) { return d.get() == reread; });
-    documents_->MoveDocument(static_cast<std::int32_t>(now - list.begin()), index);
+    documents_->MoveDocument(documents_->IndexOfDocument(reread), index);
     documents_->SetCurrentDocument(reread);
     ActivateCurrentDocument(2);
 }

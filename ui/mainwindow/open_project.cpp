@@ -239,10 +239,7 @@ bool CQB_VemoWorkspaceUI::FinishOpenProject(CQB_VemoPlyx* reader, std::uint32_t 
     if ((flags & kOpenIntoCurrent) == 0) {
         SaveViewCenter();
         if (document != GetCurrentDocument() && documents_ != nullptr) {
-            const bool listed = std::any_of(documents_->documents.begin(),
-                                            documents_->documents.end(),
-                                            [&](const auto& d) { return d.get() == document; });
-            if (listed) {
+            if (documents_->IndexOfDocument(document) >= 0) {
                 documents_->SetCurrentDocument(document);
             } else {
                 documents_->AddDocument(std::unique_ptr<CQB_VemoDocument>(document), 0);
@@ -255,9 +252,7 @@ bool CQB_VemoWorkspaceUI::FinishOpenProject(CQB_VemoPlyx* reader, std::uint32_t 
 
     // The questions below run modally: the window may close, and the design with it, meanwhile.
     const auto still_open = [&] {
-        return documents_ == nullptr ||
-               std::any_of(documents_->documents.begin(), documents_->documents.end(),
-                           [&](const auto& d) { return d.get() == document; });
+        return documents_ == nullptr || documents_->IndexOfDocument(document) >= 0;
     };
     int relocated = 0;
     for (const auto& [name, image] : reader->data.missing_images) {

@@ -75,8 +75,7 @@ bool CQB_VemoCalibrateValuesDialog::OnInitDialog() {
     LoadValues();
     MakeHintFolder(hintFolder, L"hpgl", HintFolderName());
     CQB_FilePath page;
-    GetLocalizedHintPagePath(GetAppSettings(), HintPageName(), hintFolder, page);
-    if (!page.IsEmpty() && page.Exists()) {
+    if (FindLocalizedHintPage(GetAppSettings(), HintPageName(), hintFolder, page)) {
         hint_.NavigateToFile(page.GetPath().c_str());
     }
     return true;

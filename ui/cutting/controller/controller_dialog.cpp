@@ -289,9 +289,8 @@ void CQB_VemoHpglControllerDialogBase::SetPad(bool enabled, int mode) {
 
 void CQB_VemoHpglControllerDialogBase::ShowHintPage(const wchar_t* name) {
     CQB_FilePath page;
-    GetLocalizedHintPagePath(GetAppSettings(), name, hintFolder, page);
     // Without the page installed the pane stays empty.
-    if (!page.IsEmpty() && page.Exists()) {
+    if (FindLocalizedHintPage(GetAppSettings(), name, hintFolder, page)) {
         hintBrowser_.NavigateToFile(page.GetPath().c_str());
     }
 }

@@ -13,8 +13,7 @@ bool find_hint_page(const CQB_FilePath& hints, const wchar_t* subfolder, const w
                     CQB_FilePath& page) {
     CQB_FilePath folder;
     folder.SetInFolder(hints, subfolder);
-    GetLocalizedHintPagePath(GetAppSettings(), name, folder, page);
-    return !page.IsEmpty() && page.Exists();
+    return FindLocalizedHintPage(GetAppSettings(), name, folder, page);
 }
 
 void show_hint_page(CQB_WebBrowserControl& browser, const wchar_t* subfolder, const wchar_t* name) {

@@ -8,6 +8,7 @@
 #include "core/settings/app_settings.h"
 #include "core/settings/startup.h"
 #include "core/text/string_table.h"
+#include "core/xml/markup_entity.h"
 #include "platform/win/web_view.h"
 #include "platform/win/window.h"
 
@@ -271,20 +272,9 @@ std::wstring CQB_VemoPropertiesSectionUI4TarnixInfo::OfflinePage() {
     // The text is ours, but it may be translated: escape what HTML would read as markup.
     std::wstring escaped;
     for (wchar_t c : text) {
-        switch (c) {
-            case L'&':
-                escaped += L"&amp;";
-                break;
-            case L'<':
-                escaped += L"&lt;";
-                break;
-            case L'>':
-                escaped += L"&gt;";
-                break;
-            default:
-                escaped += c;
-                break;
-        }
+        const char* entity = tarnix::core::markup_entity(static_cast<std::uint32_t>(c));
+        escaped += entity ? std::wstring(entity, entity + std::char_traits<char>::length(entity))
+                          : std::wstring(1, c);
     }
     return L"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
            L"<body style=\"font: 13px sans-serif; color: #444; margin: 12px\"><p>" +
