@@ -1081,15 +1081,10 @@ bool write_documents(HWND main, const std::string& path) {
 // The scripted user of the next file dialog: it chooses `answer` ("cancel" cancels) and prints
 // the name the dialog proposed; the dialogs after it are cancelled.
 void answer_next_file_dialog(const std::string& answer) {
-    auto* headless = dynamic_cast<tarnix::platform::HeadlessBackend*>(&tarnix::platform::backend());
-    if (!headless) {
-        std::cerr << "tarnix: file-answer needs --headless\n";
-        return;
-    }
     auto used = std::make_shared<bool>(false);
     const std::wstring chosen = script_path(answer).GetPath();
     const bool cancel = answer == "cancel" || answer.empty();
-    headless->set_file_responder([used, chosen, cancel](const tarnix::platform::FileDialogRequest& q,
+    tarnix::platform::backend().set_file_responder([used, chosen, cancel](const tarnix::platform::FileDialogRequest& q,
                                                         tarnix::platform::FileDialogAnswer& a) {
         if (*used) {
             return false;

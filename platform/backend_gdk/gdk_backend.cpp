@@ -325,6 +325,9 @@ public:
     }
 
     bool run_file_dialog(const FileDialogRequest& request, FileDialogAnswer& answer) override {
+        if (file_responder_) {
+            return file_responder_(request, answer);
+        }
         return gdk_detail::run_file_chooser(request, answer);
     }
 

@@ -41,11 +41,9 @@ public:
     void accept_drops(::win::HWND top, bool accept) override { drop_targets_[top.value] = accept; }
     bool accepts_drops(::win::HWND top) const;
 
-    // The scripted user of the file and print dialogs: a responder answers each request (false
-    // cancels); without one every dialog is cancelled. Requests are kept for the tests.
-    using FileResponder = std::function<bool(const FileDialogRequest&, FileDialogAnswer&)>;
+    // The scripted user of the print dialog (the file dialogs' is the base's): a responder answers
+    // each request (false cancels); without one every dialog is cancelled.
     using PrintResponder = std::function<bool(const PrintDialogRequest&, PrintDialogAnswer&)>;
-    void set_file_responder(FileResponder responder) { file_responder_ = std::move(responder); }
     void set_print_responder(PrintResponder responder) { print_responder_ = std::move(responder); }
     bool run_file_dialog(const FileDialogRequest& request, FileDialogAnswer& answer) override;
     bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer) override;
@@ -85,7 +83,6 @@ private:
     int claims_ = 0;
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> foreign_;
     std::map<std::uint64_t, bool> drop_targets_;
-    FileResponder file_responder_;
     PrintResponder print_responder_;
     int file_dialogs_ = 0;
     int print_dialogs_ = 0;

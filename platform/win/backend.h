@@ -124,6 +124,10 @@ public:
     virtual bool run_file_dialog(const FileDialogRequest& request, FileDialogAnswer& answer) {
         return false;
     }
+    // A scripted user of the file dialogs, on a screen too: while one is set it answers every
+    // request (false cancels) in place of the host's chooser.
+    using FileResponder = std::function<bool(const FileDialogRequest&, FileDialogAnswer&)>;
+    void set_file_responder(FileResponder responder) { file_responder_ = std::move(responder); }
     // Runs the print dialog modally; false when cancelled or when there is none.
     virtual bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer) {
         return false;
@@ -136,6 +140,9 @@ public:
     // reached the screen, as an RGB24 surface the caller destroys; null when the backend has
     // no screen (the backing surface is then the picture).
     virtual cairo_surface_t* shown_picture(::win::HWND top) { return nullptr; }
+
+protected:
+    FileResponder file_responder_;
 };
 
 // The backend in use; a plain waiting one when none was installed.

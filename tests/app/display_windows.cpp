@@ -1,7 +1,8 @@
 // Windows of the built program on an X server of the test's own, read back from the server: the
 // library window opens at start only when it was left open, the edition information page stays
-// inside its section docked and floating and leaves the side bar's tabs whole, and a project
-// recovered after a crash shows its picture and name.
+// inside its section docked and floating and leaves the side bar's tabs whole, a project
+// recovered after a crash shows its picture and name, and a traced picture takes its recorded
+// resolution on the screen as headless.
 // GoogleTest before Xlib: Xlib's macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
@@ -274,6 +275,38 @@ TEST_F(DisplayWindows, ARecoveredProjectShowsItsPictureAndName) {
         dark_pixels(out_ / "recovered.png", 0, width - 40, height * 85 / 100, height * 15 / 100),
         20)
         << "the thumbnail shows no picture";
+}
+
+TEST_F(DisplayWindows, PicturesAreTracedAtTheirOwnResolutionOnTheScreenAsHeadless) {
+    // 600 x 400 pixels recorded at 100 dpi: File > Import traces it for print and cut, Trace
+    // Image traces its 500 x 300 black rectangle; both through the file dialogs' scripted user.
+    const std::string picture =
+        std::string(TARNIX_SOURCE_DIR) + "/tests/data/pictures/rect_100dpi.png";
+    const auto script = [&](const std::string& stem) {
+        return "file-answer " + picture + "\ncommand 32831\nwait 1000\nselection " +
+               at((stem + "_imported.txt").c_str()) + "\ncommand 32884\nfile-answer " + picture +
+               "\nbutton-active 1143\nbutton-active 1151\nbutton-active 1\nselection " +
+               at((stem + "_traced.txt").c_str()) + "\nclose\n";
+    };
+    const fs::path headless_home = out_ / "headless_home";
+    fs::create_directories(headless_home);
+    std::ofstream(headless_home / "run.script") << script("headless");
+    const std::string headless = headless_command(headless_home);
+    ASSERT_EQ(std::system(headless.c_str()), 0) << read_text(headless_home / "out.txt");
+    Program shown = start(script("shown"));
+    expect_clean_exit(shown);
+
+    const auto bounds = [&](const std::string& name) {
+        const std::string text = read_text(out_ / name);
+        const std::size_t at_bounds = text.find("bounds ");
+        return at_bounds == std::string::npos
+                   ? text
+                   : text.substr(at_bounds, text.find('\n', at_bounds) - at_bounds);
+    };
+    EXPECT_EQ(bounds("headless_imported.txt"), "bounds 3 3 9 7") << "six by four inches";
+    EXPECT_EQ(bounds("shown_imported.txt"), bounds("headless_imported.txt"));
+    EXPECT_EQ(bounds("headless_traced.txt"), "bounds 0.5 0.5 5.51 3.51") << "five by three inches";
+    EXPECT_EQ(bounds("shown_traced.txt"), bounds("headless_traced.txt"));
 }
 
 }  // namespace

@@ -390,10 +390,10 @@ protected:
         tarnix::imaging::install_picture_services(nullptr);
         FileOpeners::TearDown();
     }
-    // A 60 x 40 picture at 96 dpi whose top half is opaque and bottom half clear.
-    CQB_FilePath half_opaque(const std::string& name) {
+    // A 60 x 40 picture at `dpi` whose top half is opaque and bottom half clear.
+    CQB_FilePath half_opaque(const std::string& name, double dpi = 96) {
         CQB_Image picture;
-        make_picture(picture, 60, 40, 96,
+        make_picture(picture, 60, 40, dpi,
                      [](int, int y) { return Rgba{200, 0, 0, std::uint8_t(y < 20 ? 255 : 0)}; });
         return write_png(CQB_FilePath(temp_.wat(name)), picture);
     }
@@ -428,6 +428,24 @@ TEST_F(TracedPng, PrintAndCutGroupsThePictureWithItsOutline) {
     EXPECT_NEAR(cut.x2 - cut.x1, 60, 0.5);
     EXPECT_NEAR(cut.y2 - cut.y1, 20, 0.5);
     EXPECT_NEAR(picture.y2 - picture.y1, 40, 0.5);
+}
+
+TEST_F(TracedPng, ThePlacedOutlineKeepsThePicturesResolution) {
+    // Placing the group moves its children; the outline must not fall back to one unit a pixel.
+    for (const double dpi : {100.0, 192.0}) {
+        SCOPED_TRACE(dpi);
+        workspace_->OnImportFileChosen(half_opaque("dense.png", dpi));
+        const CQB_VemoObject* group = top().back().get();
+        ASSERT_EQ(group->children.size(), 2u);
+        const auto& picture = group->children[0]->GetBounds();
+        const auto& cut = group->children[1]->GetBounds();
+        const double scale = kInternalUnitsPerInch / dpi;
+        EXPECT_NEAR(picture.x2 - picture.x1, 60 * scale, 0.5);
+        EXPECT_NEAR(cut.x1, picture.x1, 0.5);
+        EXPECT_NEAR(cut.y1, picture.y1, 0.5);
+        EXPECT_NEAR(cut.x2 - cut.x1, 60 * scale, 0.5);
+        EXPECT_NEAR(cut.y2 - cut.y1, 20 * scale, 0.5);
+    }
 }
 
 TEST_F(TracedPng, TraceWithoutPrintAndCutPlacesOnlyTheBlackOutline) {

@@ -265,6 +265,32 @@ TEST_F(TraceDialog, PrintAndCutPairsThePictureWithItsOutline) {
     EXPECT_TRUE(workspace_->called("AddObjectToPage 0x52 0 0"));
 }
 
+TEST_F(TraceDialog, APairedOutlineKeepsThePicturesResolutionOncePlaced) {
+    // 192 pixels at 192 dpi: an inch, also after the pair group is moved into place.
+    picture_file("dense.png", 192, 80, 192);
+    ui_.run_steps({
+        [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
+        [&](HWND dialog) { wait_for_preview(dialog); },
+        [&](HWND dialog) {
+            check(dialog, D::kImageLayer);
+            ui_.click(GetDlgItem(dialog, IDOK));
+        },
+    });
+    D dialog(workspace_.get());
+    dialog.Run(nullptr);
+    ui_.pump();
+    ASSERT_FALSE(top().empty());
+    CQB_VemoObject& group = *top().back();
+    ASSERT_EQ(group.children.size(), 2u);
+    group.TranslateBy(2, 1, 0);
+    const auto& picture = group.children[0]->GetBounds();
+    const auto& cut = group.children[1]->GetBounds();
+    EXPECT_NEAR(width_in(*group.children[0]), 1.0, 0.02);
+    EXPECT_NEAR(width_in(*group.children[1]), 1.0, 0.03);
+    EXPECT_NEAR(cut.x1, picture.x1, 2);
+    EXPECT_NEAR(cut.y1, picture.y1, 2);
+}
+
 TEST_F(TraceDialog, ColourLayersRefuseCountsOutsideTwoTo255) {
     picture_file("colours.png", 40, 40, 96);
     std::string label;

@@ -1185,11 +1185,12 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoAutotrace4Dialog::TakeTraced(bool previe
     const bool cropped = params.cropRight > params.cropLeft && params.cropBottom > params.cropTop &&
                          (params.cropLeft > 0 || params.cropTop > 0);
     if (traced && !preview) {
-        // One source pixel becomes 1/dpi inch, whatever the resampling.
+        // One source pixel becomes 1/dpi inch, whatever the resampling; kept, so that the print
+        // and cut group placing it later does not recompute it back to pixels.
         const double f = params.resamplePercent / 100.0;
         traced->TransformPaths(tarnix::geometry::scaling(kInternalUnitsPerInch / dpi_x_ / f,
                                                          kInternalUnitsPerInch / dpi_y_ / f),
-                               0);
+                               kTransformKeep);
         if (selected_image_ != nullptr) {
             const auto& box = selected_image_->GetBounds();
             traced->TranslateBy(box.x1 / kInternalUnitsPerInch, box.y1 / kInternalUnitsPerInch, 0);

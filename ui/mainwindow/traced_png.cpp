@@ -50,8 +50,10 @@ std::unique_ptr<CQB_VemoObjectShape> TraceMaskOutline(const CQB_Image& mask, dou
     if (!outline) {
         return nullptr;
     }
+    // Kept in the shape's transform: a group that moves it later recomputes its paths from there.
     outline->TransformPaths(
-        tarnix::geometry::scaling(units_per_pixel(resolution_x), units_per_pixel(resolution_y)), 0);
+        tarnix::geometry::scaling(units_per_pixel(resolution_x), units_per_pixel(resolution_y)),
+        kTransformKeep);
     outline->UpdateBounds();
     return outline;
 }
