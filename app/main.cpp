@@ -22,6 +22,7 @@
 #include "app/distort_script.h"
 #include "app/document_section_script.h"
 #include "app/download_script.h"
+#include "app/duplicate_script.h"
 #include "app/fill_stroke_script.h"
 #include "app/font_menu_script.h"
 #include "app/layers_script.h"
@@ -1850,6 +1851,20 @@ bool run_script_step() {
         } else if (!tarnix::app::write_arrangement(*canvas->workspace,
                                                    script_path(rest).GetPathUtf8())) {
             std::cerr << "tarnix: cannot write " << rest << "\n";
+        }
+    } else if (verb == "duplicate") {
+        // "duplicate grid ..." or "duplicate rotated ...": the Duplicate dialogs' OK on the
+        // selection.
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        std::string error;
+        const int placed =
+            canvas && canvas->workspace
+                ? tarnix::app::run_duplicate_step(*canvas->workspace, line, &error)
+                : -1;
+        if (placed < 0) {
+            std::cerr << "tarnix: " << (error.empty() ? "duplicate: no workspace" : error) << "\n";
+        } else {
+            std::cout << "duplicate: " << placed << " objects\n";
         }
     } else if (verb == "tiling") {
         // "tiling PATH": the current page's stored tiling (kinds, counts, sizes, overlaps, tiles).

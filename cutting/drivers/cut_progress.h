@@ -67,6 +67,14 @@ public:
     bool IsPlainFlagA() const { return plain_flag_a.load(std::memory_order_acquire); }
     bool IsPlainFlagB() const { return plain_flag_b.load(std::memory_order_acquire); }
 
+    // Asks the edit command behind the dialog to stop at its next check, and lets a paused one
+    // go on to see it. Reset leaves the request standing.
+    virtual void RequestStop() {
+        stop.store(true, std::memory_order_release);
+        pause.store(false, std::memory_order_release);
+    }
+    bool IsStopRequested() const { return stop.load(std::memory_order_acquire); }
+
     bool IsCancelled() const { return cancel.load(std::memory_order_acquire); }
     bool IsPaused() const { return pause.load(std::memory_order_acquire); }
     bool IsContinued() const { return resume.load(std::memory_order_acquire); }
@@ -85,6 +93,7 @@ public:
     std::atomic<bool> busy{false};
     std::atomic<bool> plain_flag_a{false};
     std::atomic<bool> plain_flag_b{false};
+    std::atomic<bool> stop{false};
 };
 
 // Marks a sink busy for one command the cutter must finish (a registration-mark scan moves its
