@@ -16,6 +16,7 @@
 #include "document/page/page.h"
 #include "formats/design/design_file.h"
 #include "formats/foreign/dxf/dxf_importer.h"
+#include "formats/foreign/embroidery/embroidery_importer.h"
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "formats/foreign/mtc/mtc_importer.h"
 #include "formats/foreign/object_importer.h"
@@ -108,9 +109,11 @@ ImportResult* result_of(CQB_DialogWorkerThreadParams* params) {
 
 }  // namespace
 
-std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoWorkspaceUI::MakeImporter(ImportReader reader,
-                                                                          const CQB_WString&) {
+std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoWorkspaceUI::MakeImporter(
+    ImportReader reader, const CQB_WString& filter) {
     switch (reader) {
+        case ImportReader::kEmbroidery:
+            return tarnix::formats::make_embroidery_importer(filter.c_str());
         case ImportReader::kPdf:
             return std::make_unique<CQB_VemoObjectImporterPdf>();
         case ImportReader::kDxf:

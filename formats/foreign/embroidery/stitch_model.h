@@ -1,0 +1,110 @@
+// The stitch model every embroidery reader decodes into, and its emission to the importers:
+// colour blocks of stitch records, in tenths of a millimetre, sent as moves and lines in inches.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/streams/bit_reader.h"
+#include "core/text/color.h"
+#include "core/text/wstring.h"
+
+// One decoded record. Block-closing and end records carry zero coordinates.
+struct CQB_EmbroideryStitch {
+    std::int32_t start_x = 0;
+    std::int32_t start_y = 0;
+    std::int32_t end_x = 0;
+    std::int32_t end_y = 0;
+    std::int32_t kind = 0;
+};
+
+// The stitches sewn with one thread, kept in one vector: large designs hold millions.
+struct CQB_EmbroideryColorBlock {
+    CQB_Color colour = CQB_Color::Black();
+    std::vector<CQB_EmbroideryStitch> stitches;
+};
+
+struct CQB_EmbroideryThread {
+    std::uint32_t colour = 0;  // 0x00BBGGRR
+    CQB_WString name;
+    std::int32_t catalogue_number = 0;
+};
+
+class CQB_EmbroideryThreadTable {
+public:
+    void ClearThreads() { threads.clear(); }
+
+    // Into `threads`, not owned; null for a block without a thread.
+    std::vector<const CQB_EmbroideryThread*> block_colours;
+    std::vector<std::unique_ptr<CQB_EmbroideryThread>> threads;
+    std::vector<std::uint32_t> colour_indices;
+};
+
+class CQB_FileEmbroideryPattern {
+public:
+    virtual ~CQB_FileEmbroideryPattern() = default;
+    virtual void Init() {
+        blocks.clear();
+        thread_table = std::make_unique<CQB_EmbroideryThreadTable>();
+    }
+
+    std::vector<std::unique_ptr<CQB_EmbroideryColorBlock>> blocks;
+    std::unique_ptr<CQB_EmbroideryThreadTable> thread_table;
+};
+
+// From a reader to its consumer; every callback gets the user pointer last. Points in inches.
+struct CQB_StitchCallbacks {
+    void* user = nullptr;
+    void (*BeginShape)(void* user) = nullptr;
+    void (*EndShape)(void* user) = nullptr;
+    void (*SetColor)(std::uint32_t colour, void* user) = nullptr;
+    void (*MoveTo)(double x, double y, void* user) = nullptr;
+    void (*LineTo)(double x, double y, void* user) = nullptr;
+    void (*CurveTo)(double x1, double y1, double x2, double y2, double x3, double y3,
+                    void* user) = nullptr;
+};
+
+namespace tarnix::formats::embroidery {
+
+// The bounds of one pattern read from outside bytes.
+inline constexpr std::uint64_t kMaxStitchFileBytes = 64ull << 20;
+inline constexpr std::size_t kMaxStitchRecords = 5'000'000;
+inline constexpr std::size_t kMaxColorBlocks = 1'000;
+
+// File units (tenths of a millimetre) per inch.
+inline constexpr double kStitchUnitsPerInch = 254.0;
+
+// Sends the blocks to the callbacks: blocks of fewer than two records are skipped; each other
+// block is a shape in its colour, moving to its first record's start, then a line to the end of
+// every record of `stitch_kind` and a move to the end of every other. `repeat_last` adds one more
+// line to a last stitch's end, as the machine formats' readers do.
+void emit_stitch_blocks(const std::vector<std::unique_ptr<CQB_EmbroideryColorBlock>>& blocks,
+                        std::int32_t stitch_kind, bool repeat_last,
+                        const CQB_StitchCallbacks& callbacks);
+
+// A file's bytes, at most kMaxStitchFileBytes; false with `why` set when the file cannot be
+// read or is larger.
+bool read_stitch_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* why);
+
+}  // namespace tarnix::formats::embroidery
+
+// The reader of the machine formats (JEF, SEW, DST, EXP, XXX, HUS, VIP); its stitch kind is 4.
+class CQB_FileEmbroidery {
+public:
+    static constexpr std::int32_t kStitch = 4;
+    static constexpr std::int32_t kStatusCannotOpen = 2;
+
+    explicit CQB_FileEmbroidery(const CQB_StitchCallbacks& callbacks) : callbacks_(callbacks) {}
+
+    void EmitStitches();
+    CQB_FileEmbroideryPattern* Pattern() { return pattern_.get(); }
+    int Status() const { return status_; }
+
+protected:
+    CQB_StitchCallbacks callbacks_;
+    std::unique_ptr<CQB_FileEmbroideryPattern> pattern_;
+    CQB_BitReaderLittleEndian reader_;
+    int status_ = 0;
+};

@@ -1,0 +1,45 @@
+// Stitch files written for the tests from a scripted list of moves, from the byte layouts alone:
+// the PEC section and the PES wrapper around it. Beside each file goes the list it encodes, so a
+// reader's decoding can be compared with what was written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarnix::test::stitches {
+
+enum class Move { kStitch, kJump, kTrim, kColorChange };
+
+// A relative move in tenths of a millimetre (-2048 to 2047; stitches also -64 to 63 in the
+// short form).
+struct Step {
+    Move move;
+    int dx = 0;
+    int dy = 0;
+};
+
+struct Script {
+    // The palette index of each colour block, in order.
+    std::vector<std::uint8_t> colours;
+    std::vector<Step> steps;
+};
+
+// "#PEC0001" and the section; a PES file of the version ("0001", "0060") with its header,
+// block names and the section behind them.
+std::vector<std::uint8_t> pec_file(const Script& script);
+std::vector<std::uint8_t> pes_file(const Script& script, const std::string& version);
+
+// What the script encodes, one line each: "block R G B" for every colour block, then its
+// records "S|J|T X1 Y1 X2 Y2", "C" for a colour change closing it and "E" for the end.
+std::string encoded_list(const Script& script);
+
+// The bytes to `path` and the encoded list to `path` + ".txt".
+bool write_stitch_fixture(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                          const Script& script);
+
+// A flower of three colour blocks (red, green, yellow petals), a few hundred stitches with jumps
+// and trims between the petals.
+Script flower_script();
+
+}  // namespace tarnix::test::stitches
