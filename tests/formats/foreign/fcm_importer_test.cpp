@@ -15,7 +15,10 @@
 #include "formats/foreign/fcm/fcm_importer.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
+#include "document/fills/image_object.h"
+#include "formats/foreign/detail/shape_builder.h"
 #include "tests/formats/foreign/export_support.h"
+#include "tests/support/picture_assets.h"
 
 namespace {
 
@@ -292,6 +295,52 @@ TEST_F(FcmImport, CoordinatesBeyondTheRangeAreRefused) {
     std::vector<std::uint8_t> bytes = fcm_import_bytes(list);
     EXPECT_EQ(importer.ImportBytes(bytes.data(), bytes.size(), fp(at("far.fcm"))), nullptr);
     EXPECT_NE(importer.GetFailureText().find("outside the range"), std::string::npos);
+}
+
+// The picture steps the cut-file importers share take pixels from memory.
+TEST_F(FcmImport, PicturesAndPictureFillsComeFromPixelsInMemory) {
+    tarnix::test::AssetsFolder assets;
+    using tarnix::formats::detail::ImportedPixels;
+    using tarnix::formats::detail::ShapeBuilder;
+    std::vector<std::uint8_t> rgb(4 * 3 * 3, 0x80);  // 3 x 3 pixels, rows of 12 bytes
+    struct Case {
+        const char* name;
+        ImportedPixels pixels;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"24-bit rows with a stride", {3, 3, 24, 12, rgb.data(), rgb.size()}, true},
+        {"32-bit rows", {3, 3, 32, 12, rgb.data(), rgb.size()}, true},
+        {"rows longer than the bytes", {3, 4, 32, 12, rgb.data(), rgb.size()}, false},
+        {"a stride shorter than a row", {3, 3, 32, 8, rgb.data(), rgb.size()}, false},
+        {"a depth of 8", {3, 3, 8, 12, rgb.data(), rgb.size()}, false},
+        {"no bytes", {3, 3, 24, 12, nullptr, 0}, false},
+        {"a side over the limit", {ShapeBuilder::kMaxPixelSide + 1, 1, 24, 0xFFFFFFFF, rgb.data(),
+                                   rgb.size()}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQB_VemoObjectGroup group;
+        ShapeBuilder builder(group);
+        const double rect[4] = {96, 48, 288, 144};
+        EXPECT_EQ(builder.AddImage(c.pixels, rect), c.taken);
+        ASSERT_EQ(group.children.size(), c.taken ? 1u : 0u);
+        if (c.taken) {
+            CQB_VemoObject& image = *group.children[0];
+            EXPECT_EQ(image.kind, static_cast<std::uint32_t>(kKindImage));
+            EXPECT_NEAR(image.GetWidth(), 2.0, 1e-6);
+            EXPECT_NEAR(image.GetHeight(), 1.0, 1e-6);
+            EXPECT_NEAR(image.GetLeft(), 1.0, 1e-6);
+            EXPECT_NEAR(image.GetTop(), 0.5, 1e-6);
+        }
+        // A fill needs an object to take it.
+        CQB_VemoObjectGroup bare;
+        ShapeBuilder none(bare);
+        EXPECT_FALSE(none.SetImageFill(c.pixels));
+        none.BeginShape();
+        EXPECT_EQ(none.SetImageFill(c.pixels), c.taken);
+        EXPECT_EQ(bare.children[0]->fill_type == kFillPattern, c.taken);
+    }
 }
 
 }  // namespace
