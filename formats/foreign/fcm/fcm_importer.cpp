@@ -56,6 +56,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterFcm::ImportBytes(const std
                                                                        const CQB_FilePath& path) {
     failure_.clear();
     out_of_range_ = false;
+    too_many_ = false;
+    points_ = 0;
     if (size > kMaxFileBytes) {
         failure_ = "The file is larger than 64 MiB.";
         return nullptr;
@@ -90,6 +92,10 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterFcm::ImportBytes(const std
         failure_ = file.failure;
         return nullptr;
     }
+    if (too_many_) {
+        failure_ = "The file holds more than 4,000,000 points.";
+        return nullptr;
+    }
     if (out_of_range_) {
         failure_ = "A point of the file lies outside the range a cut file can hold.";
         return nullptr;
@@ -119,6 +125,15 @@ bool CQB_VemoObjectImporterFcm::in_range(double x, double y) {
     return true;
 }
 
+bool CQB_VemoObjectImporterFcm::take_points(std::size_t count) {
+    if (too_many_ || count > kMaxPoints - points_) {
+        too_many_ = true;
+        return false;
+    }
+    points_ += count;
+    return true;
+}
+
 void CQB_VemoObjectImporterFcm::BeginPiece() {
     if (builder_ != nullptr) {
         builder_->BeginShape();
@@ -137,7 +152,7 @@ void CQB_VemoObjectImporterFcm::EndPath() {
 }
 
 void CQB_VemoObjectImporterFcm::MoveTo(double x, double y) {
-    if (builder_ != nullptr && in_range(x, y)) {
+    if (builder_ != nullptr && in_range(x, y) && take_points(1)) {
         const double s = GetUnitScale();
         builder_->MoveTo(x * s, y * s);
         currentObject = builder_->Current();
@@ -145,7 +160,7 @@ void CQB_VemoObjectImporterFcm::MoveTo(double x, double y) {
 }
 
 void CQB_VemoObjectImporterFcm::LineTo(double x, double y) {
-    if (builder_ != nullptr && in_range(x, y)) {
+    if (builder_ != nullptr && in_range(x, y) && take_points(1)) {
         const double s = GetUnitScale();
         builder_->LineTo(x * s, y * s);
         currentObject = builder_->Current();
@@ -154,14 +169,15 @@ void CQB_VemoObjectImporterFcm::LineTo(double x, double y) {
 
 void CQB_VemoObjectImporterFcm::CurveTo(double x1, double y1, double x2, double y2, double x3,
                                         double y3) {
-    if (builder_ != nullptr && in_range(x1, y1) && in_range(x2, y2) && in_range(x3, y3)) {
+    if (builder_ != nullptr && in_range(x1, y1) && in_range(x2, y2) && in_range(x3, y3) &&
+        take_points(3)) {
         const double s = GetUnitScale();
         builder_->CurveTo(x1 * s, y1 * s, x2 * s, y2 * s, x3 * s, y3 * s);
     }
 }
 
 void CQB_VemoObjectImporterFcm::AddCircle(double radius, double x, double y) {
-    if (builder_ != nullptr && in_range(x, y) && in_range(radius, 0)) {
+    if (builder_ != nullptr && in_range(x, y) && in_range(radius, 0) && take_points(13)) {
         const double s = GetUnitScale();
         builder_->AddCircle(radius * s, x * s, y * s);
         currentObject = builder_->Current();

@@ -24,6 +24,9 @@ public:
     static constexpr double kUnitScale = 96.0 / 2540.0;
     // A coordinate, centre added, beyond this many file units ends the read.
     static constexpr double kMaxCoordinate = 2147483647.0;
+    // Points of one import (a circle counts as 13); a file of more is refused before its
+    // outlines outgrow what a design can hold.
+    static constexpr std::size_t kMaxPoints = 4'000'000;
     using ImportedPixels = tarnix::formats::detail::ImportedPixels;
 
     CQB_VemoObjectImporterFcm();
@@ -60,8 +63,13 @@ public:
 private:
     // False (the point is dropped and the read fails afterwards) for a point beyond the range.
     bool in_range(double x, double y);
+    // False (nothing more is built and the read fails afterwards) once `count` more points
+    // would pass kMaxPoints.
+    bool take_points(std::size_t count);
 
     std::unique_ptr<tarnix::formats::detail::ShapeBuilder> builder_;
     std::string failure_;
     bool out_of_range_ = false;
+    std::size_t points_ = 0;
+    bool too_many_ = false;
 };
