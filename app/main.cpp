@@ -5,6 +5,7 @@
 #include <cctype>
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -53,6 +55,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "document/undo/undo_manager.h"
 #include "formats/foreign/dxf/dxf_importer.h"
+#include "formats/foreign/fcm/fcm_batch.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
 #include "formats/foreign/hpgl/plt_importer.h"
@@ -1828,6 +1831,27 @@ bool run_script_step() {
         }
         if (!done) {
             std::cerr << "tarnix: " << verb << ": no Hints section item, folder or file\n";
+        }
+    } else if (verb == "fcm-batch") {
+        // "fcm-batch IN-FOLDER OUT-FOLDER [keep]": a folder's SVG files converted into FCM files
+        // as the batch dialog converts a dropped folder; "keep" takes its subfolders too and
+        // mirrors them in the output folder.
+        std::string in;
+        std::string out;
+        std::string keep;
+        line >> in >> out >> keep;
+        if (in.empty() || out.empty() || (!keep.empty() && keep != "keep")) {
+            std::cerr << "tarnix: fcm-batch needs IN-FOLDER OUT-FOLDER [keep]\n";
+        } else {
+            const CQB_FilePath in_folder = script_path(in);
+            const CQB_FilePath out_folder = script_path(out);
+            std::error_code made;
+            std::filesystem::create_directories(out_folder.GetPathUtf8(), made);
+            CQB_VemoBatchFcmConverter converter(out_folder, in_folder, keep == "keep");
+            int written = 0;
+            int skipped = 0;
+            converter.ConvertFolder(in_folder, keep == "keep", written, skipped);
+            std::cout << "fcm-batch: " << written << " written, " << skipped << " skipped\n";
         }
     } else if (verb == "history") {
         std::string path;

@@ -20,6 +20,7 @@
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
+#include "formats/foreign/fcm/fcm_file.h"
 #include "formats/foreign/object_importer.h"
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/import/picture_services.h"
@@ -499,6 +500,87 @@ TEST_F(ImportCommands, UnreadableDesignPlacesNothingAndPlacingItShowsTheErrorBox
     EXPECT_EQ(boxes_, std::vector<std::string>{failed()});
     EXPECT_EQ(on_page(), before);
     EXPECT_EQ(workspace_->history().size(), steps);
+}
+
+// Cut file bytes of one piece: a 10 mm square at (20, 30) mm and, with `circle`, a circle in it.
+std::string import_commands_fcm_bytes(bool circle) {
+    CQB_FcmPieceList list;
+    auto piece = std::make_unique<CQB_FcmPiece>();
+    piece->x0 = 20, piece->y0 = 30, piece->x1 = 30, piece->y1 = 40;
+    CQB_FcmPiece* p = list.AddPiece(std::move(piece));
+    CQB_FcmPath* square = p->AddPath(std::make_unique<CQB_FcmPath>());
+    square->SetStart(20, 30);
+    CQB_FcmSegmentGroup* lines = square->AddSegmentGroup(std::make_unique<CQB_FcmSegmentGroup>());
+    for (const auto& [x, y] : {std::pair{30, 30}, {30, 40}, {20, 40}, {20, 30}}) {
+        lines->AddPoint(x, y);
+    }
+    if (circle) {
+        CQB_FcmPath* round = p->AddPath(std::make_unique<CQB_FcmPath>());
+        round->flags = CQB_FcmPath::kCut | CQB_FcmPath::kCircle;
+        round->radius = 300;
+        round->SetStart(25, 35);
+    }
+    CQB_FcmFile file;
+    file.preview.assign(70, 0);
+    file.preview[0] = 'B';
+    file.preview[1] = 'M';
+    std::vector<std::uint8_t> bytes;
+    file.Write(list, bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The real cut-file reader behind File > Import: a file it reads is placed as one group; one it
+// refuses shows its reason and leaves the page and the history as they were.
+TEST_F(ImportCommands, CutFilesArePlacedOrRefusedWithTheReadersReason) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool through_the_menu;  // File > Import's routing by extension, else the worker directly
+        std::size_t placed;     // objects placed: 1, or 0 when refused
+        std::string box;
+    };
+    const std::string good = import_commands_fcm_bytes(true);
+    std::string not_fcm = good;
+    not_fcm[1] = 'X';
+    const Case cases[] = {
+        {"a square and a circle", good, false, 1, ""},
+        {"the same through File > Import", import_commands_fcm_bytes(false), true, 1, ""},
+        {"another kind of file", not_fcm, false, 0, "Error: The file is not an FCM cut file."},
+        {"a file cut short", good.substr(0, good.size() - 6), true, 0,
+         "Error: The file ends before the data its counts announce."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_.write("cut.fcm", c.bytes);
+        const CQB_FilePath path(temp_.wat("cut.fcm"));
+        boxes_.clear();
+        const std::size_t before = on_page();
+        const std::size_t steps = workspace_->history().size();
+        close_boxes();
+        if (c.through_the_menu) {
+            workspace_->OnImportFileChosen(path);
+        } else {
+            EXPECT_TRUE(workspace_->ImportFileOnWorker(path, CQB_WString(L"*.fcm"), 0));
+        }
+        ui_.pump();
+        EXPECT_EQ(on_page(), before + c.placed);
+        EXPECT_EQ(boxes_, c.box.empty() ? std::vector<std::string>{}
+                                        : std::vector<std::string>{c.box});
+        if (c.placed == 0) {
+            EXPECT_EQ(workspace_->history().size(), steps);
+            continue;
+        }
+        // The page's last object: one group of one shape per piece, of the file's size.
+        CQB_VemoObject* last = nullptr;
+        page().GetRoot()->CountLeafObjects(&last);
+        ASSERT_NE(last, nullptr);
+        const CQB_VemoObject& group = *last;
+        EXPECT_EQ(group.kind, static_cast<std::uint32_t>(kKindGroup));
+        ASSERT_EQ(group.children.size(), 1u);
+        const auto& box = group.GetBounds();
+        EXPECT_NEAR(box.x2 - box.x1, 10 * 96 / 25.4, 0.05);
+        EXPECT_NEAR(box.y2 - box.y1, 10 * 96 / 25.4, 0.05);
+    }
 }
 
 }  // namespace

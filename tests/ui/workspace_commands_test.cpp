@@ -315,6 +315,7 @@ TEST_F(WorkspaceCommands, DroppedFilesGoByTheirExtensionWhateverItsCase) {
         {L"/d/i.Dst", {"job i.Dst *.dst"}},
         {L"/d/j.pdf", {"pdf j.pdf"}},
         {L"/d/k.eps", {"job k.eps *.eps"}},
+        {L"/d/l.fcm", {"job l.fcm *.fcm"}},
         {L"/d/noext", {}},
     };
     for (const Case& c : cases) {

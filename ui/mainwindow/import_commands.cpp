@@ -17,6 +17,7 @@
 #include "formats/design/design_file.h"
 #include "formats/foreign/dxf/dxf_importer.h"
 #include "formats/foreign/embroidery/embroidery_importer.h"
+#include "formats/foreign/fcm/fcm_importer.h"
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "formats/foreign/mtc/mtc_importer.h"
 #include "formats/foreign/object_importer.h"
@@ -124,6 +125,8 @@ std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoWorkspaceUI::MakeImporter(
             return std::make_unique<CQB_VemoObjectImporterPlt>();
         case ImportReader::kMtc:
             return std::make_unique<CQB_VemoObjectImporterMtc>();
+        case ImportReader::kFcm:
+            return std::make_unique<CQB_VemoObjectImporterFcm>();
         default:
             return nullptr;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/streams/bit_reader.h"
 #include "core/streams/bit_stream.h"
@@ -267,9 +268,26 @@ private:
     bool skipped_past_end_ = false;
 };
 
+bool CQB_FcmFile::fail(std::string reason) {
+    failure = std::move(reason);
+    return false;
+}
+
+namespace {
+
+constexpr char kShortFile[] = "The file ends before the data its counts announce.";
+
+std::string count_over(const char* what, std::uint32_t cap) {
+    return std::string("The file claims more ") + what + " than the " + std::to_string(cap) +
+           " a cut file can hold.";
+}
+
+}  // namespace
+
 bool CQB_FcmFile::Read(const std::uint8_t* data, std::size_t size) {
+    failure.clear();
     if (data == nullptr || size > UINT32_MAX) {
-        return false;
+        return fail("There is no file data to read.");
     }
     Reader in(data, static_cast<std::uint32_t>(size));
     const std::uint8_t b0 = in.byte();
@@ -277,7 +295,7 @@ bool CQB_FcmFile::Read(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t b2 = in.byte();
     const std::uint8_t b3 = in.byte();
     if (b0 != '#' || (b1 != 'F' && b1 != 'V') || b2 != 'C' || b3 != 'M') {
-        return false;
+        return fail("The file is not an FCM cut file.");
     }
     in.skip(4 + 4 + 4 + 8);
     const std::uint8_t units = in.byte();
@@ -290,27 +308,27 @@ bool CQB_FcmFile::Read(const std::uint8_t* data, std::size_t size) {
         }
     }
     if (value == 0) {
-        return false;
+        return fail(in.overrun() ? kShortFile : "The file's preview section is damaged.");
     }
     const std::int32_t bitmap_size = in.int32();
     if (bitmap_size < 0) {
-        return false;
+        return fail("The file's preview section is damaged.");
     }
     in.skip(static_cast<std::size_t>(bitmap_size));
     in.skip(4 + 6 * 4);
     const std::int32_t piece_count = in.int32();
     in.skip(4);
     if (piece_count < 0 || static_cast<std::uint32_t>(piece_count) > kMaxPieces) {
-        return false;
+        return fail(in.overrun() ? std::string(kShortFile) : count_over("pieces", kMaxPieces));
     }
     in.skip(4u * static_cast<std::uint32_t>(piece_count));
     const std::int32_t indexes = in.int32();
     if (indexes < 0 || static_cast<std::uint32_t>(indexes) > kMaxPieces) {
-        return false;
+        return fail(in.overrun() ? std::string(kShortFile) : count_over("pieces", kMaxPieces));
     }
     in.skip(2u * static_cast<std::uint32_t>(indexes));
     if (in.overrun()) {
-        return false;
+        return fail(kShortFile);
     }
     for (std::int32_t i = 0; i < piece_count; ++i) {
         if (!read_piece(in)) {
@@ -327,8 +345,11 @@ bool CQB_FcmFile::read_piece(Reader& in) {
     in.skip(5 * 4);
     const std::int32_t path_count = in.int32();
     // A count beyond what is there is a damaged file, not a reason to read zeros on and on.
-    if (in.overrun() || path_count < 0 || static_cast<std::uint32_t>(path_count) > kMaxPaths) {
-        return false;
+    if (in.overrun()) {
+        return fail(kShortFile);
+    }
+    if (path_count < 0 || static_cast<std::uint32_t>(path_count) > kMaxPaths) {
+        return fail(count_over("outlines in a piece", kMaxPaths));
     }
     void* user = userData;
     if (callbacks.onBeginPiece != nullptr) {
@@ -342,7 +363,8 @@ bool CQB_FcmFile::read_piece(Reader& in) {
             const std::int32_t count = in.int32();
             const double radius = in.int32();
             if (count < 0 || static_cast<std::uint32_t>(count) > kMaxPoints) {
-                return false;
+                return fail(in.overrun() ? std::string(kShortFile)
+                                         : count_over("circles in an outline", kMaxPoints));
             }
             for (std::int32_t c = 0; c < count && !in.overrun(); ++c) {
                 const double x = in.int32();
@@ -356,9 +378,11 @@ bool CQB_FcmFile::read_piece(Reader& in) {
             in.skip(8);
             const double x = in.int32();
             const double y = in.int32();
-            if (in.overrun() || group_count < 0 ||
-                static_cast<std::uint32_t>(group_count) > kMaxPoints) {
-                return false;
+            if (in.overrun()) {
+                return fail(kShortFile);
+            }
+            if (group_count < 0 || static_cast<std::uint32_t>(group_count) > kMaxPoints) {
+                return fail(count_over("segment groups in an outline", kMaxPoints));
             }
             if (callbacks.onMoveTo != nullptr) {
                 callbacks.onMoveTo(x + cx, y + cy, user);
@@ -366,12 +390,15 @@ bool CQB_FcmFile::read_piece(Reader& in) {
             for (std::int32_t g = 0; g < group_count && !in.overrun(); ++g) {
                 const std::int32_t kind = in.int32();
                 const std::int32_t count = in.int32();
-                if (in.overrun() ||
-                    (kind != CQB_FcmSegmentGroup::kLines && kind != CQB_FcmSegmentGroup::kCurves)) {
-                    return false;
+                if (in.overrun()) {
+                    return fail(kShortFile);
+                }
+                if (kind != CQB_FcmSegmentGroup::kLines && kind != CQB_FcmSegmentGroup::kCurves) {
+                    return fail("An outline holds a segment group of unknown kind " +
+                                std::to_string(kind) + ".");
                 }
                 if (count < 0 || static_cast<std::uint32_t>(count) > kMaxPoints) {
-                    return false;
+                    return fail(count_over("points in a segment group", kMaxPoints));
                 }
                 for (std::int32_t i = 0; i < count && !in.overrun(); ++i) {
                     if (kind == CQB_FcmSegmentGroup::kLines) {
@@ -394,7 +421,7 @@ bool CQB_FcmFile::read_piece(Reader& in) {
             }
         }
         if (in.overrun()) {
-            return false;
+            return fail(kShortFile);
         }
     }
     if (callbacks.onEndPiece != nullptr) {

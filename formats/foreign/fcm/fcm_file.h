@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/text/wstring.h"
@@ -97,7 +98,7 @@ public:
     // The preview section; false, nothing written, without preview bytes.
     bool WritePreviewSection(const CQB_FcmPieceList& list, CQB_BitStream& out) const;
     // Reads a whole file, raising the callbacks; false at the first inconsistency (what the
-    // callbacks received stays).
+    // callbacks received stays), with the reason in `failure`.
     bool Read(const std::uint8_t* data, std::size_t size);
 
     // The one-bit preview bitmap file to embed, as the bitmap writer made it.
@@ -105,10 +106,13 @@ public:
     CQB_WString name;
     void* userData = nullptr;
     Callbacks callbacks;
+    // Why the last Read answered false, as the user is told it; empty after a whole read.
+    std::string failure;
 
 private:
     class Reader;
     bool read_piece(Reader& in);
+    bool fail(std::string reason);
 };
 
 // The three-character name of the piece numbered `k`: A01 for the first, A99, B00, ...
