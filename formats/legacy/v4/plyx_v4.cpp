@@ -78,9 +78,12 @@ bool CQB_VemoPlyxV4::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
         last_error = kPlyxNotCreated;
         return false;
     }
-    // A preview that cannot be made is left out; the save goes on.
+    // A preview that cannot be made is left out; the save goes on. Drawing it leaves the
+    // document's zoom as it was, whatever it was.
+    const double zoom = document->zoom;
     const std::string preview =
         (flags & kPlyxSaveNoPreview) == 0 ? RenderPreviewPng(*document, flags) : std::string();
+    document->zoom = zoom;
     tarnix::formats::ProjectFileWriter writer;
     if (!writer.Open(path.GetPathUtf8())) {
         last_error = kPlyxNotCreated;

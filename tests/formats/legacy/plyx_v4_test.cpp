@@ -269,20 +269,22 @@ TEST_F(PlyxV4, SaveFlags) {
         std::uint32_t flags;
         bool preview;
         bool notes;
+        double zoom;
     };
-    const Case cases[] = {{kPlyxSaveNoPreview, false, true},
-                          {kPlyxSaveNoNotes, true, false},
-                          {kPlyxSaveRenderedPreview, true, true}};
+    const Case cases[] = {{kPlyxSaveNoPreview, false, true, 2},
+                          {kPlyxSaveNoNotes, true, false, 2},
+                          {kPlyxSaveNoNotes, true, false, 500},
+                          {kPlyxSaveRenderedPreview, true, true, 2}};
     for (const Case& c : cases) {
         CQB_VemoDocument document;
         add_pages(document, 1);
         document.project_info.help_type = CQB_VemoProjectInfo::kHelpText;
-        document.zoom = 2;
+        document.zoom = c.zoom;
         std::set<std::string> before = v4_folder_names(temp_.at(""));
         before.erase("s.plyx4");
         CQB_VemoPlyxV4 v4;
         ASSERT_TRUE(save_v4(v4, document, "s.plyx4", c.flags)) << c.flags;
-        EXPECT_EQ(document.zoom, 2) << c.flags;
+        EXPECT_EQ(document.zoom, c.zoom) << c.flags;
         const std::string text = temp_.read("s.plyx4");
         EXPECT_EQ(text.find("<preview") != std::string::npos, c.preview) << c.flags;
         EXPECT_EQ(text.find("<project_notes") != std::string::npos, c.notes) << c.flags;
