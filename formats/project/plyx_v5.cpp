@@ -330,9 +330,6 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
     if (wrapper == nullptr) {
         return false;
     }
-    if ((flags & kPlyxLoadMerge) != 0) {
-        set_import_suffix(*document, path);
-    }
     bool result = false;
     LegacyUndoFrame frame;
     for (_xmlNode* child = xml_first_element(wrapper); child != nullptr;
@@ -353,6 +350,10 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
                 } else if (xml_is_element(item, "layer_presets")) {
                     ReadLayerPresets(item);
                 } else if (xml_is_element(item, "vemo5_data")) {
+                    // Only a file that holds a document names the pages it adds.
+                    if ((flags & kPlyxLoadMerge) != 0) {
+                        set_import_suffix(*document, path);
+                    }
                     image_data_counter = 1;
                     if (!ReadHeader(*document, item)) {
                         last_error = data.status_code;
