@@ -2,7 +2,9 @@
 // alone on the same file (xmlReadMemory of its bytes, xmlDocDumpMemory of the parsed tree); and
 // the path-data writer and parser over one million coordinates against std::to_chars and
 // std::from_chars over the same doubles. Also one page of 10,000 and 20,000 shapes in a single
-// layer, loaded against libxml2 parsing the same file: the load must grow linearly.
+// layer, loaded against libxml2 parsing the same file: the load must grow linearly. And a
+// version-4 project of 20 pages of 2,000 layer elements each, loaded against libxml2 parsing
+// its bytes (the layers are dropped until version-4 object elements are read).
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -24,6 +26,7 @@
 #include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
+#include "formats/legacy/v4/plyx_v4.h"
 #include "formats/project/plyx_path_data.h"
 #include "formats/project/plyx_v5.h"
 #include "geometry/path/path_list.h"
@@ -119,8 +122,8 @@ void BM_ProjectLoad(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file_bytes().size()));
 }
 
-void BM_LibxmlReadMemory(benchmark::State& state) {
-    const std::string& bytes = file_bytes();
+// libxml2 alone parsing the bytes into a tree, as the loads under measure do.
+void parse_with_libxml(benchmark::State& state, const std::string& bytes) {
     for (auto _ : state) {
         xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                       nullptr, XML_PARSE_HUGE);
@@ -128,6 +131,10 @@ void BM_LibxmlReadMemory(benchmark::State& state) {
         xmlFreeDoc(doc);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+void BM_LibxmlReadMemory(benchmark::State& state) {
+    parse_with_libxml(state, file_bytes());
 }
 
 void BM_LibxmlDocDumpMemory(benchmark::State& state) {
@@ -221,6 +228,53 @@ void BM_OneLayerLibxmlRead(benchmark::State& state) {
     }
 }
 
+// The version-4 file, written as its writer lays out pages, with tiles and a selection.
+const std::string& v4_file_bytes() {
+    static const std::string bytes = [] {
+        std::ostringstream text;
+        text << "<xml version=\"1.0\" encoding=\"UTF-8\">\n<korrand version_major=\"5\" "
+                "version_minor=\"30\" product=\"tarnix2\">\n<vemo4_data mat_wu=\"12000\" "
+                "mat_hu=\"24000\" mat_orientation=\"vertical\" mat_units=\"in\" >\n"
+                "<pages current=\"0\">\n";
+        for (int p = 0; p < kPages; ++p) {
+            text << "<page id=\"" << p + 1 << "\" name=\"Page " << p + 1
+                 << "\" color=\"255\" regmark=\"n\" >\n<tiles col_type=\"even\" "
+                    "row_type=\"even\" col_even=\"2\" row_even=\"2\" >\n";
+            for (int t = 0; t < 4; ++t) {
+                text << "<tile l=\"" << t * 100 << "\" t=\"0\" r=\"" << t * 100 + 100
+                     << "\" b=\"100\" active=\"true\" />\n";
+            }
+            text << "</tiles><selection><select id=\"" << p * kShapes + 1
+                 << "\" />\n</selection><objects>";
+            for (int s = 0; s < kShapes; ++s) {
+                text << "<group_folder id=\"" << p * kShapes + s + 1 << "\" name=\"Layer " << s
+                     << "\" library=\"\" layer_color=\"16711680\" visible=\"true\" "
+                        "locked=\"false\" expanded=\"true\" >\n</group_folder>\n";
+            }
+            text << "</objects></page>\n";
+        }
+        text << "</pages>\n</vemo4_data>\n</korrand>\n</xml>\n";
+        std::ofstream("/tmp/tarnix_project_bench.plyx4", std::ios::binary) << text.str();
+        return text.str();
+    }();
+    return bytes;
+}
+
+void BM_V4ProjectLoad(benchmark::State& state) {
+    const std::string& bytes = v4_file_bytes();
+    const CQB_FilePath file(L"/tmp/tarnix_project_bench.plyx4");
+    for (auto _ : state) {
+        CQB_VemoDocument document;
+        CQB_VemoPlyxV4 version;
+        benchmark::DoNotOptimize(version.Load(file, &document, 0));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+void BM_V4LibxmlReadMemory(benchmark::State& state) {
+    parse_with_libxml(state, v4_file_bytes());
+}
+
 void BM_PathDataWrite(benchmark::State& state) {
     PathSample& s = path_sample();
     std::string text;
@@ -290,6 +344,8 @@ BENCHMARK(BM_OneLayerLibxmlRead)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_V4ProjectLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_V4LibxmlReadMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PathDataWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToChars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathDataParse)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,5 @@
-// Fuzz target: the project loader, the bytes loaded as a version-5 and as a version-6 file into
-// a document, then probed and their spool data and preview read.
+// Fuzz target: the project loader, the bytes loaded as a version-5, a version-6 and a version-4
+// file into a document, then probed and their spool data and preview read.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool legacy_frame =
         std::string_view(reinterpret_cast<const char*>(data), size).find("vemo2_data") !=
         std::string_view::npos;
-    for (const char* name : {"in.plyx5", "in.plyx6"}) {
+    for (const char* name : {"in.plyx5", "in.plyx6", "in.plyx4"}) {
         const CQB_FilePath path = file_with(name, data, size);
         CQB_VemoPlyxReader reader;
         if (reader.Load(path, &document, 0) && document.pages.empty() && !legacy_frame) {

@@ -21,6 +21,7 @@
 #include "document/objects/object.h"
 #include "document/page/page.h"
 #include "document/page/selection_list.h"
+#include "formats/legacy/v4/plyx_v4.h"
 #include "formats/project/plyx_v5.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/text_case.h"
@@ -54,8 +55,13 @@ std::array<CQB_VemoPlyxFactory, 5>& legacy_factories() {
     return factories;
 }
 
-std::unique_ptr<CQB_VemoPlyx> make_legacy(std::int32_t version) {
-    if (version >= 1 && version <= 4) {
+// Version 4 is read by its class; a save keeps the stand-in while objects of some kinds would
+// be left out of the file.
+std::unique_ptr<CQB_VemoPlyx> make_legacy(std::int32_t version, bool for_save) {
+    if (version == 4 && !for_save) {
+        return std::make_unique<CQB_VemoPlyxV4>();
+    }
+    if (version >= 1 && version <= 3) {
         if (CQB_VemoPlyxFactory factory = legacy_factories()[static_cast<std::size_t>(version)]) {
             if (std::unique_ptr<CQB_VemoPlyx> made = factory()) {
                 return made;
@@ -100,14 +106,14 @@ std::int32_t version_of(const CQB_FilePath& path, const ExtensionVersion (&table
     return otherwise;
 }
 
-std::unique_ptr<CQB_VemoPlyx> make_version(std::int32_t version) {
+std::unique_ptr<CQB_VemoPlyx> make_version(std::int32_t version, bool for_save) {
     if (version == 6) {
         return std::make_unique<CQB_VemoPlyxV6>();
     }
     if (version == 5) {
         return std::make_unique<CQB_VemoPlyxV5>();
     }
-    return make_legacy(version);
+    return make_legacy(version, for_save);
 }
 
 // Leading decimal digits; 0 when there are none.
@@ -551,19 +557,28 @@ bool CQB_VemoPlyx::ReadLayerPresets(_xmlNode*) {
     return true;
 }
 
+_xmlNode* CQB_VemoPlyx::ParseProjectTree(const CQB_FilePath& path, CQB_XmlReader& reader) {
+    _xmlNode* wrapper = reader.Load(path) ? reader.GetRootElement() : nullptr;
+    if (wrapper == nullptr || tarnix::core::xml_element_depth(wrapper) > kMaxElementDepth) {
+        last_error = kPlyxUnreadable;
+        return nullptr;
+    }
+    return wrapper;
+}
+
 void RegisterLegacyPlyxVersion(std::int32_t version, CQB_VemoPlyxFactory factory) {
-    if (version >= 1 && version <= 4) {
+    if (version >= 1 && version <= 3) {
         legacy_factories()[static_cast<std::size_t>(version)] = factory;
     }
 }
 
 std::unique_ptr<CQB_VemoPlyx> CreatePlyxVersionForLoad(const CQB_FilePath& path) {
-    return make_version(version_of(path, kLoadVersions, 3));
+    return make_version(version_of(path, kLoadVersions, 3), false);
 }
 
 std::unique_ptr<CQB_VemoPlyx> CreatePlyxVersionForSave(const CQB_FilePath& path) {
     const std::int32_t version = version_of(path, kSaveVersions, 0);
-    return version != 0 ? make_version(version) : nullptr;
+    return version != 0 ? make_version(version, true) : nullptr;
 }
 
 CQB_VemoPlyxReader::~CQB_VemoPlyxReader() = default;

@@ -21,6 +21,7 @@ class CQB_VemoPage;
 class CQB_VemoProjectInfo;
 class CQB_VemoRegMarksBase;
 class CQB_VemoSelectionList;
+class CQB_XmlReader;
 class CQB_XmlWriter;
 namespace tarnix::document {
 class CutMaterialPreset;
@@ -221,10 +222,18 @@ public:
     std::int32_t product_code = 0;
     std::int32_t last_error = kPlyxOk;
     std::int32_t image_data_counter = 1;
+
+protected:
+    // Containers are read recursively: a deeper document is refused before anything is applied.
+    static constexpr int kMaxElementDepth = 256;
+    // The file parsed whole into `reader`, and its first element, the wrapper; null with code 1
+    // when it does not parse, holds no element or nests deeper than kMaxElementDepth.
+    _xmlNode* ParseProjectTree(const CQB_FilePath& path, CQB_XmlReader& reader);
 };
 
-// Versions 1 to 4 come from the legacy formats; until one is registered its extension gets a
-// version object whose Load fails with code 1 and whose Save fails with code 8.
+// Versions 1 to 3 come from the legacy formats; until one is registered its extension gets a
+// version object whose Load fails with code 1 and whose Save fails with code 8. Version 4 is
+// read by CQB_VemoPlyxV4; its saves get that stand-in until it writes every object kind.
 using CQB_VemoPlyxFactory = std::unique_ptr<CQB_VemoPlyx> (*)();
 void RegisterLegacyPlyxVersion(std::int32_t version, CQB_VemoPlyxFactory factory);
 

@@ -40,8 +40,6 @@ using namespace tarnix::formats::element_helpers;
 
 namespace {
 
-// Longest name or library text kept on reading; a longer one is cut.
-constexpr std::size_t kMaxNameChars = 4096;
 // Deepest nesting of object elements the readers follow.
 constexpr int kMaxObjectDepth = 256;
 
@@ -76,21 +74,11 @@ void write_packed(CQB_XmlWriter& writer, const CQB_Color& color) {
     writer.WriteUInt32(copy.ToColorRef());
 }
 
-bool read_packed(_xmlNode* element, const char* name, CQB_Color& color) {
-    std::uint32_t packed = 0;
-    if (!read_uint(element, name, packed)) {
-        return false;
-    }
-    color = CQB_Color::FromColorRef(packed);
-    color.alpha = 1.0;
-    return true;
-}
-
 // One colour by its model: "<p>_color_t", then its components.
 void read_model_color(_xmlNode* element, const std::string& prefix, CQB_Color& color) {
     std::string model;
     if (!xml_attribute(element, (prefix + "_t").c_str(), model)) {
-        read_packed(element, prefix.c_str(), color);
+        read_packed_color(element, prefix.c_str(), color);
         return;
     }
     auto component = [&](const char* suffix) {
@@ -132,24 +120,12 @@ void write_model_color(CQB_XmlWriter& writer, const char* prefix, const CQB_Colo
     }
 }
 
-void read_name_text(_xmlNode* element, const char* name, CQB_WString& field) {
-    CQB_WString text;
-    if (!xml_attribute(element, name, text)) {
-        return;
-    }
-    if (text.Length() > kMaxNameChars) {
-        const std::wstring cut(text.c_str(), kMaxNameChars);
-        text.Set(cut.c_str());
-    }
-    field.Set(text.c_str());
-}
-
 // The pen named by the element in the user's pen sets, or null.
 const CQB_VemoPen* find_pen(_xmlNode* element, bool& present) {
     CQB_Color color;
     CQB_WString name;
     CQB_WString set_name;
-    present = read_packed(element, "stroke_pen_color", color) &&
+    present = read_packed_color(element, "stroke_pen_color", color) &&
               xml_attribute(element, "stroke_pen_name", name) &&
               xml_attribute(element, "stroke_pen_set_name", set_name);
     if (!present) {
@@ -308,7 +284,7 @@ void CQB_VemoPlyxV5::WriteNameAttributes(const CQB_VemoObject& object, CQB_XmlWr
 void CQB_VemoPlyxV5::ReadNameAttributes(CQB_VemoObject& object, _xmlNode* element) {
     read_name_text(element, "name", object.name);
     read_name_text(element, "library", object.library);
-    read_packed(element, "layer_color", object.layer_color);
+    read_packed_color(element, "layer_color", object.layer_color);
     read_flag(element, "visible", object.visible);
     read_flag(element, "locked", object.locked);
     read_flag(element, "expanded", object.expanded);

@@ -205,9 +205,7 @@ bool CQB_VemoPlyxV5::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
         return false;
     }
     writer.Start();
-    writer.WriteRaw("<korrand version_major=\"").WriteInt32(kVersionMajor);
-    writer.WriteRaw("\" version_minor=\"").WriteInt32(kVersionMinor);
-    writer.WriteRaw("\" product=\"").WriteRaw(kProductWord).WriteRaw("\">\n");
+    write_root_start(writer);
     if ((flags & kPlyxSaveSpoolData) != 0) {
         WriteSpoolData(*document, writer);
     }
@@ -215,10 +213,8 @@ bool CQB_VemoPlyxV5::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
         WriteProjectNotes(document->project_info, writer);
         WriteLayerPresets(writer);
     }
-    if ((flags & kPlyxSaveNoPreview) == 0 && !preview.empty()) {
-        writer.WriteRaw("<preview data=\"");
-        writer.WriteBase64(preview.data(), preview.size());
-        writer.WriteRaw("\" />\n");
+    if ((flags & kPlyxSaveNoPreview) == 0) {
+        write_preview(preview, writer);
     }
     if ((flags & kPlyxSaveNoNotes) == 0) {
         WriteProjectHelp(document->project_info, writer);
@@ -235,15 +231,27 @@ bool CQB_VemoPlyxV5::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
     return true;
 }
 
+void CQB_VemoPlyxV5::write_root_start(CQB_XmlWriter& writer) {
+    writer.WriteRaw("<korrand version_major=\"").WriteInt32(kVersionMajor);
+    writer.WriteRaw("\" version_minor=\"").WriteInt32(kVersionMinor);
+    writer.WriteRaw("\" product=\"").WriteRaw(kProductWord).WriteRaw("\">\n");
+}
+
+void CQB_VemoPlyxV5::write_preview(const std::string& png, CQB_XmlWriter& writer) {
+    if (png.empty()) {
+        return;
+    }
+    writer.WriteRaw("<preview data=\"");
+    writer.WriteBase64(png.data(), png.size());
+    writer.WriteRaw("\" />\n");
+}
+
 bool CQB_VemoPlyxV5::Load(const CQB_FilePath& path, CQB_VemoDocument* document,
                           std::uint32_t flags) {
     return load_frame(path, document, flags, false);
 }
 
-bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* document,
-                                std::uint32_t flags, bool version6) {
-    data.file_path.Assign(path);
-    last_error = kPlyxOk;
+void CQB_VemoPlyxV5::take_load_flags(std::uint32_t flags) {
     std::uint32_t mode = 0;
     if ((flags & kPlyxLoadMerge) != 0) {
         mode |= CQB_VemoPlyxData::kReadMerge;
@@ -258,6 +266,45 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
         mode |= CQB_VemoPlyxData::kReadKeepMat;
     }
     data.read_mode |= mode;
+}
+
+void CQB_VemoPlyxV5::set_import_suffix(CQB_VemoDocument& document, const CQB_FilePath& path) {
+    document.page_name_suffix.Set(L" (");
+    document.page_name_suffix.Append(path.GetFileName(2).c_str());
+    document.page_name_suffix.Append(L")");
+}
+
+bool CQB_VemoPlyxV5::read_legacy_frame(_xmlNode* child, CQB_VemoDocument& document,
+                                       std::uint32_t flags, LegacyUndoFrame& frame,
+                                       bool& result) {
+    if (xml_is_element(child, "vemo_undo")) {
+        frame.marker = 1;
+        read_int(child, "page_index", frame.page_index);
+        std::string page;
+        if (!xml_attribute(child, "page", page)) {
+            frame.marker = 3;
+        }
+    } else if (xml_is_element(child, "vemo2_data")) {
+        if ((frame.marker & 2) != 0) {
+            document.ResetForLoad();
+        }
+        if ((flags & kPlyxLoadLegacyUndo) != 0) {
+            // The legacy frame carries no pages of this format: only the page counter.
+            if (frame.page_index > 0) {
+                document.next_page_number = frame.page_index;
+            }
+            return true;
+        }
+        result = true;
+    }
+    return false;
+}
+
+bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* document,
+                                std::uint32_t flags, bool version6) {
+    data.file_path.Assign(path);
+    last_error = kPlyxOk;
+    take_load_flags(flags);
     version6_ = version6;
     if (version6) {
         data.owner = this;
@@ -279,23 +326,12 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
         return streamed;
     }
     CQB_XmlReader reader;
-    if (!reader.Load(path)) {
-        last_error = kPlyxUnreadable;
+    _xmlNode* wrapper = ParseProjectTree(path, reader);
+    if (wrapper == nullptr) {
         return false;
-    }
-    _xmlNode* wrapper = reader.GetRootElement();
-    if (wrapper == nullptr || tarnix::core::xml_element_depth(wrapper) > kMaxElementDepth) {
-        last_error = kPlyxUnreadable;
-        return false;
-    }
-    if ((flags & kPlyxLoadMerge) != 0) {
-        document->page_name_suffix.Set(L" (");
-        document->page_name_suffix.Append(path.GetFileName(2).c_str());
-        document->page_name_suffix.Append(L")");
     }
     bool result = false;
-    std::int32_t marker = 8;
-    std::int32_t legacy_page_index = 0;
+    LegacyUndoFrame frame;
     for (_xmlNode* child = xml_first_element(wrapper); child != nullptr;
          child = xml_next_element(child)) {
         if (xml_is_element(child, "korrand")) {
@@ -314,6 +350,10 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
                 } else if (xml_is_element(item, "layer_presets")) {
                     ReadLayerPresets(item);
                 } else if (xml_is_element(item, "vemo5_data")) {
+                    // Only a file that holds a document names the pages it adds.
+                    if ((flags & kPlyxLoadMerge) != 0) {
+                        set_import_suffix(*document, path);
+                    }
                     image_data_counter = 1;
                     if (!ReadHeader(*document, item)) {
                         last_error = data.status_code;
@@ -322,25 +362,8 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
                     return true;
                 }
             }
-        } else if (xml_is_element(child, "vemo_undo")) {
-            marker = 1;
-            read_int(child, "page_index", legacy_page_index);
-            std::string page;
-            if (!xml_attribute(child, "page", page)) {
-                marker = 3;
-            }
-        } else if (xml_is_element(child, "vemo2_data")) {
-            if ((marker & 2) != 0) {
-                document->ResetForLoad();
-            }
-            if ((flags & kPlyxLoadLegacyUndo) != 0) {
-                // The legacy frame carries no pages of this format: only the page counter.
-                if (legacy_page_index > 0) {
-                    document->next_page_number = legacy_page_index;
-                }
-                return true;
-            }
-            result = true;
+        } else if (read_legacy_frame(child, *document, flags, frame, result)) {
+            return true;
         }
     }
     return result;
@@ -364,10 +387,15 @@ void CQB_VemoPlyxV5::read_help_content(CQB_VemoProjectInfo& info, _xmlNode* elem
 }
 
 void CQB_VemoPlyxV5::WriteProjectNotes(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer) {
+    write_project_notes(info, writer, true);
+}
+
+void CQB_VemoPlyxV5::write_project_notes(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer,
+                                         bool with_id) {
     writer.WriteRaw("<project_notes");
     const auto texts = note_texts(info);
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        if (k == kNotesBeforeId && info.id > 0) {
+        if (with_id && k == kNotesBeforeId && info.id > 0) {
             writer.WriteRaw("\" id=\"").WriteUInt32(static_cast<std::uint32_t>(info.id));
         }
         writer.WriteRaw(k == 0 ? " " : "\" ").WriteRaw(kNoteTextNames[k]).WriteRaw("=\"");
@@ -450,7 +478,22 @@ bool CQB_VemoPlyxV5::ReadProjectHelp(CQB_VemoProjectInfo& info, _xmlNode* elemen
 }
 
 void CQB_VemoPlyxV5::WriteHeader(CQB_VemoDocument& document, CQB_XmlWriter& writer) {
-    writer.WriteRaw("<vemo5_data mat_wu=\"").WriteInt32(document.mat_width);
+    write_data_start(document, writer, "vemo5_data");
+    const CQB_VemoRegMarksAccess* access = GetRegMarksAccess();
+    if (GetActiveCutter() != nullptr && access != nullptr) {
+        if (CQB_VemoRegMarksBase* layout = GetActiveCutterSettings()) {
+            writer.WriteRaw("<regmark ");
+            access->WriteXmlAttributes(*layout, writer);
+            writer.WriteRaw("\" ></regmark>");
+        }
+    }
+    write_pages(document, writer);
+    writer.WriteRaw("</vemo5_data>\n");
+}
+
+void CQB_VemoPlyxV5::write_data_start(CQB_VemoDocument& document, CQB_XmlWriter& writer,
+                                      const char* name) {
+    writer.WriteRaw("<").WriteRaw(name).WriteRaw(" mat_wu=\"").WriteInt32(document.mat_width);
     writer.WriteRaw("\" mat_hu=\"").WriteInt32(document.mat_height);
     writer.WriteRaw("\" material_wu=\"").WriteInt32(document.material_width);
     writer.WriteRaw("\" material_hu=\"").WriteInt32(document.material_height);
@@ -485,14 +528,9 @@ void CQB_VemoPlyxV5::WriteHeader(CQB_VemoDocument& document, CQB_XmlWriter& writ
         writer.WriteRaw(name);
     }
     writer.WriteRaw("\" >\n");
-    const CQB_VemoRegMarksAccess* access = GetRegMarksAccess();
-    if (cutter != nullptr && access != nullptr) {
-        if (CQB_VemoRegMarksBase* layout = GetActiveCutterSettings()) {
-            writer.WriteRaw("<regmark ");
-            access->WriteXmlAttributes(*layout, writer);
-            writer.WriteRaw("\" ></regmark>");
-        }
-    }
+}
+
+void CQB_VemoPlyxV5::write_pages(CQB_VemoDocument& document, CQB_XmlWriter& writer) {
     writer.WriteRaw("<pages ");
     if (document.current_page != nullptr) {
         writer.WriteRaw("current=\"").WriteInt32(document.GetCurrentPageIndex()).WriteRaw("\"");
@@ -503,7 +541,7 @@ void CQB_VemoPlyxV5::WriteHeader(CQB_VemoDocument& document, CQB_XmlWriter& writ
             WritePage(*page, writer);
         }
     }
-    writer.WriteRaw("</pages>\n</vemo5_data>\n");
+    writer.WriteRaw("</pages>\n");
 }
 
 bool CQB_VemoPlyxV5::ReadHeader(CQB_VemoDocument& document, _xmlNode* element) {
@@ -720,6 +758,17 @@ bool CQB_VemoPlyxV5::read_page(CQB_VemoPage& page, _xmlNode* element, bool versi
 }
 
 void CQB_VemoPlyxV5::read_page_attributes(CQB_VemoPage& page, _xmlNode* element, bool version6) {
+    read_page_identity(page, element, version6);
+    bool flag = false;
+    if (read_bool(element, "canvas", flag)) {
+        page.canvas_flag = flag ? 1 : 0;
+    }
+    if (read_bool(element, "guides", flag)) {
+        page.guides_flag = flag ? 1 : 0;
+    }
+}
+
+void CQB_VemoPlyxV5::read_page_identity(CQB_VemoPage& page, _xmlNode* element, bool version6) {
     page.ClearPendingObjects(false);
     std::int32_t id = 0;
     if (read_int(element, "id", id)) {
@@ -776,13 +825,6 @@ void CQB_VemoPlyxV5::read_page_attributes(CQB_VemoPage& page, _xmlNode* element,
             }
         }
     }
-    bool flag = false;
-    if (read_bool(element, "canvas", flag)) {
-        page.canvas_flag = flag ? 1 : 0;
-    }
-    if (read_bool(element, "guides", flag)) {
-        page.guides_flag = flag ? 1 : 0;
-    }
 }
 
 void CQB_VemoPlyxV5::finish_page(CQB_VemoPage& page) {
@@ -794,6 +836,26 @@ void CQB_VemoPlyxV5::finish_page(CQB_VemoPage& page) {
 }
 
 void CQB_VemoPlyxV5::WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) {
+    write_page_start(page, writer);
+    writer.WriteRaw("\" guides=\"").WriteBool(page.guides_flag != 0);
+    writer.WriteRaw("\" canvas=\"").WriteBool(page.canvas_flag != 0);
+    writer.WriteRaw("\" >\n");
+    WriteGuides(page, writer);
+    WritePageCanvas(page, writer);
+    WriteTiles(page, writer);
+    WriteSelection(page, writer);
+    writer.WriteRaw("<objects>\n");
+    if (page.GetRoot() != nullptr) {
+        for (const auto& child : page.GetRoot()->children) {
+            if (child != nullptr) {
+                WriteObject(*child, writer);
+            }
+        }
+    }
+    writer.WriteRaw("</objects></page>\n");
+}
+
+void CQB_VemoPlyxV5::write_page_start(CQB_VemoPage& page, CQB_XmlWriter& writer) {
     writer.WriteRaw("<page id=\"").WriteUInt32(page.id);
     write_text(writer, "\" name=\"", page.name);
     writer.WriteRaw("\" color=\"").WriteUInt32(page.color.ToColorRef());
@@ -816,22 +878,6 @@ void CQB_VemoPlyxV5::WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) {
             writer.WriteRaw(names[i]).WriteDouble(page.four_point_marks[i]);
         }
     }
-    writer.WriteRaw("\" guides=\"").WriteBool(page.guides_flag != 0);
-    writer.WriteRaw("\" canvas=\"").WriteBool(page.canvas_flag != 0);
-    writer.WriteRaw("\" >\n");
-    WriteGuides(page, writer);
-    WritePageCanvas(page, writer);
-    WriteTiles(page, writer);
-    WriteSelection(page, writer);
-    writer.WriteRaw("<objects>\n");
-    if (page.GetRoot() != nullptr) {
-        for (const auto& child : page.GetRoot()->children) {
-            if (child != nullptr) {
-                WriteObject(*child, writer);
-            }
-        }
-    }
-    writer.WriteRaw("</objects></page>\n");
 }
 
 void CQB_VemoPlyxV5::WriteSelection(CQB_VemoPage& page, CQB_XmlWriter& writer) {

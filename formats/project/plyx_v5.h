@@ -171,6 +171,30 @@ public:
 protected:
     // What a streamed load keeps aside until the whole file has parsed well.
     struct StagedLoad;
+    // What the legacy undo frame beside the root ("vemo_undo", then "vemo2_data") has told.
+    struct LegacyUndoFrame {
+        std::int32_t marker = 8;
+        std::int32_t page_index = 0;
+    };
+
+    // The load flags as read-mode bits, added to the working data's.
+    void take_load_flags(std::uint32_t flags);
+    // The import name suffix: " (" the file name without extension ")".
+    static void set_import_suffix(CQB_VemoDocument& document, const CQB_FilePath& path);
+    // A wrapper child of the legacy undo frame; true when it ends the load, answering true.
+    // `result` becomes true for a "vemo2_data" read outside an undo.
+    bool read_legacy_frame(_xmlNode* child, CQB_VemoDocument& document, std::uint32_t flags,
+                           LegacyUndoFrame& frame, bool& result);
+    // The root start tag with the version numbers and the product every writer puts there.
+    static void write_root_start(CQB_XmlWriter& writer);
+    static void write_preview(const std::string& png, CQB_XmlWriter& writer);
+    void write_project_notes(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer, bool with_id);
+    // The document-data start tag `name` with the mat, cutter and tool attributes.
+    void write_data_start(CQB_VemoDocument& document, CQB_XmlWriter& writer, const char* name);
+    // The "pages" element with every page.
+    void write_pages(CQB_VemoDocument& document, CQB_XmlWriter& writer);
+    // The "page" start tag up to its registration-mark attributes; the last value is left open.
+    void write_page_start(CQB_VemoPage& page, CQB_XmlWriter& writer);
 
     bool load_frame(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags,
                     bool version6);
@@ -202,6 +226,8 @@ protected:
     void select_page(CQB_VemoDocument& document, std::int32_t index);
     bool read_page(CQB_VemoPage& page, _xmlNode* element, bool version6);
     void read_page_attributes(CQB_VemoPage& page, _xmlNode* element, bool version6);
+    // The page's id, name, colour and registration marks.
+    void read_page_identity(CQB_VemoPage& page, _xmlNode* element, bool version6);
     void finish_page(CQB_VemoPage& page);
     // The help text or html package of a `project_help` element, kept with the record.
     void read_help_content(CQB_VemoProjectInfo& info, _xmlNode* element);
@@ -228,8 +254,6 @@ protected:
     void read_placement(CQB_VemoPatternFill& record, _xmlNode* element);
     std::map<std::wstring, std::string> pattern_pngs_;
     bool version6_ = false;
-    // Containers are read recursively: a deeper document is refused before anything is applied.
-    static constexpr int kMaxElementDepth = 256;
     // Off, every load reads the whole tree first (tests hold the two routes against each other).
     bool stream_loads_ = true;
     // Container elements open while objects are read.

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/color.h"
 #include "core/text/wstring.h"
 #include "core/xml/xml_reader.h"
 #include "platform/sys/atomic_file.h"
@@ -33,6 +34,29 @@ bool read_int(_xmlNode* node, const char* name, std::int32_t& value) {
                 : v < INT32_MIN ? INT32_MIN
                                 : static_cast<std::int32_t>(v);
     }
+    return true;
+}
+
+bool read_packed_color(_xmlNode* node, const char* name, CQB_Color& color) {
+    std::uint32_t packed = 0;
+    if (!read_uint(node, name, packed)) {
+        return false;
+    }
+    color = CQB_Color::FromColorRef(packed);
+    color.alpha = 1.0;
+    return true;
+}
+
+bool read_name_text(_xmlNode* node, const char* name, CQB_WString& field) {
+    CQB_WString text;
+    if (!xml_attribute(node, name, text)) {
+        return false;
+    }
+    if (text.Length() > kMaxNameChars) {
+        const std::wstring cut(text.c_str(), kMaxNameChars);
+        text.Set(cut.c_str());
+    }
+    field.Set(text.c_str());
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 struct _xmlNode;
 class CQB_WString;
+class CQB_Color;
 
 namespace tarnix::formats {
 
@@ -33,6 +34,11 @@ bool read_double(_xmlNode* node, const char* name, double& value);
 bool read_bool(_xmlNode* node, const char* name, bool& value);
 // The same into a 0/1 byte field.
 bool read_flag(_xmlNode* node, const char* name, std::uint8_t& field);
+// A colour stored as its packed value 0x00BBGGRR, read as an opaque RGB colour.
+bool read_packed_color(_xmlNode* node, const char* name, CQB_Color& color);
+// Longest name or library text kept on reading; a longer one is cut there.
+inline constexpr std::size_t kMaxNameChars = 4096;
+bool read_name_text(_xmlNode* node, const char* name, CQB_WString& field);
 
 // The lead (an attribute's name and opening quote, written as it is), then the text escaped.
 void write_text(CQB_XmlWriter& writer, const char* lead, const CQB_WString& text);
@@ -76,6 +82,8 @@ using formats::read_bool;
 using formats::read_double;
 using formats::read_flag;
 using formats::read_int;
+using formats::read_name_text;
+using formats::read_packed_color;
 using formats::read_uint;
 using formats::read_word;
 using formats::word_of;

@@ -153,6 +153,19 @@ TEST_F(PlyxPages, SelectionElement) {
     page.selection.objects.clear();
 }
 
+TEST_F(PlyxPages, AnImportOfNoDocumentKeepsTheSuffix) {
+    const char* const frames[] = {"<korrand version_major=\"5\"></korrand>", "<other />"};
+    for (const char* frame : frames) {
+        write_project("Empty.plyx5", frame);
+        CQB_VemoDocument document;
+        add_pages(document, 1);
+        document.page_name_suffix.Set(L" (before)");
+        load(document, "Empty.plyx5", kPlyxLoadMerge);
+        EXPECT_STREQ(document.page_name_suffix.c_str(), L" (before)") << frame;
+        EXPECT_EQ(document.pages.size(), 1u) << frame;
+    }
+}
+
 TEST_F(PlyxPages, MergedPagesTakeTheSuffix) {
     write_project("Extra.plyx5", project_of("", page_element("id=\"1\" name=\"A\"") +
                                                     page_element("id=\"2\" name=\"B\"")));

@@ -1,0 +1,90 @@
+// Version-4 projects in the running program: opened as a project, through File > Import and
+// dropped on the window, each becomes a design with the file's pages, current page, tiling
+// and mat.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#ifndef TARNIX_APP_PATH
+#error "TARNIX_APP_PATH must name the built program"
+#endif
+
+#include "tests/app/png_pixel.h"
+#include "tests/support/script_run.h"
+
+namespace {
+
+using tarnix::test::headless_script_command;
+using tarnix::test::read_text;
+
+// Runs `lines` in a fresh program folder; its output, or "exit N" and the output.
+std::string run_legacy_script(const std::filesystem::path& dir, const std::string& lines) {
+    std::filesystem::create_directories(dir / "out");
+    std::ofstream(dir / "run.script") << lines;
+    const std::string command = headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, dir);
+    const int status = std::system(command.c_str());
+    const std::string out = read_text(dir / "out.txt");
+    return status == 0 ? out : "exit " + std::to_string(status) + "\n" + out;
+}
+
+const std::string kThreePages =
+    TARNIX_SOURCE_DIR "/tests/data/project/legacy/v4/three_pages.plyx4";
+
+TEST(LegacyProjectRun, ThreePagesOpenWithTheSecondCurrent) {
+    char pattern[] = "/tmp/tarnix_v4_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    const std::string out = run_legacy_script(dir, "open-project 0 " + kThreePages + "\n" +
+                                                       "window-title\n"
+                                                       "pages report\n"
+                                                       "tiling " + at + "out/tiling.txt\n"
+                                                       "canvas-png " + at + "out/v4.png\n"
+                                                       "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_NE(out.find(" from ZORVEL: three_pages\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: pages Front [Back] Side modified 0\n"), std::string::npos) << out;
+    // The second page's tiling: fixed columns of 6, custom rows of 7, one tile.
+    const std::string tiling = read_text(dir / "out/tiling.txt");
+    EXPECT_EQ(tiling.rfind("columns 1 1 6", 0), 0u) << tiling;
+    EXPECT_NE(tiling.find("\nrows 2 1 7"), std::string::npos) << tiling;
+    EXPECT_NE(tiling.find("\ntiles 1\ntile 1 2 3 4\n"), std::string::npos) << tiling;
+    // The file's 24 x 12 in mat fills the picture's width and half the height a 12 x 12 mat
+    // takes: white above, the canvas's cream where a square mat would reach.
+    const std::filesystem::path png = dir / "out/v4.png";
+    EXPECT_EQ(tarnix::test::png_pixel(png, 94, 96), 0xFFFFFF);
+    EXPECT_EQ(tarnix::test::png_pixel(png, 250, 130), 0xFFFFFF);
+    EXPECT_EQ(tarnix::test::png_pixel(png, 94, 200), 0xFFF8DB);
+    EXPECT_EQ(tarnix::test::png_pixel(png, 250, 250), 0xFFF8DB);
+    std::filesystem::remove_all(dir);
+}
+
+// File > Import adds the file's pages to the start's design, whose empty page gives way to the
+// first; a drop opens it as a design of its own.
+TEST(LegacyProjectRun, ImportedAndDropped) {
+    char pattern[] = "/tmp/tarnix_v4_import_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string out = run_legacy_script(dir, "import-file " + kThreePages + "\n" +
+                                                       "pages report\n"
+                                                       "drop-file " + kThreePages + "\n" +
+                                                       "window-title\n"
+                                                       "pages report\n"
+                                                       "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: pages Front (three_pages) Back (three_pages) "
+                       "[Side (three_pages)] modified"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(" from ZORVEL: three_pages\ntarnix: pages Front [Back] Side modified 0\n"),
+              std::string::npos)
+        << out;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
