@@ -23,14 +23,38 @@ bool populate_from(CQB_PostscriptVM_Object_Dict* dict,
 }
 
 // The resource categories after "Category", in the order they are made.
-constexpr const char* kCategories[] = {
-    "Font",         "CIDFont",          "CMap",      "FontSet",    "Encoding",
-    "Form",         "Pattern",          "ProcSet",   "ColorSpace", "Halftone",
-    "ColorRendering", "IdiomSet",       "InkParams", "TrapParams", "OutputDevice",
-    "Localization", "PDL",              "HWOptions", "Filter",     "ColorSpaceFamily",
-    "Emulator",     "IODevice",         "ColorRenderingType", "FMapType", "FontType",
-    "FormType",     "HalftoneType",     "ImageType", "PatternType", "FunctionType",
-    "ShadingType",  "TrappingType"};
+constexpr const char* kCategories[] = {"Font",
+                                       "CIDFont",
+                                       "CMap",
+                                       "FontSet",
+                                       "Encoding",
+                                       "Form",
+                                       "Pattern",
+                                       "ProcSet",
+                                       "ColorSpace",
+                                       "Halftone",
+                                       "ColorRendering",
+                                       "IdiomSet",
+                                       "InkParams",
+                                       "TrapParams",
+                                       "OutputDevice",
+                                       "Localization",
+                                       "PDL",
+                                       "HWOptions",
+                                       "Filter",
+                                       "ColorSpaceFamily",
+                                       "Emulator",
+                                       "IODevice",
+                                       "ColorRenderingType",
+                                       "FMapType",
+                                       "FontType",
+                                       "FormType",
+                                       "HalftoneType",
+                                       "ImageType",
+                                       "PatternType",
+                                       "FunctionType",
+                                       "ShadingType",
+                                       "TrappingType"};
 static_assert(std::size(kCategories) + 1 == CQB_PostscriptVM_Dictionary::kStandardCategories);
 
 }  // namespace
@@ -45,7 +69,9 @@ CQB_PostscriptVM_Object_Dict::CQB_PostscriptVM_Object_Dict(CQB_PostscriptVM_Inte
     }
 }
 
-CQB_PostscriptVM_Object_Dict::~CQB_PostscriptVM_Object_Dict() { Clear(); }
+CQB_PostscriptVM_Object_Dict::~CQB_PostscriptVM_Object_Dict() {
+    Clear();
+}
 
 CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_Dict::Copy() {
     return make<CQB_PostscriptVM_Object_Dict>(Context(), Name);
@@ -63,7 +89,9 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_Dict::CopyInto(CQB_PostscriptVM
     return dict;
 }
 
-bool CQB_PostscriptVM_Object_Dict::Populate() { return true; }
+bool CQB_PostscriptVM_Object_Dict::Populate() {
+    return true;
+}
 
 void CQB_PostscriptVM_Object_Dict::Clear() {
     // Releasing a value may run destructors that reach this dictionary again.
@@ -160,7 +188,8 @@ bool CQB_PostscriptVM_Object_Dict::Remove(std::string_view key) {
 }
 
 bool CQB_PostscriptVM_Object_DictSystem::Populate() {
-    for (const tarnix::postscript::OperatorEntry& entry : tarnix::postscript::system_dict_entries()) {
+    for (const tarnix::postscript::OperatorEntry& entry :
+         tarnix::postscript::system_dict_entries()) {
         CQB_PostscriptVM_Object* value =
             entry.make != nullptr ? entry.make(Context())
                                   : make<CQB_PostscriptVM_Object_Int>(Context(), LanguageLevel);
@@ -207,7 +236,9 @@ bool CQB_PostscriptVM_Object_DictCategory::Populate() {
 CQB_PostscriptVM_Dictionary::CQB_PostscriptVM_Dictionary(CQB_PostscriptVM_Interpreter* context)
     : context_(context) {}
 
-CQB_PostscriptVM_Dictionary::~CQB_PostscriptVM_Dictionary() { Clear(); }
+CQB_PostscriptVM_Dictionary::~CQB_PostscriptVM_Dictionary() {
+    Clear();
+}
 
 CQB_PostscriptVM_Object_DictCategory* CQB_PostscriptVM_Dictionary::AddCategory(
     std::string_view name) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "formats/postscript/operators.h"
 
@@ -18,7 +19,9 @@ CQB_PostscriptVM_Interpreter::CQB_PostscriptVM_Interpreter()
     Construct();
 }
 
-CQB_PostscriptVM_Interpreter::~CQB_PostscriptVM_Interpreter() { Destroy(); }
+CQB_PostscriptVM_Interpreter::~CQB_PostscriptVM_Interpreter() {
+    Destroy();
+}
 
 void CQB_PostscriptVM_Interpreter::Construct() {
     Destroy();
@@ -162,7 +165,9 @@ bool CQB_PostscriptVM_Interpreter::Execute(CQB_PostscriptVM_Object* object) {
     if ((type == CQB_PostscriptVM_ObjectType::NameType ||
          type == CQB_PostscriptVM_ObjectType::OperatorType) &&
         object->Executable == 1) {
-        ++ExecuteCount;
+        if (ExecuteCount < std::numeric_limits<std::int32_t>::max()) {
+            ++ExecuteCount;
+        }
         CQB_PostscriptVM_Object* value = DictStack.Lookup(object->GetName());
         if (value == nullptr) {
             // A name no dictionary defines stays on the stack with its operands.

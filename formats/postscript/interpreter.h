@@ -17,18 +17,18 @@ class CQB_PostscriptVM_Path;
 // Values of CQB_PostscriptVM_Interpreter::Status.
 struct CQB_PostscriptVM_Status {
     enum : std::uint32_t {
-    Ok = 0,
-    TypeCheck = 2,
-    NoObject = 3,
-    RangeCheck = 6,
-    Undefined = 7,
-    Quit = 8,
-    Exit = 9,
-    Stop = 10,
-    NoHeader = 11,
-    PdfFile = 12,
-    // A bound of the run was reached (LimitHit says which); final for the run.
-    Limit = 13,
+        Ok = 0,
+        TypeCheck = 2,
+        NoObject = 3,
+        RangeCheck = 6,
+        Undefined = 7,
+        Quit = 8,
+        Exit = 9,
+        Stop = 10,
+        NoHeader = 11,
+        PdfFile = 12,
+        // A bound of the run was reached (LimitHit says which); final for the run.
+        Limit = 13,
     };
 };
 

@@ -22,7 +22,9 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view skip_blanks(std::string_view text) {
     std::size_t i = 0;
@@ -110,12 +112,10 @@ double leading_real(std::string_view text) {
 }  // namespace
 
 const char* tarnix::postscript::type_text(std::uint32_t type) {
-    static constexpr const char* kTexts[] = {"",           "booleantype", "fonttype",
-                                             "integertype", "marktype",   "nametype",
-                                             "nulltype",   "operatortype", "realtype",
-                                             "arraytype",  "dicttype",    "filetype",
-                                             "gstatetype", "packedarraytype", "savetype",
-                                             "stringtype"};
+    static constexpr const char* kTexts[] = {
+        "",           "booleantype",     "fonttype", "integertype", "marktype", "nametype",
+        "nulltype",   "operatortype",    "realtype", "arraytype",   "dicttype", "filetype",
+        "gstatetype", "packedarraytype", "savetype", "stringtype"};
     return type < std::size(kTexts) ? kTexts[type] : "";
 }
 
@@ -132,27 +132,39 @@ CQB_PostscriptVM_Object::~CQB_PostscriptVM_Object() {
     Type = 0;
 }
 
-bool CQB_PostscriptVM_Object::TearingDown() const { return context_->TearingDown(); }
+bool CQB_PostscriptVM_Object::TearingDown() const {
+    return context_->TearingDown();
+}
 
 CQB_PostscriptVM_Object* CQB_PostscriptVM_Object::AddRef() {
     ++RefCount;
     return this;
 }
 
-bool CQB_PostscriptVM_Object::CopyFrom(CQB_PostscriptVM_Object*) { return false; }
+bool CQB_PostscriptVM_Object::CopyFrom(CQB_PostscriptVM_Object*) {
+    return false;
+}
 CQB_PostscriptVM_Object* CQB_PostscriptVM_Object::CopyInto(CQB_PostscriptVM_Object*) {
     return nullptr;
 }
-std::int32_t CQB_PostscriptVM_Object::GetInt() { return 0; }
-double CQB_PostscriptVM_Object::GetReal() { return 0.0; }
-std::string CQB_PostscriptVM_Object::GetName() { return Name; }
+std::int32_t CQB_PostscriptVM_Object::GetInt() {
+    return 0;
+}
+double CQB_PostscriptVM_Object::GetReal() {
+    return 0.0;
+}
+std::string CQB_PostscriptVM_Object::GetName() {
+    return Name;
+}
 void CQB_PostscriptVM_Object::SetInt(std::int32_t) {}
 void CQB_PostscriptVM_Object::SetReal(double) {}
 bool CQB_PostscriptVM_Object::SetName(const char* text) {
     Name = text != nullptr ? text : "";
     return true;
 }
-std::int64_t CQB_PostscriptVM_Object::Count() { return 0; }
+std::int64_t CQB_PostscriptVM_Object::Count() {
+    return 0;
+}
 void CQB_PostscriptVM_Object::Changed(int) {}
 void CQB_PostscriptVM_Object::Reserved() {}
 
@@ -284,7 +296,9 @@ CQB_PostscriptVM_Object_Array::CQB_PostscriptVM_Object_Array(CQB_PostscriptVM_In
     }
 }
 
-CQB_PostscriptVM_Object_Array::~CQB_PostscriptVM_Object_Array() { ReleaseElements(); }
+CQB_PostscriptVM_Object_Array::~CQB_PostscriptVM_Object_Array() {
+    ReleaseElements();
+}
 
 CQB_PostscriptVM_Object_Array* CQB_PostscriptVM_Object_Array::Create(
     CQB_PostscriptVM_Interpreter* context, std::int64_t n) {
@@ -297,6 +311,10 @@ CQB_PostscriptVM_Object_Array* CQB_PostscriptVM_Object_Array::Create(
         return nullptr;
     }
     // Each cell holds a null object of its own.
+    if (static_cast<std::uint64_t>(n) > context->Limits.memory_bytes / (kCellCost + kObjectCost)) {
+        context->HitLimit(LimitKind::Memory);
+        return nullptr;
+    }
     const std::size_t cost = static_cast<std::size_t>(n) * (kCellCost + kObjectCost);
     if (!context->Charge(cost)) {
         return nullptr;
@@ -493,9 +511,7 @@ struct CQB_PostscriptVM_Object_String::Bytes {
 
 CQB_PostscriptVM_Object_String::CQB_PostscriptVM_Object_String(
     CQB_PostscriptVM_Interpreter* context, std::size_t n)
-    : CQB_PostscriptVM_Object(context),
-      bytes_(std::make_shared<Bytes>(context, n)),
-      length_(n) {
+    : CQB_PostscriptVM_Object(context), bytes_(std::make_shared<Bytes>(context, n)), length_(n) {
     Type = CQB_PostscriptVM_ObjectType::StringType;
 }
 
@@ -510,10 +526,7 @@ CQB_PostscriptVM_Object_String::CQB_PostscriptVM_Object_String(
 CQB_PostscriptVM_Object_String::CQB_PostscriptVM_Object_String(
     CQB_PostscriptVM_Interpreter* context, SharedView, std::shared_ptr<Bytes> bytes,
     std::size_t offset, std::size_t length)
-    : CQB_PostscriptVM_Object(context),
-      bytes_(std::move(bytes)),
-      offset_(offset),
-      length_(length) {
+    : CQB_PostscriptVM_Object(context), bytes_(std::move(bytes)), offset_(offset), length_(length) {
     Type = CQB_PostscriptVM_ObjectType::StringType;
 }
 
@@ -558,8 +571,7 @@ bool CQB_PostscriptVM_Object_String::CopyFrom(CQB_PostscriptVM_Object* source) {
     return true;
 }
 
-CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_String::CopyInto(
-    CQB_PostscriptVM_Object* target) {
+CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_String::CopyInto(CQB_PostscriptVM_Object* target) {
     auto* string = dynamic_cast<CQB_PostscriptVM_Object_String*>(target);
     if (string == nullptr || target->Type != CQB_PostscriptVM_ObjectType::StringType ||
         string->Length() < Length()) {
@@ -569,9 +581,15 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_String::CopyInto(
     return string->GetInterval(0, Length());
 }
 
-std::int32_t CQB_PostscriptVM_Object_String::GetInt() { return leading_int(View()); }
-double CQB_PostscriptVM_Object_String::GetReal() { return leading_real(View()); }
-std::string CQB_PostscriptVM_Object_String::GetName() { return std::string(View()); }
+std::int32_t CQB_PostscriptVM_Object_String::GetInt() {
+    return leading_int(View());
+}
+double CQB_PostscriptVM_Object_String::GetReal() {
+    return leading_real(View());
+}
+std::string CQB_PostscriptVM_Object_String::GetName() {
+    return std::string(View());
+}
 
 bool CQB_PostscriptVM_Object_String::SetName(const char* text) {
     if (text == nullptr) {
@@ -602,7 +620,9 @@ bool CQB_PostscriptVM_Object_String::SetName(const char* text) {
     return true;
 }
 
-std::string CQB_PostscriptVM_Object_String::GetCString() { return std::string(View()); }
+std::string CQB_PostscriptVM_Object_String::GetCString() {
+    return std::string(View());
+}
 
 std::vector<std::uint8_t> CQB_PostscriptVM_Object_String::GetBytes() {
     return {data(), data() + length_};

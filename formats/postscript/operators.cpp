@@ -180,8 +180,10 @@ const OperatorEntry kSystemDictEntries[] = {
     {"currentcolorscreen", &make_operator<CQB_PostscriptVM_Object_Operator_CurrentColorScreen>},
     {"sethalftone", &make_operator<CQB_PostscriptVM_Object_Operator_SetHalftone>},
     {"currenthalftone", &make_operator<CQB_PostscriptVM_Object_Operator_CurrentHalftone>},
-    {"currentblackgeneration", &make_operator<CQB_PostscriptVM_Object_Operator_CurrentBlackGeneration>},
-    {"currentundercolorremoval", &make_operator<CQB_PostscriptVM_Object_Operator_CurrentUnderColorRemoval>},
+    {"currentblackgeneration",
+     &make_operator<CQB_PostscriptVM_Object_Operator_CurrentBlackGeneration>},
+    {"currentundercolorremoval",
+     &make_operator<CQB_PostscriptVM_Object_Operator_CurrentUnderColorRemoval>},
     {"makepattern", &make_operator<CQB_PostscriptVM_Object_Operator_MakePattern>},
     {"setpattern", &make_operator<CQB_PostscriptVM_Object_Operator_SetPattern>},
     {"execform", &make_operator<CQB_PostscriptVM_Object_Operator_ExecForm>},
@@ -360,8 +362,8 @@ static_assert(std::size(kSystemDictEntries) == 286);
 static_assert(std::size(kAiDictEntries) == 45);
 
 bool push_halftone_answer(CQB_PostscriptVM_Interpreter* context) {
-    const bool pushed =
-        context->OperandStack.Push(tarnix::postscript::make<CQB_PostscriptVM_Object_Int>(context, 1));
+    const bool pushed = context->OperandStack.Push(
+        tarnix::postscript::make<CQB_PostscriptVM_Object_Int>(context, 1));
     context->OperandStack.Changed();
     return pushed;
 }
@@ -378,8 +380,12 @@ CQB_PostscriptVM_Object_Operator::CQB_PostscriptVM_Object_Operator(
 std::span<const OperatorEntry> tarnix::postscript::system_dict_entries() {
     return kSystemDictEntries;
 }
-std::span<const OperatorEntry> tarnix::postscript::ai_dict_entries() { return kAiDictEntries; }
-std::span<const OperatorEntry> tarnix::postscript::halftone_entries() { return kHalftoneEntries; }
+std::span<const OperatorEntry> tarnix::postscript::ai_dict_entries() {
+    return kAiDictEntries;
+}
+std::span<const OperatorEntry> tarnix::postscript::halftone_entries() {
+    return kHalftoneEntries;
+}
 
 bool CQB_PostscriptVM_Object_Operator_Halftone_HalftoneType::Execute(
     CQB_PostscriptVM_Interpreter* context) {

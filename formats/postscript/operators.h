@@ -50,6 +50,7 @@ std::span<const OperatorEntry> halftone_entries();
 
 // The operators that do nothing: executing one consumes no operand, changes nothing and
 // succeeds.
+// clang-format off
 #define TARNIX_PS_IDLE_OPERATORS(X) \
     X(CountExecStack) X(ExecStack) X(Start) X(SetScreen) X(SetColorScreen) X(CurrentColorScreen) \
     X(ExecForm) X(ErasePage) X(FlattenPath) X(ReversePath) X(StrokePath) X(PathForAll) \
@@ -101,24 +102,25 @@ std::span<const OperatorEntry> halftone_entries();
     X(AiPaintFill) X(AiPaintClosePathStroke) X(AiPaintStroke) X(AiPaintClosePathFillStroke) \
     X(AiPaintFillStroke) X(AiLocked) X(AiShowCenter) X(AiResolution) X(AiSetCmykColor) \
     X(AiSetGray) X(AiSetRgbColor) X(AiFillOverprint) X(AiStrokeOverprint)
+// clang-format on
 
-#define TARNIX_PS_DECLARE_OPERATOR(Suffix)                                                       \
-    class CQB_PostscriptVM_Object_Operator_##Suffix final                                        \
+#define TARNIX_PS_DECLARE_OPERATOR(Suffix)                                                      \
+    class CQB_PostscriptVM_Object_Operator_##Suffix final                                       \
         : public tarnix::postscript::OperatorClass<CQB_PostscriptVM_Object_Operator_##Suffix> { \
-    public:                                                                                      \
-        using OperatorClass::OperatorClass;                                                      \
+    public:                                                                                     \
+        using OperatorClass::OperatorClass;                                                     \
     };
 TARNIX_PS_IDLE_OPERATORS(TARNIX_PS_DECLARE_OPERATOR)
 TARNIX_PS_UNBUILT_OPERATORS(TARNIX_PS_DECLARE_OPERATOR)
 #undef TARNIX_PS_DECLARE_OPERATOR
 
 // The halftone queries answer 1 whatever "sethalftone" was given.
-#define TARNIX_PS_DECLARE_HALFTONE_ANSWER(Suffix)                                                \
-    class CQB_PostscriptVM_Object_Operator_##Suffix final                                        \
+#define TARNIX_PS_DECLARE_HALFTONE_ANSWER(Suffix)                                               \
+    class CQB_PostscriptVM_Object_Operator_##Suffix final                                       \
         : public tarnix::postscript::OperatorClass<CQB_PostscriptVM_Object_Operator_##Suffix> { \
-    public:                                                                                      \
-        using OperatorClass::OperatorClass;                                                      \
-        bool Execute(CQB_PostscriptVM_Interpreter* context) override;                            \
+    public:                                                                                     \
+        using OperatorClass::OperatorClass;                                                     \
+        bool Execute(CQB_PostscriptVM_Interpreter* context) override;                           \
     };
 TARNIX_PS_DECLARE_HALFTONE_ANSWER(Halftone_HalftoneType)
 TARNIX_PS_DECLARE_HALFTONE_ANSWER(Halftone_Frequency)

@@ -17,21 +17,35 @@ struct StackNameAlias {
     std::string_view text;
     std::string_view operator_name;
 };
-constexpr StackNameAlias kStackNameAliases[] = {
-    {"mo", "moveto"},        {"li", "lineto"},         {"cv", "curveto"},
-    {"cp", "closepath"},     {"f", "fill"},            {"ef", "eofill"},
-    {"s", "stroke"},         {"colr", "setcolor"},     {"gry", "setgray"},
-    {"rgb", "setrgbcolor"},  {"cmyk", "setcmykcolor"}, {"clp", "clip"},
-    {"eclp", "eoclip"},      {"ct", "concat"},         {"CorelPtrnDoFill", "eofill"},
-    {"FontMatrix", "fontmatrixkludge"}};
+constexpr StackNameAlias kStackNameAliases[] = {{"mo", "moveto"},
+                                                {"li", "lineto"},
+                                                {"cv", "curveto"},
+                                                {"cp", "closepath"},
+                                                {"f", "fill"},
+                                                {"ef", "eofill"},
+                                                {"s", "stroke"},
+                                                {"colr", "setcolor"},
+                                                {"gry", "setgray"},
+                                                {"rgb", "setrgbcolor"},
+                                                {"cmyk", "setcmykcolor"},
+                                                {"clp", "clip"},
+                                                {"eclp", "eoclip"},
+                                                {"ct", "concat"},
+                                                {"CorelPtrnDoFill", "eofill"},
+                                                {"FontMatrix", "fontmatrixkludge"}};
 
 std::size_t stack_bound(const tarnix::postscript::RunLimits& limits, LimitKind kind) {
     switch (kind) {
-        case LimitKind::OperandStack: return limits.operand_stack;
-        case LimitKind::DictStack: return limits.dict_stack;
-        case LimitKind::GStateStack: return limits.gstate_stack;
-        case LimitKind::ExecutionDepth: return limits.execution_depth;
-        default: return limits.operand_stack;
+        case LimitKind::OperandStack:
+            return limits.operand_stack;
+        case LimitKind::DictStack:
+            return limits.dict_stack;
+        case LimitKind::GStateStack:
+            return limits.gstate_stack;
+        case LimitKind::ExecutionDepth:
+            return limits.execution_depth;
+        default:
+            return limits.operand_stack;
     }
 }
 
@@ -41,7 +55,9 @@ CQB_PostscriptVM_Stack::CQB_PostscriptVM_Stack(CQB_PostscriptVM_Interpreter* con
                                                LimitKind bound)
     : context_(context), bound_(bound) {}
 
-CQB_PostscriptVM_Stack::~CQB_PostscriptVM_Stack() { CQB_PostscriptVM_Stack::Clear(); }
+CQB_PostscriptVM_Stack::~CQB_PostscriptVM_Stack() {
+    CQB_PostscriptVM_Stack::Clear();
+}
 
 bool CQB_PostscriptVM_Stack::make_room(std::size_t more) {
     const std::size_t bound = stack_bound(context_->Limits, bound_);
@@ -258,7 +274,9 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Stack::FindByName(std::string_view tex
 CQB_PostscriptVM_DictStack::CQB_PostscriptVM_DictStack(CQB_PostscriptVM_Interpreter* context)
     : CQB_PostscriptVM_Stack(context, LimitKind::DictStack) {}
 
-CQB_PostscriptVM_DictStack::~CQB_PostscriptVM_DictStack() { CQB_PostscriptVM_DictStack::Clear(); }
+CQB_PostscriptVM_DictStack::~CQB_PostscriptVM_DictStack() {
+    CQB_PostscriptVM_DictStack::Clear();
+}
 
 CQB_PostscriptVM_Object* CQB_PostscriptVM_DictStack::Pop() {
     // systemdict, globaldict and userdict stay.
@@ -288,7 +306,8 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_DictStack::lookup_once(
             continue;
         }
         // Only dictionaries carry the dictionary type.
-        CQB_PostscriptVM_Object* value = static_cast<CQB_PostscriptVM_Object_Dict*>(item)->Lookup(name);
+        CQB_PostscriptVM_Object* value =
+            static_cast<CQB_PostscriptVM_Object_Dict*>(item)->Lookup(name);
         if (value != nullptr) {
             if (found_in != nullptr) {
                 *found_in = item;
@@ -299,8 +318,8 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_DictStack::lookup_once(
     return nullptr;
 }
 
-CQB_PostscriptVM_Object* CQB_PostscriptVM_DictStack::Lookup(std::string_view name,
-                                                            CQB_PostscriptVM_Object** found_in) const {
+CQB_PostscriptVM_Object* CQB_PostscriptVM_DictStack::Lookup(
+    std::string_view name, CQB_PostscriptVM_Object** found_in) const {
     if (CQB_PostscriptVM_Object* value = lookup_once(name, found_in)) {
         return value;
     }
@@ -312,7 +331,8 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_DictStack::Lookup(std::string_view nam
     return nullptr;
 }
 
-void CQB_PostscriptVM_DictStack::CreateStandardDictionaries(const CQB_PostscriptVM_Prescan* prescan) {
+void CQB_PostscriptVM_DictStack::CreateStandardDictionaries(
+    const CQB_PostscriptVM_Prescan* prescan) {
     Clear();
     auto* system = make<CQB_PostscriptVM_Object_DictSystem>(context_, "systemdict");
     system->LanguageLevel = 3;

@@ -16,7 +16,8 @@ struct CQB_PostscriptVM_Prescan;
 // ends the run with Limit.
 class CQB_PostscriptVM_Stack {
 public:
-    CQB_PostscriptVM_Stack(CQB_PostscriptVM_Interpreter* context, tarnix::postscript::LimitKind bound);
+    CQB_PostscriptVM_Stack(CQB_PostscriptVM_Interpreter* context,
+                           tarnix::postscript::LimitKind bound);
     virtual ~CQB_PostscriptVM_Stack();
     CQB_PostscriptVM_Stack(const CQB_PostscriptVM_Stack&) = delete;
     CQB_PostscriptVM_Stack& operator=(const CQB_PostscriptVM_Stack&) = delete;

@@ -160,10 +160,10 @@ TEST(PostscriptBounds, SizesAskedFor) {
         context.Limits.memory_bytes = 1 << 20;
         const std::size_t used = context.MemoryUsed();
         const std::size_t live = context.LiveObjects();
-        Object* made = test.string
-                           ? static_cast<Object*>(
-                                 CQB_PostscriptVM_Object_String::Create(&context, test.size))
-                           : CQB_PostscriptVM_Object_Array::Create(&context, test.size);
+        Object* made =
+            test.string
+                ? static_cast<Object*>(CQB_PostscriptVM_Object_String::Create(&context, test.size))
+                : CQB_PostscriptVM_Object_Array::Create(&context, test.size);
         EXPECT_EQ(made, nullptr);
         EXPECT_EQ(context.Status, test.status);
         EXPECT_EQ(context.LimitHit, test.kind);
@@ -220,8 +220,8 @@ TEST(PostscriptBounds, LimitIsFinal) {
 }
 
 TEST(PostscriptBounds, EveryBoundHasAText) {
-    for (int kind = static_cast<int>(LimitKind::NoLimit); kind <= static_cast<int>(LimitKind::Stopped);
-         ++kind) {
+    for (int kind = static_cast<int>(LimitKind::NoLimit);
+         kind <= static_cast<int>(LimitKind::Stopped); ++kind) {
         EXPECT_STRNE(tarnix::postscript::limit_text(static_cast<LimitKind>(kind)), "") << kind;
     }
     EXPECT_STREQ(tarnix::postscript::limit_text(LimitKind::OperandStack), "operand stack depth");

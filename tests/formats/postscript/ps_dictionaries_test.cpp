@@ -281,8 +281,8 @@ TEST(PostscriptDictionaries, DrawingProgramDictionary) {
     Dict* ai = ps_dicts_dict_at(&context, 3);
     ASSERT_NE(dynamic_cast<CQB_PostscriptVM_Object_DictAi*>(ai), nullptr);
     EXPECT_EQ(ai->Count(), 45);
-    for (const char* key : {"Lb", "LB", "Ln", "XI", "*u", "*U", "N", "n", "F", "f", "S", "s",
-                            "B", "b", "A", "Ap", "Ar", "Np", "O", "R", "D", "XR"}) {
+    for (const char* key : {"Lb", "LB", "Ln", "XI", "*u", "*U", "N",  "n", "F", "f", "S",
+                            "s",  "B",  "b",  "A",  "Ap", "Ar", "Np", "O", "R", "D", "XR"}) {
         EXPECT_NE(ai->Lookup(key), nullptr) << key;
     }
 }
@@ -305,7 +305,8 @@ TEST(PostscriptDictionaries, ResourceCategories) {
     ASSERT_NE(context.Resources.FindCategory("TrappingType"), nullptr);
     CQB_PostscriptVM_Object_DictCategory* category = context.Resources.FindCategory("Category");
     ASSERT_NE(category, nullptr);
-    auto* generic = dynamic_cast<CQB_PostscriptVM_Object_DictCategory*>(category->Lookup("Generic"));
+    auto* generic =
+        dynamic_cast<CQB_PostscriptVM_Object_DictCategory*>(category->Lookup("Generic"));
     ASSERT_NE(generic, nullptr);
     EXPECT_EQ(generic->Count(), 8);
 
@@ -362,13 +363,32 @@ TEST(PostscriptDictionaries, HalftoneDictionaries) {
 }
 
 TEST(PostscriptDictionaries, DoNothingOperators) {
-    const char* keys[] = {"countexecstack", "execstack",   "start",       "setscreen",
-                          "setcolorscreen", "currentcolorscreen", "execform", "erasepage",
-                          "flattenpath",    "reversepath", "strokepath",  "pathforall",
-                          "initclip",       "annotatepage", "FontDirectory", "StandardEncoding",
-                          "flush",          "=",           "stack",       "==",
-                          "pstack",         "showpage",    "copypage",    "nulldevice",
-                          "LB",             "Np"};
+    const char* keys[] = {"countexecstack",
+                          "execstack",
+                          "start",
+                          "setscreen",
+                          "setcolorscreen",
+                          "currentcolorscreen",
+                          "execform",
+                          "erasepage",
+                          "flattenpath",
+                          "reversepath",
+                          "strokepath",
+                          "pathforall",
+                          "initclip",
+                          "annotatepage",
+                          "FontDirectory",
+                          "StandardEncoding",
+                          "flush",
+                          "=",
+                          "stack",
+                          "==",
+                          "pstack",
+                          "showpage",
+                          "copypage",
+                          "nulldevice",
+                          "LB",
+                          "Np"};
     for (const char* key : keys) {
         SCOPED_TRACE(key);
         Context context;

@@ -50,12 +50,15 @@ TEST(PostscriptObjects, AddRefCopiesValuesAndSharesTheRest) {
          false},
         {"mark", [](Context* c) { return make<CQB_PostscriptVM_Object_Mark>(c, "["); }, false},
         {"null", [](Context* c) { return make<CQB_PostscriptVM_Object_Null>(c); }, false},
-        {"array", [](Context* c) { return ps_objects_int_array(c, {1, 2}); }, true},
+        {"array",
+         [](Context* c) {
+             return ps_objects_int_array(c, {1, 2});
+         },
+         true},
         {"procedure", [](Context* c) { return make<CQB_PostscriptVM_Object_Proc>(c); }, true},
         {"string", [](Context* c) { return make<CQB_PostscriptVM_Object_String>(c, 3); }, true},
         {"dictionary", [](Context* c) { return make<CQB_PostscriptVM_Object_Dict>(c); }, true},
-        {"comment", [](Context* c) { return make<CQB_PostscriptVM_Object_Comment>(c, "x"); },
-         true},
+        {"comment", [](Context* c) { return make<CQB_PostscriptVM_Object_Comment>(c, "x"); }, true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -100,7 +103,7 @@ TEST(PostscriptObjects, GetIntervalSharesCells) {
         std::int64_t count;
         bool made;
     };
-    const Case cases[] = {{2, 3, true}, {3, 3, false}, {0, 5, true}, {5, 0, true},
+    const Case cases[] = {{2, 3, true},   {3, 3, false},  {0, 5, true}, {5, 0, true},
                           {-1, 2, false}, {1, -1, false}, {0, 6, false}};
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << test.index << " " << test.count);
@@ -245,8 +248,8 @@ TEST(PostscriptObjects, StringNumbersInTheCLocale) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
         Context context;
-        auto* string = make<CQB_PostscriptVM_Object_String>(&context, test.text,
-                                                            std::strlen(test.text));
+        auto* string =
+            make<CQB_PostscriptVM_Object_String>(&context, test.text, std::strlen(test.text));
         EXPECT_EQ(string->GetInt(), test.integer);
         EXPECT_DOUBLE_EQ(string->GetReal(), test.real);
     }
@@ -303,9 +306,9 @@ TEST(PostscriptObjects, ProcedureStopsAtAFailureAndAnExecutableArrayRunsOn) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.procedure ? "procedure" : "executable array");
         Context context;
-        CQB_PostscriptVM_Object_Array* array =
-            test.procedure ? make<CQB_PostscriptVM_Object_Proc>(&context)
-                           : make<CQB_PostscriptVM_Object_Array>(&context);
+        CQB_PostscriptVM_Object_Array* array = test.procedure
+                                                   ? make<CQB_PostscriptVM_Object_Proc>(&context)
+                                                   : make<CQB_PostscriptVM_Object_Array>(&context);
         array->Executable = 1;
         array->Append(make<CQB_PostscriptVM_Object_Int>(&context, 1));
         array->Append(make<CQB_PostscriptVM_Object_Mark>(&context, "]"));

@@ -68,14 +68,10 @@ TEST(PostscriptStacks, Roll) {
     };
     // 1 2 3 on the stack; a huge j turns at once.
     const Case cases[] = {
-        {3, 1, true, {3, 1, 2}},
-        {3, -1, true, {2, 3, 1}},
-        {3, 0, true, {1, 2, 3}},
-        {3, 2147483647, true, {3, 1, 2}},
-        {3, -2147483647, true, {2, 3, 1}},
-        {2, 1, true, {1, 3, 2}},
-        {0, 5, true, {1, 2, 3}},
-        {4, 1, false, {1, 2, 3}},
+        {3, 1, true, {3, 1, 2}},           {3, -1, true, {2, 3, 1}},
+        {3, 0, true, {1, 2, 3}},           {3, 2147483647, true, {3, 1, 2}},
+        {3, -2147483647, true, {2, 3, 1}}, {2, 1, true, {1, 3, 2}},
+        {0, 5, true, {1, 2, 3}},           {4, 1, false, {1, 2, 3}},
         {-1, 1, false, {1, 2, 3}},
     };
     for (const Case& test : cases) {
