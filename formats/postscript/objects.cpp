@@ -109,6 +109,28 @@ double leading_real(std::string_view text) {
     return negative ? -value : value;
 }
 
+// Whether n parts of `unit` bytes each, beside `extra`, may be made: RangeCheck for a negative
+// n, Limit beyond `bound` or the run's memory. Nothing stays charged.
+bool size_fits(CQB_PostscriptVM_Interpreter* context, std::int64_t n, std::size_t bound,
+               LimitKind kind, std::size_t unit, std::size_t extra) {
+    if (n < 0) {
+        context->SetStatus(CQB_PostscriptVM_Status::RangeCheck);
+        return false;
+    }
+    if (static_cast<std::uint64_t>(n) > bound) {
+        return context->HitLimit(kind);
+    }
+    if (static_cast<std::uint64_t>(n) > context->Limits.memory_bytes / unit) {
+        return context->HitLimit(LimitKind::Memory);
+    }
+    const std::size_t cost = static_cast<std::size_t>(n) * unit + extra;
+    if (!context->Charge(cost)) {
+        return false;
+    }
+    context->Refund(cost);
+    return true;
+}
+
 }  // namespace
 
 const char* tarnix::postscript::type_text(std::uint32_t type) {
@@ -302,24 +324,11 @@ CQB_PostscriptVM_Object_Array::~CQB_PostscriptVM_Object_Array() {
 
 CQB_PostscriptVM_Object_Array* CQB_PostscriptVM_Object_Array::Create(
     CQB_PostscriptVM_Interpreter* context, std::int64_t n) {
-    if (n < 0) {
-        context->SetStatus(CQB_PostscriptVM_Status::RangeCheck);
-        return nullptr;
-    }
-    if (static_cast<std::uint64_t>(n) > context->Limits.elements) {
-        context->HitLimit(LimitKind::Elements);
-        return nullptr;
-    }
     // Each cell holds a null object of its own.
-    if (static_cast<std::uint64_t>(n) > context->Limits.memory_bytes / (kCellCost + kObjectCost)) {
-        context->HitLimit(LimitKind::Memory);
+    if (!size_fits(context, n, context->Limits.elements, LimitKind::Elements,
+                   kCellCost + kObjectCost, 0)) {
         return nullptr;
     }
-    const std::size_t cost = static_cast<std::size_t>(n) * (kCellCost + kObjectCost);
-    if (!context->Charge(cost)) {
-        return nullptr;
-    }
-    context->Refund(cost);
     return make<CQB_PostscriptVM_Object_Array>(context, static_cast<std::size_t>(n));
 }
 
@@ -532,19 +541,10 @@ CQB_PostscriptVM_Object_String::CQB_PostscriptVM_Object_String(
 
 CQB_PostscriptVM_Object_String* CQB_PostscriptVM_Object_String::Create(
     CQB_PostscriptVM_Interpreter* context, std::int64_t n) {
-    if (n < 0) {
-        context->SetStatus(CQB_PostscriptVM_Status::RangeCheck);
+    if (!size_fits(context, n, context->Limits.string_bytes, LimitKind::StringBytes, 1,
+                   kObjectCost)) {
         return nullptr;
     }
-    if (static_cast<std::uint64_t>(n) > context->Limits.string_bytes) {
-        context->HitLimit(LimitKind::StringBytes);
-        return nullptr;
-    }
-    const std::size_t cost = static_cast<std::size_t>(n) + kObjectCost;
-    if (!context->Charge(cost)) {
-        return nullptr;
-    }
-    context->Refund(cost);
     return make<CQB_PostscriptVM_Object_String>(context, static_cast<std::size_t>(n));
 }
 

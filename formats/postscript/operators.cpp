@@ -361,13 +361,6 @@ const OperatorEntry kHalftoneEntries[] = {
 static_assert(std::size(kSystemDictEntries) == 286);
 static_assert(std::size(kAiDictEntries) == 45);
 
-bool push_halftone_answer(CQB_PostscriptVM_Interpreter* context) {
-    const bool pushed = context->OperandStack.Push(
-        tarnix::postscript::make<CQB_PostscriptVM_Object_Int>(context, 1));
-    context->OperandStack.Changed();
-    return pushed;
-}
-
 }  // namespace
 
 CQB_PostscriptVM_Object_Operator::CQB_PostscriptVM_Object_Operator(
@@ -387,15 +380,8 @@ std::span<const OperatorEntry> tarnix::postscript::halftone_entries() {
     return kHalftoneEntries;
 }
 
-bool CQB_PostscriptVM_Object_Operator_Halftone_HalftoneType::Execute(
-    CQB_PostscriptVM_Interpreter* context) {
-    return push_halftone_answer(context);
-}
-bool CQB_PostscriptVM_Object_Operator_Halftone_Frequency::Execute(
-    CQB_PostscriptVM_Interpreter* context) {
-    return push_halftone_answer(context);
-}
-bool CQB_PostscriptVM_Object_Operator_Halftone_Angle::Execute(
-    CQB_PostscriptVM_Interpreter* context) {
-    return push_halftone_answer(context);
+bool tarnix::postscript::push_halftone_answer(CQB_PostscriptVM_Interpreter* context) {
+    const bool pushed = context->OperandStack.Push(make<CQB_PostscriptVM_Object_Int>(context, 1));
+    context->OperandStack.Changed();
+    return pushed;
 }

@@ -46,6 +46,9 @@ std::span<const OperatorEntry> system_dict_entries();
 std::span<const OperatorEntry> ai_dict_entries();
 std::span<const OperatorEntry> halftone_entries();
 
+// Pushes the integer 1, the answer of the halftone queries.
+bool push_halftone_answer(CQB_PostscriptVM_Interpreter* context);
+
 }  // namespace tarnix::postscript
 
 // The operators that do nothing: executing one consumes no operand, changes nothing and
@@ -120,7 +123,9 @@ TARNIX_PS_UNBUILT_OPERATORS(TARNIX_PS_DECLARE_OPERATOR)
         : public tarnix::postscript::OperatorClass<CQB_PostscriptVM_Object_Operator_##Suffix> { \
     public:                                                                                     \
         using OperatorClass::OperatorClass;                                                     \
-        bool Execute(CQB_PostscriptVM_Interpreter* context) override;                           \
+        bool Execute(CQB_PostscriptVM_Interpreter* context) override {                          \
+            return tarnix::postscript::push_halftone_answer(context);                           \
+        }                                                                                       \
     };
 TARNIX_PS_DECLARE_HALFTONE_ANSWER(Halftone_HalftoneType)
 TARNIX_PS_DECLARE_HALFTONE_ANSWER(Halftone_Frequency)

@@ -132,16 +132,25 @@ std::int64_t CQB_PostscriptVM_Stack::mark_depth(std::string_view text) const {
     return -1;
 }
 
-CQB_PostscriptVM_Object* CQB_PostscriptVM_Stack::EndArray() {
-    const std::int64_t mark = mark_depth("[");
+bool CQB_PostscriptVM_Stack::take_above_mark(std::string_view text,
+                                             std::vector<CQB_PostscriptVM_Object*>& elements) {
+    const std::int64_t mark = mark_depth(text);
     if (mark < 0) {
         Clear();
-        return nullptr;
+        return false;
     }
-    // Moved out first: a failing Append releases what it was given.
-    std::vector<CQB_PostscriptVM_Object*> elements(items_.begin() + mark + 1, items_.end());
+    // Moved out first: what they are given to releases them when it fails.
+    elements.assign(items_.begin() + mark + 1, items_.end());
     CQB_PostscriptVM_Object::Release(items_[static_cast<std::size_t>(mark)]);
     items_.resize(static_cast<std::size_t>(mark));
+    return true;
+}
+
+CQB_PostscriptVM_Object* CQB_PostscriptVM_Stack::EndArray() {
+    std::vector<CQB_PostscriptVM_Object*> elements;
+    if (!take_above_mark("[", elements)) {
+        return nullptr;
+    }
     auto* array = make<CQB_PostscriptVM_Object_Array>(context_);
     array->Cells.reserve(elements.size());
     for (CQB_PostscriptVM_Object* element : elements) {
@@ -151,14 +160,10 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Stack::EndArray() {
 }
 
 CQB_PostscriptVM_Object* CQB_PostscriptVM_Stack::EndDict() {
-    const std::int64_t mark = mark_depth("<<");
-    if (mark < 0) {
-        Clear();
+    std::vector<CQB_PostscriptVM_Object*> elements;
+    if (!take_above_mark("<<", elements)) {
         return nullptr;
     }
-    std::vector<CQB_PostscriptVM_Object*> elements(items_.begin() + mark + 1, items_.end());
-    CQB_PostscriptVM_Object::Release(items_[static_cast<std::size_t>(mark)]);
-    items_.resize(static_cast<std::size_t>(mark));
     auto* dict = make<CQB_PostscriptVM_Object_Dict>(context_, "D");
     std::size_t i = 0;
     for (; i + 1 < elements.size(); i += 2) {

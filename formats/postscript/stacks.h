@@ -59,6 +59,9 @@ protected:
 
 private:
     std::int64_t mark_depth(std::string_view text) const;
+    // The elements above the nearest mark of the text, taken off with the mark; false, the
+    // stack emptied, when there is none.
+    bool take_above_mark(std::string_view text, std::vector<CQB_PostscriptVM_Object*>& elements);
     tarnix::postscript::LimitKind bound_;
     std::size_t charged_ = 0;
 };
