@@ -45,8 +45,9 @@ public:
     void (*SetColor)(double red, double green, double blue, void* user) = nullptr;
     void (*StrokePath)(CQB_PostscriptVM_Path* path, void* user) = nullptr;
     void (*FillPath)(CQB_PostscriptVM_Path* path, void* user) = nullptr;
-    void (*ReservedCallback)() = nullptr;
-    void (*EndCompoundPath)() = nullptr;
+    // Slots that the interpreter never calls.
+    void (*ReservedCallback)(void* user) = nullptr;
+    void (*EndCompoundPath)(void* user) = nullptr;
     void (*ClipPath)(CQB_PostscriptVM_Path* path, void* user) = nullptr;
     void (*Image)(CQB_PostscriptParser_Image* image, void* user) = nullptr;
 

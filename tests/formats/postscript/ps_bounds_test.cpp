@@ -26,6 +26,7 @@ struct PsBoundsRunResult {
     std::int64_t operands = 0;
     std::uint32_t status = 0;
     std::size_t live_after = 1;
+    std::size_t memory_after = 1;
 };
 
 PsBoundsRunResult ps_bounds_run(int seed) {
@@ -46,6 +47,7 @@ PsBoundsRunResult ps_bounds_run(int seed) {
     result.status = context.Status;
     context.Destroy();
     result.live_after = context.LiveObjects();
+    result.memory_after = context.MemoryUsed();
     return result;
 }
 
@@ -234,6 +236,7 @@ TEST(PostscriptContexts, OneAfterTheOther) {
         EXPECT_EQ(result.operands, 2000);
         EXPECT_EQ(result.status, CQB_PostscriptVM_Status::Ok);
         EXPECT_EQ(result.live_after, 0u);
+        EXPECT_EQ(result.memory_after, 0u);
     }
 }
 
@@ -248,5 +251,6 @@ TEST(PostscriptContexts, TwoAtOnceOnTwoThreads) {
         EXPECT_EQ(result.operands, 2000);
         EXPECT_EQ(result.status, CQB_PostscriptVM_Status::Ok);
         EXPECT_EQ(result.live_after, 0u);
+        EXPECT_EQ(result.memory_after, 0u);
     }
 }
