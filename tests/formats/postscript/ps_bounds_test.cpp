@@ -240,6 +240,26 @@ TEST(PostscriptContexts, OneAfterTheOther) {
     }
 }
 
+TEST(PostscriptContexts, ConstructedAgain) {
+    Context context;
+    context.Limits.operations = 5;
+    context.CreateRunDictionaries();
+    for (int i = 0; i < 6; ++i) {
+        context.Execute(make<CQB_PostscriptVM_Object_Int>(&context, i));
+    }
+    ASSERT_EQ(context.Status, CQB_PostscriptVM_Status::Limit);
+    context.Destroy();
+    context.Construct();
+    EXPECT_EQ(context.Status, CQB_PostscriptVM_Status::Ok);
+    EXPECT_EQ(context.LimitHit, LimitKind::NoLimit);
+    EXPECT_EQ(context.Limits.operations, tarnix::postscript::RunLimits{}.operations);
+    EXPECT_EQ(context.DictStack.Count(), 0);
+    EXPECT_EQ(context.OperandStack.Count(), 0);
+    EXPECT_EQ(context.Resources.Count(), 0u);
+    EXPECT_EQ(make<CQB_PostscriptVM_Object_Dict>(&context)->Name, "_0");
+    EXPECT_TRUE(context.Execute(make<CQB_PostscriptVM_Object_Int>(&context, 1)));
+}
+
 TEST(PostscriptContexts, TwoAtOnceOnTwoThreads) {
     PsBoundsRunResult results[2];
     std::thread first([&results] { results[0] = ps_bounds_run(0); });
