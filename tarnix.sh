@@ -163,16 +163,21 @@ case "$cmd" in
         fuzz_check
         ;;
     tsan)
-        # The tests that run a worker beside the UI thread; ARGS replace the default selection.
+        # The tests that run a worker beside the UI thread, and PostScript runs on two threads at
+        # once; ARGS replace the default selection and go to both test programs.
         install_deps
         cmake -S "$ROOT" -B "$ROOT/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNIX_TSAN=ON \
             -DTARNIX_BENCH=OFF >/dev/null
-        cmake --build "$ROOT/build/tsan" -j "$JOBS" --target ui_tests
+        cmake --build "$ROOT/build/tsan" -j "$JOBS" --target ui_tests formats_tests
         export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/tsan.supp
+        cd "$ROOT"
         if [ $# -eq 0 ]; then
-            set -- --gtest_filter='ProgressDialogTest.*:TraceBackground.*'
+            "$ROOT/build/tsan/tests/ui_tests" --gtest_filter='ProgressDialogTest.*:TraceBackground.*'
+            "$ROOT/build/tsan/tests/formats_tests" --gtest_filter='PostscriptContexts.*'
+        else
+            "$ROOT/build/tsan/tests/ui_tests" "$@"
+            "$ROOT/build/tsan/tests/formats_tests" "$@"
         fi
-        cd "$ROOT" && "$ROOT/build/tsan/tests/ui_tests" "$@"
         ;;
     bench)
         install_deps

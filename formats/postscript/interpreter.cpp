@@ -1,0 +1,220 @@
+// The context of one PostScript run: construction, execution of one object, the run's bounds
+// and the objects it owns.
+#include "formats/postscript/interpreter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+#include "formats/postscript/operators.h"
+
+using tarnix::postscript::LimitKind;
+
+CQB_PostscriptVM_Interpreter::CQB_PostscriptVM_Interpreter()
+    : OperandStack(this, LimitKind::OperandStack),
+      ExecutionStack(this, LimitKind::ExecutionDepth),
+      DictStack(this),
+      Halftones(this),
+      Resources(this) {
+    Construct();
+}
+
+CQB_PostscriptVM_Interpreter::~CQB_PostscriptVM_Interpreter() {
+    Destroy();
+}
+
+void CQB_PostscriptVM_Interpreter::Construct() {
+    Destroy();
+    UserData = nullptr;
+    SetGradient = nullptr;
+    PaintGradient = nullptr;
+    SetColor = nullptr;
+    StrokePath = nullptr;
+    FillPath = nullptr;
+    ReservedCallback = nullptr;
+    EndCompoundPath = nullptr;
+    ClipPath = nullptr;
+    Image = nullptr;
+    GlobalMode = 0;
+    Packing = 0;
+    Running = 0;
+    StopFlag = 0;
+    ExitFlag = 0;
+    Status = CQB_PostscriptVM_Status::Ok;
+    ExecuteCount = 0;
+    Limits = tarnix::postscript::RunLimits{};
+    LimitHit = LimitKind::NoLimit;
+    dict_serial_ = 0;
+    path_serial_ = 0;
+    operations_ = 0;
+    started_ms_ = 0;
+    depth_ = 0;
+}
+
+void CQB_PostscriptVM_Interpreter::Destroy() {
+    Halftones.Free();
+    DictStack.Free();
+    ExecutionStack.Free();
+    OperandStack.Free();
+    Resources.Clear();
+    PrescanResult.reset();
+    // What the releases left is unreachable or held in a cycle: the context owns it all.
+    tearing_down_ = true;
+    while (live_head_ != nullptr) {
+        delete live_head_;
+    }
+    tearing_down_ = false;
+}
+
+void CQB_PostscriptVM_Interpreter::link(CQB_PostscriptVM_Object* object) {
+    object->live_next_ = live_head_;
+    if (live_head_ != nullptr) {
+        live_head_->live_prev_ = object;
+    }
+    live_head_ = object;
+    ++live_count_;
+    Account(kObjectCost);
+}
+
+void CQB_PostscriptVM_Interpreter::unlink(CQB_PostscriptVM_Object* object) {
+    if (object->live_prev_ != nullptr) {
+        object->live_prev_->live_next_ = object->live_next_;
+    } else {
+        live_head_ = object->live_next_;
+    }
+    if (object->live_next_ != nullptr) {
+        object->live_next_->live_prev_ = object->live_prev_;
+    }
+    object->live_prev_ = nullptr;
+    object->live_next_ = nullptr;
+    --live_count_;
+    Refund(kObjectCost);
+}
+
+void CQB_PostscriptVM_Interpreter::SetStatus(std::uint32_t status) {
+    if (Status != CQB_PostscriptVM_Status::Limit) {
+        Status = status;
+    }
+}
+
+bool CQB_PostscriptVM_Interpreter::HitLimit(LimitKind kind) {
+    if (Status != CQB_PostscriptVM_Status::Limit) {
+        Status = CQB_PostscriptVM_Status::Limit;
+        LimitHit = kind;
+    }
+    return false;
+}
+
+bool CQB_PostscriptVM_Interpreter::Charge(std::size_t bytes) {
+    if (bytes > Limits.memory_bytes || memory_used_ > Limits.memory_bytes - bytes) {
+        return HitLimit(LimitKind::Memory);
+    }
+    memory_used_ += bytes;
+    return true;
+}
+
+void CQB_PostscriptVM_Interpreter::Account(std::size_t bytes) {
+    memory_used_ += bytes;
+    if (memory_used_ > Limits.memory_bytes) {
+        HitLimit(LimitKind::Memory);
+    }
+}
+
+void CQB_PostscriptVM_Interpreter::Refund(std::size_t bytes) {
+    memory_used_ -= std::min(bytes, memory_used_);
+}
+
+std::uint64_t CQB_PostscriptVM_Interpreter::now_ms() const {
+    if (Limits.clock_ms) {
+        return Limits.clock_ms();
+    }
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool CQB_PostscriptVM_Interpreter::CountOperation() {
+    if (Limits.stop != nullptr && Limits.stop->load(std::memory_order_relaxed)) {
+        return HitLimit(LimitKind::Stopped);
+    }
+    if (operations_ >= Limits.operations) {
+        return HitLimit(LimitKind::Operations);
+    }
+    if (operations_ == 0) {
+        started_ms_ = now_ms();
+    }
+    ++operations_;
+    if (operations_ % tarnix::postscript::RunLimits::kClockInterval == 0) {
+        const std::uint64_t now = now_ms();
+        if (now > started_ms_ && now - started_ms_ >= Limits.time_ms) {
+            return HitLimit(LimitKind::Time);
+        }
+    }
+    return true;
+}
+
+bool CQB_PostscriptVM_Interpreter::Execute(CQB_PostscriptVM_Object* object) {
+    if (object == nullptr) {
+        return false;
+    }
+    if (Status == CQB_PostscriptVM_Status::Limit || !CountOperation()) {
+        CQB_PostscriptVM_Object::Release(object);
+        return false;
+    }
+    const std::uint32_t type = object->Type;
+    if ((type == CQB_PostscriptVM_ObjectType::NameType ||
+         type == CQB_PostscriptVM_ObjectType::OperatorType) &&
+        object->Executable == 1) {
+        if (ExecuteCount < std::numeric_limits<std::int32_t>::max()) {
+            ++ExecuteCount;
+        }
+        CQB_PostscriptVM_Object* value = DictStack.Lookup(object->GetName());
+        if (value == nullptr) {
+            // A name no dictionary defines stays on the stack with its operands.
+            const bool pushed = OperandStack.Push(object);
+            OperandStack.Changed();
+            return pushed;
+        }
+        CQB_PostscriptVM_Object::Release(object);
+        if (depth_ >= Limits.execution_depth) {
+            return HitLimit(LimitKind::ExecutionDepth);
+        }
+        // The value may be redefined while it runs.
+        ++value->RefCount;
+        ++depth_;
+        const bool ok = value->Execute(this);
+        --depth_;
+        CQB_PostscriptVM_Object::Release(value);
+        return ok && Status != CQB_PostscriptVM_Status::Limit;
+    }
+    if (type == CQB_PostscriptVM_ObjectType::MarkType &&
+        (object->Name == "]" || object->Name == ">>")) {
+        const bool array = object->Name == "]";
+        CQB_PostscriptVM_Object::Release(object);
+        CQB_PostscriptVM_Object* made = array ? OperandStack.EndArray() : OperandStack.EndDict();
+        if (made == nullptr) {
+            SetStatus(CQB_PostscriptVM_Status::TypeCheck);
+            return false;
+        }
+        const bool pushed = OperandStack.Push(made);
+        OperandStack.Changed();
+        return pushed;
+    }
+    if (type == CQB_PostscriptVM_ObjectType::CommentType ||
+        type == CQB_PostscriptVM_ObjectType::StructuredCommentType) {
+        CQB_PostscriptVM_Object::Release(object);
+        return true;
+    }
+    const bool pushed = OperandStack.Push(object);
+    OperandStack.Changed();
+    return pushed;
+}
+
+void CQB_PostscriptVM_Interpreter::CreateRunDictionaries() {
+    DictStack.CreateStandardDictionaries(PrescanResult.get());
+    auto* ai = tarnix::postscript::make<CQB_PostscriptVM_Object_DictAi>(this, "systemai_dict");
+    ai->Populate();
+    DictStack.Push(ai);
+    Halftones.CreateDefaults();
+    Resources.CreateCategories();
+}

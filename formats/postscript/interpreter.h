@@ -1,0 +1,122 @@
+// The context of one PostScript run: its stacks, dictionaries, bounds and the objects it owns.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "formats/postscript/dictionaries.h"
+#include "formats/postscript/objects.h"
+#include "formats/postscript/prescan.h"
+#include "formats/postscript/run_limits.h"
+#include "formats/postscript/stacks.h"
+
+class CQB_PostscriptParser_Gradient;
+class CQB_PostscriptParser_Image;
+class CQB_PostscriptVM_Path;
+
+// Values of CQB_PostscriptVM_Interpreter::Status.
+struct CQB_PostscriptVM_Status {
+    enum : std::uint32_t {
+        Ok = 0,
+        TypeCheck = 2,
+        NoObject = 3,
+        RangeCheck = 6,
+        Undefined = 7,
+        Quit = 8,
+        Exit = 9,
+        Stop = 10,
+        NoHeader = 11,
+        PdfFile = 12,
+        // A bound of the run was reached (LimitHit says which); final for the run.
+        Limit = 13,
+    };
+};
+
+class CQB_PostscriptVM_Interpreter {
+public:
+    CQB_PostscriptVM_Interpreter();
+    ~CQB_PostscriptVM_Interpreter();
+    CQB_PostscriptVM_Interpreter(const CQB_PostscriptVM_Interpreter&) = delete;
+    CQB_PostscriptVM_Interpreter& operator=(const CQB_PostscriptVM_Interpreter&) = delete;
+
+    void* UserData = nullptr;
+    void (*SetGradient)(CQB_PostscriptParser_Gradient* gradient, void* user) = nullptr;
+    void (*PaintGradient)(CQB_PostscriptParser_Gradient* gradient, void* user) = nullptr;
+    void (*SetColor)(double red, double green, double blue, void* user) = nullptr;
+    void (*StrokePath)(CQB_PostscriptVM_Path* path, void* user) = nullptr;
+    void (*FillPath)(CQB_PostscriptVM_Path* path, void* user) = nullptr;
+    // Slots that the interpreter never calls.
+    void (*ReservedCallback)(void* user) = nullptr;
+    void (*EndCompoundPath)(void* user) = nullptr;
+    void (*ClipPath)(CQB_PostscriptVM_Path* path, void* user) = nullptr;
+    void (*Image)(CQB_PostscriptParser_Image* image, void* user) = nullptr;
+
+    CQB_PostscriptVM_Stack OperandStack;
+    CQB_PostscriptVM_Stack ExecutionStack;
+    CQB_PostscriptVM_DictStack DictStack;
+    CQB_PostscriptVM_HalftoneStack Halftones;
+    CQB_PostscriptVM_Dictionary Resources;
+
+    std::unique_ptr<CQB_PostscriptVM_Prescan> PrescanResult;
+    std::uint8_t GlobalMode = 0;
+    std::uint8_t Packing = 0;
+    std::uint8_t Running = 0;
+    std::uint8_t StopFlag = 0;
+    std::uint8_t ExitFlag = 0;
+    std::uint32_t Status = CQB_PostscriptVM_Status::Ok;
+    std::int32_t ExecuteCount = 0;
+
+    // Set by the client before the run.
+    tarnix::postscript::RunLimits Limits;
+    tarnix::postscript::LimitKind LimitHit = tarnix::postscript::LimitKind::NoLimit;
+
+    // A fresh context: empty stacks and tables, no callbacks, counters and serials at 0.
+    void Construct();
+    // Releases the stacks and tables, then deletes every object of the context still alive,
+    // whatever its reference count (cycles included). The context may be constructed again.
+    void Destroy();
+    // Takes over the reference to the object. False for a null object, a failure, and every
+    // object once a bound was reached.
+    bool Execute(CQB_PostscriptVM_Object* object);
+
+    // The dictionaries a run starts with: the standard set, "systemai_dict" pushed above it,
+    // the halftone defaults and the resource categories.
+    void CreateRunDictionaries();
+
+    // Sets a failure status; Limit is never overwritten.
+    void SetStatus(std::uint32_t status);
+    // Ends the run at a bound: Status Limit, LimitHit the kind. Always false.
+    bool HitLimit(tarnix::postscript::LimitKind kind);
+    // One operation of the budget (an object executed, a pass of a loop), with the stop flag
+    // and, every RunLimits::kClockInterval operations, the clock. False with Limit.
+    bool CountOperation();
+    // Memory of the run: false with Limit when `bytes` more would pass the budget.
+    bool Charge(std::size_t bytes);
+    // Counts memory that is taken whatever the budget (a small object); passing the budget
+    // ends the run with Limit.
+    void Account(std::size_t bytes);
+    void Refund(std::size_t bytes);
+    // What one object counts against the run's memory, beside its contents.
+    static constexpr std::size_t kObjectCost = 64;
+    std::size_t MemoryUsed() const { return memory_used_; }
+    std::size_t LiveObjects() const { return live_count_; }
+    std::uint32_t NextDictSerial() { return dict_serial_++; }
+    std::uint32_t NextPathSerial() { return path_serial_++; }
+    bool TearingDown() const { return tearing_down_; }
+
+private:
+    friend class CQB_PostscriptVM_Object;
+    void link(CQB_PostscriptVM_Object* object);
+    void unlink(CQB_PostscriptVM_Object* object);
+    std::uint64_t now_ms() const;
+
+    CQB_PostscriptVM_Object* live_head_ = nullptr;
+    std::size_t live_count_ = 0;
+    std::size_t memory_used_ = 0;
+    std::uint32_t dict_serial_ = 0;
+    std::uint32_t path_serial_ = 0;
+    std::uint64_t operations_ = 0;
+    std::uint64_t started_ms_ = 0;
+    std::size_t depth_ = 0;
+    bool tearing_down_ = false;
+};

@@ -1,0 +1,133 @@
+// Operator objects: the base, one class per operator, and the registration tables of systemdict,
+// "systemai_dict" and the halftone dictionaries.
+#pragma once
+
+#include <span>
+
+#include "formats/postscript/objects.h"
+
+// An operator holds no state: what it reads and changes lies on the context's stacks. The base
+// Execute does nothing and succeeds.
+class CQB_PostscriptVM_Object_Operator : public CQB_PostscriptVM_Object {
+public:
+    explicit CQB_PostscriptVM_Object_Operator(CQB_PostscriptVM_Interpreter* context);
+    bool Execute(CQB_PostscriptVM_Interpreter*) override { return true; }
+};
+
+namespace tarnix::postscript {
+
+// The factory of an operator class: AddRef and Copy make a new object of the class that keeps
+// the copied object's name, so a duplicated operator still finds itself when executed.
+template <class Self>
+class OperatorClass : public CQB_PostscriptVM_Object_Operator {
+public:
+    using CQB_PostscriptVM_Object_Operator::CQB_PostscriptVM_Object_Operator;
+    CQB_PostscriptVM_Object* AddRef() override { return Copy(); }
+    CQB_PostscriptVM_Object* Copy() override {
+        CQB_PostscriptVM_Object* copy = make<Self>(Context());
+        copy->Name = Name;
+        copy->Executable = Executable;
+        copy->Access = Access;
+        return copy;
+    }
+};
+
+using OperatorFactory = CQB_PostscriptVM_Object* (*)(CQB_PostscriptVM_Interpreter* context);
+
+// A dictionary key and the class of its operator; a null factory stands for systemdict's
+// "languagelevel", a literal integer.
+struct OperatorEntry {
+    const char* key;
+    OperatorFactory make;
+};
+
+// In the order they are entered: 286, 45 and 4 entries.
+std::span<const OperatorEntry> system_dict_entries();
+std::span<const OperatorEntry> ai_dict_entries();
+std::span<const OperatorEntry> halftone_entries();
+
+// Pushes the integer 1, the answer of the halftone queries.
+bool push_halftone_answer(CQB_PostscriptVM_Interpreter* context);
+
+}  // namespace tarnix::postscript
+
+// The operators that do nothing: executing one consumes no operand, changes nothing and
+// succeeds.
+// clang-format off
+#define TARNIX_PS_IDLE_OPERATORS(X) \
+    X(CountExecStack) X(ExecStack) X(Start) X(SetScreen) X(SetColorScreen) X(CurrentColorScreen) \
+    X(ExecForm) X(ErasePage) X(FlattenPath) X(ReversePath) X(StrokePath) X(PathForAll) \
+    X(InitClip) X(AnnotatePage) X(FontDirectory) X(StandardEncoding) X(Flush) X(Equal) X(Stack) \
+    X(EqualEqual) X(PStack) X(ShowPage) X(CopyPage) X(NullDevice) X(AiLayerEnd) \
+    X(AiNonPrintingObjects) X(Halftone_SpotFunction)
+
+// The operators whose behaviour is still to be built: until then they keep the base Execute.
+#define TARNIX_PS_UNBUILT_OPERATORS(X) \
+    X(Clear) X(ClearToMark) X(Copy) X(Count) X(CountToMark) X(Dup) X(Exch) X(GCheck) X(Index) \
+    X(Mark) X(Pop) X(Roll) X(Abs) X(Add) X(Atan) X(Ceiling) X(Cos) X(Div) X(Exp) X(Floor) \
+    X(IDiv) X(Ln) X(Log) X(Mod) X(Mul) X(Neg) X(Rand) X(Round) X(Rrand) X(Sin) X(Sqrt) X(Srand) \
+    X(Sub) X(Truncate) X(Array) X(GetInterval) X(PutInterval) X(Aload) X(Astore) X(SetPacking) \
+    X(CurrentPacking) X(Begin) X(CurrentDict) X(CountDictStack) X(Def) X(Dict) X(DictStack) \
+    X(End) X(ErrorDict) X(ForAll) X(InternalDict) X(GlobalDict) X(Get) X(Known) X(Length) \
+    X(Load) X(MaxLength) X(Put) X(Store) X(SystemDict) X(UserDict) X(Where) X(StatusDict) \
+    X(SetUserParams) X(GlobalFontDirectory) X(SetPageDevice) X(CurrentPageDevice) \
+    X(CurrentSystemParams) X(Undef) X(String) X(AnchorSearch) X(Search) X(Token) X(Exec) X(If) \
+    X(IfElse) X(For) X(Repeat) X(Loop) X(Exit) X(Stop) X(Stopped) X(Quit) X(Type) X(Cvlit) \
+    X(Cvx) X(XCheck) X(ExecuteOnly) X(NoAccess) X(ReadOnly) X(RCheck) X(WCheck) X(Cvi) X(Cvn) \
+    X(Cvr) X(Cvrs) X(Cvs) X(And) X(BitShift) X(Eq) X(False) X(Ge) X(Gt) X(Le) X(Lt) X(Ne) X(Not) \
+    X(Or) X(True) X(Xor) X(Save) X(Restore) X(VmStatus) X(Bind) X(Null) X(Usertime) X(Version) \
+    X(GState) X(CurrentGState) X(SetGState) X(GSave) X(GRestore) X(GRestoreAll) X(InitGraphics) \
+    X(SetLineWidth) X(CurrentLineWidth) X(SetLineCap) X(CurrentLineCap) X(SetLineJoin) \
+    X(CurrentLineJoin) X(SetMiterLimit) X(CurrentMiterLimit) X(SetDash) X(CurrentDash) \
+    X(SetFlat) X(CurrentFlat) X(SetGray) X(CurrentGray) X(SetHsbColor) X(CurrentHsbColor) \
+    X(SetRgbColor) X(CurrentRgbColor) X(CurrentScreen) X(SetTransfer) X(CurrentTransfer) \
+    X(SetCmykColor) X(CurrentCmykColor) X(SetColor) X(CurrentColor) X(SetColorSpace) \
+    X(CurrentColorSpace) X(SetStrokeAdjust) X(CurrentStrokeAdjust) X(CurrentColorTransfer) \
+    X(SetColorTransfer) X(SetHalftone) X(CurrentHalftone) X(CurrentBlackGeneration) \
+    X(CurrentUnderColorRemoval) X(MakePattern) X(SetPattern) X(Stroke) X(Fill) X(UFill) \
+    X(UeoFill) X(ShFill) X(IneoFill) X(InFill) X(EoFill) X(ColorImage) X(Image) X(ImageMask) \
+    X(Matrix) X(InitMatrix) X(IdentMatrix) X(DefaultMatrix) X(CurrentMatrix) X(SetMatrix) \
+    X(Translate) X(Scale) X(Rotate) X(Concat) X(ConcatMatrix) X(Transform) X(DTransform) \
+    X(ITransform) X(IdTransform) X(InvertMatrix) X(NewPath) X(Arc) X(Arcn) X(Arct) X(ArcTo) \
+    X(ClosePath) X(CurrentPoint) X(CurveTo) X(LineTo) X(MoveTo) X(RCurveTo) X(RMoveTo) \
+    X(RLineTo) X(ClipPath) X(PathBbox) X(Clip) X(EoClip) X(SetOverprint) X(CurrentGlobal) \
+    X(SetGlobal) X(FindResource) X(DefineResource) X(UndefineResource) X(ResourceForAll) \
+    X(ResourceStatus) X(DefineFont) X(FindFont) X(ScaleFont) X(MakeFont) X(SetFont) \
+    X(CurrentFont) X(Show) X(AShow) X(WidthShow) X(AWidthShow) X(KShow) X(StringWidth) \
+    X(CacheStatus) X(SetCacheLimit) X(SetCacheParams) X(SetCacheDevice) X(SetCacheDevice2) \
+    X(CharPath) X(XShow) X(XYShow) X(YShow) X(CShow) X(File) X(CloseFile) X(Read) X(Write) \
+    X(ReadHexString) X(WriteHexString) X(ReadString) X(WriteString) X(ReadLine) \
+    X(BytesAvailable) X(FlushFile) X(ResetFile) X(Run) X(CurrentFile) X(Print) X(Echo) X(Filter) \
+    X(FilePosition) X(BandDevice) X(FrameDevice) X(RenderBands) X(FontMatrixKludge) \
+    X(AiLayerBegin) X(AiLayerName) X(AiSetFillRule) X(AiWindingOrder) X(AiImage) X(AiCurveTo) \
+    X(AiLineTo) X(AiCurveInsert) X(AiClosePath) X(AiCompoundPathGroup) X(AiCompoundPathUngroup) \
+    X(AiPaintClosePathNoFillNoStroke) X(AiPaintNoFillNoStroke) X(AiPaintClosePathFill) \
+    X(AiPaintFill) X(AiPaintClosePathStroke) X(AiPaintStroke) X(AiPaintClosePathFillStroke) \
+    X(AiPaintFillStroke) X(AiLocked) X(AiShowCenter) X(AiResolution) X(AiSetCmykColor) \
+    X(AiSetGray) X(AiSetRgbColor) X(AiFillOverprint) X(AiStrokeOverprint)
+// clang-format on
+
+#define TARNIX_PS_DECLARE_OPERATOR(Suffix)                                                      \
+    class CQB_PostscriptVM_Object_Operator_##Suffix final                                       \
+        : public tarnix::postscript::OperatorClass<CQB_PostscriptVM_Object_Operator_##Suffix> { \
+    public:                                                                                     \
+        using OperatorClass::OperatorClass;                                                     \
+    };
+TARNIX_PS_IDLE_OPERATORS(TARNIX_PS_DECLARE_OPERATOR)
+TARNIX_PS_UNBUILT_OPERATORS(TARNIX_PS_DECLARE_OPERATOR)
+#undef TARNIX_PS_DECLARE_OPERATOR
+
+// The halftone queries answer 1 whatever "sethalftone" was given.
+#define TARNIX_PS_DECLARE_HALFTONE_ANSWER(Suffix)                                               \
+    class CQB_PostscriptVM_Object_Operator_##Suffix final                                       \
+        : public tarnix::postscript::OperatorClass<CQB_PostscriptVM_Object_Operator_##Suffix> { \
+    public:                                                                                     \
+        using OperatorClass::OperatorClass;                                                     \
+        bool Execute(CQB_PostscriptVM_Interpreter* context) override {                          \
+            return tarnix::postscript::push_halftone_answer(context);                           \
+        }                                                                                       \
+    };
+TARNIX_PS_DECLARE_HALFTONE_ANSWER(Halftone_HalftoneType)
+TARNIX_PS_DECLARE_HALFTONE_ANSWER(Halftone_Frequency)
+TARNIX_PS_DECLARE_HALFTONE_ANSWER(Halftone_Angle)
+#undef TARNIX_PS_DECLARE_HALFTONE_ANSWER
