@@ -16,6 +16,7 @@
 #include "document/page/page.h"
 #include "formats/design/design_file.h"
 #include "formats/foreign/dxf/dxf_importer.h"
+#include "formats/foreign/gsd/gsd_importer.h"
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "formats/foreign/mtc/mtc_importer.h"
 #include "formats/foreign/object_importer.h"
@@ -121,6 +122,8 @@ std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoWorkspaceUI::MakeImporter(Import
             return std::make_unique<CQB_VemoObjectImporterPlt>();
         case ImportReader::kMtc:
             return std::make_unique<CQB_VemoObjectImporterMtc>();
+        case ImportReader::kGsd:
+            return std::make_unique<CQB_VemoObjectImporterGsd>();
         default:
             return nullptr;
     }
