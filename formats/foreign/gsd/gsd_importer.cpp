@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <utility>
 
@@ -74,22 +73,10 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterGsd::ImportFile(const CQB_
                                                                       std::uint32_t) {
     failure_.clear();
     notes_.clear();
-    if (path.IsEmpty()) {
-        failure_ = "There is no file to import.";
+    std::string bytes;
+    if (!tarnix::formats::read_import_file(path, kMaxFileBytes, bytes, failure_)) {
         return nullptr;
     }
-    std::ifstream in(path.GetPathUtf8(), std::ios::binary);
-    if (!in) {
-        failure_ = "The file " + path.GetPathUtf8() + " could not be opened.";
-        return nullptr;
-    }
-    std::string bytes(kMaxFileBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        failure_ = "The file " + path.GetPathUtf8() + " could not be read.";
-        return nullptr;
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return ImportBytes(bytes, path);
 }
 
@@ -108,6 +95,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterGsd::ImportBytes(std::stri
     }
     base_name_.Set(stem.c_str());
     current_ = nullptr;
+    glyphs_ = 0;
     SetUnitScale(kInternalUnitsPerInch / kMmPerInch);
 
     auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
@@ -119,7 +107,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterGsd::ImportBytes(std::stri
                       static_cast<std::uint32_t>(bytes.size()), CQB_BitReader::kBorrowed);
     CQB_FileGraphtecGsd gsd;
     const bool is_gsd = gsd.Read(reader, callbacks_for(*this));
-    notes_ = gsd.GetNotes();
+    notes_.insert(notes_.begin(), gsd.GetNotes().begin(), gsd.GetNotes().end());
     // An object that drew nothing would stand on the page as an empty shape, the last one too.
     drop_current_if_empty();
     layer_ = nullptr;
@@ -286,6 +274,14 @@ void CQB_VemoObjectImporterGsd::AddText(const CQB_FileGraphtecGsd_Text& record) 
     if (!(record.height > 0 && record.height <= kMaxTextHeight) || record.text.empty()) {
         return;
     }
+    if (glyphs_ + record.text.size() > kMaxGlyphs) {
+        if (glyphs_ <= kMaxGlyphs) {
+            notes_.push_back("Lettering past 100,000 characters is left out.");
+            glyphs_ = kMaxGlyphs + 1;
+        }
+        return;
+    }
+    glyphs_ += record.text.size();
     auto text = std::make_unique<CQB_VemoObjectGroupText>();
     CQB_VemoFont font;
     font.CreateByName(record.font_name.c_str());
@@ -306,7 +302,7 @@ void CQB_VemoObjectImporterGsd::AddText(const CQB_FileGraphtecGsd_Text& record) 
     if (glyphs.empty()) {
         return;
     }
-    text->InsertGlyphs(std::move(glyphs));
+    text->InsertGlyphsAtCaret(std::move(glyphs), nullptr);
     text->UpdateBoundsFromChildren();
     text->SetPosition(record.position.x / kMmPerInch, record.position.y / kMmPerInch - size);
     layer_->AdoptChild(std::move(text));

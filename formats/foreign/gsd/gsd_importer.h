@@ -20,6 +20,8 @@ class CQB_VemoObjectImporterGsd : public CQB_VemoObjectImporter {
 public:
     static constexpr std::size_t kMaxFileBytes = 64u << 20;
     static constexpr double kCircleConstant = 0.5522847498308;
+    // Characters of lettering one file makes; the rest of its texts are left out.
+    static constexpr std::size_t kMaxGlyphs = 100'000;
 
     CQB_VemoObjectImporterGsd();
     ~CQB_VemoObjectImporterGsd() override;
@@ -60,4 +62,5 @@ private:
     CQB_WString base_name_;
     std::string failure_;
     std::vector<std::string> notes_;
+    std::size_t glyphs_ = 0;
 };

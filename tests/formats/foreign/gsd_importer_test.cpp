@@ -202,6 +202,10 @@ TEST_F(GsdImporter, TextRecordsBecomeGlyphsAtTheirPlace) {
             EXPECT_NEAR(text->GlyphAt(i)->font_size, 0.3937, 1e-4);
             EXPECT_FALSE(text->GlyphAt(i)->path_list.subPaths.empty());
         }
+        // B follows A on the line.
+        EXPECT_NEAR(text->GlyphAt(1)->PlacedX() - text->GlyphAt(0)->PlacedX(),
+                    text->GlyphAt(0)->advance * 96, 1e-6);
+        EXPECT_GT(text->GlyphAt(0)->advance, 0.1);
         if (c.installed) {
             EXPECT_EQ(text->GlyphAt(0)->font.faceName.ToStdWString(), L"DejaVu Sans");
         }
