@@ -242,6 +242,57 @@ TEST_F(GsdImporter, PicturesAndColours) {
     EXPECT_EQ(square->fill_color.ToColorRef(), 0xFF0000u);
 }
 
+// Geometry the reader hands over is kept wherever it comes: before any object starts, ahead of
+// a text in the same object, and an arc that begins at the origin.
+TEST_F(GsdImporter, NoGeometryIsLost) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::uint32_t> kinds;
+        std::size_t first_nodes;
+    };
+    const Case cases[] = {
+        {"a line before any object",
+         GsdFile().small(1, GsdFile::kObject, GsdFile::kLine).point(10, 0, 0).point(10, 5, 5)
+             .end().bytes(),
+         {kKindShape}, 2},
+        {"a line and then a text in one object",
+         GsdFile().line({{0, 0}, {10, 0}}).small(1, GsdFile::kObject, GsdFile::kText)
+             .point(10, 0, 0).doubles(32, GsdFile::kObject, {0.0, 5.0})
+             .text(34, GsdFile::kObject, "A").text(35, GsdFile::kObject, "DejaVu Sans")
+             .int32s(38, GsdFile::kObject, {0, 0}).end().bytes(),
+         {kKindShape, kKindText}, 2},
+        {"an unfinished polyline when the next object starts",
+         GsdFile().object(GsdFile::kPolyline).field(11, 5).point(12, 0, 0).point(12, 5, 0)
+             .point(12, 5, 5).rect(20, 20, 30, 30).end().bytes(),
+         {kKindShape, kKindShape}, 3},
+        {"an arc starting at the origin",
+         GsdFile().page(100, 0).arc(-10, 0, 10, 0, false, 0, std::numbers::pi / 2).end()
+             .bytes(),
+         {kKindShape}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto object = import(c.bytes);
+        ASSERT_NE(object, nullptr) << importer_.GetFailureText();
+        std::vector<CQB_VemoObject*> objects;
+        if (object->kind == kKindLayer) {
+            for (const auto& child : object->children) {
+                objects.push_back(child.get());
+            }
+        } else {
+            objects.push_back(object.get());
+        }
+        std::vector<std::uint32_t> kinds;
+        for (CQB_VemoObject* o : objects) {
+            kinds.push_back(o->kind);
+        }
+        EXPECT_EQ(kinds, c.kinds);
+        ASSERT_EQ(objects.front()->path_list.subPaths.size(), 1u);
+        EXPECT_EQ(objects.front()->path_list.subPaths[0]->nodes.size(), c.first_nodes);
+    }
+}
+
 // tests/data/gsd/sign.gsd is the builder's sign: a layer of the frame, the half circle, the
 // wave and the lettering, within the frame's outer edge.
 TEST_F(GsdImporter, TheSignFixture) {
