@@ -1,6 +1,7 @@
 // File > Import of a GSD sign in the running program: a scripted headless run imports
 // tests/data/gsd/sign.gsd into a new design; the page holds the sign's layer with its frame, half
 // circle, wave and lettering, the arrangement gives the frame's extents and the canvas shows it.
+// A file with a wrong header is refused with its reason.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -51,14 +52,21 @@ TEST(GsdImportRun, TheSignLandsOnTheMatAsOneLayer) {
                << "canvas-png " << at << "before.png\n"
                << "import-file " TARNIX_SOURCE_DIR "/tests/data/gsd/sign.gsd\n"
                << "arrangement " << at << "sign.txt\n"
-               << "canvas-png " << at << "sign.png\nclose\n";
+               << "canvas-png " << at << "sign.png\n"
+               << "import-file " TARNIX_SOURCE_DIR "/tests/data/gsd/not_gsd.gsd\n"
+               << "texts-active " << at << "refused.txt\nbutton-active 1\nclose\n";
     }
     const std::string command = tarnix::test::scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string out = read_text(dir / "out.txt");
     // The layer's four objects: the frame (its inner edge nested into it), the half circle, the
     // wave and the lettering.
-    EXPECT_NE(out.find("page objects: 4\n"), std::string::npos) << out;
+    const std::size_t first = out.find("page objects: 4\n");
+    EXPECT_NE(first, std::string::npos) << out;
+    // A file with a wrong header is refused with its reason and leaves the page as it was.
+    EXPECT_NE(out.find("page objects: 4\n", first + 1), std::string::npos) << out;
+    const std::string refused = read_text(dir / "refused.txt");
+    EXPECT_NE(refused.find("not a GSD file"), std::string::npos) << refused;
 
     const std::vector<GsdPlaced> objects = gsd_arrangement_objects(read_text(dir / "sign.txt"));
     ASSERT_EQ(objects.size(), 4u) << read_text(dir / "sign.txt");

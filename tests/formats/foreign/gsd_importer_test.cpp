@@ -299,6 +299,9 @@ TEST_F(GsdImporter, TheSignFixture) {
     std::ifstream in(TARNIX_SOURCE_DIR "/tests/data/gsd/sign.gsd", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, tarnix::test::gsd_sign());
+    std::ifstream wrong(TARNIX_SOURCE_DIR "/tests/data/gsd/not_gsd.gsd", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(wrong)), std::istreambuf_iterator<char>()),
+              GsdFile(false).rect(10, 10, 30, 20).end().bytes());
     auto layer = import(bytes);
     ASSERT_NE(layer, nullptr) << importer_.GetFailureText();
     ASSERT_EQ(layer->kind, kKindLayer);
