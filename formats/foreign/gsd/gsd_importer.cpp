@@ -89,11 +89,6 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterGsd::ImportBytes(std::stri
         return nullptr;
     }
     const std::wstring file_name = path.GetFileName();
-    std::wstring stem = file_name;
-    if (const std::size_t dot = stem.rfind(L'.'); dot != std::wstring::npos && dot > 0) {
-        stem.resize(dot);
-    }
-    base_name_.Set(stem.c_str());
     current_ = nullptr;
     glyphs_ = 0;
     SetUnitScale(kInternalUnitsPerInch / kMmPerInch);

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/text/wstring.h"
 #include "formats/foreign/gsd/gsd_reader.h"
 #include "formats/foreign/object_importer.h"
 
@@ -59,7 +58,6 @@ private:
 
     CQB_VemoObject* layer_ = nullptr;
     CQB_VemoObject* current_ = nullptr;
-    CQB_WString base_name_;
     std::string failure_;
     std::vector<std::string> notes_;
     std::size_t glyphs_ = 0;

@@ -240,6 +240,15 @@ TEST_F(GsdImporter, PicturesAndColours) {
     CQB_VemoObject* square = layer->children[1].get();
     EXPECT_EQ(square->stroke_color.ToColorRef(), 0x0000FFu);
     EXPECT_EQ(square->fill_color.ToColorRef(), 0xFF0000u);
+    EXPECT_TRUE(importer_.GetReadNotes().empty());
+
+    // A picture too large to hold is left out with a reason; the rest of the file comes.
+    auto square_only = import(GsdFile().image(0, 0, 1, 1, 40000, 40000, 24, "")
+                                  .rect(0, 0, 10, 10).end().bytes());
+    ASSERT_NE(square_only, nullptr);
+    EXPECT_EQ(square_only->kind, kKindShape);
+    ASSERT_EQ(importer_.GetReadNotes().size(), 1u);
+    EXPECT_NE(importer_.GetReadNotes()[0].find("is skipped"), std::string::npos);
 }
 
 // Geometry the reader hands over is kept wherever it comes: before any object starts, ahead of
