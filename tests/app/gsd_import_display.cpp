@@ -1,7 +1,7 @@
 // File > Import of a GSD sign in the running program: a scripted headless run imports
 // tests/data/gsd/sign.gsd into a new design; the page holds the sign's layer with its frame, half
 // circle, wave and lettering, the arrangement gives the frame's extents and the canvas shows it.
-// A file with a wrong header is refused with its reason.
+// A file with a wrong header is refused with its reason, and a dropped sign is placed too.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -54,7 +54,8 @@ TEST(GsdImportRun, TheSignLandsOnTheMatAsOneLayer) {
                << "arrangement " << at << "sign.txt\n"
                << "canvas-png " << at << "sign.png\n"
                << "import-file " TARNIX_SOURCE_DIR "/tests/data/gsd/not_gsd.gsd\n"
-               << "texts-active " << at << "refused.txt\nbutton-active 1\nclose\n";
+               << "texts-active " << at << "refused.txt\nbutton-active 1\n"
+               << "drop-file " TARNIX_SOURCE_DIR "/tests/data/gsd/sign.gsd\nclose\n";
     }
     const std::string command = tarnix::test::scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -67,6 +68,8 @@ TEST(GsdImportRun, TheSignLandsOnTheMatAsOneLayer) {
     EXPECT_NE(out.find("page objects: 4\n", first + 1), std::string::npos) << out;
     const std::string refused = read_text(dir / "refused.txt");
     EXPECT_NE(refused.find("not a GSD file"), std::string::npos) << refused;
+    // A dropped sign comes as a second layer.
+    EXPECT_NE(out.find("page objects: 8\n"), std::string::npos) << out;
 
     const std::vector<GsdPlaced> objects = gsd_arrangement_objects(read_text(dir / "sign.txt"));
     ASSERT_EQ(objects.size(), 4u) << read_text(dir / "sign.txt");
