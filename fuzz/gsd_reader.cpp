@@ -3,37 +3,14 @@
 // a failed import answers null with a reason, and no coordinate of a result is NaN or infinite.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <string>
 #include <string_view>
 
 #include "core/streams/bit_reader.h"
-#include "document/instance/app_folders.h"
 #include "formats/foreign/gsd/gsd_importer.h"
 #include "formats/foreign/gsd/gsd_reader.h"
+#include "fuzz/fuzz_assets.h"
 
 namespace {
-
-char g_gsd_assets[] = "/tmp/gsd_import_fuzz_XXXXXX";
-
-// Imported pictures keep their copies in the assets folder: a private one for the run, removed
-// at exit.
-void use_private_gsd_assets() {
-    static const bool done = [] {
-        if (::mkdtemp(g_gsd_assets) != nullptr) {
-            const std::wstring wide(g_gsd_assets, g_gsd_assets + std::strlen(g_gsd_assets));
-            GetAppFolders()->paths[CQB_VemoAppFolders::kAssets] = CQB_FilePath(wide);
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(g_gsd_assets, ignored);
-            });
-        }
-        return true;
-    }();
-    (void)done;
-}
 
 struct Counts {
     std::int64_t calls = 0;
@@ -102,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
 
-    use_private_gsd_assets();
+    tarnix::fuzz::use_private_assets("gsd_import_fuzz");
     CQB_VemoObjectImporterGsd importer;
     const auto result = importer.ImportBytes(
         std::string_view(reinterpret_cast<const char*>(data), size), CQB_FilePath(L"fuzz.gsd"));
