@@ -5,38 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <string>
 
-#include "document/instance/app_folders.h"
 #include "formats/svg/svg_importer.h"
-
-namespace {
-
-char g_assets[] = "/tmp/svg_import_fuzz_XXXXXX";
-
-// Image objects keep their pictures in the assets folder: a private one for the run, removed
-// at exit.
-void use_private_assets() {
-    static const bool done = [] {
-        if (::mkdtemp(g_assets) != nullptr) {
-            const std::wstring wide(g_assets, g_assets + std::strlen(g_assets));
-            GetAppFolders()->paths[CQB_VemoAppFolders::kAssets] = CQB_FilePath(wide);
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(g_assets, ignored);
-            });
-        }
-        return true;
-    }();
-    (void)done;
-}
-
-}  // namespace
+#include "fuzz/fuzz_assets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    use_private_assets();
+    tarnix::fuzz::use_private_assets("svg_import_fuzz");
     if (size > (1u << 20)) {
         return 0;
     }

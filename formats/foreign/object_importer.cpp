@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <vector>
 
+#include "core/text/c_format.h"
 #include "document/fills/line_style.h"
 #include "document/objects/derived_objects.h"
 #include "geometry/kit/matrix.h"
@@ -285,6 +287,34 @@ void apply_import_dashes(std::vector<std::unique_ptr<CQB_VemoLineStyle>>& styles
     if (!later) {
         register_line_styles(styles, dashes);
     }
+}
+
+bool read_import_file(const CQB_FilePath& path, std::size_t max_bytes, std::string& bytes,
+                      std::string& failure) {
+    bytes.clear();
+    if (path.IsEmpty()) {
+        failure = "There is no file to import.";
+        return false;
+    }
+    std::ifstream in(path.GetPathUtf8(), std::ios::binary);
+    if (!in) {
+        failure = "The file " + path.GetPathUtf8() + " could not be opened.";
+        return false;
+    }
+    bytes.assign(max_bytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        bytes.clear();
+        failure = "The file " + path.GetPathUtf8() + " could not be read.";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > max_bytes) {
+        bytes.clear();
+        failure = tarnix::core::format_c("The file is larger than %zu MiB.", max_bytes >> 20);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace tarnix::formats

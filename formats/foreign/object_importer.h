@@ -56,6 +56,11 @@ private:
 
 namespace tarnix::formats {
 
+// The whole file into `bytes`, at most `max_bytes` of it; false with the reason the user is told
+// in `failure` when there is no path, the file cannot be opened or read, or it is larger.
+bool read_import_file(const CQB_FilePath& path, std::size_t max_bytes, std::string& bytes,
+                      std::string& failure);
+
 // The run's style equal to `style`, or a copy of it added to the run's styles: each dash of an
 // import shares one style per pattern.
 const CQB_VemoLineStyle* keep_run_style(std::vector<std::unique_ptr<CQB_VemoLineStyle>>& styles,

@@ -168,7 +168,8 @@ bool convert_all(const char* to, const char* from, char* in, size_t in_left, Tex
         }
         if (errno == E2BIG) {
             result.resize(result.size() * 2);
-        } else if (errno != EILSEQ || !pass_illegal(in, in_left, result, produced)) {
+        } else if ((errno != EILSEQ && errno != EINVAL) ||
+                   !pass_illegal(in, in_left, result, produced)) {
             return false;
         }
     }
@@ -177,17 +178,24 @@ bool convert_all(const char* to, const char* from, char* in, size_t in_left, Tex
 
 }  // namespace
 
-bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& out) {
+bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& out,
+                   bool replace_invalid) {
     const bool cp1252 = is_cp1252(code_page);
-    // CP1252's unassigned bytes pass through as the code points of the same value.
-    auto pass_illegal = [cp1252](char*& in, size_t& in_left, std::wstring& result,
-                                 size_t& produced) {
-        if (!cp1252 || in_left == 0) {
+    // CP1252's unassigned bytes pass through as the code points of the same value; otherwise a
+    // replacing conversion puts U+FFFD for a byte that does not convert, and one for a sequence
+    // the text ends inside.
+    auto pass_illegal = [cp1252, replace_invalid](char*& in, size_t& in_left,
+                                                  std::wstring& result, size_t& produced) {
+        if (in_left == 0 || (!cp1252 && !replace_invalid)) {
             return false;
         }
-        append_unit(result, produced, static_cast<wchar_t>(static_cast<unsigned char>(*in)));
-        ++in;
-        --in_left;
+        const bool cut_off = errno == EINVAL;
+        append_unit(result, produced,
+                    cp1252 && !cut_off ? static_cast<wchar_t>(static_cast<unsigned char>(*in))
+                                       : L'\uFFFD');
+        const size_t skipped = cut_off ? in_left : 1;
+        in += skipped;
+        in_left -= skipped;
         return true;
     };
     return convert_all(kWide, code_page, const_cast<char*>(bytes.data()), bytes.size(),

@@ -11,10 +11,12 @@ namespace tarnix::platform {
 inline constexpr const char* kAnsiCodePage = "CP1252";
 inline constexpr const char* kUtf8CodePage = "UTF-8";
 
-// Byte text in `code_page` to wide text. Strict for UTF-8: a malformed sequence fails.
-// For CP1252 the five bytes the code page leaves unassigned map to the code points of the same
-// value, as Windows does, so every byte string converts.
-bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& out);
+// Byte text in `code_page` to wide text. Strict for UTF-8: a malformed sequence fails, unless
+// `replace_invalid` turns each byte that does not convert (and a sequence cut off at the end)
+// into U+FFFD. For CP1252 the five bytes the code page leaves unassigned map to the code points
+// of the same value, as Windows does, so every byte string converts.
+bool bytes_to_wide(const char* code_page, std::string_view bytes, std::wstring& out,
+                   bool replace_invalid = false);
 
 // Wide text to bytes in `code_page`. With `replace_unmappable` a character the code page cannot
 // hold becomes '?'; without it the conversion fails. UTF-8 fails on lone surrogates and values

@@ -103,6 +103,32 @@ TEST(CodePage, UnknownCodePageFails) {
     EXPECT_FALSE(bytes_to_wide("NO-SUCH-CODE-PAGE", "abc", out));
 }
 
+// The replacing form puts U+FFFD where a byte does not convert, and once for a sequence the
+// text ends inside; CP1252 still passes its unassigned bytes through.
+TEST(CodePage, ReplacingFormMarksBytesThatDoNotConvert) {
+    struct Case {
+        const char* page;
+        std::string bytes;
+        bool strict_converts;
+        std::wstring replaced;
+    };
+    const Case cases[] = {
+        {"UTF-8", "a\xFF" "b", false, L"a\uFFFDb"},
+        {"UTF-8", "\xC3\xA9t\xE2\x82", false, L"\u00E9t\uFFFD"},
+        {"UTF-8", "\x80\x80", false, L"\uFFFD\uFFFD"},
+        {"UTF-8", "plain", true, L"plain"},
+        {"CP1252", "\x80\x81z", true, L"\u20AC\u0081z"},
+        {"ASCII", "ok\xE9", false, L"ok\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        std::wstring strict;
+        EXPECT_EQ(bytes_to_wide(c.page, c.bytes, strict), c.strict_converts) << c.bytes;
+        std::wstring replaced;
+        ASSERT_TRUE(bytes_to_wide(c.page, c.bytes, replaced, true)) << c.bytes;
+        EXPECT_EQ(replaced, c.replaced) << c.bytes;
+    }
+}
+
 // The value forms give what the out-parameter forms give, empty where those fail.
 TEST(CodePage, ValueFormsMatchTheOutParameterForms) {
     for (const std::string bytes : {std::string("plain"), std::string("\xC3\xA9t\xC3\xA9"),

@@ -18,6 +18,7 @@
 #include "formats/foreign/dxf/dxf_importer.h"
 #include "formats/foreign/embroidery/embroidery_importer.h"
 #include "formats/foreign/fcm/fcm_importer.h"
+#include "formats/foreign/gsd/gsd_importer.h"
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "formats/foreign/mtc/mtc_importer.h"
 #include "formats/foreign/object_importer.h"
@@ -127,6 +128,8 @@ std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoWorkspaceUI::MakeImporter(
             return std::make_unique<CQB_VemoObjectImporterMtc>();
         case ImportReader::kFcm:
             return std::make_unique<CQB_VemoObjectImporterFcm>();
+        case ImportReader::kGsd:
+            return std::make_unique<CQB_VemoObjectImporterGsd>();
         default:
             return nullptr;
     }

@@ -2,7 +2,6 @@
 #include "formats/foreign/hpgl/plt_importer.h"
 
 #include <cmath>
-#include <fstream>
 #include <vector>
 
 #include "core/text/c_format.h"
@@ -327,24 +326,8 @@ std::unique_ptr<CQB_VemoObject> PlotReader::Finish(const CQB_FilePath& path, std
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPlt::ImportFile(const CQB_FilePath& path,
                                                                       std::uint32_t) {
     failure_.clear();
-    if (path.IsEmpty()) {
-        failure_ = "There is no file to import.";
-        return nullptr;
-    }
-    std::ifstream in(path.GetPathUtf8(), std::ios::binary);
-    if (!in) {
-        failure_ = "The file " + path.GetPathUtf8() + " could not be opened.";
-        return nullptr;
-    }
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        failure_ = "The file " + path.GetPathUtf8() + " could not be read.";
-        return nullptr;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        failure_ = "The file is larger than 64 MiB.";
+    std::string text;
+    if (!tarnix::formats::read_import_file(path, kMaxFileBytes, text, failure_)) {
         return nullptr;
     }
     return ImportText(text, path);
