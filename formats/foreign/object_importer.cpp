@@ -301,7 +301,18 @@ bool read_import_file(const CQB_FilePath& path, std::size_t max_bytes, std::stri
         failure = "The file " + path.GetPathUtf8() + " could not be opened.";
         return false;
     }
-    bytes.assign(max_bytes + 1, '\0');
+    // Sized from the file where it can be, so a small file does not cost the cap's memory.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (!in || size < 0) {
+        in.clear();
+        in.seekg(0, std::ios::beg);
+    } else if (static_cast<std::uint64_t>(size) > max_bytes) {
+        failure = tarnix::core::format_c("The file is larger than %zu MiB.", max_bytes >> 20);
+        return false;
+    }
+    bytes.assign(size >= 0 ? static_cast<std::size_t>(size) + 1 : max_bytes + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) {
         bytes.clear();

@@ -50,11 +50,12 @@ bool is_empty_shape(const CQB_VemoObjectShape* shape) {
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterEmbroidery::ImportFile(
     const CQB_FilePath& path, std::uint32_t) {
     failure_.clear();
-    std::vector<std::uint8_t> bytes;
-    if (!tarnix::formats::embroidery::read_stitch_file(path.GetPathUtf8(), bytes, &failure_)) {
+    std::string bytes;
+    if (!tarnix::formats::read_import_file(path, tarnix::formats::embroidery::kMaxStitchFileBytes,
+                                           bytes, failure_)) {
         return nullptr;
     }
-    return ImportBytes(bytes.data(), bytes.size(), path);
+    return ImportBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), path);
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterEmbroidery::ImportBytes(

@@ -2,6 +2,7 @@
 #include "formats/foreign/embroidery/pes_file.h"
 
 #include "core/files/file_path.h"
+#include "formats/foreign/object_importer.h"
 
 namespace {
 
@@ -183,12 +184,13 @@ bool CQB_FileBrotherPes_PecCodeBlock::Read(CQB_FileBrotherPes& pes) {
 bool CQB_FileBrotherPes::Read(const CQB_FilePath& path) {
     status_ = 0;
     reason_.clear();
-    std::vector<std::uint8_t> bytes;
-    if (!tarnix::formats::embroidery::read_stitch_file(path.GetPathUtf8(), bytes, &reason_)) {
+    std::string bytes;
+    if (!tarnix::formats::read_import_file(path, tarnix::formats::embroidery::kMaxStitchFileBytes,
+                                           bytes, reason_)) {
         status_ = kStatusCannotOpen;
         return false;
     }
-    return ReadBytes(bytes.data(), bytes.size());
+    return ReadBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 bool CQB_FileBrotherPes::ReadBytes(const std::uint8_t* data, std::size_t size) {

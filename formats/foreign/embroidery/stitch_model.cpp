@@ -1,7 +1,6 @@
 // Emission of decoded stitch blocks.
 #include "formats/foreign/embroidery/stitch_model.h"
 
-#include <fstream>
 
 namespace tarnix::formats::embroidery {
 
@@ -31,32 +30,6 @@ void emit_stitch_blocks(const std::vector<std::unique_ptr<CQB_EmbroideryColorBlo
         }
         cb.EndShape(cb.user);
     }
-}
-
-bool read_stitch_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *why = "The file " + path + " could not be opened.";
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) {
-        *why = "The file " + path + " could not be read.";
-        return false;
-    }
-    if (static_cast<std::uint64_t>(size) > kMaxStitchFileBytes) {
-        *why = "The file is larger than 64 MiB.";
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != size) {
-        *why = "The file " + path + " could not be read.";
-        return false;
-    }
-    return true;
 }
 
 }  // namespace tarnix::formats::embroidery

@@ -84,10 +84,6 @@ void emit_stitch_blocks(const std::vector<std::unique_ptr<CQB_EmbroideryColorBlo
                         std::int32_t stitch_kind, bool repeat_last,
                         const CQB_StitchCallbacks& callbacks);
 
-// A file's bytes, at most kMaxStitchFileBytes; false with `why` set when the file cannot be
-// read or is larger.
-bool read_stitch_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* why);
-
 }  // namespace tarnix::formats::embroidery
 
 // The reader of the machine formats (JEF, SEW, DST, EXP, XXX, HUS, VIP); its stitch kind is 4.
