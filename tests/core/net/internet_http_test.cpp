@@ -3,6 +3,7 @@
 
 #include "core/net/url_encoding.h"
 #include "core/system/debug_log.h"
+#include "tests/support/https_test_limits.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tls_test_server.h"
@@ -397,28 +398,7 @@ TEST(InternetHttp, OperationsWithoutAHandle) {
 
 namespace {
 
-// Shortened limits and the test server's certificate for one test; the defaults after it.
-class HttpsLimitsScope {
-public:
-    explicit HttpsLimitsScope(std::vector<const tarnix::test::TlsTestServer*> servers,
-                              std::uint64_t max_body_bytes = std::uint64_t{1} << 30) {
-        std::string bundle;
-        for (const tarnix::test::TlsTestServer* server : servers) {
-            bundle += server->certificate_pem();
-        }
-        folder_.write("trusted.pem", bundle);
-        tarnix::core::HttpTransferLimits limits;
-        limits.connect_timeout_ms = 2000;
-        limits.stall_seconds = 1;
-        limits.max_body_bytes = max_body_bytes;
-        limits.certificate_file = folder_.at("trusted.pem");
-        tarnix::core::SetHttpTransferLimits(limits);
-    }
-    ~HttpsLimitsScope() { tarnix::core::SetHttpTransferLimits({}); }
-
-private:
-    tarnix::test::TempFolder folder_;
-};
+using HttpsLimitsScope = tarnix::test::HttpsTestLimits;
 
 // A client of the HTTPS test servers.
 struct HttpsClient {
