@@ -94,6 +94,30 @@ std::string HttpOrigin(const std::string& address, const std::string& base) {
     return origin;
 }
 
+std::string HttpHost(const std::string& address) {
+    const std::string origin = HttpOrigin(address);
+    const std::size_t start = origin.find("://");
+    const std::size_t port = origin.rfind(':');
+    return start == std::string::npos || port <= start + 3
+               ? std::string()
+               : origin.substr(start + 3, port - start - 3);
+}
+
+std::string FileUrlPath(const std::string& address) {
+    CURLU* url = curl_url();
+    if (url == nullptr) {
+        return {};
+    }
+    std::string path;
+    if (curl_url_set(url, CURLUPART_URL, address.c_str(), CURLU_NON_SUPPORT_SCHEME) ==
+            CURLUE_OK &&
+        url_part(url, CURLUPART_SCHEME) == "file") {
+        path = url_part(url, CURLUPART_PATH, CURLU_URLDECODE);
+    }
+    curl_url_cleanup(url);
+    return path;
+}
+
 }  // namespace tarnix::core
 
 void FormFieldVectorClear(CQB_HttpFormFieldVector& fields) {

@@ -54,6 +54,10 @@ void SetHttpTransferLimits(const HttpTransferLimits& limits);
 // "scheme://host:port" of an http or https address, lower case, the scheme's port filled in;
 // empty for anything else. With `base`, a relative address is read against it.
 std::string HttpOrigin(const std::string& address, const std::string& base = {});
+// The host of an http or https address, lower case; empty for anything else.
+std::string HttpHost(const std::string& address);
+// The local path of a "file://" address, percent-escapes decoded; empty for anything else.
+std::string FileUrlPath(const std::string& address);
 
 }  // namespace tarnix::core
 

@@ -560,4 +560,8 @@ TEST(InternetHttpLimits, OriginsOfAddresses) {
         SCOPED_TRACE(test.address);
         EXPECT_EQ(tarnix::core::HttpOrigin(test.address, test.base), test.origin);
     }
+    EXPECT_EQ(tarnix::core::HttpHost("https://Store.Example.com:8443/a"), "store.example.com");
+    EXPECT_EQ(tarnix::core::HttpHost("file:///tmp/a.html"), "");
+    EXPECT_EQ(tarnix::core::FileUrlPath("file:///tmp/my%20pages/a.html"), "/tmp/my pages/a.html");
+    EXPECT_EQ(tarnix::core::FileUrlPath("https://a.example/x"), "");
 }
