@@ -565,3 +565,19 @@ TEST(InternetHttpLimits, OriginsOfAddresses) {
     EXPECT_EQ(tarnix::core::FileUrlPath("file:///tmp/my%20pages/a.html"), "/tmp/my pages/a.html");
     EXPECT_EQ(tarnix::core::FileUrlPath("https://a.example/x"), "");
 }
+
+// The TLS handshake is part of the connection: a server that never answers it is one that
+// never connected.
+TEST(InternetHttpLimits, AServerThatNeverAnswersTheHandshakeEndsAtTheConnectTimeOut) {
+    tarnix::test::SilentLoopbackListener silent;
+    ASSERT_NO_FATAL_FAILURE(silent.open());
+    // Only for a certificate to trust: the silent listener never gets to show one.
+    tarnix::test::TlsTestServer trusted([](const HttpTestRequest&) { return std::string(); });
+    HttpsLimitsScope limits({&trusted});
+    HttpsClient c;
+    const std::string address = "https://127.0.0.1:" + std::to_string(silent.port()) + "/";
+    ASSERT_TRUE(c.http.SetUrl(address.c_str(), nullptr));
+    EXPECT_FALSE(c.http.Perform());
+    EXPECT_EQ(c.http.GetLastResult(), CURLE_OPERATION_TIMEDOUT);
+    EXPECT_EQ(c.http.GetLastFailure(), CQB_InternetHttp_Curl::kConnectTimedOut);
+}
