@@ -354,11 +354,12 @@ bool CQB_InternetHttp_Curl::finish_transfer(int result) {
     }
     curl_off_t connected = 0;
     curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connected);
+    const bool redirected = last_status_ >= 300 && last_status_ < 400;
     switch (result) {
+    // Past the redirect count, or to a scheme the request may not use.
     case CURLE_TOO_MANY_REDIRECTS:
-    case CURLE_UNSUPPORTED_PROTOCOL: last_failure_ = last_status_ >= 300 && last_status_ < 400
-                                                         ? kRedirectRefused
-                                                         : kTransferFailed;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        last_failure_ = redirected ? kRedirectRefused : kTransferFailed;
         break;
     case CURLE_OPERATION_TIMEDOUT:
         last_failure_ = connected > 0 ? kStalled : kConnectTimedOut;
