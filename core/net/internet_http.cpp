@@ -6,10 +6,19 @@
 
 #include <curl/curl.h>
 
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace {
+
+std::mutex g_limits_lock;
+tarnix::core::HttpTransferLimits g_limits;
 
 CURL* easy(void* handle) {
     return static_cast<CURL*>(handle);
@@ -38,7 +47,78 @@ void write_failure(CQB_LogFile* log, int result, const char* error_text) {
     LogMessage(log, "%s", error_text);
 }
 
+std::string url_part(CURLU* url, CURLUPart part, unsigned flags = 0) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr) {
+        return {};
+    }
+    std::string out = text;
+    curl_free(text);
+    return out;
+}
+
 }  // namespace
+
+namespace tarnix::core {
+
+HttpTransferLimits GetHttpTransferLimits() {
+    std::lock_guard<std::mutex> hold(g_limits_lock);
+    return g_limits;
+}
+
+void SetHttpTransferLimits(const HttpTransferLimits& limits) {
+    std::lock_guard<std::mutex> hold(g_limits_lock);
+    g_limits = limits;
+}
+
+std::string HttpOrigin(const std::string& address, const std::string& base) {
+    CURLU* url = curl_url();
+    if (url == nullptr) {
+        return {};
+    }
+    bool parsed = base.empty() || curl_url_set(url, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK;
+    parsed = parsed && curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK;
+    std::string origin;
+    if (parsed) {
+        const std::string scheme = url_part(url, CURLUPART_SCHEME);
+        std::string host = url_part(url, CURLUPART_HOST);
+        const std::string port = url_part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT);
+        for (char& c : host) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if ((scheme == "http" || scheme == "https") && !host.empty() && !port.empty()) {
+            origin = scheme + "://" + host + ":" + port;
+        }
+    }
+    curl_url_cleanup(url);
+    return origin;
+}
+
+std::string HttpHost(const std::string& address) {
+    const std::string origin = HttpOrigin(address);
+    const std::size_t start = origin.find("://");
+    const std::size_t port = origin.rfind(':');
+    return start == std::string::npos || port <= start + 3
+               ? std::string()
+               : origin.substr(start + 3, port - start - 3);
+}
+
+std::string FileUrlPath(const std::string& address) {
+    CURLU* url = curl_url();
+    if (url == nullptr) {
+        return {};
+    }
+    std::string path;
+    if (curl_url_set(url, CURLUPART_URL, address.c_str(), CURLU_NON_SUPPORT_SCHEME) ==
+            CURLUE_OK &&
+        url_part(url, CURLUPART_SCHEME) == "file") {
+        path = url_part(url, CURLUPART_PATH, CURLU_URLDECODE);
+    }
+    curl_url_cleanup(url);
+    return path;
+}
+
+}  // namespace tarnix::core
 
 void FormFieldVectorClear(CQB_HttpFormFieldVector& fields) {
     fields.clear();
@@ -95,8 +175,9 @@ bool CQB_InternetHttp_Curl::Init() {
     error_text_[0] = '\0';
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text_);
     curl_easy_setopt(h, CURLOPT_HEADER, 0L);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, header_function);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+    has_body_ = false;
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, write_function);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
     // Requests may run on their own thread: no signals for time-outs.
@@ -104,6 +185,10 @@ bool CQB_InternetHttp_Curl::Init() {
     // The account and store carry credentials: the server must prove who it is.
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    const std::string certificates = tarnix::core::GetHttpTransferLimits().certificate_file;
+    if (!certificates.empty()) {
+        curl_easy_setopt(h, CURLOPT_CAINFO, certificates.c_str());
+    }
     apply_protocols();
     return true;
 }
@@ -135,11 +220,11 @@ bool CQB_InternetHttp_Curl::SetUrl(const char* base, const char* path) {
     if (handle_ == nullptr || base == nullptr) {
         return false;
     }
-    std::string url = base;
+    url_ = base;
     if (path != nullptr) {
-        url += path;
+        url_ += path;
     }
-    return curl_easy_setopt(easy(handle_), CURLOPT_URL, url.c_str()) == CURLE_OK;
+    return curl_easy_setopt(easy(handle_), CURLOPT_URL, url_.c_str()) == CURLE_OK;
 }
 
 bool CQB_InternetHttp_Curl::SetPostData(const char* text, std::uint32_t mode) {
@@ -147,6 +232,7 @@ bool CQB_InternetHttp_Curl::SetPostData(const char* text, std::uint32_t mode) {
         return false;
     }
     post_data_ = (mode & kEscapePostData) ? tarnix::core::encode_form_body(text) : text;
+    has_body_ = true;
     // libcurl reads the body from our copy during the transfer.
     curl_easy_setopt(easy(handle_), CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(post_data_.size()));
@@ -160,6 +246,7 @@ bool CQB_InternetHttp_Curl::SetMethod(std::int32_t code) {
     }
     if (code == kMethodGet) {
         curl_easy_setopt(easy(handle_), CURLOPT_HTTPGET, 1L);
+        has_body_ = false;
     }
     return true;
 }
@@ -200,11 +287,12 @@ bool CQB_InternetHttp_Curl::Perform() {
         NotifyRequestDone();
         return false;
     }
-    if (flags & kCaptureHeaders) {
+    capture_headers_ = (flags & kCaptureHeaders) != 0;
+    if (capture_headers_) {
         response_headers.Clear();
-        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, header_function);
-        curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
     }
+    // A body may carry credentials: it is never sent on to wherever an answer points.
+    prepare_transfer(!has_body_);
     if (flags & kReportProgress) {
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress_function);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
@@ -215,26 +303,89 @@ bool CQB_InternetHttp_Curl::Perform() {
     }
     error_text_[0] = '\0';
     const CURLcode result = curl_easy_perform(h);
-    last_result_ = result;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &last_status_);
-    if (flags & kCaptureHeaders) {
-        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, nullptr);
-        curl_easy_setopt(h, CURLOPT_HEADERDATA, nullptr);
-    }
+    const bool ok = finish_transfer(result);
+    capture_headers_ = false;
     if (flags & kReportProgress) {
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, nullptr);
     }
     // The done callback may delete this client: what the log needs is taken first, and no
     // member is read after it.
-    CQB_LogFile* const failure_log = result != CURLE_OK ? log : nullptr;
+    CQB_LogFile* const failure_log = !ok ? log : nullptr;
     const std::string failure_text = failure_log != nullptr ? error_text_ : "";
     NotifyRequestDone();
-    if (result != CURLE_OK) {
+    if (!ok) {
         write_failure(failure_log, result, failure_text.c_str());
         return false;
     }
     return true;
+}
+
+void CQB_InternetHttp_Curl::prepare_transfer(bool follow_redirects) {
+    CURL* h = easy(handle_);
+    const tarnix::core::HttpTransferLimits limits = tarnix::core::GetHttpTransferLimits();
+    last_failure_ = kNoFailure;
+    answer_status_ = 0;
+    body_bytes_ = 0;
+    max_body_bytes_ = limits.max_body_bytes;
+    first_origin_ = tarnix::core::HttpOrigin(url_);
+    follow_redirects_ = follow_redirects;
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, follow_redirects ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits.connect_timeout_ms);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.stall_seconds);
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_body_bytes));
+}
+
+bool CQB_InternetHttp_Curl::finish_transfer(int result) {
+    CURL* h = easy(handle_);
+    last_result_ = result;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &last_status_);
+    if (last_failure_ != kNoFailure) {
+        return false;
+    }
+    if (result == CURLE_OK) {
+        if (last_status_ >= 300 && last_status_ < 400) {
+            last_failure_ = kRedirectRefused;
+            return false;
+        }
+        return true;
+    }
+    curl_off_t connected = 0;
+    curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connected);
+    const bool redirected = last_status_ >= 300 && last_status_ < 400;
+    switch (result) {
+    // Past the redirect count, or to a scheme the request may not use.
+    case CURLE_TOO_MANY_REDIRECTS:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        last_failure_ = redirected ? kRedirectRefused : kTransferFailed;
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        last_failure_ = connected > 0 ? kStalled : kConnectTimedOut;
+        break;
+    case CURLE_FILESIZE_EXCEEDED: last_failure_ = kTooLarge; break;
+    default: last_failure_ = kTransferFailed; break;
+    }
+    return false;
+}
+
+bool CQB_InternetHttp_Curl::redirect_allowed(const std::string& location) {
+    char* url = nullptr;
+    curl_easy_getinfo(easy(handle_), CURLINFO_EFFECTIVE_URL, &url);
+    const std::string origin = tarnix::core::HttpOrigin(location, url != nullptr ? url : "");
+    if (origin.empty()) {
+        return false;
+    }
+    if (origin == first_origin_) {
+        return true;
+    }
+    for (const std::string& allowed : redirect_origins_) {
+        if (origin == allowed) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CQB_InternetHttp_Curl::run_upload() {
@@ -263,6 +414,8 @@ bool CQB_InternetHttp_Curl::run_upload() {
     curl_slist* headers = curl_slist_append(nullptr, "Expect:");
     CURLcode result = CURLE_OUT_OF_MEMORY;
     if (parts_ok && headers != nullptr) {
+        capture_headers_ = false;
+        prepare_transfer(false);
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress_function);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
@@ -270,7 +423,6 @@ bool CQB_InternetHttp_Curl::run_upload() {
         curl_easy_setopt(h, CURLOPT_MIMEPOST, form);
         error_text_[0] = '\0';
         result = curl_easy_perform(h);
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &last_status_);
         curl_easy_setopt(h, CURLOPT_MIMEPOST, nullptr);
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
@@ -278,9 +430,16 @@ bool CQB_InternetHttp_Curl::run_upload() {
     }
     curl_mime_free(form);
     curl_slist_free_all(headers);
-    last_result_ = result;
-    if (result != CURLE_OK) {
+    if (result == CURLE_OUT_OF_MEMORY && !(parts_ok && headers != nullptr)) {
+        last_result_ = result;
+        last_failure_ = kTransferFailed;
         log_failure(result);
+        return false;
+    }
+    if (!finish_transfer(result)) {
+        if (result != CURLE_OK) {
+            log_failure(result);
+        }
         return false;
     }
     return last_status_ < 400;
@@ -307,6 +466,12 @@ bool CQB_InternetHttp_Curl::Cancel() {
 
 std::size_t CQB_InternetHttp_Curl::OnData(const char* data, std::size_t size, std::size_t count) {
     const std::size_t bytes = size * count;
+    // A body without a length, or longer than its length said, is capped as it comes.
+    if (bytes > max_body_bytes_ - std::min(body_bytes_, max_body_bytes_)) {
+        last_failure_ = kTooLarge;
+        return 0;
+    }
+    body_bytes_ += bytes;
     if (data_callback != nullptr) {
         data_callback(data, bytes, data_context);
     }
@@ -315,7 +480,28 @@ std::size_t CQB_InternetHttp_Curl::OnData(const char* data, std::size_t size, st
 
 std::size_t CQB_InternetHttp_Curl::OnHeader(const char* data, std::size_t size, std::size_t count) {
     const std::size_t bytes = size * count;
-    response_headers.Feed(data, bytes);
+    const std::string_view line(data, bytes);
+    if (line.substr(0, 5) == "HTTP/") {
+        // A new answer: what is kept is the final one's.
+        answer_status_ = std::strtol(std::string(line.substr(line.find(' ') + 1, 3)).c_str(),
+                                     nullptr, 10);
+        if (capture_headers_) {
+            response_headers.Clear();
+        }
+    } else if (follow_redirects_ && answer_status_ >= 300 && answer_status_ < 400 &&
+               line.size() > 9 && strncasecmp(data, "location:", 9) == 0) {
+        std::string location(line.substr(9));
+        location.erase(0, location.find_first_not_of(" \t"));
+        location.erase(location.find_last_not_of(" \t\r\n") + 1);
+        // Refused before libcurl connects anywhere: nothing of the request reaches that host.
+        if (!redirect_allowed(location)) {
+            last_failure_ = kRedirectRefused;
+            return 0;
+        }
+    }
+    if (capture_headers_) {
+        response_headers.Feed(data, bytes);
+    }
     return bytes;
 }
 

@@ -33,6 +33,34 @@ using CQB_HttpFormFieldVector = std::vector<std::unique_ptr<CQB_HttpFormField>>;
 // Deletes every field and empties the vector.
 void FormFieldVectorClear(CQB_HttpFormFieldVector& fields);
 
+namespace tarnix::core {
+
+// What every transfer of the libcurl client keeps to; tests shorten the times.
+struct HttpTransferLimits {
+    // A server that has not accepted the connection by then ends the transfer.
+    long connect_timeout_ms = 15000;
+    // A transfer that receives no byte for this long ends.
+    long stall_seconds = 30;
+    // No answer body grows past this, announced or as it comes.
+    std::uint64_t max_body_bytes = std::uint64_t{1} << 30;
+    // Certificates to trust instead of the system's (a private deployment's own authority);
+    // read when a client makes its handle.
+    std::string certificate_file;
+};
+
+HttpTransferLimits GetHttpTransferLimits();
+void SetHttpTransferLimits(const HttpTransferLimits& limits);
+
+// "scheme://host:port" of an http or https address, lower case, the scheme's port filled in;
+// empty for anything else. With `base`, a relative address is read against it.
+std::string HttpOrigin(const std::string& address, const std::string& base = {});
+// The host of an http or https address, lower case; empty for anything else.
+std::string HttpHost(const std::string& address);
+// The local path of a "file://" address, percent-escapes decoded; empty for anything else.
+std::string FileUrlPath(const std::string& address);
+
+}  // namespace tarnix::core
+
 using HttpDataCallback = void (*)(const void* data, std::size_t count, void* context);
 using HttpProgressCallback = void (*)(double download_total, double downloaded, double upload_total,
                                       double uploaded, void* context);
@@ -125,11 +153,30 @@ public:
     virtual int OnProgress(double download_total, double downloaded, double upload_total,
                            double uploaded);
 
+    // Why the last request failed, beyond libcurl's result code.
+    enum Failure : int {
+        kNoFailure = 0,
+        // A redirect the request may not follow: any for a request with a body or credentials,
+        // one to another origin not on the allow list, or more than kMaxRedirects.
+        kRedirectRefused,
+        kConnectTimedOut,
+        kStalled,
+        kTooLarge,
+        kTransferFailed,
+    };
+    static constexpr long kMaxRedirects = 5;
+
     // Only "https" URLs, redirects included (the default); tests of loopback servers and other
     // plain-HTTP users turn it off. Applies to the open handle and to later ones.
     void SetHttpsOnly(bool https_only);
     // libcurl's result code and the HTTP status of the last request (0 when none was received).
     int GetLastResult() const { return last_result_; }
+    Failure GetLastFailure() const { return last_failure_; }
+    // Origins (HttpOrigin) besides the request's own that a redirect of a request without a
+    // body may go to.
+    void SetRedirectOrigins(std::vector<std::string> origins) {
+        redirect_origins_ = std::move(origins);
+    }
     long GetLastStatus() const { return last_status_; }
     const char* GetErrorText() const { return error_text_; }
 
@@ -137,11 +184,27 @@ private:
     bool run_upload();
     void apply_protocols();
     void log_failure(int result);
+    // Limits, redirect rule and header watch of the coming transfer.
+    void prepare_transfer(bool follow_redirects);
+    // Reads libcurl's result and the status into the failure; false when the request failed.
+    bool finish_transfer(int result);
+    bool redirect_allowed(const std::string& location);
 
     char error_text_[256] = {};
     void* handle_ = nullptr;
     std::string post_data_;
+    std::string url_;
     bool https_only_ = true;
     int last_result_ = 0;
     long last_status_ = 0;
+    Failure last_failure_ = kNoFailure;
+    // A POST body is set: redirects are not followed.
+    bool has_body_ = false;
+    bool follow_redirects_ = false;
+    bool capture_headers_ = false;
+    long answer_status_ = 0;
+    std::string first_origin_;
+    std::vector<std::string> redirect_origins_;
+    std::uint64_t max_body_bytes_ = 0;
+    std::uint64_t body_bytes_ = 0;
 };

@@ -195,6 +195,11 @@ void CQB_WtlWebBrowserControl::on_page_loaded() {
     if (listen_) {
         OnBrowserEvent(kDocumentComplete);
     }
+    OnPageLoaded();
+}
+
+void CQB_WtlWebBrowserControl::on_navigation_refused(const std::wstring& address, bool link) {
+    OnNavigationRefused(address, link);
 }
 
 void CQB_WtlWebBrowserControl::on_load_failed(const std::wstring&) {

@@ -109,6 +109,12 @@ public:
     // A new run for the cache-file numbers (tests).
     static void ResetCacheFileCounter();
 
+protected:
+    // A page finished loading.
+    virtual void OnPageLoaded() {}
+    // The view refused a navigation outside its allow list; `link` for a link the user clicked.
+    virtual void OnNavigationRefused(const std::wstring& address, bool link) {}
+
 private:
     struct DownloadRecord {
         tarnix::platform::WebDownloadId id = 0;
@@ -118,6 +124,7 @@ private:
     bool on_link_click(const std::wstring& address, bool readable) override;
     void on_page_loaded() override;
     void on_load_failed(const std::wstring& address) override;
+    void on_navigation_refused(const std::wstring& address, bool link) override;
     std::string on_download_destination(tarnix::platform::WebDownloadId id,
                                         const std::wstring& address,
                                         const std::string& content_disposition,

@@ -7,6 +7,7 @@
 #include "core/net/url_encoding.h"
 #include "library/account/online_account.h"
 #include "library/download/download_manager.h"
+#include "library/download/http_transfer.h"
 
 CQB_VemoOnlineAccountSessionDownload::CQB_VemoOnlineAccountSessionDownload(
     CQB_VemoOnlineAccount* account)
@@ -54,9 +55,12 @@ bool CQB_VemoOnlineAccountSessionDownload::StartDownload(CQB_VemoDownloadManager
     http->progress_callback = &ForwardHttpProgress;
     http->progress_context = this;
     close_file();
+    target_path_ = CQB_FilePath();
+    file_name_.Set(L"");
     write_failed_ = false;
     cancelled_ = false;
     writing_ = true;
+    item->SetFailureReason({});
     item->SetState(CQB_VemoDownloadManagerItem::kDownloading);
     // Always on the worker thread: the session deletes itself at the end of the request.
     if (!start_request(*http, kDownloadRequest,
@@ -142,11 +146,21 @@ bool CQB_VemoOnlineAccountSessionDownload::OnDownloadReply(REQUEST_DATA* request
                              !write_failed_ && status >= 200 && status < 300;
     std::int32_t state = Item::kFinished;
     std::int32_t result = tarnix::library::kAccountOk;
+    std::wstring reason;
     if (cancelled_) {
         state = Item::kCancelled;
         result = tarnix::library::kAccountCancelled;
-    } else if (!transfer_ok ||
-               (has_length && (bytes_written_ == 0 || bytes_written_ < expected))) {
+    } else if (!transfer_ok) {
+        reason = tarnix::library::TransferFailureText(
+            http_ != nullptr ? http_->GetLastFailure() : CQB_InternetHttp_Curl::kTransferFailed,
+            status);
+    } else if (target_path_.IsEmpty()) {
+        // An answer without a file name writes nothing: no download to report as done.
+        reason = L"The server sent no file.";
+    } else if (has_length && (bytes_written_ == 0 || bytes_written_ < expected)) {
+        reason = L"The server sent less than the whole file.";
+    }
+    if (!reason.empty()) {
         state = Item::kFailed;
         result = tarnix::library::kAccountFailed;
     }
@@ -163,6 +177,7 @@ bool CQB_VemoOnlineAccountSessionDownload::OnDownloadReply(REQUEST_DATA* request
         if (result == tarnix::library::kAccountOk && !file_name_.IsEmpty()) {
             item_->SetServerFileName(file_name_.c_str());
         }
+        item_->SetFailureReason(reason);
         item_->SetState(state);
     }
     if (request != nullptr) {

@@ -61,6 +61,16 @@ void CQB_VemoDownloadManagerItem::SetServerFileName(const wchar_t* name) {
     set_extension_from(server_file_name_);
 }
 
+std::wstring CQB_VemoDownloadManagerItem::GetFailureReason() const {
+    std::lock_guard<std::mutex> hold(reason_lock_);
+    return failure_reason_;
+}
+
+void CQB_VemoDownloadManagerItem::SetFailureReason(std::wstring reason) {
+    std::lock_guard<std::mutex> hold(reason_lock_);
+    failure_reason_ = std::move(reason);
+}
+
 std::wstring CQB_VemoDownloadManagerItem::FormatFolderName() const {
     return std::wstring(cn_.c_str()) + L" (" + a_.c_str() + L")";
 }
@@ -408,7 +418,15 @@ void CQB_VemoDownloadManager::on_transfer_finished(std::int32_t result) {
             state != CQB_VemoDownloadManagerItem::kCancelled) {
             item->SetState(CQB_VemoDownloadManagerItem::kFailed);
         }
-        OnItemFinished(item, result == 0);
+        // A refused answer (a redirect elsewhere, a time-out, a file past the cap, not the
+        // announced file) is this item's own: the items still waiting go on, the failed ones
+        // are not tried again here.
+        const bool refused = result == CQB_VemoDownloadTransfer::kResultRefusedTransfer ||
+                             result == CQB_VemoDownloadTransfer::kResultNotTheDesign;
+        const CQB_VemoDownloadManagerItem* next = refused ? NextItem(item) : nullptr;
+        OnItemFinished(item, result == 0 || (next != nullptr &&
+                                              next->GetState() ==
+                                                  CQB_VemoDownloadManagerItem::kWaiting));
     }
     std::lock_guard<std::mutex> guard(lock_);
     finishing_ = false;
@@ -574,6 +592,15 @@ std::wstring DownloadStateText(std::int32_t state) {
     static constexpr const wchar_t* kTexts[] = {L"Waiting", L"Downloading", L"Finished",
                                                 L"Failed", L"Cancelled"};
     return state >= 0 && state < 5 ? kTexts[state] : L"n/a";
+}
+
+std::wstring DownloadRowStateText(const CQB_VemoDownloadManagerItem& item) {
+    const std::int32_t state = item.GetState();
+    const std::wstring reason = item.GetFailureReason();
+    if (state != CQB_VemoDownloadManagerItem::kFailed || reason.empty()) {
+        return DownloadStateText(state);
+    }
+    return DownloadStateText(state) + L": " + reason;
 }
 
 }  // namespace tarnix::library

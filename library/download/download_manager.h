@@ -78,6 +78,10 @@ public:
     void SetManager(CQB_VemoDownloadManager* manager) { manager_ = manager; }
     bool IsChecked() const { return checked_; }
     void SetChecked(bool checked) { checked_ = checked; }
+    // Why the item failed, for its row; empty while it has not failed. Set on the transfer's
+    // thread, read on the UI thread.
+    std::wstring GetFailureReason() const;
+    void SetFailureReason(std::wstring reason);
 
 private:
     void set_extension_from(const CQB_WString& name);
@@ -100,6 +104,8 @@ private:
     bool flag_a_ = false;
     bool flag_b_ = false;
     std::atomic<std::int32_t> state_{kWaiting};
+    mutable std::mutex reason_lock_;
+    std::wstring failure_reason_;
 };
 
 // Fetches one item. `done` runs once, on the transfer's own thread, with 0 for a written file or
@@ -110,6 +116,10 @@ public:
     static constexpr std::int32_t kResultConnection = 6;
     static constexpr std::int32_t kResultCancelled = 1001;
     static constexpr std::int32_t kResultRefusedName = 1003;
+    // The answer is not the file the item announced (a page, another kind of file).
+    static constexpr std::int32_t kResultNotTheDesign = 1004;
+    // A redirect elsewhere, a time-out or an answer past the size cap.
+    static constexpr std::int32_t kResultRefusedTransfer = 1005;
 
     virtual ~CQB_VemoDownloadTransfer() = default;
     // False: nothing started and `done` never runs.
@@ -233,5 +243,7 @@ bool IsSafeDownloadName(const std::wstring& name);
 std::wstring DownloadKindText(const std::wstring& extension);
 std::wstring DownloadSizeText(std::uint32_t bytes);
 std::wstring DownloadStateText(std::int32_t state);
+// The row's status: the state, and for a failed item its reason after it.
+std::wstring DownloadRowStateText(const CQB_VemoDownloadManagerItem& item);
 
 }  // namespace tarnix::library

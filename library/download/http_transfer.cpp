@@ -1,8 +1,15 @@
 #include "library/download/http_transfer.h"
 
+#include <strings.h>
+
+#include <cstring>
+#include <cwctype>
+#include <mutex>
 #include <string_view>
 
 #include "core/net/internet_http.h"
+#include "formats/design/design_file.h"
+#include "library/account/online_account.h"
 
 namespace tarnix::library {
 
@@ -24,6 +31,58 @@ bool IsAllowedDownloadAddress(const std::string& address) {
         }
     }
     return false;
+}
+
+namespace {
+
+constexpr const char* kStoreOrigin = "https://store.example.com";
+
+std::mutex g_store_origin_lock;
+std::string g_store_origin;
+
+std::wstring lower(std::wstring text) {
+    for (wchar_t& c : text) {
+        c = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(c)));
+    }
+    return text;
+}
+
+std::wstring extension_of(const std::wstring& name) {
+    const std::size_t dot = name.rfind(L'.');
+    return dot == std::wstring::npos ? std::wstring() : lower(name.substr(dot + 1));
+}
+
+}  // namespace
+
+std::string StoreServerOrigin() {
+    std::lock_guard<std::mutex> hold(g_store_origin_lock);
+    return g_store_origin.empty() ? kStoreOrigin : g_store_origin;
+}
+
+void SetStoreServerOrigin(const std::string& origin) {
+    std::lock_guard<std::mutex> hold(g_store_origin_lock);
+    g_store_origin = IsAllowedDownloadAddress(origin) ? origin : std::string();
+}
+
+std::vector<std::string> DownloadRedirectOrigins() {
+    return {tarnix::core::HttpOrigin(StoreServerOrigin()),
+            tarnix::core::HttpOrigin(AccountServerOrigin())};
+}
+
+std::wstring TransferFailureText(int failure, long status) {
+    switch (failure) {
+    case CQB_InternetHttp_Curl::kNoFailure: break;
+    case CQB_InternetHttp_Curl::kRedirectRefused:
+        return L"The server sent the download on to another address.";
+    case CQB_InternetHttp_Curl::kConnectTimedOut: return L"The server did not answer.";
+    case CQB_InternetHttp_Curl::kStalled: return L"The server stopped sending the file.";
+    case CQB_InternetHttp_Curl::kTooLarge: return L"The file is larger than 1 GB.";
+    default: return L"The connection to the server failed.";
+    }
+    if (status < 200 || status >= 300) {
+        return L"The server answered with error " + std::to_wstring(status) + L".";
+    }
+    return {};
 }
 
 }  // namespace tarnix::library
@@ -51,6 +110,7 @@ bool CQB_VemoHttpDownloadTransfer::Start(CQB_VemoDownloadManagerItem* item,
     }
     const std::string& address = item->GetAddress();
     http_->SetHttpsOnly(address.rfind("https://", 0) == 0);
+    http_->SetRedirectOrigins(tarnix::library::DownloadRedirectOrigins());
     if (!http_->SetUrl(address.c_str(), nullptr) ||
         !http_->SetMethod(CQB_InternetHttp::kMethodGet)) {
         return false;
@@ -65,6 +125,7 @@ bool CQB_VemoHttpDownloadTransfer::Start(CQB_VemoDownloadManagerItem* item,
     folder_ = folder;
     done_ = std::move(done);
     item->SetFilePath(CQB_FilePath());
+    item->SetFailureReason({});
     item->SetState(CQB_VemoDownloadManagerItem::kDownloading);
     item->SetProgress(0);
     http_->data_callback = &on_data;
@@ -89,6 +150,7 @@ void CQB_VemoHttpDownloadTransfer::on_data(const void* data, std::size_t count, 
     if (transfer.write_failed_) {
         return;
     }
+    // The client caps the body; this guards the file whatever the client's limit.
     if (transfer.written_ + count > kMaxBytes ||
         std::fwrite(data, 1, count, transfer.file_) != count) {
         transfer.write_failed_ = true;
@@ -120,20 +182,35 @@ void CQB_VemoHttpDownloadTransfer::finish() {
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     const long status = http_->GetLastStatus();
+    const int failure = http_->GetLastFailure();
     std::int32_t result = 0;
+    std::wstring reason;
     CQB_WString name;
     if (cancelled_) {
         result = kResultCancelled;
+    } else if (failure != CQB_InternetHttp_Curl::kNoFailure &&
+               failure != CQB_InternetHttp_Curl::kTransferFailed) {
+        result = kResultRefusedTransfer;
+        reason = tarnix::library::TransferFailureText(failure, status);
     } else if (http_->GetLastResult() != 0 || write_failed_ || !closed) {
         result = kResultConnection;
+        reason = tarnix::library::TransferFailureText(CQB_InternetHttp_Curl::kTransferFailed, 0);
     } else if (status < 200 || status >= 300) {
         result = static_cast<std::int32_t>(status);
+        reason = tarnix::library::TransferFailureText(failure, status);
     } else {
-        if (!http_->response_headers.GetContentDispositionFilename(name)) {
+        const bool named = http_->response_headers.GetContentDispositionFilename(name);
+        if (!named) {
             name = item_->GetName();
         }
         if (!tarnix::library::IsSafeDownloadName(name.c_str())) {
             result = kResultRefusedName;
+            reason = L"The server named the file in a way that is not allowed.";
+        } else {
+            result = check_kind(named ? name : CQB_WString());
+            if (result != 0) {
+                reason = tarnix::library::kNotTheDesignText;
+            }
         }
     }
     if (result == 0) {
@@ -150,9 +227,40 @@ void CQB_VemoHttpDownloadTransfer::finish() {
     }
     if (result != 0) {
         partial_.DeleteFile();
+        item_->SetFailureReason(reason);
         item_->SetState(result == kResultCancelled ? CQB_VemoDownloadManagerItem::kCancelled
                                                    : CQB_VemoDownloadManagerItem::kFailed);
     }
     // Last: the manager may start the next transfer from here.
     done_(result);
+}
+
+std::int32_t CQB_VemoHttpDownloadTransfer::check_kind(const CQB_WString& server_name) const {
+    using tarnix::library::extension_of;
+    using tarnix::library::lower;
+    // A page is never a download, whatever it is called.
+    if (const CQB_HttpHeader* type = http_->response_headers.Find("Content-Type")) {
+        std::string value = type->value;
+        value.erase(0, value.find_first_not_of(" \t"));
+        for (const char* page : {"text/html", "application/xhtml+xml"}) {
+            if (strncasecmp(value.c_str(), page, std::strlen(page)) == 0) {
+                return kResultNotTheDesign;
+            }
+        }
+    }
+    const std::wstring announced = lower(item_->GetFileType().c_str());
+    const std::wstring own = extension_of(item_->GetName().c_str());
+    if (!server_name.IsEmpty()) {
+        const std::wstring sent = extension_of(server_name.c_str());
+        if (sent != own && sent != announced) {
+            return kResultNotTheDesign;
+        }
+    }
+    if (announced == L"vemo" || announced == L"vemo2") {
+        CQB_VemoDigiFile design;
+        if (!design.Open(partial_)) {
+            return kResultNotTheDesign;
+        }
+    }
+    return 0;
 }

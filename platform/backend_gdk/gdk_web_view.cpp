@@ -1,11 +1,12 @@
 // WebKitGTK views over the drawing area: placement in the overlay inside a clipping layout, link
-// clicks as a navigation policy, failed loads, and downloads handed to the view's client on the UI
-// thread.
+// clicks and the allow list as a navigation policy, failed loads, and downloads handed to the
+// view's client on the UI thread.
 #include "platform/backend_gdk/gdk_web_view.h"
 
 #if TARNIX_WITH_WEBKIT
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -80,6 +81,11 @@ public:
     }
 
     void set_client(WebViewClient* client) override { client_ = client; }
+
+    void set_allow_list(WebNavigationAllowList list) override {
+        allow_list_ = std::move(list);
+        has_allow_list_ = true;
+    }
 
     void place(const ::win::RECT& rect, const ::win::RECT& visible) override {
         rect_ = rect;
@@ -278,6 +284,53 @@ private:
         return it == downloads_.end() ? nullptr : &it->second;
     }
 
+    // Whether the list lets the view go to `uri`.
+    bool allowed(const char* uri) const {
+        if (!has_allow_list_) {
+            return true;
+        }
+        if (uri == nullptr) {
+            return false;
+        }
+        // The address of a page the program made without a base.
+        if (std::strcmp(uri, "about:blank") == 0) {
+            return true;
+        }
+        GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+        if (!parsed) {
+            return false;
+        }
+        gchar* lowered = g_ascii_strdown(g_uri_get_scheme(parsed), -1);
+        const std::string scheme = lowered;
+        g_free(lowered);
+        bool ok = false;
+        if (scheme == "file") {
+            gchar* path = g_filename_from_uri(uri, nullptr, nullptr);
+            // Lexically resolved: "folder/../elsewhere" is not inside the folder.
+            gchar* canonical = path ? g_canonicalize_filename(path, "/") : nullptr;
+            for (const std::string& folder : allow_list_.file_folders) {
+                gchar* root = g_canonicalize_filename(folder.c_str(), "/");
+                const std::string inside = std::string(root) + "/";
+                ok = ok || (canonical && std::strncmp(canonical, inside.c_str(), inside.size()) == 0);
+                g_free(root);
+            }
+            g_free(canonical);
+            g_free(path);
+        } else if ((scheme == "http" || scheme == "https") && g_uri_get_host(parsed)) {
+            gchar* host = g_ascii_strdown(g_uri_get_host(parsed), -1);
+            int port = g_uri_get_port(parsed);
+            if (port < 0) {
+                port = scheme == "https" ? 443 : 80;
+            }
+            const std::string origin = scheme + "://" + host + ":" + std::to_string(port);
+            g_free(host);
+            ok = std::find(allow_list_.origins.begin(), allow_list_.origins.end(), origin) !=
+                 allow_list_.origins.end();
+        }
+        g_uri_unref(parsed);
+        return ok;
+    }
+
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer data) {
         auto* self = static_cast<GdkWebView*>(data);
@@ -287,13 +340,21 @@ private:
         }
         WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
             WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        if (!self->client_ || !action ||
-            webkit_navigation_action_get_navigation_type(action) !=
-                WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) {
+        WebKitURIRequest* request = action ? webkit_navigation_action_get_request(action) : nullptr;
+        const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+        const bool link = action && webkit_navigation_action_get_navigation_type(action) ==
+                                        WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+        // Script, forms, redirects and new windows are held to the list as links are.
+        if (!self->allowed(uri)) {
+            webkit_policy_decision_ignore(decision);
+            if (self->client_) {
+                self->client_->on_navigation_refused(wide_from_utf8(uri), link);
+            }
+            return TRUE;
+        }
+        if (!self->client_ || !link) {
             return FALSE;
         }
-        WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-        const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
         if (self->client_->on_link_click(wide_from_utf8(uri), uri != nullptr)) {
             return FALSE;
         }
@@ -414,6 +475,8 @@ private:
     bool visible_ = false;
     bool has_page_ = false;
     std::map<WebKitDownload*, Record> downloads_;
+    WebNavigationAllowList allow_list_;
+    bool has_allow_list_ = false;
 };
 
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {

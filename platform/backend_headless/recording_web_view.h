@@ -18,6 +18,10 @@ public:
     ~RecordingWebView() override;
 
     void set_client(WebViewClient* client) override { client_ = client; }
+    void set_allow_list(WebNavigationAllowList list) override {
+        allow_list_ = std::move(list);
+        has_allow_list_ = true;
+    }
     void place(const ::win::RECT& rect, const ::win::RECT& visible) override {
         rect_ = rect;
         visible_rect_ = visible;
@@ -52,6 +56,16 @@ public:
     int reloads() const { return reloads_; }
     bool visible() const { return visible_; }
     void set_title(const std::wstring& title) { title_ = title; }
+    // The list the owner set; null while none is set.
+    const WebNavigationAllowList* allow_list() const {
+        return has_allow_list_ ? &allow_list_ : nullptr;
+    }
+    // The page's navigation outside the list, as the engine refuses it.
+    void refuse_navigation(const std::wstring& address, bool link) {
+        if (client_) {
+            client_->on_navigation_refused(address, link);
+        }
+    }
 
     // The server cannot be reached: every later navigation fails.
     void set_offline(bool offline) { offline_ = offline; }
@@ -93,6 +107,8 @@ private:
     int index_ = -1;
     int reloads_ = 0;
     std::map<WebDownloadId, Download> downloads_;
+    WebNavigationAllowList allow_list_;
+    bool has_allow_list_ = false;
 };
 
 }  // namespace tarnix::platform

@@ -3,12 +3,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/win/win_types.h"
 
 namespace tarnix::platform {
 
 using WebDownloadId = std::uint64_t;
+
+// Where a view may go once its owner sets a list: pages of these origins, the program's own
+// file pages under these folders, and the blank page of a page the program made.
+struct WebNavigationAllowList {
+    // "scheme://host:port" in lower case, the scheme's port filled in ("https://a.example:443").
+    std::vector<std::string> origins;
+    // Absolute folders (UTF-8); a file page must lie inside one of them.
+    std::vector<std::string> file_folders;
+};
 
 // What a web view reports to its owner; always called on the UI thread.
 class WebViewClient {
@@ -18,6 +28,10 @@ public:
     // be read. Answering false keeps the page where it is.
     virtual bool on_link_click(const std::wstring& address, bool readable) { return true; }
     virtual void on_page_loaded() {}
+    // A navigation outside the view's allow list was refused; the page stays where it was.
+    // `link` tells a link the user clicked (the owner may offer it to the desktop's browser)
+    // from a script's, a form's, a redirect's or a new window's navigation.
+    virtual void on_navigation_refused(const std::wstring& address, bool link) {}
     // The page could not be loaded (no network, an unknown host, a refused connection); the
     // engine's own error page is not shown, so the owner may show a page of its own.
     virtual void on_load_failed(const std::wstring& address) {}
@@ -40,6 +54,9 @@ public:
     virtual ~WebView() = default;
 
     virtual void set_client(WebViewClient* client) = 0;
+    // From now on every navigation of the view (link, script, form, redirect, new window)
+    // outside the list is refused. Without a list the view goes anywhere.
+    virtual void set_allow_list(WebNavigationAllowList list) {}
     // In the client coordinates of the top-level window: the page's rectangle and the part of it
     // that shows (its host's ancestors clip it); nothing of the page is drawn outside `visible`.
     virtual void place(const ::win::RECT& rect, const ::win::RECT& visible) = 0;

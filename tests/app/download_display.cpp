@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/app/scripted_run.h"
@@ -18,8 +19,12 @@ TEST(DownloadRun, QueuedDownloadLandsInTheDesignDownloadsFolder) {
     char pattern[] = "/tmp/tarnix_download_run_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
-    LoopbackHttpServer server([](const HttpTestRequest& request) {
-        return request.target == "/rose" ? LoopbackHttpServer::answer(200, "rose design")
+    std::ifstream fixture(TARNIX_SOURCE_DIR "/tests/data/designs/star.vemo", std::ios::binary);
+    const std::string design((std::istreambuf_iterator<char>(fixture)),
+                             std::istreambuf_iterator<char>());
+    ASSERT_FALSE(design.empty());
+    LoopbackHttpServer server([&](const HttpTestRequest& request) {
+        return request.target == "/rose" ? LoopbackHttpServer::answer(200, design)
                                          : LoopbackHttpServer::answer(404, "none");
     });
     std::ofstream(dir / "run.script")
@@ -37,13 +42,14 @@ TEST(DownloadRun, QueuedDownloadLandsInTheDesignDownloadsFolder) {
     const std::string second = read_text(dir / "state2.txt");
     EXPECT_NE(second.find("window visible=1 rows=2\n"), std::string::npos) << second;
     EXPECT_NE(second.find("Gone.vemo 3 "), std::string::npos) << second;
-    EXPECT_NE(second.find("| Failed\n"), std::string::npos) << second;
+    EXPECT_NE(second.find("| Failed: The server answered with error 404.\n"), std::string::npos)
+        << second;
 
     bool filed = false;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
         if (entry.path().filename() == "Rose.vemo" &&
             entry.path().parent_path().filename() == "Design Downloads") {
-            filed = read_text(entry.path()) == "rose design";
+            filed = read_text(entry.path()) == design;
         }
     }
     EXPECT_TRUE(filed);

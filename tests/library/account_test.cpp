@@ -18,8 +18,10 @@
 #include "library/account/session_download.h"
 #include "library/download/download_manager.h"
 #include "tests/core/settings/settings_fixture.h"
+#include "tests/support/https_test_limits.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/memory_secret_store.h"
+#include "tests/support/tls_test_server.h"
 
 namespace {
 
@@ -413,8 +415,9 @@ TEST_F(AccountTest, DownloadsByTheirHeaders) {
          CQB_VemoDownloadManagerItem::kFinished, 0, "<svg/>"},
         {"no name, with length", LoopbackHttpServer::answer(200, "<svg/>"),
          CQB_VemoDownloadManagerItem::kFailed, 100, nullptr},
+        // Nothing is written without a name: a failure, never "done".
         {"no name, no length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<svg/>",
-         CQB_VemoDownloadManagerItem::kFinished, 0, nullptr},
+         CQB_VemoDownloadManagerItem::kFailed, 100, nullptr},
         {"zero bytes of length zero", LoopbackHttpServer::answer(200, "", disposition),
          CQB_VemoDownloadManagerItem::kFailed, 100, nullptr},
         {"error page", LoopbackHttpServer::answer(404, "gone", disposition),
@@ -473,6 +476,105 @@ TEST_F(AccountTest, ADownloadNeedsItsItemAndASignedInSession) {
     EXPECT_EQ(download.GetResultCode(), 152);
     EXPECT_EQ(item.GetState(), CQB_VemoDownloadManagerItem::kFailed);
     EXPECT_FALSE(download.CancelDownload());
+}
+
+// The account server over HTTPS: a loopback TLS server of the test's own, and another host.
+class AccountHttpsTest : public AccountTest {
+protected:
+    void SetUp() override {
+        AccountTest::SetUp();
+        ASSERT_TRUE(https_.ok() && elsewhere_.ok());
+        library::SetAccountServerOrigin(https_.origin());
+    }
+
+    // Runs one download of a new session to its end; the item's result.
+    std::int32_t download(CQB_VemoOnlineAccount& account, CQB_VemoDownloadManagerItem& item,
+                          const CQB_FilePath& folder) {
+        std::promise<void> gone;
+        auto session = std::make_unique<WatchedDownload>(&account, &gone);
+        session->SetTargetFolder(folder);
+        auto signed_in = sync_request();
+        EXPECT_TRUE(session->SignInAgain(signed_in.get()));
+        EXPECT_EQ(signed_in->result, 0);
+        std::promise<std::int32_t> reported;
+        session->EventDownload.Subscribe(
+            [&](REQUEST_DATA* request) { reported.set_value(request->result); });
+        auto request = InitOnlineRequestData();
+        if (!session->StartDownload(&item, request.get())) {
+            return -1;
+        }
+        session.release();  // deletes itself once reported
+        auto result = reported.get_future();
+        EXPECT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        EXPECT_EQ(gone.get_future().wait_for(std::chrono::seconds(20)),
+                  std::future_status::ready);
+        return result.get();
+    }
+
+    tarnix::test::TlsTestServer elsewhere_{[](const HttpTestRequest&) {
+        return LoopbackHttpServer::answer(200, kSignInBody);
+    }};
+    tarnix::test::TlsTestServer https_{[this](const HttpTestRequest& request) {
+        std::lock_guard<std::mutex> hold(lock_);
+        return request.target == "/account/share/share_login.php" ? sign_in_answer_
+                                                                  : other_answer_;
+    }};
+    tarnix::test::HttpsTestLimits limits_{{&https_, &elsewhere_}};
+};
+
+TEST_F(AccountHttpsTest, ASignInRedirectedToAnotherHostSendsNothingThere) {
+    answer_sign_in(LoopbackHttpServer::answer(
+        307, "", "Location: " + elsewhere_.url("/account/share/share_login.php", "localhost") +
+                     "\r\n"));
+    CQB_VemoOnlineAccount account(CQB_VemoOnlineAccount::kStore);
+    EXPECT_FALSE(sign_in(account, REQUEST_DATA::keepSignIn));
+    EXPECT_NE(account.GetSession().GetResultCode(), 0);
+    EXPECT_FALSE(account.GetSession().HasCredentials());
+    EXPECT_TRUE(secrets_->Secrets().empty());
+    EXPECT_TRUE(elsewhere_.requests().empty());
+    ASSERT_EQ(https_.requests().size(), 1u);
+    EXPECT_EQ(https_.requests()[0].body.rfind("v1=", 0), 0u);
+
+    // The account server itself answering properly still signs in.
+    answer_sign_in(LoopbackHttpServer::answer(200, kSignInBody));
+    EXPECT_TRUE(sign_in(account));
+}
+
+TEST_F(AccountHttpsTest, RefusedDownloadsFailWithTheirReasonWithinTheTimeOuts) {
+    tarnix::test::TempFolder folder;
+    CQB_VemoOnlineAccount account(CQB_VemoOnlineAccount::kStore);
+    ASSERT_TRUE(sign_in(account, REQUEST_DATA::keepSignIn));
+    https_.stall_after("/account/share/share_download.php");
+    const std::string disposition = "Content-Disposition: attachment; filename=\"rose.svg\"\r\n";
+    struct Case {
+        const char* name;
+        std::string answer;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"stalled body",
+         "HTTP/1.1 200 OK\r\nContent-Length: 900\r\n" + disposition + "\r\n<svg",
+         L"The server stopped sending the file."},
+        {"length past the cap",
+         "HTTP/1.1 200 OK\r\nContent-Length: 53687091200\r\n" + disposition + "\r\n",
+         L"The file is larger than 1 GB."},
+        {"redirected",
+         LoopbackHttpServer::answer(
+             307, "", "Location: " + elsewhere_.url("/file", "localhost") + "\r\n"),
+         L"The server sent the download on to another address."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer_other(c.answer);
+        CQB_VemoDownloadManagerItem item;
+        item.SetId(5);
+        EXPECT_EQ(download(account, item, CQB_FilePath(folder.wpath().c_str())), 100);
+        EXPECT_EQ(item.GetState(), CQB_VemoDownloadManagerItem::kFailed);
+        EXPECT_EQ(item.GetFailureReason(), c.reason);
+        EXPECT_TRUE(item.GetFilePath().IsEmpty());
+        EXPECT_FALSE(folder.exists("rose.svg"));
+    }
+    EXPECT_TRUE(elsewhere_.requests().empty());
 }
 
 }  // namespace

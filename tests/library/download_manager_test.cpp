@@ -4,21 +4,33 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "library/download/http_transfer.h"
 #include "tests/library/download_folders.h"
+#include "tests/support/https_test_limits.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/tls_test_server.h"
 
 namespace {
 
 using Item = CQB_VemoDownloadManagerItem;
 using tarnix::test::LoopbackHttpServer;
 using tarnix::test::TempFolder;
+
+// The bytes of a design file the program reads.
+std::string design_fixture_bytes() {
+    std::ifstream in(TARNIX_SOURCE_DIR "/tests/data/designs/star.vemo", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 bool parse(CQB_VemoDownloadManager& manager, const std::string& text) {
     return manager.ParseOrder(text.data(), text.size());
@@ -205,12 +217,17 @@ TEST(DownloadNames, OnlyPlainNamesAndSafeAddressesPass) {
 
 TEST(DownloadTransfer, LoopbackFilesLandInTheLibraryFoldersOneAfterAnother) {
     TempFolder temp;
-    LoopbackHttpServer server([](const tarnix::test::HttpTestRequest& request) {
+    const std::string design = design_fixture_bytes();
+    ASSERT_FALSE(design.empty());
+    LoopbackHttpServer server([&](const tarnix::test::HttpTestRequest& request) {
         if (request.target == "/named") {
             return LoopbackHttpServer::answer(
                 200, "font bytes", "Content-Disposition: attachment; filename=\"Script.vemofont\"\r\n");
         }
-        return LoopbackHttpServer::answer(200, "design " + request.target);
+        if (request.target == "/other") {
+            return LoopbackHttpServer::answer(200, "notes " + request.target);
+        }
+        return LoopbackHttpServer::answer(200, design + "<!-- " + request.target + " -->");
     });
     Queue queue(temp);
     Item* rose = queue.add(1, server.url("/rose"), L"Rose.vemo");
@@ -223,13 +240,13 @@ TEST(DownloadTransfer, LoopbackFilesLandInTheLibraryFoldersOneAfterAnother) {
     ASSERT_TRUE(queue.manager.Start());
     ASSERT_TRUE(wait_for(queue.done, 4));
     ASSERT_TRUE(queue.manager.WaitUntilIdle(5000));
-    EXPECT_EQ(temp.read("Design Downloads/Holiday (Ann)/Rose.vemo"), "design /rose")
+    EXPECT_EQ(temp.read("Design Downloads/Holiday (Ann)/Rose.vemo"), design + "<!-- /rose -->")
         << rose->GetFilePath().GetPathUtf8();
-    EXPECT_EQ(temp.read("Design Downloads/Star.vemo"), "design /star");
+    EXPECT_EQ(temp.read("Design Downloads/Star.vemo"), design + "<!-- /star -->");
     EXPECT_EQ(temp.read("Font Downloads/Script.vemofont"), "font bytes");
     EXPECT_STREQ(font->GetExtension().c_str(), L"vemofont");
     // A file type without a folder stays where the transfer wrote it.
-    EXPECT_EQ(temp.read("transfers/Notes.txt"), "design /other");
+    EXPECT_EQ(temp.read("transfers/Notes.txt"), "notes /other");
     for (Item* item : {rose, star, font, other}) {
         EXPECT_EQ(item->GetState(), Item::kFinished);
         EXPECT_EQ(item->GetProgress(), 100);
@@ -307,6 +324,111 @@ TEST(DownloadTransfer, StopCancelsTheRunningTransfer) {
     EXPECT_EQ(next->GetState(), Item::kWaiting);
     // Now it may be removed.
     EXPECT_TRUE(queue.manager.RemoveItem(hanging));
+}
+
+// Waits up to twenty seconds for the count to reach the value.
+bool wait_long_for(const std::atomic<int>& count, int value) {
+    for (int i = 0; i < 2000 && count.load() < value; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return count.load() >= value;
+}
+
+TEST(DownloadTransfer, HostileAnswersFailTheirItemWithTheReasonAndTheQueueGoesOn) {
+    const std::string design = design_fixture_bytes();
+    ASSERT_FALSE(design.empty());
+    const std::string octets = "Content-Type: application/octet-stream\r\n";
+    tarnix::test::TlsTestServer store([&](const tarnix::test::HttpTestRequest&) {
+        return LoopbackHttpServer::answer(200, design, octets);
+    });
+    tarnix::test::TlsTestServer elsewhere([&](const tarnix::test::HttpTestRequest&) {
+        return LoopbackHttpServer::answer(200, design, octets);
+    });
+    tarnix::test::TlsTestServer server([&](const tarnix::test::HttpTestRequest& request) {
+        const std::string& t = request.target;
+        if (t == "/away") {
+            return LoopbackHttpServer::answer(
+                302, "", "Location: " + elsewhere.url("/page", "localhost") + "\r\n");
+        }
+        if (t == "/to-store") {
+            return LoopbackHttpServer::answer(302, "", "Location: " + store.url("/d") + "\r\n");
+        }
+        if (t == "/page") {
+            return LoopbackHttpServer::answer(200, "<html><body>Sign in</body></html>",
+                                              "Content-Type: text/html; charset=utf-8\r\n");
+        }
+        if (t == "/not-a-design") {
+            return LoopbackHttpServer::answer(200, "plain bytes", octets);
+        }
+        if (t == "/other-kind") {
+            return LoopbackHttpServer::answer(
+                200, design, octets + "Content-Disposition: attachment; filename=\"a.exe\"\r\n");
+        }
+        if (t == "/stall") {
+            return std::string("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n<?xml");
+        }
+        if (t == "/huge") {
+            return std::string("HTTP/1.1 200 OK\r\nContent-Length: 53687091200\r\n\r\n");
+        }
+        return LoopbackHttpServer::answer(200, design, octets);
+    });
+    ASSERT_TRUE(server.ok() && elsewhere.ok() && store.ok());
+    server.stall_after("/stall");
+    server.stall_after("/huge");
+    tarnix::test::HttpsTestLimits limits({&server, &elsewhere, &store});
+    tarnix::library::SetStoreServerOrigin(store.origin());
+    TempFolder temp;
+    Queue queue(temp);
+    struct Case {
+        const char* target;
+        const wchar_t* name;
+        std::int32_t state;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"/away", L"Away.vemo", Item::kFailed,
+         L"The server sent the download on to another address."},
+        {"/page", L"Page.vemo", Item::kFailed, tarnix::library::kNotTheDesignText},
+        {"/not-a-design", L"Plain.vemo", Item::kFailed, tarnix::library::kNotTheDesignText},
+        {"/other-kind", L"Kind.vemo", Item::kFailed, tarnix::library::kNotTheDesignText},
+        {"/stall", L"Stall.vemo", Item::kFailed, L"The server stopped sending the file."},
+        {"/huge", L"Huge.vemo", Item::kFailed, L"The file is larger than 1 GB."},
+        {"/to-store", L"Store.vemo", Item::kFinished, L""},
+        {"/good", L"Good.vemo", Item::kFinished, L""},
+    };
+    std::vector<Item*> items;
+    std::uint32_t id = 1;
+    for (const Case& c : cases) {
+        items.push_back(queue.add(id++, server.url(c.target), c.name));
+    }
+    ASSERT_TRUE(queue.manager.Start());
+    ASSERT_TRUE(wait_long_for(queue.done, static_cast<int>(std::size(cases))));
+    ASSERT_TRUE(queue.manager.WaitUntilIdle(5000));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].target);
+        EXPECT_EQ(items[i]->GetState(), cases[i].state);
+        EXPECT_EQ(items[i]->GetFailureReason(), cases[i].reason);
+        if (cases[i].state == Item::kFailed) {
+            EXPECT_EQ(tarnix::library::DownloadRowStateText(*items[i]),
+                      std::wstring(L"Failed: ") + cases[i].reason);
+            EXPECT_TRUE(items[i]->GetFilePath().IsEmpty());
+        }
+    }
+    // Nothing of the failed items is left anywhere, partial files included.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp.path())) {
+        if (entry.is_regular_file()) {
+            left.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Good.vemo", "Store.vemo"}));
+    EXPECT_EQ(temp.read("Design Downloads/Good.vemo"), design);
+    EXPECT_EQ(temp.read("Design Downloads/Store.vemo"), design);
+    // The refused redirect reached nobody; the store's host is on the allow list.
+    EXPECT_TRUE(elsewhere.requests().empty());
+    EXPECT_EQ(store.requests().size(), 1u);
+    tarnix::library::SetStoreServerOrigin("");
 }
 
 }  // namespace

@@ -94,17 +94,14 @@ void LoopbackHttpServer::serve() {
     }
 }
 
-void LoopbackHttpServer::serve_one(int client) {
+HttpTestRequest read_http_test_request(
+    const std::function<long(char* data, std::size_t size)>& receive) {
     HttpTestRequest request;
     std::size_t header_end = std::string::npos;
     std::size_t wanted = 0;
     char buffer[65536];
     for (;;) {
-        pollfd p{client, POLLIN, 0};
-        if (::poll(&p, 1, 2000) <= 0) {
-            break;
-        }
-        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+        const long n = receive(buffer, sizeof buffer);
         if (n <= 0) {
             break;
         }
@@ -131,6 +128,17 @@ void LoopbackHttpServer::serve_one(int client) {
             break;
         }
     }
+    return request;
+}
+
+void LoopbackHttpServer::serve_one(int client) {
+    const HttpTestRequest request = read_http_test_request([client](char* data, std::size_t size) {
+        pollfd p{client, POLLIN, 0};
+        if (::poll(&p, 1, 2000) <= 0) {
+            return -1L;
+        }
+        return static_cast<long>(::recv(client, data, size, 0));
+    });
     {
         std::lock_guard<std::mutex> lock(mutex_);
         requests_.push_back(request);

@@ -20,6 +20,10 @@ struct HttpTestRequest {
     std::string header(const std::string& name) const;
 };
 
+// Reads one request (headers and a Content-Length body) through `receive`, which fills at most
+// `size` bytes and answers how many, 0 or less when the peer is gone or silent.
+HttpTestRequest read_http_test_request(const std::function<long(char* data, std::size_t size)>& receive);
+
 // Listens on 127.0.0.1 on a free port from construction to destruction; one thread serves the
 // connections one after another, each closed after its answer.
 class LoopbackHttpServer {

@@ -2,6 +2,8 @@
 // a loopback server and filed; removing a running download asks first; a bad order is reported.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "library/download/download_manager.h"
@@ -20,6 +22,12 @@ namespace {
 using namespace ::win;
 using DownloadDialog = CQB_VemoDownloadManagerDialog;
 using Item = CQB_VemoDownloadManagerItem;
+
+// A design file the program reads, as the store sends it.
+std::string design_file_bytes() {
+    std::ifstream in(TARNIX_SOURCE_DIR "/tests/data/designs/star.vemo", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class DownloadWindow : public MainWindowTest {
 protected:
@@ -72,8 +80,10 @@ protected:
 };
 
 TEST_F(DownloadWindow, DroppedOrderIsFetchedFiledAndListed) {
-    LoopbackHttpServer server([](const HttpTestRequest& request) {
-        return request.target == "/rose" ? LoopbackHttpServer::answer(200, "rose")
+    const std::string design = design_file_bytes();
+    ASSERT_FALSE(design.empty());
+    LoopbackHttpServer server([&](const HttpTestRequest& request) {
+        return request.target == "/rose" ? LoopbackHttpServer::answer(200, design)
                                          : LoopbackHttpServer::answer(500, "broken");
     });
     EXPECT_FALSE(IsWindowVisible(store_->GetHwnd()));
@@ -92,8 +102,8 @@ TEST_F(DownloadWindow, DroppedOrderIsFetchedFiledAndListed) {
     EXPECT_EQ(cell(1, 1), "Project");
     EXPECT_EQ(cell(1, 2), "NA");
     // The server's error fails the item; the error status is not a file.
-    EXPECT_EQ(cell(1, 4), "Failed");
-    EXPECT_EQ(temp_.read("Design Downloads/Holiday (Ann)/Rose.vemo"), "rose");
+    EXPECT_EQ(cell(1, 4), "Failed: The server answered with error 500.");
+    EXPECT_EQ(temp_.read("Design Downloads/Holiday (Ann)/Rose.vemo"), design);
     EXPECT_FALSE(temp_.exists("Project Downloads/Card.plyx5"));
 
     // Clear Completed keeps the failed one.

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/address_opener.h"
 #include "framework/dialogs/progress_window.h"
 #include "library/download/download_manager.h"
 #include "platform/backend_headless/recording_web_view.h"
+#include "platform/res/dialog_template.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/support/temp_folder.h"
@@ -310,6 +312,69 @@ TEST_F(StoreWindow, ADownloadedFileWaitsForTheSignIn) {
     EXPECT_TRUE(account.filed.empty());
     EXPECT_NE(store->GetPendingFile(), nullptr);
     window_->SetStoreAccountLink(nullptr);
+}
+
+TEST(StoreAllowList, TheStoreTheStartPageAndItsFolder) {
+    const std::string store = "https://store.example.com:443";
+    struct Case {
+        const wchar_t* home;
+        std::vector<std::string> origins;
+        std::vector<std::string> folders;
+    };
+    const Case cases[] = {
+        {L"https://store.example.com/store2.php?v2=2", {store}, {}},
+        {L"http://127.0.0.1:8080/page", {store, "http://127.0.0.1:8080"}, {}},
+        {L"file:///tmp/my%20pages/home.html", {store}, {"/tmp/my pages"}},
+        {L"", {store}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(res::to_utf8(c.home));
+        const platform::WebNavigationAllowList list = ui::StoreNavigationAllowList(c.home);
+        EXPECT_EQ(list.origins, c.origins);
+        EXPECT_EQ(list.file_folders, c.folders);
+    }
+    EXPECT_EQ(ui::StoreWindowTitle(L"Store", L"https://Shop.Example.com:8443/x"),
+              L"Store - shop.example.com");
+    EXPECT_EQ(ui::StoreWindowTitle(L"Store", L"file:///tmp/home.html"), L"Store");
+    EXPECT_EQ(ui::StoreWindowTitle(L"Store", L""), L"Store");
+}
+
+TEST_F(StoreWindow, ThePageKeepsToItsListAndTheCaptionShowsItsHost) {
+    std::vector<std::wstring> opened;
+    SetAddressOpener([&](const std::wstring& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Store* store = open();
+    ASSERT_NE(store, nullptr);
+    RecordingWebView* view = page();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->allow_list(), nullptr);
+    EXPECT_EQ(view->allow_list()->file_folders, std::vector<std::string>{temp_.path()});
+    EXPECT_EQ(window_text(store->GetHwnd()), L"Store");
+    store->Browser().GetHost()->Navigate(L"https://store.example.com/item?id=4");
+    ui_.pump();
+    EXPECT_EQ(window_text(store->GetHwnd()), L"Store - store.example.com");
+
+    // A link away: asked, and opened in the desktop's browser on Yes only.
+    std::vector<std::wstring> asked;
+    for (int answer : {IDYES, IDNO}) {
+        ui_.when_active([&, answer](HWND box) {
+            asked.push_back(message_box_text(box));
+            ui_.click(GetDlgItem(box, answer));
+        });
+        view->refuse_navigation(L"https://pay.example.net/checkout", true);
+        ui_.pump();
+    }
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0].find(L"https://pay.example.net/checkout"), std::wstring::npos);
+    EXPECT_EQ(opened, std::vector<std::wstring>{L"https://pay.example.net/checkout"});
+    // A script's navigation is refused without a question.
+    view->refuse_navigation(L"https://elsewhere.example/", false);
+    ui_.pump();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(opened.size(), 1u);
+    SetAddressOpener({});
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The store window, its page control and the page's host.
 #include "ui/account/store_dialog.h"
 
+#include "core/net/internet_http.h"
 #include "document/instance/app_folders.h"
+#include "framework/controls/address_opener.h"
+#include "framework/dialogs/message_box.h"
 #include "framework/dialogs/progress_window.h"
 #include "library/download/download_manager.h"
 #include "platform/win/message.h"
@@ -14,6 +17,8 @@ using namespace ::win;
 namespace {
 
 constexpr unsigned kStoreTitle = 9870;
+constexpr unsigned kLeaveStoreCaption = 9876;
+constexpr unsigned kLeaveStoreQuestion = 9877;
 constexpr unsigned kHomeIcon = 406;
 constexpr unsigned kBackIcon = 407;
 constexpr unsigned kForwardIcon = 408;
@@ -49,6 +54,33 @@ void SetStoreHomeAddress(std::wstring address) {
     home_override() = std::move(address);
 }
 
+tarnix::platform::WebNavigationAllowList StoreNavigationAllowList(const std::wstring& home) {
+    tarnix::platform::WebNavigationAllowList list;
+    const CQB_WString store(kStoreBaseAddress);
+    const CQB_WString start(home.c_str());
+    for (const std::string& address : {store.ToUtf8StdString(), start.ToUtf8StdString()}) {
+        const std::string origin = tarnix::core::HttpOrigin(address);
+        if (!origin.empty() &&
+            std::find(list.origins.begin(), list.origins.end(), origin) == list.origins.end()) {
+            list.origins.push_back(origin);
+        }
+    }
+    const std::string path = tarnix::core::FileUrlPath(start.ToUtf8StdString());
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        list.file_folders.push_back(path.substr(0, slash));
+    }
+    return list;
+}
+
+std::wstring StoreWindowTitle(const std::wstring& title, const std::wstring& address) {
+    const std::string host = tarnix::core::HttpHost(CQB_WString(address.c_str()).ToUtf8StdString());
+    if (host.empty()) {
+        return title;
+    }
+    return title + L" - " + CQB_WString::FromUtf8(host.c_str()).ToStdWString();
+}
+
 }  // namespace tarnix::ui
 
 // ---- the page's host ---------------------------------------------------------------------------
@@ -78,6 +110,24 @@ void CQB_VemoStoreWtlWebBrowserControl::OnDownloadStopped(CQB_WtlWebBrowserDownl
         store_->ProgressBar().Show(false);
     }
     item_.reset();
+}
+
+void CQB_VemoStoreWtlWebBrowserControl::OnPageLoaded() {
+    if (store_ != nullptr) {
+        store_->ShowPageHost();
+    }
+}
+
+void CQB_VemoStoreWtlWebBrowserControl::OnNavigationRefused(const std::wstring& address,
+                                                            bool link) {
+    if (!link || store_ == nullptr || !IsOpenableAddress(address)) {
+        return;
+    }
+    const CQB_WString shown(address.c_str());
+    if (AskRes(store_->GetHwnd(), MB_YESNO | MB_ICONQUESTION, IDNO, kLeaveStoreCaption,
+               kLeaveStoreQuestion, shown.c_str()) == IDYES) {
+        OpenAddressOutside(address);
+    }
 }
 
 // ---- the page control --------------------------------------------------------------------------
@@ -151,6 +201,24 @@ bool CQB_VemoStoreDialog::InitControls() {
                         app_folder(CQB_VemoAppFolders::kProjectDownloads), downloads);
     SetWindowTextW(GetHwnd(), CQB_WString(kStoreTitle).c_str());
     return true;
+}
+
+void CQB_VemoStoreDialog::SetHomePageAddress(const std::wstring& address) {
+    home_ = CQB_WString(address.c_str());
+    if (CQB_WtlWebBrowserControl* host = browser_.GetHost()) {
+        if (tarnix::platform::WebView* view = host->GetWebView()) {
+            view->set_allow_list(tarnix::ui::StoreNavigationAllowList(address));
+        }
+    }
+}
+
+void CQB_VemoStoreDialog::ShowPageHost() {
+    CQB_WtlWebBrowserControl* host = browser_.GetHost();
+    tarnix::platform::WebView* view = host != nullptr ? host->GetWebView() : nullptr;
+    const std::wstring title = CQB_WString(kStoreTitle).ToStdWString();
+    SetWindowTextW(GetHwnd(),
+                   tarnix::ui::StoreWindowTitle(title, view ? view->address() : std::wstring())
+                       .c_str());
 }
 
 bool CQB_VemoStoreDialog::OnInitDialog() {

@@ -29,6 +29,13 @@ std::wstring StoreHomeAddress();
 // Tests and scripted runs put a local page in its place; empty restores the store's own.
 void SetStoreHomeAddress(std::wstring address);
 
+// Where the store's page may go: the store's own origin and the start page's, and for a start
+// page on disk (the program's own page) the folder it lies in.
+tarnix::platform::WebNavigationAllowList StoreNavigationAllowList(const std::wstring& home);
+// The window's caption: the store's title and the page's host, or the title alone for a page
+// without one.
+std::wstring StoreWindowTitle(const std::wstring& title, const std::wstring& address);
+
 }  // namespace tarnix::ui
 
 // The page's host: keeps a download item for the download running on the page.
@@ -40,6 +47,10 @@ public:
     void OnDownloadBegin(CQB_WtlWebBrowserDownloadProgress* sink, std::uint64_t so_far,
                          std::uint64_t total) override;
     void OnDownloadStopped(CQB_WtlWebBrowserDownloadProgress* sink, std::int32_t result) override;
+    void OnPageLoaded() override;
+    // A link the user clicked away from the store opens in the desktop's browser when the user
+    // agrees; anything else is only refused.
+    void OnNavigationRefused(const std::wstring& address, bool link) override;
 
     const CQB_VemoDownloadManagerItem* GetCurrentItem() const { return item_.get(); }
 
@@ -100,8 +111,11 @@ public:
 
     void OnSignInRequested() override;
 
-    // Set by the main window before the first navigation.
-    void SetHomePageAddress(const std::wstring& address) { home_ = CQB_WString(address.c_str()); }
+    // Set by the main window before the first navigation; the page may then go only where
+    // StoreNavigationAllowList of it lets it.
+    void SetHomePageAddress(const std::wstring& address);
+    // The caption shows the host of the page now shown.
+    void ShowPageHost();
     const CQB_WString& GetHomePageAddress() const { return home_; }
     // Null until the main window wires the store account in.
     void SetAccountLink(tarnix::ui::StoreAccountLink* link) { account_ = link; }

@@ -111,7 +111,7 @@ void CQB_VemoControlDownloadManagerListView::UpdateRows(const CQB_VemoDownloadMa
         }
         // The list draws no bars: the progress cell shows the percentage.
         set_cell(row, kProgressColumn, std::to_wstring(entry->GetProgress()) + L"%");
-        set_cell(row, 4, tarnix::library::DownloadStateText(entry->GetState()));
+        set_cell(row, 4, tarnix::library::DownloadRowStateText(*entry));
         if (item != nullptr) {
             break;
         }

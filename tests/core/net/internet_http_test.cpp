@@ -3,6 +3,7 @@
 
 #include "core/net/url_encoding.h"
 #include "core/system/debug_log.h"
+#include "tests/support/https_test_limits.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tls_test_server.h"
@@ -147,6 +148,8 @@ TEST(InternetHttp, RedirectToPlainHttpIsNotFollowedWhenHttpsOnly) {
         return LoopbackHttpServer::answer(302, "", "Location: " + target.url("/x") + "\r\n");
     });
     LoopbackClient c;
+    // Another port is another origin: allowed by name.
+    c.http.SetRedirectOrigins({tarnix::core::HttpOrigin(target.url())});
     ASSERT_TRUE(c.http.SetUrl(origin.url().c_str(), nullptr));
     EXPECT_TRUE(c.http.Perform());
     EXPECT_EQ(c.got.body, "moved");
@@ -392,3 +395,189 @@ TEST(InternetHttp, OperationsWithoutAHandle) {
 }
 
 }  // namespace
+
+namespace {
+
+using HttpsLimitsScope = tarnix::test::HttpsTestLimits;
+
+// A client of the HTTPS test servers.
+struct HttpsClient {
+    HttpsClient() {
+        EXPECT_TRUE(http.Init());
+        http.data_callback = collect_data;
+        http.data_context = &got;
+        http.request_done_callback = collect_done;
+        http.request_done_context = &got;
+    }
+    CQB_InternetHttp_Curl http;
+    Collected got;
+};
+
+}  // namespace
+
+TEST(InternetHttpRedirects, ARequestWithABodyFollowsNoRedirectAndSendsNothingOnward) {
+    tarnix::test::TlsTestServer elsewhere(
+        [](const HttpTestRequest&) { return LoopbackHttpServer::answer(200, "taken"); });
+    tarnix::test::TlsTestServer server([&](const HttpTestRequest& request) {
+        return LoopbackHttpServer::answer(
+            307, "", "Location: " + elsewhere.url("/login", "localhost") + "\r\n");
+    });
+    ASSERT_TRUE(server.ok() && elsewhere.ok());
+    HttpsLimitsScope limits({&server, &elsewhere});
+    for (const char* target : {"/login", "/same-host"}) {
+        SCOPED_TRACE(target);
+        HttpsClient c;
+        // Even the request's own origin, and one on the allow list, get no body re-sent.
+        c.http.SetRedirectOrigins({tarnix::core::HttpOrigin(elsewhere.url("/", "localhost"))});
+        ASSERT_TRUE(c.http.SetUrl(server.url(target).c_str(), nullptr));
+        ASSERT_TRUE(c.http.SetPostData("v1=secret-password", 0));
+        EXPECT_FALSE(c.http.Perform());
+        EXPECT_EQ(c.http.GetLastStatus(), 307);
+        EXPECT_EQ(c.http.GetLastFailure(), CQB_InternetHttp_Curl::kRedirectRefused);
+        EXPECT_EQ(c.got.body, "");
+    }
+    EXPECT_TRUE(elsewhere.requests().empty());
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests()[0].body, "v1=secret-password");
+}
+
+TEST(InternetHttpRedirects, AGetFollowsItsOwnOriginAndTheAllowListOnly) {
+    tarnix::test::TlsTestServer elsewhere(
+        [](const HttpTestRequest&) { return LoopbackHttpServer::answer(200, "elsewhere"); });
+    tarnix::test::TlsTestServer server([&](const HttpTestRequest& request) {
+        const std::string& t = request.target;
+        if (t == "/here") {
+            return LoopbackHttpServer::answer(302, "redirect body", "Location: /final\r\n");
+        }
+        if (t == "/away") {
+            return LoopbackHttpServer::answer(
+                302, "", "Location: " + elsewhere.url("/file", "localhost") + "\r\n");
+        }
+        if (t.rfind("/loop", 0) == 0) {
+            const int n = std::atoi(t.c_str() + 5);
+            return LoopbackHttpServer::answer(
+                302, "", "Location: /loop" + std::to_string(n + 1) + "\r\n");
+        }
+        return LoopbackHttpServer::answer(200, "final");
+    });
+    ASSERT_TRUE(server.ok() && elsewhere.ok());
+    HttpsLimitsScope limits({&server, &elsewhere});
+    struct Case {
+        const char* target;
+        bool allow_elsewhere;
+        bool ok;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/here", false, true, "final"},
+        {"/away", false, false, ""},
+        {"/away", true, true, "elsewhere"},
+        {"/loop0", false, false, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.target) + (test.allow_elsewhere ? " allowed" : ""));
+        const std::size_t before = elsewhere.requests().size();
+        HttpsClient c;
+        if (test.allow_elsewhere) {
+            c.http.SetRedirectOrigins(
+                {tarnix::core::HttpOrigin(elsewhere.url("/", "localhost"))});
+        }
+        ASSERT_TRUE(c.http.SetUrl(server.url(test.target).c_str(), nullptr));
+        EXPECT_EQ(c.http.Perform(), test.ok) << c.http.GetLastResult() << c.http.GetErrorText();
+        EXPECT_EQ(c.got.body, test.body);
+        EXPECT_EQ(c.http.GetLastFailure(), test.ok ? CQB_InternetHttp_Curl::kNoFailure
+                                                    : CQB_InternetHttp_Curl::kRedirectRefused);
+        EXPECT_EQ(elsewhere.requests().size(), before + (test.allow_elsewhere ? 1 : 0));
+    }
+    // The first request and at most five redirects of the loop.
+    std::size_t loops = 0;
+    for (const HttpTestRequest& request : server.requests()) {
+        loops += request.target.rfind("/loop", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(loops, 1u + CQB_InternetHttp_Curl::kMaxRedirects);
+}
+
+TEST(InternetHttpLimits, StalledOversizedAndOverlongAnswersEndWithTheirReason) {
+    const std::string chunked_head =
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    std::string chunked = chunked_head;
+    for (int i = 0; i < 8; ++i) {
+        chunked += "1000\r\n" + std::string(0x1000, 'z') + "\r\n";
+    }
+    chunked += "0\r\n\r\n";
+    tarnix::test::TlsTestServer server([&](const HttpTestRequest& request) {
+        if (request.target == "/stall") {
+            return std::string("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nfirst bytes");
+        }
+        if (request.target == "/huge") {
+            return std::string("HTTP/1.1 200 OK\r\nContent-Length: 53687091200\r\n\r\nxx");
+        }
+        if (request.target == "/chunked") {
+            return chunked;
+        }
+        return LoopbackHttpServer::answer(200, "small");
+    });
+    ASSERT_TRUE(server.ok());
+    server.stall_after("/stall");
+    server.stall_after("/huge");
+    HttpsLimitsScope limits({&server}, 16 * 1024);
+    struct Case {
+        const char* target;
+        CQB_InternetHttp_Curl::Failure failure;
+    };
+    const Case cases[] = {
+        {"/stall", CQB_InternetHttp_Curl::kStalled},
+        {"/huge", CQB_InternetHttp_Curl::kTooLarge},
+        {"/chunked", CQB_InternetHttp_Curl::kTooLarge},
+        {"/small", CQB_InternetHttp_Curl::kNoFailure},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.target);
+        HttpsClient c;
+        ASSERT_TRUE(c.http.SetUrl(server.url(test.target).c_str(), nullptr));
+        EXPECT_EQ(c.http.Perform(), test.failure == CQB_InternetHttp_Curl::kNoFailure);
+        EXPECT_EQ(c.http.GetLastFailure(), test.failure);
+        EXPECT_LE(c.got.body.size(), 16u * 1024u);
+    }
+}
+
+TEST(InternetHttpLimits, OriginsOfAddresses) {
+    struct Case {
+        const char* address;
+        const char* base;
+        const char* origin;
+    };
+    const Case cases[] = {
+        {"https://Store.Example.com/a?b", "", "https://store.example.com:443"},
+        {"http://127.0.0.1:8080", "", "http://127.0.0.1:8080"},
+        {"/elsewhere", "https://a.example:444/x/y", "https://a.example:444"},
+        {"//b.example/z", "https://a.example/x", "https://b.example:443"},
+        {"ftp://a.example/", "", ""},
+        {"file:///etc/passwd", "", ""},
+        {"not a url", "", ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.address);
+        EXPECT_EQ(tarnix::core::HttpOrigin(test.address, test.base), test.origin);
+    }
+    EXPECT_EQ(tarnix::core::HttpHost("https://Store.Example.com:8443/a"), "store.example.com");
+    EXPECT_EQ(tarnix::core::HttpHost("file:///tmp/a.html"), "");
+    EXPECT_EQ(tarnix::core::FileUrlPath("file:///tmp/my%20pages/a.html"), "/tmp/my pages/a.html");
+    EXPECT_EQ(tarnix::core::FileUrlPath("https://a.example/x"), "");
+}
+
+// The TLS handshake is part of the connection: a server that never answers it is one that
+// never connected.
+TEST(InternetHttpLimits, AServerThatNeverAnswersTheHandshakeEndsAtTheConnectTimeOut) {
+    tarnix::test::SilentLoopbackListener silent;
+    ASSERT_NO_FATAL_FAILURE(silent.open());
+    // Only for a certificate to trust: the silent listener never gets to show one.
+    tarnix::test::TlsTestServer trusted([](const HttpTestRequest&) { return std::string(); });
+    HttpsLimitsScope limits({&trusted});
+    HttpsClient c;
+    const std::string address = "https://127.0.0.1:" + std::to_string(silent.port()) + "/";
+    ASSERT_TRUE(c.http.SetUrl(address.c_str(), nullptr));
+    EXPECT_FALSE(c.http.Perform());
+    EXPECT_EQ(c.http.GetLastResult(), CURLE_OPERATION_TIMEDOUT);
+    EXPECT_EQ(c.http.GetLastFailure(), CQB_InternetHttp_Curl::kConnectTimedOut);
+}
