@@ -163,8 +163,9 @@ case "$cmd" in
         fuzz_check
         ;;
     tsan)
-        # The tests that run a worker beside the UI thread, and PostScript runs on two threads at
-        # once; ARGS replace the default selection and go to both test programs.
+        # The tests that run a worker beside the UI thread, PostScript runs on two threads at once
+        # and the publish runs' progress sink; ARGS replace the default selection and go to both
+        # test programs.
         install_deps
         cmake -S "$ROOT" -B "$ROOT/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNIX_TSAN=ON \
             -DTARNIX_BENCH=OFF >/dev/null
@@ -173,7 +174,7 @@ case "$cmd" in
         cd "$ROOT"
         if [ $# -eq 0 ]; then
             "$ROOT/build/tsan/tests/ui_tests" --gtest_filter='ProgressDialogTest.*:TraceBackground.*'
-            "$ROOT/build/tsan/tests/formats_tests" --gtest_filter='PostscriptContexts.*'
+            "$ROOT/build/tsan/tests/formats_tests" --gtest_filter='PostscriptContexts.*:PublishProgress.*'
         else
             "$ROOT/build/tsan/tests/ui_tests" "$@"
             "$ROOT/build/tsan/tests/formats_tests" "$@"
