@@ -46,15 +46,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)stones;
-    // A legacy undo frame empties the document and answers true by design; every other load
-    // that succeeds leaves a page.
-    const bool legacy_frame =
-        std::string_view(reinterpret_cast<const char*>(data), size).find("vemo2_data") !=
-        std::string_view::npos;
-    for (const char* name : {"in.plyx5", "in.plyx6", "in.plyx4"}) {
-        const CQB_FilePath path = file_with(name, data, size);
+    // A legacy undo frame empties the document and answers true by design, and a wrapper
+    // without its version's data reads only the notes; every other load that succeeds leaves a
+    // page.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const bool legacy_frame = text.find("vemo2_data") != std::string_view::npos;
+    struct Version {
+        const char* name;
+        const char* data;
+    };
+    for (const Version v : {Version{"in.plyx5", "vemo5_data"}, Version{"in.plyx6", "vemo5_data"},
+                            Version{"in.plyx4", "vemo4_data"}}) {
+        const CQB_FilePath path = file_with(v.name, data, size);
         CQB_VemoPlyxReader reader;
-        if (reader.Load(path, &document, 0) && document.pages.empty() && !legacy_frame) {
+        const bool holds_data = text.find(v.data) != std::string_view::npos;
+        if (reader.Load(path, &document, 0) && document.pages.empty() && !legacy_frame &&
+            holds_data) {
             __builtin_trap();
         }
         reader.ProbeFile(path);
