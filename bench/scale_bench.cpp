@@ -234,6 +234,24 @@ void BM_DragStepOfAll(benchmark::State& state) {
     drag_steps(state, static_cast<int>(state.range(0)));
 }
 
+// The drop of a drag of 10: the document layer brought up to date, as the selection tool does
+// at the release (before it drew the whole layer again; see BM_FullRender).
+void BM_DropOf10(benchmark::State& state) {
+    DragScene scene(static_cast<int>(state.range(0)), 10);
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.press();
+        const double at = 0.97 + 0.01 * (step++ % 5);
+        scene.canvas->DragMoveSelection(at, at, 0x3);
+        state.ResumeTiming();
+        scene.canvas->RenderDragDamage();
+        state.PauseTiming();
+        scene.canvas->EndDrag(false);
+        state.ResumeTiming();
+    }
+}
+
 // The reference of the drag: one full render of the same page.
 void BM_FullRender(benchmark::State& state) {
     DragScene scene(static_cast<int>(state.range(0)), 0);
@@ -249,6 +267,14 @@ void BM_RedrawZoom8(benchmark::State& state) {
     }
 }
 
+// Zoom 3.4: about a tenth of the design in the window.
+void BM_RedrawTenthVisible(benchmark::State& state) {
+    DragScene scene(static_cast<int>(state.range(0)), 0, 3.4);
+    for (auto _ : state) {
+        scene.canvas->Redraw(0);
+    }
+}
+
 #define SCALE_SIZES Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_RecordMoveAll)->SCALE_SIZES;
 BENCHMARK(BM_UndoMoveAll)->SCALE_SIZES;
@@ -258,5 +284,7 @@ BENCHMARK(BM_DragStepOf10)->SCALE_SIZES;
 BENCHMARK(BM_DragStepOfAll)->SCALE_SIZES;
 BENCHMARK(BM_FullRender)->SCALE_SIZES;
 BENCHMARK(BM_RedrawZoom8)->SCALE_SIZES;
+BENCHMARK(BM_RedrawTenthVisible)->SCALE_SIZES;
+BENCHMARK(BM_DropOf10)->SCALE_SIZES;
 
 }  // namespace

@@ -55,6 +55,75 @@ bool mode_takes(std::uint32_t mode, bool selected) {
     return which == kModeSelected ? selected : which == kModeUnselected ? !selected : true;
 }
 
+using tarnix::geometry::Box;
+
+// Pixels of antialiasing and hairlines around what an object's boxes say it covers.
+constexpr double kDrawnMarginPixels = 4;
+
+// What a leaf's drawing can cover in page units: its boxes and its derived objects', grown by
+// its full stroke width; false for an empty box.
+bool leaf_drawn_box(const CQB_VemoObject& leaf, Box* out) {
+    if (leaf.node_bounds.is_zero()) {
+        return false;
+    }
+    Box box = leaf.bounds;
+    box.widen(leaf.node_bounds);
+    for (const CQB_VemoObject* derived :
+         {leaf.rhinestone_object.get(), leaf.lattice_object.get(), leaf.line_fill_object.get(),
+          leaf.pierce_object.get()}) {
+        if (derived != nullptr && !derived->node_bounds.is_zero()) {
+            box.widen(derived->bounds);
+            box.widen(derived->node_bounds);
+        }
+    }
+    const double stroke = std::isfinite(leaf.stroke_width) ? std::fabs(leaf.stroke_width) : 0;
+    *out = Box{box.x1 - stroke, box.y1 - stroke, box.x2 + stroke, box.y2 + stroke};
+    return true;
+}
+
+// The same for an object and its descendants.
+bool drawn_box(const CQB_VemoObject& object, Box* out) {
+    bool any = false;
+    Box box;
+    const auto take = [&](const Box& more) {
+        if (!any) {
+            box = more;
+            any = true;
+        } else {
+            box.widen(more);
+        }
+    };
+    Box own;
+    if (leaf_drawn_box(object, &own)) {
+        take(own);
+    }
+    for (const auto& child : object.children) {
+        Box below;
+        if (child && drawn_box(*child, &below)) {
+            take(below);
+        }
+    }
+    if (any) {
+        *out = box;
+    }
+    return any;
+}
+
+// Whether a leaf can show anything inside the context's clip, which under the view transform is
+// the visible part of the page. Selected objects, being edited, and empty boxes are always
+// drawn.
+bool leaf_may_show(const CQB_VemoObject& leaf, cairo_t* cr, double zoom) {
+    Box box;
+    if (leaf.IsSelected() || !leaf_drawn_box(leaf, &box)) {
+        return true;
+    }
+    const double margin = kDrawnMarginPixels / std::max(zoom, 1e-6);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    return !(box.x2 + margin < x1 || box.x1 - margin > x2 || box.y2 + margin < y1 ||
+             box.y1 - margin > y2);
+}
+
 void stroke_line(cairo_t* cr, double x0, double y0, double x1, double y1) {
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);
@@ -72,7 +141,32 @@ void CQB_VemoControlMatUI::ApplyViewTransform(CQB_DrawContext& context) {
     cairo_translate(context.cr, (pageOriginX - scrollX) / zoom, (pageOriginY - scrollY) / zoom);
 }
 
+bool CQB_VemoControlMatUI::repaint_held() {
+    if (repaintHolds > 0) {
+        repaintPending = true;
+        return true;
+    }
+    return false;
+}
+
+void CQB_VemoControlMatUI::HoldRepaints() {
+    ++repaintHolds;
+}
+
+void CQB_VemoControlMatUI::ReleaseRepaints() {
+    if (repaintHolds == 0 || --repaintHolds > 0) {
+        return;
+    }
+    if (repaintPending) {
+        repaintPending = false;
+        Refresh();
+    }
+}
+
 void CQB_VemoControlMatUI::Redraw(std::uint32_t flags) {
+    if (repaint_held()) {
+        return;
+    }
     if (flags & 1) {
         DrawMat(matLayer);
     }
@@ -88,6 +182,72 @@ void CQB_VemoControlMatUI::Redraw(std::uint32_t flags) {
     }
     DrawRulerMarkers(false);
     PresentScreen();
+}
+
+bool CQB_VemoControlMatUI::selection_drawn_box(double out[4]) const {
+    const CQB_VemoPage* page = current_page();
+    if (!page) {
+        return false;
+    }
+    bool any = false;
+    Box box;
+    for (const CQB_VemoObject* member : page->selection.objects) {
+        Box one;
+        if (member == nullptr || !drawn_box(*member, &one)) {
+            continue;
+        }
+        if (!any) {
+            box = one;
+            any = true;
+        } else {
+            box.widen(one);
+        }
+    }
+    if (any) {
+        out[0] = box.x1, out[1] = box.y1, out[2] = box.x2, out[3] = box.y2;
+    }
+    return any;
+}
+
+void CQB_VemoControlMatUI::note_drag_start() {
+    if (!dragStartNoted) {
+        dragStartNoted = true;
+        dragStartDrawn = selection_drawn_box(dragStartBox);
+    }
+}
+
+void CQB_VemoControlMatUI::RenderDragDamage() {
+    const bool noted = dragStartNoted;
+    dragStartNoted = false;
+    double now[4] = {};
+    const bool drawn_now = selection_drawn_box(now);
+    if (!noted || previewMode || !documentLayer.cr || !(dragStartDrawn || drawn_now)) {
+        RenderDocument(documentLayer, 255);
+        return;
+    }
+    // Nothing but the selection changed since the layer was drawn at the press: where it was
+    // and where it is now are drawn again, clipped, and the objects outside are not drawn.
+    Box damage = dragStartDrawn ? Box{dragStartBox[0], dragStartBox[1], dragStartBox[2],
+                                      dragStartBox[3]}
+                                : Box{now[0], now[1], now[2], now[3]};
+    if (dragStartDrawn && drawn_now) {
+        damage.widen(Box{now[0], now[1], now[2], now[3]});
+    }
+    const double dx = pageOriginX - scrollX;
+    const double dy = pageOriginY - scrollY;
+    const double left = std::max(0.0, std::floor(damage.x1 * zoom + dx - kDrawnMarginPixels));
+    const double top = std::max(0.0, std::floor(damage.y1 * zoom + dy - kDrawnMarginPixels));
+    const double right = std::min(static_cast<double>(documentLayer.Width()),
+                                  std::ceil(damage.x2 * zoom + dx + kDrawnMarginPixels));
+    const double bottom = std::min(static_cast<double>(documentLayer.Height()),
+                                   std::ceil(damage.y2 * zoom + dy + kDrawnMarginPixels));
+    cairo_t* cr = documentLayer.cr;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+    cairo_clip(cr);
+    RenderDocument(documentLayer, 255);
+    cairo_restore(cr);
 }
 
 void CQB_VemoControlMatUI::RenderDocument(CQB_DrawContext& context, std::uint32_t mask) {
@@ -178,6 +338,11 @@ void CQB_VemoControlMatUI::RenderObjectTree(CQB_VemoObject* object, CQB_DrawCont
             word |= kGradientToolWord;
         }
         word |= mode & (DRAW_PATH_ONLY | DRAW_LUMINANCE);
+        // A clip or mask path is drawn whatever its place; gradient handles may lie outside.
+        const bool cull = !(word & (DRAW_PATH_ONLY | DRAW_LUMINANCE | kGradientToolWord));
+        if (cull && !leaf_may_show(*object, context.cr, context.zoom)) {
+            return;
+        }
         CQB_Color layer = object->layer_color;
         object->Draw(context, word, nullptr, &layer);
         return;
@@ -447,6 +612,9 @@ void CQB_VemoControlMatUI::DrawPrintMargin(CQB_DrawContext& context) {
 }
 
 void CQB_VemoControlMatUI::Refresh() {
+    if (repaint_held()) {
+        return;
+    }
     int x = 0;
     int y = 0;
     if (workspace) {
@@ -491,6 +659,9 @@ void CQB_VemoControlMatUI::draw_node_layer() {
 }
 
 void CQB_VemoControlMatUI::RefreshDocumentLayer() {
+    if (repaint_held()) {
+        return;
+    }
     RenderDocument(documentLayer, 255);
     documentLayer.DrawOnto(nullptr, screenBuffer, nullptr);
     DrawSelectionFrame(screenBuffer);
