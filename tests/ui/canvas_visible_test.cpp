@@ -196,6 +196,32 @@ TEST_F(CanvasVisible, TheDropOfADragDrawsOnlyTheDamageAndMatchesAFullRender) {
     EXPECT_EQ(visible_differences(dropped, visible_pixels(canvas().documentLayer)), 0);
 }
 
+// Two squares far apart dragged together: the square between them, inside the box around both
+// but away from either, is not drawn at the drop, and the picture still equals a full render.
+TEST_F(CanvasVisible, TheDropDrawsEachDamagedAreaApart) {
+    VisibleCountingShape* near = square(96, 96, 30, 0x3070A0, 2);
+    int between_draws = 0;
+    square(300, 260, 30, 0x20A060, 1, &between_draws);
+    VisibleCountingShape* far = square(520, 420, 30, 0xA04030, 3);
+    square(110, 105, 30, 0x6060C0);
+    square(530, 400, 30, 0xC0C040);
+    canvas().Redraw(0);
+    page().selection.Add(near, false, true);
+    page().selection.Add(far, false, true);
+    const POINT from = client(111 / 96.0, 111 / 96.0);
+    harness_->advance(2000);
+    harness_->press(from);
+    harness_->move(POINT{from.x + 12, from.y + 7});
+    harness_->move(POINT{from.x + 25, from.y + 18});
+    between_draws = 0;
+    harness_->release(POINT{from.x + 25, from.y + 18});
+    ASSERT_GT(near->bounds.x1, 96) << "the drag moved the squares";
+    EXPECT_EQ(between_draws, 0);
+    const std::vector<std::uint32_t> dropped = visible_pixels(canvas().documentLayer);
+    canvas().RenderDocument(canvas().documentLayer, 255);
+    EXPECT_EQ(visible_differences(dropped, visible_pixels(canvas().documentLayer)), 0);
+}
+
 // A press and release without a move draws the whole layer, as before any drag.
 TEST_F(CanvasVisible, AClickWithoutAMoveRendersTheWholeLayer) {
     VisibleCountingShape* one = square(96, 96, 40, 0x3070A0);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 
@@ -109,9 +110,44 @@ bool drawn_box(const CQB_VemoObject& object, Box* out) {
     return any;
 }
 
+// While the drop of a drag draws: the page areas it draws again, in 1/96 inch.
+const std::vector<Box>* g_damage = nullptr;
+
+bool boxes_meet(const Box& a, const Box& b, double margin) {
+    return !(a.x2 + margin < b.x1 || a.x1 - margin > b.x2 || a.y2 + margin < b.y1 ||
+             a.y1 - margin > b.y2);
+}
+
+// Overlapping areas become one; past a few dozen, all become their union.
+std::vector<Box> merged_damage(std::vector<Box> boxes) {
+    constexpr std::size_t kMostAreas = 32;
+    bool merged = boxes.size() <= 2 * kMostAreas;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                if (boxes_meet(boxes[i], boxes[j], 0)) {
+                    boxes[i].widen(boxes[j]);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (boxes.size() > kMostAreas) {
+        Box all = boxes.front();
+        for (const Box& box : boxes) {
+            all.widen(box);
+        }
+        boxes.assign(1, all);
+    }
+    return boxes;
+}
+
 // Whether a leaf can show anything inside the context's clip, which under the view transform is
-// the visible part of the page. Selected objects, being edited, and empty boxes are always
-// drawn.
+// the visible part of the page, and, at a drop, inside the areas drawn again. Selected objects,
+// being edited, and empty boxes are always drawn.
 bool leaf_may_show(const CQB_VemoObject& leaf, cairo_t* cr, double zoom) {
     Box box;
     if (leaf.IsSelected() || !leaf_drawn_box(leaf, &box)) {
@@ -120,8 +156,18 @@ bool leaf_may_show(const CQB_VemoObject& leaf, cairo_t* cr, double zoom) {
     const double margin = kDrawnMarginPixels / std::max(zoom, 1e-6);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    return !(box.x2 + margin < x1 || box.x1 - margin > x2 || box.y2 + margin < y1 ||
-             box.y1 - margin > y2);
+    if (!boxes_meet(box, Box{x1, y1, x2, y2}, margin)) {
+        return false;
+    }
+    if (g_damage == nullptr) {
+        return true;
+    }
+    for (const Box& area : *g_damage) {
+        if (boxes_meet(box, area, margin)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void stroke_line(cairo_t* cr, double x0, double y0, double x1, double y1) {
@@ -184,69 +230,64 @@ void CQB_VemoControlMatUI::Redraw(std::uint32_t flags) {
     PresentScreen();
 }
 
-bool CQB_VemoControlMatUI::selection_drawn_box(double out[4]) const {
-    const CQB_VemoPage* page = current_page();
-    if (!page) {
-        return false;
-    }
-    bool any = false;
-    Box box;
-    for (const CQB_VemoObject* member : page->selection.objects) {
-        Box one;
-        if (member == nullptr || !drawn_box(*member, &one)) {
-            continue;
-        }
-        if (!any) {
-            box = one;
-            any = true;
-        } else {
-            box.widen(one);
+std::vector<Box> CQB_VemoControlMatUI::selection_drawn_boxes() const {
+    std::vector<Box> boxes;
+    if (const CQB_VemoPage* page = current_page()) {
+        for (const CQB_VemoObject* member : page->selection.objects) {
+            Box one;
+            if (member != nullptr && drawn_box(*member, &one)) {
+                boxes.push_back(one);
+            }
         }
     }
-    if (any) {
-        out[0] = box.x1, out[1] = box.y1, out[2] = box.x2, out[3] = box.y2;
-    }
-    return any;
+    return boxes;
 }
 
 void CQB_VemoControlMatUI::note_drag_start() {
     if (!dragStartNoted) {
         dragStartNoted = true;
-        dragStartDrawn = selection_drawn_box(dragStartBox);
+        dragStartBoxes = selection_drawn_boxes();
     }
 }
 
 void CQB_VemoControlMatUI::RenderDragDamage() {
     const bool noted = dragStartNoted;
     dragStartNoted = false;
-    double now[4] = {};
-    const bool drawn_now = selection_drawn_box(now);
-    if (!noted || previewMode || !documentLayer.cr || !(dragStartDrawn || drawn_now)) {
+    std::vector<Box> damage = std::move(dragStartBoxes);
+    dragStartBoxes.clear();
+    const std::vector<Box> now = selection_drawn_boxes();
+    damage.insert(damage.end(), now.begin(), now.end());
+    if (!noted || previewMode || !documentLayer.cr || damage.empty()) {
         RenderDocument(documentLayer, 255);
         return;
     }
     // Nothing but the selection changed since the layer was drawn at the press: where it was
     // and where it is now are drawn again, clipped, and the objects outside are not drawn.
-    Box damage = dragStartDrawn ? Box{dragStartBox[0], dragStartBox[1], dragStartBox[2],
-                                      dragStartBox[3]}
-                                : Box{now[0], now[1], now[2], now[3]};
-    if (dragStartDrawn && drawn_now) {
-        damage.widen(Box{now[0], now[1], now[2], now[3]});
+    const double margin = kDrawnMarginPixels / std::max(zoom, 1e-6);
+    for (Box& box : damage) {
+        box = Box{box.x1 - margin, box.y1 - margin, box.x2 + margin, box.y2 + margin};
     }
+    damage = merged_damage(std::move(damage));
     const double dx = pageOriginX - scrollX;
     const double dy = pageOriginY - scrollY;
-    const double left = std::max(0.0, std::floor(damage.x1 * zoom + dx - kDrawnMarginPixels));
-    const double top = std::max(0.0, std::floor(damage.y1 * zoom + dy - kDrawnMarginPixels));
-    const double right = std::min(static_cast<double>(documentLayer.Width()),
-                                  std::ceil(damage.x2 * zoom + dx + kDrawnMarginPixels));
-    const double bottom = std::min(static_cast<double>(documentLayer.Height()),
-                                   std::ceil(damage.y2 * zoom + dy + kDrawnMarginPixels));
+    const double width = documentLayer.Width();
+    const double height = documentLayer.Height();
     cairo_t* cr = documentLayer.cr;
     cairo_save(cr);
     cairo_new_path(cr);
-    cairo_rectangle(cr, left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+    for (const Box& box : damage) {
+        const double left = std::clamp(std::floor(box.x1 * zoom + dx), 0.0, width);
+        const double top = std::clamp(std::floor(box.y1 * zoom + dy), 0.0, height);
+        const double right = std::clamp(std::ceil(box.x2 * zoom + dx), 0.0, width);
+        const double bottom = std::clamp(std::ceil(box.y2 * zoom + dy), 0.0, height);
+        if (right > left && bottom > top) {
+            cairo_rectangle(cr, left, top, right - left, bottom - top);
+        }
+    }
     cairo_clip(cr);
+    g_damage = &damage;
     RenderDocument(documentLayer, 255);
+    g_damage = nullptr;
     cairo_restore(cr);
 }
 

@@ -413,17 +413,17 @@ private:
     void present_drag_step(const ::win::RECT& before, const CQB_VemoSnapResult* snap);
     // The selection's bounds in the display unit, as the status bar's first field shows them.
     void show_selection_bounds();
-    // The page area the selection draws on, in 1/96 inch (x1, y1, x2, y2); false when none.
-    bool selection_drawn_box(double out[4]) const;
+    // The page areas the selection's members draw on, in 1/96 inch, one box a member that
+    // draws anything.
+    std::vector<tarnix::geometry::Box> selection_drawn_boxes() const;
     // At a drag's first step, where the selection draws before it moves.
     void note_drag_start();
     // True while repaints are held, noting that one was asked for.
     bool repaint_held();
     int repaintHolds = 0;
     bool repaintPending = false;
-    double dragStartBox[4] = {};
+    std::vector<tarnix::geometry::Box> dragStartBoxes;
     bool dragStartNoted = false;
-    bool dragStartDrawn = false;
     void erase_caret();
     tarnix::ui::RulerScale ruler_scale() const;
     // Numbers, ticks and guide marks of one band, in the band's scrolled coordinates.
