@@ -1,7 +1,8 @@
 // Editing a design of many objects in one layer: shapes of 50 nodes, 1,000 to 50,000 of them.
 // The undo and redo of a move of every object beside the record of that move, adding the
-// objects one at a time to a page, one drag step of 10 and of all the objects beside one full
-// render, and a redraw at zoom 8 (a small part of the design visible) beside the one at zoom 1.
+// objects one at a time to a page, one drag step of 10 and of all the objects and the drop of a
+// drag of 10 beside one full render, and redraws at zoom 8 and 3.4 (a fiftieth and a tenth of
+// the design visible) beside the one at zoom 1.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
