@@ -174,6 +174,13 @@ TEST_F(BatchedBoundsTest, EveryOperationLeavesTheBoundsOfTheUnbatchedRun) {
              ASSERT_TRUE(s.document->GetUndoManager().Undo());
              ASSERT_TRUE(s.document->GetUndoManager().Redo());
          }},
+        {"page transform",
+         [](BatchedBoundsTest&, BatchedBoundsPage& s) {
+             CQB_Matrix3x3 shift;
+             shift.m[6] = 13;
+             shift.m[7] = -7;
+             s.page->GetRoot()->TransformPaths(shift, kTransformKeep);
+         }},
         {"paste",
          [](BatchedBoundsTest&, BatchedBoundsPage& s) {
              batched_bounds_select_layer_members(s, 4);
