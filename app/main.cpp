@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -127,10 +128,32 @@ struct Script {
     // On a display, the clock time before which a wait step holds the next step; 0 for none.
     std::uint64_t resume_ms = 0;
 
+    // After "step-times PATH": each later step's wall time, from its start to the start of the
+    // next one (the program's work on it included), as "MS<TAB>STEP" lines.
+    std::unique_ptr<std::ofstream> step_times;
+    std::string timed_step;
+    std::chrono::steady_clock::time_point timed_since;
+
     // Steps a verb expands into run before the rest of the script.
     void run_next(const std::vector<std::string>& expanded) {
         steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(next), expanded.begin(),
                      expanded.end());
+    }
+    // The step that ran until now gets its line; `starting` is timed next.
+    void time_step(const std::string* starting) {
+        if (!step_times) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!timed_step.empty()) {
+            const double ms = std::chrono::duration<double, std::milli>(now - timed_since).count();
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f", ms);
+            *step_times << text << '\t' << timed_step << '\n';
+            step_times->flush();
+        }
+        timed_step = starting != nullptr ? *starting : std::string();
+        timed_since = now;
     }
 };
 Script g_script;
@@ -1303,6 +1326,7 @@ bool run_script_step() {
         g_script.resume_ms = 0;
     }
     if (g_script.next >= g_script.steps.size()) {
+        g_script.time_step(nullptr);
         // A script that ran out answers a question still open with No (the save question: the
         // work is given up), then closes the program rather than waiting for ever.
         const HWND active = GetActiveWindow();
@@ -1339,6 +1363,7 @@ bool run_script_step() {
             return true;
         }
     }
+    g_script.time_step(&g_script.steps[g_script.next]);
     std::istringstream line(g_script.steps[g_script.next++]);
     std::string verb;
     line >> verb;
@@ -1346,7 +1371,16 @@ bool run_script_step() {
     if (run_canvas_step(verb, line, main)) {
         return true;
     }
-    if (verb == "wait") {
+    if (verb == "step-times") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        g_script.step_times = std::make_unique<std::ofstream>(path, std::ios::trunc);
+        g_script.timed_step.clear();
+        if (!*g_script.step_times) {
+            std::cerr << "tarnix: cannot write " << path << "\n";
+            g_script.step_times.reset();
+        }
+    } else if (verb == "wait") {
         // "wait MS": time passes (a repeated click is then no double click); headless the
         // clock skips ahead, on a display the step holds the script while the program runs.
         long ms = 0;

@@ -15,6 +15,7 @@
 #include "document/fills/gradient.h"
 #include "document/fills/pattern_fill.h"
 #include "document/fills/pen.h"
+#include "document/objects/child_batch.h"
 #include "document/objects/cut_records.h"
 #include "document/objects/object_render.h"
 #include "document/objects/path_object.h"
@@ -1032,6 +1033,7 @@ void CQB_VemoObjectGroupFolder::SaveTransformState() {
 }
 
 void CQB_VemoObjectGroupFolder::RestoreTransformState() {
+    tarnix::document::BoundsBatch once;
     each_child(children, &CQB_VemoObject::RestoreTransformState);
 }
 

@@ -7,6 +7,7 @@
 #include "document/fills/gradient.h"
 #include "document/fills/pattern_fill.h"
 #include "document/fills/pen.h"
+#include "document/objects/child_batch.h"
 #include "document/objects/cut_records.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/derived_settings.h"
@@ -54,6 +55,7 @@ CQB_VemoObject::CQB_VemoObject()
 }
 
 CQB_VemoObject::~CQB_VemoObject() {
+    tarnix::document::ForgetDeferredBounds(*this);
     CQB_VemoObject::ClearContents();
     kind = kKindObject;
     tool_data.reset();

@@ -36,6 +36,10 @@ bool union_of_children(const CQB_VemoObject& holder, Box* nodes, Box* exact) {
 
 }  // namespace
 
+void tarnix::document::UniteChildBounds(CQB_VemoObject& container) {
+    union_of_children(container, &container.node_bounds, &container.bounds);
+}
+
 const Box& CQB_VemoObject::GetBounds() const {
     return bounds;
 }

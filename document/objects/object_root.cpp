@@ -1,6 +1,8 @@
 // The page root: id 0, always visible and unlocked, passing state changes to its children.
 #include "document/objects/object_root.h"
 
+#include "document/objects/child_batch.h"
+
 CQB_VemoObjectRoot::CQB_VemoObjectRoot(CQB_VemoPage* owning_page) {
     // The root consumed an id like every object, but is always 0.
     kind = kKindRoot;
@@ -39,6 +41,9 @@ void CQB_VemoObjectRoot::ToggleLocked() {
 }
 
 void CQB_VemoObjectRoot::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags) {
+    // The page's bounds once, not once a child: a page read from a file of many objects is
+    // transformed whole.
+    tarnix::document::BoundsBatch once;
     for (const auto& child : children) {
         child->TransformPaths(m, flags);
     }

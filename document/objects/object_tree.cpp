@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "document/objects/child_batch.h"
@@ -30,6 +31,74 @@ bool note_batched_change(CQB_VemoObject* container) {
         }
     }
     return false;
+}
+
+// The containers the open bounds batches owe an update; true for those owed their whole subtree.
+struct DeferredBounds {
+    int open = 0;
+    bool enabled = true;
+    std::unordered_map<CQB_VemoObject*, bool> owed;
+};
+
+DeferredBounds& deferred_bounds() {
+    thread_local DeferredBounds state;
+    return state;
+}
+
+bool defer_to_bounds_batch(CQB_VemoObject* container, bool subtree) {
+    DeferredBounds& state = deferred_bounds();
+    if (state.open == 0) {
+        return false;
+    }
+    auto [it, fresh] = state.owed.try_emplace(container, subtree);
+    if (!fresh && subtree) {
+        it->second = true;
+    }
+    return true;
+}
+
+int depth_in_tree(const CQB_VemoObject* object) {
+    int depth = 0;
+    for (const CQB_VemoObject* up = object->parent; up != nullptr; up = up->parent) {
+        ++depth;
+    }
+    return depth;
+}
+
+// Deepest first, so that every container is united once, after all of its children.
+void settle_deferred_bounds(std::unordered_map<CQB_VemoObject*, bool> pending) {
+    struct Entry {
+        int depth;
+        CQB_VemoObject* object;
+        bool operator<(const Entry& other) const { return depth < other.depth; }
+    };
+    std::vector<Entry> heap;
+    heap.reserve(pending.size());
+    for (const auto& entry : pending) {
+        heap.push_back({depth_in_tree(entry.first), entry.first});
+    }
+    std::make_heap(heap.begin(), heap.end());
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end());
+        const Entry next = heap.back();
+        heap.pop_back();
+        const auto it = pending.find(next.object);
+        const bool subtree = it->second;
+        pending.erase(it);
+        if (subtree) {
+            next.object->UpdateBoundsFromChildren();
+        } else {
+            tarnix::document::UniteChildBounds(*next.object);
+        }
+        CQB_VemoObject* up = next.object->parent;
+        if (up == nullptr || note_batched_change(up)) {
+            continue;
+        }
+        if (pending.try_emplace(up, false).second) {
+            heap.push_back({next.depth - 1, up});
+            std::push_heap(heap.begin(), heap.end());
+        }
+    }
 }
 
 // Where an object stands among its siblings, for the restacking steps: none without a parent
@@ -92,7 +161,7 @@ bool CQB_VemoObject::InsertChild(CQB_VemoObject* child, int index) {
     children.insert(children.begin() + position, std::unique_ptr<CQB_VemoObject>(child));
 
     const bool empty_container = child->IsGroupOrLayer() && child->children.empty();
-    if (!empty_container && !note_batched_change(this)) {
+    if (!empty_container && !tarnix::document::DeferInsertBoundsOf(*this)) {
         const Box& child_nodes = child->GetNodeBounds();
         const Box& child_bounds = child->GetBounds();
         if (node_bounds.is_zero() || children.size() == 1) {
@@ -111,7 +180,41 @@ bool CQB_VemoObject::InsertChild(CQB_VemoObject* child, int index) {
 namespace tarnix::document {
 
 bool DeferBoundsOf(CQB_VemoObject& container) {
-    return open_batches().empty() ? false : note_batched_change(&container);
+    if (!open_batches().empty() && note_batched_change(&container)) {
+        return true;
+    }
+    return defer_to_bounds_batch(&container, false);
+}
+
+bool DeferInsertBoundsOf(CQB_VemoObject& container) {
+    return note_batched_change(&container) || defer_to_bounds_batch(&container, true);
+}
+
+void ForgetDeferredBounds(CQB_VemoObject& object) {
+    DeferredBounds& state = deferred_bounds();
+    if (!state.owed.empty()) {
+        state.owed.erase(&object);
+    }
+}
+
+void SetBoundsBatching(bool on) {
+    deferred_bounds().enabled = on;
+}
+
+BoundsBatch::BoundsBatch() {
+    DeferredBounds& state = deferred_bounds();
+    if (state.enabled || state.open > 0) {
+        ++state.open;
+    }
+}
+
+BoundsBatch::~BoundsBatch() {
+    DeferredBounds& state = deferred_bounds();
+    if (state.open == 0 || --state.open > 0) {
+        return;
+    }
+    settle_deferred_bounds(std::move(state.owed));
+    state.owed.clear();
 }
 
 ChildBatch::ChildBatch(CQB_VemoObject& container) : container_(container) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/text/wstring.h"
+#include "document/objects/child_batch.h"
 #include "document/objects/containers.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/object.h"
@@ -85,6 +86,7 @@ bool CQB_VemoObjectCopyList::PasteInto(CQB_VemoPage* page, bool shift, UndoActio
     page->selection.Clear();
     CQB_WString suffix;
     suffix.Format(L" (%d)", paste_number);
+    tarnix::document::BoundsBatch bounds_once;
     for (const auto& copy : copies) {
         std::unique_ptr<CQB_VemoObject> pasted = copy->Duplicate(kCopyGeometry, kAllAttributes);
         if (pasted == nullptr) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "document/objects/child_batch.h"
 #include "document/objects/containers.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/object.h"
@@ -475,6 +476,7 @@ bool CQB_VemoPage::DuplicateInPlace(CQB_VemoObject* object, tarnix::document::Un
     if (object == nullptr) {
         const std::vector<CQB_VemoObject*> chosen = selection.objects;
         bool all = true;
+        tarnix::document::BoundsBatch bounds_once;
         for (CQB_VemoObject* each : chosen) {
             all = DuplicateInPlace(each, undo) && all;
         }

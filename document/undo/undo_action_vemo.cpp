@@ -2,6 +2,7 @@
 #include "document/undo/undo_action_vemo.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cwchar>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "core/xml/xml_writer.h"
 #include "document/doc/cutter_queries.h"
 #include "document/doc/document.h"
+#include "document/objects/child_batch.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
@@ -435,6 +437,8 @@ bool CQB_UndoAction_Vemo::run_items(std::int32_t direction) {
     for (_xmlNode* selection : selections) {
         read_selection(selection, direction);
     }
+    // Every item's change first, then the containers' bounds once.
+    std::optional<tarnix::document::BoundsBatch> bounds_once(std::in_place);
     if (direction == 0) {
         for (auto& item : read) {
             item->Undo(*document_, *pass);
@@ -452,6 +456,7 @@ bool CQB_UndoAction_Vemo::run_items(std::int32_t direction) {
         }
     }
     read.clear();
+    bounds_once.reset();
     pass->RefreshStaleBounds(*document_);
     reselect(*pass, direction);
     touched_pages_.clear();

@@ -15,6 +15,7 @@
 #include "core/draw/image.h"
 #include "document/fills/gradient.h"
 #include "document/fills/image_object.h"
+#include "document/objects/child_batch.h"
 #include "document/objects/containers.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/length_units.h"
@@ -192,11 +193,22 @@ bool CQB_VemoObjectImporterSvg::ConvertLength(const SvgLength* length, double* o
 
 // ---- runs ----
 
+namespace {
+
+// The containers take their bounds once, when the whole file has been walked.
+template <typename Parse>
+bool parse_with_bounds_once(Parse parse) {
+    tarnix::document::BoundsBatch once;
+    return parse();
+}
+
+}  // namespace
+
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::ImportFile(const CQB_FilePath& path,
                                                                       std::uint32_t flags) {
     qbsvgparser::CQB_SvgParser parser;
     begin_parse(parser, flags);
-    const bool parsed = parser.ParseFile(path);
+    const bool parsed = parse_with_bounds_once([&] { return parser.ParseFile(path); });
     auto result = run(parser, parsed, flags);
     if (result) {
         const CQB_WString file_name(path.GetFileName().c_str());
@@ -211,7 +223,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterSvg::ImportFromMemory(cons
                                                                             std::uint32_t flags) {
     qbsvgparser::CQB_SvgParser parser;
     begin_parse(parser, flags);
-    const bool parsed = text != nullptr && length > 0 && parser.ParseMemory(text, length);
+    const bool parsed = text != nullptr && length > 0 &&
+                        parse_with_bounds_once([&] { return parser.ParseMemory(text, length); });
     return run(parser, parsed, flags);
 }
 

@@ -9,8 +9,10 @@
 #include <exception>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <thread>
 
+#include "document/objects/child_batch.h"
 #include "document/objects/length_units.h"
 #include "document/objects/object.h"
 #include "geometry/kit/matrix.h"
@@ -519,6 +521,7 @@ void CQB_VemoObjectUtilsNest::EndPass() {
         partIndexMap[static_cast<std::int32_t>(i)] = partList[i].get();
     }
     // Step 8: turn and move the preview objects (new shapes turn about the origin).
+    tarnix::document::BoundsBatch bounds_once;
     for (const CQB_VemoNestPlacedPart& placed : layout_.placed) {
         if (placed.index < 0 || placed.index >= static_cast<std::int32_t>(partRecords.size())) {
             continue;
@@ -581,6 +584,7 @@ CQB_VemoObject* CQB_VemoObjectUtilsNest::find_live_source(
 bool CQB_VemoObjectUtilsNest::ApplyPlacements(CQB_VemoDocument* /*document*/) {
     // Every placement goes to its source before the ungroup, which deletes the glyphs of
     // arched texts and texts on a path; a source no longer in the tree is skipped.
+    std::optional<tarnix::document::BoundsBatch> bounds_once(std::in_place);
     for (const CQB_VemoNestPartRecord& record : partRecords) {
         if (record.rotation == 0 && record.offsetX == 0 && record.offsetY == 0) {
             continue;
@@ -613,6 +617,7 @@ bool CQB_VemoObjectUtilsNest::ApplyPlacements(CQB_VemoDocument* /*document*/) {
         source->rotation_center = {cx + record.offsetX / kInternalUnitsPerInch,
                                    cy + record.offsetY / kInternalUnitsPerInch};
     }
+    bounds_once.reset();
     if (ungroupCopy) {
         ObjectList tops;
         for (CQB_VemoObject* object : leafObjects) {

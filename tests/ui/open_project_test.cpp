@@ -26,6 +26,8 @@
 #include "tests/ui/file_texts.h"
 #include "tests/ui/main_window_test.h"
 #include "tests/ui/step_action.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/canvas/drag_math.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -401,6 +403,82 @@ TEST_F(OpenProjects, ACopyReadWithFlagOneIsDeletedOnlyFromTheProgramsFoldersOnce
 
     EXPECT_TRUE(workspace_->CloseCurrentDocument());
     EXPECT_FALSE(fs::exists(restored));
+}
+
+// A canvas that counts its document renders.
+class OpenCountingCanvas : public CQB_VemoControlMat {
+public:
+    using CQB_VemoControlMat::CQB_VemoControlMat;
+    void RenderDocument(CQB_DrawContext& context, std::uint32_t mask) override {
+        ++renders;
+        CQB_VemoControlMat::RenderDocument(context, mask);
+    }
+    int renders = 0;
+};
+
+// The main window's canvas steps of an opening and a closing, each asking for its repaint as
+// the window's do: the tool, the zoom, the mat and the redraw.
+class OpenCanvasWorkspace : public OpenWorkspace {
+public:
+    explicit OpenCanvasWorkspace(CQB_VemoDataList* documents) : OpenWorkspace(documents) {
+        canvas = std::make_unique<OpenCountingCanvas>(this);
+        canvas->set_mat_size(12, 12, tarnix::ui::kMatLandscape);
+        canvas->OnSize(400, 300);
+    }
+    CQB_VemoControlMatUI* GetCanvas() override { return canvas.get(); }
+    void SelectTool(int tool_id) override { canvas->SetTool(tool_id, true); }
+    void ShowDocumentOnCanvas(bool) override {
+        canvas->SetZoom(2, true);
+        canvas->ReapplyMatAndMaterialSize(tarnix::ui::kMatDrawNow);
+        canvas->Redraw(1);
+    }
+    bool CloseMainWindow(bool, int, int) override {
+        ++closes;
+        return true;
+    }
+    void exit() { AskSaveChanges(kPendingExit, nullptr, 0); }
+
+    std::unique_ptr<OpenCountingCanvas> canvas;
+    int closes = 0;
+};
+
+TEST_F(OpenProjects, OpeningAProjectDrawsTheDesignOnceAndClosingTheLastDrawsNothing) {
+    const CQB_FilePath path = write_project(temp_.at("drawn once.tx5"));
+    OpenCanvasWorkspace workspace(test_document_list());
+    ASSERT_TRUE(workspace.OpenProject(path, 0));
+    EXPECT_EQ(workspace.canvas->renders, 1);
+    workspace.canvas->Redraw(0);
+    EXPECT_EQ(workspace.canvas->renders, 2) << "the canvas draws again afterwards";
+
+    workspace.canvas->renders = 0;
+    workspace.exit();
+    EXPECT_EQ(workspace.closes, 1);
+    EXPECT_EQ(open_count(), 0u);
+    EXPECT_EQ(workspace.canvas->renders, 0);
+}
+
+// Held repaints nest; only the last release repaints, and only when one was asked for.
+TEST_F(OpenProjects, HeldRepaintsGiveOneRepaintAtTheLastRelease) {
+    add_design("Held");
+    OpenCanvasWorkspace workspace(test_document_list());
+    OpenCountingCanvas& canvas = *workspace.canvas;
+    canvas.HoldRepaints();
+    canvas.ReleaseRepaints();
+    EXPECT_EQ(canvas.renders, 0);
+    canvas.HoldRepaints();
+    canvas.HoldRepaints();
+    canvas.SetTool(0, true);
+    canvas.Redraw(1);
+    canvas.Refresh();
+    canvas.RefreshIfWindow();
+    canvas.SetZoom(3, true);
+    canvas.ReleaseRepaints();
+    EXPECT_EQ(canvas.renders, 0);
+    canvas.ReleaseRepaints();
+    EXPECT_EQ(canvas.renders, 1);
+    canvas.ReleaseRepaints();
+    canvas.Redraw(0);
+    EXPECT_EQ(canvas.renders, 2) << "a release too many holds nothing";
 }
 
 // The window's own title and Window menu.

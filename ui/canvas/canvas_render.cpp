@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 
@@ -55,6 +56,120 @@ bool mode_takes(std::uint32_t mode, bool selected) {
     return which == kModeSelected ? selected : which == kModeUnselected ? !selected : true;
 }
 
+using tarnix::geometry::Box;
+
+// Pixels of antialiasing and hairlines around what an object's boxes say it covers.
+constexpr double kDrawnMarginPixels = 4;
+
+// What a leaf's drawing can cover in page units: its boxes and its derived objects', grown by
+// its full stroke width; false for an empty box.
+bool leaf_drawn_box(const CQB_VemoObject& leaf, Box* out) {
+    if (leaf.node_bounds.is_zero()) {
+        return false;
+    }
+    Box box = leaf.bounds;
+    box.widen(leaf.node_bounds);
+    for (const CQB_VemoObject* derived :
+         {leaf.rhinestone_object.get(), leaf.lattice_object.get(), leaf.line_fill_object.get(),
+          leaf.pierce_object.get()}) {
+        if (derived != nullptr && !derived->node_bounds.is_zero()) {
+            box.widen(derived->bounds);
+            box.widen(derived->node_bounds);
+        }
+    }
+    const double stroke = std::isfinite(leaf.stroke_width) ? std::fabs(leaf.stroke_width) : 0;
+    *out = Box{box.x1 - stroke, box.y1 - stroke, box.x2 + stroke, box.y2 + stroke};
+    return true;
+}
+
+// The same for an object and its descendants.
+bool drawn_box(const CQB_VemoObject& object, Box* out) {
+    bool any = false;
+    Box box;
+    const auto take = [&](const Box& more) {
+        if (!any) {
+            box = more;
+            any = true;
+        } else {
+            box.widen(more);
+        }
+    };
+    Box own;
+    if (leaf_drawn_box(object, &own)) {
+        take(own);
+    }
+    for (const auto& child : object.children) {
+        Box below;
+        if (child && drawn_box(*child, &below)) {
+            take(below);
+        }
+    }
+    if (any) {
+        *out = box;
+    }
+    return any;
+}
+
+// While the drop of a drag draws: the page areas it draws again, in 1/96 inch.
+const std::vector<Box>* g_damage = nullptr;
+
+bool boxes_meet(const Box& a, const Box& b, double margin) {
+    return !(a.x2 + margin < b.x1 || a.x1 - margin > b.x2 || a.y2 + margin < b.y1 ||
+             a.y1 - margin > b.y2);
+}
+
+// Overlapping areas become one; past a few dozen, all become their union.
+std::vector<Box> merged_damage(std::vector<Box> boxes) {
+    constexpr std::size_t kMostAreas = 32;
+    bool merged = boxes.size() <= 2 * kMostAreas;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                if (boxes_meet(boxes[i], boxes[j], 0)) {
+                    boxes[i].widen(boxes[j]);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (boxes.size() > kMostAreas) {
+        Box all = boxes.front();
+        for (const Box& box : boxes) {
+            all.widen(box);
+        }
+        boxes.assign(1, all);
+    }
+    return boxes;
+}
+
+// Whether a leaf can show anything inside the context's clip, which under the view transform is
+// the visible part of the page, and, at a drop, inside the areas drawn again. Selected objects,
+// being edited, and empty boxes are always drawn.
+bool leaf_may_show(const CQB_VemoObject& leaf, cairo_t* cr, double zoom) {
+    Box box;
+    if (leaf.IsSelected() || !leaf_drawn_box(leaf, &box)) {
+        return true;
+    }
+    const double margin = kDrawnMarginPixels / std::max(zoom, 1e-6);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    if (!boxes_meet(box, Box{x1, y1, x2, y2}, margin)) {
+        return false;
+    }
+    if (g_damage == nullptr) {
+        return true;
+    }
+    for (const Box& area : *g_damage) {
+        if (boxes_meet(box, area, margin)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void stroke_line(cairo_t* cr, double x0, double y0, double x1, double y1) {
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);
@@ -72,7 +187,32 @@ void CQB_VemoControlMatUI::ApplyViewTransform(CQB_DrawContext& context) {
     cairo_translate(context.cr, (pageOriginX - scrollX) / zoom, (pageOriginY - scrollY) / zoom);
 }
 
+bool CQB_VemoControlMatUI::repaint_held() {
+    if (repaintHolds > 0) {
+        repaintPending = true;
+        return true;
+    }
+    return false;
+}
+
+void CQB_VemoControlMatUI::HoldRepaints() {
+    ++repaintHolds;
+}
+
+void CQB_VemoControlMatUI::ReleaseRepaints() {
+    if (repaintHolds == 0 || --repaintHolds > 0) {
+        return;
+    }
+    if (repaintPending) {
+        repaintPending = false;
+        Refresh();
+    }
+}
+
 void CQB_VemoControlMatUI::Redraw(std::uint32_t flags) {
+    if (repaint_held()) {
+        return;
+    }
     if (flags & 1) {
         DrawMat(matLayer);
     }
@@ -88,6 +228,67 @@ void CQB_VemoControlMatUI::Redraw(std::uint32_t flags) {
     }
     DrawRulerMarkers(false);
     PresentScreen();
+}
+
+std::vector<Box> CQB_VemoControlMatUI::selection_drawn_boxes() const {
+    std::vector<Box> boxes;
+    if (const CQB_VemoPage* page = current_page()) {
+        for (const CQB_VemoObject* member : page->selection.objects) {
+            Box one;
+            if (member != nullptr && drawn_box(*member, &one)) {
+                boxes.push_back(one);
+            }
+        }
+    }
+    return boxes;
+}
+
+void CQB_VemoControlMatUI::note_drag_start() {
+    if (!dragStartNoted) {
+        dragStartNoted = true;
+        dragStartBoxes = selection_drawn_boxes();
+    }
+}
+
+void CQB_VemoControlMatUI::RenderDragDamage() {
+    const bool noted = dragStartNoted;
+    dragStartNoted = false;
+    std::vector<Box> damage = std::move(dragStartBoxes);
+    dragStartBoxes.clear();
+    const std::vector<Box> now = selection_drawn_boxes();
+    damage.insert(damage.end(), now.begin(), now.end());
+    if (!noted || previewMode || !documentLayer.cr || damage.empty()) {
+        RenderDocument(documentLayer, 255);
+        return;
+    }
+    // Nothing but the selection changed since the layer was drawn at the press: where it was
+    // and where it is now are drawn again, clipped, and the objects outside are not drawn.
+    const double margin = kDrawnMarginPixels / std::max(zoom, 1e-6);
+    for (Box& box : damage) {
+        box = Box{box.x1 - margin, box.y1 - margin, box.x2 + margin, box.y2 + margin};
+    }
+    damage = merged_damage(std::move(damage));
+    const double dx = pageOriginX - scrollX;
+    const double dy = pageOriginY - scrollY;
+    const double width = documentLayer.Width();
+    const double height = documentLayer.Height();
+    cairo_t* cr = documentLayer.cr;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (const Box& box : damage) {
+        const double left = std::clamp(std::floor(box.x1 * zoom + dx), 0.0, width);
+        const double top = std::clamp(std::floor(box.y1 * zoom + dy), 0.0, height);
+        const double right = std::clamp(std::ceil(box.x2 * zoom + dx), 0.0, width);
+        const double bottom = std::clamp(std::ceil(box.y2 * zoom + dy), 0.0, height);
+        if (right > left && bottom > top) {
+            cairo_rectangle(cr, left, top, right - left, bottom - top);
+        }
+    }
+    cairo_clip(cr);
+    g_damage = &damage;
+    RenderDocument(documentLayer, 255);
+    g_damage = nullptr;
+    cairo_restore(cr);
 }
 
 void CQB_VemoControlMatUI::RenderDocument(CQB_DrawContext& context, std::uint32_t mask) {
@@ -178,6 +379,11 @@ void CQB_VemoControlMatUI::RenderObjectTree(CQB_VemoObject* object, CQB_DrawCont
             word |= kGradientToolWord;
         }
         word |= mode & (DRAW_PATH_ONLY | DRAW_LUMINANCE);
+        // A clip or mask path is drawn whatever its place; gradient handles may lie outside.
+        const bool cull = !(word & (DRAW_PATH_ONLY | DRAW_LUMINANCE | kGradientToolWord));
+        if (cull && !leaf_may_show(*object, context.cr, context.zoom)) {
+            return;
+        }
         CQB_Color layer = object->layer_color;
         object->Draw(context, word, nullptr, &layer);
         return;
@@ -447,6 +653,9 @@ void CQB_VemoControlMatUI::DrawPrintMargin(CQB_DrawContext& context) {
 }
 
 void CQB_VemoControlMatUI::Refresh() {
+    if (repaint_held()) {
+        return;
+    }
     int x = 0;
     int y = 0;
     if (workspace) {
@@ -491,6 +700,9 @@ void CQB_VemoControlMatUI::draw_node_layer() {
 }
 
 void CQB_VemoControlMatUI::RefreshDocumentLayer() {
+    if (repaint_held()) {
+        return;
+    }
     RenderDocument(documentLayer, 255);
     documentLayer.DrawOnto(nullptr, screenBuffer, nullptr);
     DrawSelectionFrame(screenBuffer);

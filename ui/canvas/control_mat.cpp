@@ -695,7 +695,7 @@ double CQB_VemoControlMatUI::ZoomToRect(const tarnix::geometry::Box& rect) {
 void CQB_VemoControlMatUI::SetMatSize(double width, double height, std::uint32_t flags) {
     set_mat_size(width, height, flags);
     create_surfaces();
-    if (flags & tarnix::ui::kMatDrawNow) {
+    if ((flags & tarnix::ui::kMatDrawNow) && !repaint_held()) {
         DrawMat(matLayer);
         RefreshIfWindow();
         PresentToolFeedback();
@@ -704,7 +704,7 @@ void CQB_VemoControlMatUI::SetMatSize(double width, double height, std::uint32_t
 
 void CQB_VemoControlMatUI::SetMaterialSize(double width, double height, std::uint32_t flags) {
     set_material_size(width, height, flags);
-    if (flags & tarnix::ui::kMatDrawNow) {
+    if ((flags & tarnix::ui::kMatDrawNow) && !repaint_held()) {
         DrawMat(matLayer);
         RefreshIfWindow();
     }
@@ -836,6 +836,9 @@ void CQB_VemoControlMatUI::SetTool(int tool_id, bool reset_stack) {
         if (distort && page) {
             distort->ResetEnvelope(page->selection);
         }
+    }
+    if (repaint_held()) {
+        return;
     }
     RenderDocument(documentLayer, 255);
     if (tool_id == 1) {
@@ -1027,6 +1030,7 @@ void CQB_VemoControlMatUI::BeginDrag(double x, double y, std::int32_t mode,
                                      std::uint32_t snapshotFlags) {
     drag.Begin(x, y, mode, std::move(action), snapshotFlags);
     feedbackRect = ::win::RECT{0, 0, 0, 0};
+    dragStartNoted = false;
     BeginMouseCapture();
     captureMode = mode;
 }

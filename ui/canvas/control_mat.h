@@ -279,6 +279,13 @@ public:
     // Redraws the canvas; flag 1 rebuilds the mat picture first, flag 2 leaves out the
     // selection frame.
     void Redraw(std::uint32_t flags);
+    // After a drag of the selection: the document layer is drawn again only where the selection
+    // drew at the drag's first step and where it draws now; the whole layer when no step ran.
+    void RenderDragDamage();
+    // While held (holds nest), repaints are only noted; the last release repaints once, as
+    // Refresh does, when any was asked for. Opening a project holds them.
+    void HoldRepaints();
+    void ReleaseRepaints();
     // `snapshotFlags` are the held action's page-snapshot flags (0: it records items).
     void BeginDrag(double x, double y, std::int32_t mode,
                    std::unique_ptr<CQB_UndoAction_Vemo> action, std::uint32_t snapshotFlags = 0);
@@ -406,6 +413,17 @@ private:
     void present_drag_step(const ::win::RECT& before, const CQB_VemoSnapResult* snap);
     // The selection's bounds in the display unit, as the status bar's first field shows them.
     void show_selection_bounds();
+    // The page areas the selection's members draw on, in 1/96 inch, one box a member that
+    // draws anything.
+    std::vector<tarnix::geometry::Box> selection_drawn_boxes() const;
+    // At a drag's first step, where the selection draws before it moves.
+    void note_drag_start();
+    // True while repaints are held, noting that one was asked for.
+    bool repaint_held();
+    int repaintHolds = 0;
+    bool repaintPending = false;
+    std::vector<tarnix::geometry::Box> dragStartBoxes;
+    bool dragStartNoted = false;
     void erase_caret();
     tarnix::ui::RulerScale ruler_scale() const;
     // Numbers, ticks and guide marks of one band, in the band's scrolled coordinates.

@@ -156,6 +156,7 @@ CQB_VemoPage* CQB_VemoControlMatUI::begin_drag_step(int dragging, CQB_Rect* befo
         return nullptr;
     }
     GetSelectionRectInClient(before);
+    note_drag_start();
     page->selection.SetDragging(dragging);
     return page;
 }
@@ -343,6 +344,7 @@ void CQB_VemoControlMatUI::DragRotateSelection(double dx, double dy, int kind) {
     if (IsShiftKeyDown()) {
         angle = tarnix::ui::constrain_angle(angle, GetAppSettings().angle_constrain);
     }
+    note_drag_start();
     selection.SetDragging(3);
     tarnix::document::RestoreTransforms(selection);
     if (kind == 2) {

@@ -16,6 +16,7 @@
 #include "framework/dialogs/worker_thread.h"
 #include "platform/sys/text_case.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
@@ -306,17 +307,31 @@ void CQB_VemoWorkspaceUI::ContinuePendingAction() {
             OpenProject(path, pending_.flags);
             break;
         }
-        case kPendingExit:
+        case kPendingExit: {
+            // The design after the closed one is drawn only when the program stays to ask
+            // about it; the last one's close draws nothing.
+            CQB_VemoControlMatUI* canvas = GetCanvas();
+            if (canvas != nullptr) {
+                canvas->HoldRepaints();
+            }
             CloseCurrentDocument();
+            const bool ending = pending_.outcome != kSaveCancelled && GetCurrentDocument() == nullptr;
+            if (!ending && canvas != nullptr) {
+                canvas->ReleaseRepaints();
+            }
             if (pending_.outcome == kSaveCancelled) {
                 break;
             }
-            if (GetCurrentDocument() == nullptr) {
-                CloseMainWindow(true);
+            if (ending) {
+                // A window that stays shows its canvas again.
+                if (!CloseMainWindow(true) && canvas != nullptr) {
+                    canvas->ReleaseRepaints();
+                }
             } else {
                 AskSaveChanges(kPendingExit, nullptr, 0);
             }
             break;
+        }
         case kPendingReset:
             ResetCurrentDocument();
             break;

@@ -12,6 +12,7 @@
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
+#include "document/objects/child_batch.h"
 #include "document/objects/object.h"
 #include "document/objects/object_render.h"
 #include "document/page/copy_list.h"
@@ -433,8 +434,11 @@ void CQB_VemoToolUI_Arrow::FinishTransformDrag() {
         }
         canvas->EndDrag(false);
     } else {
-        for (CQB_VemoObject* object : selection.objects) {
-            object->RefreshAfterEdit();
+        {
+            tarnix::document::BoundsBatch once;
+            for (CQB_VemoObject* object : selection.objects) {
+                object->RefreshAfterEdit();
+            }
         }
         selection.SetDragging(0);
         if (canvas->drag.undoAction) {
@@ -442,7 +446,7 @@ void CQB_VemoToolUI_Arrow::FinishTransformDrag() {
             canvas->drag.CommitUndo();
         }
     }
-    canvas->RenderDocument(canvas->documentLayer, 255);
+    canvas->RenderDragDamage();
     double x = 0;
     double y = 0;
     canvas->GetCursorDocumentPoint(&x, &y);

@@ -1,0 +1,291 @@
+// Editing a design of many objects in one layer: shapes of 50 nodes, 1,000 to 50,000 of them.
+// The undo and redo of a move of every object beside the record of that move, adding the
+// objects one at a time to a page, one drag step of 10 and of all the objects and the drop of a
+// drag of 10 beside one full render, and redraws at zoom 8 and 3.4 (a fiftieth and a tenth of
+// the design visible) beside the one at zoom 1.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "bench/canvas_scene.h"
+#include "core/files/program_folders.h"
+#include "document/doc/document.h"
+#include "document/objects/child_batch.h"
+#include "document/objects/containers.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/objects/shape_object.h"
+#include "document/page/page.h"
+#include "document/page/selection_transforms.h"
+#include "document/undo/undo_action_vemo.h"
+#include "formats/project/undo_codec.h"
+#include "geometry/path/sub_path.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/canvas/drag_math.h"
+
+namespace {
+
+constexpr double kMatUnits = 12 * 96.0;
+
+// Shape `i` of `n` in a square grid over the 12 x 12 in mat: a wavy closed polygon of 50 nodes.
+std::unique_ptr<CQB_VemoObject> scale_shape(int i, int n) {
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    const double step = kMatUnits / side;
+    const double cx = (i % side + 0.5) * step;
+    const double cy = (i / side + 0.5) * step;
+    auto shape = std::make_unique<CQB_VemoObjectShape>();
+    auto sub = std::make_unique<CQB_VemoSubPath>();
+    constexpr int kNodes = 50;
+    for (int k = 0; k < kNodes; ++k) {
+        const double a = 2 * std::numbers::pi * k / kNodes;
+        const double r = step * (0.3 + 0.05 * std::sin(7 * a + i));
+        const double x = cx + r * std::cos(a);
+        const double y = cy + r * std::sin(a);
+        if (k == 0) {
+            sub->MoveTo(x, y);
+        } else {
+            sub->LineTo(x, y);
+        }
+    }
+    sub->closed = 1;
+    shape->path_list.AddSubPath(std::move(sub));
+    shape->fill_color.SetRgb((i % 7) / 7.0, 0.4, 0.8);
+    shape->RefreshGeometry(0);
+    return shape;
+}
+
+// A layer of n shapes on the page's root, built with its bounds taken once.
+CQB_VemoObject* scale_layer(CQB_VemoPage& page, int n) {
+    auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+    CQB_VemoObject* raw = layer.get();
+    page.GetRoot()->AdoptChild(std::move(layer));
+    {
+        tarnix::document::ChildBatch once(*raw);
+        for (int i = 0; i < n; ++i) {
+            raw->AdoptChild(scale_shape(i, n));
+        }
+    }
+    return raw;
+}
+
+struct UndoScene {
+    std::unique_ptr<CQB_VemoDocument> document = std::make_unique<CQB_VemoDocument>();
+    CQB_VemoPage* page = nullptr;
+    CQB_VemoObject* layer = nullptr;
+
+    explicit UndoScene(int n) {
+        tarnix::formats::install_undo_codec();
+        EnsureProgramTempFolder();
+        document->GetUndoManager().SetLimit(500);
+        document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
+        page = document->pages[0].get();
+        document->current_page = page;
+        layer = scale_layer(*page, n);
+        for (const auto& child : layer->children) {
+            page->selection.objects.push_back(child.get());
+        }
+    }
+    ~UndoScene() { document->GetUndoManager().PurgeFiles(true); }
+
+    // The move as the selection tool records it; answers the finished action.
+    std::unique_ptr<CQB_UndoAction_Vemo> moved(double dx) {
+        g_change_counter = 0;
+        auto action = std::make_unique<CQB_UndoAction_Vemo>(
+            document.get(), L"Move", document->GetUndoManager().GetFolder(), 0);
+        action->SnapshotPageBefore(0);
+        tarnix::document::BeginEdit(page->selection);
+        tarnix::geometry::Box box;
+        page->selection.GetBounds(&box, false);
+        tarnix::document::MoveTo(page->selection, box.x1 / 96 + dx, box.y1 / 96);
+        page->selection.editBegun = 0;
+        record(*action);
+        return action;
+    }
+    void record(CQB_UndoAction_Vemo& action) {
+        tarnix::document::RecordTransforms(page->selection, &action);
+        ++g_change_counter;
+        action.Finish();
+    }
+};
+
+void BM_RecordMoveAll(benchmark::State& state) {
+    UndoScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_change_counter = 0;
+        auto action = std::make_unique<CQB_UndoAction_Vemo>(
+            scene.document.get(), L"Move", scene.document->GetUndoManager().GetFolder(), 0);
+        action->SnapshotPageBefore(0);
+        tarnix::document::BeginEdit(scene.page->selection);
+        for (CQB_VemoObject* object : scene.page->selection.objects) {
+            object->TranslateBy(0.01, 0, kTransformNoParentBounds | kTransformKeep);
+        }
+        state.ResumeTiming();
+        scene.record(*action);
+        scene.document->GetUndoManager().AddAction(std::move(action));
+    }
+}
+
+// Undo, then redo outside the timing so that every undo has the same work.
+void BM_UndoMoveAll(benchmark::State& state) {
+    UndoScene scene(static_cast<int>(state.range(0)));
+    scene.document->GetUndoManager().AddAction(scene.moved(0.25));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.document->GetUndoManager().Undo());
+        state.PauseTiming();
+        scene.document->GetUndoManager().Redo();
+        state.ResumeTiming();
+    }
+}
+
+void BM_RedoMoveAll(benchmark::State& state) {
+    UndoScene scene(static_cast<int>(state.range(0)));
+    scene.document->GetUndoManager().AddAction(scene.moved(0.25));
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.document->GetUndoManager().Undo();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(scene.document->GetUndoManager().Redo());
+    }
+}
+
+// n objects added one at a time to a page; range(1) 1 runs the loop in one bounds batch, as
+// the program's loops do.
+void BM_AddObjects(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<CQB_VemoDocument>();
+        document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
+        CQB_VemoPage& page = *document->pages[0];
+        std::vector<std::unique_ptr<CQB_VemoObject>> shapes;
+        shapes.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            shapes.push_back(scale_shape(i, n));
+        }
+        state.ResumeTiming();
+        {
+            std::unique_ptr<tarnix::document::BoundsBatch> once;
+            if (state.range(1) != 0) {
+                once = std::make_unique<tarnix::document::BoundsBatch>();
+            }
+            for (auto& shape : shapes) {
+                page.AddObject(shape.release(), 0, nullptr);
+            }
+        }
+        benchmark::DoNotOptimize(page.GetRoot()->bounds.x2);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+
+struct DragScene : CanvasScene {
+    CQB_VemoObject* layer = nullptr;
+
+    DragScene(int n, int selected, double zoom = 1) : CanvasScene(1600, 1000) {
+        canvas->zoom = zoom;
+        canvas->set_mat_size(12, 12, tarnix::ui::kMatLandscape);
+        canvas->OnSize(1600, 1000);
+        CQB_VemoPage& page = *document->current_page;
+        layer = scale_layer(page, n);
+        CQB_AppSettings& settings = GetAppSettings();
+        settings.snap_grid = settings.snap_guide = settings.snap_obj = false;
+        settings.snap_objc = settings.snap_objl = false;
+        tarnix::ui::apply_snap_settings(settings);
+        if (selected > 0) {
+            const int every = std::max(1, n / selected);
+            for (int i = 0; i < n && static_cast<int>(page.selection.objects.size()) < selected;
+                 i += every) {
+                page.selection.Add(layer->children[i].get(), false, true);
+            }
+        }
+        canvas->Redraw(0);
+    }
+    void press() {
+        CQB_VemoPage& page = *document->current_page;
+        canvas->BeginDrag(1, 1, kDragHandleTopLeft, nullptr);
+        tarnix::document::BeginEdit(page.selection);
+        tarnix::geometry::Box start;
+        page.selection.GetBounds(&start, false);
+        canvas->selectionWidth = (start.x2 - start.x1) / 96;
+        canvas->selectionHeight = (start.y2 - start.y1) / 96;
+        canvas->drag.startAngle = 0;
+    }
+};
+
+void drag_steps(benchmark::State& state, int selected) {
+    DragScene scene(static_cast<int>(state.range(0)), selected);
+    scene.press();
+    int step = 0;
+    for (auto _ : state) {
+        const double at = 0.97 + 0.01 * (step++ % 5);
+        scene.canvas->DragMoveSelection(at, at, 0x3);
+    }
+    scene.canvas->EndDrag(false);
+}
+
+void BM_DragStepOf10(benchmark::State& state) {
+    drag_steps(state, 10);
+}
+
+void BM_DragStepOfAll(benchmark::State& state) {
+    drag_steps(state, static_cast<int>(state.range(0)));
+}
+
+// The drop of a drag of 10: the document layer brought up to date, as the selection tool does
+// at the release (before it drew the whole layer again; see BM_FullRender).
+void BM_DropOf10(benchmark::State& state) {
+    DragScene scene(static_cast<int>(state.range(0)), 10);
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.press();
+        const double at = 0.97 + 0.01 * (step++ % 5);
+        scene.canvas->DragMoveSelection(at, at, 0x3);
+        state.ResumeTiming();
+        scene.canvas->RenderDragDamage();
+        state.PauseTiming();
+        scene.canvas->EndDrag(false);
+        state.ResumeTiming();
+    }
+}
+
+// The reference of the drag: one full render of the same page.
+void BM_FullRender(benchmark::State& state) {
+    DragScene scene(static_cast<int>(state.range(0)), 0);
+    for (auto _ : state) {
+        scene.canvas->Redraw(0);
+    }
+}
+
+void BM_RedrawZoom8(benchmark::State& state) {
+    DragScene scene(static_cast<int>(state.range(0)), 0, 8);
+    for (auto _ : state) {
+        scene.canvas->Redraw(0);
+    }
+}
+
+// Zoom 3.4: about a tenth of the design in the window.
+void BM_RedrawTenthVisible(benchmark::State& state) {
+    DragScene scene(static_cast<int>(state.range(0)), 0, 3.4);
+    for (auto _ : state) {
+        scene.canvas->Redraw(0);
+    }
+}
+
+#define SCALE_SIZES Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_RecordMoveAll)->SCALE_SIZES;
+BENCHMARK(BM_UndoMoveAll)->SCALE_SIZES;
+BENCHMARK(BM_RedoMoveAll)->SCALE_SIZES;
+BENCHMARK(BM_AddObjects)->ArgsProduct({{1000, 10000, 50000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepOf10)->SCALE_SIZES;
+BENCHMARK(BM_DragStepOfAll)->SCALE_SIZES;
+BENCHMARK(BM_FullRender)->SCALE_SIZES;
+BENCHMARK(BM_RedrawZoom8)->SCALE_SIZES;
+BENCHMARK(BM_RedrawTenthVisible)->SCALE_SIZES;
+BENCHMARK(BM_DropOf10)->SCALE_SIZES;
+
+}  // namespace
