@@ -57,9 +57,8 @@ bool CQB_VemoPlyxV4::ReadObjects(CQB_VemoObject& parent, _xmlNode* element) {
 std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV4::CreateObjectForElement(_xmlNode* element) {
     const char* name = xml_element_name(element);
     // Canvas groups came after this version: the name is an unknown one, read as a shape.
-    std::unique_ptr<CQB_VemoObject> object = named(name, "group_canvas")
-                                                 ? std::make_unique<CQB_VemoObjectShape>()
-                                                 : NewTextObject(name);
+    std::unique_ptr<CQB_VemoObject> object =
+        named(name, "group_canvas") ? std::make_unique<CQB_VemoObjectShape>() : NewTextObject(name);
     if (object == nullptr) {
         object = NewObjectOfElement(name);
     }
@@ -68,17 +67,6 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV4::CreateObjectForElement(_xmlNode*
         return nullptr;
     }
     return object;
-}
-
-bool CQB_VemoPlyxV4::ReadObjectByKind(CQB_VemoObject&, _xmlNode*) {
-    // No object element of this version is read yet: each object is dropped, never read by the
-    // version-5 readers, whose elements differ.
-    return false;
-}
-
-void CQB_VemoPlyxV4::WriteObjectByKind(CQB_VemoObject&, CQB_XmlWriter&) {
-    // No object element of this version is written yet; a version-5 element must never land
-    // in a version-4 file.
 }
 
 void CQB_VemoPlyxV4::apply_layer(CQB_VemoObject& object, const CQB_VemoPlyxLayerRecord& layer) {
