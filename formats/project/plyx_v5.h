@@ -223,8 +223,8 @@ protected:
     // A page read from a "page" element and made ready to place.
     void finish_page_read(CQB_VemoDocument& document, CQB_VemoPage& page);
     // Puts the k-th page read (from 1) where the read mode says; `index` is the current page.
-    void place_page(CQB_VemoDocument& document, std::unique_ptr<CQB_VemoPage> page, std::int32_t k,
-                    std::int32_t& index);
+    void place_page(CQB_VemoDocument& document, std::unique_ptr<CQB_VemoPage> page,
+                    std::int32_t k, std::int32_t& index);
     // Makes the index-th page current when there is one.
     void select_page(CQB_VemoDocument& document, std::int32_t index);
     bool read_page(CQB_VemoPage& page, _xmlNode* element, bool version6);

@@ -57,8 +57,9 @@ bool CQB_VemoPlyxV4::ReadObjects(CQB_VemoObject& parent, _xmlNode* element) {
 std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV4::CreateObjectForElement(_xmlNode* element) {
     const char* name = xml_element_name(element);
     // Canvas groups came after this version: the name is an unknown one, read as a shape.
-    std::unique_ptr<CQB_VemoObject> object =
-        named(name, "group_canvas") ? std::make_unique<CQB_VemoObjectShape>() : NewTextObject(name);
+    std::unique_ptr<CQB_VemoObject> object = named(name, "group_canvas")
+                                                 ? std::make_unique<CQB_VemoObjectShape>()
+                                                 : NewTextObject(name);
     if (object == nullptr) {
         object = NewObjectOfElement(name);
     }

@@ -469,6 +469,16 @@ TEST_F(PlyxV4Objects, PlainObjectsKeepTheirOutline) {
 }
 
 TEST_F(PlyxV4Objects, GroupsAndFoldersRoundTrip) {
+    struct V4oBuildersKept {
+        document::DerivedObjectBuilders saved = document::derived_object_builders();
+        ~V4oBuildersKept() { document::derived_object_builders() = saved; }
+    } kept;
+    int lattices_built = 0;
+    document::derived_object_builders().lattice = [&](CQB_VemoObject&,
+                                                      const CQB_VemoLatticeSettings&) {
+        ++lattices_built;
+        return std::unique_ptr<CQB_VemoObject>(std::make_unique<CQB_VemoObjectShape>());
+    };
     auto folder = std::make_unique<CQB_VemoObjectGroupFolder>();
     folder->name.Set(L"Layer A");
     auto outer = std::make_unique<CQB_VemoObjectGroup>();
@@ -495,7 +505,40 @@ TEST_F(PlyxV4Objects, GroupsAndFoldersRoundTrip) {
     EXPECT_EQ(group.children[0]->GetKind(), kKindGroup);
     ASSERT_EQ(group.children[0]->children.size(), 1u);
     EXPECT_EQ(v4o_nodes(*group.children[0]->children[0]).size(), 4u);
-    EXPECT_NE(group.children[1]->GetLatticeSettings(), nullptr);
+    ASSERT_NE(group.children[1]->GetLatticeSettings(), nullptr);
+    // The folder built its derived objects again.
+    EXPECT_EQ(lattices_built, 1);
+    EXPECT_NE(group.children[1]->lattice_object, nullptr);
+}
+
+TEST_F(PlyxV4Objects, ShapesFixtureOpens) {
+    CQB_VemoDocument document;
+    CQB_VemoPlyxV4 open;
+    ASSERT_TRUE(open.Load(v4o_fixture("shapes.plyx4"), &document, 0));
+    ASSERT_EQ(document.pages.size(), 1u);
+    const auto& layers = document.pages[0]->GetRoot()->children;
+    ASSERT_EQ(layers.size(), 2u);
+    ASSERT_EQ(layers[0]->children.size(), 2u);
+    ASSERT_EQ(layers[1]->children.size(), 1u);
+    struct Case {
+        const CQB_VemoObject* object;
+        std::uint32_t kind;
+        double x1, y1, x2, y2;  // inches
+    };
+    const Case cases[] = {
+        {layers[0]->children[0].get(), kKindShape, 1, 1, 2, 3},
+        {layers[0]->children[1].get(), kKindGroup, 3, 1, 4, 2},
+        {layers[1]->children[0].get(), kKindShape, 5, 0, 7, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.object->GetKind(), c.kind);
+        const auto& box = c.object->GetBounds();
+        EXPECT_NEAR(box.x1 / 96.0, c.x1, 1e-3) << c.x1;
+        EXPECT_NEAR(box.y1 / 96.0, c.y1, 1e-3) << c.x1;
+        EXPECT_NEAR(box.x2 / 96.0, c.x2, 1e-3) << c.x1;
+        EXPECT_NEAR(box.y2 / 96.0, c.y2, 1e-3) << c.x1;
+    }
+    EXPECT_EQ(layers[1]->name.ToUtf8StdString(), "Layer 2");
 }
 
 TEST_F(PlyxV4Objects, DeepNestingChangesNothing) {
