@@ -48,13 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)stones;
     // A legacy undo frame empties the document and answers true by design; every other load
     // that succeeds leaves a page.
-    const bool legacy_frame =
-        std::string_view(reinterpret_cast<const char*>(data), size).find("vemo2_data") !=
-        std::string_view::npos;
-    for (const char* name : {"in.plyx5", "in.plyx6", "in.plyx4"}) {
-        const CQB_FilePath path = file_with(name, data, size);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const bool legacy_frame = text.find("vemo2_data") != std::string_view::npos;
+    struct Named {
+        const char* name;
+        // The document element that version reads; a frame without it holds no document.
+        const char* data_element;
+    };
+    for (const Named& named : {Named{"in.plyx5", "vemo5_data"}, Named{"in.plyx6", "vemo5_data"},
+                               Named{"in.plyx4", "vemo4_data"}}) {
+        const CQB_FilePath path = file_with(named.name, data, size);
+        const bool holds_document = text.find(named.data_element) != std::string_view::npos;
         CQB_VemoPlyxReader reader;
-        if (reader.Load(path, &document, 0) && document.pages.empty() && !legacy_frame) {
+        if (reader.Load(path, &document, 0) && document.pages.empty() && !legacy_frame &&
+            holds_document) {
             __builtin_trap();
         }
         reader.ProbeFile(path);
