@@ -152,22 +152,26 @@ void BM_LibxmlDocDumpMemory(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
-// The path list of one million coordinates, and the same doubles as one array.
+// The path list of one million coordinates, and the same doubles (offsets added) as one array,
+// for either rule of offsets.
+template <class Offsets>
 struct PathSample {
     CQB_VemoPathList list;
     std::vector<double> values;
     std::vector<std::string> texts;
-    tarnix::formats::PathDataOffsets offsets{123456789u, 987654u, 1u};
+    Offsets offsets;
 };
 
-PathSample& path_sample() {
-    static PathSample* sample = [] {
-        auto* s = new PathSample;
+template <class Offsets>
+PathSample<Offsets>& path_sample(const Offsets& offsets) {
+    static PathSample<Offsets>* sample = [&] {
+        auto* s = new PathSample<Offsets>;
+        s->offsets = offsets;
         for (int i = 0; i < kPathSubPaths; ++i) {
             add_polygon(s->list, (i % 100) * 50.0 + 0.37, (i / 100) * 50.0 + 0.11, i);
         }
         for (const auto& slot : s->list.subPaths) {
-            std::size_t k = 0;
+            std::size_t k = Offsets::kFirstPoint;
             for (const auto& node : slot->nodes) {
                 s->values.push_back(node->x0 + s->offsets.x(k));
                 s->values.push_back(node->y0 + s->offsets.y(k));
@@ -180,6 +184,14 @@ PathSample& path_sample() {
         return s;
     }();
     return *sample;
+}
+
+PathSample<tarnix::formats::PathDataOffsets>& path_sample() {
+    return path_sample(tarnix::formats::PathDataOffsets{123456789u, 987654u, 1u});
+}
+
+PathSample<tarnix::formats::KeyedOffsets>& keyed_path_sample() {
+    return path_sample(tarnix::formats::KeyedOffsets{4099u + 12345u, 263u + 987u, 1u});
 }
 
 // One page whose single layer holds `shapes` shapes, saved once per size.
@@ -275,8 +287,8 @@ void BM_V4LibxmlReadMemory(benchmark::State& state) {
     parse_with_libxml(state, v4_file_bytes());
 }
 
-void BM_PathDataWrite(benchmark::State& state) {
-    PathSample& s = path_sample();
+template <class Sample>
+void path_data_write(benchmark::State& state, Sample& s) {
     std::string text;
     for (auto _ : state) {
         for (const auto& slot : s.list.subPaths) {
@@ -288,20 +300,19 @@ void BM_PathDataWrite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.values.size()));
 }
 
-void BM_ToChars(benchmark::State& state) {
-    PathSample& s = path_sample();
+void to_chars_over(benchmark::State& state, const std::vector<double>& values) {
     char buffer[64];
     for (auto _ : state) {
-        for (double v : s.values) {
+        for (double v : values) {
             auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
             benchmark::DoNotOptimize(r.ptr);
         }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.values.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
 
-void BM_PathDataParse(benchmark::State& state) {
-    PathSample& s = path_sample();
+template <class Sample>
+void path_data_parse(benchmark::State& state, Sample& s) {
     for (auto _ : state) {
         CQB_VemoPathList list;
         std::int32_t status = 0;
@@ -313,11 +324,10 @@ void BM_PathDataParse(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.values.size()));
 }
 
-void BM_FromChars(benchmark::State& state) {
-    PathSample& s = path_sample();
+void from_chars_over(benchmark::State& state, const std::vector<double>& values) {
     std::vector<std::string> numbers;
-    numbers.reserve(s.values.size());
-    for (double v : s.values) {
+    numbers.reserve(values.size());
+    for (double v : values) {
         char buffer[64];
         auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
         numbers.emplace_back(buffer, r.ptr);
@@ -331,7 +341,33 @@ void BM_FromChars(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.values.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
+}
+
+void BM_PathDataWrite(benchmark::State& state) {
+    path_data_write(state, path_sample());
+}
+void BM_ToChars(benchmark::State& state) {
+    to_chars_over(state, path_sample().values);
+}
+void BM_PathDataParse(benchmark::State& state) {
+    path_data_parse(state, path_sample());
+}
+void BM_FromChars(benchmark::State& state) {
+    from_chars_over(state, path_sample().values);
+}
+// The keyed offsets of the older versions over the same polygons.
+void BM_KeyedPathDataWrite(benchmark::State& state) {
+    path_data_write(state, keyed_path_sample());
+}
+void BM_KeyedToChars(benchmark::State& state) {
+    to_chars_over(state, keyed_path_sample().values);
+}
+void BM_KeyedPathDataParse(benchmark::State& state) {
+    path_data_parse(state, keyed_path_sample());
+}
+void BM_KeyedFromChars(benchmark::State& state) {
+    from_chars_over(state, keyed_path_sample().values);
 }
 
 BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -350,5 +386,9 @@ BENCHMARK(BM_PathDataWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToChars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathDataParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FromChars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyedPathDataWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyedToChars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyedPathDataParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyedFromChars)->Unit(benchmark::kMillisecond);
 
 }  // namespace

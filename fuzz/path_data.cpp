@@ -1,5 +1,6 @@
-// Fuzz target: the path-data parser of project files, and the writer's text of what it built
-// parsed again, which must read without an error and give the same nodes.
+// Fuzz target: the path-data parser of project files under both rules of offsets, and the
+// writer's text of what it built parsed again, which must read without an error and give the
+// same nodes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,13 +10,10 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The offsets vary with the length, so that the seeds stay plain texts.
-    tarnix::formats::PathDataOffsets offsets;
-    offsets.emx = static_cast<std::uint32_t>(size) * 7919u;
-    offsets.s = static_cast<std::uint32_t>(size) * 104729u;
-    offsets.i = static_cast<std::uint32_t>(size % 7);
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+namespace {
+
+template <class Offsets>
+void parse_and_write_again(std::string_view text, const Offsets& offsets) {
     CQB_VemoPathList list;
     std::int32_t status = 0;
     tarnix::formats::parse_path_data(list, text, offsets, status);
@@ -34,5 +32,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         }
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // The version-5 offsets vary with the length, so that the seeds stay plain texts.
+    tarnix::formats::PathDataOffsets offsets;
+    offsets.emx = static_cast<std::uint32_t>(size) * 7919u;
+    offsets.s = static_cast<std::uint32_t>(size) * 104729u;
+    offsets.i = static_cast<std::uint32_t>(size % 7);
+    parse_and_write_again(text, offsets);
+    // The keyed offsets take their keys from the first bytes, whatever they are.
+    tarnix::formats::KeyedOffsets keyed;
+    for (std::size_t k = 0; k < size && k < 12; ++k) {
+        std::uint32_t& key = k < 4 ? keyed.k : k < 8 ? keyed.s : keyed.p;
+        key = (key << 8) | data[k];
+    }
+    parse_and_write_again(text, keyed);
     return 0;
 }

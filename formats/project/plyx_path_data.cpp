@@ -86,11 +86,13 @@ void append_number(double value, std::string& out) {
     out.append(buffer, format_path_number(value, buffer, sizeof buffer));
 }
 
-void append_pair(const CQB_VemoPathNode& node, const PathDataOffsets& offsets, std::size_t index,
+template <class Offsets>
+void append_pair(const CQB_VemoPathNode& node, const Offsets& offsets, std::size_t index,
                  std::string& out) {
-    append_number(node.x0 + offsets.x(index), out);
+    const std::size_t point = index + Offsets::kFirstPoint;
+    append_number(node.x0 + offsets.x(point), out);
     out.push_back(',');
-    append_number(node.y0 + offsets.y(index), out);
+    append_number(node.y0 + offsets.y(point), out);
 }
 
 }  // namespace
@@ -108,6 +110,28 @@ double PathDataOffsets::y(std::size_t point) const {
     const std::uint32_t per_point = (((s >> 2) + emx * 7u) * (k + 59u)) & kTermMask;
     return static_cast<double>(sub + per_point);
 }
+
+double KeyedOffsets::x(std::size_t q) const {
+    if (!applied) {
+        return 0;
+    }
+    const auto point = static_cast<std::uint32_t>(q);
+    const std::uint32_t per_point = (point << (k & 15u)) & 0xFFFu;
+    const std::uint32_t per_path = ((k << (p % 32u)) + 2u * s) & 0x7FFu;
+    return static_cast<double>(per_point + per_path);
+}
+
+double KeyedOffsets::y(std::size_t q) const {
+    if (!applied) {
+        return 0;
+    }
+    const auto point = static_cast<std::uint32_t>(q);
+    const std::uint32_t per_point = ((k + s) >> (point & 15u)) & 0xFFFu;
+    const std::uint32_t per_path = ((s << (p % 32u)) + 2u * k) & kKeyedYMask;
+    return static_cast<double>(per_point + per_path);
+}
+
+KeyedOffsetKeys::KeyedOffsetKeys() : random_(std::random_device{}()) {}
 
 std::size_t format_path_number(double value, char* buffer, std::size_t size) {
     if (!std::isfinite(value)) {
@@ -131,8 +155,8 @@ std::size_t format_path_number(double value, char* buffer, std::size_t size) {
     return static_cast<std::size_t>(result.ptr - buffer);
 }
 
-void write_path_data(const CQB_VemoSubPath& sub_path, const PathDataOffsets& offsets,
-                     std::string& out) {
+template <class Offsets>
+void write_path_data(const CQB_VemoSubPath& sub_path, const Offsets& offsets, std::string& out) {
     const auto& nodes = sub_path.nodes;
     if (nodes.empty()) {
         return;
@@ -170,11 +194,12 @@ void write_path_data(const CQB_VemoSubPath& sub_path, const PathDataOffsets& off
     out.append(sub_path.closed != 0 ? " Z;" : " ;");
 }
 
+template <class Offsets>
 CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
-                                 const PathDataOffsets& offsets, std::int32_t& status) {
+                                 const Offsets& offsets, std::int32_t& status) {
     Cursor cursor(text);
     CQB_VemoSubPath* begun = nullptr;
-    std::size_t point = 0;
+    std::size_t point = Offsets::kFirstPoint;
     auto fail = [&]() -> CQB_VemoSubPath* {
         status = 1;
         return nullptr;
@@ -237,5 +262,12 @@ CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
     }
     return begun;
 }
+
+template void write_path_data(const CQB_VemoSubPath&, const PathDataOffsets&, std::string&);
+template void write_path_data(const CQB_VemoSubPath&, const KeyedOffsets&, std::string&);
+template CQB_VemoSubPath* parse_path_data(CQB_VemoPathList&, std::string_view,
+                                          const PathDataOffsets&, std::int32_t&);
+template CQB_VemoSubPath* parse_path_data(CQB_VemoPathList&, std::string_view, const KeyedOffsets&,
+                                          std::int32_t&);
 
 }  // namespace tarnix::formats

@@ -123,7 +123,7 @@ bool CQB_VemoPlyxV5::ReadPathList(CQB_VemoObject& object, _xmlNode* element) {
     read_uint(element, "emx", emx);
     for (_xmlNode* child = xml_first_element(element); child != nullptr;
          child = xml_next_element(child)) {
-        if (std::strcmp(xml_element_name(child), "pth") == 0) {
+        if (std::strcmp(xml_element_name(child), SubPathElement()) == 0) {
             ReadSubPath(object, child, emx);
         }
     }

@@ -75,8 +75,8 @@ public:
     bool ReadSelection(CQB_VemoPage& page, _xmlNode* element) override;
 
     // The common attributes of an object element; the last value is left open.
-    void WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter& writer);
-    bool ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* element);
+    virtual void WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter& writer);
+    virtual bool ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* element);
     void WriteNameAttributes(const CQB_VemoObject& object, CQB_XmlWriter& writer);
     void ReadNameAttributes(CQB_VemoObject& object, _xmlNode* element);
 
@@ -129,9 +129,12 @@ public:
     void WriteShape(CQB_VemoObject& shape, CQB_XmlWriter& writer);
     bool ReadShape(CQB_VemoObject& object, _xmlNode* element);
     bool ReadLegacyShape(CQB_VemoObject& object, _xmlNode* element);
-    void WritePathList(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    virtual void WritePathList(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    // Each child named SubPathElement() goes to ReadSubPath.
     bool ReadPathList(CQB_VemoObject& object, _xmlNode* element);
-    CQB_VemoSubPath* ReadSubPath(CQB_VemoObject& object, _xmlNode* element, std::uint32_t emx);
+    virtual const char* SubPathElement() const { return "pth"; }
+    virtual CQB_VemoSubPath* ReadSubPath(CQB_VemoObject& object, _xmlNode* element,
+                                         std::uint32_t emx);
     CQB_VemoSubPath* ParsePathData(CQB_VemoObject& object, std::string_view text,
                                    const tarnix::formats::PathDataOffsets& offsets);
 

@@ -1,6 +1,6 @@
 // Version-4 projects in the running program: opened as a project, through File > Import and
-// dropped on the window, each becomes a design with the file's pages, current page, tiling
-// and mat.
+// dropped on the window, each becomes a design with the file's pages, current page, tiling,
+// mat and shapes.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -84,6 +84,36 @@ TEST(LegacyProjectRun, ImportedAndDropped) {
     EXPECT_NE(out.find(" from ZORVEL: three_pages\ntarnix: pages Front [Back] Side modified 0\n"),
               std::string::npos)
         << out;
+    std::filesystem::remove_all(dir);
+}
+
+
+// The shapes of a version-4 page come back where their outlines put them, and are drawn.
+TEST(LegacyProjectRun, ShapesGroupsAndLayersAppear) {
+    char pattern[] = "/tmp/tarnix_v4_shapes_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    const std::string out = run_legacy_script(
+        dir, "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/legacy/v4/shapes.plyx4\n"
+             "pages objects\n"
+             "arrangement " + at + "out/v4-objects.txt\n"
+             "canvas-png " + at + "out/v4-shapes.png\n"
+             "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: page objects Shapes:3\n"), std::string::npos) << out;
+    // The rectangle, the group of the square, then the second layer's line and cubic.
+    const std::string arrangement = read_text(dir / "out/v4-objects.txt");
+    EXPECT_NE(arrangement.find("\nobject 1.0000 1.0000 2.0000 3.0000 unlocked -\n"
+                               "object 3.0000 1.0000 4.0000 2.0000 unlocked -\n"
+                               "object 5.0000 0.0000 7.0000 1.0000 unlocked -\n"),
+              std::string::npos)
+        << arrangement;
+    // On the 12 x 12 in mat, about 21.7 pixels an inch: the red rectangle about (1.5, 2) in,
+    // the green square about (3.5, 1.5) in.
+    const std::filesystem::path png = dir / "out/v4-shapes.png";
+    EXPECT_EQ(tarnix::test::png_pixel(png, 59, 70), 0xFF0000);
+    EXPECT_EQ(tarnix::test::png_pixel(png, 103, 59), 0x00FF00);
     std::filesystem::remove_all(dir);
 }
 

@@ -22,6 +22,8 @@ bool CQB_VemoPlyxV4::Load(const CQB_FilePath& path, CQB_VemoDocument* document,
     data.status_code = 0;
     last_error = kPlyxOk;
     take_load_flags(flags);
+    // Scores of this version are read as dashed cuts, whatever the flags say.
+    data.cut_type_conversion = true;
     if (document == nullptr) {
         last_error = kPlyxUnreadable;
         return false;

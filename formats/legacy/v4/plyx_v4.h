@@ -7,6 +7,7 @@
 
 #include "core/text/color.h"
 #include "core/text/wstring.h"
+#include "formats/project/plyx_path_data.h"
 #include "formats/project/plyx_v5.h"
 
 // What a layer of the layers form gives each object it holds.
@@ -56,10 +57,55 @@ public:
                                   const CQB_VemoPlyxLayerRecord& layer);
     void ReadLayerRecord(CQB_VemoPlyxLayerRecord& layer, _xmlNode* element);
 
+    // The common attributes. Against version 5's the written set lacks the colour models
+    // ("fill_color_t", "stroke_color_t" and their components), "clip" and "pc_group"; the cut
+    // types are "cut" to "flexcut" (0 to 6) and "none" (9), any other is written empty and the
+    // version-5 words "flexcutgcc" and "creasing" are not read. Otherwise the version-5 reader
+    // reads them: ids kept apart from the document's in an import, "selected" always cleared, the
+    // pen of all three pen attributes, shared line styles, and "score" read as a dashed cut.
+    void WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
+    bool ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* element) override;
+
+    // "path_list" with "path" children whose points carry keyed offsets, from fresh keys on
+    // every write. The list itself is read by the version-5 ReadPathList.
+    void WritePathList(const CQB_VemoObject& object, CQB_XmlWriter& writer) override;
+    const char* SubPathElement() const override { return "path"; }
+    CQB_VemoSubPath* ReadSubPath(CQB_VemoObject& object, _xmlNode* element,
+                                 std::uint32_t list_key) override;
+    // One "path": no sub-path without "pts" or when its text gives none.
+    CQB_VemoSubPath* ReadPath(CQB_VemoObject& object, _xmlNode* element, std::uint32_t list_key);
+    // Syntax errors set the status code to 1; the nodes read before stay.
+    CQB_VemoSubPath* ParsePathPoints(CQB_VemoObject& object, std::string_view text,
+                                     const tarnix::formats::KeyedOffsets& offsets);
+    // "a" to "i" over the prepared matrix; nine -1 give the identity.
+    bool ReadMatrixAttributes(CQB_Matrix3x3& matrix, _xmlNode* element);
+
+    // Object elements. Groups ("group") and layer folders ("group_folder") are read by the
+    // version-5 readers, whose children are these; a folder rebuilds its derived objects.
+    // In this version WriteObject is the writer of objects without an element of their own
+    // ("object", or "object_group" with children); the dispatch is WriteObjectByKind.
+    void WriteObject(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
+    // "outlines" or "path_list", the settings, "object" and "object_group" children; the matrix
+    // is then applied to the paths.
+    bool ReadObject(CQB_VemoObject& object, _xmlNode* element);
+    void WriteObjectShape(CQB_VemoObject& shape, CQB_XmlWriter& writer);
+    bool ReadObjectShape(CQB_VemoObject& shape, _xmlNode* element);
+    void WriteGroup(CQB_VemoObject& group, CQB_XmlWriter& writer);
+    void WriteGroupFolder(CQB_VemoObject& folder, CQB_XmlWriter& writer);
+
     // The "current" of the last "layers" element read.
     std::int32_t current_layer = 0;
 
+protected:
+    // Off (tests), path points are read and written without their offsets.
+    bool apply_offsets_ = true;
+
 private:
+    // The children every outline element writes after its attributes.
+    void write_outline_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
+    // Style and rhinestones built again once an element is read.
+    static void rebuild_after_read(CQB_VemoObject& object);
+    tarnix::formats::KeyedOffsetKeys keys_;
     // Gives the object the name, colour, visibility and lock of its layer.
     static void apply_layer(CQB_VemoObject& object, const CQB_VemoPlyxLayerRecord& layer);
     // The first page of an import without replace-empty: its objects join the current page.

@@ -70,17 +70,6 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV4::CreateObjectForElement(_xmlNode*
     return object;
 }
 
-bool CQB_VemoPlyxV4::ReadObjectByKind(CQB_VemoObject&, _xmlNode*) {
-    // No object element of this version is read yet: each object is dropped, never read by the
-    // version-5 readers, whose elements differ.
-    return false;
-}
-
-void CQB_VemoPlyxV4::WriteObjectByKind(CQB_VemoObject&, CQB_XmlWriter&) {
-    // No object element of this version is written yet; a version-5 element must never land
-    // in a version-4 file.
-}
-
 void CQB_VemoPlyxV4::apply_layer(CQB_VemoObject& object, const CQB_VemoPlyxLayerRecord& layer) {
     object.name.Set(layer.name.c_str());
     object.SetLayerColor(layer.color);

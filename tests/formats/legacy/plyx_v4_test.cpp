@@ -12,6 +12,7 @@
 
 #include "core/streams/base64.h"
 #include "document/doc/project_info.h"
+#include "document/fills/image_object.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
@@ -252,12 +253,15 @@ TEST_F(PlyxV4, SavedFrame) {
         const char* part;
         bool present;
     };
-    const Case cases[] = {{"<vemo4_data ", true},     {"tool_type=\"\"", true},
+    const Case cases[] = {{"<vemo4_data ", true},
+                          {"tool_type=\"\"", true},
                           {"<project_help type=\"text\" txt=\"read me\"", true},
                           {"<project_notes title=\"T\"", true},
                           {"<pages current=\"0\">\n", true},
-                          {"vemo5_data", false},      {" id=\"77\"", false},
-                          {"guides", false},          {"canvas", false},
+                          {"vemo5_data", false},
+                          {" id=\"77\"", false},
+                          {"guides", false},
+                          {"canvas", false},
                           {"<preview", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(text.find(c.part) != std::string::npos, c.present) << c.part;
@@ -409,8 +413,7 @@ TEST_F(PlyxV4, CurrentPageIndex) {
     // An index outside the pages leaves the last appended page current.
     const Case cases[] = {{"0", 0}, {"2", 2}, {"5", 2}, {"-1", 2}, {"", 0}};
     for (const Case& c : cases) {
-        write_project("c.plyx4", std::string("<korrand><vemo4_data><pages current=\"") +
-                                     c.current +
+        write_project("c.plyx4", std::string("<korrand><vemo4_data><pages current=\"") + c.current +
                                      "\"><page id=\"1\"/><page id=\"2\"/><page id=\"3\"/>"
                                      "</pages></vemo4_data></korrand>");
         CQB_VemoDocument document;
@@ -459,8 +462,7 @@ TEST_F(PlyxV4, ImportPlacement) {
         {kPlyxLoadMerge | kPlyxLoadAsPages, 1, 0, true, "A (p)|B (p)", {2, 3}, 1, 4},
         // A page with objects stays; file ids the document uses are not taken over.
         {kPlyxLoadMerge | kPlyxLoadAsPages, 1, 1, true, "P1|A (p)|B (p)", {1, 2, 3}, 2, 4},
-        {kPlyxLoadMerge | kPlyxLoadAsPages, 2, 0, true, "P1|P2|A (p)|B (p)", {1, 2, 3, 4}, 3,
-         5},
+        {kPlyxLoadMerge | kPlyxLoadAsPages, 2, 0, true, "P1|P2|A (p)|B (p)", {1, 2, 3, 4}, 3, 5},
         // Without a current page there is nothing to join: the first page is added too.
         {kPlyxLoadMerge, 1, 0, false, "P1|A (p)|B (p)", {1, 2, 3}, 2, 4},
         // Appended pages leave the file's current index, 0, to choose.
@@ -526,13 +528,14 @@ TEST_F(PlyxV4, DamagedFilesChangeNothing) {
     for (int i = 0; i < 300; ++i) {
         deep += "</g>";
     }
-    const std::string whole = "<xml><korrand><vemo4_data mat_wu=\"30000\"><pages><page id=\"7\"/>"
-                              "</pages></vemo4_data></korrand></xml>";
+    const std::string whole =
+        "<xml><korrand><vemo4_data mat_wu=\"30000\"><pages><page id=\"7\"/>"
+        "</pages></vemo4_data></korrand></xml>";
     const Case cases[] = {
         {"cut", whole.substr(0, whole.size() / 2)},
         {"not xml", "this is not a project"},
-        {"nested", "<xml><korrand><vemo4_data mat_wu=\"30000\">" + deep +
-                       "</vemo4_data></korrand></xml>"},
+        {"nested",
+         "<xml><korrand><vemo4_data mat_wu=\"30000\">" + deep + "</vemo4_data></korrand></xml>"},
         {"empty", ""},
     };
     for (const Case& c : cases) {
@@ -638,14 +641,24 @@ TEST_F(PlyxV4, LayerRecordsAndFolders) {
         EXPECT_EQ(children[0]->name.Length(), c.name_length) << c.xml.substr(0, 60);
         EXPECT_EQ(v4.data.status_code, c.status);
     }
-    // Plain version 4 reads no object yet: the first object fails the list.
-    ParsedElement parsed("<layers><layer><objects><shape/><shape/></objects></layer></layers>");
+    // Plain version 4 reads the layer's objects; a group path, whose reader comes later, fails
+    // the list.
+    ParsedElement parsed(
+        "<layers><layer><objects><shape/><object/><group_path/><shape/></objects></layer>"
+        "</layers>");
     CQB_VemoDocument document;
     add_pages(document, 1);
     CQB_VemoPlyxV4 plain;
-    EXPECT_FALSE(plain.ReadLayers(*document.pages[0], parsed.root()));
-    EXPECT_EQ(plain.data.status_code, 1);
-    EXPECT_TRUE(document.pages[0]->GetRoot()->children.empty());
+    EXPECT_TRUE(plain.ReadLayers(*document.pages[0], parsed.root()));
+    EXPECT_EQ(document.pages[0]->GetRoot()->children.size(), 3u);
+    ParsedElement broken(
+        "<layers><layer><objects><shape/><image/><shape/></objects></layer></layers>");
+    CQB_VemoDocument other;
+    add_pages(other, 1);
+    CQB_VemoPlyxV4 second;
+    EXPECT_FALSE(second.ReadLayers(*other.pages[0], broken.root()));
+    EXPECT_EQ(second.data.status_code, 1);
+    EXPECT_EQ(other.pages[0]->GetRoot()->children.size(), 1u);
 }
 
 TEST_F(PlyxV4, FolderNesting) {
@@ -667,22 +680,27 @@ TEST_F(PlyxV4, FolderNesting) {
     EXPECT_EQ(top[0]->children[0]->id, 5u);
 }
 
-TEST_F(PlyxV4, PlainVersionFourDropsEveryObject) {
+TEST_F(PlyxV4, PlainVersionFourReadsItsObjects) {
     write_project("o.plyx4",
                   "<korrand><vemo4_data><pages><page id=\"1\"><selection><select id=\"4\"/>"
                   "</selection><objects><shape id=\"4\"/><group_folder id=\"5\"/><object/>"
-                  "<group_canvas/></objects></page></pages></vemo4_data></korrand>");
+                  "<group_canvas/><image/></objects></page></pages></vemo4_data></korrand>");
     CQB_VemoDocument document;
     CQB_VemoPlyxV4 v4;
     ASSERT_TRUE(load_v4(v4, document, "o.plyx4", 0));
     ASSERT_EQ(document.pages.size(), 1u);
-    EXPECT_TRUE(document.pages[0]->GetRoot()->children.empty());
-    EXPECT_TRUE(document.pages[0]->selection.objects.empty());
-    // Nothing is written for an object either.
-    ASSERT_TRUE(save_v4(v4, document, "o2.plyx4", kPlyxSaveNoPreview));
-    document.pages[0]->GetRoot()->AdoptChild(std::make_unique<CQB_VemoObjectShape>());
+    // Images come later: that element is passed over.
+    const auto& children = document.pages[0]->GetRoot()->children;
+    ASSERT_EQ(children.size(), 4u);
+    EXPECT_EQ(children[0]->id, 4u);
+    EXPECT_EQ(children[1]->GetKind(), kKindLayer);
+    ASSERT_EQ(document.pages[0]->selection.objects.size(), 1u);
+    // Shapes are written; an image, whose element comes later, is not.
+    document.pages[0]->GetRoot()->AdoptChild(std::make_unique<CQB_VemoObjectImage>());
     ASSERT_TRUE(save_v4(v4, document, "o3.plyx4", kPlyxSaveNoPreview));
-    EXPECT_EQ(temp_.read("o3.plyx4").find("<shape"), std::string::npos);
+    const std::string text = temp_.read("o3.plyx4");
+    EXPECT_NE(text.find("<shape  id=\"4\""), std::string::npos);
+    EXPECT_EQ(text.find("<image"), std::string::npos);
 }
 
 class PlyxV4Fonts : public PlyxV4 {
