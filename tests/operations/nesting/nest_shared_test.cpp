@@ -15,6 +15,7 @@
 #include "operations/nesting/nest.h"
 #include "operations/nesting/nest_workers.h"
 #include "operations/object_services.h"
+#include "tests/operations/nesting/random_parts.h"
 
 namespace {
 
@@ -40,26 +41,6 @@ std::unique_ptr<CQB_VemoObject> shared_triangle(double x, double y) {
     shape->path_list.MoveTo(x, y, 0);
     shape->path_list.LineTo(x + 120, y);
     shape->path_list.LineTo(x, y + 120);
-    shape->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
-    return shape;
-}
-
-// A random polygon of 5 to 12 corners within `size` of its centre.
-std::unique_ptr<CQB_VemoObject> shared_random_part(std::mt19937& rng, double cx, double cy,
-                                                   double size) {
-    std::uniform_real_distribution<double> unit(0.3, 1.0);
-    std::uniform_int_distribution<int> vertices(5, 12);
-    auto shape = new_shape();
-    const int n = vertices(rng);
-    for (int k = 0; k < n; ++k) {
-        const double a = 2 * 3.14159265358979 * k / n;
-        const double r = size * unit(rng);
-        if (k == 0) {
-            shape->path_list.MoveTo(cx + r * std::cos(a), cy + r * std::sin(a), 0);
-        } else {
-            shape->path_list.LineTo(cx + r * std::cos(a), cy + r * std::sin(a));
-        }
-    }
     shape->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
     return shape;
 }
@@ -120,7 +101,7 @@ TEST(NestShared, DifferentPartsKeepTheirOwnPolygons) {
     SharedNest nest;
     std::mt19937 rng(5);
     for (int i = 0; i < 6; ++i) {
-        nest.layer->AdoptChild(shared_random_part(rng, 60.0 * i, 0, 25));
+        nest.layer->AdoptChild(nesting_test::random_part_shape(rng, 60.0 * i, 0, 25));
     }
     nest.first_pass(10, 10, 1, 1);
     for (int i = 0; i < 6; ++i) {
@@ -138,7 +119,7 @@ TEST(NestShared, LayoutOnSeveralThreadsIsTheOneThreadLayout) {
         // Twelve shapes, three copies of each, in shuffled positions.
         for (int i = 0; i < 36; ++i) {
             std::mt19937 shape_rng(100 + i % 12);
-            nest.layer->AdoptChild(shared_random_part(shape_rng, 55.3 * (i % 9), 55.7 * (i / 9), 24));
+            nest.layer->AdoptChild(nesting_test::random_part_shape(shape_rng, 55.3 * (i % 9), 55.7 * (i / 9), 24));
         }
         layouts.push_back(nest.first_pass(6, 5, 4, threads));
         std::set<std::string> stored;
