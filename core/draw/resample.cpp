@@ -19,7 +19,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define TARNIX_RESAMPLE_AVX2 1
 #endif
@@ -212,12 +212,11 @@ inline void pixel_pairs(const std::uint8_t* p, __m128i& ab, __m128i& cd) {
 // Filters B rows (`in_row` bytes apart) of 3- or 4-byte pixels along their length, four taps at
 // a time; the rows share the weights. A pixel whose four-tap loads would pass the row's end is
 // filtered one channel at a time.
-// With `from`, only destination pixels from .. from + count - 1, `dst` at the first of them.
 template <int C, int B>
 void filter_rows(const std::uint8_t* src, std::size_t in_row, const ContributionList& list,
-                 std::uint8_t* dst, std::size_t out_row, int count, int from = 0) {
+                 std::uint8_t* dst, std::size_t out_row, int out_w) {
     constexpr int kUsedLanes = C == 4 ? 0xFFFF : 0x0FFF;
-    for (int x = from; x < from + count; ++x, dst += C) {
+    for (int x = 0; x < out_w; ++x, dst += C) {
         const std::size_t j = std::size_t(x);
         const std::uint8_t* p = src + std::size_t(list.first[j]) * C;
         const int n = list.count[j];
@@ -270,94 +269,6 @@ void filter_rows(const std::uint8_t* src, std::size_t in_row, const Contribution
     }
 }
 
-#if defined(TARNIX_RESAMPLE_AVX2)
-// filter_rows on two neighbouring destination pixels at once, one in each half of the
-// register, when both take the four-tap loads and the same number of groups; any other pixel
-// goes through the one-pixel steps. The sums are those of filter_rows, lane for lane.
-template <int C, int B>
-__attribute__((target("avx2"))) void filter_rows_avx2(const std::uint8_t* src,
-                                                      std::size_t in_row,
-                                                      const ContributionList& list,
-                                                      std::uint8_t* dst, std::size_t out_row,
-                                                      int out_w) {
-    constexpr int kUsedLanes = C == 4 ? 0xFFFF : 0x0FFF;
-    const auto loads_fit = [&](std::size_t j, int groups) {
-        return (std::size_t(list.first[j]) + 4 * std::size_t(groups)) * C + (4 - C) <= in_row;
-    };
-    int x = 0;
-    while (x < out_w) {
-        const std::size_t j0 = std::size_t(x);
-        const int groups = (list.count[j0] + 3) / 4;
-        const bool pair = x + 1 < out_w && (list.count[j0 + 1] + 3) / 4 == groups &&
-                          loads_fit(j0, groups) && loads_fit(j0 + 1, groups);
-        if (!pair) {
-            filter_rows<C, B>(src, in_row, list, dst, out_row, 1, x);
-            ++x;
-            dst += C;
-            continue;
-        }
-        const std::size_t j1 = j0 + 1;
-        const std::uint8_t* p0 = src + std::size_t(list.first[j0]) * C;
-        const std::uint8_t* p1 = src + std::size_t(list.first[j1]) * C;
-        __m256i high[B], low[B];
-        for (int b = 0; b < B; ++b) {
-            high[b] = _mm256_setzero_si256();
-            low[b] = _mm256_setzero_si256();
-        }
-        for (int g = 0; g < groups; ++g) {
-            __m256i h = _mm256_set_m128i(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(list.HighOf(j1) + 4 * g)),
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(list.HighOf(j0) + 4 * g)));
-            __m256i l = _mm256_set_m128i(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(list.LowOf(j1) + 4 * g)),
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(list.LowOf(j0) + 4 * g)));
-            __m256i h01 = _mm256_shuffle_epi32(h, 0x00), h23 = _mm256_shuffle_epi32(h, 0x55);
-            __m256i l01 = _mm256_shuffle_epi32(l, 0x00), l23 = _mm256_shuffle_epi32(l, 0x55);
-            for (int b = 0; b < B; ++b) {
-                __m128i ab0, cd0, ab1, cd1;
-                pixel_pairs<C>(p0 + b * in_row + 4 * g * C, ab0, cd0);
-                pixel_pairs<C>(p1 + b * in_row + 4 * g * C, ab1, cd1);
-                __m256i ab = _mm256_set_m128i(ab1, ab0), cd = _mm256_set_m128i(cd1, cd0);
-                high[b] = _mm256_add_epi32(high[b], _mm256_add_epi32(_mm256_madd_epi16(ab, h01),
-                                                                     _mm256_madd_epi16(cd, h23)));
-                low[b] = _mm256_add_epi32(low[b], _mm256_add_epi32(_mm256_madd_epi16(ab, l01),
-                                                                   _mm256_madd_epi16(cd, l23)));
-            }
-        }
-        const std::size_t js[2] = {j0, j1};
-        const std::uint8_t* ps[2] = {p0, p1};
-        for (int b = 0; b < B; ++b) {
-            const __m128i highs[2] = {_mm256_castsi256_si128(high[b]),
-                                      _mm256_extracti128_si256(high[b], 1)};
-            const __m128i lows[2] = {_mm256_castsi256_si128(low[b]),
-                                     _mm256_extracti128_si256(low[b], 1)};
-            for (int half = 0; half < 2; ++half) {
-                const std::size_t j = js[half];
-                const __m128i bias = _mm_set1_epi32(int(list.tie_bias[j]));
-                const __m128i limit = _mm_set1_epi32(list.tie_limit[j]);
-                int near = 0;
-                __m128i v = finish_lanes(highs[half], lows[half], bias, limit, near);
-                v = _mm_packs_epi32(v, v);
-                v = _mm_packus_epi16(v, v);
-                std::uint32_t bytes = std::uint32_t(_mm_cvtsi128_si32(v));
-                std::uint8_t* d = dst + half * C + b * out_row;
-                std::memcpy(d, &bytes, C);
-                if (near & kUsedLanes) {
-                    for (int k = 0; k < C; ++k) {
-                        if (near & (1 << (4 * k))) {
-                            d[k] = double_sum(ps[half] + b * in_row + k, C, list.WeightsOf(j),
-                                              list.count[j]);
-                        }
-                    }
-                }
-            }
-        }
-        x += 2;
-        dst += 2 * C;
-    }
-}
-#endif
-
 // The same for 1-byte pixels, eight taps at a time.
 template <int B>
 void filter_grey_rows(const std::uint8_t* src, std::size_t in_row, const ContributionList& list,
@@ -406,12 +317,6 @@ void filter_block(const std::uint8_t* src, std::size_t in_row, const Contributio
     if constexpr (C == 1) {
         filter_grey_rows<B>(src, in_row, list, dst, out_row, out_w);
     } else {
-#if defined(TARNIX_RESAMPLE_AVX2)
-        if (tarnix::core::UseAvx2()) {
-            filter_rows_avx2<C, B>(src, in_row, list, dst, out_row, out_w);
-            return;
-        }
-#endif
         filter_rows<C, B>(src, in_row, list, dst, out_row, out_w);
     }
 }
