@@ -214,10 +214,12 @@ const int kRandomCounts[] = {50, 100, 200};
 // Cases 8 to 10 take a material too short for all pieces: parts stay unplaced,
 // so the run goes on pass after pass and the no-fit cache is reused.
 const int kTightOf[] = {0, 1, 4};
+// 200 random parts of 40 shapes, four rotations.
+constexpr int kSharedCase = 11;
 
 tarnix::operations::NestInstanceScene nest_scene(int index) {
     using namespace tarnix::operations;
-    if (index >= 8) {
+    if (index >= 8 && index != kSharedCase) {
         NestInstanceScene scene = nest_scene(kTightOf[index - 8]);
         // Shorter than the pieces' area needs even at density 1.
         scene.materialWidth = 0.8 * scene.pieceArea / (scene.materialHeight * 96) / 96;
@@ -235,8 +237,10 @@ tarnix::operations::NestInstanceScene nest_scene(int index) {
         }
         return make_nest_instance_scene(instance);
     }
-    // Random dented parts of 20 to 200 vertices, 0.2 to 0.6 inch across, on a 10 inch strip.
-    const int count = kRandomCounts[index - 5];
+    // Random dented parts of 20 to 200 vertices, 0.2 to 0.6 inch across, on a 10 inch strip;
+    // case 11 draws 40 parts and repeats each five times.
+    const int count = index == kSharedCase ? 200 : kRandomCounts[index - 5];
+    const int distinct = index == kSharedCase ? 40 : count;
     std::mt19937 rng(static_cast<unsigned>(count));
     std::uniform_int_distribution<int> vertices(20, 200);
     std::uniform_real_distribution<double> radius(10, 29);
@@ -244,10 +248,17 @@ tarnix::operations::NestInstanceScene nest_scene(int index) {
     NestInstanceScene scene;
     scene.layer = new_layer();
     double x = 0;
+    std::vector<int> drawn_n;
+    std::vector<double> drawn_r, drawn_d;
     for (int i = 0; i < count; ++i) {
-        const int n = vertices(rng);
-        const double r = radius(rng);
-        const double d = dent(rng);
+        if (i < distinct) {
+            drawn_n.push_back(vertices(rng));
+            drawn_r.push_back(radius(rng));
+            drawn_d.push_back(dent(rng));
+        }
+        const int n = drawn_n[i % distinct];
+        const double r = drawn_r[i % distinct];
+        const double d = drawn_d[i % distinct];
         auto shape = new_shape();
         double area = 0;
         double px = 0, py = 0, fx = 0, fy = 0;
@@ -289,7 +300,7 @@ void begin_nest(const tarnix::operations::NestInstanceScene& scene, int index,
     s.materialHeight = scene.materialHeight;
     s.spacing = 0;
     s.fitThreshold = 100;
-    s.rotationCount = kNestCases[index].rotationCount;
+    s.rotationCount = index == kSharedCase ? 4 : kNestCases[index].rotationCount;
     op->AddObject(scene.layer.get(), 0);
     op->PrepareSources(s);
     op->BeginPass(s);
@@ -382,7 +393,7 @@ void BM_NestBudget(benchmark::State& state) {
         op.keepNoFitCache = true;
         op.seed = 1;
         begin_nest(scene, index, &op);
-        run.passLimit = seconds == 0 ? 1 : CQB_VemoNestRun::kMaxPassLimit;
+        run.passLimit = seconds == 0 ? 1 : 0;
         run.budget = std::chrono::seconds(seconds == 0 ? 3600 : seconds);
         layout = run.Run(op);
         op.EndPass();
@@ -402,6 +413,40 @@ void budget_args(benchmark::internal::Benchmark* b) {
     }
 }
 
+// The first pass over 200 parts of 40 shapes on 1 and on 8 threads, wall time: copies share
+// their no-fit polygons and a part's missing ones are computed side by side. "same_as_one"
+// compares the layout with the one thread's.
+void BM_NestFirstPassShared(benchmark::State& state) {
+    const unsigned threads = static_cast<unsigned>(state.range(0));
+    auto scene = nest_scene(kSharedCase);
+    static CQB_VemoNestLayout one_thread;
+    CQB_VemoNestLayout layout;
+    std::size_t lists = 0;
+    for (auto _ : state) {
+        CQB_VemoObjectUtilsNest op;
+        op.workerCount = threads;
+        begin_nest(scene, kSharedCase, &op);
+        layout = op.RunPass(1);
+        lists = op.cache.size() + op.transientCache.size();
+    }
+    if (threads == 1) {
+        one_thread = layout;
+    }
+    bool same = one_thread.placed.size() == layout.placed.size();
+    for (std::size_t i = 0; same && i < layout.placed.size(); ++i) {
+        same = layout.placed[i].index == one_thread.placed[i].index &&
+               layout.placed[i].offsetX == one_thread.placed[i].offsetX &&
+               layout.placed[i].offsetY == one_thread.placed[i].offsetY &&
+               layout.placed[i].rotation == one_thread.placed[i].rotation;
+    }
+    state.counters["placed"] = static_cast<double>(layout.placed.size());
+    state.counters["density"] = layout.Density(scene.materialHeight * 96);
+    state.counters["lists"] = static_cast<double>(lists);
+    state.counters["same_as_one"] = same ? 1 : 0;
+}
+
+BENCHMARK(BM_NestFirstPassShared)->Arg(1)->Arg(8)->Iterations(1)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(BM_NestRun)->Apply(nest_args)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestBudget)->Apply(budget_args)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrbitNoFitPolygonInside)->Unit(benchmark::kMillisecond);

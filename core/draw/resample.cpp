@@ -14,8 +14,14 @@
 #include <new>
 #include <vector>
 
+#include "core/system/vector_units.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TARNIX_RESAMPLE_AVX2 1
 #endif
 
 namespace {
@@ -365,6 +371,73 @@ void filter_column_bytes(const std::uint8_t* row, std::size_t row_bytes,
     }
 }
 
+#if defined(TARNIX_RESAMPLE_AVX2)
+// The vertical pass on 32 bytes at a time: the 16-byte steps of ResampleColumns in each half of
+// the register (unpacking and packing stay within halves, so the bytes come out in order).
+// Returns where the 16-byte loop goes on.
+__attribute__((target("avx2"))) std::size_t columns_avx2(const std::uint8_t* row,
+                                                         std::size_t row_bytes,
+                                                         const ContributionList& list,
+                                                         std::size_t j,
+                                                         const std::int32_t* pairs,
+                                                         std::uint8_t* dst) {
+    const int n = list.count[j];
+    const int pair_count = (n + 1) / 2;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i bias = _mm256_set1_epi32(int(list.tie_bias[j]));
+    const __m256i limit = _mm256_set1_epi32(list.tie_limit[j]);
+    const __m256i half = _mm256_set1_epi32(int(kFixedHalf));
+    const __m256i mask = _mm256_set1_epi32(int(kFixedMask));
+    std::size_t i = 0;
+    for (; i + 32 <= row_bytes; i += 32) {
+        __m256i high[4], low[4];
+        for (int q = 0; q < 4; ++q) {
+            high[q] = zero;
+            low[q] = zero;
+        }
+        for (int k = 0; k < pair_count; ++k) {
+            const std::uint8_t* r = row + 2 * std::size_t(k) * row_bytes + i;
+            __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r));
+            __m256i b = 2 * k + 1 < n
+                            ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + row_bytes))
+                            : zero;
+            __m256i h = _mm256_set1_epi32(pairs[2 * k]);
+            __m256i l = _mm256_set1_epi32(pairs[2 * k + 1]);
+            __m256i lo = _mm256_unpacklo_epi8(a, b), hi = _mm256_unpackhi_epi8(a, b);
+            __m256i words[4] = {_mm256_unpacklo_epi8(lo, zero), _mm256_unpackhi_epi8(lo, zero),
+                                _mm256_unpacklo_epi8(hi, zero), _mm256_unpackhi_epi8(hi, zero)};
+            for (int q = 0; q < 4; ++q) {
+                high[q] = _mm256_add_epi32(high[q], _mm256_madd_epi16(words[q], h));
+                low[q] = _mm256_add_epi32(low[q], _mm256_madd_epi16(words[q], l));
+            }
+        }
+        std::uint32_t near[4];
+        __m256i v[4];
+        for (int q = 0; q < 4; ++q) {
+            __m256i t = _mm256_add_epi32(
+                _mm256_add_epi32(_mm256_slli_epi32(high[q], kLowBits), low[q]), half);
+            __m256i u = _mm256_and_si256(_mm256_sub_epi32(t, bias), mask);
+            near[q] = std::uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi32(u, limit)));
+            v[q] = _mm256_srli_epi32(t, kFixedBits);
+        }
+        __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(v[0], v[1]),
+                                            _mm256_packs_epi32(v[2], v[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), bytes);
+        // Lane k of word group q holds byte 4q + k of the low half, 16 + 4q + k - 4 above.
+        for (int q = 0; q < 4; ++q) {
+            for (int k = 0; near[q] != 0 && k < 8; ++k) {
+                if (near[q] & (1u << (4 * k))) {
+                    std::size_t at = i + (k < 4 ? 4 * std::size_t(q) + std::size_t(k)
+                                                : 16 + 4 * std::size_t(q) + std::size_t(k - 4));
+                    dst[at] = double_sum(row + at, row_bytes, list.WeightsOf(j), n);
+                }
+            }
+        }
+    }
+    return i;
+}
+#endif
+
 // Filters down the columns. Each output row sums its tap rows whole, which gives every pixel
 // the same sum as walking the column, but reads memory row by row.
 // Output rows y0 .. y1 - 1; `in` holds the source rows from `in_first` on.
@@ -388,6 +461,11 @@ void ResampleColumns(const std::uint8_t* in, int in_first, std::size_t row_bytes
             pairs[2 * k + 1] =
                 std::int32_t(std::uint16_t(wl[2 * k]) | std::uint32_t(wl[2 * k + 1]) << 16);
         }
+#if defined(TARNIX_RESAMPLE_AVX2)
+        if (tarnix::core::UseAvx2()) {
+            i = columns_avx2(row, row_bytes, list, j, pairs.data(), dst);
+        }
+#endif
         const __m128i zero = _mm_setzero_si128();
         const __m128i bias = _mm_set1_epi32(int(list.tie_bias[j]));
         const __m128i limit = _mm_set1_epi32(list.tie_limit[j]);

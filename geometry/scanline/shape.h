@@ -203,6 +203,9 @@ public:
     // Corner joins of an offset: a right join for an outward (positive) width, a left join for
     // an inward one. `first` and `last` receive where the moved incoming edge ends and the moved
     // outgoing edge starts.
+    // Per edge of this clean polygon: whether it bounds a hole an outward offset of `width`
+    // fills entirely.
+    std::vector<char> vanishing_hole_edges(double width, int joinKind, double miterLimit);
     void AddRightJoin(double width, int joinKind, EnginePoint vertex, EnginePoint in,
                       EnginePoint out, double miterLimit, int& first, int& last, int pathId,
                       int pieceId, double t);

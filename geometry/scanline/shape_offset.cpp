@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "geometry/scanline/shape.h"
 
@@ -53,7 +54,73 @@ void cut_points(const Miter& m, EnginePoint centre, EnginePoint out, EnginePoint
     q2 = centre - q * k;
 }
 
+// Inner radius of the joins' cover: every point within this distance of a vertex, in the
+// vertex's normal cone, lies in the raw offset. Round joins are inscribed polygons (chords of
+// one arc step, or one chord when the arc is short); miter joins cut no closer than the
+// limit. Zero when no cover is promised (bevels, short miters, tiny widths).
+double join_cover(double width, int joinKind, double miterLimit) {
+    if (width < 1.0) {
+        return 0.0;
+    }
+    if (joinKind == kJoinMiter) {
+        return miterLimit >= width ? width : 0.0;
+    }
+    if (joinKind != kJoinRound) {
+        return 0.0;
+    }
+    float coarse = 10.0f / (static_cast<float>(width) + 10.0f);
+    double step = static_cast<double>(coarse) + 0.02;
+    return width * std::min(std::cos(step / 2.0), std::sqrt(1.0 - 1.0 / (2.0 * width)));
+}
+
+// Slack for the snapping of the sweep, in units.
+constexpr double kCoverSlack = 0.1;
+
 }  // namespace
+
+// A hole whose box is narrower than twice the joins' cover in either direction vanishes in an
+// outward offset: every point inside has a boundary point along a row or column closer than
+// the cover, so the moved edges and joins of the rest of the outline fill it, and the outline
+// without the hole gives the same result. Its moved edges, which cross one another and all their
+// neighbours, are left out of the raw graph. Returns per source edge whether it is left out.
+std::vector<char> Shape::vanishing_hole_edges(double width, int joinKind, double miterLimit) {
+    std::vector<char> skip(static_cast<std::size_t>(edge_count()), 0);
+    const double cover = join_cover(width, joinKind, miterLimit) - kCoverSlack;
+    if (cover <= 0.0) {
+        return skip;
+    }
+    // Outlines as the offset joins them: each edge follows the edge before it at its start,
+    // walked backwards here.
+    std::vector<int> outline(skip.size(), -1);
+    std::vector<int> members;
+    for (int first = 0; first < edge_count(); ++first) {
+        if (outline[first] >= 0) {
+            continue;
+        }
+        members.clear();
+        double area = 0.0;
+        double x1 = points[edges[first].start].x, x2 = x1;
+        double y1 = points[edges[first].start].y, y2 = y1;
+        for (int e = first; e >= 0 && outline[e] < 0; e = cyclic_next_at(edges[e].start, e)) {
+            outline[e] = first;
+            members.push_back(e);
+            const EnginePoint a = points[edges[e].start].position();
+            const EnginePoint b = points[edges[e].end].position();
+            area += cross(a, b);
+            x1 = std::min(x1, b.x);
+            x2 = std::max(x2, b.x);
+            y1 = std::min(y1, b.y);
+            y2 = std::max(y2, b.y);
+        }
+        // Holes turn the other way from the outer outlines, whose convex corners turn negative.
+        if (area > 0.0 && std::min(x2 - x1, y2 - y1) < 2.0 * cover) {
+            for (int e : members) {
+                skip[static_cast<std::size_t>(e)] = 1;
+            }
+        }
+    }
+    return skip;
+}
 
 int Shape::join_edge(int from, int to, int pathId, int pieceId, double t) {
     int e = AddEdge(from, to);
@@ -223,7 +290,12 @@ int Shape::MakeOffset(Shape* source, double distance, int joinKind, double miter
     bool outward = distance > 0.0;
     double width = std::fabs(distance);
     auto direction = [&a](int edge) { return unit({a.edges[edge].dx, a.edges[edge].dy}); };
+    const std::vector<char> skip = outward ? a.vanishing_hole_edges(width, joinKind, miterLimit)
+                                           : std::vector<char>(std::size_t(a.edge_count()), 0);
     for (int i = 0; i < a.edge_count(); ++i) {
+        if (skip[std::size_t(i)] != 0) {
+            continue;
+        }
         int s = a.edges[i].start;
         int p = outward ? a.cyclic_next_at(s, i) : a.cyclic_prev_at(s, i);
         int pathId = -1;
@@ -258,6 +330,9 @@ int Shape::MakeOffset(Shape* source, double distance, int joinKind, double miter
         }
     }
     for (int i = 0; i < a.edge_count(); ++i) {
+        if (skip[std::size_t(i)] != 0) {
+            continue;
+        }
         int e = AddEdge(a.sweepState[i].startPoint, a.sweepState[i].endPoint);
         if (e >= 0 && hasBackData) {
             backData[e] = a.backData[i];

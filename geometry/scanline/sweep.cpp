@@ -13,7 +13,9 @@ namespace {
 
 constexpr double kOnLine = 1e-6;
 
-bool before(const SweepEvent& a, const SweepEvent& b) {
+// Crossings go by y, then x; events and heap keys both carry the two.
+template <class Position>
+bool key_before(const Position& a, const Position& b) {
     return a.y < b.y || (a.y == b.y && a.x < b.x);
 }
 
@@ -187,7 +189,8 @@ EnginePoint OrientedDirection(const Shape& shape, int edge) {
 SweepEventQueue::SweepEventQueue(int initialCapacity)
     : capacity(std::max(initialCapacity, 0)),
       heap(static_cast<size_t>(capacity)),
-      records(static_cast<size_t>(capacity)) {}
+      records(static_cast<size_t>(capacity)),
+      keys_(static_cast<size_t>(capacity)) {}
 
 SweepEventQueue::~SweepEventQueue() = default;
 
@@ -195,6 +198,7 @@ void SweepEventQueue::grow() {
     capacity = 2 * capacity + 1;
     heap.resize(static_cast<size_t>(capacity));
     records.resize(static_cast<size_t>(capacity));
+    keys_.resize(static_cast<size_t>(capacity));
     // The records moved: the nodes follow them.
     for (int i = 0; i < count; ++i) {
         SweepEvent& event = records[i];
@@ -207,55 +211,63 @@ void SweepEventQueue::grow() {
     }
 }
 
-void SweepEventQueue::place(int slot, int record) {
+void SweepEventQueue::place(int slot, int record, Key key) {
     heap[slot] = record;
+    keys_[slot] = key;
     records[record].heapSlot = slot;
 }
 
+// Both sifts move the record along a path of slots and write it once where it stops; they
+// choose slots exactly as swapping step by step would.
 bool SweepEventQueue::sift_up(int slot) {
-    bool moved = false;
+    const int record = heap[slot];
+    const Key key = keys_[slot];
+    const int start = slot;
     while (slot > 0) {
         int parent = (slot - 1) / 2;
-        int record = heap[slot];
-        int parentRecord = heap[parent];
-        if (!before(records[record], records[parentRecord])) {
+        if (!key_before(key, keys_[parent])) {
             break;
         }
-        place(parent, record);
-        place(slot, parentRecord);
+        place(slot, heap[parent], keys_[parent]);
         slot = parent;
-        moved = true;
     }
-    return moved;
+    if (slot == start) {
+        return false;
+    }
+    place(slot, record, key);
+    return true;
 }
 
 void SweepEventQueue::sift_down(int slot) {
+    const int record = heap[slot];
+    const Key key = keys_[slot];
+    const int start = slot;
     for (;;) {
         int first = 2 * slot + 1;
         int second = first + 1;
         if (first >= count) {
-            return;
+            break;
         }
-        const SweepEvent& moving = records[heap[slot]];
         int target = -1;
         if (second < count) {
-            const SweepEvent& a = records[heap[first]];
-            const SweepEvent& b = records[heap[second]];
-            if (before(a, moving)) {
-                target = before(a, b) ? first : second;
-            } else if (before(b, moving)) {
+            const Key& a = keys_[first];
+            const Key& b = keys_[second];
+            if (key_before(a, key)) {
+                target = key_before(a, b) ? first : second;
+            } else if (key_before(b, key)) {
                 target = second;
             }
-        } else if (before(records[heap[first]], moving)) {
+        } else if (key_before(keys_[first], key)) {
             target = first;
         }
         if (target < 0) {
-            return;
+            break;
         }
-        int record = heap[slot];
-        place(slot, heap[target]);
-        place(target, record);
+        place(slot, heap[target], keys_[target]);
         slot = target;
+    }
+    if (slot != start) {
+        place(slot, record, key);
     }
 }
 
@@ -274,7 +286,7 @@ void SweepEventQueue::Add(SweepTreeNode* left, SweepTreeNode* right, EnginePoint
         right->eventLeft = &event;
         add_pending(right, 1);
     }
-    place(record, record);
+    place(record, record, {position.y, position.x});
     sift_up(record);
 }
 
@@ -313,7 +325,7 @@ void SweepEventQueue::Remove(SweepEvent* event) {
     --count;
     Relocate(&records[count], freedRecord);
     if (freedSlot != count) {
-        place(freedSlot, heap[count]);
+        place(freedSlot, heap[count], keys_[count]);
         if (!sift_up(freedSlot)) {
             sift_down(freedSlot);
         }

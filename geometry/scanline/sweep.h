@@ -43,11 +43,20 @@ public:
     std::vector<SweepEvent> records;
 
 private:
+    // The position of the record in each heap slot, kept beside the slot so that sifting
+    // compares neighbouring memory instead of reaching into the records.
+    struct Key {
+        double y = 0.0;
+        double x = 0.0;
+    };
+
     void grow();
     void release(SweepEvent& event);
     bool sift_up(int slot);
     void sift_down(int slot);
-    void place(int slot, int record);
+    void place(int slot, int record, Key key);
+
+    std::vector<Key> keys_;
 };
 
 class SweepTreeNode {

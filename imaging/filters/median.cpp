@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/draw/image.h"
+#include "core/system/vector_units.h"
 #include "imaging/filters/detail/median_network.h"
 #include "imaging/filters/detail/pixels.h"
 
@@ -43,8 +44,9 @@ struct Plane {
 // Output columns first..last - 1 of one stripe whose histograms cover image columns
 // hist_first..hist_last - 1; columns outside that range read the nearest one, which only
 // happens at the image's own edges.
-void median_stripe(const Plane& p, int r, int hist_first, int hist_last, int first, int last,
-                   std::vector<ColumnHistogram>& hist) {
+TARNIX_LANES_INLINE void median_stripe_body(const Plane& p, int r, int hist_first, int hist_last,
+                                            int first, int last,
+                                            std::vector<ColumnHistogram>& hist) {
     const int count = hist_last - hist_first;
     std::memset(hist.data(), 0, sizeof(ColumnHistogram) * std::size_t(count));
     auto column = [&](int x) -> ColumnHistogram& {
@@ -137,6 +139,27 @@ void median_stripe(const Plane& p, int r, int hist_first, int hist_last, int fir
     }
 }
 
+// The histogram sums run 8 counts to an instruction with AVX2, 4 on the baseline.
+__attribute__((target("avx2"))) void median_stripe_avx2(const Plane& p, int r, int hist_first,
+                                                        int hist_last, int first, int last,
+                                                        std::vector<ColumnHistogram>& hist) {
+    median_stripe_body(p, r, hist_first, hist_last, first, last, hist);
+}
+
+void median_stripe_baseline(const Plane& p, int r, int hist_first, int hist_last, int first,
+                            int last, std::vector<ColumnHistogram>& hist) {
+    median_stripe_body(p, r, hist_first, hist_last, first, last, hist);
+}
+
+void median_stripe(const Plane& p, int r, int hist_first, int hist_last, int first, int last,
+                   std::vector<ColumnHistogram>& hist) {
+    if (tarnix::core::UseAvx2()) {
+        median_stripe_avx2(p, r, hist_first, hist_last, first, last, hist);
+    } else {
+        median_stripe_baseline(p, r, hist_first, hist_last, first, last, hist);
+    }
+}
+
 // Networks up to this radius beat the histograms (measured on a 4000 x 3000 grey photograph).
 constexpr int kNetworkRadius = 3;
 
@@ -146,16 +169,19 @@ struct SmallMedian {
     static constexpr px::Network window = px::window_median_network(R);
 };
 
-// One channel through the networks. `plane` rows hold the channel with R copies of the edge
-// pixel on the left and enough on the right for whole 16-pixel loads.
-template <int R>
-void median_network_channel(const std::uint8_t* src, std::uint8_t* dst, int width, int height,
-                            int bpp, int channel, std::vector<std::uint8_t>& plane,
-                            std::vector<std::uint8_t>& sorted, std::vector<std::uint8_t>& row) {
+// One channel through the networks, W = sizeof(L) pixels at a time. `plane` rows hold the
+// channel with R copies of the edge pixel on the left and enough on the right for whole loads.
+template <int R, class L>
+TARNIX_LANES_INLINE void median_network_channel(const std::uint8_t* src, std::uint8_t* dst,
+                                                int width, int height, int bpp, int channel,
+                                                std::vector<std::uint8_t>& plane,
+                                                std::vector<std::uint8_t>& sorted,
+                                                std::vector<std::uint8_t>& row) {
     using Net = SmallMedian<R>;
     constexpr int k = 2 * R + 1;
-    const std::size_t outputs = (std::size_t(width) + 15) / 16 * 16;
-    const std::size_t stride = outputs + 2 * R + 16;
+    constexpr std::size_t W = sizeof(L);
+    const std::size_t outputs = (std::size_t(width) + W - 1) / W * W;
+    const std::size_t stride = outputs + 2 * R + W;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* in = src + std::size_t(y) * width * bpp + channel;
         std::uint8_t* p = plane.data() + std::size_t(y) * stride;
@@ -169,17 +195,17 @@ void median_network_channel(const std::uint8_t* src, std::uint8_t* dst, int widt
         }
         std::memset(p + R + width, in[std::size_t(width - 1) * bpp], stride - R - width);
     }
-    px::Lanes column[Net::column.inputs + Net::column.count];
-    px::Lanes window[Net::window.inputs + Net::window.count];
+    L column[Net::column.inputs + Net::column.count];
+    L window[Net::window.inputs + Net::window.count];
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* rows[k];
         for (int i = 0; i < k; ++i) {
             rows[i] = plane.data() + std::size_t(std::clamp(y + i - R, 0, height - 1)) * stride;
         }
         // Every column the row's windows touch, sorted top to bottom into rank rows.
-        for (std::size_t x = 0; x < outputs + 2 * R; x += 16) {
+        for (std::size_t x = 0; x < outputs + 2 * R; x += W) {
             for (int i = 0; i < k; ++i) {
-                column[i] = px::load_lanes(rows[i] + x);
+                column[i] = px::load_lanes_of<L>(rows[i] + x);
             }
             px::run_network<Net::column>(column);
             for (int i = 0; i < k; ++i) {
@@ -187,11 +213,11 @@ void median_network_channel(const std::uint8_t* src, std::uint8_t* dst, int widt
                                 column[Net::column.outputs[std::size_t(i)]]);
             }
         }
-        for (std::size_t x = 0; x < outputs; x += 16) {
+        for (std::size_t x = 0; x < outputs; x += W) {
             for (int c = 0; c < k; ++c) {
                 for (int i = 0; i < k; ++i) {
                     window[c * k + i] =
-                        px::load_lanes(sorted.data() + std::size_t(i) * stride + x + c);
+                        px::load_lanes_of<L>(sorted.data() + std::size_t(i) * stride + x + c);
                 }
             }
             px::run_network<Net::window>(window);
@@ -208,10 +234,12 @@ void median_network_channel(const std::uint8_t* src, std::uint8_t* dst, int widt
     }
 }
 
-template <int R>
-bool median_network(const std::uint8_t* src, std::uint8_t* dst, int width, int height, int bpp) {
-    const std::size_t outputs = (std::size_t(width) + 15) / 16 * 16;
-    const std::size_t stride = outputs + 2 * R + 16;
+template <int R, class L>
+TARNIX_LANES_INLINE bool median_network(const std::uint8_t* src, std::uint8_t* dst, int width,
+                                        int height, int bpp) {
+    constexpr std::size_t W = sizeof(L);
+    const std::size_t outputs = (std::size_t(width) + W - 1) / W * W;
+    const std::size_t stride = outputs + 2 * R + W;
     std::vector<std::uint8_t> plane, sorted, row;
     try {
         plane.resize(stride * std::size_t(height));
@@ -221,23 +249,38 @@ bool median_network(const std::uint8_t* src, std::uint8_t* dst, int width, int h
         return false;
     }
     for (int c = 0; c < bpp; ++c) {
-        median_network_channel<R>(src, dst, width, height, bpp, c, plane, sorted, row);
+        median_network_channel<R, L>(src, dst, width, height, bpp, c, plane, sorted, row);
     }
     return true;
 }
 
 // In place: each channel is copied out before any of it is written.
-bool median_by_network(int r, std::uint8_t* pixels, int width, int height, int bpp) {
+template <class L>
+TARNIX_LANES_INLINE bool median_by_network_of(int r, std::uint8_t* pixels, int width, int height,
+                                              int bpp) {
     switch (r) {
         case 1:
-            return median_network<1>(pixels, pixels, width, height, bpp);
+            return median_network<1, L>(pixels, pixels, width, height, bpp);
         case 2:
-            return median_network<2>(pixels, pixels, width, height, bpp);
+            return median_network<2, L>(pixels, pixels, width, height, bpp);
         case 3:
-            return median_network<3>(pixels, pixels, width, height, bpp);
+            return median_network<3, L>(pixels, pixels, width, height, bpp);
         default:
             return false;
     }
+}
+
+// 32 pixels to an instruction.
+__attribute__((target("avx2"))) bool median_by_network_avx2(int r, std::uint8_t* pixels,
+                                                            int width, int height, int bpp) {
+    return median_by_network_of<px::WideLanes>(r, pixels, width, height, bpp);
+}
+
+bool median_by_network(int r, std::uint8_t* pixels, int width, int height, int bpp) {
+    if (tarnix::core::UseAvx2()) {
+        return median_by_network_avx2(r, pixels, width, height, bpp);
+    }
+    return median_by_network_of<px::Lanes>(r, pixels, width, height, bpp);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <numbers>
 #include <optional>
@@ -26,6 +27,10 @@ namespace {
 
 using Polygon = CQB_VemoObjectUtilsNest_ObjectClipper;
 using Clock = std::chrono::steady_clock;
+using CopySignature = CQB_VemoObjectUtilsNest::CopySignature;
+
+// Node positions of two copies agree this closely (internal units) after the move.
+constexpr double kCopyTolerance = 1e-7;
 
 // Growth of a part's outline past its source, in steps of the polygon grid (100 per unit), and
 // the miter limit of that growth.
@@ -109,6 +114,43 @@ std::unique_ptr<CQB_VemoObject> containing_outline(std::unique_ptr<CQB_VemoObjec
     return outline;
 }
 
+// The nodes of an object and its descendants, in order, as steps from the first node.
+bool collect_signature(CQB_VemoObject& object, CopySignature* out) {
+    if (CQB_VemoPathList* list = object.GetEffectivePathList(kEffectiveAll)) {
+        for (const auto& sub_path : list->subPaths) {
+            if (!sub_path) {
+                continue;
+            }
+            out->kinds.push_back(sub_path->closed ? -1 : -2);
+            for (const auto& node : sub_path->nodes) {
+                if (!std::isfinite(node->x) || !std::isfinite(node->y)) {
+                    return false;
+                }
+                if (out->steps.empty()) {
+                    out->firstX = node->x;
+                    out->firstY = node->y;
+                }
+                out->kinds.push_back(node->kind);
+                out->steps.push_back(node->x - out->firstX);
+                out->steps.push_back(node->y - out->firstY);
+            }
+        }
+    }
+    out->kinds.push_back(-3);
+    for (const auto& child : object.children) {
+        if (!collect_signature(*child, out)) {
+            return false;
+        }
+    }
+    out->kinds.push_back(-4);
+    return true;
+}
+
+bool copy_signature(CQB_VemoObject* object, CopySignature* out) {
+    *out = {};
+    return object != nullptr && collect_signature(*object, out) && !out->steps.empty();
+}
+
 bool has_sub_paths(CQB_VemoObject& object) {
     const CQB_VemoPathList* list = object.GetEffectivePathList(kEffectiveAll);
     return list != nullptr && !list->subPaths.empty();
@@ -167,6 +209,12 @@ void CQB_VemoObjectUtilsNest::ResetRun() {
     partIndexMap.clear();
     partPolygons.clear();
     basePolygons_.clear();
+    copyOf_.clear();
+    copyShifts_.clear();
+    lastOrder_.clear();
+    lastRotations_.clear();
+    searchStartOrder_.clear();
+    searchStartRotations_.clear();
     polygonsBuilt_ = false;
     ClearPolygonCache();
     partRecords.clear();
@@ -356,7 +404,41 @@ bool CQB_VemoObjectUtilsNest::BeginPass(const CQB_VemoNestSettings& given) {
         polygon->id = static_cast<std::int32_t>(i);
         basePolygons_.push_back(std::move(polygon));
     }
+    find_copies();
     return !partList.empty() && refusal == kRefusalNone;
+}
+
+// A copy is a part whose drawn source has the nodes of an earlier part's, moved: same kinds,
+// same steps from the first node to every other within kCopyTolerance. Its outline, built from
+// the moved source, would only differ by the roundings of the hull and the grids.
+void CQB_VemoObjectUtilsNest::find_copies() {
+    std::vector<CopySignature> signatures(partRecords.size());
+    copyOf_.assign(partRecords.size(), 0);
+    copyShifts_.assign(partRecords.size(), {});
+    std::map<std::size_t, std::vector<std::int32_t>> originals_by_size;
+    for (std::size_t i = 0; i < partRecords.size(); ++i) {
+        copyOf_[i] = static_cast<std::int32_t>(i);
+        const CQB_VemoNestPartRecord& record = partRecords[i];
+        CQB_VemoObject* drawn = record.previewCopy ? record.previewCopy.get() : record.outline;
+        CopySignature& mine = signatures[i];
+        if (!copy_signature(drawn, &mine)) {
+            continue;
+        }
+        std::vector<std::int32_t>& same_size = originals_by_size[mine.steps.size()];
+        for (std::int32_t original : same_size) {
+            const CopySignature& theirs = signatures[original];
+            if (theirs.kinds == mine.kinds &&
+                std::equal(theirs.steps.begin(), theirs.steps.end(), mine.steps.begin(),
+                           [](double a, double b) { return std::fabs(a - b) <= kCopyTolerance; })) {
+                copyOf_[i] = original;
+                copyShifts_[i] = {mine.firstX - theirs.firstX, mine.firstY - theirs.firstY};
+                break;
+            }
+        }
+        if (copyOf_[i] == static_cast<std::int32_t>(i)) {
+            same_size.push_back(static_cast<std::int32_t>(i));
+        }
+    }
 }
 
 void CQB_VemoObjectUtilsNest::build_polygons() {
@@ -374,11 +456,41 @@ void CQB_VemoObjectUtilsNest::build_polygons() {
     baseMaterial_->width = x2 - x1;
     baseMaterial_->height = y2 - y1;
     orient(baseMaterial_.get());
-    for (auto& polygon : basePolygons_) {
-        polygon->BuildFromPaths(settings.spacing * 0.5);
-        orient(polygon.get());
+    // A copy's polygon is its original's moved: the two cover their sources alike, and the
+    // copy shares the original's no-fit polygons.
+    for (std::size_t i = 0; i < basePolygons_.size(); ++i) {
+        if (copyOf_[i] == static_cast<std::int32_t>(i)) {
+            basePolygons_[i]->BuildFromPaths(settings.spacing * 0.5);
+            orient(basePolygons_[i].get());
+        }
+    }
+    for (std::size_t i = 0; i < basePolygons_.size(); ++i) {
+        const std::int32_t original = copyOf_[i];
+        if (original == static_cast<std::int32_t>(i)) {
+            continue;
+        }
+        const Polygon& from = *basePolygons_[original];
+        if (from.points == nullptr || from.points->size() < 3 || !HasFinitePoints(from)) {
+            copyOf_[i] = static_cast<std::int32_t>(i);
+            basePolygons_[i]->BuildFromPaths(settings.spacing * 0.5);
+            orient(basePolygons_[i].get());
+            continue;
+        }
+        basePolygons_[i]->SetMovedPoints(from, copyShifts_[i].x, copyShifts_[i].y);
     }
     polygonsBuilt_ = true;
+}
+
+void CQB_VemoObjectUtilsNest::SearchFromLastPass() {
+    searchStartOrder_ = lastOrder_;
+    searchStartRotations_ = lastRotations_;
+}
+
+std::int32_t CQB_VemoObjectUtilsNest::ShapeOf(std::int32_t part) const {
+    if (part < 0 || part >= static_cast<std::int32_t>(copyOf_.size())) {
+        return part;
+    }
+    return copyOf_[part];
 }
 
 CQB_VemoNestLayout CQB_VemoObjectUtilsNest::RunPass(std::int32_t passNumber,
@@ -420,11 +532,17 @@ CQB_VemoNestLayout CQB_VemoObjectUtilsNest::RunPass(std::int32_t passNumber,
 
     // Steps 6 and 7: the candidate, then each part's polygons just before its placement.
     candidates.Initialise(this, settings.rotationCount);
-    // The first pass places largest first; each later one tries a nearby order.
+    // The first pass places largest first; each later one tries an order near the best so far.
     if (passNumber > 1) {
+        candidates.StartFrom(searchStartOrder_, searchStartRotations_);
         candidates.Perturb();
     }
     const CQB_VemoNestCandidate& candidate = *candidates.candidate;
+    lastOrder_.clear();
+    for (const Polygon* part : candidate.partOrder) {
+        lastOrder_.push_back(part->id);
+    }
+    lastRotations_ = candidate.rotations;
     for (std::size_t i = 0; i < candidate.partOrder.size(); ++i) {
         candidate.partOrder[i]->rotation = candidate.rotations[i];
     }
@@ -435,27 +553,40 @@ CQB_VemoNestLayout CQB_VemoObjectUtilsNest::RunPass(std::int32_t passNumber,
         placer.ids.push_back(static_cast<std::uint32_t>(candidate.partOrder[i]->id));
         placer.rotations.push_back(candidate.rotations[i]);
     }
-    // The parts are turned in place by the placer, so the jobs work on unturned copies.
-    std::vector<std::unique_ptr<Polygon>> unturned;
+    // The jobs work on the unturned polygon of each part's original, so copies at one rotation
+    // share their lists; the placer moves a shared list to the copy's place.
+    std::vector<std::int32_t> shapes;
     for (Polygon* part : candidate.partOrder) {
-        unturned.push_back(part->Rotated(0));
+        shapes.push_back(ShapeOf(part->id));
+        placer.shapeIds.push_back(static_cast<std::uint32_t>(shapes.back()));
+    }
+    for (std::size_t i = 0; i < candidate.partOrder.size(); ++i) {
+        const Polygon& part = *basePolygons_[candidate.partOrder[i]->id];
+        const Polygon& shape = *basePolygons_[shapes[i]];
+        CQB_VemoNestPlacer::Shift shift;
+        if (&part != &shape) {
+            const auto turned_part = part.Rotated(candidate.rotations[i]);
+            const auto turned_shape = shape.Rotated(candidate.rotations[i]);
+            shift.x = turned_part->points->front()->x - turned_shape->points->front()->x;
+            shift.y = turned_part->points->front()->y - turned_shape->points->front()->y;
+        }
+        placer.shapeShifts.push_back(shift);
     }
     placer.beforePart = [&](std::size_t i, const std::vector<std::size_t>& placed) {
         transientCache.clear();
         std::vector<CQB_VemoNestPairJob> jobs;
         CQB_VemoNestPairJob fit;
         fit.a = materialPolygon.get();
-        fit.b = unturned[i].get();
+        fit.b = basePolygons_[shapes[i]].get();
         fit.key = std::make_unique<CQB_VemoNestPairKey>(
-            CQB_VemoNestPairKey{-1, unturned[i]->id, 1, 0, candidate.rotations[i]});
+            CQB_VemoNestPairKey{-1, shapes[i], 1, 0, candidate.rotations[i]});
         jobs.push_back(std::move(fit));
         for (std::size_t j : placed) {
             CQB_VemoNestPairJob pair;
-            pair.a = unturned[j].get();
-            pair.b = unturned[i].get();
-            pair.key = std::make_unique<CQB_VemoNestPairKey>(
-                CQB_VemoNestPairKey{unturned[j]->id, unturned[i]->id, 0, candidate.rotations[j],
-                                    candidate.rotations[i]});
+            pair.a = basePolygons_[shapes[j]].get();
+            pair.b = basePolygons_[shapes[i]].get();
+            pair.key = std::make_unique<CQB_VemoNestPairKey>(CQB_VemoNestPairKey{
+                shapes[j], shapes[i], 0, candidate.rotations[j], candidate.rotations[i]});
             jobs.push_back(std::move(pair));
         }
         ComputeNoFitPolygons(jobs);
@@ -680,7 +811,9 @@ private:
 
 CQB_VemoNestLayout CQB_VemoNestRun::Run(CQB_VemoObjectUtilsNest& operation) {
     const auto start = Clock::now();
-    const std::int32_t limit = std::clamp(passLimit, 1, kMaxPassLimit);
+    // No pass count: the budget and the user's Stop end the run.
+    const std::int32_t limit = passLimit <= 0 ? std::numeric_limits<std::int32_t>::max()
+                                              : std::min(passLimit, kMaxPassLimit);
     const auto budget_ms = std::max<std::chrono::milliseconds>(budget, std::chrono::milliseconds(0));
     passesCompleted = 0;
     secondsToBest = 0;
@@ -700,12 +833,14 @@ CQB_VemoNestLayout CQB_VemoNestRun::Run(CQB_VemoObjectUtilsNest& operation) {
                 break;
             }
             CQB_VemoNestLayout layout =
-                operation.RunPass(pass, progress != nullptr ? &reporter : nullptr, limit);
+                operation.RunPass(pass, progress != nullptr ? &reporter : nullptr,
+                                  passLimit <= 0 ? 0 : limit);
             ++passesCompleted;
             verificationFailures += layout.verificationFailures;
             if (!have_best || IsBetterNestLayout(layout, best)) {
                 best = std::move(layout);
                 have_best = true;
+                operation.SearchFromLastPass();
                 secondsToBest = std::chrono::duration<double>(Clock::now() - start).count();
                 reporter.bestPlaced = static_cast<std::int32_t>(best.placed.size());
                 const double height = operation.materialPolygon

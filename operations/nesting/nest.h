@@ -14,6 +14,7 @@
 
 #include "operations/nesting/nest_layout.h"
 #include "operations/nesting/nest_search.h"
+#include "operations/nesting/nest_workers.h"
 #include "operations/nesting/no_fit_polygon.h"
 #include "operations/object_utils_base.h"
 
@@ -53,7 +54,7 @@ struct CQB_VemoNestPartRecord {
 // What a run tells the progress window.
 struct CQB_VemoNestProgressReport {
     std::int32_t pass = 0;
-    std::int32_t passLimit = 0;
+    std::int32_t passLimit = 0;  // 0: no pass limit, the budget ends the run
     std::int32_t placed = 0;  // placements made so far in this pass
     std::int32_t partCount = 0;
     std::int32_t bestPlaced = 0;
@@ -99,6 +100,8 @@ public:
     CQB_VemoNestLayout RunPass(std::int32_t passNumber = 1,
                                CQB_VemoNestProgress* progress = nullptr,
                                std::int32_t passLimit = 1);
+    // Later passes of the run search around the last pass's part order and rotations.
+    void SearchFromLastPass();
     // The layout EndPass applies to the preview objects.
     void SetLayout(const CQB_VemoNestLayout& layout);
     const CQB_VemoNestLayout& GetLayout() const { return layout_; }
@@ -134,6 +137,9 @@ public:
     std::atomic<bool> stop{false};
     // Keeps the no-fit polygons from pass to pass within a run.
     bool keepNoFitCache = true;
+    // Threads that compute a part's missing no-fit polygons, the calling one included; 0 takes
+    // one per hardware thread. The layout does not depend on it.
+    unsigned workerCount = 0;
 
     // Part index to outline shape; after a pass it holds the unplaced parts.
     std::map<std::int32_t, CQB_VemoObject*> partIndexMap;
@@ -163,6 +169,18 @@ public:
     // (built by the first pass).
     std::vector<const CQB_VemoObjectUtilsNest_ObjectClipper*> BasePolygons() const;
     const CQB_VemoObjectUtilsNest_ObjectClipper* BaseMaterial() const { return baseMaterial_.get(); }
+    // The first part this part is a moved copy of (the part itself when none is); a copy's
+    // polygon is that part's moved, and it shares that part's no-fit polygons.
+    std::int32_t ShapeOf(std::int32_t part) const;
+
+    // The drawn nodes of a part: kinds (with sub-path and object marks) and the x, y steps from
+    // the first node.
+    struct CopySignature {
+        std::vector<std::int32_t> kinds;
+        std::vector<double> steps;
+        double firstX = 0;
+        double firstY = 0;
+    };
 
     // The outline shape of an object: its hull, or none (null).
     std::unique_ptr<CQB_VemoObject> BuildPartOutline(CQB_VemoObject* object, bool strict) const;
@@ -172,15 +190,30 @@ private:
     std::vector<std::unique_ptr<CQB_VemoObjectUtilsNest_ObjectClipper>> basePolygons_;
     std::unique_ptr<CQB_VemoObjectUtilsNest_ObjectClipper> baseMaterial_;
     bool polygonsBuilt_ = false;
+    // Part index to the part it copies (itself when none) and the move from that part.
+    std::vector<std::int32_t> copyOf_;
+    struct CopyShift {
+        double x = 0;
+        double y = 0;
+    };
+    std::vector<CopyShift> copyShifts_;
+    std::unique_ptr<tarnix::operations::WorkerPool> workers_;
+    // The candidate of the last pass, and the one later passes start from (the best so far).
+    std::vector<std::int32_t> lastOrder_;
+    std::vector<double> lastRotations_;
+    std::vector<std::int32_t> searchStartOrder_;
+    std::vector<double> searchStartRotations_;
     CQB_VemoNestLayout layout_;
     std::chrono::steady_clock::time_point runStart_{};
 
     void build_polygons();
+    void find_copies();
     CQB_VemoObject* find_live_source(const CQB_VemoNestPartRecord& record) const;
 };
 
-// Passes of one nest run on the calling thread (the dialog's worker): a pass, then more while
-// parts remain unplaced, within a pass limit and a time budget. The best layout wins: most parts,
+// Passes of one nest run on the calling thread (the dialog's worker): a pass, then more until
+// the time budget, the user's Stop or (when one is set) the pass limit ends the run; each pass
+// after the first tries an order near the best layout's. The best layout wins: most parts,
 // then the lowest score, then the earlier pass. The stop flag ends the run early; a pass cut
 // short keeps the placements it made.
 class CQB_VemoNestRun {
@@ -192,7 +225,7 @@ public:
     CQB_VemoNestLayout Run(CQB_VemoObjectUtilsNest& operation);
 
     std::chrono::milliseconds budget{5000};
-    std::int32_t passLimit = 20;
+    std::int32_t passLimit = 0;  // 0: passes until the budget or Stop
     CQB_VemoNestProgress* progress = nullptr;  // not owned
 
     // Figures of the last run.

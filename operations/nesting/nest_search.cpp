@@ -3,7 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "operations/nesting/nest.h"
 #include "operations/nesting/nest_layout.h"
@@ -54,43 +59,81 @@ constexpr double kCleanDistance = 0.001;
 // Shifts tried, best first, before a part is given up.
 constexpr std::size_t kMaxShiftTries = 64;
 
+// The list a job stores, or none when the job stores nothing. Reads only the job's polygons, so
+// jobs run side by side.
+std::optional<CQB_VemoNestPolygonList> pair_polygons(const CQB_VemoNestPairJob& job,
+                                                     std::atomic<bool>* stop) {
+    const auto a = job.a->Rotated(job.key->aRotation);
+    const auto b = job.b->Rotated(job.key->bRotation);
+    if (job.key->inside != 0) {
+        CQB_VemoNestPolygonList list = a->IsRectangle() ? RectangleInnerFitPolygon(*a, *b)
+                                                        : OrbitNoFitPolygon(*a, *b, true, stop);
+        reverse_positive(&list);
+        return list;
+    }
+    CQB_VemoNestPolygonList list = MinkowskiNoFitPolygon(*a, *b);
+    if (list.empty()) {
+        return std::nullopt;
+    }
+    const double a_area = std::fabs(a->GetArea());
+    const bool too_small = std::any_of(list.begin(), list.end(), [&](const auto& polygon) {
+        return std::fabs(polygon->GetArea()) < a_area;
+    });
+    if (too_small) {
+        return std::nullopt;
+    }
+    reverse_positive(&list);
+    return list;
+}
+
 }  // namespace
 
 void CQB_VemoObjectUtilsNest::ComputeNoFitPolygons(const std::vector<CQB_VemoNestPairJob>& jobs) {
+    // Kept from an earlier pass of the run, or asked twice: the same key gives the same list.
+    std::vector<const CQB_VemoNestPairJob*> todo;
+    std::vector<std::string> keys;
+    std::set<std::string> asked;
     for (const CQB_VemoNestPairJob& job : jobs) {
-        if (stop.load()) {
-            return;
-        }
         if (job.a == nullptr || job.b == nullptr || !job.key) {
             continue;
         }
-        // Kept from an earlier pass of the run: the same ids and rotations give the same list.
-        if (FindPolygons(job.key->Text()) != nullptr) {
+        std::string key = job.key->Text();
+        if (FindPolygons(key) != nullptr || !asked.insert(key).second) {
             continue;
         }
-        const auto a = job.a->Rotated(job.key->aRotation);
-        const auto b = job.b->Rotated(job.key->bRotation);
-        if (job.key->inside != 0) {
-            CQB_VemoNestPolygonList list = a->IsRectangle()
-                                               ? RectangleInnerFitPolygon(*a, *b)
-                                               : OrbitNoFitPolygon(*a, *b, true, &stop);
-            reverse_positive(&list);
-            StorePolygons(job.key->Text(), std::move(list));
-            continue;
+        todo.push_back(&job);
+        keys.push_back(std::move(key));
+    }
+    if (todo.empty()) {
+        return;
+    }
+    std::vector<std::optional<CQB_VemoNestPolygonList>> lists(todo.size());
+    std::vector<char> done(todo.size(), 0);
+    const std::function<void(std::size_t)> compute = [&](std::size_t k) {
+        if (stop.load()) {
+            return;
         }
-        CQB_VemoNestPolygonList list = MinkowskiNoFitPolygon(*a, *b);
-        if (list.empty()) {
-            continue;
+        try {
+            lists[k] = pair_polygons(*todo[k], &stop);
+        } catch (const std::exception&) {
+            lists[k].reset();
         }
-        const double a_area = std::fabs(a->GetArea());
-        const bool too_small = std::any_of(list.begin(), list.end(), [&](const auto& polygon) {
-            return std::fabs(polygon->GetArea()) < a_area;
-        });
-        if (too_small) {
-            continue;
+        done[k] = 1;
+    };
+    if (todo.size() == 1) {
+        compute(0);
+    } else {
+        if (!workers_ || (workerCount != 0 && workers_->size() != workerCount)) {
+            workers_ = std::make_unique<tarnix::operations::WorkerPool>(workerCount);
         }
-        reverse_positive(&list);
-        StorePolygons(job.key->Text(), std::move(list));
+        workers_->Run(todo.size(), compute);
+    }
+    // Stored in job order, as one thread would, up to the first job a stop left undone: the
+    // cache's bound then keeps the same lists whatever the number of threads.
+    for (std::size_t k = 0; k < todo.size() && done[k] != 0; ++k) {
+        if (lists[k]) {
+            StorePolygons(keys[k], std::move(*lists[k]));
+        }
     }
 }
 
@@ -163,6 +206,37 @@ void CQB_VemoNestCandidates::Perturb() {
         std::swap(order[at], order[at + 1]);
         std::swap(turns[at], turns[at + 1]);
     }
+    // With turns to choose from, about one part in sixteen takes another that fits.
+    if (rotationCount > 1) {
+        std::uniform_int_distribution<std::size_t> any(0, order.size() - 1);
+        const std::size_t turned = std::max<std::size_t>(1, order.size() / 16);
+        for (std::size_t k = 0; k < turned; ++k) {
+            const std::size_t at = any(*random);
+            turns[at] = ChooseRotation(*order[at]);
+        }
+    }
+}
+
+void CQB_VemoNestCandidates::StartFrom(const std::vector<std::int32_t>& ids,
+                                       const std::vector<double>& rotations) {
+    if (!candidate || ids.size() != candidate->partOrder.size() || rotations.size() != ids.size()) {
+        return;
+    }
+    std::map<std::int32_t, CQB_VemoObjectUtilsNest_ObjectClipper*> by_id;
+    for (auto* part : candidate->partOrder) {
+        by_id[part->id] = part;
+    }
+    std::vector<CQB_VemoObjectUtilsNest_ObjectClipper*> order;
+    for (std::int32_t id : ids) {
+        auto found = by_id.find(id);
+        if (found == by_id.end()) {
+            return;
+        }
+        order.push_back(found->second);
+        by_id.erase(found);
+    }
+    candidate->partOrder = std::move(order);
+    candidate->rotations = rotations;
 }
 
 void CQB_VemoNestCandidates::Clear() {
@@ -198,6 +272,10 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
     if (operation == nullptr || parts.size() != ids.size() || parts.size() != rotations.size()) {
         return placements;
     }
+    const std::vector<std::uint32_t>& keys = shapeIds.size() == ids.size() ? shapeIds : ids;
+    const auto shift_of = [&](std::size_t i) {
+        return shapeShifts.size() == ids.size() ? shapeShifts[i] : Shift{};
+    };
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (parts[i] != nullptr) {
             parts[i]->Rotate(rotations[i]);
@@ -242,10 +320,11 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
             continue;
         }
         const auto id = static_cast<std::int32_t>(ids[i]);
+        const auto key = static_cast<std::int32_t>(keys[i]);
         const double p0x = p->points->front()->x;
         const double p0y = p->points->front()->y;
         const CQB_VemoNestPolygonList* fit_list =
-            operation->FindPolygons(CQB_VemoNestPairKey{-1, id, 1, 0, rotations[i]}.Text());
+            operation->FindPolygons(CQB_VemoNestPairKey{-1, key, 1, 0, rotations[i]}.Text());
         if (fit_list == nullptr) {
             continue;
         }
@@ -253,8 +332,8 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         bool missing = false;
         for (const Placed& q : placed) {
             const CQB_VemoNestPolygonList* entry =
-                operation->FindPolygons(CQB_VemoNestPairKey{static_cast<std::int32_t>(ids[q.index]),
-                                                            id, 0, rotations[q.index], rotations[i]}
+                operation->FindPolygons(CQB_VemoNestPairKey{static_cast<std::int32_t>(keys[q.index]),
+                                                            key, 0, rotations[q.index], rotations[i]}
                                             .Text());
             if (entry == nullptr) {
                 missing = true;
@@ -305,12 +384,15 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
                 if (!q.hasPosition) {
                     continue;
                 }
+                // The list was made against the placed part's shape, not the part itself.
+                const Shift moved = shift_of(q.index);
                 for (const auto& nfp : *no_fits[k]) {
                     ClipperLib::Path path;
                     bool usable = true;
                     for (const auto& v : *nfp->points) {
                         ClipperLib::IntPoint ip;
-                        if (!to_grid(v->x + q.x, &ip.X) || !to_grid(v->y + q.y, &ip.Y)) {
+                        if (!to_grid(v->x + moved.x + q.x, &ip.X) ||
+                            !to_grid(v->y + moved.y + q.y, &ip.Y)) {
                             usable = false;
                             break;
                         }

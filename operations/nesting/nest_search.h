@@ -35,6 +35,9 @@ public:
     // Swaps randomly chosen neighbours of the part order (with their rotations), about one
     // part in eight and at least one swap, drawing from the operation's engine.
     void Perturb();
+    // Puts the parts in the order of `ids` with the given rotations (a pass's candidate); left
+    // as it is when the ids are not the candidate's parts.
+    void StartFrom(const std::vector<std::int32_t>& ids, const std::vector<double>& rotations);
     void Clear();
 
     std::vector<CQB_VemoObjectUtilsNest_ObjectClipper*> parts;  // not owned
@@ -74,6 +77,14 @@ public:
 
     const CQB_VemoObjectUtilsNest_ObjectClipper* material = nullptr;  // not owned
     std::vector<std::uint32_t> ids;                                   // one per part
+    // The ids the polygon lists are stored under, one per part (none: `ids`), and where each
+    // part stands, turned, from the polygon its lists were made with (none: no shift).
+    std::vector<std::uint32_t> shapeIds;
+    struct Shift {
+        double x = 0;
+        double y = 0;
+    };
+    std::vector<Shift> shapeShifts;
     std::vector<double> rotations;                                    // one per part
     CQB_VemoObjectUtilsNest* operation = nullptr;                     // not owned
 };

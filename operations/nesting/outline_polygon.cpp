@@ -292,6 +292,24 @@ void CQB_VemoObjectUtilsNest_ObjectClipper::update_bounds() {
     height = y2 - y1;
 }
 
+void CQB_VemoObjectUtilsNest_ObjectClipper::SetMovedPoints(
+    const CQB_VemoObjectUtilsNest_ObjectClipper& other, double dx, double dy) {
+    if (points == nullptr) {
+        AddPointList();
+    }
+    points->clear();
+    if (other.points != nullptr) {
+        points->reserve(other.points->size());
+        for (const auto& p : *other.points) {
+            auto q = std::make_shared<CQB_VemoNestPoint>();
+            q->x = p->x + dx;
+            q->y = p->y + dy;
+            points->push_back(std::move(q));
+        }
+    }
+    update_bounds();
+}
+
 std::unique_ptr<CQB_VemoObjectUtilsNest_ObjectClipper> CQB_VemoObjectUtilsNest_ObjectClipper::
     Rotated(double angle) const {
     auto turned = NewInstance();

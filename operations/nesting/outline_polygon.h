@@ -54,6 +54,8 @@ public:
     // Builds again from the shape the other polygon was built from.
     bool BuildFromShape(const CQB_VemoObjectUtilsNest_ObjectClipper& polygon, double growth);
 
+    // Replaces the current points with new ones at the other polygon's points moved by (dx, dy).
+    void SetMovedPoints(const CQB_VemoObjectUtilsNest_ObjectClipper& other, double dx, double dy);
     std::unique_ptr<CQB_VemoObjectUtilsNest_ObjectClipper> Rotated(double angle) const;
     void Rotate(double angle);
     // The points' box; all zero below three points.

@@ -60,6 +60,52 @@ inline Lanes lanes_max(Lanes a, Lanes b) {
 }
 #endif
 
+// 32 lanes of bytes as a compiler vector: one register in a function built for AVX2, two on the
+// baseline. Always inlined, so the caller's instruction set decides.
+#if defined(__GNUC__)
+#define TARNIX_LANES_INLINE inline __attribute__((always_inline))
+#else
+#define TARNIX_LANES_INLINE inline
+#endif
+#if defined(__GNUC__)
+// Only inlined, so the note on passing 32-byte vectors between baseline functions never applies.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef std::uint8_t WideBytes __attribute__((vector_size(32)));
+struct WideLanes {
+    WideBytes v;
+};
+TARNIX_LANES_INLINE WideLanes load_wide_lanes(const std::uint8_t* p) {
+    WideLanes a;
+    __builtin_memcpy(&a.v, p, sizeof a.v);
+    return a;
+}
+TARNIX_LANES_INLINE void store_lanes(std::uint8_t* p, const WideLanes& a) {
+    __builtin_memcpy(p, &a.v, sizeof a.v);
+}
+TARNIX_LANES_INLINE WideLanes lanes_min(const WideLanes& a, const WideLanes& b) {
+    return {a.v < b.v ? a.v : b.v};
+}
+TARNIX_LANES_INLINE WideLanes lanes_max(const WideLanes& a, const WideLanes& b) {
+    return {a.v < b.v ? b.v : a.v};
+}
+#pragma GCC diagnostic pop
+#endif
+
+// Loads one lane set of the given kind.
+template <class L>
+inline L load_lanes_of(const std::uint8_t* p);
+template <>
+inline Lanes load_lanes_of<Lanes>(const std::uint8_t* p) {
+    return load_lanes(p);
+}
+#if defined(__GNUC__)
+template <>
+TARNIX_LANES_INLINE WideLanes load_lanes_of<WideLanes>(const std::uint8_t* p) {
+    return load_wide_lanes(p);
+}
+#endif
+
 // One step: slot `dst` = min or max of slots `a` and `b`. Slots 0 .. inputs - 1 are the inputs;
 // each step writes the next slot after them.
 struct NetworkStep {
@@ -228,8 +274,8 @@ constexpr Network window_median_network(int r) {
     return b.prune(&median, 1);
 }
 
-template <const Network& net, std::size_t base, std::size_t... I>
-inline void run_steps(Lanes* slot, std::index_sequence<I...>) {
+template <const Network& net, std::size_t base, class L, std::size_t... I>
+TARNIX_LANES_INLINE void run_steps(L* slot, std::index_sequence<I...>) {
     ((slot[net.steps[base + I].dst] =
           net.steps[base + I].max
               ? lanes_max(slot[net.steps[base + I].a], slot[net.steps[base + I].b])
@@ -239,8 +285,8 @@ inline void run_steps(Lanes* slot, std::index_sequence<I...>) {
 
 // Runs `net` on slots whose first net.inputs entries hold the inputs, in chunks of steps that
 // keep each fold expression within what compilers allow.
-template <const Network& net, std::size_t base = 0>
-inline void run_network(Lanes* slot) {
+template <const Network& net, std::size_t base = 0, class L>
+TARNIX_LANES_INLINE void run_network(L* slot) {
     constexpr std::size_t count = std::size_t(net.count);
     if constexpr (base < count) {
         constexpr std::size_t chunk = count - base < 128 ? count - base : 128;

@@ -22,6 +22,7 @@
 #include "operations/hull.h"
 #include "operations/object_services.h"
 #include "tests/document/text_support.h"
+#include "tests/operations/nesting/random_parts.h"
 #include "tests/operations/operation_fixtures.h"
 #include "tests/operations/operation_helpers.h"
 
@@ -403,24 +404,10 @@ TEST_F(NestText, ArchedTextWithUngroupLandsWhereThePreviewShowedIt) {
 // Random convex and concave parts, the same for a seed.
 void add_random_parts(NestScene* scene, int count, unsigned seed, double size) {
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> unit(0.3, 1.0);
-    std::uniform_int_distribution<int> vertices(5, 12);
     for (int i = 0; i < count; ++i) {
-        auto shape = new_shape();
-        const int n = vertices(rng);
         const double cx = (i % 10) * size * 2;
         const double cy = (i / 10) * size * 2;
-        for (int k = 0; k < n; ++k) {
-            const double a = 2 * M_PI * k / n;
-            const double r = size * unit(rng);
-            if (k == 0) {
-                shape->path_list.MoveTo(cx + r * std::cos(a), cy + r * std::sin(a), 0);
-            } else {
-                shape->path_list.LineTo(cx + r * std::cos(a), cy + r * std::sin(a));
-            }
-        }
-        shape->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
-        scene->layer->AdoptChild(std::move(shape));
+        scene->layer->AdoptChild(nesting_test::random_part_shape(rng, cx, cy, size));
     }
 }
 

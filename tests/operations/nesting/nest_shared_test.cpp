@@ -1,0 +1,166 @@
+// Copies of one part share their no-fit polygons, and the worker pool that computes a part's
+// missing polygons gives the layout one thread gives.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/objects/object.h"
+#include "geometry/path/path_list.h"
+#include "operations/nesting/nest.h"
+#include "operations/nesting/nest_workers.h"
+#include "operations/object_services.h"
+#include "tests/operations/nesting/random_parts.h"
+
+namespace {
+
+using tarnix::operations::new_layer;
+using tarnix::operations::new_shape;
+
+// An L of 200 x 200 units with arms 40 wide, its corner at (x, y).
+std::unique_ptr<CQB_VemoObject> shared_ell(double x, double y) {
+    auto shape = new_shape();
+    shape->path_list.MoveTo(x, y, 0);
+    shape->path_list.LineTo(x + 200, y);
+    shape->path_list.LineTo(x + 200, y + 40);
+    shape->path_list.LineTo(x + 40, y + 40);
+    shape->path_list.LineTo(x + 40, y + 200);
+    shape->path_list.LineTo(x, y + 200);
+    shape->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+    return shape;
+}
+
+// A triangle of 120 units, its corner at (x, y).
+std::unique_ptr<CQB_VemoObject> shared_triangle(double x, double y) {
+    auto shape = new_shape();
+    shape->path_list.MoveTo(x, y, 0);
+    shape->path_list.LineTo(x + 120, y);
+    shape->path_list.LineTo(x, y + 120);
+    shape->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+    return shape;
+}
+
+struct SharedNest {
+    std::unique_ptr<CQB_VemoObject> layer = new_layer();
+    CQB_VemoObjectUtilsNest op;
+
+    CQB_VemoNestLayout first_pass(double width, double height, int rotations, unsigned threads) {
+        CQB_VemoNestSettings s;
+        s.materialWidth = width;
+        s.materialHeight = height;
+        s.rotationCount = rotations;
+        s.spacing = 0;
+        op.workerCount = threads;
+        op.AddObject(layer.get(), 0);
+        op.PrepareSources(s);
+        op.BeginPass(s);
+        return op.RunPass(1);
+    }
+};
+
+TEST(NestShared, CopiesOfAPartShareItsPolygons) {
+    // Copies stand at offsets off the polygon grid; one rotation. Lists: one inner fit per
+    // shape and one no-fit list per pair of shapes in placing order (larger shape first).
+    struct Case {
+        int ells;
+        int triangles;
+        std::size_t lists;
+    };
+    const Case cases[] = {{8, 0, 2}, {1, 0, 1}, {5, 4, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ells * 100 + c.triangles);
+        SharedNest nest;
+        for (int i = 0; i < c.ells; ++i) {
+            nest.layer->AdoptChild(shared_ell(230.37 * i + 0.013 * i, 3.71 * i));
+        }
+        for (int i = 0; i < c.triangles; ++i) {
+            nest.layer->AdoptChild(shared_triangle(140.29 * i + 0.007 * i, 400.55));
+        }
+        const CQB_VemoNestLayout layout = nest.first_pass(40, 20, 1, 1);
+        EXPECT_EQ(layout.placed.size(), static_cast<std::size_t>(c.ells + c.triangles));
+        EXPECT_EQ(layout.verificationFailures, 0);
+        EXPECT_EQ(nest.op.cache.size() + nest.op.transientCache.size(), c.lists);
+        for (int i = 0; i < c.ells; ++i) {
+            EXPECT_EQ(nest.op.ShapeOf(i), 0) << i;
+        }
+        for (int i = 0; i < c.triangles; ++i) {
+            EXPECT_EQ(nest.op.ShapeOf(c.ells + i), c.ells) << i;
+        }
+        // Checked again from the parts' own polygons: no overlaps, all on the material.
+        CQB_VemoNestLayout again = layout;
+        EXPECT_EQ(VerifyNestLayout(*nest.op.BaseMaterial(), nest.op.BasePolygons(), &again), 0);
+    }
+}
+
+TEST(NestShared, DifferentPartsKeepTheirOwnPolygons) {
+    SharedNest nest;
+    std::mt19937 rng(5);
+    for (int i = 0; i < 6; ++i) {
+        nest.layer->AdoptChild(nesting_test::random_part_shape(rng, 60.0 * i, 0, 25));
+    }
+    nest.first_pass(10, 10, 1, 1);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(nest.op.ShapeOf(i), i);
+    }
+}
+
+TEST(NestShared, LayoutOnSeveralThreadsIsTheOneThreadLayout) {
+    const unsigned thread_counts[] = {1, 2, 4, 0};
+    std::vector<CQB_VemoNestLayout> layouts;
+    std::vector<std::set<std::string>> keys;
+    for (unsigned threads : thread_counts) {
+        SharedNest nest;
+        std::mt19937 rng(17);
+        // Twelve shapes, three copies of each, in shuffled positions.
+        for (int i = 0; i < 36; ++i) {
+            std::mt19937 shape_rng(100 + i % 12);
+            nest.layer->AdoptChild(nesting_test::random_part_shape(shape_rng, 55.3 * (i % 9), 55.7 * (i / 9), 24));
+        }
+        layouts.push_back(nest.first_pass(6, 5, 4, threads));
+        std::set<std::string> stored;
+        for (const auto& [key, list] : nest.op.cache) {
+            stored.insert(key);
+        }
+        keys.push_back(stored);
+        EXPECT_EQ(layouts.back().verificationFailures, 0);
+    }
+    ASSERT_GT(layouts[0].placed.size(), 20u);
+    for (std::size_t t = 1; t < layouts.size(); ++t) {
+        SCOPED_TRACE(thread_counts[t]);
+        EXPECT_EQ(keys[t], keys[0]);
+        ASSERT_EQ(layouts[t].placed.size(), layouts[0].placed.size());
+        for (std::size_t i = 0; i < layouts[0].placed.size(); ++i) {
+            EXPECT_EQ(layouts[t].placed[i].index, layouts[0].placed[i].index);
+            EXPECT_EQ(layouts[t].placed[i].rotation, layouts[0].placed[i].rotation);
+            EXPECT_EQ(layouts[t].placed[i].offsetX, layouts[0].placed[i].offsetX);
+            EXPECT_EQ(layouts[t].placed[i].offsetY, layouts[0].placed[i].offsetY);
+        }
+    }
+}
+
+TEST(NestWorkerPool, RunsEveryIndexOnce) {
+    struct Case {
+        unsigned threads;
+        std::size_t count;
+    };
+    const Case cases[] = {{1, 0}, {1, 5}, {3, 1}, {3, 2}, {3, 200}, {8, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.threads * 10000 + c.count);
+        tarnix::operations::WorkerPool pool(c.threads);
+        EXPECT_EQ(pool.size(), c.threads);
+        for (int batch = 0; batch < 3; ++batch) {
+            std::vector<std::atomic<int>> calls(c.count);
+            pool.Run(c.count, [&](std::size_t i) { calls[i].fetch_add(1); });
+            for (std::size_t i = 0; i < c.count; ++i) {
+                EXPECT_EQ(calls[i].load(), 1) << i;
+            }
+        }
+    }
+}
+
+}  // namespace
