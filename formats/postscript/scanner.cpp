@@ -401,12 +401,17 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::ReadLiteralName() {
     if (immediate) {
         ++pos_;
     }
-    CQB_PostscriptVM_Object* object = Next(kBareName);
-    if (object == nullptr) {
-        return nullptr;
+    SkipSpace();
+    std::string text;
+    // A "}" closes the procedure the name is in: the name is empty.
+    if (peek() != '}') {
+        CQB_PostscriptVM_Object* object = Next(kBareName);
+        if (object == nullptr) {
+            return nullptr;
+        }
+        text = object->GetName();
+        CQB_PostscriptVM_Object::Release(object);
     }
-    const std::string text = object->GetName();
-    CQB_PostscriptVM_Object::Release(object);
     if (!immediate) {
         return make<CQB_PostscriptVM_Object_Name>(context_, text, false);
     }
@@ -719,7 +724,7 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::ReadBinarySection() {
     // The data as the file holds it, line ends and zero bytes included.
     Accumulator data(context_, context_->Limits.string_bytes, LimitKind::StringBytes);
     for (;;) {
-        Accumulator raw(context_, context_->Limits.line_bytes, LimitKind::LineBytes);
+        Accumulator raw(context_, context_->Limits.string_bytes, LimitKind::StringBytes);
         if (!read_raw_line(raw)) {
             if (!stopped()) {
                 EndOfFile = 1;

@@ -152,6 +152,7 @@ TEST(PostscriptScanner, Tokens) {
         {"} 5", "int 5"},
         {"{1 {2} add}", "proc {int 1, proc {int 2}, name add}"},
         {"{1 > 2}", "proc {int 1, int 2}"},
+        {"{/} 3", "proc {lit } | int 3"},
         {"\n\r\n  \r\r\n", ""},
     };
     for (const Case& c : cases) {
@@ -182,6 +183,11 @@ TEST(PostscriptScanner, Strings) {
     for (const Case& c : cases) {
         EXPECT_EQ(ps_scan_text(c.input), c.expected) << c.input;
     }
+    // Hexadecimal digits are decoded only when the bytes are asked for.
+    PsScanRun run("<48 65>");
+    auto* hex = dynamic_cast<CQB_PostscriptVM_Object_String*>(run.next());
+    ASSERT_NE(hex, nullptr);
+    EXPECT_EQ(hex->GetBytes(), (std::vector<std::uint8_t>{0x48, 0x65}));
 }
 
 TEST(PostscriptScanner, RealsIgnoreTheLocale) {
