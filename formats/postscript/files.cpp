@@ -162,8 +162,8 @@ bool CQB_PostscriptVM_Object_FileFilter_Ascii85::Decode(const std::uint8_t* data
         out.clear();
         return false;
     }
-    return tarnix::postscript::decode_ascii85_text(
-        {reinterpret_cast<const char*>(data), length}, out);
+    return tarnix::postscript::decode_ascii85_text({reinterpret_cast<const char*>(data), length},
+                                                   out);
 }
 
 CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_FileFilter_RunLength::Copy() {
@@ -171,13 +171,12 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_FileFilter_RunLength::Copy() {
 }
 
 bool CQB_PostscriptVM_Object_FileFilter_RunLength::Decode(const std::uint8_t* data,
-                                                          std::size_t length,
-                                                          std::size_t expected,
+                                                          std::size_t length, std::size_t expected,
                                                           std::vector<std::uint8_t>& out) {
     out.clear();
     CQB_PostscriptVM_Interpreter* context = Context();
-    const std::size_t memory_left =
-        context->Limits.memory_bytes - std::min(context->Limits.memory_bytes, context->MemoryUsed());
+    const std::size_t memory_left = context->Limits.memory_bytes -
+                                    std::min(context->Limits.memory_bytes, context->MemoryUsed());
     const std::size_t limit = expected > 0 ? expected : memory_left;
     if (data != nullptr && length > 0) {
         tarnix::core::run_length_decode(data, length, out, limit);

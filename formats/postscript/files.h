@@ -73,7 +73,8 @@ public:
 
 namespace tarnix::postscript {
 // ASCII85 text as PostScript files hold it: an opening "<~" is passed over, a "~" ends the data,
-// only "!" to "u" and a "z" that begins a group are kept, and the kept text is decoded in pieces of whole groups, so a text of any length decodes.
-// A group that does not decode ends the data. False when nothing was decoded.
+// only "!" to "u" and a "z" that begins a group are kept, and the kept text is decoded in pieces of
+// whole groups, so a text of any length decodes. A group that does not decode ends the data. False
+// when nothing was decoded.
 bool decode_ascii85_text(std::string_view text, std::vector<std::uint8_t>& out);
 }  // namespace tarnix::postscript

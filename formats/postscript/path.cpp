@@ -11,13 +11,16 @@ std::atomic<std::uint32_t> path_serial_counter{1};
 }  // namespace
 
 void CQB_PostscriptVM_SubPath::AddPoint(double x, double y) {
-    Points.push_back(std::make_unique<CQB_PostscriptVM_PathPoint>(CQB_PostscriptVM_PathPoint{x, y, 0}));
+    Points.push_back(
+        std::make_unique<CQB_PostscriptVM_PathPoint>(CQB_PostscriptVM_PathPoint{x, y, 0}));
 }
 
 void CQB_PostscriptVM_SubPath::AddCurve(double x1, double y1, double x2, double y2, double x3,
                                         double y3) {
-    Points.push_back(std::make_unique<CQB_PostscriptVM_PathPoint>(CQB_PostscriptVM_PathPoint{x1, y1, 1}));
-    Points.push_back(std::make_unique<CQB_PostscriptVM_PathPoint>(CQB_PostscriptVM_PathPoint{x2, y2, 1}));
+    Points.push_back(
+        std::make_unique<CQB_PostscriptVM_PathPoint>(CQB_PostscriptVM_PathPoint{x1, y1, 1}));
+    Points.push_back(
+        std::make_unique<CQB_PostscriptVM_PathPoint>(CQB_PostscriptVM_PathPoint{x2, y2, 1}));
     AddPoint(x3, y3);
 }
 

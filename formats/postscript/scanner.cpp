@@ -72,8 +72,8 @@ bool ps_scanner_parse_integer(std::string_view text, std::int32_t& out) {
         std::int64_t radix = 0;
         const std::string_view head = text.substr(0, hash);
         if (head.size() > 2 || !ps_scanner_read_digits(head, 10, radix) || radix < 2 ||
-            radix > 36 || !ps_scanner_read_digits(text.substr(hash + 1), static_cast<int>(radix),
-                                                  value)) {
+            radix > 36 ||
+            !ps_scanner_read_digits(text.substr(hash + 1), static_cast<int>(radix), value)) {
             return false;
         }
         out = ps_scanner_saturate(value);
@@ -323,53 +323,53 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::next_token(int flags) {
         }
         const int c = line_[pos_];
         switch (c) {
-        case '(':
-            ++pos_;
-            return ReadString();
-        case '<':
-            ++pos_;
-            if (peek() == '~') {
+            case '(':
                 ++pos_;
-                return ReadAscii85String();
-            }
-            if (peek() == '<') {
+                return ReadString();
+            case '<':
                 ++pos_;
-                return make<CQB_PostscriptVM_Object_Mark>(context_, "<<");
-            }
-            if (peek() == '?') {
+                if (peek() == '~') {
+                    ++pos_;
+                    return ReadAscii85String();
+                }
+                if (peek() == '<') {
+                    ++pos_;
+                    return make<CQB_PostscriptVM_Object_Mark>(context_, "<<");
+                }
+                if (peek() == '?') {
+                    ++pos_;
+                    return ReadProcessingInstruction();
+                }
+                return ReadHexString();
+            case '>':
                 ++pos_;
-                return ReadProcessingInstruction();
-            }
-            return ReadHexString();
-        case '>':
-            ++pos_;
-            if (peek() == '>') {
+                if (peek() == '>') {
+                    ++pos_;
+                    return make<CQB_PostscriptVM_Object_Mark>(context_, ">>");
+                }
+                return nullptr;
+            case '[':
+            case ']':
                 ++pos_;
-                return make<CQB_PostscriptVM_Object_Mark>(context_, ">>");
-            }
-            return nullptr;
-        case '[':
-        case ']':
-            ++pos_;
-            return make<CQB_PostscriptVM_Object_Mark>(context_, c == '[' ? "[" : "]");
-        case '{':
-            ++pos_;
-            return ReadProcedure();
-        case '}':
-            // Outside any procedure: dropped, and reading goes on.
-            ++pos_;
-            continue;
-        case ')':
-            ++pos_;
-            return nullptr;
-        case '/':
-            ++pos_;
-            return ReadLiteralName();
-        case '%':
-            ++pos_;
-            return ReadComment();
-        default:
-            break;
+                return make<CQB_PostscriptVM_Object_Mark>(context_, c == '[' ? "[" : "]");
+            case '{':
+                ++pos_;
+                return ReadProcedure();
+            case '}':
+                // Outside any procedure: dropped, and reading goes on.
+                ++pos_;
+                continue;
+            case ')':
+                ++pos_;
+                return nullptr;
+            case '/':
+                ++pos_;
+                return ReadLiteralName();
+            case '%':
+                ++pos_;
+                return ReadComment();
+            default:
+                break;
         }
         const std::size_t start = pos_;
         while (!at_line_end() && !ps_scanner_is_space(peek()) && !ps_scanner_is_delimiter(peek())) {
@@ -539,7 +539,8 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::ReadHexString() {
         if (ps_scanner_is_space(c)) {
             continue;
         }
-        if (ps_scanner_digit_value(static_cast<char>(c)) >= 16 || !digits.push(static_cast<char>(c))) {
+        if (ps_scanner_digit_value(static_cast<char>(c)) >= 16 ||
+            !digits.push(static_cast<char>(c))) {
             return nullptr;
         }
     }
@@ -737,7 +738,8 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::ReadBinarySection() {
         if (end_line) {
             rest = bytes;
             bytes = {};
-        } else if (count >= 0 && static_cast<std::uint64_t>(count) - data.text.size() <= bytes.size()) {
+        } else if (count >= 0 &&
+                   static_cast<std::uint64_t>(count) - data.text.size() <= bytes.size()) {
             const std::size_t wanted = static_cast<std::size_t>(count) - data.text.size();
             rest = bytes.substr(wanted);
             bytes = bytes.substr(0, wanted);

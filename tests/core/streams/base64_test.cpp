@@ -113,12 +113,9 @@ TEST(Ascii85, NeverWritesPastTheRoom) {
         int result;
     };
     const Case cases[] = {
-        {"zz", 4, kAscii85NoRoom},
-        {"zz", 8, 8},
-        {"9jqo^z", 7, kAscii85NoRoom},
-        {"9jqo^9jn", 6, 6},
-        {"9jqo^9jn", 5, kAscii85NoRoom},
-        {"", 0, 0},
+        {"zz", 4, kAscii85NoRoom},       {"zz", 8, 8},
+        {"9jqo^z", 7, kAscii85NoRoom},   {"9jqo^9jn", 6, 6},
+        {"9jqo^9jn", 5, kAscii85NoRoom}, {"", 0, 0},
     };
     for (const Case& c : cases) {
         // The guard bytes past the room must stay as they were.

@@ -80,7 +80,10 @@ TEST(PostscriptFiles, HexStringBytes) {
         Bytes out;
     };
     const Case cases[] = {
-        {"4865", {0x48, 0x65}}, {"4a6B", {0x4A, 0x6B}}, {"486", {0x48, 0x60}}, {"", {}},
+        {"4865", {0x48, 0x65}},
+        {"4a6B", {0x4A, 0x6B}},
+        {"486", {0x48, 0x60}},
+        {"", {}},
     };
     CQB_PostscriptVM_Interpreter context;
     for (const Case& c : cases) {
@@ -103,7 +106,9 @@ TEST(PostscriptFiles, RunLengthFilter) {
         repeats.push_back(0x00);
     }
     const Case cases[] = {
-        {"copies, a repeat, the end", {0x02, 0x41, 0x42, 0x43, 0xFE, 0x44, 0x80, 0x01}, 0,
+        {"copies, a repeat, the end",
+         {0x02, 0x41, 0x42, 0x43, 0xFE, 0x44, 0x80, 0x01},
+         0,
          {0x41, 0x42, 0x43, 0x44, 0x44, 0x44}},
         {"a run short of input", {0x05, 0x41, 0x42}, 0, {0x41, 0x42}},
         {"empty", {}, 0, {}},

@@ -68,45 +68,45 @@ struct PsScanRun {
 
 std::string ps_scan_describe(Object* object) {
     switch (object->Type) {
-    case Type::IntegerType:
-        return "int " + std::to_string(object->GetInt());
-    case Type::RealType: {
-        char text[32];
-        auto end = std::to_chars(text, text + sizeof text, object->GetReal()).ptr;
-        return "real " + std::string(text, end);
-    }
-    case Type::NameType:
-        return (object->Executable != 0 ? "name " : "lit ") + object->Name;
-    case Type::MarkType:
-        return "mark " + object->Name;
-    case Type::CommentType:
-        return "comment " + object->Name;
-    case Type::StructuredCommentType: {
-        auto* comment = static_cast<CQB_PostscriptVM_Object_CommentStructured*>(object);
-        std::string text = "dsc " + comment->Name + " " + std::to_string(comment->Kind);
-        for (Object* argument : comment->Arguments) {
-            text += " [" + ps_scan_describe(argument) + "]";
+        case Type::IntegerType:
+            return "int " + std::to_string(object->GetInt());
+        case Type::RealType: {
+            char text[32];
+            auto end = std::to_chars(text, text + sizeof text, object->GetReal()).ptr;
+            return "real " + std::string(text, end);
         }
-        return text;
-    }
-    case Type::ArrayType: {
-        std::string text = "proc {";
-        auto* proc = static_cast<CQB_PostscriptVM_Object_Array*>(object);
-        for (std::int64_t i = 0; i < proc->Count(); ++i) {
-            text += (i > 0 ? ", " : "") + ps_scan_describe(proc->Get(i));
+        case Type::NameType:
+            return (object->Executable != 0 ? "name " : "lit ") + object->Name;
+        case Type::MarkType:
+            return "mark " + object->Name;
+        case Type::CommentType:
+            return "comment " + object->Name;
+        case Type::StructuredCommentType: {
+            auto* comment = static_cast<CQB_PostscriptVM_Object_CommentStructured*>(object);
+            std::string text = "dsc " + comment->Name + " " + std::to_string(comment->Kind);
+            for (Object* argument : comment->Arguments) {
+                text += " [" + ps_scan_describe(argument) + "]";
+            }
+            return text;
         }
-        return text + "}";
-    }
-    case Type::StringType: {
-        auto* string = static_cast<CQB_PostscriptVM_Object_String*>(object);
-        const char* kind = dynamic_cast<CQB_PostscriptVM_Object_StringHexData*>(object) ? "hex "
-                           : dynamic_cast<CQB_PostscriptVM_Object_StringAscii85*>(object)
-                               ? "a85 "
-                               : "string ";
-        return kind + std::string(string->View());
-    }
-    default:
-        return "type " + std::to_string(object->Type);
+        case Type::ArrayType: {
+            std::string text = "proc {";
+            auto* proc = static_cast<CQB_PostscriptVM_Object_Array*>(object);
+            for (std::int64_t i = 0; i < proc->Count(); ++i) {
+                text += (i > 0 ? ", " : "") + ps_scan_describe(proc->Get(i));
+            }
+            return text + "}";
+        }
+        case Type::StringType: {
+            auto* string = static_cast<CQB_PostscriptVM_Object_String*>(object);
+            const char* kind = dynamic_cast<CQB_PostscriptVM_Object_StringHexData*>(object) ? "hex "
+                               : dynamic_cast<CQB_PostscriptVM_Object_StringAscii85*>(object)
+                                   ? "a85 "
+                                   : "string ";
+            return kind + std::string(string->View());
+        }
+        default:
+            return "type " + std::to_string(object->Type);
     }
 }
 
@@ -135,8 +135,9 @@ TEST(PostscriptScanner, Tokens) {
         {"3#12", "int 5"},
         {"1#5", "name 1#5"},
         {"36#z 2#102", "int 35 | name 2#102"},
-        {"inf nan 1e 0x10 1,5 1.2.3 .", "name inf | name nan | name 1e | name 0x10 | name 1,5 | "
-                                         "name 1.2.3 | name ."},
+        {"inf nan 1e 0x10 1,5 1.2.3 .",
+         "name inf | name nan | name 1e | name 0x10 | name 1,5 | "
+         "name 1.2.3 | name ."},
         {"4294967296", "int 2147483647"},
         {"-99999999999", "int -2147483648"},
         {"16#FFFFFFFFFF", "int 2147483647"},
@@ -246,12 +247,23 @@ TEST(PostscriptScanner, ClassifyComment) {
         std::int32_t kind;
     };
     const Case cases[] = {
-        {"%%BeginProlog", 3},      {"%%EndResource", 6},     {"%%Page: 1 1", 9},
-        {"%%Trailer", 13},         {"%%IncludeResource:", 16}, {"%%BeginBinary: 100", 17},
-        {"%%EOF", 19},             {"%%EndComments", 2},     {"%AI5_EndLayer--", 22},
-        {"%AI5_Begin_NonPrinting", 27}, {"%AI5_Foo", 1},     {"%AI5", 1},
-        {"%%BeginResource: x", 5}, {"%%EndBinary", 18},      {"%%Trailerx", 1},
-        {"%AI88_BeginPalette", 29}, {"", 1},
+        {"%%BeginProlog", 3},
+        {"%%EndResource", 6},
+        {"%%Page: 1 1", 9},
+        {"%%Trailer", 13},
+        {"%%IncludeResource:", 16},
+        {"%%BeginBinary: 100", 17},
+        {"%%EOF", 19},
+        {"%%EndComments", 2},
+        {"%AI5_EndLayer--", 22},
+        {"%AI5_Begin_NonPrinting", 27},
+        {"%AI5_Foo", 1},
+        {"%AI5", 1},
+        {"%%BeginResource: x", 5},
+        {"%%EndBinary", 18},
+        {"%%Trailerx", 1},
+        {"%AI88_BeginPalette", 29},
+        {"", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ClassifyComment(c.text), c.kind) << c.text;
@@ -274,8 +286,14 @@ TEST(PostscriptScanner, EndOfInput) {
         const char* input;
     };
     const Case cases[] = {
-        {"\n\n\n"}, {"(abc"}, {"<48"}, {"<~abc"}, {"{1 {2"}, {"<?xpacket begin\nx\n"},
-        {"%ADOBeginClientInjection: x\nzz\n"}, {"(a\\"},
+        {"\n\n\n"},
+        {"(abc"},
+        {"<48"},
+        {"<~abc"},
+        {"{1 {2"},
+        {"<?xpacket begin\nx\n"},
+        {"%ADOBeginClientInjection: x\nzz\n"},
+        {"(a\\"},
     };
     for (const Case& c : cases) {
         PsScanRun run(c.input);
@@ -299,14 +317,13 @@ TEST(PostscriptScanner, BinarySectionKeepsItsBytes) {
         const char* after;
     };
     const Case cases[] = {
-        {"%%BeginBinary: 6\nbeginimage\r\n\r\n\0\r\r\n%%EndBinary\n5"s,
-         "\r\n\0\r\r\n"s, "dsc %%EndBinary 18"},
+        {"%%BeginBinary: 6\nbeginimage\r\n\r\n\0\r\r\n%%EndBinary\n5"s, "\r\n\0\r\r\n"s,
+         "dsc %%EndBinary 18"},
         // Without a count the data runs to the end line.
         {std::string("%%BeginBinary:\r\nbeginimage\n\n\nab\r\n%%EndBinary x\n5"),
          std::string("\n\nab\r\n"), "dsc %%EndBinary 18 [name x]"},
         // Never more than the count, whatever follows.
-        {std::string("%%BeginBinary: 2\nbeginimage\nabcd 9\n5"), std::string("ab"),
-         "name cd"},
+        {std::string("%%BeginBinary: 2\nbeginimage\nabcd 9\n5"), std::string("ab"), "name cd"},
     };
     for (const Case& c : cases) {
         PsScanRun run(c.input);
