@@ -303,6 +303,19 @@ TEST(PostscriptScanner, EndOfInput) {
     }
 }
 
+TEST(PostscriptScanner, SyntaxErrorsConsumeTheirInput) {
+    const char* const cases[] = {"> 5", "<4G 5", ") 5", ">\n5"};
+    for (const char* input : cases) {
+        PsScanRun run(input);
+        EXPECT_EQ(run.next(), nullptr) << input;
+        EXPECT_EQ(run.scanner->EndOfFile, 0) << input;
+        EXPECT_EQ(run.context.Status, CQB_PostscriptVM_Status::Ok) << input;
+        Object* five = run.next();
+        ASSERT_NE(five, nullptr) << input;
+        EXPECT_EQ(ps_scan_describe(five), "int 5") << input;
+    }
+}
+
 TEST(PostscriptScanner, PushedBackObjectComesFirst) {
     PsScanRun run("5");
     run.scanner->PushBack(tarnix::postscript::make<CQB_PostscriptVM_Object_Int>(&run.context, 4));
