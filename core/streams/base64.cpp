@@ -103,12 +103,19 @@ int Ascii85Decode(const char* text, std::size_t text_length, std::uint8_t* out,
     if (text_length > 0xFFFFFF) {
         return kAscii85TooLong;
     }
-    if (out == nullptr || out_capacity < (text_length + 4) / 5 * 4) {
+    if (out == nullptr && text_length > 0) {
         return kAscii85NoRoom;
     }
     std::size_t written = 0;
     std::size_t i = 0;
     while (i < text_length) {
+        // A "z" gives four bytes from one character, so the room is checked group by group.
+        if (out_capacity - written < 4) {
+            const std::size_t k = text_length - i < 5 ? text_length - i : 5;
+            if (text[i] == 'z' || k == 5 || out_capacity - written < k - 1) {
+                return kAscii85NoRoom;
+            }
+        }
         if (text[i] == 'z') {
             for (int k = 0; k < 4; ++k) {
                 out[written++] = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "formats/postscript/files.h"
 #include "formats/postscript/interpreter.h"
 
 namespace {
@@ -651,4 +652,21 @@ CQB_PostscriptVM_Object_String* CQB_PostscriptVM_Object_String::GetInterval(std:
     return make<CQB_PostscriptVM_Object_String>(Context(), SharedView{}, bytes_,
                                                 offset_ + static_cast<std::size_t>(index),
                                                 static_cast<std::size_t>(count));
+}
+
+std::vector<std::uint8_t> CQB_PostscriptVM_Object_StringHexData::GetBytes() {
+    const std::string_view digits = View();
+    std::vector<std::uint8_t> bytes((digits.size() + 1) / 2, 0);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const char c = digits[i];
+        const int value = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        bytes[i / 2] |= static_cast<std::uint8_t>((value & 15) << (i % 2 == 0 ? 4 : 0));
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> CQB_PostscriptVM_Object_StringAscii85::GetBytes() {
+    std::vector<std::uint8_t> bytes;
+    tarnix::postscript::decode_ascii85_text(View(), bytes);
+    return bytes;
 }

@@ -272,11 +272,16 @@ private:
 class CQB_PostscriptVM_Object_StringHexData final : public CQB_PostscriptVM_Object_String {
 public:
     using CQB_PostscriptVM_Object_String::CQB_PostscriptVM_Object_String;
+    // The digit pairs decoded; an odd last digit counts as followed by 0.
+    std::vector<std::uint8_t> GetBytes() override;
 };
 
+// Characters are the ASCII85 text as read.
 class CQB_PostscriptVM_Object_StringAscii85 final : public CQB_PostscriptVM_Object_String {
 public:
     using CQB_PostscriptVM_Object_String::CQB_PostscriptVM_Object_String;
+    // The text decoded as the ASCII85 filter decodes it.
+    std::vector<std::uint8_t> GetBytes() override;
 };
 
 class CQB_PostscriptVM_Object_StringBinaryData final : public CQB_PostscriptVM_Object_String {

@@ -106,4 +106,25 @@ TEST(Ascii85, RejectsTooSmallOutput) {
     EXPECT_EQ(Ascii85Decode("9jqo^", 5, out, sizeof out), kAscii85NoRoom);
 }
 
+TEST(Ascii85, NeverWritesPastTheRoom) {
+    struct Case {
+        std::string in;
+        std::size_t room;
+        int result;
+    };
+    const Case cases[] = {
+        {"zz", 4, kAscii85NoRoom},       {"zz", 8, 8},
+        {"9jqo^z", 7, kAscii85NoRoom},   {"9jqo^9jn", 6, 6},
+        {"9jqo^9jn", 5, kAscii85NoRoom}, {"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        // The guard bytes past the room must stay as they were.
+        std::vector<std::uint8_t> out(c.room + 8, 0xAB);
+        EXPECT_EQ(Ascii85Decode(c.in.data(), c.in.size(), out.data(), c.room), c.result) << c.in;
+        for (std::size_t i = c.room; i < out.size(); ++i) {
+            EXPECT_EQ(out[i], 0xAB) << c.in << " byte " << i;
+        }
+    }
+}
+
 }  // namespace

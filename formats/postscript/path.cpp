@@ -1,0 +1,68 @@
+// Path records: building, clearing and copying sub-paths.
+#include "formats/postscript/path.h"
+
+#include <atomic>
+
+namespace {
+
+// Shared by every run; atomic because runs may go on at once in several threads.
+std::atomic<std::uint32_t> path_serial_counter{1};
+
+}  // namespace
+
+void CQB_PostscriptVM_SubPath::AddPoint(double x, double y) {
+    Points.push_back(
+        std::make_unique<CQB_PostscriptVM_PathPoint>(CQB_PostscriptVM_PathPoint{x, y, 0}));
+}
+
+void CQB_PostscriptVM_SubPath::AddCurve(double x1, double y1, double x2, double y2, double x3,
+                                        double y3) {
+    Points.push_back(
+        std::make_unique<CQB_PostscriptVM_PathPoint>(CQB_PostscriptVM_PathPoint{x1, y1, 1}));
+    Points.push_back(
+        std::make_unique<CQB_PostscriptVM_PathPoint>(CQB_PostscriptVM_PathPoint{x2, y2, 1}));
+    AddPoint(x3, y3);
+}
+
+std::unique_ptr<CQB_PostscriptVM_SubPath> CQB_PostscriptVM_SubPath::Clone() const {
+    auto copy = std::make_unique<CQB_PostscriptVM_SubPath>();
+    copy->Points.reserve(Points.size());
+    for (const auto& point : Points) {
+        copy->Points.push_back(std::make_unique<CQB_PostscriptVM_PathPoint>(*point));
+    }
+    copy->Closed = Closed;
+    return copy;
+}
+
+CQB_PostscriptVM_Path::~CQB_PostscriptVM_Path() {
+    Clear();
+}
+
+std::uint32_t CQB_PostscriptVM_Path::Clear() {
+    SubPaths.clear();
+    current_ = nullptr;
+    Serial = path_serial_counter.fetch_add(1);
+    return Serial + 1;
+}
+
+CQB_PostscriptVM_SubPath* CQB_PostscriptVM_Path::MoveTo(double x, double y) {
+    SubPaths.push_back(std::make_unique<CQB_PostscriptVM_SubPath>());
+    current_ = SubPaths.back().get();
+    current_->AddPoint(x, y);
+    return current_;
+}
+
+void CQB_PostscriptVM_Path::CopyTo(CQB_PostscriptVM_Path& target) const {
+    if (&target == this) {
+        return;
+    }
+    target.Clear();
+    target.SubPaths.reserve(SubPaths.size());
+    for (const auto& sub_path : SubPaths) {
+        target.SubPaths.push_back(sub_path->Clone());
+    }
+    target.Serial = Serial;
+    if (current_ != nullptr && !target.SubPaths.empty()) {
+        target.current_ = target.SubPaths.back().get();
+    }
+}

@@ -1,0 +1,80 @@
+// Path records: sub-paths, clears with their serials, and copies that keep apart.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formats/postscript/path.h"
+
+namespace {
+
+// "x,y/flag" for each point, sub-paths apart by "|".
+std::string ps_path_text(const CQB_PostscriptVM_Path& path) {
+    std::string text;
+    for (const auto& sub_path : path.SubPaths) {
+        text += text.empty() ? "" : " | ";
+        for (const auto& point : sub_path->Points) {
+            text += std::to_string(static_cast<int>(point->x)) + "," +
+                    std::to_string(static_cast<int>(point->y)) + "/" +
+                    std::to_string(point->Control) + " ";
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(PostscriptPath, Building) {
+    CQB_PostscriptVM_Path path;
+    EXPECT_EQ(path.Current(), nullptr);
+    path.MoveTo(0, 0)->AddPoint(10, 0);
+    path.Current()->AddCurve(10, 10, 0, 10, 5, 5);
+    EXPECT_EQ(ps_path_text(path), "0,0/0 10,0/0 10,10/1 0,10/1 5,5/0 ");
+
+    CQB_PostscriptVM_Path two;
+    two.MoveTo(1, 1);
+    CQB_PostscriptVM_SubPath* second = two.MoveTo(2, 2);
+    ASSERT_EQ(two.SubPaths.size(), 2u);
+    EXPECT_EQ(two.Current(), second);
+    EXPECT_EQ(two.SubPaths[1].get(), second);
+}
+
+TEST(PostscriptPath, ClearGivesANewSerial) {
+    CQB_PostscriptVM_Path path;
+    path.CompoundIndex = 2;
+    path.MoveTo(1, 2);
+    const std::uint32_t before = path.Serial;
+    const std::uint32_t next = path.Clear();
+    EXPECT_TRUE(path.SubPaths.empty());
+    EXPECT_EQ(path.Current(), nullptr);
+    EXPECT_NE(path.Serial, before);
+    EXPECT_EQ(next, path.Serial + 1);
+    EXPECT_EQ(path.CompoundIndex, 2);
+    path.Clear();
+    EXPECT_GE(path.Serial, next);
+}
+
+TEST(PostscriptPath, CopiesKeepApart) {
+    CQB_PostscriptVM_Path path;
+    path.MoveTo(0, 0)->AddPoint(1, 0);
+    path.Current()->Closed = 1;
+    path.MoveTo(5, 5);
+    path.Clear();
+    path.MoveTo(0, 0)->AddPoint(1, 0);
+    CQB_PostscriptVM_Path copy;
+    copy.CompoundIndex = 3;
+    copy.MoveTo(9, 9);
+    path.CopyTo(copy);
+    EXPECT_EQ(copy.Serial, path.Serial);
+    EXPECT_EQ(copy.CompoundIndex, 3);
+    ASSERT_NE(copy.Current(), nullptr);
+    copy.Current()->AddPoint(2, 2);
+    EXPECT_EQ(ps_path_text(copy), "0,0/0 1,0/0 2,2/0 ");
+    EXPECT_EQ(ps_path_text(path), "0,0/0 1,0/0 ");
+
+    // A path cleared after its last move copies with no current sub-path.
+    CQB_PostscriptVM_Path empty;
+    empty.Clear();
+    empty.CopyTo(copy);
+    EXPECT_EQ(copy.Current(), nullptr);
+    EXPECT_TRUE(copy.SubPaths.empty());
+}
