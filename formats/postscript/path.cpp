@@ -1,15 +1,6 @@
 // Path records: building, clearing and copying sub-paths.
 #include "formats/postscript/path.h"
 
-#include <atomic>
-
-namespace {
-
-// Shared by every run; atomic because runs may go on at once in several threads.
-std::atomic<std::uint32_t> path_serial_counter{1};
-
-}  // namespace
-
 void CQB_PostscriptVM_SubPath::AddPoint(double x, double y) {
     Points.push_back(
         std::make_unique<CQB_PostscriptVM_PathPoint>(CQB_PostscriptVM_PathPoint{x, y, 0}));
@@ -34,14 +25,12 @@ std::unique_ptr<CQB_PostscriptVM_SubPath> CQB_PostscriptVM_SubPath::Clone() cons
     return copy;
 }
 
-CQB_PostscriptVM_Path::~CQB_PostscriptVM_Path() {
-    Clear();
-}
+CQB_PostscriptVM_Path::~CQB_PostscriptVM_Path() = default;
 
-std::uint32_t CQB_PostscriptVM_Path::Clear() {
+std::uint32_t CQB_PostscriptVM_Path::Clear(std::uint32_t serial) {
     SubPaths.clear();
     current_ = nullptr;
-    Serial = path_serial_counter.fetch_add(1);
+    Serial = serial;
     return Serial + 1;
 }
 
@@ -56,12 +45,11 @@ void CQB_PostscriptVM_Path::CopyTo(CQB_PostscriptVM_Path& target) const {
     if (&target == this) {
         return;
     }
-    target.Clear();
+    target.Clear(Serial);
     target.SubPaths.reserve(SubPaths.size());
     for (const auto& sub_path : SubPaths) {
         target.SubPaths.push_back(sub_path->Clone());
     }
-    target.Serial = Serial;
     if (current_ != nullptr && !target.SubPaths.empty()) {
         target.current_ = target.SubPaths.back().get();
     }

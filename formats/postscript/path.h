@@ -31,8 +31,9 @@ public:
     CQB_PostscriptVM_Path(const CQB_PostscriptVM_Path&) = delete;
     CQB_PostscriptVM_Path& operator=(const CQB_PostscriptVM_Path&) = delete;
 
-    // No sub-paths and a new serial; CompoundIndex stays. Answers the counter after the serial.
-    std::uint32_t Clear();
+    // No sub-paths and the serial given, the run's next (`NextPathSerial` of its context: serials
+    // belong to one run); CompoundIndex stays. Answers the serial after it.
+    std::uint32_t Clear(std::uint32_t serial);
     // A new current sub-path starting at the point.
     CQB_PostscriptVM_SubPath* MoveTo(double x, double y);
     // The target cleared, then given copies of the sub-paths and this serial.

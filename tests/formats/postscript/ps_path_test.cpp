@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "formats/postscript/interpreter.h"
 #include "formats/postscript/path.h"
 
 namespace {
@@ -38,19 +39,22 @@ TEST(PostscriptPath, Building) {
     EXPECT_EQ(two.SubPaths[1].get(), second);
 }
 
-TEST(PostscriptPath, ClearGivesANewSerial) {
+TEST(PostscriptPath, ClearGivesTheRunsNextSerial) {
+    CQB_PostscriptVM_Interpreter run;
     CQB_PostscriptVM_Path path;
     path.CompoundIndex = 2;
     path.MoveTo(1, 2);
-    const std::uint32_t before = path.Serial;
-    const std::uint32_t next = path.Clear();
+    const std::uint32_t next = path.Clear(run.NextPathSerial());
     EXPECT_TRUE(path.SubPaths.empty());
     EXPECT_EQ(path.Current(), nullptr);
-    EXPECT_NE(path.Serial, before);
-    EXPECT_EQ(next, path.Serial + 1);
+    EXPECT_EQ(path.Serial, 0u) << "each run counts from 0";
+    EXPECT_EQ(next, 1u);
     EXPECT_EQ(path.CompoundIndex, 2);
-    path.Clear();
-    EXPECT_GE(path.Serial, next);
+    path.Clear(run.NextPathSerial());
+    EXPECT_EQ(path.Serial, 1u);
+    CQB_PostscriptVM_Interpreter other;
+    path.Clear(other.NextPathSerial());
+    EXPECT_EQ(path.Serial, 0u) << "another run's serials are its own";
 }
 
 TEST(PostscriptPath, CopiesKeepApart) {
@@ -58,7 +62,7 @@ TEST(PostscriptPath, CopiesKeepApart) {
     path.MoveTo(0, 0)->AddPoint(1, 0);
     path.Current()->Closed = 1;
     path.MoveTo(5, 5);
-    path.Clear();
+    path.Clear(7);
     path.MoveTo(0, 0)->AddPoint(1, 0);
     CQB_PostscriptVM_Path copy;
     copy.CompoundIndex = 3;
@@ -73,7 +77,7 @@ TEST(PostscriptPath, CopiesKeepApart) {
 
     // A path cleared after its last move copies with no current sub-path.
     CQB_PostscriptVM_Path empty;
-    empty.Clear();
+    empty.Clear(8);
     empty.CopyTo(copy);
     EXPECT_EQ(copy.Current(), nullptr);
     EXPECT_TRUE(copy.SubPaths.empty());
