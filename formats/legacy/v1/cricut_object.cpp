@@ -330,6 +330,10 @@ void CQB_CricutObject::SetSkewAngle(double a) {
 }
 
 void CQB_CricutObject::SetFlip(bool b) {
+    // Mirroring is its own inverse: only a change of the flag may turn the outline.
+    if ((flip != 0) == b) {
+        return;
+    }
     flip = b ? 1 : 0;
     Mirror();
 }

@@ -82,10 +82,11 @@ void CQB_CricutObject::ReadCommonAttributes(_xmlNode* node) {
     read_flag(node, "keep_aspect_ratio", keep_aspect_ratio);
     read_word(node, "style", kCricutStyleWords, style);
     std::string scratch;
-    if (xml_attribute_text(node, "shadow_size", scratch) != nullptr) {
-        double v = 0;
-        tarnix::formats::read_finite(node, "shadow_size", v);
-        shadow_size = v;
+    const char* size = xml_attribute_text(node, "shadow_size", scratch);
+    if (size != nullptr && *size == '\0') {
+        shadow_size = 0;
+    } else {
+        tarnix::formats::read_finite(node, "shadow_size", shadow_size);
     }
     read_flag(node, "weld", weld);
 }
