@@ -500,8 +500,8 @@ void CQB_CricutObjectSelectionBox::TransformHandles(double cx, double cy) {
     for (auto& h : handles) {
         const double dx = h->x0 - cx;
         const double dy = h->y0 - cy;
-        h->x = static_cast<float>(sx * dx * std::cos(a) - sy * dy * std::sin(a) + sx * cx + tx);
-        h->y = static_cast<float>(sx * dx * std::sin(b) + sy * dy * std::cos(b) + sy * cy + ty);
+        h->x = cricut_placed(sx * dx * std::cos(a) - sy * dy * std::sin(a) + sx * cx + tx);
+        h->y = cricut_placed(sx * dx * std::sin(b) + sy * dy * std::cos(b) + sy * cy + ty);
         // The box's own bounds only: the owner's stay those of its outline.
         bounds_xmin = std::min(bounds_xmin, h->x);
         bounds_xmax = std::max(bounds_xmax, h->x);
@@ -522,7 +522,7 @@ void CQB_CricutObjectSelectionBox::RotateHandlesAboutParent() {
     for (auto& h : handles) {
         const double dx = h->x - cx;
         const double dy = h->y - cy;
-        h->x = static_cast<float>(cx + dx * std::cos(a) - dy * std::sin(a));
-        h->y = static_cast<float>(cy + dx * std::sin(b) + dy * std::cos(b));
+        h->x = cricut_placed(cx + dx * std::cos(a) - dy * std::sin(a));
+        h->y = cricut_placed(cy + dx * std::sin(b) + dy * std::cos(b));
     }
 }

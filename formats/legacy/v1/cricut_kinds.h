@@ -20,6 +20,9 @@ inline constexpr double kCricutGlyphUnit = 56.0 / 1024.0;
 
 class CQB_CricutObjectGroup : public CQB_CricutObject {
 public:
+    // Children read from one element at most; every added child re-places all before it.
+    static constexpr std::size_t kMaxChildren = 4096;
+
     CQB_CricutObjectGroup();
     ~CQB_CricutObjectGroup() override;
 

@@ -416,8 +416,8 @@ void CQB_CricutObject::ApplyTransform(double cx, double cy) {
         for (const auto& p : contour->points) {
             double px = 0, py = 0;
             place(*p, cx, cy, &px, &py);
-            p->x = static_cast<float>(px);
-            p->y = static_cast<float>(py);
+            p->x = cricut_placed(px);
+            p->y = cricut_placed(py);
             GrowBounds(p->x, p->y);
         }
     }
@@ -436,8 +436,8 @@ void CQB_CricutObject::RotateAboutParent() {
         for (const auto& p : contour->points) {
             const double dx = p->x - cx;
             const double dy = p->y - cy;
-            p->x = static_cast<float>(cx + dx * std::cos(a) - dy * std::sin(a));
-            p->y = static_cast<float>(cy + dx * std::sin(b) + dy * std::cos(b));
+            p->x = cricut_placed(cx + dx * std::cos(a) - dy * std::sin(a));
+            p->y = cricut_placed(cy + dx * std::sin(b) + dy * std::cos(b));
         }
     }
 }

@@ -42,6 +42,13 @@ struct CQB_CricutContour {
 // Legacy units per inch.
 inline constexpr double kCricutUnitsPerInch = 56.0;
 
+// A placed coordinate as stored: sizes and angles read from a file are finite but may be vast,
+// and their products must not overflow a float into an infinity or make a NaN.
+inline float cricut_placed(double v) {
+    constexpr double kLimit = 1e15;
+    return v > -kLimit && v < kLimit ? static_cast<float>(v) : (v >= kLimit ? 1e15f : -1e15f);
+}
+
 class CQB_CricutObject {
 public:
     enum Style : std::int32_t {

@@ -179,6 +179,9 @@ bool CQB_CricutObjectGroup::ReadXml(_xmlNode* node) {
     std::vector<Noted> noted;
     for (_xmlNode* child = xml_first_element(node); child != nullptr;
          child = xml_next_element(child)) {
+        if (children.size() >= CQB_CricutObjectGroup::kMaxChildren) {
+            break;
+        }
         std::unique_ptr<CQB_CricutObject> object;
         if (xml_is_element(child, "shape") || xml_is_element(child, "shape_svg")) {
             object = std::make_unique<CQB_CricutObjectShapeSvg>();
