@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,37 @@ TEST(CricutGlyph, ShadowGrowsByThreePercentOfTheEm) {
     EXPECT_NEAR(lo, 100 - 31.744, 1.0);
 }
 
+TEST(CricutGlyph, StylesChooseTheContoursThatAreConverted) {
+    struct Case {
+        const char* style;
+        std::size_t sub_paths;
+        double across;  // of the first sub-path
+    };
+    // A 400 ring with a 200 hole; the shadow grows the ring by 31.744 and shrinks the hole.
+    const Case cases[] = {{"normal", 2, 400},
+                          {"blackout", 1, 400},
+                          {"shadow", 2, 463.488},
+                          {"shadow_blackout", 1, 463.488}};
+    for (const Case& c : cases) {
+        CQB_CricutObjectGlyph glyph;
+        LegacyParsed parsed(kinds_glyph({"0", "0", "1", "1"},
+                                        {{"style", c.style}},
+                                        {legacy_square(0, 0, 400), legacy_square(100, 100, 200)}));
+        ASSERT_TRUE(glyph.ReadXml(parsed.root()));
+        glyph.unit_factor = 1.0;  // placed in base units, to compare sizes directly
+        glyph.width = glyph.design_width;
+        glyph.Update();
+        CQB_VemoObjectGroup target;
+        glyph.ConvertInto(&target, 0);
+        const auto shapes = target.ChildPointers();
+        ASSERT_EQ(shapes.size(), 1u);
+        const auto& list = *shapes[0]->GetPathList();
+        ASSERT_EQ(list.subPaths.size(), c.sub_paths) << c.style;
+        const tarnix::geometry::Box& box = list.subPaths[0]->nodeBox;
+        EXPECT_NEAR(box.x2 - box.x1, c.across, 1.5) << c.style;
+    }
+}
+
 TEST(CricutShapes, AnOffsetWithoutEdgesLeavesAnEmptyShadow) {
     CQB_CricutObjectGlyph glyph;
     LegacyParsed parsed(kinds_glyph({"0", "0", "1", "1"}, {{"style", "shadow"}},
@@ -253,6 +285,33 @@ TEST(CricutConversion, AGroupGivesOneProgramGroupWithAShapePerChild) {
         EXPECT_LT(shapes[0]->GetPathList()->nodeBoxUnion.x1,
                   shapes[1]->GetPathList()->nodeBoxUnion.x1)
             << "children in order";
+    }
+}
+
+TEST(CricutGlyph, DumpListsTheMetricsAndEveryPoint) {
+    CQB_CricutObjectGlyph glyph;
+    LegacyParsed parsed(kinds_glyph({"0", "0", "1", "1"}, {{"ascent", "800"}},
+                                    {{{{1, 2, "l"}, {3, 4, "c"}, {5, 6, "co"}}}}));
+    ASSERT_TRUE(glyph.ReadXml(parsed.root()));
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    glyph.Dump(file);
+    std::rewind(file);
+    std::string text;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, file) != nullptr) {
+        text += buf;
+    }
+    std::fclose(file);
+    const char* const expected[] = {
+        "Dump Glyph: A\n",
+        "Ascent: 800.000000, Descent: 0.000000, Leading: 0.000000, Adv: 600.000000\n",
+        "Contour\npath->push_back( new POINT_TYPE(1.000000, 2.000000, POINT_TYPE::LINE_POINT));\n",
+        "POINT_TYPE(3.000000, 4.000000, POINT_TYPE::CURVE_POINT));\n",
+        "POINT_TYPE(5.000000, 6.000000, POINT_TYPE::CURVE_CONTROL_POINT));\n",
+    };
+    for (const char* line : expected) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
     }
 }
 
