@@ -493,15 +493,16 @@ void CQB_CricutObjectSelectionBox::Update() {
 void CQB_CricutObjectSelectionBox::TransformHandles(double cx, double cy) {
     const double sx = (width + 0.4) / design_width * unit_factor;
     const double sy = (height + 0.4) / design_height * unit_factor;
-    const double a = angle * M_PI / 180.0;
-    const double b = skew_angle * M_PI / 180.0;
-    const double tx = kCricutUnitsPerInch * (x - 0.2);
-    const double ty = kCricutUnitsPerInch * (y - 0.2);
+    const double cos_a = std::cos(angle * M_PI / 180.0), sin_a = std::sin(angle * M_PI / 180.0);
+    const double cos_b = std::cos(skew_angle * M_PI / 180.0);
+    const double sin_b = std::sin(skew_angle * M_PI / 180.0);
+    const double tx = sx * cx + kCricutUnitsPerInch * (x - 0.2);
+    const double ty = sy * cy + kCricutUnitsPerInch * (y - 0.2);
     for (auto& h : handles) {
-        const double dx = h->x0 - cx;
-        const double dy = h->y0 - cy;
-        h->x = cricut_placed(sx * dx * std::cos(a) - sy * dy * std::sin(a) + sx * cx + tx);
-        h->y = cricut_placed(sx * dx * std::sin(b) + sy * dy * std::cos(b) + sy * cy + ty);
+        const double dx = sx * (h->x0 - cx);
+        const double dy = sy * (h->y0 - cy);
+        h->x = cricut_placed(dx * cos_a - dy * sin_a + tx);
+        h->y = cricut_placed(dx * sin_b + dy * cos_b + ty);
         // The box's own bounds only: the owner's stay those of its outline.
         bounds_xmin = std::min(bounds_xmin, h->x);
         bounds_xmax = std::max(bounds_xmax, h->x);
@@ -517,12 +518,14 @@ void CQB_CricutObjectSelectionBox::RotateHandlesAboutParent() {
     }
     const double cx = kCricutUnitsPerInch * parent->GetWidth() / 2;
     const double cy = kCricutUnitsPerInch * parent->GetHeight() / 2;
-    const double a = parent->angle * M_PI / 180.0;
-    const double b = parent->skew_angle * M_PI / 180.0;
+    const double cos_a = std::cos(parent->angle * M_PI / 180.0);
+    const double sin_a = std::sin(parent->angle * M_PI / 180.0);
+    const double cos_b = std::cos(parent->skew_angle * M_PI / 180.0);
+    const double sin_b = std::sin(parent->skew_angle * M_PI / 180.0);
     for (auto& h : handles) {
         const double dx = h->x - cx;
         const double dy = h->y - cy;
-        h->x = cricut_placed(cx + dx * std::cos(a) - dy * std::sin(a));
-        h->y = cricut_placed(cy + dx * std::sin(b) + dy * std::cos(b));
+        h->x = cricut_placed(cx + dx * cos_a - dy * sin_a);
+        h->y = cricut_placed(cy + dx * sin_b + dy * cos_b);
     }
 }

@@ -392,18 +392,6 @@ bool CQB_CricutObject::WriteXml(CQB_XmlWriter&) {
     return true;
 }
 
-void CQB_CricutObject::place(const CQB_CricutPoint& p, double cx, double cy, double* outX,
-                             double* outY) const {
-    const double sx = width / design_width * unit_factor;
-    const double sy = height / design_height * unit_factor;
-    const double a = angle * kDegrees;
-    const double b = skew_angle * kDegrees;
-    const double dx = p.x0 - cx;
-    const double dy = p.y0 - cy;
-    *outX = sx * dx * std::cos(a) - sy * dy * std::sin(a) + sx * cx + kCricutUnitsPerInch * x;
-    *outY = sx * dx * std::sin(b) + sy * dy * std::cos(b) + sy * cy + kCricutUnitsPerInch * y;
-}
-
 std::vector<std::unique_ptr<CQB_CricutContour>>& CQB_CricutObject::ActiveContours() {
     const bool shadowed = style == kStyleShadow || style == kStyleShadowBlackout;
     return shadowed && shadow ? shadow->contours : contours;
@@ -412,12 +400,18 @@ std::vector<std::unique_ptr<CQB_CricutContour>>& CQB_CricutObject::ActiveContour
 void CQB_CricutObject::ApplyTransform(double cx, double cy) {
     bounds_xmin = bounds_ymin = 9999;
     bounds_xmax = bounds_ymax = 0;
+    const double sx = width / design_width * unit_factor;
+    const double sy = height / design_height * unit_factor;
+    const double cos_a = std::cos(angle * kDegrees), sin_a = std::sin(angle * kDegrees);
+    const double cos_b = std::cos(skew_angle * kDegrees), sin_b = std::sin(skew_angle * kDegrees);
+    const double tx = sx * cx + kCricutUnitsPerInch * x;
+    const double ty = sy * cy + kCricutUnitsPerInch * y;
     for (const auto& contour : ActiveContours()) {
         for (const auto& p : contour->points) {
-            double px = 0, py = 0;
-            place(*p, cx, cy, &px, &py);
-            p->x = cricut_placed(px);
-            p->y = cricut_placed(py);
+            const double dx = sx * (p->x0 - cx);
+            const double dy = sy * (p->y0 - cy);
+            p->x = cricut_placed(dx * cos_a - dy * sin_a + tx);
+            p->y = cricut_placed(dx * sin_b + dy * cos_b + ty);
             GrowBounds(p->x, p->y);
         }
     }
@@ -430,14 +424,16 @@ void CQB_CricutObject::RotateAboutParent() {
     }
     const double cx = kCricutUnitsPerInch * parent->GetWidth() / 2;
     const double cy = kCricutUnitsPerInch * parent->GetHeight() / 2;
-    const double a = parent->angle * kDegrees;
-    const double b = parent->skew_angle * kDegrees;
+    const double cos_a = std::cos(parent->angle * kDegrees);
+    const double sin_a = std::sin(parent->angle * kDegrees);
+    const double cos_b = std::cos(parent->skew_angle * kDegrees);
+    const double sin_b = std::sin(parent->skew_angle * kDegrees);
     for (const auto& contour : ActiveContours()) {
         for (const auto& p : contour->points) {
             const double dx = p->x - cx;
             const double dy = p->y - cy;
-            p->x = cricut_placed(cx + dx * std::cos(a) - dy * std::sin(a));
-            p->y = cricut_placed(cy + dx * std::sin(b) + dy * std::cos(b));
+            p->x = cricut_placed(cx + dx * cos_a - dy * sin_a);
+            p->y = cricut_placed(cy + dx * sin_b + dy * cos_b);
         }
     }
 }

@@ -191,8 +191,6 @@ protected:
     // A contour being built by the path walk, owned here until its close.
     std::unique_ptr<CQB_CricutContour> building_;
     void finish_building();
-    // The placed form of a base point under this object's transform.
-    void place(const CQB_CricutPoint& p, double cx, double cy, double* outX, double* outY) const;
 };
 
 // The words of the "style" attribute.
