@@ -89,7 +89,19 @@ void CQB_CricutObjectGroup::ConvertInto(CQB_VemoObject* target, std::int32_t ind
     }
 }
 
+void CQB_CricutObjectGroup::update_children() {
+    frozen_width_ = GetWidth();
+    width_frozen_ = true;
+    for (const auto& child : children) {
+        child->Update();
+    }
+    width_frozen_ = false;
+}
+
 double CQB_CricutObjectGroup::GetWidth() const {
+    if (width_frozen_) {
+        return frozen_width_;
+    }
     double sum = 0;
     for (const auto& child : children) {
         sum += child->GetWidth();
@@ -195,9 +207,7 @@ void CQB_CricutObjectGroup::SetAngle(double a) {
     if (angle != a || CricutChangeCounter.load(std::memory_order_relaxed) != 0) {
         count_change();
         angle = a;
-        for (const auto& child : children) {
-            child->Update();
-        }
+        update_children();
         if (selection_box) {
             selection_box->Update();
         }
@@ -210,9 +220,7 @@ void CQB_CricutObjectGroup::SetSkewAngle(double a) {
         return;
     }
     skew_angle = a;
-    for (const auto& child : children) {
-        child->Update();
-    }
+    update_children();
     if (selection_box) {
         selection_box->Update();
     }
@@ -310,9 +318,7 @@ void CQB_CricutObjectGroup::AddChild(std::unique_ptr<CQB_CricutObject> child) {
     aspect_height = height;
     added->SetParent(this);
     added->SetWeld(weld != 0);
-    for (const auto& c : children) {
-        c->Update();
-    }
+    update_children();
     UpdateSelectionBox();
 }
 
@@ -362,7 +368,7 @@ void CQB_CricutObjectShapeSvg::Update() {
     if (selection_box) {
         CQB_CricutObjectSelectionBox& box = *selection_box;
         box.x = x;
-        box.SetY(y);
+        box.y = box.ClampedToParentHeight(y);  // placed once, by the Update below
         box.width = width;
         box.height = height;
         box.angle = angle;
@@ -426,7 +432,7 @@ void CQB_CricutObjectGlyph::Update() {
         box.width = width;
         box.height = height;
         box.x = x;
-        box.SetY(y);
+        box.y = box.ClampedToParentHeight(y);  // placed once, by the Update below
         box.angle = angle;
         box.Update();
     }

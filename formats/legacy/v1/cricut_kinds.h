@@ -20,8 +20,9 @@ inline constexpr double kCricutGlyphUnit = 56.0 / 1024.0;
 
 class CQB_CricutObjectGroup : public CQB_CricutObject {
 public:
-    // Children read from one element at most; every added child re-places all before it.
-    static constexpr std::size_t kMaxChildren = 4096;
+    // Children read from one element at most (a group is one line of lettering): every added
+    // child re-places all before it, each against the sum of their widths.
+    static constexpr std::size_t kMaxChildren = 512;
 
     CQB_CricutObjectGroup();
     ~CQB_CricutObjectGroup() override;
@@ -58,6 +59,14 @@ public:
     void DeleteChildren();
 
     std::vector<std::unique_ptr<CQB_CricutObject>> children;
+
+private:
+    // Every child's Update, with the width sum they turn about taken once: an update changes
+    // no width.
+    void update_children();
+
+    bool width_frozen_ = false;
+    double frozen_width_ = 0;
 };
 
 // The library shape; no reader makes one (a group's "shape" children are vector shapes).

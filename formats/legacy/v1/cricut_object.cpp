@@ -561,12 +561,16 @@ void CQB_CricutObject::SetX(double value) {
     UpdateAfterMove();
 }
 
-void CQB_CricutObject::SetY(double value) {
-    if (parent != nullptr) {
-        const double ph = parent->GetHeight();
-        value = std::clamp(value, -std::abs(ph), std::abs(ph));
+double CQB_CricutObject::ClampedToParentHeight(double value) const {
+    if (parent == nullptr) {
+        return value;
     }
-    y = value;
+    const double ph = std::abs(parent->GetHeight());
+    return std::clamp(value, -ph, ph);
+}
+
+void CQB_CricutObject::SetY(double value) {
+    y = ClampedToParentHeight(value);
     UpdateAfterMove();
 }
 
@@ -579,10 +583,7 @@ void CQB_CricutObject::StoreX(double value) {
 }
 
 void CQB_CricutObject::StoreClampedY(double value) {
-    if (parent != nullptr) {
-        const double ph = parent->GetHeight();
-        value = std::clamp(value, -std::abs(ph), std::abs(ph));
-    }
+    value = ClampedToParentHeight(value);
     if (value != y) {
         count_change();
         y = value;

@@ -158,6 +158,8 @@ public:
     void StoreX(double value);
     // Stores y clamped to the parent's height, counting and moving only on a change.
     void StoreClampedY(double value);
+    // A y kept within [-parent height, parent height]; unchanged at top level.
+    double ClampedToParentHeight(double value) const;
 
     std::unique_ptr<CQB_CricutObjectSelectionBox> selection_box;
     double unit_factor = 1.0;

@@ -112,6 +112,18 @@ TEST(CricutGroup, ReadingNeedsAChild) {
     }
 }
 
+TEST(CricutGroup, ReadingStopsAtTheChildCap) {
+    std::string children;
+    const std::size_t count = CQB_CricutObjectGroup::kMaxChildren + 10;
+    for (std::size_t i = 0; i < count; ++i) {
+        children += legacy_element("glyph", {{"w", "0.01"}, {"advance_width", "10"}});
+    }
+    bool ok = false;
+    auto group = kinds_group(children, {{"w", "5"}}, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(group->children.size(), CQB_CricutObjectGroup::kMaxChildren);
+}
+
 TEST(CricutGroup, MixedStylesReadAsFourAndFourChangesNothing) {
     CQB_CricutObjectGroup group;
     for (std::int32_t s : {0, 1}) {
