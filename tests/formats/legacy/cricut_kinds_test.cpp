@@ -10,6 +10,7 @@
 #include "document/objects/containers.h"
 #include "document/objects/shape_object.h"
 #include "formats/legacy/v1/cricut_kinds.h"
+#include "formats/project/plyx_xml.h"
 #include "geometry/path/path_node.h"
 #include "geometry/path/sub_path.h"
 #include "tests/formats/legacy/legacy_xml.h"
@@ -110,6 +111,39 @@ TEST(CricutGroup, ReadingNeedsAChild) {
         kinds_group(c.children, {{"w", "1"}}, &ok);
         EXPECT_EQ(ok, c.expected) << c.children;
     }
+}
+
+TEST(CricutGroup, AGroupWrittenAndReadBackKeepsItsChildren) {
+    const std::string children =
+        kinds_glyph({"0", "0.1", "0.5", "1"}, {{"style", "blackout"}}) +
+        legacy_element("shape_svg", {{"x", "0.5"}, {"w", "0.7"}, {"h", "0.5"}, {"flip", "true"}},
+                       legacy_outlines(200, 100, {legacy_square(0, 0, 100)}));
+    auto source = kinds_group(children, {{"x", "1"}, {"y", "2"}, {"w", "1.2"}, {"h", "1"}});
+    ASSERT_EQ(source->children.size(), 2u);
+    tarnix::formats::ProjectTextWriter writer;
+    ASSERT_TRUE(source->WriteXml(writer));
+    LegacyParsed parsed(writer.Text());
+    ASSERT_NE(parsed.root(), nullptr) << writer.Text();
+    CQB_CricutObjectGroup back;
+    ASSERT_TRUE(back.ReadXml(parsed.root()));
+    ASSERT_EQ(back.children.size(), 2u);
+    EXPECT_NEAR(back.x, source->x, 1e-6);
+    EXPECT_NEAR(back.y, source->y, 1e-6);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const CQB_CricutObject& a = *source->children[i];
+        const CQB_CricutObject& b = *back.children[i];
+        EXPECT_EQ(a.kind, b.kind) << i;
+        EXPECT_EQ(a.style, b.style) << i;
+        EXPECT_EQ(a.flip, b.flip) << i;
+        EXPECT_NEAR(a.x, b.x, 1e-6) << i;
+        EXPECT_NEAR(a.width, b.width, 1e-6) << i;
+        ASSERT_EQ(a.contours.size(), b.contours.size()) << i;
+        EXPECT_EQ(a.contours[0]->points.size(), b.contours[0]->points.size()) << i;
+    }
+    // A flipped child writes its mirrored base points beside flip="true", and reading mirrors
+    // them once more: the shape comes back as its first file held it.
+    EXPECT_FLOAT_EQ(source->children[1]->contours[0]->points[0]->x0, 200);
+    EXPECT_FLOAT_EQ(back.children[1]->contours[0]->points[0]->x0, 0);
 }
 
 TEST(CricutGroup, ReadingStopsAtTheChildCap) {
