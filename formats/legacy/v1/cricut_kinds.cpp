@@ -194,8 +194,10 @@ bool CQB_CricutObjectGroup::Contains(double px, double py) {
     if (ux < r.left || ux > r.right || uy < r.top || uy > r.bottom) {
         return false;
     }
-    return std::any_of(children.begin(), children.end(),
-                       [&](const auto& child) { return child->Contains(px, py); });
+    // The group takes inches, its children legacy units.
+    return std::any_of(children.begin(), children.end(), [&](const auto& child) {
+        return child->Contains(kCricutUnitsPerInch * px, kCricutUnitsPerInch * py);
+    });
 }
 
 void CQB_CricutObjectGroup::SetAngle(double a) {

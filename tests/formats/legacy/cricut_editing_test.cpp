@@ -79,6 +79,18 @@ TEST(CricutEditing, HitTestFindsTheChildUnderThePoint) {
     }
 }
 
+TEST(CricutEditing, AGroupContainsAPointInInchesOverAChild) {
+    auto group = editing_pair();
+    struct Case {
+        double x, y;  // inches
+        bool inside;
+    };
+    const Case cases[] = {{1.75, 1.5, true}, {1.25, 1.5, true}, {3, 3, false}, {0.5, 1.5, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(group->Contains(c.x, c.y), c.inside) << c.x << "," << c.y;
+    }
+}
+
 TEST(CricutEditing, HandlesStandAFifthOfAnInchOutside) {
     auto group = editing_pair();
     const CQB_CricutObjectSelectionBox& box = *group->children[1]->selection_box;
