@@ -21,6 +21,7 @@
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "formats/foreign/mtc/mtc_importer.h"
 #include "formats/foreign/object_importer.h"
+#include "formats/foreign/wpc/wpc_importer.h"
 #include "formats/pdf/pdf_importer.h"
 #include "formats/svg/svg_importer.h"
 #include "framework/dialogs/file_dialog.h"
@@ -127,6 +128,8 @@ std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoWorkspaceUI::MakeImporter(
             return std::make_unique<CQB_VemoObjectImporterMtc>();
         case ImportReader::kFcm:
             return std::make_unique<CQB_VemoObjectImporterFcm>();
+        case ImportReader::kWpc:
+            return std::make_unique<CQB_VemoObjectImporterWpc>();
         default:
             return nullptr;
     }
