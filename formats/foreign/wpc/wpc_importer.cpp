@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "core/text/color.h"
+#include "document/fills/image_object.h"
 #include "document/objects/containers.h"
+#include "document/objects/length_units.h"
 #include "document/objects/shape_object.h"
 #include "document/text/font.h"
 #include "document/text/glyph.h"
@@ -34,6 +36,23 @@ Importer::ImportedPixels pixels_of(const CQB_Image& image) {
     pixels.bytes = image.pixels.get();
     pixels.size = image.byte_size;
     return pixels;
+}
+
+// x becomes x - x1 and y becomes y2 - (y - y1) for every node; a picture keeps its pixels the
+// way up they are and only moves, its bottom edge becoming its top.
+void turn_upright(CQB_VemoObject& object, const tarnix::geometry::Box& bounds) {
+    if (auto* picture = dynamic_cast<CQB_VemoObjectImage*>(&object)) {
+        double x = 0, y = 0, w = 0, h = 0;
+        picture->GetPosition(&x, &y);
+        picture->GetSize(&w, &h);
+        const double k = kInternalUnitsPerInch;
+        picture->SetPosition(x - bounds.x1 / k, (bounds.y1 + bounds.y2) / k - y - h);
+        return;
+    }
+    for (const auto& child : object.children) {
+        turn_upright(*child, bounds);
+    }
+    object.path_list.OffsetAndFlipBase(bounds.x1, bounds.y1, bounds.y2, true);
 }
 
 }  // namespace
@@ -142,8 +161,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterWpc::ImportBytes(const std
         // The file's y grows upwards: the drawing is turned upright within its own height and
         // moved to start at x = 0.
         const tarnix::geometry::Box bounds = root->GetBounds();
-        root->TransformPaths(CQB_Matrix3x3(), 0);
-        root->ShiftAndFlipY(bounds.x1, 0, bounds.y1, bounds.y2, true);
+        root->ApplyIdentity(kTransformBake);
+        turn_upright(*root, bounds);
         root->UpdateBoundsDeep(true);
     }
     const std::wstring file_name = path.GetFileName();
@@ -351,15 +370,17 @@ void CQB_VemoObjectImporterWpc::AddTextCharacters(const std::vector<CQB_WpcChara
         if (!glyph.LoadOutline(request)) {
             continue;
         }
-        std::unique_ptr<CQB_VemoObject> copy = glyph.Duplicate(kCopyGeometry, 0);
+        // A shape of its own: a glyph takes its size from its text, an outline copy from the file.
+        std::unique_ptr<CQB_VemoObject> copy = glyph.CreateOutlineCopy(0, 4);
         if (copy == nullptr) {
             continue;
         }
         copy->RefreshGeometry(0);
         copy->SetSize(std::fabs(c.rect.x1 - c.rect.x0), std::fabs(c.rect.y1 - c.rect.y0));
         copy->SetPosition(c.rect.x0, c.rect.y0);
-        copy->ApplyMatrix(CQB_Matrix3x3(), 1);
+        copy->ApplyIdentity(kTransformBake);
         copy->FlipVertical(false, 0);
+        copy->ApplyIdentity(kTransformBake);
         text->AdoptChild(std::move(copy));
     }
     text->UpdateBoundsDeep(true);

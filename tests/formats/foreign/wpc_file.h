@@ -198,14 +198,14 @@ private:
 inline WpcFile wpc_badge() {
     WpcFile f;
     f.document(1).new_class(104, "EPicture").picture_head(104, 5);
-    f.new_class(104, "EPath").path_body(104, {0, 1, 1, 1}, {0, 0, 3, 0, 3, 2, 0, 2}, 4, 0,
-                                         0x0000FF);
+    f.new_class(104, "EPath").path_body(104, {0, 1, 1, 1, 1}, {0, 0, 3, 0, 3, 2, 0, 2, 0, 0}, 5,
+                                         0, 0x0000FF);
     f.new_class(104, "ECircle").round_body(3, 104, {0.5, 0.5, 1.5, 1.5});
     f.new_class(104, "EEllipse").round_body(4, 104, {1.6, 0.5, 2.8, 1.2});
     f.new_class(104, "CPointDrille").drill_body(104, {2.5, 1.5, 2.7, 1.7});
     const WpcFillBitmap bitmap = wpc_solid_bitmap(4, 4, 0, static_cast<char>(200), 0);
-    f.class_ref(3).path_body(104, {0, 1, 1, 1}, {0.2, 1.3, 1.2, 1.3, 1.2, 1.9, 0.2, 1.9}, 4, 5,
-                             0, &bitmap);
+    f.class_ref(3).path_body(104, {0, 1, 1, 1, 1},
+                             {0.2, 1.3, 1.2, 1.3, 1.2, 1.9, 0.2, 1.9, 0.2, 1.3}, 5, 5, 0, &bitmap);
     return f.picture_tail(104).end();
 }
 

@@ -28,6 +28,7 @@ namespace {
 
 using tarnix::test::WpcFile;
 using tarnix::test::WpcFillBitmap;
+using tarnix::test::WpcRect;
 
 // Every file under `folder`.
 std::set<std::string> wpc_listing(const std::string& folder) {
@@ -488,6 +489,28 @@ TEST_F(WpcImport, TheGroupStartsAtZeroAndIsTurnedUpright) {
     }
 }
 
+TEST_F(WpcImport, PicturesTurnWithTheDrawing) {
+    struct Case {
+        WpcRect rect;  // of the picture, inches
+        double left, top;  // expected after the import
+    };
+    // The drawing spans x 1..5 and y 0..4 with its path.
+    const Case cases[] = {{{2, 1, 3, 1.5}, 1, 2.5}, {{1, 0, 2, 4}, 0, 0}, {{4, 3, 5, 4}, 3, 0}};
+    for (const Case& c : cases) {
+        WpcFile f;
+        f.document(2).new_class(104, "EPath").path_body(104, {0, 1}, {1, 0, 5, 4});
+        f.new_class(104, "EBitmap").bitmap_body(104, 2, 1, std::string(6, 'x'),
+                                                {c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1});
+        auto group = import(f.end());
+        ASSERT_NE(group, nullptr) << importer_.GetFailureText();
+        ASSERT_EQ(group->children.size(), 2u);
+        double x = 0, y = 0;
+        group->children[1]->GetPosition(&x, &y);
+        EXPECT_NEAR(x, c.left, 1e-9);
+        EXPECT_NEAR(y, c.top, 1e-9);
+    }
+}
+
 TEST_F(WpcImport, TheBadgeReadsWhole) {
     auto group = import(tarnix::test::wpc_badge());
     ASSERT_NE(group, nullptr) << importer_.GetFailureText();
@@ -498,6 +521,47 @@ TEST_F(WpcImport, TheBadgeReadsWhole) {
     EXPECT_EQ(picture.children[3]->path_list.subPaths.size(), 3u);  // the drill mark
     EXPECT_EQ(picture.children[4]->fill_type, 2u);
     EXPECT_EQ(importer_.GetNotes().size(), 0u);
+}
+
+TEST_F(WpcImport, CharactersBecomeOutlinesOfTheirFaces) {
+    struct Case {
+        const char* name;
+        std::vector<WpcFile::Character> characters;
+        std::size_t outlines;  // 0: no text group
+        bool group;
+    };
+    const Case cases[] = {
+        {"two letters", {{"DejaVu Sans", 'A', {0, 0, 0.5, 0.6}, 24},
+                         {"DejaVu Sans", 'B', {0.6, 0, 1.1, 0.6}, 24}}, 2, true},
+        {"a face that is not there", {{"No Such Face At All", 'A', {0, 0, 1, 1}, 24}}, 1, true},
+        {"no characters", {}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WpcFile f;
+        f.document(2).new_class(104, "ETextLine").text_body(104, "Line", c.characters);
+        f.new_class(104, "EPath").path_body(104, {0, 1}, {0, 0, 2, 2});
+        auto group = import(f.end());
+        ASSERT_NE(group, nullptr) << importer_.GetFailureText();
+        ASSERT_EQ(group->children.size(), c.group ? 2u : 1u);
+        if (!c.group) {
+            continue;
+        }
+        const CQB_VemoObject& text = *group->children[0];
+        EXPECT_LE(text.children.size(), c.outlines);
+        for (std::size_t i = 0; i < text.children.size(); ++i) {
+            const CQB_VemoObject& outline = *text.children[i];
+            const auto& rect = c.characters[i].rect;
+            EXPECT_FALSE(outline.path_list.subPaths.empty());
+            double w = 0, h = 0;
+            outline.GetSize(&w, &h);
+            EXPECT_NEAR(w, rect.x1 - rect.x0, 0.01);
+            EXPECT_NEAR(h, rect.y1 - rect.y0, 0.01);
+        }
+        if (std::string(c.name) == "two letters") {
+            EXPECT_EQ(text.children.size(), 2u);
+        }
+    }
 }
 
 TEST_F(WpcImport, AMissingFileGivesAReason) {
