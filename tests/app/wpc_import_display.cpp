@@ -1,5 +1,5 @@
 // WPC designs in the running program: a scripted headless run imports the badge through
-// File > Import and shows it upright.
+// File > Import and shows it upright with its pattern fill.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -48,7 +48,7 @@ std::filesystem::path wpc_run_folder() {
                                            : std::filesystem::path();
 }
 
-TEST(WpcImportRun, TheBadgeShowsUpright) {
+TEST(WpcImportRun, TheBadgeShowsUprightWithItsPatternFill) {
     const std::filesystem::path dir = wpc_run_folder();
     ASSERT_FALSE(dir.empty());
     const std::string at = dir.string() + "/";
@@ -84,6 +84,8 @@ TEST(WpcImportRun, TheBadgeShowsUpright) {
     };
     std::vector<Grey> greys;
     long red = 0;
+    long green = 0;
+    double green_y = 0;
     for (int y = 0; y < height; ++y) {
         const auto* ra = reinterpret_cast<const std::uint32_t*>(
             cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
@@ -99,6 +101,10 @@ TEST(WpcImportRun, TheBadgeShowsUpright) {
             right = std::max(right, x);
             const int r = (rb[x] >> 16) & 0xFF, g = (rb[x] >> 8) & 0xFF, bl = rb[x] & 0xFF;
             red += r > 200 && g < 60 && bl < 60;
+            if (g > 150 && r < 100 && bl < 100) {
+                ++green;
+                green_y += y;
+            }
             if (r > 80 && r < 200 && std::abs(r - g) < 12 && std::abs(g - bl) < 12) {
                 greys.push_back({x, y});
             }
@@ -121,6 +127,12 @@ TEST(WpcImportRun, TheBadgeShowsUpright) {
     }
     EXPECT_GT(upright, 10) << "the ellipse low in the badge";
     EXPECT_EQ(wrong, 0) << "nothing grey where the ellipse would be the wrong way up";
+    // The bitmap-filled rectangle lies high in the file's upward y: upright, the green of its
+    // pattern shows in the top half.
+    EXPECT_GT(green, 20) << "the pattern fill shows";
+    if (green > 0) {
+        EXPECT_LT(green_y / green, top + span / 2) << "the filled rectangle is at the top";
+    }
     std::filesystem::remove_all(dir);
 }
 

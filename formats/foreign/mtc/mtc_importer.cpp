@@ -647,8 +647,11 @@ void CQB_VemoObjectImporterMtc::SetTextureFill(const CQB_MtcTexture& texture) {
     if (!fill.SavePng(texture.png, texture.size, true)) {
         return;
     }
-    fill.FitImage(picture);
     tarnix::document::detail::take_picture_size(fill, picture);
+    fill.FitImage(picture);
+    // The local record's own reference, which its destructor gives back once the shape holds
+    // its copy's.
+    fill.AddStoreRef();
     fill.rotate = texture.a;
     fill.tile_width = fill.pixel_width / std::max(1, fill.dpi_x) * texture.b;
     fill.tile_height = fill.pixel_height / std::max(1, fill.dpi_y) * texture.b;
@@ -659,6 +662,4 @@ void CQB_VemoObjectImporterMtc::SetTextureFill(const CQB_MtcTexture& texture) {
     if (shape_->SetPatternObject(&fill)) {
         shape_->SetFillType(kFillPattern);
     }
-    // The shape holds its own reference now.
-    fill.ReleaseStoreRef();
 }

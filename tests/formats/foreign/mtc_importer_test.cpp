@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/fills/line_style.h"
+#include "document/fills/pattern_fill.h"
 #include "document/objects/object.h"
 #include "formats/foreign/mtc/mtc_importer.h"
 #include "geometry/path/sub_path.h"
@@ -252,6 +253,8 @@ TEST_F(MtcImporter, TexturesFillFromMemoryAndTheTemporaryFolderStaysUntouched) {
         for (const auto& shape : group->children) {
             EXPECT_EQ(shape->fill_type, 2u);
             ASSERT_NE(shape->pattern_object, nullptr);
+            EXPECT_TRUE(shape->pattern_object->fill.stored_path.Exists());
+            EXPECT_TRUE(shape->pattern_object->fill.thumbnail_path.Exists());
         }
         // No embedded files: no folder is left behind either.
         EXPECT_TRUE(importer.GetRunFolder().IsEmpty());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/fills/image_object.h"
+#include "document/fills/pattern_fill.h"
 #include "document/objects/object.h"
 #include "formats/foreign/wpc/wpc_file.h"
 #include "formats/foreign/wpc/wpc_importer.h"
@@ -520,6 +521,11 @@ TEST_F(WpcImport, TheBadgeReadsWhole) {
     EXPECT_EQ(picture.children[0]->fill_type, 1u);
     EXPECT_EQ(picture.children[3]->path_list.subPaths.size(), 3u);  // the drill mark
     EXPECT_EQ(picture.children[4]->fill_type, 2u);
+    ASSERT_NE(picture.children[4]->pattern_object, nullptr);
+    // The pattern's stored picture and the thumbnail the canvas draws stay while it is used.
+    const CQB_VemoPatternFill& fill = picture.children[4]->pattern_object->fill;
+    EXPECT_TRUE(fill.stored_path.Exists());
+    EXPECT_TRUE(fill.thumbnail_path.Exists());
     EXPECT_EQ(importer_.GetNotes().size(), 0u);
 }
 
