@@ -57,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // too).
     std::error_code error;
     const std::string temporary = cache + "/Holvane";
-    if (std::filesystem::exists(temporary, error) &&
-        !std::filesystem::is_empty(temporary, error)) {
+    if (std::filesystem::exists(temporary, error) && !std::filesystem::is_empty(temporary, error)) {
         __builtin_trap();
     }
     return 0;

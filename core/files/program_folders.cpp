@@ -4,8 +4,8 @@
 #include <stdlib.h>
 
 #include <mutex>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "core/files/file_path.h"
 #include "core/text/string_table.h"

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/draw/image.h"
@@ -132,10 +132,9 @@ void MtcReader::embedded_files() {
             continue;
         }
         // The folder is this import's own and new: a name met twice keeps its first file.
-        const std::string target =
-            tarnix::platform::wide_to_utf8(folder_.GetPath() + L"/" + name);
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                              0600);
+        const std::string target = tarnix::platform::wide_to_utf8(folder_.GetPath() + L"/" + name);
+        const int fd =
+            ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             continue;
         }
@@ -433,7 +432,8 @@ CQB_FilePath CQB_VemoObjectImporterMtc::make_run_folder() {
         made = MakePrivateRunFolder(L"mtc-");
     } else {
         std::vector<char> name;
-        const std::string text = tarnix::platform::wide_to_utf8(file_folder_.GetPath()) + "/mtc-XXXXXX";
+        const std::string text =
+            tarnix::platform::wide_to_utf8(file_folder_.GetPath()) + "/mtc-XXXXXX";
         name.assign(text.begin(), text.end());
         name.push_back('\0');
         if (::mkdtemp(name.data()) != nullptr) {

@@ -249,8 +249,7 @@ void CQB_VemoObjectImporterWpc::ArcTo(double x1, double y1, double x2, double, d
         return;
     }
     std::vector<tarnix::geometry::ArcCubic> pieces;
-    if (!tarnix::geometry::endpoint_arc_cubics(px, py, r, r, 0, false, x2 <= 0.5, ex, ey,
-                                               pieces)) {
+    if (!tarnix::geometry::endpoint_arc_cubics(px, py, r, r, 0, false, x2 <= 0.5, ex, ey, pieces)) {
         return;
     }
     for (const auto& p : pieces) {

@@ -164,7 +164,9 @@ TEST_F(MtcImporter, TexturesAndEmbeddedFilesStayInTheirFolder) {
     tarnix::test::AssetsFolder assets;  // where pattern fills keep their pictures
     folder_.write("keep.txt", "old");
     MtcFile file(6);
-    file.header(1, {{L"keep.txt", "new"}, {L"note.txt", "hello"}, {L"../escape.txt", "x"},
+    file.header(1, {{L"keep.txt", "new"},
+                    {L"note.txt", "hello"},
+                    {L"../escape.txt", "x"},
                     {L"note.txt", "again"}});
     file.page(1).layer(L"Default Layer", 2);
     file.object(L"a", 0, {0, 1, 129}, {0, 0, 1, 0, 1, 1}, true);

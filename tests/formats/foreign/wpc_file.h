@@ -160,9 +160,7 @@ public:
         raw(pixels).u32s(2);
         return frame(schema, r);
     }
-    WpcFile& font_record(const std::string& face) {
-        return u32s(8).raw(face).u8(0).u8(0).u32s(6);
-    }
+    WpcFile& font_record(const std::string& face) { return u32s(8).raw(face).u8(0).u8(0).u32s(6); }
     struct Character {
         std::string face;
         std::uint32_t code;
@@ -198,8 +196,8 @@ private:
 inline WpcFile wpc_badge() {
     WpcFile f;
     f.document(1).new_class(104, "EPicture").picture_head(104, 5);
-    f.new_class(104, "EPath").path_body(104, {0, 1, 1, 1, 1}, {0, 0, 3, 0, 3, 2, 0, 2, 0, 0}, 5,
-                                         0, 0x0000FF);
+    f.new_class(104, "EPath")
+        .path_body(104, {0, 1, 1, 1, 1}, {0, 0, 3, 0, 3, 2, 0, 2, 0, 0}, 5, 0, 0x0000FF);
     f.new_class(104, "ECircle").round_body(3, 104, {0.5, 0.5, 1.5, 1.5});
     f.new_class(104, "EEllipse").round_body(4, 104, {1.6, 0.5, 2.8, 1.2});
     f.new_class(104, "CPointDrille").drill_body(104, {2.5, 1.5, 2.7, 1.7});

@@ -137,8 +137,11 @@ TEST_F(WpcImport, RecordsByTagAndClassNumber) {
         {"unknown class name", unknown_name, false, 0, {}},
         {"a new picture class inside a picture", inner_new_picture, false, 0, {}},
         {"picture of schema 108", schema_108, false, 0, {}},
-        {"kinds 0 and 2 with three points", wpc_single_path({0, 2}, {0, 0, 1, 1, 2, 2}, 3), false,
-         4, {}},
+        {"kinds 0 and 2 with three points",
+         wpc_single_path({0, 2}, {0, 0, 1, 1, 2, 2}, 3),
+         false,
+         4,
+         {}},
         {"node kind 5", wpc_single_path({0, 5}, {0, 0, 1, 1}, 2), false, 3, {}},
         {"pictures 32 deep", wpc_nested(32), true, 0, {1, 1}},
         {"pictures 40 deep", wpc_nested(40), false, 0, {}},
@@ -492,7 +495,7 @@ TEST_F(WpcImport, TheGroupStartsAtZeroAndIsTurnedUpright) {
 
 TEST_F(WpcImport, PicturesTurnWithTheDrawing) {
     struct Case {
-        WpcRect rect;  // of the picture, inches
+        WpcRect rect;      // of the picture, inches
         double left, top;  // expected after the import
     };
     // The drawing spans x 1..5 and y 0..4 with its path.
@@ -500,8 +503,9 @@ TEST_F(WpcImport, PicturesTurnWithTheDrawing) {
     for (const Case& c : cases) {
         WpcFile f;
         f.document(2).new_class(104, "EPath").path_body(104, {0, 1}, {1, 0, 5, 4});
-        f.new_class(104, "EBitmap").bitmap_body(104, 2, 1, std::string(6, 'x'),
-                                                {c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1});
+        f.new_class(104, "EBitmap")
+            .bitmap_body(104, 2, 1, std::string(6, 'x'),
+                         {c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1});
         auto group = import(f.end());
         ASSERT_NE(group, nullptr) << importer_.GetFailureText();
         ASSERT_EQ(group->children.size(), 2u);
@@ -537,8 +541,10 @@ TEST_F(WpcImport, CharactersBecomeOutlinesOfTheirFaces) {
         bool group;
     };
     const Case cases[] = {
-        {"two letters", {{"DejaVu Sans", 'A', {0, 0, 0.5, 0.6}, 24},
-                         {"DejaVu Sans", 'B', {0.6, 0, 1.1, 0.6}, 24}}, 2, true},
+        {"two letters",
+         {{"DejaVu Sans", 'A', {0, 0, 0.5, 0.6}, 24}, {"DejaVu Sans", 'B', {0.6, 0, 1.1, 0.6}, 24}},
+         2,
+         true},
         {"a face that is not there", {{"No Such Face At All", 'A', {0, 0, 1, 1}, 24}}, 1, true},
         {"no characters", {}, 0, false},
     };
@@ -614,7 +620,8 @@ TEST(WpcFixtures, TheBadgeAndTheCorpusAreTheBuildersBytes) {
         badge << tarnix::test::wpc_badge().bytes();
     }
     std::ifstream in(committed, std::ios::binary);
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stored((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     EXPECT_EQ(stored, tarnix::test::wpc_badge().bytes()) << committed;
 }
 
