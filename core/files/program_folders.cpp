@@ -1,8 +1,11 @@
 // CQB_FilePath's program, temporary, desktop, data and special folders; the language pack.
 #include "core/files/program_folders.h"
 
+#include <stdlib.h>
+
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "core/files/file_path.h"
 #include "core/text/string_table.h"
@@ -90,6 +93,20 @@ bool EnsureProgramTempFolder() {
     }
     text += kProgramTempSubfolder;
     return pf::ensure_private_folder(pf::wide_to_utf8(text));
+}
+
+std::wstring MakePrivateRunFolder(const wchar_t* prefix) {
+    const std::wstring folder = temp_folder_text();
+    if (folder.empty() || !pf::ensure_private_folder(pf::wide_to_utf8(folder))) {
+        return {};
+    }
+    std::string name = pf::wide_to_utf8(folder + (prefix != nullptr ? prefix : L"")) + "XXXXXX";
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr) {
+        return {};
+    }
+    return pf::utf8_to_wide(buffer.data());
 }
 
 bool CQB_FilePath::SetToExeFolder() {

@@ -30,6 +30,10 @@ inline constexpr const wchar_t* kProgramTempSubfolder = L"_tarnix2";
 // shared /tmp), so that what it holds survives a crash and a reboot. Sets the subfolder name and
 // makes sure "_tarnix2" exists there, mode 0700 and owned by this user.
 bool EnsureProgramTempFolder();
+// A new folder of one run's own inside the temporary folder, named `prefix` and six random
+// characters, made with mkdtemp (mode 0700, so no other user can plant files in it); its path,
+// or empty when it cannot be made.
+std::wstring MakePrivateRunFolder(const wchar_t* prefix);
 // Empty until EnsureProgramTempFolder has run.
 std::wstring ProgramTempSubfolderName();
 // Appends the path separator unless the text ends in one.

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <numbers>
 
 #include "core/system/debug_log.h"
 #include "core/system/debug_log_switch.h"
@@ -22,6 +21,7 @@
 #include "document/objects/shape_object.h"
 #include "formats/svg/svg_document.h"
 #include "formats/svg/svg_parser.h"
+#include "geometry/kit/endpoint_arc.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
 
@@ -34,8 +34,6 @@ using qbsvgparser::SvgViewBox;
 namespace {
 
 constexpr double kEllipseK = 0.5522847498308;
-// A quarter turn and a little more, so a quarter circle is one piece.
-constexpr double kArcPiece = 1.5717963267948964;
 
 CQB_VemoObjectImporterSvg* self(void* p) {
     return static_cast<CQB_VemoObjectImporterSvg*>(p);
@@ -1587,65 +1585,15 @@ void CQB_VemoObjectImporterSvg::ArcTo(double rx, double ry, double rotation, int
         LineTo(x, y);
         return;
     }
-    const double phi = std::fmod(rotation, 360.0) * std::numbers::pi / 180.0;
-    const double cs = std::cos(phi), sn = std::sin(phi);
-    const double x1p = (cs * (x0 - x) + sn * (y0 - y)) / 2;
-    const double y1p = (cs * (y0 - y) - sn * (x0 - x)) / 2;
-    const double lambda = x1p * x1p / (rx * rx) + y1p * y1p / (ry * ry);
-    if (lambda > 1) {
-        rx *= std::sqrt(lambda);
-        ry *= std::sqrt(lambda);
-    }
-    const auto to_unit = [&](double px, double py, double* u, double* v) {
-        *u = (cs / rx) * px + (sn / rx) * py;
-        *v = -(sn / ry) * px + (cs / ry) * py;
-    };
-    double us, vs, ue, ve;
-    to_unit(x0, y0, &us, &vs);
-    to_unit(x, y, &ue, &ve);
-    const double du = ue - us, dv = ve - vs;
-    double s = 1.0 / (du * du + dv * dv) - 0.25;
-    if (!(s > 0)) {
-        s = 0;
-    }
-    double t = std::sqrt(s);
-    if ((large_arc != 0) == (sweep != 0)) {
-        t = -t;
-    }
-    const double uc = (ue + us) / 2 - dv * t;
-    const double vc = (ve + vs) / 2 + du * t;
-    const double th0 = std::atan2(vs - vc, us - uc);
-    const double th1 = std::atan2(ve - vc, ue - uc);
+    std::vector<tarnix::geometry::ArcCubic> pieces;
     // Radii grown past double range leave no arc to fit; the chord is all that is left.
-    if (!finite_all({rx, ry, uc, vc, th0, th1})) {
+    if (!tarnix::geometry::endpoint_arc_cubics(x0, y0, rx, ry, rotation, large_arc != 0,
+                                               sweep != 0, x, y, pieces)) {
         LineTo(x, y);
         return;
     }
-    double delta = th1 - th0;
-    if (delta < 0 && sweep) {
-        delta += 2 * std::numbers::pi;
-    } else if (delta > 0 && !sweep) {
-        delta -= 2 * std::numbers::pi;
-    }
-    const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(delta) / kArcPiece)), 1, 4);
-    const auto back = [&](double u, double v, double* px, double* py) {
-        *px = rx * cs * u - ry * sn * v;
-        *py = rx * sn * u + ry * cs * v;
-    };
-    for (int i = 0; i < n; ++i) {
-        const double a = th0 + delta * i / n;
-        const double b = th0 + delta * (i + 1) / n;
-        const double hh = (b - a) / 2;
-        const double k = 8.0 / 3.0 * std::sin(hh / 2) * std::sin(hh / 2) / std::sin(hh);
-        double p1x, p1y, p2x, p2y, p3x, p3y;
-        back(std::cos(a) - k * std::sin(a) + uc, std::sin(a) + k * std::cos(a) + vc, &p1x, &p1y);
-        back(std::cos(b) + k * std::sin(b) + uc, std::sin(b) - k * std::cos(b) + vc, &p2x, &p2y);
-        back(std::cos(b) + uc, std::sin(b) + vc, &p3x, &p3y);
-        if (i == n - 1) {
-            p3x = x;
-            p3y = y;
-        }
-        CurveTo(p1x, p1y, p2x, p2y, p3x, p3y);
+    for (const auto& p : pieces) {
+        CurveTo(p.x1, p.y1, p.x2, p.y2, p.x3, p.y3);
     }
 }
 

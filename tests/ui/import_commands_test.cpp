@@ -196,7 +196,7 @@ TEST_F(ImportCommands, FilterTableChoosesTheReader) {
         {"a pattern in capitals", L"*.SVG", {{Reader::kSvg, gives}}, {}, false},
         {"an embroidery file", L"*.pes", {{Reader::kEmbroidery, gives}},
          {"embroidery file 0"}, true},
-        {"a reader that does not exist yet", L"*.wpc", {{Reader::kPdf, gives}}, {}, false},
+        {"a reader the table holds no importer for", L"*.wpc", {{Reader::kPdf, gives}}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,6 +233,8 @@ TEST_F(ImportCommands, AReadersReasonIsShown) {
          "Error: The PDF file could not be read."},
         // The real PDF reader on a file that is no PDF.
         {"the PDF reader's own", L"*.pdf", {}, "Error: The PDF file could not be read: the file is damaged."},
+        // The real WPC reader on a picture file.
+        {"the WPC reader's own", L"*.wpc", {}, "Error: The file's document record is not one this reader knows."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

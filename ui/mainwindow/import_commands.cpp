@@ -22,6 +22,7 @@
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "formats/foreign/mtc/mtc_importer.h"
 #include "formats/foreign/object_importer.h"
+#include "formats/foreign/wpc/wpc_importer.h"
 #include "formats/pdf/pdf_importer.h"
 #include "formats/svg/svg_importer.h"
 #include "framework/dialogs/file_dialog.h"
@@ -130,6 +131,8 @@ std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoWorkspaceUI::MakeImporter(
             return std::make_unique<CQB_VemoObjectImporterFcm>();
         case ImportReader::kGsd:
             return std::make_unique<CQB_VemoObjectImporterGsd>();
+        case ImportReader::kWpc:
+            return std::make_unique<CQB_VemoObjectImporterWpc>();
         default:
             return nullptr;
     }

@@ -139,10 +139,11 @@ bool ShapeBuilder::SetImageFill(const ImportedPixels& pixels) {
         return false;
     }
     fill.FitImage(picture);
+    // The local record's own reference, which its destructor gives back; without it that
+    // release would free the stored picture and thumbnail the object's copy draws from.
+    fill.AddStoreRef();
     current_->SetPatternObject(&fill);
     current_->SetFillType(kFillPattern);
-    // The object holds its own reference now.
-    fill.ReleaseStoreRef();
     return true;
 }
 

@@ -2,14 +2,23 @@
 // page to the importer; everything else is read past.
 #include "formats/foreign/mtc/mtc_importer.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "core/draw/image.h"
+#include "core/files/program_folders.h"
 #include "core/streams/bit_reader.h"
 #include "core/text/color.h"
+#include "document/fills/detail/stored_picture.h"
 #include "document/fills/line_style.h"
 #include "document/fills/pattern_fill.h"
 #include "document/objects/containers.h"
@@ -18,6 +27,7 @@
 #include "document/objects/shape_object.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
+#include "platform/sys/code_page.h"
 
 namespace {
 
@@ -121,9 +131,25 @@ void MtcReader::embedded_files() {
         if (!safe_file_name(name) || folder_.IsEmpty()) {
             continue;
         }
-        CQB_FilePath target(folder_.GetPath() + L"/" + name);
-        if (!target.Exists()) {
-            target.WriteFile(bytes, size, true);
+        // The folder is this import's own and new: a name met twice keeps its first file.
+        const std::string target = tarnix::platform::wide_to_utf8(folder_.GetPath() + L"/" + name);
+        const int fd =
+            ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            continue;
+        }
+        bool written = true;
+        for (std::uint32_t done = 0; done < size;) {
+            const ssize_t n = ::write(fd, bytes + done, size - done);
+            if (n <= 0) {
+                written = false;
+                break;
+            }
+            done += static_cast<std::uint32_t>(n);
+        }
+        ::close(fd);
+        if (!written) {
+            ::unlink(target.c_str());
         }
     }
 }
@@ -348,16 +374,16 @@ void MtcReader::texture(double a, double b) {
     const std::uint32_t size = counted();
     const std::uint8_t* png = in_.Data() + in_.GetPosition();
     skip(size);
-    if (size == 0 || folder_.IsEmpty()) {
+    if (size == 0) {
         return;
     }
-    wchar_t name[32];
-    std::swprintf(name, 32, L"texture%d.png", texture_counter_++);
+    ++texture_counter_;
+    if (!chosen()) {
+        return;
+    }
     CQB_MtcTexture record;
-    record.path = CQB_FilePath(folder_.GetPath() + L"/" + name);
-    if (!record.path.WriteFile(png, size, true) || !chosen()) {
-        return;
-    }
+    record.png = png;
+    record.size = size;
     record.a = a, record.b = b, record.cb = c * b, record.db = d * b;
     sink_->SetTextureFill(record);
 }
@@ -390,7 +416,36 @@ CQB_VemoObjectImporterMtc::CQB_VemoObjectImporterMtc() : file_folder_(default_fo
     SetUnitScale(kInternalUnitsPerInch);
 }
 
-CQB_VemoObjectImporterMtc::~CQB_VemoObjectImporterMtc() = default;
+CQB_VemoObjectImporterMtc::~CQB_VemoObjectImporterMtc() {
+    if (keep_run_folders_) {
+        return;
+    }
+    for (const std::string& folder : run_folders_) {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+}
+
+CQB_FilePath CQB_VemoObjectImporterMtc::make_run_folder() {
+    std::wstring made;
+    if (file_folder_.IsEmpty() || file_folder_.IsSamePath(default_folder())) {
+        made = MakePrivateRunFolder(L"mtc-");
+    } else {
+        std::vector<char> name;
+        const std::string text =
+            tarnix::platform::wide_to_utf8(file_folder_.GetPath()) + "/mtc-XXXXXX";
+        name.assign(text.begin(), text.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data()) != nullptr) {
+            made = tarnix::platform::utf8_to_wide(name.data());
+        }
+    }
+    if (made.empty()) {
+        return CQB_FilePath();
+    }
+    run_folders_.push_back(tarnix::platform::wide_to_utf8(made));
+    return CQB_FilePath(made);
+}
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterMtc::ImportFile(const CQB_FilePath& path,
                                                                       std::uint32_t flags) {
@@ -402,7 +457,9 @@ int CQB_VemoObjectImporterMtc::GetPageCount(const CQB_FilePath& path) {
     if (!load_file(path, bytes)) {
         return 0;
     }
-    MtcReader reader(bytes, nullptr, 0, file_folder_);
+    // Counting only: no folder, so nothing is extracted.
+    const CQB_FilePath none;
+    MtcReader reader(bytes, nullptr, 0, none);
     return reader.ReadHeader();
 }
 
@@ -423,9 +480,21 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterMtc::ImportPage(const CQB_
     groups_.assign(1, root.get());
     group_ = root.get();
     shape_ = nullptr;
+    // Each import extracts into a new folder of its own, so no file planted or left under an
+    // embedded file's name is ever taken for it.
+    run_folder_ = make_run_folder();
     {
-        MtcReader reader(bytes, this, page, file_folder_);
+        MtcReader reader(bytes, this, page, run_folder_);
         reader.ReadPages(reader.ReadHeader());
+    }
+    if (!run_folder_.IsEmpty()) {
+        std::error_code error;
+        const std::string folder = tarnix::platform::wide_to_utf8(run_folder_.GetPath());
+        if (std::filesystem::is_empty(folder, error) && !error) {
+            std::filesystem::remove(folder, error);
+            run_folders_.pop_back();
+            run_folder_ = CQB_FilePath();
+        }
     }
     groups_.clear();
     group_ = nullptr;
@@ -568,10 +637,21 @@ void CQB_VemoObjectImporterMtc::SetTextureFill(const CQB_MtcTexture& texture) {
     if (shape_ == nullptr) {
         return;
     }
-    CQB_VemoPatternFill fill;
-    if (!fill.SetSourceFile(texture.path)) {
+    // The texture goes to the pattern from memory: no file of it is written beside the
+    // import.
+    CQB_Image picture;
+    if (texture.png == nullptr || !DecodePngToImage(picture, texture.png, texture.size)) {
         return;
     }
+    CQB_VemoPatternFill fill;
+    if (!fill.SavePng(texture.png, texture.size, true)) {
+        return;
+    }
+    tarnix::document::detail::take_picture_size(fill, picture);
+    fill.FitImage(picture);
+    // The local record's own reference, which its destructor gives back once the shape holds
+    // its copy's.
+    fill.AddStoreRef();
     fill.rotate = texture.a;
     fill.tile_width = fill.pixel_width / std::max(1, fill.dpi_x) * texture.b;
     fill.tile_height = fill.pixel_height / std::max(1, fill.dpi_y) * texture.b;

@@ -14,10 +14,11 @@
 
 class CQB_VemoObjectShape;
 
-// A shape's picture fill: the texture file and its placement numbers as the file gives them
-// (rotation a, scale b, offsets c·b and d·b).
+// A shape's picture fill: the texture's PNG bytes (inside the file being read) and its
+// placement numbers as the file gives them (rotation a, scale b, offsets c·b and d·b).
 struct CQB_MtcTexture {
-    CQB_FilePath path;
+    const std::uint8_t* png = nullptr;
+    std::uint32_t size = 0;
     double a = 0, b = 0, cb = 0, db = 0;
 };
 
@@ -41,13 +42,19 @@ public:
     // when the file cannot be read. The flags are not used.
     std::unique_ptr<CQB_VemoObject> ImportPage(const CQB_FilePath& path, int page,
                                                std::uint32_t flags) override;
-    // 0 when the file cannot be read, is no MTC file or claims more than kMaxPages. Files the
-    // header embeds are written to the folder of embedded files on the way.
+    // 0 when the file cannot be read, is no MTC file or claims more than kMaxPages. Nothing is
+    // written.
     int GetPageCount(const CQB_FilePath& path);
 
-    // Where embedded files and textures go: the program's temporary folder unless set.
+    // Where each page import makes the folder of its own that takes the file's embedded files:
+    // the program's temporary folder unless set.
     void SetFileFolder(const CQB_FilePath& folder) { file_folder_ = folder; }
     const CQB_FilePath& GetFileFolder() const { return file_folder_; }
+    // The folder the last page import extracted into; empty when it made none.
+    const CQB_FilePath& GetRunFolder() const { return run_folder_; }
+    // Keeps the imports' folders when the importer goes, for a caller whose objects refer to
+    // files in them; otherwise they are removed with the importer.
+    void KeepRunFolders() { keep_run_folders_ = true; }
 
     // On a worker the dash styles wait for RegisterLineStyles on the UI thread.
     void SetRegisterLineStylesLater(bool later) { register_later_ = later; }
@@ -69,12 +76,18 @@ public:
     virtual void SetTextureFill(const CQB_MtcTexture& texture);
 
 private:
+    // A new folder for one import's embedded files; empty when none can be made.
+    CQB_FilePath make_run_folder();
+
     std::vector<CQB_VemoObject*> groups_;
     CQB_VemoObject* group_ = nullptr;
     CQB_VemoObjectShape* shape_ = nullptr;
     std::wstring stem_;
     int image_counter_ = 0;
     CQB_FilePath file_folder_;
+    CQB_FilePath run_folder_;
+    std::vector<std::string> run_folders_;
+    bool keep_run_folders_ = false;
     bool register_later_ = false;
     std::vector<std::unique_ptr<CQB_VemoLineStyle>> run_styles_;
     std::vector<std::pair<CQB_VemoObject*, const CQB_VemoLineStyle*>> dashes_;

@@ -71,6 +71,31 @@ TEST_F(ProgramFoldersTest, TheTemporarySubfolderIsPrivateToTheUser) {
     EXPECT_FALSE(EnsureProgramTempFolder());
 }
 
+TEST_F(ProgramFoldersTest, RunFoldersAreNewAndPrivateEachTime) {
+    struct Case {
+        const wchar_t* prefix;
+    };
+    for (const Case& c : {Case{L"mtc-"}, Case{L"publish-"}, Case{L""}}) {
+        const std::wstring first = MakePrivateRunFolder(c.prefix);
+        const std::wstring second = MakePrivateRunFolder(c.prefix);
+        ASSERT_FALSE(first.empty());
+        EXPECT_NE(first, second);
+        const std::wstring parent = text("cache/Holvane/") + c.prefix;
+        EXPECT_EQ(first.substr(0, parent.size()), parent);
+        EXPECT_EQ(first.size(), parent.size() + 6);
+        struct stat st {};
+        CQB_FilePath path(first);
+        ASSERT_EQ(::stat(path.GetPathUtf8().c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(st.st_uid, ::getuid());
+    }
+    // Without a cache folder to make it in: empty.
+    ::setenv("XDG_CACHE_HOME", "/proc/tarnix-none", 1);
+    ::setenv("HOME", "/proc/tarnix-none", 1);
+    EXPECT_TRUE(MakePrivateRunFolder(L"mtc-").empty());
+}
+
 TEST_F(ProgramFoldersTest, SpecialFoldersMapToTheXdgFolders) {
     temp_.write("config/user-dirs.dirs",
                 "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"

@@ -16,6 +16,7 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
 #include "document/fills/image_object.h"
+#include "document/fills/pattern_fill.h"
 #include "formats/foreign/detail/shape_builder.h"
 #include "tests/formats/foreign/export_support.h"
 #include "tests/support/picture_assets.h"
@@ -340,6 +341,12 @@ TEST_F(FcmImport, PicturesAndPictureFillsComeFromPixelsInMemory) {
         none.BeginShape();
         EXPECT_EQ(none.SetImageFill(c.pixels), c.taken);
         EXPECT_EQ(bare.children[0]->fill_type == kFillPattern, c.taken);
+        if (c.taken) {
+            // The stored picture and thumbnail the canvas draws stay while the fill is used.
+            ASSERT_NE(bare.children[0]->pattern_object, nullptr);
+            EXPECT_TRUE(bare.children[0]->pattern_object->fill.stored_path.Exists());
+            EXPECT_TRUE(bare.children[0]->pattern_object->fill.thumbnail_path.Exists());
+        }
     }
 }
 

@@ -2,11 +2,17 @@
 // dashes, textures and embedded files, and files it refuses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "document/fills/line_style.h"
+#include "document/fills/pattern_fill.h"
 #include "document/objects/object.h"
 #include "formats/foreign/mtc/mtc_importer.h"
 #include "geometry/path/sub_path.h"
@@ -17,6 +23,22 @@
 namespace {
 
 using tarnix::test::MtcFile;
+
+std::string mtc_read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every file and folder under `folder`.
+std::set<std::string> mtc_listing(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        names.insert(it->path().string());
+    }
+    return names;
+}
 
 class MtcImporter : public ::testing::Test {
 protected:
@@ -142,21 +164,111 @@ TEST_F(MtcImporter, TexturesAndEmbeddedFilesStayInTheirFolder) {
     tarnix::test::AssetsFolder assets;  // where pattern fills keep their pictures
     folder_.write("keep.txt", "old");
     MtcFile file(6);
-    file.header(1, {{L"keep.txt", "new"}, {L"note.txt", "hello"}, {L"../escape.txt", "x"}});
+    file.header(1, {{L"keep.txt", "new"},
+                    {L"note.txt", "hello"},
+                    {L"../escape.txt", "x"},
+                    {L"note.txt", "again"}});
     file.page(1).layer(L"Default Layer", 2);
     file.object(L"a", 0, {0, 1, 129}, {0, 0, 1, 0, 1, 1}, true);
     file.object(L"b", 0, {0, 1, 129}, {0, 0, 1, 0, 1, 1}, true);
     auto group = import(file.bytes());
     ASSERT_NE(group, nullptr);
+    // The import's own folder takes the files; a name met twice keeps its first file.
+    const std::string run = importer_.GetRunFolder().GetPathUtf8();
+    ASSERT_FALSE(run.empty());
+    EXPECT_EQ(std::filesystem::path(run).parent_path(), std::filesystem::path(folder_.path()));
+    EXPECT_EQ(mtc_read_text(run + "/keep.txt"), "new");
+    EXPECT_EQ(mtc_read_text(run + "/note.txt"), "hello");
     EXPECT_EQ(folder_.read("keep.txt"), "old");
-    EXPECT_EQ(folder_.read("note.txt"), "hello");
-    EXPECT_FALSE(folder_.exists("../escape.txt"));
-    EXPECT_TRUE(folder_.exists("texture1.png"));
-    EXPECT_TRUE(folder_.exists("texture2.png"));
+    EXPECT_FALSE(folder_.exists("note.txt"));
+    EXPECT_FALSE(folder_.exists("escape.txt"));
+    EXPECT_FALSE(std::filesystem::exists(run + "/../escape.txt"));
+    EXPECT_EQ((std::filesystem::status(run).permissions() & std::filesystem::perms::all),
+              std::filesystem::perms::owner_all);
     ASSERT_EQ(group->children.size(), 2u);
     for (const auto& shape : group->children) {
         EXPECT_EQ(shape->fill_type, 2u);
         EXPECT_NE(shape->pattern_object, nullptr);
+    }
+}
+
+// A version-6 file with two embedded files and two textured shapes on its one page.
+std::string mtc_embedding_file() {
+    MtcFile file(6);
+    file.header(1, {{L"note.txt", "hello"}, {L"logo.bin", "\x01\x02"}});
+    file.page(1).layer(L"Default Layer", 2);
+    file.object(L"a", 0, {0, 1, 129}, {0, 0, 1, 0, 1, 1}, true);
+    file.object(L"b", 0, {0, 1, 129}, {0, 0, 1, 0, 1, 1}, true);
+    return file.bytes();
+}
+
+TEST_F(MtcImporter, CountingPagesWritesNothing) {
+    const CQB_FilePath path = write(mtc_embedding_file());
+    const auto before = mtc_listing(folder_.path());
+    importer_.SetFileFolder(CQB_FilePath(folder_.wpath()));
+    EXPECT_EQ(importer_.GetPageCount(path), 1);
+    EXPECT_EQ(mtc_listing(folder_.path()), before);
+    EXPECT_TRUE(importer_.GetRunFolder().IsEmpty());
+}
+
+TEST_F(MtcImporter, EachImportExtractsIntoANewFolderRemovedWithTheImporter) {
+    tarnix::test::AssetsFolder assets;
+    const CQB_FilePath path = write(mtc_embedding_file());
+    std::vector<std::string> runs;
+    {
+        CQB_VemoObjectImporterMtc importer;
+        importer.SetFileFolder(CQB_FilePath(folder_.wpath()));
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_NE(importer.ImportPage(path, 0, 0), nullptr);
+            runs.push_back(importer.GetRunFolder().GetPathUtf8());
+            ASSERT_FALSE(runs.back().empty());
+            // Planted under the name before the next import: never read by it.
+            folder_.write("note.txt", "planted");
+            EXPECT_EQ(mtc_read_text(runs.back() + "/note.txt"), "hello");
+            EXPECT_EQ(mtc_read_text(runs.back() + "/logo.bin"), "\x01\x02");
+            EXPECT_FALSE(std::filesystem::exists(runs.back() + "/texture1.png"));
+        }
+        EXPECT_NE(runs[0], runs[1]);
+        EXPECT_TRUE(std::filesystem::exists(runs[0]));
+    }
+    for (const std::string& run : runs) {
+        EXPECT_FALSE(std::filesystem::exists(run)) << run;
+    }
+    EXPECT_EQ(folder_.read("note.txt"), "planted");
+}
+
+TEST_F(MtcImporter, TexturesFillFromMemoryAndTheTemporaryFolderStaysUntouched) {
+    tarnix::test::AssetsFolder assets;
+    tarnix::test::TempFolder cache;
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    {
+        CQB_VemoObjectImporterMtc importer;  // the program's temporary folder
+        MtcFile file(6);
+        file.header(1).page(1).layer(L"Default Layer", 2);
+        file.object(L"a", 0, {0, 1, 129}, {0, 0, 1, 0, 1, 1}, true);
+        file.object(L"b", 0, {0, 1, 129}, {0, 0, 1, 0, 1, 1}, true);
+        auto group = importer.ImportPage(write(file.bytes()), 0, 0);
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->children.size(), 2u);
+        for (const auto& shape : group->children) {
+            EXPECT_EQ(shape->fill_type, 2u);
+            ASSERT_NE(shape->pattern_object, nullptr);
+            EXPECT_TRUE(shape->pattern_object->fill.stored_path.Exists());
+            EXPECT_TRUE(shape->pattern_object->fill.thumbnail_path.Exists());
+        }
+        // No embedded files: no folder is left behind either.
+        EXPECT_TRUE(importer.GetRunFolder().IsEmpty());
+        for (const std::string& name : mtc_listing(cache.path())) {
+            EXPECT_EQ(name.find("texture"), std::string::npos) << name;
+            EXPECT_FALSE(std::filesystem::is_regular_file(name)) << name;
+        }
+    }
+    if (old != nullptr) {
+        setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_CACHE_HOME");
     }
 }
 
