@@ -692,8 +692,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
     } else if (verb.rfind("library-", 0) == 0) {
         std::string argument;
         std::getline(line >> std::ws, argument);
-        if (!tarnix::app::run_library_window_step(*tarnix::ui::main_window_of(*canvas), verb, argument,
-                                                  &save_png)) {
+        if (!tarnix::app::run_library_window_step(*tarnix::ui::main_window_of(*canvas), verb,
+                                                  argument, &save_png)) {
             std::cerr << "tarnix: " << verb << " " << argument << ": not done\n";
         }
     } else if (verb == "store") {
@@ -714,7 +714,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::string name;
         line >> address >> type;
         std::getline(line >> std::ws, name);
-        if (!tarnix::app::queue_download(*tarnix::ui::main_window_of(*canvas), address, type, name)) {
+        if (!tarnix::app::queue_download(*tarnix::ui::main_window_of(*canvas), address, type,
+                                         name)) {
             std::cerr << "tarnix: cannot queue " << name << "\n";
         }
     } else if (verb == "download-state") {
@@ -810,7 +811,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         } else {
             out << "none";
         }
-        out << ", loaded files " << tarnix::ui::main_window_of(*canvas)->GetLoadedFontFiles().size();
+        out << ", loaded files "
+            << tarnix::ui::main_window_of(*canvas)->GetLoadedFontFiles().size();
         std::cout << out.str() << "\n";
     } else if (verb == "shape-option") {
         // As the tool options' shape sections: the value stored, the placed shape reshaped.
@@ -1064,8 +1066,9 @@ bool write_history(HWND main, const std::string& path) {
 // holds unsaved work ("modified" or "saved"), separated by tabs.
 bool write_documents(HWND main, const std::string& path) {
     CQB_VemoControlMatUI* canvas = main_canvas(main);
-    CQB_VemoDataList* documents =
-        canvas && tarnix::ui::main_window_of(*canvas) ? tarnix::ui::main_window_of(*canvas)->GetDataList() : nullptr;
+    CQB_VemoDataList* documents = canvas && tarnix::ui::main_window_of(*canvas)
+                                      ? tarnix::ui::main_window_of(*canvas)->GetDataList()
+                                      : nullptr;
     std::ofstream out(script_path(path).GetPathUtf8(), std::ios::binary);
     if (!documents || !out) {
         return false;
@@ -1630,9 +1633,10 @@ bool run_script_step() {
         const bool written =
             canvas && canvas->workspace &&
             (verb == "font-menu"
-                 ? tarnix::app::write_font_menu(*tarnix::ui::main_window_of(*canvas), script_path(path))
-                 : tarnix::app::write_font_menu_png(*tarnix::ui::main_window_of(*canvas), main, rows, hot,
-                                                    script_path(path)));
+                 ? tarnix::app::write_font_menu(*tarnix::ui::main_window_of(*canvas),
+                                                script_path(path))
+                 : tarnix::app::write_font_menu_png(*tarnix::ui::main_window_of(*canvas), main,
+                                                    rows, hot, script_path(path)));
         if (!written) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
@@ -1710,8 +1714,9 @@ bool run_script_step() {
                       << tarnix::app::kDialogControlKinds << ") and a path\n";
         } else if (!canvas || !canvas->workspace) {
             std::cerr << "tarnix: control-png: the main window has no workspace\n";
-        } else if (!tarnix::app::write_dialog_control_png(*tarnix::ui::main_window_of(*canvas), main, kind,
-                                                          script_path(path), &report, &error)) {
+        } else if (!tarnix::app::write_dialog_control_png(*tarnix::ui::main_window_of(*canvas),
+                                                          main, kind, script_path(path), &report,
+                                                          &error)) {
             std::cerr << "tarnix: control-png: " << error << "\n";
         } else {
             std::cout << "tarnix: " << report << std::flush;

@@ -12,8 +12,7 @@
 namespace tarnix::ui {
 
 std::unique_ptr<CQB_UndoAction_Vemo> begin_edit_step(CQB_VemoEditWorkspace& host,
-                                                     const CQB_WString& name,
-                                                     std::uint32_t flags) {
+                                                     const CQB_WString& name, std::uint32_t flags) {
     return host.BeginUndoAction(name, flags);
 }
 
@@ -60,8 +59,7 @@ bool close_edit_step(CQB_VemoEditWorkspace& host, std::unique_ptr<CQB_UndoAction
     return true;
 }
 
-bool close_held_edit_step(CQB_VemoEditWorkspace& host,
-                          std::unique_ptr<CQB_UndoAction_Vemo> action,
+bool close_held_edit_step(CQB_VemoEditWorkspace& host, std::unique_ptr<CQB_UndoAction_Vemo> action,
                           std::uint32_t snapshot_mode) {
     if (!action) {
         return false;

@@ -84,16 +84,16 @@ TEST(EditStep, AWholeStepJoinsTheHistoryOnlyWhenItsChangeCountedAndKeepsAnOuterC
         EditStepHost host(true);
         g_change_counter = c.outer;
         std::uint32_t counter_inside = 99;
-        const bool recorded = ui::record_edit_step(
-            host, CQB_WString(L"Nudge"), 0, [&](CQB_UndoAction_Vemo&) {
+        const bool recorded =
+            ui::record_edit_step(host, CQB_WString(L"Nudge"), 0, [&](CQB_UndoAction_Vemo&) {
                 counter_inside = g_change_counter;
                 g_change_counter += static_cast<std::uint32_t>(c.changes);
             });
         EXPECT_EQ(recorded, c.recorded) << c.name;
         EXPECT_EQ(counter_inside, 0u) << c.name << ": the change starts from 0";
         EXPECT_EQ(g_change_counter, c.counter_after) << c.name;
-        EXPECT_EQ(host.history(), c.recorded ? std::vector<std::string>{"Nudge"}
-                                             : std::vector<std::string>{})
+        EXPECT_EQ(host.history(),
+                  c.recorded ? std::vector<std::string>{"Nudge"} : std::vector<std::string>{})
             << c.name;
         EXPECT_EQ(host.redraws, 1) << c.name << ": redrawn either way";
         EXPECT_EQ(host.layer_refreshes, 1) << c.name;

@@ -282,7 +282,7 @@ void CQB_VemoToolUI_Arrow::begin_handle_drag(int mode, double x, double y) {
         p->snap_index.Build(p, true);
     }
     std::unique_ptr<CQB_UndoAction_Vemo> action =
-        tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(label_of(mode)), 0);
+        tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(label_of(mode)));
     canvas->BeginDrag(x, y, mode, std::move(action));
 }
 

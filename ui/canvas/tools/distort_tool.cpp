@@ -310,7 +310,7 @@ void CQB_VemoToolUI_Distort::begin_drag(int mode, const Corner& grab_from, bool 
     // After the conversion, so that Esc finds the converted objects' own state.
     tarnix::document::BeginEdit(p->selection);
     canvas->BeginDrag(x, y, mode,
-                      tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(kDistortString), 0));
+                      tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(kDistortString)));
     canvas->drag.grabOffsetX = x - grab_from.x;
     canvas->drag.grabOffsetY = y - grab_from.y;
 }

@@ -207,7 +207,7 @@ bool CQB_VemoToolUI_ArrowNode::OnButtonDown(int, int, std::uint32_t keys) {
         }
         if (hit.segment && tarnix::ui::segment_within_tolerance(hit.distance, zoom)) {
             std::unique_ptr<CQB_UndoAction_Vemo> action =
-                tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(kMoveSegmentString), 0);
+                tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(kMoveSegmentString));
             canvas->BeginDrag(x, y, kDragSegment, std::move(action), edited ? 0 : kPageMode);
             canvas->drag.movedSincePress = 0;
             if (edited && canvas->drag.undoAction) {
@@ -249,7 +249,7 @@ void CQB_VemoToolUI_ArrowNode::BeginNodeDrag(double x, double y) {
     CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
     CQB_VemoObject* edited = document ? document->tool_data.node_object : nullptr;
     std::unique_ptr<CQB_UndoAction_Vemo> action =
-        tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(kMoveNodesString), 0);
+        tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(kMoveNodesString));
     canvas->BeginDrag(x, y, kDragNode, std::move(action), edited ? 0 : kPageMode);
     if (canvas->IsAltDown()) {
         altDrag = kAltDrag;

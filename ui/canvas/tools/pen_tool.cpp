@@ -336,7 +336,7 @@ bool CQB_VemoToolUI_Draw::OnButtonDown(int, int, std::uint32_t) {
         move_pending_end(drawing, x * kInternalUnitsPerInch, y * kInternalUnitsPerInch);
     }
     std::unique_ptr<CQB_UndoAction_Vemo> action =
-        tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(kDrawPathString), 0);
+        tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(kDrawPathString));
     if (action) {
         if (made) {
             action->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddLayer>(path));
