@@ -504,7 +504,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         // "cut-preview fill" fills the shapes first.
         std::string how;
         line >> how;
-        canvas->workspace->ShowCutPreview(how == "fill");
+        tarnix::ui::main_window_of(*canvas)->ShowCutPreview(how == "fill");
     } else if (verb == "cut-preview-control") {
         // "cut-preview-control W H PATH": the cut preview control on the current document,
         // fitted, saved as a PNG.
@@ -521,7 +521,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "close-preview") {
-        canvas->workspace->ClosePreview(0);
+        tarnix::ui::main_window_of(*canvas)->ClosePreview(0);
     } else if (verb == "drag-selection") {
         // As the selection tool's move: pressed at one point and dragged to another (inches),
         // through the canvas's drag step; the bounds readout before and after is printed.
@@ -585,7 +585,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
     } else if (verb == "import-file" || verb == "drop-file" || verb == "delete-selected") {
         // As File > Import with the file chosen (routed by its extension), a file dropped on the
         // window, or the Delete command; then how many objects the page holds.
-        CQB_VemoWorkspaceUI* workspace = canvas->workspace;
+        CQB_VemoWorkspaceUI* workspace = tarnix::ui::main_window_of(*canvas);
         if (verb != "delete-selected") {
             std::string path;
             std::getline(line >> std::ws, path);
@@ -707,7 +707,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
     } else if (verb == "library-state") {
         std::string path;
         std::getline(line >> std::ws, path);
-        if (!tarnix::app::write_library_state(*canvas->workspace, path)) {
+        if (!tarnix::app::write_library_state(*tarnix::ui::main_window_of(*canvas), path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "app-folders") {
@@ -719,20 +719,20 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
     } else if (verb.rfind("library-", 0) == 0) {
         std::string argument;
         std::getline(line >> std::ws, argument);
-        if (!tarnix::app::run_library_window_step(*canvas->workspace, verb, argument,
-                                                  &save_png)) {
+        if (!tarnix::app::run_library_window_step(*tarnix::ui::main_window_of(*canvas), verb,
+                                                  argument, &save_png)) {
             std::cerr << "tarnix: " << verb << " " << argument << ": not done\n";
         }
     } else if (verb == "store") {
         std::string argument;
         std::getline(line >> std::ws, argument);
-        if (!tarnix::app::run_store_step(*canvas->workspace, argument)) {
+        if (!tarnix::app::run_store_step(*tarnix::ui::main_window_of(*canvas), argument)) {
             std::cerr << "tarnix: store " << argument << ": not done\n";
         }
     } else if (verb == "downloads") {
         int which = 0;
         line >> which;
-        if (!tarnix::app::show_download_window(*canvas->workspace, which)) {
+        if (!tarnix::app::show_download_window(*tarnix::ui::main_window_of(*canvas), which)) {
             std::cerr << "tarnix: no download window " << which << "\n";
         }
     } else if (verb == "download-queue") {
@@ -741,18 +741,19 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::string name;
         line >> address >> type;
         std::getline(line >> std::ws, name);
-        if (!tarnix::app::queue_download(*canvas->workspace, address, type, name)) {
+        if (!tarnix::app::queue_download(*tarnix::ui::main_window_of(*canvas), address, type,
+                                         name)) {
             std::cerr << "tarnix: cannot queue " << name << "\n";
         }
     } else if (verb == "download-state") {
         std::string path;
         std::getline(line >> std::ws, path);
-        if (!tarnix::app::write_download_state(*canvas->workspace, path)) {
+        if (!tarnix::app::write_download_state(*tarnix::ui::main_window_of(*canvas), path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "reinitialize") {
         // The folder and data steps again, as after a settings reset.
-        const bool done = canvas->workspace->Reinitialize();
+        const bool done = tarnix::ui::main_window_of(*canvas)->Reinitialize();
         std::cout << "tarnix: " << (done ? "reinitialized" : "not reinitialized") << "\n";
     } else if (verb == "draw-shape" || verb == "drag-tool") {
         // "draw-shape TOOL X1 Y1 X2 Y2": the shape tool chosen as the palette chooses it, then
@@ -837,7 +838,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         } else {
             out << "none";
         }
-        out << ", loaded files " << canvas->workspace->GetLoadedFontFiles().size();
+        out << ", loaded files "
+            << tarnix::ui::main_window_of(*canvas)->GetLoadedFontFiles().size();
         std::cout << out.str() << "\n";
     } else if (verb == "shape-option") {
         // As the tool options' shape sections: the value stored, the placed shape reshaped.
@@ -1091,8 +1093,9 @@ bool write_history(HWND main, const std::string& path) {
 // holds unsaved work ("modified" or "saved"), separated by tabs.
 bool write_documents(HWND main, const std::string& path) {
     CQB_VemoControlMatUI* canvas = main_canvas(main);
-    CQB_VemoDataList* documents =
-        canvas && canvas->workspace ? canvas->workspace->GetDataList() : nullptr;
+    CQB_VemoDataList* documents = canvas && tarnix::ui::main_window_of(*canvas)
+                                      ? tarnix::ui::main_window_of(*canvas)->GetDataList()
+                                      : nullptr;
     std::ofstream out(script_path(path).GetPathUtf8(), std::ios::binary);
     if (!documents || !out) {
         return false;
@@ -1424,7 +1427,7 @@ bool run_script_step() {
         if (!(line >> flags) || !std::getline(line >> std::ws, path) || !canvas ||
             !canvas->workspace) {
             std::cerr << "tarnix: open-project needs flags and a path\n";
-        } else if (!canvas->workspace->OpenProject(script_path(path), flags)) {
+        } else if (!tarnix::ui::main_window_of(*canvas)->OpenProject(script_path(path), flags)) {
             std::cerr << "tarnix: open-project: " << path << " not opened\n";
         }
     } else if (verb.rfind("welcome", 0) == 0 || verb == "press-thumb" || verb == "hover-thumb") {
@@ -1663,9 +1666,10 @@ bool run_script_step() {
         const bool written =
             canvas && canvas->workspace &&
             (verb == "font-menu"
-                 ? tarnix::app::write_font_menu(*canvas->workspace, script_path(path))
-                 : tarnix::app::write_font_menu_png(*canvas->workspace, main, rows, hot,
-                                                    script_path(path)));
+                 ? tarnix::app::write_font_menu(*tarnix::ui::main_window_of(*canvas),
+                                                script_path(path))
+                 : tarnix::app::write_font_menu_png(*tarnix::ui::main_window_of(*canvas), main,
+                                                    rows, hot, script_path(path)));
         if (!written) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
@@ -1743,8 +1747,9 @@ bool run_script_step() {
                       << tarnix::app::kDialogControlKinds << ") and a path\n";
         } else if (!canvas || !canvas->workspace) {
             std::cerr << "tarnix: control-png: the main window has no workspace\n";
-        } else if (!tarnix::app::write_dialog_control_png(*canvas->workspace, main, kind,
-                                                          script_path(path), &report, &error)) {
+        } else if (!tarnix::app::write_dialog_control_png(*tarnix::ui::main_window_of(*canvas),
+                                                          main, kind, script_path(path), &report,
+                                                          &error)) {
             std::cerr << "tarnix: control-png: " << error << "\n";
         } else {
             std::cout << "tarnix: " << report << std::flush;
@@ -1753,7 +1758,7 @@ bool run_script_step() {
         // "tool-options PATH": the tool options bar's shown section and its fields as text;
         // "tool-option ITEM TEXT": the text typed into that field and committed.
         CQB_VemoControlMatUI* canvas = main_canvas(main);
-        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        CQB_VemoWorkspaceUI* workspace = canvas ? tarnix::ui::main_window_of(*canvas) : nullptr;
         int item = 0;
         std::string rest;
         if (verb == "tool-option" && !(line >> item)) {
@@ -1771,7 +1776,7 @@ bool run_script_step() {
         // TEXT typed into a box and committed; "pos-size-press ITEM [VALUE]": a button, the
         // keep-proportions box, an align target entry or a reference picker cell.
         CQB_VemoControlMatUI* canvas = main_canvas(main);
-        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        CQB_VemoWorkspaceUI* workspace = canvas ? tarnix::ui::main_window_of(*canvas) : nullptr;
         SectionArgs args;
         if (!read_section_args(verb, "pos-size", line, &args)) {
             return true;
@@ -1800,7 +1805,7 @@ bool run_script_step() {
                                  : doc ? "document-section"
                                        : "text-section";
         CQB_VemoControlMatUI* canvas = main_canvas(main);
-        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        CQB_VemoWorkspaceUI* workspace = canvas ? tarnix::ui::main_window_of(*canvas) : nullptr;
         SectionArgs args;
         if (!read_section_args(verb, base, line, &args)) {
             return true;
@@ -1832,7 +1837,7 @@ bool run_script_step() {
     } else if (verb == "fill-stroke") {
         // "fill-stroke ACTION [VALUE]": one Fill and stroke change on the selection, reported.
         CQB_VemoControlMatUI* canvas = main_canvas(main);
-        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        CQB_VemoWorkspaceUI* workspace = canvas ? tarnix::ui::main_window_of(*canvas) : nullptr;
         std::string action;
         std::string rest;
         line >> action;
@@ -1847,7 +1852,7 @@ bool run_script_step() {
         // "hints-folder DIR": the Hints section's pages from DIR; "hints-press ITEM": its home,
         // back or forward button; "web-sections PATH": both web sections' pages as text.
         CQB_VemoControlMatUI* canvas = main_canvas(main);
-        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        CQB_VemoWorkspaceUI* workspace = canvas ? tarnix::ui::main_window_of(*canvas) : nullptr;
         int item = 0;
         std::string rest;
         if (verb == "hints-press" && !(line >> item)) {
@@ -1906,7 +1911,7 @@ bool run_script_step() {
             std::cerr << "tarnix: arrange needs one of " << tarnix::app::kArrangeNames << "\n";
         } else if (verb == "arrange") {
             PostMessageW(main, WM_COMMAND, id, 0);
-        } else if (!tarnix::app::write_arrangement(*canvas->workspace,
+        } else if (!tarnix::app::write_arrangement(*tarnix::ui::main_window_of(*canvas),
                                                    script_path(rest).GetPathUtf8())) {
             std::cerr << "tarnix: cannot write " << rest << "\n";
         }
@@ -1964,7 +1969,7 @@ bool run_script_step() {
         int to = 0;
         line >> step;
         CQB_VemoControlMatUI* canvas = main_canvas(main);
-        CQB_VemoWorkspaceUI* workspace = canvas ? canvas->workspace : nullptr;
+        CQB_VemoWorkspaceUI* workspace = canvas ? tarnix::ui::main_window_of(*canvas) : nullptr;
         CQB_VemoDocument* document = workspace ? workspace->GetCurrentDocument() : nullptr;
         if (!document) {
             std::cerr << "tarnix: pages: no design\n";

@@ -13,10 +13,14 @@ set(TARNIX_LAYER_RANK_cutting 6)
 set(TARNIX_LAYER_RANK_library 7)
 set(TARNIX_LAYER_RANK_framework 8)
 set(TARNIX_LAYER_RANK_controls 9)
-set(TARNIX_LAYER_RANK_panels 10)
-set(TARNIX_LAYER_RANK_browsers 10)
-set(TARNIX_LAYER_RANK_ui 11)
-set(TARNIX_LAYER_RANK_app 12)
+# The program's windows: the host interfaces and the edit step, then the panels and browsers,
+# then the canvas, and the main window that composes them.
+set(TARNIX_LAYER_RANK_host 10)
+set(TARNIX_LAYER_RANK_panels 11)
+set(TARNIX_LAYER_RANK_browsers 11)
+set(TARNIX_LAYER_RANK_canvas 12)
+set(TARNIX_LAYER_RANK_ui 13)
+set(TARNIX_LAYER_RANK_app 14)
 
 set(TARNIX_LIBRARY_PCH)
 foreach(header algorithm array cmath cstddef cstdint cstdio cstdlib cstring cwchar functional map

@@ -12,7 +12,7 @@
 #include "framework/controls/menu.h"
 #include "platform/win/menu.h"
 #include "ui/canvas/control_mat.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 using namespace ::win;
 using tarnix::framework::check_menu_command;

@@ -23,7 +23,7 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tool_ids.h"
 #include "ui/canvas/tool_ui.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 using namespace ::win;
 

@@ -22,7 +22,7 @@
 #include "ui/canvas/tool_classes.h"
 #include "ui/canvas/tool_ids.h"
 #include "ui/canvas/tool_ui.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 using namespace ::win;
 
@@ -125,7 +125,7 @@ int canvas_class_registrations() {
 
 }  // namespace tarnix::ui
 
-CQB_VemoControlMatUI::CQB_VemoControlMatUI(CQB_VemoWorkspaceUI* workspace) : workspace(workspace) {
+CQB_VemoControlMatUI::CQB_VemoControlMatUI(CQB_VemoCanvasHost* workspace) : workspace(workspace) {
     drag.workspace = workspace;
     for (int id = 0; id <= kLastToolId; ++id) {
         tools_[id] = tarnix::ui::make_canvas_tool(id, this);

@@ -25,7 +25,7 @@ class CQB_VemoCutter;
 class CQB_VemoPage;
 class CQB_VemoToolUI;
 struct CQB_VemoSnapResult;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCanvasHost;
 
 // What a mat picture routine fills and the shared frame completes: the rectangles in content
 // pixels, the colours (0x00BBGGRR) and the label.
@@ -61,7 +61,7 @@ public:
     static constexpr ::win::UINT_PTR kCaretTimer = 8888;
     static constexpr ::win::UINT kCaretPeriodMs = 400;
 
-    explicit CQB_VemoControlMatUI(CQB_VemoWorkspaceUI* workspace);
+    explicit CQB_VemoControlMatUI(CQB_VemoCanvasHost* workspace);
     ~CQB_VemoControlMatUI() override;
 
     bool OnAttached() override;
@@ -303,7 +303,7 @@ public:
     CQB_VemoDocument* current_document() const;
     CQB_VemoPage* current_page() const;
 
-    CQB_VemoWorkspaceUI* const workspace;
+    CQB_VemoCanvasHost* const workspace;
     CQB_DrawContext matLayer;
     CQB_DrawContext documentLayer;
     CQB_DrawContext screenBuffer;

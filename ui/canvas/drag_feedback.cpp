@@ -19,7 +19,7 @@
 #include "ui/canvas/client_rect.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_math.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 using tarnix::geometry::Box;
 using tarnix::ui::grown;
@@ -399,13 +399,9 @@ void CQB_VemoControlMatUI::DeleteSelectedNodes() {
     if (!page) {
         return;
     }
-    g_change_counter = 0;
-    std::unique_ptr<CQB_UndoAction_Vemo> action =
-        workspace->BeginUndoAction(CQB_WString(kDeleteNodesString), 0);
     // The node list keeps no undo items of its own: the step is the page before and after.
-    if (action) {
-        action->SnapshotPageBefore(CQB_UndoAction_Vemo::kSnapshotMode);
-    }
+    std::unique_ptr<CQB_UndoAction_Vemo> action = tarnix::ui::start_edit_step(
+        *workspace, CQB_WString(kDeleteNodesString), CQB_UndoAction_Vemo::kSnapshotMode);
     std::vector<CQB_VemoObject*> emptied;
     std::vector<CQB_VemoNodeRecord> survivors;
     page->selection.nodes.DeleteSelectedNodes(&emptied, nullptr, &survivors);
@@ -429,11 +425,7 @@ void CQB_VemoControlMatUI::DeleteSelectedNodes() {
         workspace->OnSelectionChanged(&page->selection, 0);
     }
     page->selection.ReselectNodes(survivors);
-    if (action) {
-        action->Finish();
-        action->SnapshotPageAfter(CQB_UndoAction_Vemo::kSnapshotMode);
-        workspace->AddUndoAction(std::move(action));
-    }
+    tarnix::ui::add_edit_step(*workspace, std::move(action), CQB_UndoAction_Vemo::kSnapshotMode);
     RenderDocument(documentLayer, 255);
     if (nodeLayer.cr && screenBuffer.cr) {
         documentLayer.DrawOnto(nullptr, nodeLayer, nullptr);

@@ -1,10 +1,9 @@
 // The drag record's undo capture: an action held from the press to the change it records.
 #include "ui/canvas/drag_state.h"
 
-#include "document/objects/object.h"
 #include "document/undo/undo_action_vemo.h"
 #include "platform/win/paint.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 CQB_VemoDragState::~CQB_VemoDragState() {
     DropActionAndDc();
@@ -15,9 +14,8 @@ void CQB_VemoDragState::Begin(double x, double y, std::int32_t mode,
                               std::uint32_t snapshotFlags) {
     undoAction.reset();
     if (action) {
-        g_change_counter = 0;
         undoFlags_ = snapshotFlags;
-        action->SnapshotPageBefore(undoFlags_);
+        tarnix::ui::open_edit_step(action.get(), undoFlags_);
     }
     undoAction = std::move(action);
     // A DC of an earlier drag that never ended is given back first.
@@ -36,18 +34,10 @@ void CQB_VemoDragState::Begin(double x, double y, std::int32_t mode,
 }
 
 void CQB_VemoDragState::CommitUndo() {
-    if (!undoAction) {
-        return;
-    }
-    const std::uint32_t changes = g_change_counter;
-    g_change_counter = 0;
     std::unique_ptr<CQB_UndoAction_Vemo> action = std::move(undoAction);
-    if (changes == 0 || !workspace) {
-        return;
+    if (action && workspace) {
+        tarnix::ui::close_held_edit_step(*workspace, std::move(action), undoFlags_);
     }
-    action->Finish();
-    action->SnapshotPageAfter(undoFlags_);
-    workspace->AddUndoAction(std::move(action));
 }
 
 void CQB_VemoDragState::DropActionAndDc() {

@@ -9,7 +9,7 @@
 
 class CQB_UndoAction_Vemo;
 class CQB_VemoObject;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCanvasHost;
 
 // The drag-mode codes (dragMode and the canvas's captureMode). Handle drags run from
 // kDragHandleTopLeft (2) clockwise to kDragHandleLeft (9); no drag uses 10.
@@ -73,7 +73,7 @@ public:
     std::int32_t dragMode = kDragNone;
     ::win::HWND window;
     ::win::HDC dc;
-    CQB_VemoWorkspaceUI* workspace = nullptr;
+    CQB_VemoCanvasHost* workspace = nullptr;
     CQB_VemoObject* targetObject = nullptr;
     CQB_VemoObject* secondObject = nullptr;
     // Scratch values particular tools keep across a drag.

@@ -10,7 +10,7 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "ui/canvas/control_mat.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "document/doc/document.h"
 #include "document/page/page.h"
 #include "ui/canvas/control_mat.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 bool CQB_VemoToolUI::OnDeleteKey() {
-    CQB_VemoWorkspaceUI* workspace = canvas->workspace;
+    CQB_VemoCanvasHost* workspace = canvas->workspace;
     workspace->DeleteSelectedObjects();
     CQB_VemoPage* current = page();
     workspace->OnSelectionChanged(current ? &current->selection : nullptr, 0);

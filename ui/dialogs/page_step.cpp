@@ -2,9 +2,9 @@
 #include "ui/dialogs/page_step.h"
 
 #include "core/text/wstring.h"
-#include "document/objects/object.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
+#include "ui/host/edit_step.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -14,11 +14,8 @@ std::unique_ptr<CQB_UndoAction_Vemo> begin_page_step(CQB_VemoWorkspaceUI& worksp
                                                      CQB_VemoPage& page, unsigned name_id,
                                                      std::uint32_t snapshot_mode) {
     end_tool_edit(workspace);
-    g_change_counter = 0;
-    std::unique_ptr<CQB_UndoAction_Vemo> step = workspace.BeginUndoAction(CQB_WString(name_id), 0);
-    if (step) {
-        step->SnapshotPageBefore(snapshot_mode);
-    }
+    std::unique_ptr<CQB_UndoAction_Vemo> step =
+        start_edit_step(workspace, CQB_WString(name_id), snapshot_mode);
     page.RenumberObjects();
     return step;
 }
@@ -26,10 +23,8 @@ std::unique_ptr<CQB_UndoAction_Vemo> begin_page_step(CQB_VemoWorkspaceUI& worksp
 void end_page_step(CQB_VemoWorkspaceUI* workspace, CQB_VemoPage* page,
                    std::unique_ptr<CQB_UndoAction_Vemo>& step, bool keep,
                    std::uint32_t snapshot_mode) {
-    if (keep && step && workspace) {
-        step->Finish();
-        step->SnapshotPageAfter(snapshot_mode);
-        workspace->AddUndoAction(std::move(step));
+    if (keep && workspace) {
+        add_edit_step(*workspace, std::move(step), snapshot_mode);
     }
     step.reset();
     if (workspace) {

@@ -21,6 +21,7 @@
 #include "platform/win/win_defs.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tool_ui.h"
+#include "ui/host/edit_step.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/edit_clipboard.h"
 #include "ui/mainwindow/workspace_dialog.h"
@@ -65,23 +66,14 @@ std::wstring labelled(const CQB_WString& plain, const CQB_UndoAction* action,
 
 std::unique_ptr<CQB_UndoAction_Vemo> CQB_VemoWorkspaceUI::BeginUndoAction(const CQB_WString& name,
                                                                           std::uint32_t flags) {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    if (!document) {
-        return nullptr;
-    }
-    return std::make_unique<CQB_UndoAction_Vemo>(document, name.c_str(),
-                                                 document->GetUndoManager().GetFolder(),
-                                                 static_cast<std::int32_t>(flags));
+    return tarnix::ui::make_undo_action(GetCurrentDocument(), name, flags);
 }
 
 // The history writes the autosave index itself when it takes the action.
 void CQB_VemoWorkspaceUI::AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo> action) {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    if (!document || !action) {
-        return;
+    if (tarnix::ui::take_undo_action(GetCurrentDocument(), std::move(action))) {
+        RefreshUndoRedoItems();
     }
-    document->GetUndoManager().AddAction(std::move(action));
-    RefreshUndoRedoItems();
 }
 
 bool CQB_VemoWorkspaceUI::RecordUndoStep(
@@ -90,27 +82,7 @@ bool CQB_VemoWorkspaceUI::RecordUndoStep(
     if (!current_page(*this)) {
         return false;
     }
-    std::unique_ptr<CQB_UndoAction_Vemo> action = BeginUndoAction(name, flags);
-    if (!action) {
-        return false;
-    }
-    // A step recorded inside another command's change (a selection change while pasting) must
-    // not hide that command's count from it.
-    const std::uint32_t outer = g_change_counter;
-    g_change_counter = 0;
-    action->SnapshotPageBefore(snapshot_mode);
-    change(*action);
-    const bool changed = g_change_counter > 0;
-    if (changed) {
-        action->Finish();
-        action->SnapshotPageAfter(snapshot_mode);
-        AddUndoAction(std::move(action));
-    }
-    // An action not added takes its files with it.
-    action.reset();
-    g_change_counter += outer;
-    RedrawCanvas(0);
-    RefreshLayersPanel(false);
+    const bool changed = tarnix::ui::record_edit_step(*this, name, snapshot_mode, change, flags);
     if (CQB_VemoPage* page = changed ? current_page(*this) : nullptr) {
         const bool selected = page->selection.CountLeafObjects(nullptr) > 0;
         EnableObjectMenus(selected, &page->selection);
@@ -359,27 +331,19 @@ bool CQB_VemoWorkspaceUI::AddObjectToPage(CQB_VemoObject* object, std::uint32_t 
         row_box_[2] += width;
         row_box_[3] = std::max(row_box_[3], row_box_[1] + height);
     }
-    g_change_counter = 0;
     std::unique_ptr<CQB_UndoAction_Vemo> action;
     if (!(placement & 0x80)) {
-        action = BeginUndoAction(CQB_WString(kAddShapeString), 2);
-        if (action) {
-            action->SnapshotPageBefore(0);
-        }
+        action = tarnix::ui::begin_edit_step(*this, CQB_WString(kAddShapeString), 2);
     }
+    tarnix::ui::open_edit_step(action.get());
     const bool added = page->AddObject(object, (placement & 0x1000) ? 2 : 0, action.get());
     if (added) {
         page->selection.SelectExclusive(object);
         // The page owns the copy; the caller keeps its object.
         (void)copy.release();
     }
-    if (action && g_change_counter != 0) {
-        action->Finish();
-        action->SnapshotPageAfter(0);
-        AddUndoAction(std::move(action));
-    }
     // An action not added takes its files with it.
-    action.reset();
+    tarnix::ui::close_edit_step(*this, std::move(action));
     if (!(placement & 0x400)) {
         RedrawCanvas(0);
         OnSelectionChanged(&page->selection, 0);

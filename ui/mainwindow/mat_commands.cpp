@@ -15,6 +15,7 @@
 #include "platform/win/menu.h"
 #include "ui/canvas/canvas_view.h"
 #include "ui/cutting/dialogs/custom_size_dialogs.h"
+#include "ui/host/edit_step.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
@@ -158,15 +159,9 @@ void CQB_VemoWorkspaceDialog::OnRotateObjectsAnswer(int answer, std::int32_t ori
         constexpr std::uint32_t kWhole =
             CQB_UndoAction_Vemo::kSnapshotMode | CQB_UndoAction_Vemo::kWholeDocumentMode;
         std::unique_ptr<CQB_UndoAction_Vemo> action =
-            BeginUndoAction(CQB_WString(kRotateCaption), 0);
-        if (action) {
-            action->SnapshotPageBefore(kWhole);
-        }
+            tarnix::ui::start_edit_step(*this, CQB_WString(kRotateCaption), kWhole);
         document->SetOrientation(orientation, true);
-        if (action) {
-            action->SnapshotPageAfter(kWhole);
-            AddUndoAction(std::move(action));
-        }
+        tarnix::ui::add_edit_step(*this, std::move(action), kWhole);
         RedrawCanvas(0);
     } else {
         document->SetOrientation(orientation, false);

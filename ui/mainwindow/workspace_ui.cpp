@@ -718,3 +718,7 @@ void CQB_VemoWorkspaceUI::SetTextFont(CQB_VemoFont* font) {
 void CQB_VemoWorkspaceUI::FillMatSizeMenu(CQB_Menu*) {}
 
 void CQB_VemoWorkspaceUI::FillMaterialSizeMenu(CQB_Menu*) {}
+
+CQB_VemoWorkspaceUI* tarnix::ui::main_window_of(const CQB_VemoControlMatUI& canvas) {
+    return dynamic_cast<CQB_VemoWorkspaceUI*>(canvas.workspace);
+}

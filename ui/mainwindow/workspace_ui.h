@@ -1,6 +1,6 @@
-// CQB_VemoWorkspaceUI: the main window's own object and the one service interface that the
-// canvas, the panels, the tools and the dialogs call; every operation here is empty until the
-// main window fills it.
+// CQB_VemoWorkspaceUI: the main window's own object and the service interface that the panels,
+// the dialogs and the cut windows call; the canvas and its tools reach it only through the
+// canvas host it implements. Every operation here is empty until the main window fills it.
 #pragma once
 
 #include <array>
@@ -26,6 +26,7 @@
 #include "imaging/trace/trace_params.h"
 #include "resources/common_strings.h"
 #include "ui/dialogs/options_dialog.h"
+#include "ui/host/canvas_host.h"
 #include "ui/mainwindow/command_map.h"
 #include "ui/mainwindow/cut_messages.h"
 #include "ui/mainwindow/recent_projects.h"
@@ -122,7 +123,8 @@ class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public CQB_VemoTextWorkspace,
                             public CQB_VemoStyleWorkspace,
                             public CQB_VemoAppearanceWorkspace,
-                            public CQB_VemoDocumentWorkspace {
+                            public CQB_VemoDocumentWorkspace,
+                            public CQB_VemoCanvasHost {
 public:
     static constexpr int kMenuCount = 39;
     // The "Font" sub-menu of the "Text" menu among the menu objects.
@@ -1134,3 +1136,8 @@ private:
     std::uint32_t mat_window_wait_ms_ = kProgressWindowWaitMs;
     std::uint32_t mat_worker_wait_ms_ = 30000;
 };
+
+namespace tarnix::ui {
+// The main window around a canvas; null for a canvas in another host (a test's own).
+CQB_VemoWorkspaceUI* main_window_of(const CQB_VemoControlMatUI& canvas);
+}  // namespace tarnix::ui

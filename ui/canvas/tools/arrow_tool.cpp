@@ -24,7 +24,7 @@
 #include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/selection_hits.h"
 #include "ui/canvas/tools/text_tools.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 using tarnix::geometry::Box;
 using tarnix::ui::SelectionHandle;
@@ -283,7 +283,7 @@ void CQB_VemoToolUI_Arrow::begin_handle_drag(int mode, double x, double y) {
         p->snap_index.Build(p, true);
     }
     std::unique_ptr<CQB_UndoAction_Vemo> action =
-        canvas->workspace->BeginUndoAction(CQB_WString(label_of(mode)), 0);
+        tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(label_of(mode)));
     canvas->BeginDrag(x, y, mode, std::move(action));
 }
 
@@ -409,7 +409,7 @@ void CQB_VemoToolUI_Arrow::FinishTransformDrag() {
         return;
     }
     CQB_VemoSelectionList& selection = p->selection;
-    CQB_VemoWorkspaceUI* workspace = canvas->workspace;
+    CQB_VemoCanvasHost* workspace = canvas->workspace;
     const bool free_move =
         canvas->drag.dragMode == kDragHandleTopLeft && (bodyMove || canvas->handleMode == kBasic);
     if (free_move && canvas->IsAltDown()) {
@@ -419,19 +419,11 @@ void CQB_VemoToolUI_Arrow::FinishTransformDrag() {
         copies.CopySelection(&selection);
         tarnix::document::RestoreTransforms(selection);
         selection.SetDragging(0);
-        g_change_counter = 0;
         std::unique_ptr<CQB_UndoAction_Vemo> action =
-            workspace->BeginUndoAction(CQB_WString(kPasteString), 0);
-        if (action) {
-            action->SnapshotPageBefore(0);
-        }
+            tarnix::ui::start_edit_step(*workspace, CQB_WString(kPasteString));
         copies.PasteInto(p, false, action.get(), nullptr);
         workspace->OnSelectionChanged(&selection, 0);
-        if (action) {
-            action->Finish();
-            action->SnapshotPageAfter(0);
-            workspace->AddUndoAction(std::move(action));
-        }
+        tarnix::ui::add_edit_step(*workspace, std::move(action));
         canvas->EndDrag(false);
     } else {
         {
@@ -546,15 +538,11 @@ bool CQB_VemoToolUI_Arrow::NudgeSelection(int direction) {
 
 namespace tarnix::ui {
 
-void NudgeSelectionStep(CQB_VemoWorkspaceUI& workspace, CQB_VemoSelectionList& selection,
+void NudgeSelectionStep(CQB_VemoCanvasHost& workspace, CQB_VemoSelectionList& selection,
                         int direction, unsigned name_id) {
     tarnix::document::PushDownRootTransforms(selection);
-    g_change_counter = 0;
     std::unique_ptr<CQB_UndoAction_Vemo> action =
-        workspace.BeginUndoAction(CQB_WString(name_id), 0);
-    if (action) {
-        action->SnapshotPageBefore(0);
-    }
+        tarnix::ui::start_edit_step(workspace, CQB_WString(name_id));
     tarnix::document::BeginEdit(selection);
     const double step = GetAppSettings().arrow_key_increment;
     switch (direction) {
@@ -564,13 +552,11 @@ void NudgeSelectionStep(CQB_VemoWorkspaceUI& workspace, CQB_VemoSelectionList& s
         default: tarnix::document::NudgeDown(selection, step); break;
     }
     selection.editBegun = 0;
-    if (g_change_counter == 0 || !action) {
+    if (!tarnix::ui::edit_step_changed() || !action) {
         return;
     }
     tarnix::document::RecordTransforms(selection, action.get());
-    action->Finish();
-    action->SnapshotPageAfter(0);
-    workspace.AddUndoAction(std::move(action));
+    tarnix::ui::add_edit_step(workspace, std::move(action));
     workspace.RedrawCanvas(0);
 }
 

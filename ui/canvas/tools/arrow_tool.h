@@ -11,13 +11,13 @@
 class CQB_VemoObject;
 class CQB_VemoPage;
 class CQB_VemoSelectionList;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCanvasHost;
 
 namespace tarnix::ui {
 
 // Moves the selection one arrow-key step by "arrow_key_increment" (0 left, 1 right, 2 up,
 // 3 down) as one undo step named by string `name_id`; nothing is recorded when nothing moved.
-void NudgeSelectionStep(CQB_VemoWorkspaceUI& workspace, CQB_VemoSelectionList& selection,
+void NudgeSelectionStep(CQB_VemoCanvasHost& workspace, CQB_VemoSelectionList& selection,
                         int direction, unsigned name_id);
 
 }  // namespace tarnix::ui

@@ -10,7 +10,7 @@
 #include "document/objects/object.h"
 #include "ui/canvas/client_rect.h"
 #include "ui/canvas/control_mat.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 namespace tarnix::ui {
 

@@ -18,7 +18,7 @@
 #include "document/undo/undo_links.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tools/band_feedback.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 using ::win::RECT;
 
@@ -113,7 +113,7 @@ bool CQB_VemoToolUI_EyeDropper::Sample(double x, double y, bool apply) {
     if (!root) {
         return false;
     }
-    CQB_VemoWorkspaceUI& workspace = *canvas->workspace;
+    CQB_VemoCanvasHost& workspace = *canvas->workspace;
     CQB_VemoObject* source = root->FindTopmostAt(x, y, nullptr, 0, 0, kSampleSearch);
     canvas->drag.secondObject = source;
     if (!source) {

@@ -21,7 +21,7 @@
 #include "ui/canvas/tools/arrow_tool.h"
 #include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/selection_hits.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 using tarnix::geometry::Box;
 using ::win::RECT;
@@ -184,11 +184,9 @@ void CQB_VemoToolUI_Distort::BeginDistortion() {
     if (distortActive || !p) {
         return;
     }
-    CQB_VemoWorkspaceUI* workspace = canvas->workspace;
-    undoAction = workspace->BeginUndoAction(CQB_WString(kDistortString), 0);
-    if (undoAction) {
-        undoAction->SnapshotPageBefore(CQB_UndoAction_Vemo::kSnapshotMode);
-    }
+    CQB_VemoCanvasHost* workspace = canvas->workspace;
+    undoAction = tarnix::ui::start_edit_step(*workspace, CQB_WString(kDistortString),
+                                             CQB_UndoAction_Vemo::kSnapshotMode);
     CQB_VemoSelectionList& selection = p->selection;
     tarnix::document::RefreshTopLevelObjects(selection, 2);
     // Each source's replacement takes its place in its parent; find it there afterwards.
@@ -224,10 +222,8 @@ void CQB_VemoToolUI_Distort::Finish() {
                 object->ApplyPerspective(last_map_, 0x10);
             }
         }
-        if (undoAction) {
-            undoAction->SnapshotPageAfter(CQB_UndoAction_Vemo::kSnapshotMode);
-            canvas->workspace->AddUndoAction(std::move(undoAction));
-        }
+        tarnix::ui::add_edit_step(*canvas->workspace, std::move(undoAction),
+                                  CQB_UndoAction_Vemo::kSnapshotMode);
     }
     undoAction.reset();
     has_map_ = false;
@@ -314,7 +310,7 @@ void CQB_VemoToolUI_Distort::begin_drag(int mode, const Corner& grab_from, bool 
     // After the conversion, so that Esc finds the converted objects' own state.
     tarnix::document::BeginEdit(p->selection);
     canvas->BeginDrag(x, y, mode,
-                      canvas->workspace->BeginUndoAction(CQB_WString(kDistortString), 0));
+                      tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(kDistortString)));
     canvas->drag.grabOffsetX = x - grab_from.x;
     canvas->drag.grabOffsetY = y - grab_from.y;
 }

@@ -27,7 +27,7 @@
 #include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/tool_drags.h"
 #include "ui/canvas/tools/view_tools.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/pen_tool.h"
 #include "ui/canvas/tools/selection_hits.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 using tarnix::geometry::Box;
 using ::win::RECT;
@@ -207,7 +207,7 @@ bool CQB_VemoToolUI_ArrowNode::OnButtonDown(int, int, std::uint32_t keys) {
         }
         if (hit.segment && tarnix::ui::segment_within_tolerance(hit.distance, zoom)) {
             std::unique_ptr<CQB_UndoAction_Vemo> action =
-                canvas->workspace->BeginUndoAction(CQB_WString(kMoveSegmentString), 0);
+                tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(kMoveSegmentString));
             canvas->BeginDrag(x, y, kDragSegment, std::move(action), edited ? 0 : kPageMode);
             canvas->drag.movedSincePress = 0;
             if (edited && canvas->drag.undoAction) {
@@ -249,7 +249,7 @@ void CQB_VemoToolUI_ArrowNode::BeginNodeDrag(double x, double y) {
     CQB_VemoDocument* document = canvas->workspace->GetCurrentDocument();
     CQB_VemoObject* edited = document ? document->tool_data.node_object : nullptr;
     std::unique_ptr<CQB_UndoAction_Vemo> action =
-        canvas->workspace->BeginUndoAction(CQB_WString(kMoveNodesString), 0);
+        tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(kMoveNodesString));
     canvas->BeginDrag(x, y, kDragNode, std::move(action), edited ? 0 : kPageMode);
     if (canvas->IsAltDown()) {
         altDrag = kAltDrag;
@@ -367,11 +367,7 @@ void CQB_VemoToolUI_ArrowNode::finish_drag() {
     CQB_VemoObject* edited = document ? document->tool_data.node_object : nullptr;
     if (edited) {
         // Over the pen's path the step stays even without a move: the pen resumes from it.
-        if (std::unique_ptr<CQB_UndoAction_Vemo> action = std::move(canvas->drag.undoAction)) {
-            action->Finish();
-            action->SnapshotPageAfter(0);
-            canvas->workspace->AddUndoAction(std::move(action));
-        }
+        tarnix::ui::add_edit_step(*canvas->workspace, std::move(canvas->drag.undoAction));
     } else {
         canvas->drag.CommitUndo();
     }
@@ -548,13 +544,10 @@ bool CQB_VemoToolUI_ArrowNode::OnDoubleClick(int, int, std::uint32_t keys) {
         return true;
     }
     canvas->drag.movedSincePress = 0;
-    std::unique_ptr<CQB_UndoAction_Vemo> action =
-        canvas->workspace->BeginUndoAction(CQB_WString(kDrawPathString), 0);
     // The page is kept whole: a path-edit item holds only the first sub-path, and its undo
     // would hand the object to the pen.
-    if (action) {
-        action->SnapshotPageBefore(kPageMode);
-    }
+    std::unique_ptr<CQB_UndoAction_Vemo> action =
+        tarnix::ui::start_edit_step(*canvas->workspace, CQB_WString(kDrawPathString), kPageMode);
     CQB_VemoObject* layer = object->GetContainingLayer();
     (layer ? layer : object)->ApplyMatrix(CQB_Matrix3x3{}, kRootTransformFlags);
     CQB_VemoPathNode* from = hit.segment->startNode;
@@ -564,11 +557,7 @@ bool CQB_VemoToolUI_ArrowNode::OnDoubleClick(int, int, std::uint32_t keys) {
         object->path_list.RefreshBoundsAndNotify();
         object->MarkModified();
     }
-    if (action) {
-        action->Finish();
-        action->SnapshotPageAfter(kPageMode);
-        canvas->workspace->AddUndoAction(std::move(action));
-    }
+    tarnix::ui::add_edit_step(*canvas->workspace, std::move(action), kPageMode);
     canvas->RenderDocument(canvas->documentLayer, 255);
     begin_marquee(x, y);
     return true;
@@ -635,22 +624,14 @@ void CQB_VemoToolUI_ArrowNode::NudgeSelectedNodes(double dx, double dy) {
         return;
     }
     CQB_VemoSelectionList& selection = p->selection;
-    std::unique_ptr<CQB_UndoAction_Vemo> action =
-        canvas->workspace->BeginUndoAction(CQB_WString(kMoveNodesString), 0);
     canvas->drag.undoAction.reset();
-    g_change_counter = 0;
-    if (action) {
-        action->SnapshotPageBefore(kPageMode);
-    }
+    std::unique_ptr<CQB_UndoAction_Vemo> action =
+        tarnix::ui::start_edit_step(*canvas->workspace, CQB_WString(kMoveNodesString), kPageMode);
     ++g_change_counter;
     tarnix::document::RefreshTopLevelObjects(selection, kRootTransformFlags);
     canvas->MoveSelectedNodes(dx, dy, nullptr);
     refresh_edited(selection);
-    if (action) {
-        action->Finish();
-        action->SnapshotPageAfter(kPageMode);
-        canvas->workspace->AddUndoAction(std::move(action));
-    }
+    tarnix::ui::add_edit_step(*canvas->workspace, std::move(action), kPageMode);
     g_change_counter = 0;
     canvas->RenderDocument(canvas->documentLayer, 255);
     redraw_nodes();
@@ -684,7 +665,7 @@ bool CQB_VemoToolUI_ArrowNode::OnConvertNode(int mode) {
     return added;
 }
 
-bool tarnix::ui::convert_selected_nodes(CQB_VemoWorkspaceUI& workspace, CQB_VemoPage& page,
+bool tarnix::ui::convert_selected_nodes(CQB_VemoCanvasHost& workspace, CQB_VemoPage& page,
                                         int mode) {
     static constexpr int kModes[4] = {1, 0, 2, 3};
     const int* at = std::find(std::begin(kModes), std::end(kModes), mode);

@@ -9,7 +9,7 @@
 
 class CQB_VemoObject;
 class CQB_VemoPage;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCanvasHost;
 struct CQB_VemoPathHitRecord;
 
 namespace tarnix::ui {
@@ -19,7 +19,7 @@ bool node_within_tolerance(double distance, double zoom);
 bool segment_within_tolerance(double distance, double zoom);
 // The page's selected nodes converted (mode 0 cusp, 1 corner, 2 smooth, 3 symmetric) as one
 // undo step; true when a node changed.
-bool convert_selected_nodes(CQB_VemoWorkspaceUI& workspace, CQB_VemoPage& page, int mode);
+bool convert_selected_nodes(CQB_VemoCanvasHost& workspace, CQB_VemoPage& page, int mode);
 }  // namespace tarnix::ui
 
 class CQB_VemoToolUI_ArrowNode : public CQB_VemoToolUI {

@@ -29,7 +29,7 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
 #include "ui/canvas/control_mat.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 namespace {
 
@@ -255,12 +255,7 @@ void CQB_VemoToolUI_Draw::move_pending_end(CQB_VemoSubPath* drawing, double x, d
 }
 
 void CQB_VemoToolUI_Draw::commit(std::unique_ptr<CQB_UndoAction_Vemo> action) {
-    if (!action) {
-        return;
-    }
-    action->Finish();
-    action->SnapshotPageAfter(0);
-    canvas->workspace->AddUndoAction(std::move(action));
+    tarnix::ui::add_edit_step(*canvas->workspace, std::move(action));
 }
 
 void CQB_VemoToolUI_Draw::draw_path_step(CQB_VemoObject* path,
@@ -341,7 +336,7 @@ bool CQB_VemoToolUI_Draw::OnButtonDown(int, int, std::uint32_t) {
         move_pending_end(drawing, x * kInternalUnitsPerInch, y * kInternalUnitsPerInch);
     }
     std::unique_ptr<CQB_UndoAction_Vemo> action =
-        canvas->workspace->BeginUndoAction(CQB_WString(kDrawPathString), 0);
+        tarnix::ui::begin_edit_step(*canvas->workspace, CQB_WString(kDrawPathString));
     if (action) {
         if (made) {
             action->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddLayer>(path));

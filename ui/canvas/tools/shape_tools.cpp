@@ -29,7 +29,7 @@
 #include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/shape_builders.h"
 #include "ui/canvas/tools/tool_drags.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 using tarnix::ui::grown;
 using tarnix::ui::united;

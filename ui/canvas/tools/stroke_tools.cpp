@@ -23,7 +23,7 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/tool_drags.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 using tarnix::ui::client_box;
 using tarnix::ui::grown;
@@ -514,22 +514,17 @@ void CQB_VemoToolUI_Erase::FinishStroke() {
     auto* stroke = static_cast<CQB_VemoObjectShapeFreehandErase*>(stroke_.get());
     if (stroke && page) {
         if (std::unique_ptr<CQB_VemoObjectShape> outline = stroke->BuildShape()) {
-            g_change_counter = 0;
             page->selection.Clear();
-            std::unique_ptr<CQB_UndoAction_Vemo> action =
-                canvas->workspace->BeginUndoAction(CQB_WString(kEraseString), 0);
-            if (action) {
-                action->SnapshotPageBefore(CQB_UndoAction_Vemo::kSnapshotMode);
-            }
+            std::unique_ptr<CQB_UndoAction_Vemo> action = tarnix::ui::start_edit_step(
+                *canvas->workspace, CQB_WString(kEraseString), CQB_UndoAction_Vemo::kSnapshotMode);
             const int changed =
                 stroke->fill_dabs != 0
                     ? page->KeepInsideShape(outline.get())
                     : page->EraseWithObject(outline.get(), GetAppSettings().erase_keep_closed,
                                             action.get());
-            if (changed != 0 && action) {
-                action->Finish();
-                action->SnapshotPageAfter(CQB_UndoAction_Vemo::kSnapshotMode);
-                canvas->workspace->AddUndoAction(std::move(action));
+            if (changed != 0) {
+                tarnix::ui::add_edit_step(*canvas->workspace, std::move(action),
+                                          CQB_UndoAction_Vemo::kSnapshotMode);
             }
         } else if (stroke->raster_refused) {
             canvas->workspace->SetStatusMessage(CQB_WString(kStrokeTooLargeString).c_str());

@@ -31,7 +31,7 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_state.h"
 #include "ui/canvas/tool_ids.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tools/band_feedback.h"
 #include "ui/canvas/tools/tool_drags.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/canvas_host.h"
 
 using tarnix::ui::drag_client_box;
 using tarnix::ui::grown;

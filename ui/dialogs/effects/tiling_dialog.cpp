@@ -25,6 +25,7 @@
 #include "ui/dialogs/dialog_items.h"
 #include "ui/dialogs/effects/effect_dialog_parts.h"
 #include "ui/dialogs/export_dialogs.h"
+#include "ui/host/edit_step.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -464,10 +465,7 @@ void CQB_VemoTilingDialog::MakePages() {
     }
     tarnix::ui::end_tool_edit(*workspace_);
     std::unique_ptr<CQB_UndoAction_Vemo> action =
-        workspace_->BeginUndoAction(CQB_WString(kAddPageUndo), kAddPageKind);
-    if (action) {
-        action->SnapshotPageBefore(0);
-    }
+        tarnix::ui::start_edit_step(*workspace_, CQB_WString(kAddPageUndo), 0, kAddPageKind);
     const double scale = tarnix::geometry::display_unit_scale();
     int made = 0;
     for (const auto& tile : working_.tiles) {
@@ -495,13 +493,9 @@ void CQB_VemoTilingDialog::MakePages() {
     workspace_->RedrawCanvas(1);
     workspace_->RefreshProperties();
     workspace_->RebuildPagesMenu();
-    if (action) {
-        action->Finish();
-        if (made > 0) {
-            action->SnapshotPageAfter(0);
-            workspace_->AddUndoAction(std::move(action));
-            document->GetUndoManager().GetAutosave().WriteIndex(*document, 1);
-        }
+    if (action && made > 0) {
+        tarnix::ui::add_edit_step(*workspace_, std::move(action));
+        document->GetUndoManager().GetAutosave().WriteIndex(*document, 1);
     }
     end_with(IDOK);
 }

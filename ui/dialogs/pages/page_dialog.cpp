@@ -14,6 +14,7 @@
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
+#include "ui/host/edit_step.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
@@ -30,11 +31,7 @@ constexpr int kMaxName = 511;
 
 CQB_VemoPageDialog::CQB_VemoPageDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoPage* page)
     : ResourceDialog(kResource, kDialogNumber), workspace_(workspace), page_(page) {
-    g_change_counter = 0;
-    action_ = workspace_->BeginUndoAction(CQB_WString(kAddPageUndo), kAddPageFlags);
-    if (action_) {
-        action_->SnapshotPageBefore(0);
-    }
+    action_ = tarnix::ui::start_edit_step(*workspace_, CQB_WString(kAddPageUndo), 0, kAddPageFlags);
 }
 
 CQB_VemoPageDialog::~CQB_VemoPageDialog() = default;
@@ -109,9 +106,7 @@ void CQB_VemoPageDialog::add_page() {
     workspace_->RebuildPagesMenu();
     action_->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddPage>(
         added, static_cast<std::int32_t>(document->pages.size()) - 1));
-    action_->Finish();
-    action_->SnapshotPageAfter(0);
-    workspace_->AddUndoAction(std::move(action_));
+    tarnix::ui::add_edit_step(*workspace_, std::move(action_));
     document->GetUndoManager().GetAutosave().WriteIndex(*document, 1);
 }
 

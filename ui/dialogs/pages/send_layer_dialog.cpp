@@ -8,6 +8,7 @@
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
+#include "ui/host/edit_step.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -23,11 +24,7 @@ constexpr const wchar_t* kSeveralObjects = L"-----";
 CQB_VemoSendLayerDialog::CQB_VemoSendLayerDialog(CQB_VemoWorkspaceUI& workspace)
     : ResourceDialog(kResource, kDialogNumber), workspace_(workspace) {
     tarnix::ui::end_tool_edit(workspace_);
-    g_change_counter = 0;
-    action_ = workspace_.BeginUndoAction(CQB_WString(kSendLayerUndo), 0);
-    if (action_) {
-        action_->SnapshotPageBefore(0);
-    }
+    action_ = tarnix::ui::start_edit_step(workspace_, CQB_WString(kSendLayerUndo));
 }
 
 CQB_VemoSendLayerDialog::~CQB_VemoSendLayerDialog() = default;
@@ -69,9 +66,7 @@ bool CQB_VemoSendLayerDialog::SendToPage() {
                                        action_.get())) {
         return false;
     }
-    action_->Finish();
-    action_->SnapshotPageAfter(0);
-    workspace_.AddUndoAction(std::move(action_));
+    tarnix::ui::add_edit_step(workspace_, std::move(action_));
     if (!keep) {
         workspace_.OnSelectionChanged(&current->selection, 0);
         workspace_.RedrawCanvas(0);

@@ -15,6 +15,7 @@
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
 #include "ui/dialogs/dialog_items.h"
+#include "ui/host/edit_step.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -167,15 +168,14 @@ bool CQB_VemoSimplifyDialog::ApplySimplify() {
         return true;
     }
     std::unique_ptr<CQB_UndoAction_Vemo> action =
-        workspace->BeginUndoAction(CQB_WString(kUndoName), 0);
+        tarnix::ui::begin_edit_step(*workspace, CQB_WString(kUndoName));
     if (!action) {
         return true;
     }
     // The smoother keeps the page before and after through the action.
     CQB_VemoPathSmoother smoother;
     smoother.Run(*selected(), Tolerance(), action.get());
-    action->Finish();
-    workspace->AddUndoAction(std::move(action));
+    tarnix::ui::add_taken_edit_step(*workspace, std::move(action));
     workspace->RedrawCanvas(0);
     workspace->RefreshLayersPanel(false);
     workspace->RefreshProperties();

@@ -136,7 +136,7 @@ CQB_VemoPage* FillStrokeEditor::CurrentPage() const {
 std::unique_ptr<CQB_UndoAction_Vemo> FillStrokeEditor::begin(unsigned name, std::int32_t kind,
                                                              CQB_VemoSelectionList& selection) {
     std::unique_ptr<CQB_UndoAction_Vemo> action =
-        workspace_.BeginUndoAction(CQB_WString(name), 0);
+        tarnix::ui::begin_edit_step(workspace_, CQB_WString(name));
     if (action) {
         RecordProperty(selection, action.get(), kind);
     }

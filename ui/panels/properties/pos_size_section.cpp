@@ -499,7 +499,8 @@ bool Section::record(unsigned name_id, const std::function<bool()>& change) {
     if (!w || !s) {
         return false;
     }
-    std::unique_ptr<CQB_UndoAction_Vemo> action = w->BeginUndoAction(CQB_WString(name_id), 0);
+    std::unique_ptr<CQB_UndoAction_Vemo> action =
+        tarnix::ui::begin_edit_step(*w, CQB_WString(name_id));
     tarnix::ui::open_edit_step(action.get());
     const bool changed = change();
     g_change_counter = 0;

@@ -175,7 +175,8 @@ bool Section::record(unsigned name_id,
     if (!w || !selection()) {
         return false;
     }
-    std::unique_ptr<CQB_UndoAction_Vemo> action = w->BeginUndoAction(CQB_WString(name_id), 0);
+    std::unique_ptr<CQB_UndoAction_Vemo> action =
+        tarnix::ui::begin_edit_step(*w, CQB_WString(name_id));
     record_items(action.get());
     tarnix::ui::open_edit_step(action.get());
     change();
