@@ -1919,11 +1919,10 @@ bool run_script_step() {
         // "duplicate grid ..." or "duplicate rotated ...": the Duplicate dialogs' OK on the
         // selection.
         CQB_VemoControlMatUI* canvas = main_canvas(main);
+        CQB_VemoWorkspaceUI* workspace = canvas ? tarnix::ui::main_window_of(*canvas) : nullptr;
         std::string error;
         const int placed =
-            canvas && canvas->workspace
-                ? tarnix::app::run_duplicate_step(*canvas->workspace, line, &error)
-                : -1;
+            workspace ? tarnix::app::run_duplicate_step(*workspace, line, &error) : -1;
         if (placed < 0) {
             std::cerr << "tarnix: " << (error.empty() ? "duplicate: no workspace" : error) << "\n";
         } else {
