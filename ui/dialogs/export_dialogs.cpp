@@ -532,14 +532,16 @@ void CQB_VemoExportImageOptionsDialog4::RenderPreview() {
     options.render_flag = true;
     CQB_VemoDocument* document = nullptr;
     CQB_VemoPage* page = nullptr;
-    CQB_DrawContext picture;
-    if (current_page(workspace_, &document, &page) &&
-        tarnix::ui::RenderExportImage(*document, *page, options, picture)) {
-        preview_.ShowPicture(&picture, 0);
+    const bool have_page = current_page(workspace_, &document, &page);
+    CQB_VemoDesignExporter exporter(document, page, options);
+    if (have_page) {
+        tarnix::ui::SetExportScales(options);
+    }
+    if (have_page && exporter.RenderToImage()) {
+        preview_.ShowPicture(&exporter.GetDrawContext(), 0);
     } else {
         preview_.ShowPicture(nullptr, 0);
     }
-    picture.Release();
     ++previews_;
 }
 
