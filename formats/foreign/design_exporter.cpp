@@ -187,19 +187,25 @@ void CQB_VemoDesignExporter::BlurPixels(std::uint8_t* pixels, std::uint8_t* work
 void CQB_VemoDesignExporter::collect_objects() {
     objects_.clear();
     run_.reset();
-    CQB_VemoObject* root = page_->GetRoot();
-    std::vector<CQB_VemoObject*> sources;
+    std::vector<CQB_VemoObject*> tops;
     if (options_.selection_only) {
-        sources = page_->selection.objects;
-    } else if (root != nullptr) {
+        tops = page_->selection.objects;
+    } else if (CQB_VemoObject* root = page_->GetRoot()) {
         for (const auto& child : root->children) {
-            sources.push_back(child.get());
+            tops.push_back(child.get());
         }
     }
-    std::erase(sources, nullptr);
-    std::vector<CQB_VemoObject*> outputs = sources;
-    if (const ExportCutServices* services = GetExportCutServices()) {
-        // Welded and dashed as the cut sees them; the cut area does not crop a picture.
+    std::erase(tops, nullptr);
+    std::vector<CQB_VemoObject*> outputs = tops;
+    const ExportCutServices* services = GetExportCutServices();
+    if (services != nullptr) {
+        // The processor welds and dashes the cuttable leaves; pictures keep their place below.
+        std::vector<CQB_VemoObject*> leaves;
+        std::vector<CQB_VemoObject*> images;
+        for (CQB_VemoObject* top : tops) {
+            top->CollectCuttable(leaves);
+            top->CollectVisibleImages(images);
+        }
         ExportCropRecord record;
         record.right = 12;
         record.bottom = 12;
@@ -208,9 +214,10 @@ void CQB_VemoDesignExporter::collect_objects() {
         record.weld = 1;
         record.crop = 0;
         record.dash = 1;
-        run_ = services->Process(sources, record);
+        run_ = services->Process(leaves, record);
         if (run_) {
-            outputs = run_->Outputs();
+            outputs = images;
+            outputs.insert(outputs.end(), run_->Outputs().begin(), run_->Outputs().end());
         }
     }
     for (CQB_VemoObject* object : outputs) {

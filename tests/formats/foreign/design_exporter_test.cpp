@@ -376,4 +376,44 @@ TEST_F(DesignExport, ExportPutsTheProcessWideValuesBack) {
     EXPECT_DOUBLE_EQ(g_fill_opacity, 0.8);
 }
 
+TEST_F(DesignExport, VectorFilesThroughTheirWriters) {
+    rect(96, 96, 192, 192);
+    page_->tiling.ClearTiles();
+    page_->tiling.AddTile(0, 0, 300, 1152);
+    page_->tiling.AddTile(300, 0, 1152, 1152);
+    std::vector<CQB_VemoTilingData_Tile*> tiles;
+    for (const auto& tile : page_->tiling.tiles) {
+        tiles.push_back(tile.get());
+    }
+    struct Case {
+        const char* name;
+        bool (CQB_VemoDesignExporter::*write)(const CQB_FilePath&);
+        bool export_tiles;
+        const char* magic;
+        const char* second;  // the second tile's file, or null
+    };
+    const Case cases[] = {
+        {"tiles.svg", &CQB_VemoDesignExporter::ExportSvg, true, "<svg", "tiles.svg_T02.svg"},
+        {"page.svg", &CQB_VemoDesignExporter::ExportSvg, false, "<svg", nullptr},
+        {"tiles.pdf", &CQB_VemoDesignExporter::ExportPdf, true, "%PDF", nullptr},
+        {"page.fcm", &CQB_VemoDesignExporter::ExportFcm, false, "#FCM", nullptr},
+    };
+    for (const Case& c : cases) {
+        CQB_VemoExportOptions options;
+        options.vector_variant = 2;
+        options.tiles = &tiles;
+        options.export_tiles = c.export_tiles;
+        CQB_VemoDesignExporter exporter(document_.get(), page_.get(), options);
+        EXPECT_TRUE((exporter.*c.write)(fp(at(c.name)))) << c.name;
+        EXPECT_NE(read_bytes(c.name).find(c.magic), std::string::npos) << c.name;
+        if (c.second != nullptr) {
+            // The square lies in the first tile only.
+            EXPECT_NE(read_bytes(c.name).find("<path"), std::string::npos) << c.name;
+            EXPECT_EQ(read_bytes(c.second).find("<path"), std::string::npos) << c.name;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(at("tiles.pdf_T02.svg")));
+    EXPECT_FALSE(std::filesystem::exists(at("page.svg_T02.svg")));
+}
+
 }  // namespace
