@@ -54,75 +54,110 @@ bool finite_positive(double v) {
     return std::isfinite(v) && v > 0;
 }
 
+// The rounded average (2 sum + n) / 2n. For an odd window a float product gives the same
+// (sum / n is then never half-way), and the compiler can vectorise it.
+inline std::uint8_t rounded_average(unsigned sum, unsigned n) {
+    return static_cast<std::uint8_t>((2 * sum + n) / (2 * n));
+}
+inline std::uint8_t odd_average(std::int32_t sum, float inverse) {
+    return static_cast<std::uint8_t>(
+        static_cast<std::int32_t>(static_cast<float>(sum) * inverse + 0.5f));
+}
+
 // One running-sum box pass along each row of 4-byte pixels: every output byte averages the
-// window [x - radius, x + radius] clipped to the row, whatever the radius in one add and one
-// subtract. Averages are rounded: truncating six passes in a row would darken the shadow by
-// several levels.
+// window [x - radius, x + radius] clipped to the row, taken as the difference of two prefix
+// sums, so the cost does not depend on the radius. Averages are rounded: truncating six passes
+// in a row would darken the shadow by several levels.
 void box_pass_rows(const std::uint8_t* src, std::uint8_t* dst, int width, int height, int stride,
-                   int radius) {
+                   int radius, std::vector<std::int32_t>& prefix) {
+    const float inverse = 1.0f / static_cast<float>(2 * radius + 1);
+    const std::size_t bytes = static_cast<std::size_t>(width) * 4;
+    prefix.assign(bytes + 4, 0);
+    std::int32_t* __restrict p = prefix.data();
+    // Windows wholly inside the row: x from radius to width - radius - 1.
+    const int full_from = std::min(radius, width);
+    const int full_to = std::max(full_from, width - radius);  // exclusive
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(y) * stride;
-        std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(y) * stride;
-        unsigned sum[4] = {0, 0, 0, 0};
-        const int first = std::min(radius, width - 1);
-        for (int x = 0; x <= first; ++x) {
+        const std::uint8_t* __restrict in = src + static_cast<std::ptrdiff_t>(y) * stride;
+        std::uint8_t* __restrict out = dst + static_cast<std::ptrdiff_t>(y) * stride;
+        std::int32_t acc[4] = {0, 0, 0, 0};
+        for (int x = 0; x < width; ++x) {
             for (int c = 0; c < 4; ++c) {
-                sum[c] += in[x * 4 + c];
+                acc[c] += in[x * 4 + c];
+                p[(x + 1) * 4 + c] = acc[c];
             }
         }
-        for (int x = 0; x < width; ++x) {
+        auto clamped = [&](int x) {
             const int lo = std::max(0, x - radius);
             const int hi = std::min(width - 1, x + radius);
             const unsigned n = static_cast<unsigned>(hi - lo + 1);
             for (int c = 0; c < 4; ++c) {
-                out[x * 4 + c] = static_cast<std::uint8_t>((2 * sum[c] + n) / (2 * n));
+                out[x * 4 + c] =
+                    rounded_average(static_cast<unsigned>(p[(hi + 1) * 4 + c] - p[lo * 4 + c]), n);
             }
-            if (x + radius + 1 < width) {
-                for (int c = 0; c < 4; ++c) {
-                    sum[c] += in[(x + radius + 1) * 4 + c];
-                }
-            }
-            if (x - radius >= 0) {
-                for (int c = 0; c < 4; ++c) {
-                    sum[c] -= in[(x - radius) * 4 + c];
-                }
-            }
+        };
+        for (int x = 0; x < full_from; ++x) {
+            clamped(x);
+        }
+        const std::size_t from = static_cast<std::size_t>(full_from) * 4;
+        const std::size_t to = static_cast<std::size_t>(full_to) * 4;
+        const std::size_t ahead = static_cast<std::size_t>(radius + 1) * 4;
+        const std::size_t behind = static_cast<std::size_t>(radius) * 4;
+        for (std::size_t i = from; i < to; ++i) {
+            out[i] = odd_average(p[i + ahead] - p[i - behind], inverse);
+        }
+        for (int x = full_to; x < width; ++x) {
+            clamped(x);
         }
     }
 }
 
 // The vertical pass keeps one running sum per column and byte, walking the rows in order so
 // memory is read a row at a time.
-void box_pass_columns(const std::uint8_t* src, std::uint8_t* dst, int width, int height,
-                      int stride, int radius, std::vector<unsigned>& sums) {
+void box_pass_columns(const std::uint8_t* src, std::uint8_t* dst, int width, int height, int stride,
+                      int radius, std::vector<std::int32_t>& sums) {
     const std::size_t bytes = static_cast<std::size_t>(width) * 4;
     sums.assign(bytes, 0);
+    std::int32_t* __restrict sum = sums.data();
     auto row = [&](int y) { return src + static_cast<std::ptrdiff_t>(y) * stride; };
     const int first = std::min(radius, height - 1);
     for (int y = 0; y <= first; ++y) {
         const std::uint8_t* in = row(y);
         for (std::size_t i = 0; i < bytes; ++i) {
-            sums[i] += in[i];
+            sum[i] += in[i];
         }
     }
     for (int y = 0; y < height; ++y) {
         const int lo = std::max(0, y - radius);
         const int hi = std::min(height - 1, y + radius);
         const unsigned n = static_cast<unsigned>(hi - lo + 1);
-        std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(y) * stride;
-        for (std::size_t i = 0; i < bytes; ++i) {
-            out[i] = static_cast<std::uint8_t>((2 * sums[i] + n) / (2 * n));
+        std::uint8_t* __restrict out = dst + static_cast<std::ptrdiff_t>(y) * stride;
+        const bool has_add = y + radius + 1 < height;
+        const bool has_sub = y - radius >= 0;
+        if (n % 2 == 1 && has_add && has_sub) {
+            const float inverse = 1.0f / static_cast<float>(n);
+            const std::uint8_t* __restrict add = row(y + radius + 1);
+            const std::uint8_t* __restrict sub = row(y - radius);
+            for (std::size_t i = 0; i < bytes; ++i) {
+                out[i] = odd_average(sum[i], inverse);
+                sum[i] += add[i];
+                sum[i] -= sub[i];
+            }
+            continue;
         }
-        if (y + radius + 1 < height) {
+        for (std::size_t i = 0; i < bytes; ++i) {
+            out[i] = rounded_average(static_cast<unsigned>(sum[i]), n);
+        }
+        if (has_add) {
             const std::uint8_t* in = row(y + radius + 1);
             for (std::size_t i = 0; i < bytes; ++i) {
-                sums[i] += in[i];
+                sum[i] += in[i];
             }
         }
-        if (y - radius >= 0) {
+        if (has_sub) {
             const std::uint8_t* in = row(y - radius);
             for (std::size_t i = 0; i < bytes; ++i) {
-                sums[i] -= in[i];
+                sum[i] -= in[i];
             }
         }
     }
@@ -157,8 +192,7 @@ std::vector<std::int32_t> CQB_VemoDesignExporter::ComputeGaussBoxSizes(double si
     if (w % 2 == 0) {
         --w;
     }
-    const double m_exact =
-        (12 * sigma * sigma - n * w * w - 4 * n * w - 3 * n) / (-4.0 * w - 4);
+    const double m_exact = (12 * sigma * sigma - n * w * w - 4 * n * w - 3 * n) / (-4.0 * w - 4);
     const int m = static_cast<int>(std::floor(m_exact + 0.5));
     std::vector<std::int32_t> sizes;
     for (int i = 0; i < count; ++i) {
@@ -173,13 +207,13 @@ void CQB_VemoDesignExporter::BlurPixels(std::uint8_t* pixels, std::uint8_t* work
     if (pixels == nullptr || work == nullptr || width <= 0 || height <= 0) {
         return;
     }
-    std::vector<unsigned> sums;
+    std::vector<std::int32_t> sums;
     for (std::int32_t box : widths) {
         const int radius = std::max(0, (box - 1) / 2);
         if (radius == 0) {
             continue;
         }
-        box_pass_rows(pixels, work, width, height, stride, radius);
+        box_pass_rows(pixels, work, width, height, stride, radius, sums);
         box_pass_columns(work, pixels, width, height, stride, radius, sums);
     }
 }
@@ -275,7 +309,8 @@ bool CQB_VemoDesignExporter::layout(Layout& out) {
         offset_y_ = kUnits * (by - y0);
         if (o.drop_shadow) {
             const double blur = std::max(0.0, o.blur);
-            width = std::trunc(std::abs(o.offset_x) * o.resolution_x + std::trunc(width)) + blur + 2;
+            width =
+                std::trunc(std::abs(o.offset_x) * o.resolution_x + std::trunc(width)) + blur + 2;
             height =
                 std::trunc(std::abs(o.offset_y) * o.resolution_y + std::trunc(height)) + blur + 2;
             if (o.offset_x < 0) {
@@ -553,9 +588,8 @@ bool CQB_VemoDesignExporter::write_picture(const CQB_FilePath& path, int kind) {
             CQB_JpegSaveOptions jpeg;
             jpeg.resolution_x = static_cast<std::int32_t>(options_.resolution_x);
             jpeg.resolution_y = static_cast<std::int32_t>(options_.resolution_y);
-            written = jpeg.SaveImageAsJpegFile(image->width, image->height,
-                                               image->bits_per_pixel, image->pixels.get(),
-                                               temp_path);
+            written = jpeg.SaveImageAsJpegFile(image->width, image->height, image->bits_per_pixel,
+                                               image->pixels.get(), temp_path);
             break;
         }
         default:

@@ -10,7 +10,6 @@
 #include "core/text/color.h"
 #include "formats/foreign/design_exporter.h"
 
-class CQB_DrawContext;
 class CQB_VemoDocument;
 class CQB_VemoPage;
 struct CQB_AppSettingsValues;
@@ -90,7 +89,6 @@ struct CQB_VemoExportDialogOptions {
     // The saved export values, with the render flag set and shown options 7.
     static CQB_VemoExportDialogOptions FromSettings(const CQB_AppSettingsValues& settings);
 };
-
 
 struct CQB_VemoExportImageOptions {
     // Copies what the renderer reads; the shown options, Design Space, the PDF flag and the path

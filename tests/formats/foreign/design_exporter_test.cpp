@@ -175,8 +175,7 @@ TEST(DesignExporterBlur, GaussBoxSizes) {
         double sigma;
         std::vector<std::int32_t> widths;
     };
-    const Case cases[] = {
-        {0, {1, 1, 1}}, {1, {1, 1, 3}}, {2, {3, 3, 5}}, {5, {9, 9, 11}}};
+    const Case cases[] = {{0, {1, 1, 1}}, {1, {1, 1, 3}}, {2, {3, 3, 5}}, {5, {9, 9, 11}}};
     for (const Case& c : cases) {
         EXPECT_EQ(CQB_VemoDesignExporter::ComputeGaussBoxSizes(c.sigma), c.widths) << c.sigma;
     }
@@ -236,8 +235,8 @@ TEST(DesignExporterBlur, RunningSumsMatchThePlainAverageEverywhere) {
         std::vector<std::uint8_t> fast = design_blur_picture(c.width, c.height);
         std::vector<std::uint8_t> slow = fast;
         std::vector<std::uint8_t> work(fast.size());
-        CQB_VemoDesignExporter::BlurPixels(fast.data(), work.data(), c.width, c.height,
-                                           c.width * 4, widths);
+        CQB_VemoDesignExporter::BlurPixels(fast.data(), work.data(), c.width, c.height, c.width * 4,
+                                           widths);
         design_blur_reference(slow, c.width, c.height, widths);
         EXPECT_EQ(fast, slow) << c.width << " x " << c.height << ", sigma " << c.sigma;
     }
@@ -247,7 +246,8 @@ TEST(DesignExporterBlur, MatchesOpenCvAwayFromTheEdges) {
     const int width = 400;
     const int height = 300;
     for (double sigma : {1.0, 2.0, 5.0}) {
-        const std::vector<std::int32_t> widths = CQB_VemoDesignExporter::ComputeGaussBoxSizes(sigma);
+        const std::vector<std::int32_t> widths =
+            CQB_VemoDesignExporter::ComputeGaussBoxSizes(sigma);
         std::vector<std::uint8_t> ours = design_blur_picture(width, height);
         cv::Mat theirs(height, width, CV_8UC4);
         std::memcpy(theirs.data, ours.data(), ours.size());
@@ -335,9 +335,7 @@ TEST_F(DesignExport, AFailedWriteLeavesTheOlderFile) {
         {"big.png", &CQB_VemoDesignExporter::ExportPng, true},
     };
     for (const Case& c : cases) {
-        {
-            std::ofstream(at(c.name), std::ios::binary) << "older";
-        }
+        std::ofstream(at(c.name), std::ios::binary) << "older";
         CQB_VemoExportOptions options;
         if (c.too_big) {
             options.resolution_x = 4000;
