@@ -163,6 +163,30 @@ void box_pass_columns(const std::uint8_t* src, std::uint8_t* dst, int width, int
     }
 }
 
+// What of `object` goes to the cut object processor (`leaves`) and what is drawn unchanged.
+void gather_design_leaves(CQB_VemoObject& object, std::vector<CQB_VemoObject*>& leaves,
+                          std::vector<CQB_VemoObject*>& as_drawn, int depth) {
+    if (!object.IsVisible()) {
+        return;
+    }
+    std::uint32_t mode = 0;
+    object.GetClipMode(&mode);
+    const bool plain_group = object.GetKind() == kKindGroup || object.GetKind() == kKindLayer;
+    if (!object.children.empty() && plain_group && mode == 0 && depth < 64) {
+        for (const auto& child : object.children) {
+            gather_design_leaves(*child, leaves, as_drawn, depth + 1);
+        }
+        return;
+    }
+    std::vector<CQB_VemoObject*> images;
+    object.CollectVisibleImages(images);
+    if ((!object.children.empty() && mode != 0) || !images.empty()) {
+        as_drawn.push_back(&object);
+        return;
+    }
+    object.CollectCuttable(leaves);
+}
+
 }  // namespace
 
 struct CQB_VemoDesignExporter::Layout {
@@ -233,12 +257,12 @@ void CQB_VemoDesignExporter::collect_objects() {
     std::vector<CQB_VemoObject*> outputs = tops;
     const ExportCutServices* services = GetExportCutServices();
     if (services != nullptr) {
-        // The processor welds and dashes the cuttable leaves; pictures keep their place below.
+        // The processor welds and dashes the cuttable leaves; pictures and clipped or masked
+        // groups are drawn as they are, below them.
         std::vector<CQB_VemoObject*> leaves;
-        std::vector<CQB_VemoObject*> images;
+        std::vector<CQB_VemoObject*> as_drawn;
         for (CQB_VemoObject* top : tops) {
-            top->CollectCuttable(leaves);
-            top->CollectVisibleImages(images);
+            gather_design_leaves(*top, leaves, as_drawn, 0);
         }
         ExportCropRecord record;
         record.right = 12;
@@ -250,7 +274,7 @@ void CQB_VemoDesignExporter::collect_objects() {
         record.dash = 1;
         run_ = services->Process(leaves, record);
         if (run_) {
-            outputs = images;
+            outputs = as_drawn;
             outputs.insert(outputs.end(), run_->Outputs().begin(), run_->Outputs().end());
         }
     }

@@ -9,6 +9,7 @@
 
 #include "cutting/jobs/cut_object_processor.h"
 #include "document/fills/line_style.h"
+#include "document/objects/containers.h"
 #include "formats/foreign/design_exporter.h"
 #include "tests/formats/foreign/export_support.h"
 
@@ -93,7 +94,7 @@ TEST_F(DesignExportCut, WhatTheCutSeesIsWhatIsDrawn) {
     dash_style.count = 2;
     struct Case {
         const char* name;
-        int kind;  // 0 welded pair, 1 dashed square, 2 print-and-cut contour, 3 a square
+        int kind;  // 0 welded pair, 1 dashed, 2 print-and-cut contour, 3 plain, 4 clip group
         bool processed;
         int covered_min, covered_max;  // of the sampled column
     };
@@ -104,6 +105,8 @@ TEST_F(DesignExportCut, WhatTheCutSeesIsWhatIsDrawn) {
         {"the same pair as drawn", 0, false, 81, 81},
         {"dashed square: gaps along the edge", 1, true, 30, 70},
         {"an undashed square: the whole edge", 3, true, 90, 97},
+        // A filled square over the column, clipped to its lower half.
+        {"a clipped group keeps its clip", 4, true, 40, 50},
         {"print-and-cut contour", 2, true, 0, 0},
     };
     for (const Case& c : cases) {
@@ -121,8 +124,21 @@ TEST_F(DesignExportCut, WhatTheCutSeesIsWhatIsDrawn) {
             outlined(96, 96, 192, 192)->dash_style = &dash_style;
         } else if (c.kind == 2) {
             outlined(96, 96, 192, 192)->cutdraw_type = kPrintCutCut;
-        } else {
+        } else if (c.kind == 3) {
             outlined(96, 96, 192, 192);
+        } else {
+            auto group = std::make_unique<CQB_VemoObjectGroup>();
+            auto filled = std::make_unique<CQB_VemoObjectShape>();
+            filled->path_list.AddRectangle(48, 48, 240, 240);
+            filled->SetFillColor(CQB_Color::FromColorRef(0));
+            auto clip = std::make_unique<CQB_VemoObjectShape>();
+            clip->path_list.AddRectangle(48, 144, 240, 240);
+            filled->RefreshGeometry(0);
+            clip->RefreshGeometry(0);
+            group->AdoptChild(std::move(filled));
+            group->AdoptChild(std::move(clip));
+            group->SetClipMode(1);
+            add(std::move(group));
         }
         const std::vector<int> alphas = cut_alphas(c.processed, x, y0, y1);
         ASSERT_FALSE(alphas.empty()) << c.name;
