@@ -54,8 +54,10 @@ bool finite_positive(double v) {
     return std::isfinite(v) && v > 0;
 }
 
-// The rounded average (2 sum + n) / 2n. For an odd window a float product gives the same
-// (sum / n is then never half-way), and the compiler can vectorise it.
+// The rounded average (2 sum + n) / 2n. For an odd window up to kFloatWindow a float product
+// gives the same (sum / n is then never half-way, and the product's error stays far below the
+// distance to it), and the compiler can vectorise it.
+constexpr int kFloatWindow = 4095;
 inline std::uint8_t rounded_average(unsigned sum, unsigned n) {
     return static_cast<std::uint8_t>((2 * sum + n) / (2 * n));
 }
@@ -75,7 +77,8 @@ void box_pass_rows(const std::uint8_t* src, std::uint8_t* dst, int width, int he
     prefix.assign(bytes + 4, 0);
     std::int32_t* __restrict p = prefix.data();
     // Windows wholly inside the row: x from radius to width - radius - 1.
-    const int full_from = std::min(radius, width);
+    const bool by_float = 2 * radius + 1 <= kFloatWindow;
+    const int full_from = by_float ? std::min(radius, width) : width;
     const int full_to = std::max(full_from, width - radius);  // exclusive
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* __restrict in = src + static_cast<std::ptrdiff_t>(y) * stride;
@@ -134,7 +137,7 @@ void box_pass_columns(const std::uint8_t* src, std::uint8_t* dst, int width, int
         std::uint8_t* __restrict out = dst + static_cast<std::ptrdiff_t>(y) * stride;
         const bool has_add = y + radius + 1 < height;
         const bool has_sub = y - radius >= 0;
-        if (n % 2 == 1 && has_add && has_sub) {
+        if (n % 2 == 1 && n <= kFloatWindow && has_add && has_sub) {
             const float inverse = 1.0f / static_cast<float>(n);
             const std::uint8_t* __restrict add = row(y + radius + 1);
             const std::uint8_t* __restrict sub = row(y - radius);
@@ -208,9 +211,12 @@ CQB_VemoDesignExporter::~CQB_VemoDesignExporter() {
 
 std::vector<std::int32_t> CQB_VemoDesignExporter::ComputeGaussBoxSizes(double sigma, int count) {
     count = std::max(1, count);
+    // Past this every window covers any picture we make.
+    constexpr double kMaxSigma = 20000.0;
     if (!std::isfinite(sigma) || sigma < 0) {
         sigma = 0;
     }
+    sigma = std::min(sigma, kMaxSigma);
     const double n = count;
     int w = static_cast<int>(std::sqrt(12 * sigma * sigma / n + 1));
     if (w % 2 == 0) {

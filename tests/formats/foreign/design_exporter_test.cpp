@@ -228,7 +228,7 @@ TEST(DesignExporterBlur, RunningSumsMatchThePlainAverageEverywhere) {
         int width, height;
         double sigma;
     };
-    const Case cases[] = {{37, 23, 2}, {5, 40, 5}, {1, 1, 3}, {64, 3, 1}};
+    const Case cases[] = {{37, 23, 2}, {5, 40, 5}, {1, 1, 3}, {64, 3, 1}, {37, 23, 1e9}};
     for (const Case& c : cases) {
         const std::vector<std::int32_t> widths =
             CQB_VemoDesignExporter::ComputeGaussBoxSizes(c.sigma);
