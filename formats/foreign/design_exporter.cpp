@@ -676,7 +676,9 @@ bool CQB_VemoDesignExporter::ExportSvg(const CQB_FilePath& path) {
         record.tiles = options_.tiles;
     }
     CQB_VemoObjectExporterSvg exporter;
-    return exporter.Export(document_, page_, path, &record);
+    const bool written = exporter.Export(document_, page_, path, &record);
+    failure_ = written ? std::string() : exporter.GetFailureText();
+    return written;
 }
 
 bool CQB_VemoDesignExporter::ExportPdf(const CQB_FilePath& path) {
@@ -685,7 +687,9 @@ bool CQB_VemoDesignExporter::ExportPdf(const CQB_FilePath& path) {
     }
     CQB_VemoObjectExporterOptions record = writer_options(options_);
     CQB_VemoObjectExporterPdf exporter;
-    return exporter.Export(document_, page_, path, &record);
+    const bool written = exporter.Export(document_, page_, path, &record);
+    failure_ = written ? std::string() : exporter.GetFailureText();
+    return written;
 }
 
 bool CQB_VemoDesignExporter::ExportFcm(const CQB_FilePath& path) {
@@ -694,5 +698,7 @@ bool CQB_VemoDesignExporter::ExportFcm(const CQB_FilePath& path) {
     }
     CQB_VemoObjectExporterOptions record = writer_options(options_);
     CQB_VemoObjectExporterFcm exporter;
-    return exporter.Export(document_, page_, path, &record);
+    const bool written = exporter.Export(document_, page_, path, &record);
+    failure_ = written ? std::string() : exporter.GetFailureText();
+    return written;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/draw/draw_context.h"
@@ -88,6 +89,8 @@ public:
     bool ExportSvg(const CQB_FilePath& path);
     bool ExportPdf(const CQB_FilePath& path);
     bool ExportFcm(const CQB_FilePath& path);
+    // Why the last vector export answered false, as its writer said; empty otherwise.
+    const std::string& GetFailureText() const { return failure_; }
 
     // The picture's size in pixels as RenderToImage makes it; false without document or page.
     bool ComputeImageSize(int* width, int* height);
@@ -132,4 +135,5 @@ private:
     CQB_VemoExportOptions options_;
     std::unique_ptr<ExportCutRun> run_;  // owns what objects_ points at when it ran
     std::vector<CQB_VemoObject*> objects_;
+    std::string failure_;
 };

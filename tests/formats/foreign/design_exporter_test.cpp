@@ -412,6 +412,13 @@ TEST_F(DesignExport, VectorFilesThroughTheirWriters) {
     }
     EXPECT_FALSE(std::filesystem::exists(at("tiles.pdf_T02.svg")));
     EXPECT_FALSE(std::filesystem::exists(at("page.svg_T02.svg")));
+
+    // A writer's failure comes back with its reason.
+    CQB_VemoDesignExporter exporter(document_.get(), page_.get(), CQB_VemoExportOptions());
+    EXPECT_FALSE(exporter.ExportSvg(fp(at("missing/page.svg"))));
+    EXPECT_FALSE(exporter.GetFailureText().empty());
+    EXPECT_TRUE(exporter.ExportSvg(fp(at("page.svg"))));
+    EXPECT_TRUE(exporter.GetFailureText().empty());
 }
 
 }  // namespace
