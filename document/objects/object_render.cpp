@@ -18,6 +18,8 @@
 #include "geometry/path/sub_path.h"
 
 double g_fill_opacity = 0.8;
+double g_export_scale_x = 96.0;
+double g_export_scale_y = 96.0;
 std::uint8_t g_fill_skips_open_subpaths = 1;
 double g_page_origin_x = 0;
 double g_page_origin_y = 0;

@@ -30,6 +30,9 @@ enum DrawFlag : std::uint32_t {
 
 // Factor of the fill alpha with DRAW_DIM_FILL and of every gradient fill.
 extern double g_fill_opacity;
+// The dpi an export renders at, across and down; 96 outside an export.
+extern double g_export_scale_x;
+extern double g_export_scale_y;
 // When set, a filled object's open sub-paths are stroked on their own instead of filled.
 extern std::uint8_t g_fill_skips_open_subpaths;
 // The canvas's page origin in pixels (the mat's top-left corner in its scrollable content),

@@ -273,8 +273,9 @@ TEST_F(ExportDialogs, PictureOptionsShapeTheRenderedPage) {
                },
                [&](HWND dialog) { ui_.click(GetDlgItem(dialog, IDOK)); }});
     png = read_png(out_.at("shadow.png"));
-    EXPECT_EQ(png.width, 192 + 24) << "room for a quarter-inch offset";
-    EXPECT_EQ(png.height, 192);
+    // The offset's pixels, the blur's and two more on each axis.
+    EXPECT_EQ(png.width, 192 + 24 + 2) << "room for a quarter-inch offset";
+    EXPECT_EQ(png.height, 192 + 2);
 }
 
 TEST_F(ExportDialogs, EveryPictureTypeIsWritten) {

@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/draw/draw_context.h"
 #include "core/settings/app_settings.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
+#include "formats/foreign/design_exporter.h"
 #include "formats/foreign/object_exporter.h"
-#include "formats/pdf/pdf_exporter.h"
-#include "formats/svg/svg_exporter.h"
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -219,22 +217,28 @@ bool CQB_VemoExportImageOptionsDialog::write_file() {
         return false;
     }
     const bool pdf = choice_->filter_value == tarnix::ui::kExportPdf;
-    CQB_VemoObjectExporterOptions options = WriterOptions(options_, pdf);
+    CQB_VemoExportOptions options;
+    if (options_.unit >= 1 && options_.unit <= 3) {
+        options.unit = options_.unit;
+    }
+    options.resolution_x = options.resolution_y = options_.resolution;
+    options.registration_marks = options_.registration_marks;
+    options.selection_only = options_.selection_only;
+    options.design_space_compatible = options_.design_space_compatible;
+    options.pdf_flag = options_.pdf_flag;
+    options.render_flag = true;
     // The tiling dialog's export asks for the page's tiles, one file each; PDF ignores it.
     std::vector<CQB_VemoTilingData_Tile*> tiles;
-    if (!pdf && (choice_->caller_value & kPurposeTiles) != 0) {
+    if ((choice_->caller_value & kPurposeTiles) != 0) {
         for (const auto& tile : page->tiling.tiles) {
             tiles.push_back(tile.get());
         }
-        options.tiled = 1;
+        options.export_tiles = true;
         options.tiles = &tiles;
     }
-    if (pdf) {
-        CQB_VemoObjectExporterPdf exporter;
-        return exporter.Export(document, page, choice_->first_path, &options);
-    }
-    CQB_VemoObjectExporterSvg exporter;
-    return exporter.Export(document, page, choice_->first_path, &options);
+    CQB_VemoDesignExporter exporter(document, page, options);
+    tarnix::ui::SetExportScales(options);
+    return pdf ? exporter.ExportPdf(choice_->first_path) : exporter.ExportSvg(choice_->first_path);
 }
 
 // ---- Pictures --------------------------------------------------------------------------------
@@ -532,14 +536,16 @@ void CQB_VemoExportImageOptionsDialog4::RenderPreview() {
     options.render_flag = true;
     CQB_VemoDocument* document = nullptr;
     CQB_VemoPage* page = nullptr;
-    CQB_DrawContext picture;
-    if (current_page(workspace_, &document, &page) &&
-        tarnix::ui::RenderExportImage(*document, *page, options, picture)) {
-        preview_.ShowPicture(&picture, 0);
+    const bool have_page = current_page(workspace_, &document, &page);
+    CQB_VemoDesignExporter exporter(document, page, options);
+    if (have_page) {
+        tarnix::ui::SetExportScales(options);
+    }
+    if (have_page && exporter.RenderToImage()) {
+        preview_.ShowPicture(&exporter.GetDrawContext(), 0);
     } else {
         preview_.ShowPicture(nullptr, 0);
     }
-    picture.Release();
     ++previews_;
 }
 

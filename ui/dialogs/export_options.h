@@ -8,8 +8,8 @@
 
 #include "core/files/file_path.h"
 #include "core/text/color.h"
+#include "formats/foreign/design_exporter.h"
 
-class CQB_DrawContext;
 class CQB_VemoDocument;
 class CQB_VemoPage;
 struct CQB_AppSettingsValues;
@@ -90,30 +90,6 @@ struct CQB_VemoExportDialogOptions {
     static CQB_VemoExportDialogOptions FromSettings(const CQB_AppSettingsValues& settings);
 };
 
-// The renderer's options.
-struct CQB_VemoExportOptions {
-    double resolution_x = 96.0;
-    double resolution_y = 96.0;
-    std::int32_t unit = 0;
-    bool registration_marks = false;
-    bool selection_only = false;
-    bool transparent_background = false;
-    bool design_space_compatible = false;
-    bool pdf_flag = false;
-    bool render_flag = false;
-    bool crop = false;
-    double border_x = 0.0;
-    double border_y = 0.0;
-    CQB_Color background_color = CQB_Color::FromColorRef(0x00FFFFFF);
-    CQB_Color shadow_color;
-    bool drop_shadow = false;
-    bool apply_to_layers = false;
-    double offset_x = 0.1;
-    double offset_y = 0.1;
-    double opacity = 0.5;
-    double blur = 5.0;
-};
-
 struct CQB_VemoExportImageOptions {
     // Copies what the renderer reads; the shown options, Design Space, the PDF flag and the path
     // stay behind, and a unit code outside 0 to 3 leaves the target's.
@@ -123,17 +99,15 @@ struct CQB_VemoExportImageOptions {
 
 namespace tarnix::ui {
 
-// The picture's size in pixels for these options: the page's media, or with crop the drawing's
-// bounds plus the borders (and the shadow's offset and blur). False without a page or when a
-// side would exceed the limit.
-bool ExportImageSize(const CQB_VemoDocument& document, CQB_VemoPage& page,
+// The picture's size in pixels the design exporter makes for these options. False without a
+// page or when a side would exceed the limit.
+bool ExportImageSize(CQB_VemoDocument& document, CQB_VemoPage& page,
                      const CQB_VemoExportOptions& options, int* width, int* height);
-// Draws the page into a new 32-bit surface of that size: background unless transparent, the
-// drop shadow, the objects (the selected ones only when asked), the registration marks.
-bool RenderExportImage(CQB_VemoDocument& document, CQB_VemoPage& page,
-                       const CQB_VemoExportOptions& options, CQB_DrawContext& out);
-// Renders and writes the picture of type `code` (BMP, JPEG, PNG or TIFF); false for another
-// code or a failure, leaving an existing file alone.
+// Sets the export scales the objects render at to the options' dpi; the exporter's destructor
+// puts them back.
+void SetExportScales(const CQB_VemoExportOptions& options);
+// Renders and writes the picture of type `code` (BMP, JPEG, PNG or TIFF) through the design
+// exporter; false for another code or a failure, leaving an existing file alone.
 bool WriteExportImage(CQB_VemoDocument& document, CQB_VemoPage& page,
                       const CQB_VemoExportOptions& options, int code, const CQB_FilePath& path);
 

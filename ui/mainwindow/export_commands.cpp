@@ -10,7 +10,7 @@
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
-#include "formats/foreign/fcm/fcm_exporter.h"
+#include "formats/foreign/design_exporter.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
 #include "formats/pdf/pdf_exporter.h"
@@ -41,12 +41,13 @@ bool write_fcm(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path,
     if (document == nullptr || document->current_page == nullptr) {
         return false;
     }
-    CQB_VemoObjectExporterOptions options;
-    options.dpi = saved.resolution > 0 ? saved.resolution : 72.0;
-    options.registration_marks = saved.registration_marks ? 1 : 0;
-    options.selection_only = saved.selection_only ? 1 : 0;
-    CQB_VemoObjectExporterFcm exporter;
-    if (exporter.Export(document, document->current_page, path, &options)) {
+    CQB_VemoExportOptions options;
+    options.resolution_x = options.resolution_y = saved.resolution > 0 ? saved.resolution : 72.0;
+    options.registration_marks = saved.registration_marks;
+    options.selection_only = saved.selection_only;
+    CQB_VemoDesignExporter exporter(document, document->current_page, options);
+    SetExportScales(options);
+    if (exporter.ExportFcm(path)) {
         return true;
     }
     show_export_failure(workspace.GetWindowHandle(), exporter.GetFailureText());
@@ -320,17 +321,21 @@ bool tarnix::ui::QuickExport(CQB_VemoWorkspaceUI& workspace, int kind) {
                                 target.first_path);
     }
     const bool pdf = format.code == kExportPdf;
-    CQB_VemoObjectExporterOptions writer =
-        CQB_VemoExportImageOptionsDialog::WriterOptions(chosen_options, pdf);
-    std::unique_ptr<CQB_VemoObjectExporter> exporter;
-    if (pdf) {
-        exporter = std::make_unique<CQB_VemoObjectExporterPdf>();
-    } else {
-        exporter = std::make_unique<CQB_VemoObjectExporterSvg>();
+    CQB_VemoExportOptions vector;
+    if (chosen_options.unit >= 1 && chosen_options.unit <= 3) {
+        vector.unit = chosen_options.unit;
     }
-    if (exporter->Export(document, document->current_page, target.first_path, &writer)) {
+    vector.resolution_x = vector.resolution_y = chosen_options.resolution;
+    vector.registration_marks = chosen_options.registration_marks;
+    vector.selection_only = chosen_options.selection_only;
+    vector.design_space_compatible = chosen_options.design_space_compatible;
+    vector.pdf_flag = chosen_options.pdf_flag;
+    vector.render_flag = true;
+    CQB_VemoDesignExporter exporter(document, document->current_page, vector);
+    SetExportScales(vector);
+    if (pdf ? exporter.ExportPdf(target.first_path) : exporter.ExportSvg(target.first_path)) {
         return true;
     }
-    show_export_failure(workspace.GetWindowHandle(), exporter->GetFailureText());
+    show_export_failure(workspace.GetWindowHandle(), exporter.GetFailureText());
     return false;
 }
