@@ -170,6 +170,23 @@ protected:
         EXPECT_TRUE(ui_.pump_until([&] { return IsWindowEnabled(dialog) != 0; }));
     }
     void check(HWND dialog, int item) { ui_.click(GetDlgItem(dialog, item)); }
+    // Traces a w x h picture at `dpi` with "Add Image Layer (Print+Cut)" and places it; true when
+    // something was placed.
+    bool trace_print_and_cut(const std::string& name, int w, int h, double dpi) {
+        picture_file(name, w, h, dpi);
+        ui_.run_steps({
+            [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
+            [&](HWND dialog) { wait_for_preview(dialog); },
+            [&](HWND dialog) {
+                check(dialog, D::kImageLayer);
+                ui_.click(GetDlgItem(dialog, IDOK));
+            },
+        });
+        D dialog(workspace_.get());
+        dialog.Run(nullptr);
+        ui_.pump();
+        return !top().empty();
+    }
     const std::vector<std::unique_ptr<CQB_VemoObject>>& top() {
         return workspace_->page().GetRoot()->children;
     }
@@ -243,19 +260,7 @@ TEST_F(TraceDialog, ResamplingKeepsTheSizeOnThePage) {
 }
 
 TEST_F(TraceDialog, PrintAndCutPairsThePictureWithItsOutline) {
-    picture_file("pair.png", 96, 40, 96);
-    ui_.run_steps({
-        [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
-        [&](HWND dialog) { wait_for_preview(dialog); },
-        [&](HWND dialog) {
-            check(dialog, D::kImageLayer);
-            ui_.click(GetDlgItem(dialog, IDOK));
-        },
-    });
-    D dialog(workspace_.get());
-    dialog.Run(nullptr);
-    ui_.pump();
-    ASSERT_FALSE(top().empty());
+    ASSERT_TRUE(trace_print_and_cut("pair.png", 96, 40, 96));
     const CQB_VemoObject& group = *top().back();
     ASSERT_EQ(group.children.size(), 2u);
     EXPECT_EQ(group.children[0]->kind, static_cast<std::uint32_t>(kKindImage));
@@ -267,19 +272,7 @@ TEST_F(TraceDialog, PrintAndCutPairsThePictureWithItsOutline) {
 
 TEST_F(TraceDialog, APairedOutlineKeepsThePicturesResolutionOncePlaced) {
     // 192 pixels at 192 dpi: an inch, also after the pair group is moved into place.
-    picture_file("dense.png", 192, 80, 192);
-    ui_.run_steps({
-        [&](HWND dialog) { ui_.click(GetDlgItem(dialog, D::kChooseImage)); },
-        [&](HWND dialog) { wait_for_preview(dialog); },
-        [&](HWND dialog) {
-            check(dialog, D::kImageLayer);
-            ui_.click(GetDlgItem(dialog, IDOK));
-        },
-    });
-    D dialog(workspace_.get());
-    dialog.Run(nullptr);
-    ui_.pump();
-    ASSERT_FALSE(top().empty());
+    ASSERT_TRUE(trace_print_and_cut("dense.png", 192, 80, 192));
     CQB_VemoObject& group = *top().back();
     ASSERT_EQ(group.children.size(), 2u);
     group.TranslateBy(2, 1, 0);
