@@ -52,6 +52,8 @@ protected:
         harness_ = std::make_unique<CanvasHarness>();
         ASSERT_TRUE(harness_->ready());
         CQB_AppSettings& settings = GetAppSettings();
+        // The canvas tests after these expect the settings they started with.
+        saved_settings_ = static_cast<const CQB_AppSettingsValues&>(settings);
         settings.doc_show_print_margins = false;
         settings.show_grid = true;
         settings.show_mat_cake_circles = false;
@@ -65,6 +67,7 @@ protected:
     void TearDown() override {
         core::settings_services().cutter_catalog = saved_catalog_;
         GetVemoConfigValues() = {};
+        static_cast<CQB_AppSettingsValues&>(GetAppSettings()) = saved_settings_;
         harness_.reset();
         empty_test_document_list();
         DocumentTest::TearDown();
@@ -136,6 +139,7 @@ protected:
 
     std::unique_ptr<CanvasHarness> harness_;
     CQB_VemoCutterCatalogUI* saved_catalog_ = nullptr;
+    CQB_AppSettingsValues saved_settings_;
     MatCutter cutter_;
 };
 
