@@ -234,6 +234,21 @@ protected:
     void finish_page(CQB_VemoPage& page);
     // The help text or html package of a `project_help` element, kept with the record.
     void read_help_content(CQB_VemoProjectInfo& info, _xmlNode* element);
+    // What an older version's object elements leave out or name otherwise.
+    struct ElementDialect {
+        // "_color_t" and its components beside each packed colour.
+        bool color_models = true;
+        // "clip" and "pc_group".
+        bool clip_and_print_cut = true;
+        // The "cmpreset" child.
+        bool material_presets = true;
+        // The cut types written and read by word; null for all of them. Another is written
+        // empty and its word read as unknown.
+        bool (*cut_type_named)(std::uint32_t type) = nullptr;
+    };
+    virtual const ElementDialect& element_dialect() const;
+    // Each child of a generic object or container, by this version's dispatch.
+    virtual void write_child(CQB_VemoObject& child, CQB_XmlWriter& writer);
     // The settings children a shape, generic object or group may carry; false for other names.
     bool read_settings_child(CQB_VemoObject& object, _xmlNode* child, const char* name);
     // The common attributes, then the "path_list" (unless `with_outline` is false) and

@@ -57,14 +57,14 @@ public:
                                   const CQB_VemoPlyxLayerRecord& layer);
     void ReadLayerRecord(CQB_VemoPlyxLayerRecord& layer, _xmlNode* element);
 
-    // The common attributes. Against version 5's the written set lacks the colour models
-    // ("fill_color_t", "stroke_color_t" and their components), "clip" and "pc_group"; the cut
-    // types are "cut" to "flexcut" (0 to 6) and "none" (9), any other is written empty and the
-    // version-5 words "flexcutgcc" and "creasing" are not read. Otherwise the version-5 reader
-    // reads them: ids kept apart from the document's in an import, "selected" always cleared, the
-    // pen of all three pen attributes, shared line styles, and "score" read as a dashed cut.
-    void WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
-    bool ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* element) override;
+    // The common attributes are version 5's, but for this dialect: the written set lacks the
+    // colour models ("fill_color_t", "stroke_color_t" and their components), "clip" and
+    // "pc_group", and no element has a "cmpreset" child; the cut types are "cut" to "flexcut"
+    // (0 to 6) and "none" (9), any other is written empty and the version-5 words "flexcutgcc"
+    // and "creasing" are not read. Otherwise the version-5 reader reads them: ids kept apart from
+    // the document's in an import, "selected" always cleared, the pen of all three pen
+    // attributes, shared line styles, and "score" read as a dashed cut.
+    const ElementDialect& element_dialect() const override;
 
     // "path_list" with "path" children whose points carry keyed offsets, from fresh keys on
     // every write. The list itself is read by the version-5 ReadPathList.
@@ -80,18 +80,16 @@ public:
     // "a" to "i" over the prepared matrix; nine -1 give the identity.
     bool ReadMatrixAttributes(CQB_Matrix3x3& matrix, _xmlNode* element);
 
-    // Object elements. Groups ("group") and layer folders ("group_folder") are read by the
-    // version-5 readers, whose children are these; a folder rebuilds its derived objects.
-    // In this version WriteObject is the writer of objects without an element of their own
-    // ("object", or "object_group" with children); the dispatch is WriteObjectByKind.
+    // Object elements. Groups ("group"), layer folders ("group_folder") and shapes are read and
+    // written by the version-5 readers and writers, whose children are these; a folder rebuilds
+    // its derived objects. In this version WriteObject is the writer of objects without an
+    // element of their own ("object", or "object_group" with children); the dispatch is
+    // WriteObjectByKind.
     void WriteObject(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
     // "outlines" or "path_list", the settings, "object" and "object_group" children; the matrix
     // is then applied to the paths.
     bool ReadObject(CQB_VemoObject& object, _xmlNode* element);
-    void WriteObjectShape(CQB_VemoObject& shape, CQB_XmlWriter& writer);
     bool ReadObjectShape(CQB_VemoObject& shape, _xmlNode* element);
-    void WriteGroup(CQB_VemoObject& group, CQB_XmlWriter& writer);
-    void WriteGroupFolder(CQB_VemoObject& folder, CQB_XmlWriter& writer);
 
     // The "current" of the last "layers" element read.
     std::int32_t current_layer = 0;
@@ -100,9 +98,9 @@ protected:
     // Off (tests), path points are read and written without their offsets.
     bool apply_offsets_ = true;
 
+    void write_child(CQB_VemoObject& child, CQB_XmlWriter& writer) override;
+
 private:
-    // The children every outline element writes after its attributes.
-    void write_outline_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
     // Style and rhinestones built again once an element is read.
     static void rebuild_after_read(CQB_VemoObject& object);
     tarnix::formats::KeyedOffsetKeys keys_;
