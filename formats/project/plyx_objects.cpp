@@ -956,38 +956,32 @@ bool CQB_VemoPlyxV5::ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element)
         return false;
     }
     ++object_depth_;
-    bool ok = true;
-    switch (object.GetKind()) {
-        case kKindGroup:
-            ok = ReadGroup(object, element);
-            break;
-        case kKindShape:
-            ok = ReadShape(object, element);
-            break;
-        case kKindLayer:
-            ok = ReadGroupFolder(object, element);
-            break;
-        case kKindTextOnPath:
-            ok = ReadGroupPath(object, element);
-            break;
-        case kKindCanvas:
-            ok = ReadCanvasGroup(object, element);
-            break;
-        case kKindText:
-            ok = ReadText(object, element);
-            break;
-        case kKindImage:
-            ok = ReadImage(object, element);
-            break;
-        case kKindGlyph:
-            ok = false;
-            break;
-        default:
-            ok = ReadLegacyShape(object, element);
-            break;
-    }
+    const bool ok = read_object_of_kind(object, element);
     --object_depth_;
     return ok;
+}
+
+bool CQB_VemoPlyxV5::read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) {
+    switch (object.GetKind()) {
+        case kKindGroup:
+            return ReadGroup(object, element);
+        case kKindShape:
+            return ReadShape(object, element);
+        case kKindLayer:
+            return ReadGroupFolder(object, element);
+        case kKindTextOnPath:
+            return ReadGroupPath(object, element);
+        case kKindCanvas:
+            return ReadCanvasGroup(object, element);
+        case kKindText:
+            return ReadText(object, element);
+        case kKindImage:
+            return ReadImage(object, element);
+        case kKindGlyph:
+            return false;
+        default:
+            return ReadLegacyShape(object, element);
+    }
 }
 
 bool CQB_VemoPlyxV6::ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) {

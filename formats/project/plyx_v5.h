@@ -247,6 +247,8 @@ protected:
         bool (*cut_type_named)(std::uint32_t type) = nullptr;
     };
     virtual const ElementDialect& element_dialect() const;
+    // The reader of the object's kind, within ReadObjectByKind's bound on the nesting.
+    virtual bool read_object_of_kind(CQB_VemoObject& object, _xmlNode* element);
     // Each child of a generic object or container, by this version's dispatch.
     virtual void write_child(CQB_VemoObject& child, CQB_XmlWriter& writer);
     // The settings children a shape, generic object or group may carry; false for other names.

@@ -41,7 +41,8 @@ public:
     bool ReadObjects(CQB_VemoObject& parent, _xmlNode* element) override;
     // The object of the element's name, read; null when its reader answers false.
     virtual std::unique_ptr<CQB_VemoObject> CreateObjectForElement(_xmlNode* element);
-    bool ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) override;
+    // Groups, shapes and layer folders as version 5 has them; the kinds whose elements come
+    // later are neither read nor written.
     virtual void WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& writer);
 
     // The layers form: "layers" with "layer" and "layer_folder" children.
@@ -98,6 +99,7 @@ protected:
     // Off (tests), path points are read and written without their offsets.
     bool apply_offsets_ = true;
 
+    bool read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) override;
     void write_child(CQB_VemoObject& child, CQB_XmlWriter& writer) override;
 
 private:

@@ -136,53 +136,24 @@ bool CQB_VemoPlyxV4::ReadObject(CQB_VemoObject& object, _xmlNode* element) {
     return true;
 }
 
-bool CQB_VemoPlyxV4::ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) {
-    // The check of the file bounds the nesting; this guards readers called on other trees.
-    if (object_depth_ >= kMaxElementDepth) {
-        data.status_code = 1;
-        return false;
-    }
+bool CQB_VemoPlyxV4::read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) {
     const std::uint32_t kind = object.GetKind();
+    if (kind == kKindGroup || kind == kKindLayer) {
+        return CQB_VemoPlyxV5::read_object_of_kind(object, element);
+    }
     if (v4_is_later_kind(kind)) {
         return false;
     }
-    ++object_depth_;
-    bool ok = true;
-    switch (kind) {
-        case kKindGroup:
-            ok = ReadGroup(object, element);
-            break;
-        case kKindShape:
-            ok = ReadObjectShape(object, element);
-            break;
-        case kKindLayer:
-            ok = ReadGroupFolder(object, element);
-            break;
-        default:
-            ok = ReadObject(object, element);
-            break;
-    }
-    --object_depth_;
-    return ok;
+    return kind == kKindShape ? ReadObjectShape(object, element) : ReadObject(object, element);
 }
 
 void CQB_VemoPlyxV4::WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& writer) {
-    switch (object.GetKind()) {
-        case kKindGroup:
-            WriteGroup(object, writer);
-            break;
-        case kKindShape:
-            WriteShape(object, writer);
-            break;
-        case kKindLayer:
-            WriteGroupFolder(object, writer);
-            break;
-        default:
-            // A version-5 element must never land in a version-4 file: the kinds whose
-            // elements come later write nothing yet.
-            if (!v4_is_later_kind(object.GetKind())) {
-                WriteObject(object, writer);
-            }
-            break;
+    const std::uint32_t kind = object.GetKind();
+    if (kind == kKindGroup || kind == kKindShape || kind == kKindLayer) {
+        CQB_VemoPlyxV5::WriteObject(object, writer);
+    } else if (!v4_is_later_kind(kind)) {
+        // A version-5 element must never land in a version-4 file: the kinds whose elements
+        // come later write nothing yet.
+        WriteObject(object, writer);
     }
 }
