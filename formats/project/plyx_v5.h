@@ -247,6 +247,20 @@ protected:
         bool (*cut_type_named)(std::uint32_t type) = nullptr;
     };
     virtual const ElementDialect& element_dialect() const;
+    // The numbers of one written or read sub-path: the list's "emx", its own "s" and "i".
+    struct SubPathKeys {
+        std::uint32_t list = 0;
+        std::uint32_t path = 0;
+        std::uint32_t number = 0;
+    };
+    // Fresh "emx" and "s" for a write: plain random numbers in this version.
+    virtual std::uint32_t new_list_key();
+    virtual std::uint32_t new_path_key();
+    // A sub-path's "pts" under the offsets its keys give.
+    virtual void write_points(const CQB_VemoSubPath& sub_path, const SubPathKeys& keys,
+                              std::string& text);
+    virtual CQB_VemoSubPath* parse_points(CQB_VemoObject& object, std::string_view text,
+                                          const SubPathKeys& keys);
     // The reader of the object's kind, within ReadObjectByKind's bound on the nesting.
     virtual bool read_object_of_kind(CQB_VemoObject& object, _xmlNode* element);
     // Each child of a generic object or container, by this version's dispatch.

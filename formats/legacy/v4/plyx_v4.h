@@ -68,11 +68,8 @@ public:
     const ElementDialect& element_dialect() const override;
 
     // "path_list" with "path" children whose points carry keyed offsets, from fresh keys on
-    // every write. The list itself is read by the version-5 ReadPathList.
-    void WritePathList(const CQB_VemoObject& object, CQB_XmlWriter& writer) override;
+    // every write; the list is written and read by the version-5 WritePathList and ReadPathList.
     const char* SubPathElement() const override { return "path"; }
-    CQB_VemoSubPath* ReadSubPath(CQB_VemoObject& object, _xmlNode* element,
-                                 std::uint32_t list_key) override;
     // One "path": no sub-path without "pts" or when its text gives none.
     CQB_VemoSubPath* ReadPath(CQB_VemoObject& object, _xmlNode* element, std::uint32_t list_key);
     // Syntax errors set the status code to 1; the nodes read before stay.
@@ -90,6 +87,9 @@ public:
     // "outlines" or "path_list", the settings, "object" and "object_group" children; the matrix
     // is then applied to the paths.
     bool ReadObject(CQB_VemoObject& object, _xmlNode* element);
+    void WriteObjectShape(CQB_VemoObject& shape, CQB_XmlWriter& writer) {
+        WriteShape(shape, writer);
+    }
     bool ReadObjectShape(CQB_VemoObject& shape, _xmlNode* element);
 
     // The "current" of the last "layers" element read.
@@ -99,10 +99,17 @@ protected:
     // Off (tests), path points are read and written without their offsets.
     bool apply_offsets_ = true;
 
+    std::uint32_t new_list_key() override;
+    std::uint32_t new_path_key() override;
+    void write_points(const CQB_VemoSubPath& sub_path, const SubPathKeys& keys,
+                      std::string& text) override;
+    CQB_VemoSubPath* parse_points(CQB_VemoObject& object, std::string_view text,
+                                  const SubPathKeys& keys) override;
     bool read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) override;
     void write_child(CQB_VemoObject& child, CQB_XmlWriter& writer) override;
 
 private:
+    tarnix::formats::KeyedOffsets keyed_offsets(const SubPathKeys& keys) const;
     // Style and rhinestones built again once an element is read.
     static void rebuild_after_read(CQB_VemoObject& object);
     tarnix::formats::KeyedOffsetKeys keys_;

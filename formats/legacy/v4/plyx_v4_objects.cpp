@@ -14,8 +14,6 @@ using namespace tarnix::formats::element_helpers;
 
 namespace {
 
-constexpr const char* kV4StateWords[3] = {"u", "e", "i"};
-
 // Cut types this version names; 9 ("none") is written too, so that an object left out of
 // cutting does not come back as a cut one.
 bool v4_cut_type_named(std::uint32_t type) {
@@ -40,62 +38,36 @@ void CQB_VemoPlyxV4::write_child(CQB_VemoObject& child, CQB_XmlWriter& writer) {
     WriteObjectByKind(child, writer);
 }
 
-void CQB_VemoPlyxV4::WritePathList(const CQB_VemoObject& object, CQB_XmlWriter& writer) {
-    tarnix::formats::KeyedOffsets offsets;
-    offsets.applied = apply_offsets_;
-    offsets.k = keys_.list_key();
-    writer.WriteRaw("<path_list emw=\"").WriteDouble(object.em_width);
-    writer.WriteRaw("\" emh=\"").WriteDouble(object.em_height);
-    writer.WriteRaw("\" emx=\"").WriteUInt32(offsets.k);
-    writer.WriteRaw("\" >\n");
-    std::string text;
-    std::uint32_t index = 0;
-    for (const auto& slot : object.path_list.subPaths) {
-        const CQB_VemoSubPath* sub_path = slot.get();
-        if (sub_path == nullptr) {
-            continue;
-        }
-        offsets.p = ++index;
-        offsets.s = keys_.path_key();
-        writer.WriteRaw("<path i=\"").WriteUInt32(index);
-        writer.WriteRaw("\" t=\"");
-        writer.WriteRaw(word_of(kV4StateWords, sub_path->nestingState));
-        writer.WriteRaw("\" s=\"").WriteUInt32(offsets.s);
-        if (!sub_path->nodes.empty()) {
-            text.clear();
-            tarnix::formats::write_path_data(*sub_path, offsets, text);
-            // Command letters, digits and separators only: nothing to escape.
-            writer.WriteRaw("\" pts=\"").WriteRaw(text.c_str());
-        }
-        writer.WriteRaw("\"/>\n");
-    }
-    writer.WriteRaw("</path_list>\n");
+std::uint32_t CQB_VemoPlyxV4::new_list_key() {
+    return keys_.list_key();
 }
 
-CQB_VemoSubPath* CQB_VemoPlyxV4::ReadSubPath(CQB_VemoObject& object, _xmlNode* element,
-                                             std::uint32_t list_key) {
-    return ReadPath(object, element, list_key);
+std::uint32_t CQB_VemoPlyxV4::new_path_key() {
+    return keys_.path_key();
+}
+
+tarnix::formats::KeyedOffsets CQB_VemoPlyxV4::keyed_offsets(const SubPathKeys& keys) const {
+    tarnix::formats::KeyedOffsets offsets;
+    offsets.applied = apply_offsets_;
+    offsets.k = keys.list;
+    offsets.s = keys.path;
+    offsets.p = keys.number;
+    return offsets;
+}
+
+void CQB_VemoPlyxV4::write_points(const CQB_VemoSubPath& sub_path, const SubPathKeys& keys,
+                                  std::string& text) {
+    tarnix::formats::write_path_data(sub_path, keyed_offsets(keys), text);
+}
+
+CQB_VemoSubPath* CQB_VemoPlyxV4::parse_points(CQB_VemoObject& object, std::string_view text,
+                                              const SubPathKeys& keys) {
+    return ParsePathPoints(object, text, keyed_offsets(keys));
 }
 
 CQB_VemoSubPath* CQB_VemoPlyxV4::ReadPath(CQB_VemoObject& object, _xmlNode* element,
                                           std::uint32_t list_key) {
-    tarnix::formats::KeyedOffsets offsets;
-    offsets.applied = apply_offsets_;
-    offsets.k = list_key;
-    read_uint(element, "i", offsets.p);
-    read_uint(element, "s", offsets.s);
-    std::int32_t state = 0;
-    read_word(element, "t", kV4StateWords, state);
-    std::string scratch;
-    const char* text = xml_attribute_text(element, "pts", scratch);
-    if (text == nullptr) {
-        return nullptr;
-    }
-    CQB_VemoSubPath* sub_path = ParsePathPoints(object, text, offsets);
-    if (sub_path != nullptr) {
-        sub_path->nestingState = state;
-    }
-    return sub_path;
+    return ReadSubPath(object, element, list_key);
 }
 
 CQB_VemoSubPath* CQB_VemoPlyxV4::ParsePathPoints(CQB_VemoObject& object, std::string_view text,
@@ -149,7 +121,9 @@ bool CQB_VemoPlyxV4::read_object_of_kind(CQB_VemoObject& object, _xmlNode* eleme
 
 void CQB_VemoPlyxV4::WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     const std::uint32_t kind = object.GetKind();
-    if (kind == kKindGroup || kind == kKindShape || kind == kKindLayer) {
+    if (kind == kKindShape) {
+        WriteObjectShape(object, writer);
+    } else if (kind == kKindGroup || kind == kKindLayer) {
         CQB_VemoPlyxV5::WriteObject(object, writer);
     } else if (!v4_is_later_kind(kind)) {
         // A version-5 element must never land in a version-4 file: the kinds whose elements
