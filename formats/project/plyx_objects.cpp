@@ -295,7 +295,7 @@ void CQB_VemoPlyxV5::WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter
     WriteNameAttributes(object, writer);
     writer.WriteRaw("\" fill_type=\"");
     write_word(writer, AttributeWords::kFillType, object.fill_type);
-    const ElementDialect& dialect = element_dialect();
+    const Dialect& dialect = this->dialect();
     if (dialect.color_models) {
         write_model_color(writer, "fill_color", object.fill_color);
     }
@@ -399,7 +399,7 @@ bool CQB_VemoPlyxV5::ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* elem
             apply_pen(object, element);
         }
     }
-    const ElementDialect& dialect = element_dialect();
+    const Dialect& dialect = this->dialect();
     std::uint32_t cut_type = object.cutdraw_type;
     if (read_word(element, "cutdraw_type", AttributeWords::kCutDrawType, cut_type) &&
         (dialect.cut_type_named == nullptr || dialect.cut_type_named(cut_type))) {
@@ -682,7 +682,7 @@ bool CQB_VemoPlyxV5::ReadGradientFill(CQB_VemoGradient& gradient, _xmlNode* elem
 void CQB_VemoPlyxV5::WriteMaterialPreset(const CQB_VemoObject& object, CQB_XmlWriter& writer) {
     const tarnix::document::CutMaterialPreset* preset = object.material_preset.get();
     const CQB_VemoMaterialPresetAccess* access = GetMaterialPresetAccess();
-    if (preset == nullptr || access == nullptr || !element_dialect().material_presets) {
+    if (preset == nullptr || access == nullptr || !dialect().material_presets) {
         return;
     }
     writer.WriteRaw("<cmpreset t=\"");
@@ -784,8 +784,8 @@ void CQB_VemoPlyxV5::write_settings_children(CQB_VemoObject& object, CQB_XmlWrit
 
 // ---- Dispatch ----
 
-const CQB_VemoPlyxV5::ElementDialect& CQB_VemoPlyxV5::element_dialect() const {
-    static constexpr ElementDialect kAll;
+const CQB_VemoPlyxV5::Dialect& CQB_VemoPlyxV5::dialect() const {
+    static constexpr Dialect kAll;
     return kAll;
 }
 

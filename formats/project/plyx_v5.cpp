@@ -325,6 +325,12 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
     if (!tree_needed) {
         return streamed;
     }
+    return read_tree_frame(path, document, flags);
+}
+
+bool CQB_VemoPlyxV5::read_tree_frame(const CQB_FilePath& path, CQB_VemoDocument* document,
+                                     std::uint32_t flags) {
+    const Dialect& dialect = this->dialect();
     CQB_XmlReader reader;
     _xmlNode* wrapper = ParseProjectTree(path, reader);
     if (wrapper == nullptr) {
@@ -347,15 +353,15 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
                     data.project_id = document->project_info.id;
                 } else if (xml_is_element(item, "project_help")) {
                     read_help_content(document->project_info, item);
-                } else if (xml_is_element(item, "layer_presets")) {
+                } else if (dialect.layer_presets && xml_is_element(item, "layer_presets")) {
                     ReadLayerPresets(item);
-                } else if (xml_is_element(item, "vemo5_data")) {
+                } else if (xml_is_element(item, dialect.data_element)) {
                     // Only a file that holds a document names the pages it adds.
                     if ((flags & kPlyxLoadMerge) != 0) {
                         set_import_suffix(*document, path);
                     }
                     image_data_counter = 1;
-                    if (!ReadHeader(*document, item)) {
+                    if (!read_data_element(*document, item)) {
                         last_error = data.status_code;
                         return false;
                     }
@@ -367,6 +373,10 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
         }
     }
     return result;
+}
+
+bool CQB_VemoPlyxV5::read_data_element(CQB_VemoDocument& document, _xmlNode* element) {
+    return ReadHeader(document, element);
 }
 
 void CQB_VemoPlyxV5::read_help_content(CQB_VemoProjectInfo& info, _xmlNode* element) {

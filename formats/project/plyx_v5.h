@@ -201,6 +201,11 @@ protected:
 
     bool load_frame(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags,
                     bool version6);
+    // The frame read as a tree, the document (not null) read in place once the dialect's data
+    // element is reached.
+    bool read_tree_frame(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags);
+    // The dialect's data element.
+    virtual bool read_data_element(CQB_VemoDocument& document, _xmlNode* element);
     // The same frame read as a stream, applied to the document only once the whole file parsed
     // well. `tree_needed` when the frame is one the stream does not read (a merge, the legacy
     // frames): the document is then untouched and the caller reads the file as a tree.
@@ -223,8 +228,8 @@ protected:
     // A page read from a "page" element and made ready to place.
     void finish_page_read(CQB_VemoDocument& document, CQB_VemoPage& page);
     // Puts the k-th page read (from 1) where the read mode says; `index` is the current page.
-    void place_page(CQB_VemoDocument& document, std::unique_ptr<CQB_VemoPage> page,
-                    std::int32_t k, std::int32_t& index);
+    virtual void place_page(CQB_VemoDocument& document, std::unique_ptr<CQB_VemoPage> page,
+                            std::int32_t k, std::int32_t& index);
     // Makes the index-th page current when there is one.
     void select_page(CQB_VemoDocument& document, std::int32_t index);
     bool read_page(CQB_VemoPage& page, _xmlNode* element, bool version6);
@@ -234,8 +239,8 @@ protected:
     void finish_page(CQB_VemoPage& page);
     // The help text or html package of a `project_help` element, kept with the record.
     void read_help_content(CQB_VemoProjectInfo& info, _xmlNode* element);
-    // What an older version's object elements leave out or name otherwise.
-    struct ElementDialect {
+    // What an older version's files leave out or name otherwise.
+    struct Dialect {
         // "_color_t" and its components beside each packed colour.
         bool color_models = true;
         // "clip" and "pc_group".
@@ -245,8 +250,12 @@ protected:
         // The cut types written and read by word; null for all of them. Another is written
         // empty and its word read as unknown.
         bool (*cut_type_named)(std::uint32_t type) = nullptr;
+        // The "layer_presets" child of the root.
+        bool layer_presets = true;
+        // The child of the root that holds the document.
+        const char* data_element = "vemo5_data";
     };
-    virtual const ElementDialect& element_dialect() const;
+    virtual const Dialect& dialect() const;
     // The numbers of one written or read sub-path: the list's "emx", its own "s" and "i".
     struct SubPathKeys {
         std::uint32_t list = 0;

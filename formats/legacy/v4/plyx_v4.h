@@ -32,7 +32,6 @@ public:
     void WriteProjectNotes(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer) override;
     virtual void WriteDocumentData(CQB_VemoDocument& document, CQB_XmlWriter& writer);
     virtual bool ReadDocumentData(CQB_VemoDocument& document, _xmlNode* element);
-    bool ReadPages(CQB_VemoDocument& document, _xmlNode* element) override;
     void WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) override;
     bool ReadPage(CQB_VemoPage& page, _xmlNode* element) override;
     bool ReadSelection(CQB_VemoPage& page, _xmlNode* element) override;
@@ -65,7 +64,7 @@ public:
     // and "creasing" are not read. Otherwise the version-5 reader reads them: ids kept apart from
     // the document's in an import, "selected" always cleared, the pen of all three pen
     // attributes, shared line styles, and "score" read as a dashed cut.
-    const ElementDialect& element_dialect() const override;
+    const Dialect& dialect() const override;
 
     // "path_list" with "path" children whose points carry keyed offsets, from fresh keys on
     // every write; the list is written and read by the version-5 WritePathList and ReadPathList.
@@ -99,6 +98,11 @@ protected:
     // Off (tests), path points are read and written without their offsets.
     bool apply_offsets_ = true;
 
+    bool read_data_element(CQB_VemoDocument& document, _xmlNode* element) override;
+    // The first page of an import without replace-empty joins the current page; the others go
+    // where version 5 puts them.
+    void place_page(CQB_VemoDocument& document, std::unique_ptr<CQB_VemoPage> page, std::int32_t k,
+                    std::int32_t& index) override;
     std::uint32_t new_list_key() override;
     std::uint32_t new_path_key() override;
     void write_points(const CQB_VemoSubPath& sub_path, const SubPathKeys& keys,

@@ -29,8 +29,13 @@ bool v4_is_later_kind(std::uint32_t kind) {
 
 }  // namespace
 
-const CQB_VemoPlyxV5::ElementDialect& CQB_VemoPlyxV4::element_dialect() const {
-    static constexpr ElementDialect kV4{false, false, false, v4_cut_type_named};
+const CQB_VemoPlyxV5::Dialect& CQB_VemoPlyxV4::dialect() const {
+    static constexpr Dialect kV4{.color_models = false,
+                                 .clip_and_print_cut = false,
+                                 .material_presets = false,
+                                 .cut_type_named = v4_cut_type_named,
+                                 .layer_presets = false,
+                                 .data_element = "vemo4_data"};
     return kV4;
 }
 
