@@ -749,7 +749,12 @@ bool CQB_VemoPlyxV5::ReadPage(CQB_VemoPage& page, _xmlNode* element) {
 }
 
 bool CQB_VemoPlyxV5::read_page(CQB_VemoPage& page, _xmlNode* element, bool version6) {
-    read_page_attributes(page, element, version6);
+    const bool settings = dialect().page_settings;
+    if (settings) {
+        read_page_attributes(page, element, version6);
+    } else {
+        read_page_identity(page, element, version6);
+    }
     for_each_child(element, [&](_xmlNode* child) {
         if (xml_is_element(child, "selection")) {
             ReadSelection(page, child);
@@ -757,9 +762,9 @@ bool CQB_VemoPlyxV5::read_page(CQB_VemoPage& page, _xmlNode* element, bool versi
             ReadObjects(*page.GetRoot(), child);
         } else if (xml_is_element(child, "tiles")) {
             ReadTiles(page, child);
-        } else if (xml_is_element(child, "canvas")) {
+        } else if (settings && xml_is_element(child, "canvas")) {
             ReadPageCanvas(page, child);
-        } else if (xml_is_element(child, "guides")) {
+        } else if (settings && xml_is_element(child, "guides")) {
             ReadGuides(page, child);
         }
     });
@@ -846,19 +851,24 @@ void CQB_VemoPlyxV5::finish_page(CQB_VemoPage& page) {
 }
 
 void CQB_VemoPlyxV5::WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) {
+    const Dialect& dialect = this->dialect();
     write_page_start(page, writer);
-    writer.WriteRaw("\" guides=\"").WriteBool(page.guides_flag != 0);
-    writer.WriteRaw("\" canvas=\"").WriteBool(page.canvas_flag != 0);
+    if (dialect.page_settings) {
+        writer.WriteRaw("\" guides=\"").WriteBool(page.guides_flag != 0);
+        writer.WriteRaw("\" canvas=\"").WriteBool(page.canvas_flag != 0);
+    }
     writer.WriteRaw("\" >\n");
-    WriteGuides(page, writer);
-    WritePageCanvas(page, writer);
+    if (dialect.page_settings) {
+        WriteGuides(page, writer);
+        WritePageCanvas(page, writer);
+    }
     WriteTiles(page, writer);
     WriteSelection(page, writer);
-    writer.WriteRaw("<objects>\n");
+    writer.WriteRaw(dialect.page_objects_start);
     if (page.GetRoot() != nullptr) {
         for (const auto& child : page.GetRoot()->children) {
             if (child != nullptr) {
-                WriteObject(*child, writer);
+                write_child(*child, writer);
             }
         }
     }

@@ -254,6 +254,10 @@ protected:
         bool layer_presets = true;
         // The child of the root that holds the document.
         const char* data_element = "vemo5_data";
+        // The "guides" and "canvas" attributes and children of a page.
+        bool page_settings = true;
+        // The start tag of a page's objects, as written.
+        const char* page_objects_start = "<objects>\n";
     };
     virtual const Dialect& dialect() const;
     // The numbers of one written or read sub-path: the list's "emx", its own "s" and "i".

@@ -126,38 +126,6 @@ void CQB_VemoPlyxV4::merge_first_page(CQB_VemoDocument& document,
     index = document.GetCurrentPageIndex();
 }
 
-bool CQB_VemoPlyxV4::ReadPage(CQB_VemoPage& page, _xmlNode* element) {
-    read_page_identity(page, element, false);
-    for (_xmlNode* child = xml_first_element(element); child != nullptr;
-         child = xml_next_element(child)) {
-        if (xml_is_element(child, "selection")) {
-            ReadSelection(page, child);
-        } else if (xml_is_element(child, "objects") && page.GetRoot() != nullptr) {
-            ReadObjects(*page.GetRoot(), child);
-        } else if (xml_is_element(child, "tiles")) {
-            ReadTiles(page, child);
-        }
-    }
-    finish_page(page);
-    return true;
-}
-
-void CQB_VemoPlyxV4::WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) {
-    write_page_start(page, writer);
-    writer.WriteRaw("\" >\n");
-    WriteTiles(page, writer);
-    WriteSelection(page, writer);
-    writer.WriteRaw("<objects>");
-    if (page.GetRoot() != nullptr) {
-        for (const auto& child : page.GetRoot()->children) {
-            if (child != nullptr) {
-                WriteObjectByKind(*child, writer);
-            }
-        }
-    }
-    writer.WriteRaw("</objects></page>\n");
-}
-
 bool CQB_VemoPlyxV4::ReadSelection(CQB_VemoPage&, _xmlNode* element) {
     for (_xmlNode* child = xml_first_element(element); child != nullptr;
          child = xml_next_element(child)) {

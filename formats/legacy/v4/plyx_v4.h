@@ -32,8 +32,6 @@ public:
     void WriteProjectNotes(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer) override;
     virtual void WriteDocumentData(CQB_VemoDocument& document, CQB_XmlWriter& writer);
     virtual bool ReadDocumentData(CQB_VemoDocument& document, _xmlNode* element);
-    void WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) override;
-    bool ReadPage(CQB_VemoPage& page, _xmlNode* element) override;
     bool ReadSelection(CQB_VemoPage& page, _xmlNode* element) override;
 
     // The object elements of a page or group; an element that gives no object is passed over.
@@ -57,13 +55,15 @@ public:
                                   const CQB_VemoPlyxLayerRecord& layer);
     void ReadLayerRecord(CQB_VemoPlyxLayerRecord& layer, _xmlNode* element);
 
-    // The common attributes are version 5's, but for this dialect: the written set lacks the
-    // colour models ("fill_color_t", "stroke_color_t" and their components), "clip" and
-    // "pc_group", and no element has a "cmpreset" child; the cut types are "cut" to "flexcut"
-    // (0 to 6) and "none" (9), any other is written empty and the version-5 words "flexcutgcc"
-    // and "creasing" are not read. Otherwise the version-5 reader reads them: ids kept apart from
-    // the document's in an import, "selected" always cleared, the pen of all three pen
-    // attributes, shared line styles, and "score" read as a dashed cut.
+    // Version 5's elements, read and written in this dialect. The root holds "vemo4_data" and
+    // no "layer_presets"; a page has no "guides" and "canvas" attributes or children, and its
+    // "<objects>" start tag no line break. The common attributes lack the colour models
+    // ("fill_color_t", "stroke_color_t" and their components), "clip" and "pc_group", and no
+    // element has a "cmpreset" child; the cut types are "cut" to "flexcut" (0 to 6) and "none"
+    // (9), any other is written empty and the version-5 words "flexcutgcc" and "creasing" are
+    // not read. Otherwise the version-5 reader reads them: ids kept apart from the document's in
+    // an import, "selected" always cleared, the pen of all three pen attributes, shared line
+    // styles, and "score" read as a dashed cut.
     const Dialect& dialect() const override;
 
     // "path_list" with "path" children whose points carry keyed offsets, from fresh keys on

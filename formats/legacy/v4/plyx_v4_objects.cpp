@@ -35,7 +35,9 @@ const CQB_VemoPlyxV5::Dialect& CQB_VemoPlyxV4::dialect() const {
                                  .material_presets = false,
                                  .cut_type_named = v4_cut_type_named,
                                  .layer_presets = false,
-                                 .data_element = "vemo4_data"};
+                                 .data_element = "vemo4_data",
+                                 .page_settings = false,
+                                 .page_objects_start = "<objects>"};
     return kV4;
 }
 
