@@ -918,15 +918,17 @@ void CQB_VemoPlyxV5::stream_group_folder(CQB_VemoObject& folder,
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::ReadObjectElement(const char* name,
                                                                   _xmlNode* element) {
-    std::unique_ptr<CQB_VemoObject> object = NewTextObject(name);
-    if (object == nullptr) {
-        object = NewObjectOfElement(name);
-    }
+    std::unique_ptr<CQB_VemoObject> object = new_object_for(name);
     if (!ReadObjectByKind(*object, element)) {
         data.ForgetDroppedTree(object.get());
         return nullptr;
     }
     return object;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::new_object_for(const char* name) {
+    std::unique_ptr<CQB_VemoObject> object = NewTextObject(name);
+    return object != nullptr ? std::move(object) : NewObjectOfElement(name);
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::NewObjectOfElement(const char* name) {

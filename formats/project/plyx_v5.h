@@ -274,6 +274,8 @@ protected:
                               std::string& text);
     virtual CQB_VemoSubPath* parse_points(CQB_VemoObject& object, std::string_view text,
                                           const SubPathKeys& keys);
+    // The object an element of that name is read into: a text object or NewObjectOfElement's.
+    virtual std::unique_ptr<CQB_VemoObject> new_object_for(const char* name);
     // The reader of the object's kind, within ReadObjectByKind's bound on the nesting.
     virtual bool read_object_of_kind(CQB_VemoObject& object, _xmlNode* element);
     // Each child of a generic object or container, by this version's dispatch.

@@ -98,6 +98,7 @@ protected:
     // Off (tests), path points are read and written without their offsets.
     bool apply_offsets_ = true;
 
+    std::unique_ptr<CQB_VemoObject> new_object_for(const char* name) override;
     bool read_data_element(CQB_VemoDocument& document, _xmlNode* element) override;
     // The first page of an import without replace-empty joins the current page; the others go
     // where version 5 puts them.
