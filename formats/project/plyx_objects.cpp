@@ -295,27 +295,20 @@ void CQB_VemoPlyxV5::WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter
     WriteNameAttributes(object, writer);
     writer.WriteRaw("\" fill_type=\"");
     write_word(writer, AttributeWords::kFillType, object.fill_type);
-    const bool fill_cmyk = object.fill_color.model == CQB_Color::kModelCmyk;
-    writer.WriteRaw("\" fill_color_t=\"").WriteRaw(fill_cmyk ? "cmyk" : "rgb");
-    const CQB_Color& fill = object.fill_color;
-    if (fill_cmyk) {
-        writer.WriteRaw("\" fill_color_c=\"").WriteDouble(fill.cyan);
-        writer.WriteRaw("\" fill_color_m=\"").WriteDouble(fill.magenta);
-        writer.WriteRaw("\" fill_color_y=\"").WriteDouble(fill.yellow);
-        writer.WriteRaw("\" fill_color_k=\"").WriteDouble(fill.black);
-    } else {
-        writer.WriteRaw("\" fill_color_r=\"").WriteDouble(fill.red);
-        writer.WriteRaw("\" fill_color_g=\"").WriteDouble(fill.green);
-        writer.WriteRaw("\" fill_color_b=\"").WriteDouble(fill.blue);
+    const Dialect& dialect = this->dialect();
+    if (dialect.color_models) {
+        write_model_color(writer, "fill_color", object.fill_color);
     }
     writer.WriteRaw("\" fill_color=\"");
-    write_packed(writer, fill);
+    write_packed(writer, object.fill_color);
     writer.WriteRaw("\" fill_alpha=\"").WriteDouble(object.fill_alpha);
     writer.WriteRaw("\" stroke_type=\"");
     write_word(writer, AttributeWords::kStrokeType, object.stroke_type);
     writer.WriteRaw("\" stroke_color=\"");
     write_packed(writer, object.stroke_color);
-    write_model_color(writer, "stroke_color", object.stroke_color);
+    if (dialect.color_models) {
+        write_model_color(writer, "stroke_color", object.stroke_color);
+    }
     writer.WriteRaw("\" stroke_alpha=\"").WriteDouble(object.stroke_alpha);
     writer.WriteRaw("\" stroke_width=\"").WriteDouble(object.stroke_width);
     writer.WriteRaw("\" stroke_miter=\"").WriteDouble(object.stroke_miter);
@@ -331,7 +324,9 @@ void CQB_VemoPlyxV5::WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter
     }
     // "none" is written too: an object left out of cutting must not come back as a cut object.
     writer.WriteRaw("\" cutdraw_type=\"");
-    write_word(writer, AttributeWords::kCutDrawType, object.cutdraw_type);
+    if (dialect.cut_type_named == nullptr || dialect.cut_type_named(object.cutdraw_type)) {
+        write_word(writer, AttributeWords::kCutDrawType, object.cutdraw_type);
+    }
     writer.WriteRaw("\" style=\"");
     write_word(writer, AttributeWords::kStyle, object.style);
     writer.WriteRaw("\" shadow_type=\"");
@@ -360,9 +355,11 @@ void CQB_VemoPlyxV5::WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter
             tarnix::document::SetDash(object, nullptr, false);
         }
     }
-    writer.WriteRaw("\" clip=\"");
-    write_word(writer, AttributeWords::kClip, object.clip);
-    writer.WriteRaw("\" pc_group=\"").WriteBool(object.IsPrintCutGroup());
+    if (dialect.clip_and_print_cut) {
+        writer.WriteRaw("\" clip=\"");
+        write_word(writer, AttributeWords::kClip, object.clip);
+        writer.WriteRaw("\" pc_group=\"").WriteBool(object.IsPrintCutGroup());
+    }
 }
 
 bool CQB_VemoPlyxV5::ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* element) {
@@ -402,7 +399,12 @@ bool CQB_VemoPlyxV5::ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* elem
             apply_pen(object, element);
         }
     }
-    read_word(element, "cutdraw_type", AttributeWords::kCutDrawType, object.cutdraw_type);
+    const Dialect& dialect = this->dialect();
+    std::uint32_t cut_type = object.cutdraw_type;
+    if (read_word(element, "cutdraw_type", AttributeWords::kCutDrawType, cut_type) &&
+        (dialect.cut_type_named == nullptr || dialect.cut_type_named(cut_type))) {
+        object.cutdraw_type = cut_type;
+    }
     read_word(element, "style", AttributeWords::kStyle, object.style);
     read_word(element, "shadow_type", AttributeWords::kShadowType, object.shadow_type);
     read_word(element, "rotate_type", AttributeWords::kRotateType, object.rotate_type);
@@ -680,7 +682,7 @@ bool CQB_VemoPlyxV5::ReadGradientFill(CQB_VemoGradient& gradient, _xmlNode* elem
 void CQB_VemoPlyxV5::WriteMaterialPreset(const CQB_VemoObject& object, CQB_XmlWriter& writer) {
     const tarnix::document::CutMaterialPreset* preset = object.material_preset.get();
     const CQB_VemoMaterialPresetAccess* access = GetMaterialPresetAccess();
-    if (preset == nullptr || access == nullptr) {
+    if (preset == nullptr || access == nullptr || !dialect().material_presets) {
         return;
     }
     writer.WriteRaw("<cmpreset t=\"");
@@ -782,6 +784,15 @@ void CQB_VemoPlyxV5::write_settings_children(CQB_VemoObject& object, CQB_XmlWrit
 
 // ---- Dispatch ----
 
+const CQB_VemoPlyxV5::Dialect& CQB_VemoPlyxV5::dialect() const {
+    static constexpr Dialect kAll;
+    return kAll;
+}
+
+void CQB_VemoPlyxV5::write_child(CQB_VemoObject& child, CQB_XmlWriter& writer) {
+    WriteObject(child, writer);
+}
+
 void CQB_VemoPlyxV5::WriteObject(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     switch (object.GetKind()) {
         case kKindGroup:
@@ -822,7 +833,7 @@ void CQB_VemoPlyxV5::WriteGenericObject(CQB_VemoObject& object, CQB_XmlWriter& w
     write_settings_children(object, writer);
     for (const auto& child : object.children) {
         if (child != nullptr) {
-            WriteObject(*child, writer);
+            write_child(*child, writer);
         }
     }
     writer.WriteRaw(has_children ? "</object_group>\n" : "</object>\n");
@@ -907,15 +918,17 @@ void CQB_VemoPlyxV5::stream_group_folder(CQB_VemoObject& folder,
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::ReadObjectElement(const char* name,
                                                                   _xmlNode* element) {
-    std::unique_ptr<CQB_VemoObject> object = NewTextObject(name);
-    if (object == nullptr) {
-        object = NewObjectOfElement(name);
-    }
+    std::unique_ptr<CQB_VemoObject> object = new_object_for(name);
     if (!ReadObjectByKind(*object, element)) {
         data.ForgetDroppedTree(object.get());
         return nullptr;
     }
     return object;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::new_object_for(const char* name) {
+    std::unique_ptr<CQB_VemoObject> object = NewTextObject(name);
+    return object != nullptr ? std::move(object) : NewObjectOfElement(name);
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV5::NewObjectOfElement(const char* name) {
@@ -945,38 +958,32 @@ bool CQB_VemoPlyxV5::ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element)
         return false;
     }
     ++object_depth_;
-    bool ok = true;
-    switch (object.GetKind()) {
-        case kKindGroup:
-            ok = ReadGroup(object, element);
-            break;
-        case kKindShape:
-            ok = ReadShape(object, element);
-            break;
-        case kKindLayer:
-            ok = ReadGroupFolder(object, element);
-            break;
-        case kKindTextOnPath:
-            ok = ReadGroupPath(object, element);
-            break;
-        case kKindCanvas:
-            ok = ReadCanvasGroup(object, element);
-            break;
-        case kKindText:
-            ok = ReadText(object, element);
-            break;
-        case kKindImage:
-            ok = ReadImage(object, element);
-            break;
-        case kKindGlyph:
-            ok = false;
-            break;
-        default:
-            ok = ReadLegacyShape(object, element);
-            break;
-    }
+    const bool ok = read_object_of_kind(object, element);
     --object_depth_;
     return ok;
+}
+
+bool CQB_VemoPlyxV5::read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) {
+    switch (object.GetKind()) {
+        case kKindGroup:
+            return ReadGroup(object, element);
+        case kKindShape:
+            return ReadShape(object, element);
+        case kKindLayer:
+            return ReadGroupFolder(object, element);
+        case kKindTextOnPath:
+            return ReadGroupPath(object, element);
+        case kKindCanvas:
+            return ReadCanvasGroup(object, element);
+        case kKindText:
+            return ReadText(object, element);
+        case kKindImage:
+            return ReadImage(object, element);
+        case kKindGlyph:
+            return false;
+        default:
+            return ReadLegacyShape(object, element);
+    }
 }
 
 bool CQB_VemoPlyxV6::ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) {
@@ -1009,7 +1016,7 @@ void CQB_VemoPlyxV5::WriteGroup(CQB_VemoObject& group, CQB_XmlWriter& writer) {
     writer.WriteRaw("<objects>\n");
     for (const auto& child : group.children) {
         if (child != nullptr) {
-            WriteObject(*child, writer);
+            write_child(*child, writer);
         }
     }
     writer.WriteRaw("</objects>\n</group>\n");
@@ -1037,7 +1044,7 @@ void CQB_VemoPlyxV5::WriteGroupFolder(CQB_VemoObject& folder, CQB_XmlWriter& wri
     writer.WriteRaw("\" >\n<objects>\n");
     for (const auto& child : folder.children) {
         if (child != nullptr) {
-            WriteObject(*child, writer);
+            write_child(*child, writer);
         }
     }
     writer.WriteRaw("</objects>\n</group_folder>\n");
@@ -1078,7 +1085,7 @@ void CQB_VemoPlyxV5::WriteGroupPath(CQB_VemoObject& group_path, CQB_XmlWriter& w
     writer.WriteRaw("<objects>\n");
     for (const auto& child : group_path.children) {
         if (child != nullptr) {
-            WriteObject(*child, writer);
+            write_child(*child, writer);
         }
     }
     writer.WriteRaw("</objects>\n</group_path>\n");
@@ -1139,7 +1146,7 @@ void CQB_VemoPlyxV5::WriteCanvasGroup(CQB_VemoObject& canvas, CQB_XmlWriter& wri
     writer.WriteRaw("<objects>\n");
     for (const auto& child : canvas.children) {
         if (child != nullptr) {
-            WriteObject(*child, writer);
+            write_child(*child, writer);
         }
     }
     writer.WriteRaw("</objects>\n</group_canvas>\n");

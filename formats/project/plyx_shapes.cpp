@@ -84,35 +84,59 @@ bool CQB_VemoPlyxV5::ReadLegacyShape(CQB_VemoObject& object, _xmlNode* element) 
 }
 
 void CQB_VemoPlyxV5::WritePathList(const CQB_VemoObject& object, CQB_XmlWriter& writer) {
-    tarnix::formats::PathDataOffsets offsets;
-    offsets.emx = random_value();
+    SubPathKeys keys;
+    keys.list = new_list_key();
     writer.WriteRaw("<path_list emw=\"").WriteDouble(object.em_width);
     writer.WriteRaw("\" emh=\"").WriteDouble(object.em_height);
-    writer.WriteRaw("\" emx=\"").WriteUInt32(offsets.emx);
+    writer.WriteRaw("\" emx=\"").WriteUInt32(keys.list);
     writer.WriteRaw("\" >\n");
     std::string text;
-    std::uint32_t index = 0;
     for (const auto& slot : object.path_list.subPaths) {
         const CQB_VemoSubPath* sub_path = slot.get();
         if (sub_path == nullptr) {
             continue;
         }
-        ++index;
-        offsets.i = index;
-        offsets.s = random_value();
-        writer.WriteRaw("<pth i=\"").WriteUInt32(index);
+        ++keys.number;
+        keys.path = new_path_key();
+        writer.WriteRaw("<").WriteRaw(SubPathElement()).WriteRaw(" i=\"").WriteUInt32(keys.number);
         writer.WriteRaw("\" t=\"");
         writer.WriteRaw(word_of(kClassWords, sub_path->nestingState));
-        writer.WriteRaw("\" s=\"").WriteUInt32(offsets.s);
+        writer.WriteRaw("\" s=\"").WriteUInt32(keys.path);
         if (!sub_path->nodes.empty()) {
             text.clear();
-            tarnix::formats::write_path_data(*sub_path, offsets, text);
+            write_points(*sub_path, keys, text);
             // The text holds only command letters, digits and separators: nothing to escape.
             writer.WriteRaw("\" pts=\"").WriteRaw(text.c_str());
         }
         writer.WriteRaw("\"/>\n");
     }
     writer.WriteRaw("</path_list>\n");
+}
+
+std::uint32_t CQB_VemoPlyxV5::new_list_key() {
+    return random_value();
+}
+
+std::uint32_t CQB_VemoPlyxV5::new_path_key() {
+    return random_value();
+}
+
+void CQB_VemoPlyxV5::write_points(const CQB_VemoSubPath& sub_path, const SubPathKeys& keys,
+                                  std::string& text) {
+    tarnix::formats::PathDataOffsets offsets;
+    offsets.emx = keys.list;
+    offsets.s = keys.path;
+    offsets.i = keys.number;
+    tarnix::formats::write_path_data(sub_path, offsets, text);
+}
+
+CQB_VemoSubPath* CQB_VemoPlyxV5::parse_points(CQB_VemoObject& object, std::string_view text,
+                                              const SubPathKeys& keys) {
+    tarnix::formats::PathDataOffsets offsets;
+    offsets.emx = keys.list;
+    offsets.s = keys.path;
+    offsets.i = keys.number;
+    return ParsePathData(object, text, offsets);
 }
 
 bool CQB_VemoPlyxV5::ReadPathList(CQB_VemoObject& object, _xmlNode* element) {
@@ -134,10 +158,10 @@ bool CQB_VemoPlyxV5::ReadPathList(CQB_VemoObject& object, _xmlNode* element) {
 
 CQB_VemoSubPath* CQB_VemoPlyxV5::ReadSubPath(CQB_VemoObject& object, _xmlNode* element,
                                              std::uint32_t emx) {
-    tarnix::formats::PathDataOffsets offsets;
-    offsets.emx = emx;
-    read_uint(element, "i", offsets.i);
-    read_uint(element, "s", offsets.s);
+    SubPathKeys keys;
+    keys.list = emx;
+    read_uint(element, "i", keys.number);
+    read_uint(element, "s", keys.path);
     std::int32_t nesting = 0;
     read_word(element, "t", kClassWords, nesting);
     std::string scratch;
@@ -145,7 +169,7 @@ CQB_VemoSubPath* CQB_VemoPlyxV5::ReadSubPath(CQB_VemoObject& object, _xmlNode* e
     if (text == nullptr || *text == '\0') {
         return nullptr;
     }
-    CQB_VemoSubPath* sub_path = ParsePathData(object, text, offsets);
+    CQB_VemoSubPath* sub_path = parse_points(object, text, keys);
     if (sub_path != nullptr) {
         sub_path->nestingState = nesting;
     }

@@ -325,6 +325,12 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
     if (!tree_needed) {
         return streamed;
     }
+    return read_tree_frame(path, document, flags);
+}
+
+bool CQB_VemoPlyxV5::read_tree_frame(const CQB_FilePath& path, CQB_VemoDocument* document,
+                                     std::uint32_t flags) {
+    const Dialect& dialect = this->dialect();
     CQB_XmlReader reader;
     _xmlNode* wrapper = ParseProjectTree(path, reader);
     if (wrapper == nullptr) {
@@ -347,15 +353,15 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
                     data.project_id = document->project_info.id;
                 } else if (xml_is_element(item, "project_help")) {
                     read_help_content(document->project_info, item);
-                } else if (xml_is_element(item, "layer_presets")) {
+                } else if (dialect.layer_presets && xml_is_element(item, "layer_presets")) {
                     ReadLayerPresets(item);
-                } else if (xml_is_element(item, "vemo5_data")) {
+                } else if (xml_is_element(item, dialect.data_element)) {
                     // Only a file that holds a document names the pages it adds.
                     if ((flags & kPlyxLoadMerge) != 0) {
                         set_import_suffix(*document, path);
                     }
                     image_data_counter = 1;
-                    if (!ReadHeader(*document, item)) {
+                    if (!read_data_element(*document, item)) {
                         last_error = data.status_code;
                         return false;
                     }
@@ -367,6 +373,10 @@ bool CQB_VemoPlyxV5::load_frame(const CQB_FilePath& path, CQB_VemoDocument* docu
         }
     }
     return result;
+}
+
+bool CQB_VemoPlyxV5::read_data_element(CQB_VemoDocument& document, _xmlNode* element) {
+    return ReadHeader(document, element);
 }
 
 void CQB_VemoPlyxV5::read_help_content(CQB_VemoProjectInfo& info, _xmlNode* element) {
@@ -739,7 +749,12 @@ bool CQB_VemoPlyxV5::ReadPage(CQB_VemoPage& page, _xmlNode* element) {
 }
 
 bool CQB_VemoPlyxV5::read_page(CQB_VemoPage& page, _xmlNode* element, bool version6) {
-    read_page_attributes(page, element, version6);
+    const bool settings = dialect().page_settings;
+    if (settings) {
+        read_page_attributes(page, element, version6);
+    } else {
+        read_page_identity(page, element, version6);
+    }
     for_each_child(element, [&](_xmlNode* child) {
         if (xml_is_element(child, "selection")) {
             ReadSelection(page, child);
@@ -747,9 +762,9 @@ bool CQB_VemoPlyxV5::read_page(CQB_VemoPage& page, _xmlNode* element, bool versi
             ReadObjects(*page.GetRoot(), child);
         } else if (xml_is_element(child, "tiles")) {
             ReadTiles(page, child);
-        } else if (xml_is_element(child, "canvas")) {
+        } else if (settings && xml_is_element(child, "canvas")) {
             ReadPageCanvas(page, child);
-        } else if (xml_is_element(child, "guides")) {
+        } else if (settings && xml_is_element(child, "guides")) {
             ReadGuides(page, child);
         }
     });
@@ -836,19 +851,24 @@ void CQB_VemoPlyxV5::finish_page(CQB_VemoPage& page) {
 }
 
 void CQB_VemoPlyxV5::WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) {
+    const Dialect& dialect = this->dialect();
     write_page_start(page, writer);
-    writer.WriteRaw("\" guides=\"").WriteBool(page.guides_flag != 0);
-    writer.WriteRaw("\" canvas=\"").WriteBool(page.canvas_flag != 0);
+    if (dialect.page_settings) {
+        writer.WriteRaw("\" guides=\"").WriteBool(page.guides_flag != 0);
+        writer.WriteRaw("\" canvas=\"").WriteBool(page.canvas_flag != 0);
+    }
     writer.WriteRaw("\" >\n");
-    WriteGuides(page, writer);
-    WritePageCanvas(page, writer);
+    if (dialect.page_settings) {
+        WriteGuides(page, writer);
+        WritePageCanvas(page, writer);
+    }
     WriteTiles(page, writer);
     WriteSelection(page, writer);
-    writer.WriteRaw("<objects>\n");
+    writer.WriteRaw(dialect.page_objects_start);
     if (page.GetRoot() != nullptr) {
         for (const auto& child : page.GetRoot()->children) {
             if (child != nullptr) {
-                WriteObject(*child, writer);
+                write_child(*child, writer);
             }
         }
     }

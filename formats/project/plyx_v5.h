@@ -201,6 +201,11 @@ protected:
 
     bool load_frame(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags,
                     bool version6);
+    // The frame read as a tree, the document (not null) read in place once the dialect's data
+    // element is reached.
+    bool read_tree_frame(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags);
+    // The dialect's data element.
+    virtual bool read_data_element(CQB_VemoDocument& document, _xmlNode* element);
     // The same frame read as a stream, applied to the document only once the whole file parsed
     // well. `tree_needed` when the frame is one the stream does not read (a merge, the legacy
     // frames): the document is then untouched and the caller reads the file as a tree.
@@ -223,8 +228,8 @@ protected:
     // A page read from a "page" element and made ready to place.
     void finish_page_read(CQB_VemoDocument& document, CQB_VemoPage& page);
     // Puts the k-th page read (from 1) where the read mode says; `index` is the current page.
-    void place_page(CQB_VemoDocument& document, std::unique_ptr<CQB_VemoPage> page,
-                    std::int32_t k, std::int32_t& index);
+    virtual void place_page(CQB_VemoDocument& document, std::unique_ptr<CQB_VemoPage> page,
+                            std::int32_t k, std::int32_t& index);
     // Makes the index-th page current when there is one.
     void select_page(CQB_VemoDocument& document, std::int32_t index);
     bool read_page(CQB_VemoPage& page, _xmlNode* element, bool version6);
@@ -234,6 +239,47 @@ protected:
     void finish_page(CQB_VemoPage& page);
     // The help text or html package of a `project_help` element, kept with the record.
     void read_help_content(CQB_VemoProjectInfo& info, _xmlNode* element);
+    // What an older version's files leave out or name otherwise.
+    struct Dialect {
+        // "_color_t" and its components beside each packed colour.
+        bool color_models = true;
+        // "clip" and "pc_group".
+        bool clip_and_print_cut = true;
+        // The "cmpreset" child.
+        bool material_presets = true;
+        // The cut types written and read by word; null for all of them. Another is written
+        // empty and its word read as unknown.
+        bool (*cut_type_named)(std::uint32_t type) = nullptr;
+        // The "layer_presets" child of the root.
+        bool layer_presets = true;
+        // The child of the root that holds the document.
+        const char* data_element = "vemo5_data";
+        // The "guides" and "canvas" attributes and children of a page.
+        bool page_settings = true;
+        // The start tag of a page's objects, as written.
+        const char* page_objects_start = "<objects>\n";
+    };
+    virtual const Dialect& dialect() const;
+    // The numbers of one written or read sub-path: the list's "emx", its own "s" and "i".
+    struct SubPathKeys {
+        std::uint32_t list = 0;
+        std::uint32_t path = 0;
+        std::uint32_t number = 0;
+    };
+    // Fresh "emx" and "s" for a write: plain random numbers in this version.
+    virtual std::uint32_t new_list_key();
+    virtual std::uint32_t new_path_key();
+    // A sub-path's "pts" under the offsets its keys give.
+    virtual void write_points(const CQB_VemoSubPath& sub_path, const SubPathKeys& keys,
+                              std::string& text);
+    virtual CQB_VemoSubPath* parse_points(CQB_VemoObject& object, std::string_view text,
+                                          const SubPathKeys& keys);
+    // The object an element of that name is read into: a text object or NewObjectOfElement's.
+    virtual std::unique_ptr<CQB_VemoObject> new_object_for(const char* name);
+    // The reader of the object's kind, within ReadObjectByKind's bound on the nesting.
+    virtual bool read_object_of_kind(CQB_VemoObject& object, _xmlNode* element);
+    // Each child of a generic object or container, by this version's dispatch.
+    virtual void write_child(CQB_VemoObject& child, CQB_XmlWriter& writer);
     // The settings children a shape, generic object or group may carry; false for other names.
     bool read_settings_child(CQB_VemoObject& object, _xmlNode* child, const char* name);
     // The common attributes, then the "path_list" (unless `with_outline` is false) and

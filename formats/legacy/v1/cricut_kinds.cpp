@@ -5,18 +5,15 @@
 #include <cmath>
 
 #include "document/objects/containers.h"
+#include "formats/legacy/v1/detail/cricut_edits.h"
 #include "geometry/scanline/path.h"
 #include "geometry/scanline/shape.h"
 
+using tarnix::formats::detail::below_full_turn;
+using tarnix::formats::detail::clamp_shadow_size;
+using tarnix::formats::detail::count_cricut_change;
+
 namespace {
-
-void count_change() {
-    CricutChangeCounter.fetch_add(1, std::memory_order_relaxed);
-}
-
-double below_full_turn(double a) {
-    return a >= 360.0 ? std::fmod(a, 360.0) : a;
-}
 
 void give_selection_box(CQB_CricutObject& owner) {
     owner.selection_box = std::make_unique<CQB_CricutObjectSelectionBox>();
@@ -137,7 +134,7 @@ bool CQB_CricutObjectGroup::SetHeight(double h) {
 
 void CQB_CricutObjectGroup::GrowWidth(double d) {
     if (d != 0) {
-        count_change();
+        count_cricut_change();
     }
     const double w = GetWidth();
     if (w + d <= 0 || children.empty()) {
@@ -154,13 +151,9 @@ void CQB_CricutObjectGroup::GrowWidth(double d) {
 }
 
 void CQB_CricutObjectGroup::GrowHeight(double d) {
-    if (d != 0) {
-        count_change();
-    }
-    if (height + d <= 0) {
+    if (!grow_size(height, d)) {
         return;
     }
-    height += d;
     for (const auto& child : children) {
         child->GrowHeight(d);
     }
@@ -200,19 +193,10 @@ bool CQB_CricutObjectGroup::Contains(double px, double py) {
     });
 }
 
-void CQB_CricutObjectGroup::SetAngle(double a) {
-    a = below_full_turn(a);
-    if (independent_skew == 0 && skew_angle != a) {
-        skew_angle = a;
-        count_change();
-    }
-    if (angle != a || CricutChangeCounter.load(std::memory_order_relaxed) != 0) {
-        count_change();
-        angle = a;
-        update_children();
-        if (selection_box) {
-            selection_box->Update();
-        }
+void CQB_CricutObjectGroup::UpdateAfterRotate() {
+    update_children();
+    if (selection_box) {
+        selection_box->Update();
     }
 }
 
@@ -222,10 +206,7 @@ void CQB_CricutObjectGroup::SetSkewAngle(double a) {
         return;
     }
     skew_angle = a;
-    update_children();
-    if (selection_box) {
-        selection_box->Update();
-    }
+    UpdateAfterRotate();
 }
 
 void CQB_CricutObjectGroup::SetFlip(bool b) {
@@ -233,7 +214,7 @@ void CQB_CricutObjectGroup::SetFlip(bool b) {
         return;
     }
     flip = b ? 1 : 0;
-    count_change();
+    count_cricut_change();
     for (const auto& child : children) {
         child->SetFlip(b);
     }
@@ -244,7 +225,7 @@ void CQB_CricutObjectGroup::SetWeld(bool b) {
         return;
     }
     weld = b ? 1 : 0;
-    count_change();
+    count_cricut_change();
     for (const auto& child : children) {
         child->SetWeld(b);
     }
@@ -275,12 +256,11 @@ void CQB_CricutObjectGroup::SetStyle(std::int32_t s) {
 }
 
 void CQB_CricutObjectGroup::SetShadowSize(double v) {
-    if (std::isnan(v)) {
+    if (!clamp_shadow_size(v)) {
         return;
     }
-    v = std::clamp(v, 0.0, 10.0);
     if (v != shadow_size) {
-        count_change();
+        count_cricut_change();
     }
     shadow_size = v;
     for (const auto& child : children) {
@@ -312,7 +292,7 @@ void CQB_CricutObjectGroup::AddChild(std::unique_ptr<CQB_CricutObject> child) {
     if (!child) {
         return;
     }
-    count_change();
+    count_cricut_change();
     child->SetX(GetWidth());
     CQB_CricutObject* added = child.get();
     children.push_back(std::move(child));

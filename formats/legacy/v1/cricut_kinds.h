@@ -38,7 +38,9 @@ public:
     void ExtendBounds(float* x1, float* y1, float* x2, float* y2) const override;
     CQB_CricutObject* HitTest(double px, double py) override;
     bool Contains(double px, double py) override;
-    void SetAngle(double a) override;
+    // Turns every child, then the selection box.
+    void UpdateAfterRotate() override;
+    // Only a change of the angle turns the children.
     void SetSkewAngle(double a) override;
     void SetFlip(bool b) override;
     void SetWeld(bool b) override;

@@ -9,6 +9,7 @@
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "formats/legacy/v1/cricut_kinds.h"
+#include "formats/legacy/v1/detail/cricut_edits.h"
 #include "geometry/kit/convex_hull.h"
 #include "geometry/kit/segments.h"
 #include "geometry/path/path_list.h"
@@ -19,20 +20,13 @@
 
 std::atomic<std::uint32_t> CricutChangeCounter{0};
 
+using tarnix::formats::detail::below_full_turn;
+using tarnix::formats::detail::clamp_shadow_size;
+using tarnix::formats::detail::count_cricut_change;
+
 namespace {
 
 constexpr double kDegrees = M_PI / 180.0;
-
-void count_change() {
-    CricutChangeCounter.fetch_add(1, std::memory_order_relaxed);
-}
-
-double below_full_turn(double a) {
-    if (a >= 360.0) {
-        a = std::fmod(a, 360.0);
-    }
-    return a;
-}
 
 // A placed coordinate as a 32-bit integer, truncated toward zero; far values are clamped first
 // so that the conversion is defined.
@@ -205,7 +199,7 @@ bool CQB_CricutObject::SetWidth(double w) {
         return false;
     }
     if (w != width) {
-        count_change();
+        count_cricut_change();
     }
     width = w;
     if (kind != kKindSelectionBox && keep_aspect_ratio != 0 && aspect_width != 0) {
@@ -220,7 +214,7 @@ bool CQB_CricutObject::SetHeight(double h) {
         return false;
     }
     if (h != height) {
-        count_change();
+        count_cricut_change();
     }
     height = h;
     if (kind != kKindSelectionBox && keep_aspect_ratio != 0 && aspect_height != 0) {
@@ -241,26 +235,27 @@ void CQB_CricutObject::SetSize(double w, double h) {
     UpdateAfterResize();
 }
 
-void CQB_CricutObject::GrowWidth(double d) {
+bool CQB_CricutObject::grow_size(double& size, double d) {
     if (d != 0) {
-        count_change();
+        count_cricut_change();
     }
-    if (width + d <= 0) {
-        return;
+    if (size + d <= 0) {
+        return false;
     }
-    width += d;
-    UpdateAfterResize();
+    size += d;
+    return true;
+}
+
+void CQB_CricutObject::GrowWidth(double d) {
+    if (grow_size(width, d)) {
+        UpdateAfterResize();
+    }
 }
 
 void CQB_CricutObject::GrowHeight(double d) {
-    if (d != 0) {
-        count_change();
+    if (grow_size(height, d)) {
+        UpdateAfterResize();
     }
-    if (height + d <= 0) {
-        return;
-    }
-    height += d;
-    UpdateAfterResize();
 }
 
 CQB_CricutObject::Rect CQB_CricutObject::GetRect() const {
@@ -315,10 +310,10 @@ void CQB_CricutObject::SetAngle(double a) {
     a = below_full_turn(a);
     if (independent_skew == 0 && skew_angle != a) {
         skew_angle = a;
-        count_change();
+        count_cricut_change();
     }
     if (angle != a || CricutChangeCounter.load(std::memory_order_relaxed) != 0) {
-        count_change();
+        count_cricut_change();
         angle = a;
         UpdateAfterRotate();
     }
@@ -352,7 +347,7 @@ void CQB_CricutObject::SetStyle(std::int32_t s) {
     }
     if (s != style) {
         style = s;
-        count_change();
+        count_cricut_change();
     }
     if (style == kStyleShadow) {
         MakeShadow();
@@ -366,13 +361,12 @@ void CQB_CricutObject::SetStyle(std::int32_t s) {
 }
 
 void CQB_CricutObject::SetShadowSize(double v) {
-    if (std::isnan(v)) {
+    if (!clamp_shadow_size(v)) {
         return;
     }
-    v = std::clamp(v, 0.0, 10.0);
     if (v != shadow_size) {
         shadow_size = v;
-        count_change();
+        count_cricut_change();
         shadow.reset();
         if (style == kStyleShadow) {
             MakeShadow();
@@ -576,7 +570,7 @@ void CQB_CricutObject::SetY(double value) {
 
 void CQB_CricutObject::StoreX(double value) {
     if (value != x) {
-        count_change();
+        count_cricut_change();
         x = value;
         UpdateAfterMove();
     }
@@ -585,7 +579,7 @@ void CQB_CricutObject::StoreX(double value) {
 void CQB_CricutObject::StoreClampedY(double value) {
     value = ClampedToParentHeight(value);
     if (value != y) {
-        count_change();
+        count_cricut_change();
         y = value;
         UpdateAfterMove();
     }

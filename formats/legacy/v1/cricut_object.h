@@ -190,6 +190,9 @@ public:
     double shadow_size = 3.0;
 
 protected:
+    // Counts a change of `d` to `size`; false, with `size` as it was, when it would not stay
+    // above 0.
+    static bool grow_size(double& size, double d);
     // A contour being built by the path walk, owned here until its close.
     std::unique_ptr<CQB_CricutContour> building_;
     void finish_building();

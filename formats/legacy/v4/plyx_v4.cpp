@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "core/xml/xml_reader.h"
 #include "document/doc/document.h"
 #include "document/doc/project_info.h"
 #include "document/objects/object.h"
@@ -28,46 +27,11 @@ bool CQB_VemoPlyxV4::Load(const CQB_FilePath& path, CQB_VemoDocument* document,
         last_error = kPlyxUnreadable;
         return false;
     }
-    CQB_XmlReader reader;
-    _xmlNode* wrapper = ParseProjectTree(path, reader);
-    if (wrapper == nullptr) {
-        return false;
-    }
-    bool result = false;
-    LegacyUndoFrame frame;
-    for (_xmlNode* child = xml_first_element(wrapper); child != nullptr;
-         child = xml_next_element(child)) {
-        if (xml_is_element(child, "korrand")) {
-            data.version_major = 0;
-            data.version_minor = 0;
-            read_int(child, "version_major", data.version_major);
-            read_int(child, "version_minor", data.version_minor);
-            for (_xmlNode* item = xml_first_element(child); item != nullptr;
-                 item = xml_next_element(item)) {
-                if (xml_is_element(item, "project_notes")) {
-                    ReadProjectNotes(document->project_info, item);
-                    data.project_id = document->project_info.id;
-                } else if (xml_is_element(item, "project_help")) {
-                    read_help_content(document->project_info, item);
-                } else if (xml_is_element(item, "vemo4_data")) {
-                    // Only a file that holds a document names the pages it adds.
-                    if ((flags & kPlyxLoadMerge) != 0) {
-                        set_import_suffix(*document, path);
-                    }
-                    image_data_counter = 1;
-                    if (!ReadDocumentData(*document, item)) {
-                        last_error = data.status_code;
-                        return false;
-                    }
-                    return true;
-                }
-            }
-            result = true;
-        } else if (read_legacy_frame(child, *document, flags, frame, result)) {
-            return true;
-        }
-    }
-    return result;
+    return read_tree_frame(path, document, flags);
+}
+
+bool CQB_VemoPlyxV4::read_data_element(CQB_VemoDocument& document, _xmlNode* element) {
+    return ReadDocumentData(document, element);
 }
 
 bool CQB_VemoPlyxV4::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
@@ -125,30 +89,17 @@ bool CQB_VemoPlyxV4::ReadDocumentData(CQB_VemoDocument& document, _xmlNode* elem
     return read_header(document, element, false);
 }
 
-bool CQB_VemoPlyxV4::ReadPages(CQB_VemoDocument& document, _xmlNode* element) {
-    std::int32_t index = 0;
-    read_int(element, "current", index);
+void CQB_VemoPlyxV4::place_page(CQB_VemoDocument& document, std::unique_ptr<CQB_VemoPage> page,
+                                std::int32_t k, std::int32_t& index) {
     const std::uint32_t mode = data.read_mode;
-    const bool merge_first = (mode & CQB_VemoPlyxData::kReadMerge) != 0 &&
-                             (mode & (CQB_VemoPlyxData::kReadAddAsPages |
-                                      CQB_VemoPlyxData::kReadAppendPages)) == 0;
-    std::int32_t k = 0;
-    for (_xmlNode* child = xml_first_element(element); child != nullptr;
-         child = xml_next_element(child)) {
-        if (!xml_is_element(child, "page")) {
-            continue;
-        }
-        auto page = std::make_unique<CQB_VemoPage>(&document);
-        ReadPage(*page, child);
-        finish_page_read(document, *page);
-        if (++k == 1 && merge_first) {
-            merge_first_page(document, std::move(page), index);
-        } else {
-            place_page(document, std::move(page), k, index);
-        }
+    const bool merge_first =
+        (mode & CQB_VemoPlyxData::kReadMerge) != 0 &&
+        (mode & (CQB_VemoPlyxData::kReadAddAsPages | CQB_VemoPlyxData::kReadAppendPages)) == 0;
+    if (k == 1 && merge_first) {
+        merge_first_page(document, std::move(page), index);
+    } else {
+        CQB_VemoPlyxV5::place_page(document, std::move(page), k, index);
     }
-    select_page(document, index);
-    return true;
 }
 
 void CQB_VemoPlyxV4::merge_first_page(CQB_VemoDocument& document,
@@ -173,38 +124,6 @@ void CQB_VemoPlyxV4::merge_first_page(CQB_VemoDocument& document,
         current->GetRoot()->AdoptChild(std::move(child));
     }
     index = document.GetCurrentPageIndex();
-}
-
-bool CQB_VemoPlyxV4::ReadPage(CQB_VemoPage& page, _xmlNode* element) {
-    read_page_identity(page, element, false);
-    for (_xmlNode* child = xml_first_element(element); child != nullptr;
-         child = xml_next_element(child)) {
-        if (xml_is_element(child, "selection")) {
-            ReadSelection(page, child);
-        } else if (xml_is_element(child, "objects") && page.GetRoot() != nullptr) {
-            ReadObjects(*page.GetRoot(), child);
-        } else if (xml_is_element(child, "tiles")) {
-            ReadTiles(page, child);
-        }
-    }
-    finish_page(page);
-    return true;
-}
-
-void CQB_VemoPlyxV4::WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) {
-    write_page_start(page, writer);
-    writer.WriteRaw("\" >\n");
-    WriteTiles(page, writer);
-    WriteSelection(page, writer);
-    writer.WriteRaw("<objects>");
-    if (page.GetRoot() != nullptr) {
-        for (const auto& child : page.GetRoot()->children) {
-            if (child != nullptr) {
-                WriteObjectByKind(*child, writer);
-            }
-        }
-    }
-    writer.WriteRaw("</objects></page>\n");
 }
 
 bool CQB_VemoPlyxV4::ReadSelection(CQB_VemoPage&, _xmlNode* element) {

@@ -32,16 +32,14 @@ public:
     void WriteProjectNotes(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer) override;
     virtual void WriteDocumentData(CQB_VemoDocument& document, CQB_XmlWriter& writer);
     virtual bool ReadDocumentData(CQB_VemoDocument& document, _xmlNode* element);
-    bool ReadPages(CQB_VemoDocument& document, _xmlNode* element) override;
-    void WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) override;
-    bool ReadPage(CQB_VemoPage& page, _xmlNode* element) override;
     bool ReadSelection(CQB_VemoPage& page, _xmlNode* element) override;
 
     // The object elements of a page or group; an element that gives no object is passed over.
     bool ReadObjects(CQB_VemoObject& parent, _xmlNode* element) override;
     // The object of the element's name, read; null when its reader answers false.
     virtual std::unique_ptr<CQB_VemoObject> CreateObjectForElement(_xmlNode* element);
-    bool ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) override;
+    // Groups, shapes and layer folders as version 5 has them; the kinds whose elements come
+    // later are neither read nor written.
     virtual void WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& writer);
 
     // The layers form: "layers" with "layer" and "layer_folder" children.
@@ -57,21 +55,20 @@ public:
                                   const CQB_VemoPlyxLayerRecord& layer);
     void ReadLayerRecord(CQB_VemoPlyxLayerRecord& layer, _xmlNode* element);
 
-    // The common attributes. Against version 5's the written set lacks the colour models
-    // ("fill_color_t", "stroke_color_t" and their components), "clip" and "pc_group"; the cut
-    // types are "cut" to "flexcut" (0 to 6) and "none" (9), any other is written empty and the
-    // version-5 words "flexcutgcc" and "creasing" are not read. Otherwise the version-5 reader
-    // reads them: ids kept apart from the document's in an import, "selected" always cleared, the
-    // pen of all three pen attributes, shared line styles, and "score" read as a dashed cut.
-    void WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
-    bool ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* element) override;
+    // Version 5's elements, read and written in this dialect. The root holds "vemo4_data" and
+    // no "layer_presets"; a page has no "guides" and "canvas" attributes or children, and its
+    // "<objects>" start tag no line break. The common attributes lack the colour models
+    // ("fill_color_t", "stroke_color_t" and their components), "clip" and "pc_group", and no
+    // element has a "cmpreset" child; the cut types are "cut" to "flexcut" (0 to 6) and "none"
+    // (9), any other is written empty and the version-5 words "flexcutgcc" and "creasing" are
+    // not read. Otherwise the version-5 reader reads them: ids kept apart from the document's in
+    // an import, "selected" always cleared, the pen of all three pen attributes, shared line
+    // styles, and "score" read as a dashed cut.
+    const Dialect& dialect() const override;
 
     // "path_list" with "path" children whose points carry keyed offsets, from fresh keys on
-    // every write. The list itself is read by the version-5 ReadPathList.
-    void WritePathList(const CQB_VemoObject& object, CQB_XmlWriter& writer) override;
+    // every write; the list is written and read by the version-5 WritePathList and ReadPathList.
     const char* SubPathElement() const override { return "path"; }
-    CQB_VemoSubPath* ReadSubPath(CQB_VemoObject& object, _xmlNode* element,
-                                 std::uint32_t list_key) override;
     // One "path": no sub-path without "pts" or when its text gives none.
     CQB_VemoSubPath* ReadPath(CQB_VemoObject& object, _xmlNode* element, std::uint32_t list_key);
     // Syntax errors set the status code to 1; the nodes read before stay.
@@ -80,18 +77,19 @@ public:
     // "a" to "i" over the prepared matrix; nine -1 give the identity.
     bool ReadMatrixAttributes(CQB_Matrix3x3& matrix, _xmlNode* element);
 
-    // Object elements. Groups ("group") and layer folders ("group_folder") are read by the
-    // version-5 readers, whose children are these; a folder rebuilds its derived objects.
-    // In this version WriteObject is the writer of objects without an element of their own
-    // ("object", or "object_group" with children); the dispatch is WriteObjectByKind.
+    // Object elements. Groups ("group"), layer folders ("group_folder") and shapes are read and
+    // written by the version-5 readers and writers, whose children are these; a folder rebuilds
+    // its derived objects. In this version WriteObject is the writer of objects without an
+    // element of their own ("object", or "object_group" with children); the dispatch is
+    // WriteObjectByKind.
     void WriteObject(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
     // "outlines" or "path_list", the settings, "object" and "object_group" children; the matrix
     // is then applied to the paths.
     bool ReadObject(CQB_VemoObject& object, _xmlNode* element);
-    void WriteObjectShape(CQB_VemoObject& shape, CQB_XmlWriter& writer);
+    void WriteObjectShape(CQB_VemoObject& shape, CQB_XmlWriter& writer) {
+        WriteShape(shape, writer);
+    }
     bool ReadObjectShape(CQB_VemoObject& shape, _xmlNode* element);
-    void WriteGroup(CQB_VemoObject& group, CQB_XmlWriter& writer);
-    void WriteGroupFolder(CQB_VemoObject& folder, CQB_XmlWriter& writer);
 
     // The "current" of the last "layers" element read.
     std::int32_t current_layer = 0;
@@ -100,9 +98,23 @@ protected:
     // Off (tests), path points are read and written without their offsets.
     bool apply_offsets_ = true;
 
+    std::unique_ptr<CQB_VemoObject> new_object_for(const char* name) override;
+    bool read_data_element(CQB_VemoDocument& document, _xmlNode* element) override;
+    // The first page of an import without replace-empty joins the current page; the others go
+    // where version 5 puts them.
+    void place_page(CQB_VemoDocument& document, std::unique_ptr<CQB_VemoPage> page, std::int32_t k,
+                    std::int32_t& index) override;
+    std::uint32_t new_list_key() override;
+    std::uint32_t new_path_key() override;
+    void write_points(const CQB_VemoSubPath& sub_path, const SubPathKeys& keys,
+                      std::string& text) override;
+    CQB_VemoSubPath* parse_points(CQB_VemoObject& object, std::string_view text,
+                                  const SubPathKeys& keys) override;
+    bool read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) override;
+    void write_child(CQB_VemoObject& child, CQB_XmlWriter& writer) override;
+
 private:
-    // The children every outline element writes after its attributes.
-    void write_outline_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
+    tarnix::formats::KeyedOffsets keyed_offsets(const SubPathKeys& keys) const;
     // Style and rhinestones built again once an element is read.
     static void rebuild_after_read(CQB_VemoObject& object);
     tarnix::formats::KeyedOffsetKeys keys_;

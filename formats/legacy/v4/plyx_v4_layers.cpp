@@ -55,19 +55,15 @@ bool CQB_VemoPlyxV4::ReadObjects(CQB_VemoObject& parent, _xmlNode* element) {
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV4::CreateObjectForElement(_xmlNode* element) {
-    const char* name = xml_element_name(element);
+    return ReadObjectElement(xml_element_name(element), element);
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV4::new_object_for(const char* name) {
     // Canvas groups came after this version: the name is an unknown one, read as a shape.
-    std::unique_ptr<CQB_VemoObject> object = named(name, "group_canvas")
-                                                 ? std::make_unique<CQB_VemoObjectShape>()
-                                                 : NewTextObject(name);
-    if (object == nullptr) {
-        object = NewObjectOfElement(name);
+    if (named(name, "group_canvas")) {
+        return std::make_unique<CQB_VemoObjectShape>();
     }
-    if (!ReadObjectByKind(*object, element)) {
-        data.ForgetDroppedTree(object.get());
-        return nullptr;
-    }
-    return object;
+    return CQB_VemoPlyxV5::new_object_for(name);
 }
 
 void CQB_VemoPlyxV4::apply_layer(CQB_VemoObject& object, const CQB_VemoPlyxLayerRecord& layer) {

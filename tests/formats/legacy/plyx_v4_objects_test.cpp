@@ -27,6 +27,7 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
 #include "geometry/path/sub_path.h"
+#include "tests/formats/legacy/plyx_v4_support.h"
 #include "tests/formats/project/object_support.h"
 #include "tests/formats/project/project_support.h"
 
@@ -72,33 +73,6 @@ std::unique_ptr<CQB_VemoObjectShape> v4o_shape(const std::vector<std::string>& t
     return shape;
 }
 
-// The first element of that name below `node`, depth first.
-_xmlNode* v4o_find(_xmlNode* node, const char* name) {
-    for (_xmlNode* child = node != nullptr ? node->children : nullptr; child != nullptr;
-         child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) {
-            continue;
-        }
-        if (std::strcmp(reinterpret_cast<const char*>(child->name), name) == 0) {
-            return child;
-        }
-        if (_xmlNode* found = v4o_find(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-CQB_FilePath v4o_fixture(const char* name) {
-    CQB_WString w;
-    w.SetUtf8((std::string(TARNIX_SOURCE_DIR) + "/tests/data/project/legacy/v4/" + name).c_str());
-    return CQB_FilePath(w.c_str());
-}
-
-std::string v4o_fixture_text(const char* name) {
-    return std::string(TARNIX_SOURCE_DIR) + "/tests/data/project/legacy/v4/" + name;
-}
-
 std::string v4o_read_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -116,21 +90,8 @@ std::vector<const CQB_VemoPathNode*> v4o_nodes(const CQB_VemoObject& object) {
     return nodes;
 }
 
-class PlyxV4Objects : public ProjectTest {
+class PlyxV4Objects : public StyledProjectTest {
 protected:
-    void SetUp() override {
-        ProjectTest::SetUp();
-        ClearLineStyleSets();
-        CQB_VemoLineStyleSet* set = AddLineStyleSet();
-        ASSERT_NE(set, nullptr);
-        LoadBuiltIns(*set);
-        FreePenSetLists();
-    }
-    void TearDown() override {
-        ClearLineStyleSets();
-        FreePenSetLists();
-        ProjectTest::TearDown();
-    }
     std::unique_ptr<CQB_VemoObject> shape(const std::string& attributes,
                                           const std::string& children = "") {
         return v4o_read(v4, "<shape " + attributes + ">" + children + "</shape>");
@@ -347,15 +308,7 @@ TEST_F(PlyxV4Objects, LineStylesAndPens) {
     ASSERT_NE(a->dash_style, nullptr);
     EXPECT_EQ(a->dash_style, b->dash_style);
 
-    CQB_VemoPenSetList* list = CreatePenSetList();
-    ASSERT_NE(list, nullptr);
-    auto pens = std::make_unique<CQB_VemoPenSet>();
-    pens->name.Set(L"Set");
-    auto pen = std::make_unique<CQB_VemoPen>();
-    pen->color = CQB_Color::FromColorRef(0x0000FF);
-    pen->name.Set(L"Red");
-    pens->AddPen(std::move(pen));
-    list->sets.push_back(std::move(pens));
+    add_pen_set();
     auto with_pen =
         shape("stroke_pen_color=\"255\" stroke_pen_name=\"Red\" stroke_pen_set_name=\"Set\"");
     ASSERT_NE(with_pen->pen, nullptr);
@@ -443,9 +396,9 @@ TEST_F(PlyxV4Objects, PlainObjectsKeepTheirOutline) {
     EXPECT_NEAR(nodes[1]->x0, 3, 1e-9);
     // The hand-made element read as an object of a kind without its own element: "outlines"
     // and an "object_group" below "object".
-    const std::string file = v4o_read_text(v4o_fixture_text("outlines.plyx4"));
+    const std::string file = v4o_read_text(v4_fixture("outlines.plyx4"));
     ParsedElement parsed(file);
-    _xmlNode* element = v4o_find(parsed.root(), "object");
+    _xmlNode* element = v4_find(parsed.root(), "object");
     ASSERT_NE(element, nullptr);
     CQB_VemoObject generic;
     ASSERT_TRUE(v4.ReadObjectByKind(generic, element));
@@ -458,7 +411,7 @@ TEST_F(PlyxV4Objects, PlainObjectsKeepTheirOutline) {
     // In a page "object" and "object_group" are made by name, as shapes, which take
     // "path_list" only.
     CQB_VemoDocument document;
-    ASSERT_TRUE(v4.Load(v4o_fixture("outlines.plyx4"), &document, 0));
+    ASSERT_TRUE(v4.Load(v4_path_of(v4_fixture("outlines.plyx4")), &document, 0));
     ASSERT_EQ(document.pages.size(), 1u);
     const auto& top = document.pages[0]->GetRoot()->children;
     ASSERT_EQ(top.size(), 2u);
@@ -514,7 +467,7 @@ TEST_F(PlyxV4Objects, GroupsAndFoldersRoundTrip) {
 TEST_F(PlyxV4Objects, ShapesFixtureOpens) {
     CQB_VemoDocument document;
     CQB_VemoPlyxV4 open;
-    ASSERT_TRUE(open.Load(v4o_fixture("shapes.plyx4"), &document, 0));
+    ASSERT_TRUE(open.Load(v4_path_of(v4_fixture("shapes.plyx4")), &document, 0));
     ASSERT_EQ(document.pages.size(), 1u);
     const auto& layers = document.pages[0]->GetRoot()->children;
     ASSERT_EQ(layers.size(), 2u);

@@ -21,6 +21,7 @@
 #include "document/text/font_face_cache.h"
 #include "formats/legacy/v4/plyx_v4.h"
 #include "formats/project/plyx_xml.h"
+#include "tests/formats/legacy/plyx_v4_support.h"
 #include "tests/formats/project/object_support.h"
 #include "tests/formats/project/project_support.h"
 
@@ -51,33 +52,6 @@ public:
         writer.WriteRaw("\" />\n");
     }
 };
-
-std::string v4_fixture(const char* name) {
-    return std::string(TARNIX_SOURCE_DIR) + "/tests/data/project/legacy/v4/" + name;
-}
-
-CQB_FilePath v4_path_of(const std::string& utf8) {
-    CQB_WString w;
-    w.SetUtf8(utf8.c_str());
-    return CQB_FilePath(w.c_str());
-}
-
-// The first element of that name below `node`, depth first.
-_xmlNode* v4_find(_xmlNode* node, const char* name) {
-    for (_xmlNode* child = node != nullptr ? node->children : nullptr; child != nullptr;
-         child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) {
-            continue;
-        }
-        if (std::strcmp(reinterpret_cast<const char*>(child->name), name) == 0) {
-            return child;
-        }
-        if (_xmlNode* found = v4_find(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 // The names in a folder and its subfolders.
 std::set<std::string> v4_folder_names(const std::string& folder) {

@@ -1,5 +1,6 @@
 // Helpers of the object element tests: one element read from text, one object written to text,
-// and a cut material preset the fake cutting layer hands out.
+// the built-in line styles and a pen set, and a cut material preset the fake cutting layer hands
+// out.
 #pragma once
 
 #include <libxml/parser.h>
@@ -8,12 +9,17 @@
 #include <memory>
 #include <string>
 
+#include "core/text/color.h"
 #include "core/text/wstring.h"
+#include "document/fills/line_style.h"
+#include "document/fills/pen.h"
+#include "document/fills/pen_set.h"
 #include "document/objects/cut_records.h"
 #include "document/objects/object.h"
 #include "formats/project/plyx.h"
 #include "formats/project/plyx_v5.h"
 #include "formats/project/plyx_xml.h"
+#include "tests/formats/project/project_support.h"
 
 namespace tarnix::test {
 
@@ -52,6 +58,36 @@ inline std::string write_object(CQB_VemoPlyxV5& version, CQB_VemoObject& object)
     version.WriteObject(object, writer);
     return writer.Text();
 }
+
+// A project test whose only line style set holds the built-in styles, with no pen sets.
+class StyledProjectTest : public ProjectTest {
+protected:
+    void SetUp() override {
+        ProjectTest::SetUp();
+        ClearLineStyleSets();
+        CQB_VemoLineStyleSet* set = AddLineStyleSet();
+        ASSERT_NE(set, nullptr);
+        LoadBuiltIns(*set);
+        FreePenSetLists();
+    }
+    void TearDown() override {
+        ClearLineStyleSets();
+        FreePenSetLists();
+        ProjectTest::TearDown();
+    }
+    // A pen set named "Set" holding one pen "Red" of colour 0x0000FF.
+    static void add_pen_set() {
+        CQB_VemoPenSetList* list = CreatePenSetList();
+        ASSERT_NE(list, nullptr);
+        auto set = std::make_unique<CQB_VemoPenSet>();
+        set->name.Set(L"Set");
+        auto pen = std::make_unique<CQB_VemoPen>();
+        pen->color = CQB_Color::FromColorRef(0x0000FF);
+        pen->name.Set(L"Red");
+        set->AddPen(std::move(pen));
+        list->sets.push_back(std::move(set));
+    }
+};
 
 class FakePreset : public document::CutMaterialPreset {
 public:

@@ -16,23 +16,16 @@
 namespace tarnix::test {
 namespace {
 
-class PlyxAttributes : public ProjectTest {
+class PlyxAttributes : public StyledProjectTest {
 protected:
     void SetUp() override {
-        ProjectTest::SetUp();
-        ClearLineStyleSets();
-        CQB_VemoLineStyleSet* set = AddLineStyleSet();
-        ASSERT_NE(set, nullptr);
-        LoadBuiltIns(*set);
-        FreePenSetLists();
+        StyledProjectTest::SetUp();
         v5.data.cut_type_conversion = false;
         v6.data.cut_type_conversion = false;
     }
     void TearDown() override {
-        ClearLineStyleSets();
-        FreePenSetLists();
         SetMaterialPresetAccess(nullptr);
-        ProjectTest::TearDown();
+        StyledProjectTest::TearDown();
     }
     // A shape read from "<shape ATTRIBUTES>CHILDREN</shape>".
     std::unique_ptr<CQB_VemoObject> shape(CQB_VemoPlyxV5& version, const std::string& attributes,
@@ -41,18 +34,6 @@ protected:
     }
     std::unique_ptr<CQB_VemoObject> round_trip(CQB_VemoPlyxV5& version, CQB_VemoObject& object) {
         return read_object(version, write_object(version, object));
-    }
-    // A pen set named "Set" holding one pen "Red" of colour 0x0000FF.
-    void add_pen_set() {
-        CQB_VemoPenSetList* list = CreatePenSetList();
-        ASSERT_NE(list, nullptr);
-        auto set = std::make_unique<CQB_VemoPenSet>();
-        set->name.Set(L"Set");
-        auto pen = std::make_unique<CQB_VemoPen>();
-        pen->color = CQB_Color::FromColorRef(0x0000FF);
-        pen->name.Set(L"Red");
-        set->AddPen(std::move(pen));
-        list->sets.push_back(std::move(set));
     }
 
     CQB_VemoPlyxV5 v5;
