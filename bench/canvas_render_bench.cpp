@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/canvas_scene.h"
 #include "core/draw/draw_context.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
@@ -30,19 +31,7 @@ constexpr int kHeight = 1000;
 std::unique_ptr<CQB_VemoObject> make_path(int i, double cx, double cy, int nodes) {
     auto shape = std::make_unique<CQB_VemoObject>();
     shape->kind = kKindShape;
-    auto sub = std::make_unique<CQB_VemoSubPath>();
-    for (int k = 0; k < nodes; ++k) {
-        const double a = 2 * M_PI * k / nodes;
-        const double r = 30 + 8 * std::sin(7 * a + i);
-        const double x = cx + r * std::cos(a);
-        const double y = cy + r * std::sin(a);
-        if (k == 0) {
-            sub->MoveTo(x, y);
-        } else {
-            sub->LineTo(x, y);
-        }
-    }
-    sub->closed = 1;
+    auto sub = wavy_sub_path(i, cx, cy, 30, 8, nodes);
     shape->path_list.AddSubPath(std::move(sub));
     shape->fill_color.SetRgb((i % 7) / 7.0, 0.4, 0.8);
     return shape;

@@ -36,20 +36,7 @@ std::unique_ptr<CQB_VemoObject> scale_shape(int i, int n) {
     const double cx = (i % side + 0.5) * step;
     const double cy = (i / side + 0.5) * step;
     auto shape = std::make_unique<CQB_VemoObjectShape>();
-    auto sub = std::make_unique<CQB_VemoSubPath>();
-    constexpr int kNodes = 50;
-    for (int k = 0; k < kNodes; ++k) {
-        const double a = 2 * std::numbers::pi * k / kNodes;
-        const double r = step * (0.3 + 0.05 * std::sin(7 * a + i));
-        const double x = cx + r * std::cos(a);
-        const double y = cy + r * std::sin(a);
-        if (k == 0) {
-            sub->MoveTo(x, y);
-        } else {
-            sub->LineTo(x, y);
-        }
-    }
-    sub->closed = 1;
+    auto sub = wavy_sub_path(i, cx, cy, 0.3 * step, 0.05 * step, 50);
     shape->path_list.AddSubPath(std::move(sub));
     shape->fill_color.SetRgb((i % 7) / 7.0, 0.4, 0.8);
     shape->RefreshGeometry(0);
