@@ -1,5 +1,5 @@
 // Fuzz target: stitch file bytes through an embroidery importer, the first byte picking the
-// format (0 PES and PEC; the other formats' readers join the table as they land).
+// format (0 PES and PEC, 3 DST, 4 EXP, 5 XXX; the other formats' readers join as they land).
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -163,6 +163,37 @@ bool CQB_VemoObjectImporterPes::RunReader(const std::uint8_t* data, std::size_t 
     return true;
 }
 
+namespace {
+
+// Runs one of the machine formats' readers over the bytes.
+bool run_machine_reader(bool (CQB_FileEmbroidery::*read)(const std::uint8_t*, std::size_t),
+                        const std::uint8_t* data, std::size_t size,
+                        const CQB_StitchCallbacks& callbacks, std::string* why) {
+    CQB_FileEmbroidery reader(callbacks);
+    if (!(reader.*read)(data, size)) {
+        *why = reader.Reason();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CQB_VemoObjectImporterDst::RunReader(const std::uint8_t* data, std::size_t size,
+                                          const CQB_StitchCallbacks& callbacks, std::string* why) {
+    return run_machine_reader(&CQB_FileEmbroidery::ReadDstBytes, data, size, callbacks, why);
+}
+
+bool CQB_VemoObjectImporterExp::RunReader(const std::uint8_t* data, std::size_t size,
+                                          const CQB_StitchCallbacks& callbacks, std::string* why) {
+    return run_machine_reader(&CQB_FileEmbroidery::ReadExpBytes, data, size, callbacks, why);
+}
+
+bool CQB_VemoObjectImporterXxx::RunReader(const std::uint8_t* data, std::size_t size,
+                                          const CQB_StitchCallbacks& callbacks, std::string* why) {
+    return run_machine_reader(&CQB_FileEmbroidery::ReadXxxBytes, data, size, callbacks, why);
+}
+
 namespace tarnix::formats {
 
 std::unique_ptr<CQB_VemoObjectImporter> make_embroidery_importer(const std::wstring& filter) {

@@ -70,11 +70,25 @@ protected:
     }
 };
 
+// The machine formats read by CQB_FileEmbroidery; their designs are flipped top to bottom.
+class CQB_VemoObjectImporterDst : public CQB_VemoObjectImporterEmbroidery {
+protected:
+    bool RunReader(const std::uint8_t* data, std::size_t size, const CQB_StitchCallbacks& callbacks,
+                   std::string* why) override;
+};
+class CQB_VemoObjectImporterExp : public CQB_VemoObjectImporterEmbroidery {
+protected:
+    bool RunReader(const std::uint8_t* data, std::size_t size, const CQB_StitchCallbacks& callbacks,
+                   std::string* why) override;
+};
+class CQB_VemoObjectImporterXxx : public CQB_VemoObjectImporterEmbroidery {
+protected:
+    bool RunReader(const std::uint8_t* data, std::size_t size, const CQB_StitchCallbacks& callbacks,
+                   std::string* why) override;
+};
+
 class CQB_VemoObjectImporterJef : public CQB_VemoObjectImporterPendingStitches {};
 class CQB_VemoObjectImporterSew : public CQB_VemoObjectImporterPendingStitches {};
-class CQB_VemoObjectImporterDst : public CQB_VemoObjectImporterPendingStitches {};
-class CQB_VemoObjectImporterExp : public CQB_VemoObjectImporterPendingStitches {};
-class CQB_VemoObjectImporterXxx : public CQB_VemoObjectImporterPendingStitches {};
 class CQB_VemoObjectImporterHus : public CQB_VemoObjectImporterPendingStitches {};
 class CQB_VemoObjectImporterVip : public CQB_VemoObjectImporterPendingStitches {};
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/streams/bit_reader.h"
+#include "core/files/file_path.h"
 #include "core/text/color.h"
 #include "core/text/wstring.h"
 
@@ -89,18 +90,52 @@ void emit_stitch_blocks(const std::vector<std::unique_ptr<CQB_EmbroideryColorBlo
 // The reader of the machine formats (JEF, SEW, DST, EXP, XXX, HUS, VIP); its stitch kind is 4.
 class CQB_FileEmbroidery {
 public:
+    // Kinds of the decoded records.
+    static constexpr std::int32_t kJump = 0;
+    static constexpr std::int32_t kDstJump = 1;
+    static constexpr std::int32_t kColorChange = 2;
     static constexpr std::int32_t kStitch = 4;
     static constexpr std::int32_t kStatusCannotOpen = 2;
 
     explicit CQB_FileEmbroidery(const CQB_StitchCallbacks& callbacks) : callbacks_(callbacks) {}
 
+    // Each decodes the file and emits its blocks; false (status 2) when it cannot be read.
+    bool ReadDst(const CQB_FilePath& path);
+    bool ReadExp(const CQB_FilePath& path);
+    bool ReadXxx(const CQB_FilePath& path);
+    // The same over bytes in memory, which stay the caller's.
+    bool ReadDstBytes(const std::uint8_t* data, std::size_t size);
+    bool ReadExpBytes(const std::uint8_t* data, std::size_t size);
+    bool ReadXxxBytes(const std::uint8_t* data, std::size_t size);
+    // One DST header field: "TC" (any case) adds a thread of the hexadecimal colour 0x00BBGGRR.
+    void AddHeaderField(const std::string& key, const std::string& value);
+
     void EmitStitches();
     CQB_FileEmbroideryPattern* Pattern() { return pattern_.get(); }
     int Status() const { return status_; }
+    // Why the last read failed, or why its decoding stopped short of the end.
+    const std::string& Reason() const { return reason_; }
 
 protected:
+    // Opens the bytes and starts a fresh pattern; false when there is nothing to read.
+    bool begin_read(const std::uint8_t* data, std::size_t size);
+    void end_read();
+    // Appends a block coloured by the next thread; false at the block bound.
+    bool open_block();
+    // Appends the record by (dx, dy) from the running position to the open block, opening one
+    // when none is; false at a bound.
+    bool add_record(std::int32_t dx, std::int32_t dy, std::int32_t kind);
+    // Appends a zero record of `kind` to the open block, if any, and closes it.
+    void close_block(std::int32_t kind);
+    bool read_file(const CQB_FilePath& path, std::string& bytes);
+
     CQB_StitchCallbacks callbacks_;
     std::unique_ptr<CQB_FileEmbroideryPattern> pattern_;
     CQB_BitReaderLittleEndian reader_;
     int status_ = 0;
+    std::string reason_;
+    CQB_EmbroideryColorBlock* open_ = nullptr;
+    std::int32_t x_ = 0;
+    std::int32_t y_ = 0;
+    std::size_t records_ = 0;
 };

@@ -1,0 +1,231 @@
+// DST, EXP and XXX stitch files: their records, header and table colours, the layer they give
+// and files written by an independent program.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/files/file_path.h"
+#include "document/objects/shape_object.h"
+#include "formats/foreign/embroidery/embroidery_importer.h"
+#include "formats/foreign/embroidery/stitch_model.h"
+#include "geometry/path/sub_path.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using MachineBytes = std::vector<std::uint8_t>;
+
+CQB_StitchCallbacks quiet_stitch_callbacks() {
+    CQB_StitchCallbacks cb;
+    cb.BeginShape = cb.EndShape = [](void*) {};
+    cb.SetColor = [](std::uint32_t, void*) {};
+    cb.MoveTo = cb.LineTo = [](double, double, void*) {};
+    return cb;
+}
+
+// The blocks as text: "block R G B", then "S|J|C X1 Y1 X2 Y2" per record (J for both jump kinds).
+std::string machine_blocks(CQB_FileEmbroidery& reader) {
+    std::ostringstream out;
+    for (const auto& block : reader.Pattern()->blocks) {
+        const std::uint32_t c = block->colour.ToColorRef();
+        out << "block " << (c & 0xFF) << ' ' << ((c >> 8) & 0xFF) << ' ' << ((c >> 16) & 0xFF)
+            << '\n';
+        for (const CQB_EmbroideryStitch& s : block->stitches) {
+            const char kind = s.kind == CQB_FileEmbroidery::kStitch        ? 'S'
+                              : s.kind == CQB_FileEmbroidery::kColorChange ? 'C'
+                                                                           : 'J';
+            out << kind << ' ' << s.start_x << ' ' << s.start_y << ' ' << s.end_x << ' ' << s.end_y
+                << '\n';
+        }
+    }
+    return out.str();
+}
+
+enum class Machine { kDst, kExp, kXxx };
+
+std::string decode(Machine m, const MachineBytes& bytes) {
+    CQB_FileEmbroidery reader(quiet_stitch_callbacks());
+    bool ok = false;
+    switch (m) {
+        case Machine::kDst:
+            ok = reader.ReadDstBytes(bytes.data(), bytes.size());
+            break;
+        case Machine::kExp:
+            ok = reader.ReadExpBytes(bytes.data(), bytes.size());
+            break;
+        case Machine::kXxx:
+            ok = reader.ReadXxxBytes(bytes.data(), bytes.size());
+            break;
+    }
+    return ok ? machine_blocks(reader) : "failed: " + reader.Reason();
+}
+
+// A DST file: the header text padded to 512 bytes, then the records.
+MachineBytes dst_bytes(const std::string& header, const MachineBytes& records) {
+    MachineBytes out(header.begin(), header.end());
+    out.resize(512, 0x20);
+    out.insert(out.end(), records.begin(), records.end());
+    return out;
+}
+
+// An XXX file: the colour count at 0x27, E at 0xFC, the entries at 0x100 and the colour table
+// at E + 6.
+MachineBytes xxx_bytes(const MachineBytes& entries, const std::vector<std::uint32_t>& rgb) {
+    MachineBytes out(0x100, 0);
+    out[0x27] = static_cast<std::uint8_t>(rgb.size());
+    out.insert(out.end(), entries.begin(), entries.end());
+    const std::uint32_t end = static_cast<std::uint32_t>(out.size());
+    for (int i = 0; i < 4; ++i) {
+        out[0xFC + i] = static_cast<std::uint8_t>(end >> (8 * i));
+    }
+    out.resize(end + 6, 0);
+    for (const std::uint32_t c : rgb) {
+        out.insert(out.end(), {0, std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
+    }
+    return out;
+}
+
+TEST(MachineStitches, RecordsDecodeToTheirMovesAndKinds) {
+    struct Case {
+        const char* what;
+        Machine machine;
+        MachineBytes bytes;
+        std::string blocks;
+    };
+    const Case cases[] = {
+        {"DST stitches", Machine::kDst,
+         dst_bytes("", {0, 0, 3, 1, 0, 3, 0, 0, 7, 0x80, 0, 3, 0, 0, 0xF3, 1, 0, 3}),
+         "block 0 0 0\nS 0 0 0 0\nS 0 0 1 0\nS 1 0 82 0\nS 82 0 82 1\n"},
+        {"DST colour change and jump", Machine::kDst,
+         dst_bytes("", {1, 0, 3, 0, 0, 0xC3, 0, 0, 0x83}),
+         "block 0 0 0\nS 0 0 1 0\nC 0 0 0 0\nblock 0 0 0\nC 1 0 1 0\nJ 1 0 1 0\n"},
+        {"DST header colours", Machine::kDst,
+         dst_bytes("LA:x\rTC:FF0000\rtc:0000FF\r", {1, 0, 3, 0, 0, 0xC3, 1, 0, 3}),
+         "block 0 0 255\nS 0 0 1 0\nC 0 0 0 0\nblock 255 0 0\nC 1 0 1 0\nS 1 0 2 0\n"},
+        {"DST field without its return", Machine::kDst,
+         dst_bytes(std::string(500, ' ') + "TC:FF0000", {1, 0, 3}), "block 0 0 0\nS 0 0 1 0\n"},
+        {"DST of 512 bytes", Machine::kDst, dst_bytes("TC:FF0000\r", {}), ""},
+        {"EXP colour change after stitches",
+         Machine::kExp,
+         {0x01, 0x02, 0x80, 0x01, 0x05, 0x00},
+         "block 0 0 0\nS 0 0 1 2\nC 0 0 0 0\nblock 0 0 0\nC 1 2 6 2\n"},
+        {"EXP block break",
+         Machine::kExp,
+         {0x01, 0x00, 0x80, 0x80, 0x12, 0x34},
+         "block 0 0 0\nS 0 0 1 0\nJ 0 0 0 0\nblock 0 0 0\nJ 1 0 1 0\n"},
+        {"EXP jump, and the jump whose dy is 2",
+         Machine::kExp,
+         {0x80, 0x02, 0x05, 0xFB, 0x80, 0x04, 0x03, 0x02, 0x80, 0x10},
+         "block 0 0 0\nJ 0 0 5 -5\nS 5 -5 8 -3\nS 8 -3 -120 13\n"},
+        {"EXP cut in an entry",
+         Machine::kExp,
+         {0x01, 0x01, 0x80, 0x02, 0x07},
+         "block 0 0 0\nS 0 0 1 1\nJ 0 0 0 0\nblock 0 0 0\nJ 1 1 8 1\n"},
+        {"XXX long jump, ignored codes, colour change", Machine::kXxx,
+         xxx_bytes({0x7D, 0x10, 0x00, 0xF0, 0xFF, 0x7F, 0x17, 0x00, 0x00, 0x7F, 0x03, 0x00,
+                    0x00, 0x02, 0x03, 0x7F, 0x08, 0x00, 0x00, 0x01, 0x01, 0x02, 0x02},
+                   {0xFF0000, 0x00FF00}),
+         "block 255 0 0\nJ 0 0 16 -16\nS 16 -16 18 -13\nC 0 0 0 0\nblock 0 255 0\nC 18 -13 18 -13\n"
+         "S 18 -13 19 -12\nS 19 -12 21 -10\n"},
+        {"XXX whose end is the stitches' start", Machine::kXxx, xxx_bytes({}, {0xFF0000}), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decode(c.machine, c.bytes), c.blocks);
+    }
+}
+
+TEST(MachineStitches, TheLayerIsFlippedAndEmptyFilesGiveNothing) {
+    const double u = 96 / 254.0;
+    // (0,0) -> (10,0) -> (10,10) -> (20,10) as DST stitches: 9 + 1, then up 9 + 1, then 9 + 1.
+    const MachineBytes dst =
+        dst_bytes("", {0x04 | 0x01, 0, 3, 0x20 | 0x80, 0, 3, 0x04 | 0x01, 0, 3});
+    CQB_VemoObjectImporterDst importer;
+    auto layer = importer.ImportBytes(dst.data(), dst.size(), CQB_FilePath(L"/tmp/three.dst"));
+    ASSERT_NE(layer, nullptr) << importer.GetFailureText();
+    ASSERT_EQ(layer->children.size(), 1u);
+    auto* shape = dynamic_cast<CQB_VemoObjectShape*>(layer->children[0].get());
+    ASSERT_NE(shape, nullptr);
+    ASSERT_EQ(shape->path_list.subPaths.size(), 1u);
+    const auto& nodes = shape->path_list.subPaths[0]->nodes;
+    ASSERT_EQ(nodes.size(), 3u) << "the last point repeated";
+    EXPECT_NEAR(nodes[0]->x, 10 * u, 1e-9);
+    EXPECT_NEAR(nodes[2]->x, 20 * u, 1e-9);
+    EXPECT_NEAR(nodes[0]->y, -10 * u, 1e-9) << "flipped";
+    for (const MachineBytes& empty : {dst_bytes("", {}), xxx_bytes({}, {})}) {
+        CQB_VemoObjectImporterXxx xxx;
+        CQB_VemoObjectImporterDst dst_importer;
+        CQB_VemoObjectImporterEmbroidery& any =
+            empty.size() == 512 ? static_cast<CQB_VemoObjectImporterEmbroidery&>(dst_importer)
+                                : xxx;
+        EXPECT_EQ(any.ImportBytes(empty.data(), empty.size(), CQB_FilePath(L"/tmp/e")), nullptr);
+        EXPECT_EQ(any.GetFailureText(), "no stitches");
+    }
+}
+
+// Files written by an independent embroidery library, and what it reads back from them.
+TEST(MachineStitchCorpus, DstExpAndXxxFilesReadAsTheirWriterReadsThem) {
+    const fs::path folder = fs::path(TARNIX_SOURCE_DIR) / "../shared/corpora/embroidery";
+    std::ifstream reference(folder / "reference.json");
+    ASSERT_TRUE(reference) << "the embroidery corpus is missing: " << folder;
+    const nlohmann::json entries = nlohmann::json::parse(reference);
+    int checked = 0;
+    for (const nlohmann::json& entry : entries) {
+        const std::string format = entry.at("format");
+        Machine machine = Machine::kDst;
+        if (format == "exp") {
+            machine = Machine::kExp;
+        } else if (format == "xxx") {
+            machine = Machine::kXxx;
+        } else if (format != "dst") {
+            continue;
+        }
+        const std::string file = entry.at("file");
+        SCOPED_TRACE(file);
+        std::ifstream in(folder / file, std::ios::binary);
+        const MachineBytes bytes((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+        CQB_FileEmbroidery reader(quiet_stitch_callbacks());
+        const bool ok = machine == Machine::kDst ? reader.ReadDstBytes(bytes.data(), bytes.size())
+                        : machine == Machine::kExp
+                            ? reader.ReadExpBytes(bytes.data(), bytes.size())
+                            : reader.ReadXxxBytes(bytes.data(), bytes.size());
+        ASSERT_TRUE(ok) << reader.Reason();
+        int stitches = 0;
+        int changes = 0;
+        int min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+        bool any = false;
+        for (const auto& block : reader.Pattern()->blocks) {
+            for (const CQB_EmbroideryStitch& s : block->stitches) {
+                changes += s.kind == CQB_FileEmbroidery::kColorChange && s.start_x == 0 &&
+                           s.start_y == 0 && s.end_x == 0 && s.end_y == 0;
+                if (s.kind != CQB_FileEmbroidery::kStitch) {
+                    continue;
+                }
+                ++stitches;
+                // The library's frame has y growing downwards; these formats store it upwards.
+                const int x = s.end_x;
+                const int y = -s.end_y;
+                min_x = any ? std::min(min_x, x) : x;
+                min_y = any ? std::min(min_y, y) : y;
+                max_x = any ? std::max(max_x, x) : x;
+                max_y = any ? std::max(max_y, y) : y;
+                any = true;
+            }
+        }
+        EXPECT_EQ(stitches, entry.at("stitches").get<int>());
+        EXPECT_EQ(changes, entry.at("colour_changes").get<int>());
+        const std::vector<int> extents = entry.at("extents_tenth_mm");
+        EXPECT_LE(std::abs((max_x - min_x) - (extents[2] - extents[0])), 1);
+        EXPECT_LE(std::abs((max_y - min_y) - (extents[3] - extents[1])), 1);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 12);
+}
+
+}  // namespace
