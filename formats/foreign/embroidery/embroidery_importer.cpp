@@ -194,6 +194,16 @@ bool CQB_VemoObjectImporterXxx::RunReader(const std::uint8_t* data, std::size_t 
     return run_machine_reader(&CQB_FileEmbroidery::ReadXxxBytes, data, size, callbacks, why);
 }
 
+bool CQB_VemoObjectImporterJef::RunReader(const std::uint8_t* data, std::size_t size,
+                                          const CQB_StitchCallbacks& callbacks, std::string* why) {
+    return run_machine_reader(&CQB_FileEmbroidery::ReadJefBytes, data, size, callbacks, why);
+}
+
+bool CQB_VemoObjectImporterSew::RunReader(const std::uint8_t* data, std::size_t size,
+                                          const CQB_StitchCallbacks& callbacks, std::string* why) {
+    return run_machine_reader(&CQB_FileEmbroidery::ReadSewBytes, data, size, callbacks, why);
+}
+
 namespace tarnix::formats {
 
 std::unique_ptr<CQB_VemoObjectImporter> make_embroidery_importer(const std::wstring& filter) {

@@ -87,8 +87,16 @@ protected:
                    std::string* why) override;
 };
 
-class CQB_VemoObjectImporterJef : public CQB_VemoObjectImporterPendingStitches {};
-class CQB_VemoObjectImporterSew : public CQB_VemoObjectImporterPendingStitches {};
+class CQB_VemoObjectImporterJef : public CQB_VemoObjectImporterEmbroidery {
+protected:
+    bool RunReader(const std::uint8_t* data, std::size_t size, const CQB_StitchCallbacks& callbacks,
+                   std::string* why) override;
+};
+class CQB_VemoObjectImporterSew : public CQB_VemoObjectImporterEmbroidery {
+protected:
+    bool RunReader(const std::uint8_t* data, std::size_t size, const CQB_StitchCallbacks& callbacks,
+                   std::string* why) override;
+};
 class CQB_VemoObjectImporterHus : public CQB_VemoObjectImporterPendingStitches {};
 class CQB_VemoObjectImporterVip : public CQB_VemoObjectImporterPendingStitches {};
 

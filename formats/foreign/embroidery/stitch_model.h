@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/streams/bit_reader.h"
 #include "core/files/file_path.h"
+#include "core/streams/bit_reader.h"
 #include "core/text/color.h"
 #include "core/text/wstring.h"
 
@@ -103,10 +103,15 @@ public:
     bool ReadDst(const CQB_FilePath& path);
     bool ReadExp(const CQB_FilePath& path);
     bool ReadXxx(const CQB_FilePath& path);
+    // JEF and SEW name their threads in the Janome chart.
+    bool ReadJef(const CQB_FilePath& path);
+    bool ReadSew(const CQB_FilePath& path);
     // The same over bytes in memory, which stay the caller's.
     bool ReadDstBytes(const std::uint8_t* data, std::size_t size);
     bool ReadExpBytes(const std::uint8_t* data, std::size_t size);
     bool ReadXxxBytes(const std::uint8_t* data, std::size_t size);
+    bool ReadJefBytes(const std::uint8_t* data, std::size_t size);
+    bool ReadSewBytes(const std::uint8_t* data, std::size_t size);
     // One DST header field: "TC" (any case) adds a thread of the hexadecimal colour 0x00BBGGRR.
     void AddHeaderField(const std::string& key, const std::string& value);
 
@@ -128,6 +133,8 @@ protected:
     // Appends a zero record of `kind` to the open block, if any, and closes it.
     void close_block(std::int32_t kind);
     bool read_file(const CQB_FilePath& path, std::string& bytes);
+    // The chart colour of block n: JEF's thread numbers, else SEW's block threads; 0 for none.
+    std::uint32_t chart_colour_of_block(std::size_t n) const;
 
     CQB_StitchCallbacks callbacks_;
     std::unique_ptr<CQB_FileEmbroideryPattern> pattern_;
@@ -138,4 +145,10 @@ protected:
     std::int32_t x_ = 0;
     std::int32_t y_ = 0;
     std::size_t records_ = 0;
+    // The blocks take chart threads by number (JEF, SEW) rather than the thread list in order.
+    bool chart_colours_ = false;
 };
+
+// Empties the list and fills it with the 78 threads of the Janome chart, in order (names and
+// catalogue numbers with them).
+void BuildJanomeThreadTable(std::vector<std::unique_ptr<CQB_EmbroideryThread>>& threads);

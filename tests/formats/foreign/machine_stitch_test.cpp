@@ -46,23 +46,27 @@ std::string machine_blocks(CQB_FileEmbroidery& reader) {
     return out.str();
 }
 
-enum class Machine { kDst, kExp, kXxx };
+enum class Machine { kDst, kExp, kXxx, kJef, kSew };
+
+bool read_machine(CQB_FileEmbroidery& reader, Machine m, const MachineBytes& bytes) {
+    switch (m) {
+        case Machine::kDst:
+            return reader.ReadDstBytes(bytes.data(), bytes.size());
+        case Machine::kExp:
+            return reader.ReadExpBytes(bytes.data(), bytes.size());
+        case Machine::kXxx:
+            return reader.ReadXxxBytes(bytes.data(), bytes.size());
+        case Machine::kJef:
+            return reader.ReadJefBytes(bytes.data(), bytes.size());
+        case Machine::kSew:
+            return reader.ReadSewBytes(bytes.data(), bytes.size());
+    }
+    return false;
+}
 
 std::string decode(Machine m, const MachineBytes& bytes) {
     CQB_FileEmbroidery reader(quiet_stitch_callbacks());
-    bool ok = false;
-    switch (m) {
-        case Machine::kDst:
-            ok = reader.ReadDstBytes(bytes.data(), bytes.size());
-            break;
-        case Machine::kExp:
-            ok = reader.ReadExpBytes(bytes.data(), bytes.size());
-            break;
-        case Machine::kXxx:
-            ok = reader.ReadXxxBytes(bytes.data(), bytes.size());
-            break;
-    }
-    return ok ? machine_blocks(reader) : "failed: " + reader.Reason();
+    return read_machine(reader, m, bytes) ? machine_blocks(reader) : "failed: " + reader.Reason();
 }
 
 // A DST file: the header text padded to 512 bytes, then the records.
@@ -88,6 +92,85 @@ MachineBytes xxx_bytes(const MachineBytes& entries, const std::vector<std::uint3
         out.insert(out.end(), {0, std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
     }
     return out;
+}
+
+// A JEF file: the header with C thread numbers and the stitch count N, then the entries.
+MachineBytes jef_bytes(const std::vector<std::uint32_t>& threads, std::int32_t count,
+                       const MachineBytes& entries, std::int32_t colours = -1) {
+    MachineBytes out(116, 0);
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        }
+    };
+    put32(24, static_cast<std::uint32_t>(colours < 0 ? static_cast<std::int32_t>(threads.size())
+                                                     : colours));
+    put32(28, static_cast<std::uint32_t>(count));
+    for (const std::uint32_t t : threads) {
+        out.insert(out.end(), {std::uint8_t(t), std::uint8_t(t >> 8), std::uint8_t(t >> 16),
+                               std::uint8_t(t >> 24)});
+    }
+    put32(0, static_cast<std::uint32_t>(out.size()));
+    out.insert(out.end(), entries.begin(), entries.end());
+    return out;
+}
+
+// A SEW file: the thread numbers, then at 0x1D78 the entries.
+MachineBytes sew_bytes(const std::vector<std::uint16_t>& threads, const MachineBytes& entries) {
+    MachineBytes out = {std::uint8_t(threads.size()), std::uint8_t(threads.size() >> 8)};
+    for (const std::uint16_t t : threads) {
+        out.insert(out.end(), {std::uint8_t(t), std::uint8_t(t >> 8)});
+    }
+    out.resize(0x1D78, 0);
+    out.insert(out.end(), entries.begin(), entries.end());
+    return out;
+}
+
+TEST(MachineStitches, JefAndSewNameTheirThreadsInTheChart) {
+    std::vector<std::unique_ptr<CQB_EmbroideryThread>> chart;
+    BuildJanomeThreadTable(chart);
+    ASSERT_EQ(chart.size(), 78u);
+    EXPECT_EQ(chart[0]->name.ToUtf8StdString(), "Black");
+    EXPECT_EQ(chart[41]->name.ToUtf8StdString(), "Red");
+    EXPECT_EQ(chart[41]->colour, 0x0000FFu);
+    EXPECT_EQ(chart[77]->catalogue_number, 224);
+    struct Case {
+        const char* what;
+        Machine machine;
+        MachineBytes bytes;
+        std::string blocks;
+    };
+    MachineBytes big_count = jef_bytes({}, 10, {0x01, 0x00, 0x80, 0x10}, 1'000'000);
+    big_count.resize(2048, 0);
+    const Case cases[] = {
+        {"threads 80, 79 and 42", Machine::kJef,
+         jef_bytes({80, 79, 42}, 3,
+                   {0x01, 0x00, 0x80, 0x01, 0x00, 0x00, 0x01, 0x00, 0x80, 0x01, 0x00, 0x00, 0x01,
+                    0x00, 0x80, 0x10}),
+         "block 0 0 0\nS 0 0 1 0\nC 0 0 0 0\nblock 0 0 0\nC 1 0 1 0\nS 1 0 2 0\nC 0 0 0 0\n"
+         "block 255 0 0\nC 2 0 2 0\nS 2 0 3 0\n"},
+        {"a stitch count of -100", Machine::kJef, jef_bytes({42}, -100, {0x01, 0x00, 0x80, 0x10}),
+         ""},
+        {"a stitch count of -99", Machine::kJef, jef_bytes({42}, -99, {0x01, 0x00, 0x80, 0x10}),
+         "block 255 0 0\nS 0 0 1 0\n"},
+        {"the last two bytes a whole stitch", Machine::kJef,
+         jef_bytes({42}, 2, {0x01, 0x00, 0x02, 0x00}), "block 255 0 0\nS 0 0 1 0\n"},
+        {"jump, change and a long stitch", Machine::kJef,
+         jef_bytes(
+             {42}, 4,
+             {0x80, 0x02, 0x05, 0x05, 0x80, 0x03, 0x05, 0x05, 0x80, 0x08, 0x05, 0x01, 0x80, 0x10}),
+         "block 255 0 0\nJ 0 0 5 5\nC 0 0 0 0\nblock 0 0 0\nC 5 5 10 10\nS 10 10 -118 18\nS -118 "
+         "18 -113 19\n"},
+        {"a colour count past the file", Machine::kJef, big_count, "block 0 0 0\nS 0 0 1 0\n"},
+        {"SEW dropped entry and long move", Machine::kSew,
+         sew_bytes({42}, {0x01, 0x00, 0x7F, 0x00, 0x02, 0x00, 0x80, 0x03, 0x80, 0x10}),
+         "block 255 0 0\nS 0 0 1 0\nJ 1 0 3 0\nS 3 0 -125 3\n"},
+        {"SEW of its header alone", Machine::kSew, sew_bytes({42}, {}), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decode(c.machine, c.bytes), c.blocks);
+    }
 }
 
 TEST(MachineStitches, RecordsDecodeToTheirMovesAndKinds) {
@@ -169,7 +252,7 @@ TEST(MachineStitches, TheLayerIsFlippedAndEmptyFilesGiveNothing) {
 }
 
 // Files written by an independent embroidery library, and what it reads back from them.
-TEST(MachineStitchCorpus, DstExpAndXxxFilesReadAsTheirWriterReadsThem) {
+TEST(MachineStitchCorpus, DstExpXxxAndJefFilesReadAsTheirWriterReadsThem) {
     const fs::path folder = fs::path(TARNIX_SOURCE_DIR) / "../shared/corpora/embroidery";
     std::ifstream reference(folder / "reference.json");
     ASSERT_TRUE(reference) << "the embroidery corpus is missing: " << folder;
@@ -182,6 +265,8 @@ TEST(MachineStitchCorpus, DstExpAndXxxFilesReadAsTheirWriterReadsThem) {
             machine = Machine::kExp;
         } else if (format == "xxx") {
             machine = Machine::kXxx;
+        } else if (format == "jef") {
+            machine = Machine::kJef;
         } else if (format != "dst") {
             continue;
         }
@@ -191,10 +276,7 @@ TEST(MachineStitchCorpus, DstExpAndXxxFilesReadAsTheirWriterReadsThem) {
         const MachineBytes bytes((std::istreambuf_iterator<char>(in)),
                                  std::istreambuf_iterator<char>());
         CQB_FileEmbroidery reader(quiet_stitch_callbacks());
-        const bool ok = machine == Machine::kDst ? reader.ReadDstBytes(bytes.data(), bytes.size())
-                        : machine == Machine::kExp
-                            ? reader.ReadExpBytes(bytes.data(), bytes.size())
-                            : reader.ReadXxxBytes(bytes.data(), bytes.size());
+        const bool ok = read_machine(reader, machine, bytes);
         ASSERT_TRUE(ok) << reader.Reason();
         int stitches = 0;
         int changes = 0;
@@ -225,7 +307,7 @@ TEST(MachineStitchCorpus, DstExpAndXxxFilesReadAsTheirWriterReadsThem) {
         EXPECT_LE(std::abs((max_y - min_y) - (extents[3] - extents[1])), 1);
         ++checked;
     }
-    EXPECT_EQ(checked, 12);
+    EXPECT_EQ(checked, 16);
 }
 
 }  // namespace
