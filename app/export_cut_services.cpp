@@ -53,6 +53,13 @@ public:
         return marks;
     }
 
+    void DrawRegistrationMarkExtras(CQB_DrawContext& ctx,
+                                    const CQB_VemoDocument& document) const override {
+        if (CQB_VemoRegMarksBase* layout = GetActiveCutterSettings()) {
+            layout->DrawGuideStrokes(ctx, document);
+        }
+    }
+
     std::unique_ptr<ExportCutRun> Process(const std::vector<CQB_VemoObject*>& sources,
                                           const ExportCropRecord& crop) const override {
         auto run = std::make_unique<ProcessorRun>();

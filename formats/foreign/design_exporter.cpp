@@ -521,7 +521,7 @@ bool CQB_VemoDesignExporter::paint_shadow(const std::vector<CQB_VemoObject*>& ob
     return true;
 }
 
-void CQB_VemoDesignExporter::draw_marks() {
+void CQB_VemoDesignExporter::draw_marks(bool with_extras) {
     const ExportCutServices* services = GetExportCutServices();
     if (!options_.registration_marks || services == nullptr) {
         return;
@@ -532,6 +532,9 @@ void CQB_VemoDesignExporter::draw_marks() {
         if (mark != nullptr) {
             DrawObjectTree(context_, *mark, object_flags(*mark), false);
         }
+    }
+    if (with_extras && options_.mark_extras) {
+        services->DrawRegistrationMarkExtras(context_, *document_);
     }
     cairo_restore(context_.cr);
 }
@@ -581,7 +584,8 @@ bool CQB_VemoDesignExporter::RenderToImage() {
         DrawObjectTree(context_, *object, object_flags(*object), false);
         cairo_restore(cr);
     }
-    draw_marks();
+    // A picture with a shadow per layer draws only the marks themselves.
+    draw_marks(!per_layer);
     cairo_surface_flush(context_.surface);
     return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
 }

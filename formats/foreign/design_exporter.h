@@ -118,7 +118,7 @@ private:
     void collect_objects();
     void apply_transform(cairo_t* cr) const;
     std::uint32_t object_flags(const CQB_VemoObject& object) const;
-    void draw_marks();
+    void draw_marks(bool with_extras);
     bool paint_shadow(const std::vector<CQB_VemoObject*>& objects);
     bool write_picture(const CQB_FilePath& path, int kind);
 

@@ -9,6 +9,7 @@
 
 #include "core/files/file_path.h"
 
+class CQB_DrawContext;
 class CQB_VemoDocument;
 class CQB_VemoObject;
 class CQB_VemoPage;
@@ -80,6 +81,10 @@ public:
     // marks first); empty without an active layout. The objects stay the layout's.
     virtual std::vector<CQB_VemoObject*> BuildRegistrationMarks(CQB_VemoDocument& document,
                                                                 CQB_VemoPage& page) const = 0;
+    // The layout's second drawing step after its marks (the guide strokes beside them), on a
+    // context already in page units; the marks must have been built for this page first.
+    virtual void DrawRegistrationMarkExtras(CQB_DrawContext& ctx,
+                                            const CQB_VemoDocument& document) const {}
     // Null when the processor cannot run.
     virtual std::unique_ptr<ExportCutRun> Process(const std::vector<CQB_VemoObject*>& sources,
                                                   const ExportCropRecord& crop) const = 0;

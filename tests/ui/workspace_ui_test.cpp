@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/draw/draw_context.h"
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
+#include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
@@ -20,6 +23,7 @@
 #include "document/text/text_object.h"
 #include "document/undo/undo_action_vemo.h"
 #include "formats/foreign/object_exporter.h"
+#include "formats/svg/svg_exporter.h"
 #include "framework/dialogs/file_dialog.h"
 #include "tests/document/document_support.h"
 #include "tests/support/temp_folder.h"
@@ -563,6 +567,66 @@ TEST_F(WorkspaceUi, ExportsTheCurrentPageAsPlotFileAndGCode) {
     EXPECT_EQ(out.read("page.plt").rfind("IN;VS32,1;PW0.350,1;P0;PU1016,", 0), 0u)
         << out.read("page.plt");
     EXPECT_NE(out.read("page.nc").find("G01 Z0.000 F1000\r\n"), std::string::npos);
+}
+
+// Exporting by extension writes every design-exporter type from the saved export choices.
+TEST_F(WorkspaceUi, ExportsByExtensionThroughTheDesignExporter) {
+    const CQB_AppSettingsValues saved = GetAppSettings();
+    static_cast<CQB_AppSettingsValues&>(GetAppSettings()).export_dpi = 150;
+    static_cast<CQB_AppSettingsValues&>(GetAppSettings()).export_bg_transparent = true;
+    TempFolder out;
+    FakeWorkspace fake;
+    auto shape = std::make_unique<CQB_VemoObjectShape>();
+    shape->path_list.AddRectangle(96, 96, 192, 192);
+    shape->RefreshGeometry(0);
+    fake.layer().AdoptChild(std::move(shape));
+    VisibleObjectsServices services;
+    SetExportCutServices(&services);
+    struct Case {
+        const char* name;
+        bool written;
+        std::string magic;
+    };
+    const Case cases[] = {
+        {"page.png", true, "\x89PNG"},     {"page.jpg", true, "\xFF\xD8\xFF"},
+        {"page.bmp", true, "BM"},          {"page.tif", true, "II*"},
+        {"page.svg", true, "<?xml"},       {"page.pdf", true, "%PDF"},
+        {"page.fcm", true, "#FCM"},        {"page.doc", false, ""},
+    };
+    auto path_of = [&](const char* name) {
+        CQB_WString wide;
+        wide.SetUtf8(out.at(name).c_str());
+        return CQB_FilePath(wide.c_str());
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fake.ExportByExtension(path_of(c.name)), c.written) << c.name;
+        EXPECT_EQ(std::filesystem::exists(out.at(c.name)), c.written) << c.name;
+        if (c.written) {
+            EXPECT_EQ(out.read(c.name).rfind(c.magic, 0), 0u) << c.name;
+        }
+    }
+    // The picture at the saved dpi: the mat's width in inches times 150, from the PNG header.
+    const std::string png = out.read("page.png");
+    ASSERT_GT(png.size(), 24u);
+    const std::uint32_t width = (std::uint32_t(std::uint8_t(png[16])) << 24) |
+                                (std::uint32_t(std::uint8_t(png[17])) << 16) |
+                                (std::uint32_t(std::uint8_t(png[18])) << 8) | std::uint8_t(png[19]);
+    const double mat_inches = (fake.document().orientation == CQB_VemoDocument::kVertical
+                                   ? fake.document().mat_width
+                                   : fake.document().mat_height) /
+                              1000.0;
+    EXPECT_NEAR(width, mat_inches * 150, 1.0);
+    // The plain SVG export takes the writer's own dpi, not the saved one.
+    EXPECT_TRUE(fake.ExportSvg(path_of("plain.svg")));
+    EXPECT_EQ(out.read("plain.svg"), [&] {
+        CQB_VemoObjectExporterOptions record =
+            CQB_VemoObjectExporterOptions::ForSvgDpiSetting(GetAppSettings().svg_dpi);
+        CQB_VemoObjectExporterSvg writer;
+        EXPECT_TRUE(writer.Export(&fake.document(), &fake.page(), path_of("direct.svg"), &record));
+        return out.read("direct.svg");
+    }());
+    SetExportCutServices(nullptr);
+    static_cast<CQB_AppSettingsValues&>(GetAppSettings()) = saved;
 }
 
 TEST_F(WorkspaceUi, ImportsAPlotFileOntoTheCurrentPageOrLeavesItAlone) {

@@ -218,15 +218,7 @@ bool CQB_VemoExportImageOptionsDialog::write_file() {
     }
     const bool pdf = choice_->filter_value == tarnix::ui::kExportPdf;
     CQB_VemoExportOptions options;
-    if (options_.unit >= 1 && options_.unit <= 3) {
-        options.unit = options_.unit;
-    }
-    options.resolution_x = options.resolution_y = options_.resolution;
-    options.registration_marks = options_.registration_marks;
-    options.selection_only = options_.selection_only;
-    options.design_space_compatible = options_.design_space_compatible;
-    options.pdf_flag = options_.pdf_flag;
-    options.render_flag = true;
+    CQB_VemoExportImageOptions::ToVectorExportSettings(options_, options);
     // The tiling dialog's export asks for the page's tiles, one file each; PDF ignores it.
     std::vector<CQB_VemoTilingData_Tile*> tiles;
     if ((choice_->caller_value & kPurposeTiles) != 0) {
@@ -236,9 +228,9 @@ bool CQB_VemoExportImageOptionsDialog::write_file() {
         options.export_tiles = true;
         options.tiles = &tiles;
     }
-    CQB_VemoDesignExporter exporter(document, page, options);
-    tarnix::ui::SetExportScales(options);
-    return pdf ? exporter.ExportPdf(choice_->first_path) : exporter.ExportSvg(choice_->first_path);
+    return tarnix::ui::WriteDesignExport(*document, *page, options,
+                                         pdf ? tarnix::ui::kExportPdf : tarnix::ui::kExportSvg,
+                                         choice_->first_path);
 }
 
 // ---- Pictures --------------------------------------------------------------------------------
@@ -557,8 +549,8 @@ bool CQB_VemoExportImageOptionsDialog4::write_file() {
     }
     CQB_VemoExportOptions options;
     CQB_VemoExportImageOptions::ToExportSettings(options_, options);
-    return tarnix::ui::WriteExportImage(*document, *page, options, choice_->filter_value,
-                                        choice_->first_path);
+    return tarnix::ui::WriteDesignExport(*document, *page, options, choice_->filter_value,
+                                         choice_->first_path);
 }
 
 // ---- Plot files ------------------------------------------------------------------------------

@@ -71,22 +71,43 @@ void SetExportScales(const CQB_VemoExportOptions& options) {
     g_export_scale_y = options.resolution_y;
 }
 
-bool WriteExportImage(CQB_VemoDocument& document, CQB_VemoPage& page,
-                      const CQB_VemoExportOptions& options, int code, const CQB_FilePath& path) {
-    CQB_VemoDesignExporter exporter(&document, &page, options);
-    SetExportScales(options);
+bool WriteDesignExport(CQB_VemoDocument& document, CQB_VemoPage& page,
+                       const CQB_VemoExportOptions& options, int code, const CQB_FilePath& path,
+                       std::string* failure) {
+    using Write = bool (CQB_VemoDesignExporter::*)(const CQB_FilePath&);
+    Write write = nullptr;
     switch (code) {
+        case kExportSvg:
+            write = &CQB_VemoDesignExporter::ExportSvg;
+            break;
+        case kExportPdf:
+            write = &CQB_VemoDesignExporter::ExportPdf;
+            break;
+        case kExportFcm:
+            write = &CQB_VemoDesignExporter::ExportFcm;
+            break;
         case kExportBmp:
-            return exporter.ExportBmp(path);
+            write = &CQB_VemoDesignExporter::ExportBmp;
+            break;
         case kExportJpeg:
-            return exporter.ExportJpeg(path);
+            write = &CQB_VemoDesignExporter::ExportJpeg;
+            break;
         case kExportPng:
-            return exporter.ExportPng(path);
+            write = &CQB_VemoDesignExporter::ExportPng;
+            break;
         case kExportTiff:
-            return exporter.ExportTiff(path);
+            write = &CQB_VemoDesignExporter::ExportTiff;
+            break;
         default:
             return false;
     }
+    CQB_VemoDesignExporter exporter(&document, &page, options);
+    SetExportScales(options);
+    const bool written = (exporter.*write)(path);
+    if (!written && failure != nullptr) {
+        *failure = exporter.GetFailureText();
+    }
+    return written;
 }
 
 }  // namespace tarnix::ui
@@ -114,6 +135,19 @@ CQB_VemoExportDialogOptions CQB_VemoExportDialogOptions::FromSettings(
     o.render_flag = true;
     o.shown_options = 7;
     return o;
+}
+
+void CQB_VemoExportImageOptions::ToVectorExportSettings(const CQB_VemoExportDialogOptions& o,
+                                                        CQB_VemoExportOptions& out) {
+    if (o.unit >= 1 && o.unit <= 3) {
+        out.unit = o.unit;
+    }
+    out.resolution_x = out.resolution_y = o.resolution;
+    out.registration_marks = o.registration_marks;
+    out.selection_only = o.selection_only;
+    out.design_space_compatible = o.design_space_compatible;
+    out.pdf_flag = o.pdf_flag;
+    out.render_flag = true;
 }
 
 void CQB_VemoExportImageOptions::ToExportSettings(const CQB_VemoExportDialogOptions& o,

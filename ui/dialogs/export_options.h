@@ -4,6 +4,8 @@
 // JPEG, PNG or TIFF.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "core/files/file_path.h"
@@ -95,6 +97,10 @@ struct CQB_VemoExportImageOptions {
     // stay behind, and a unit code outside 0 to 3 leaves the target's.
     static void ToExportSettings(const CQB_VemoExportDialogOptions& options,
                                  CQB_VemoExportOptions& out);
+    // What the SVG, PDF and FCM writers take: unit, dpi, marks, selection, the compatible SVG
+    // form and the PDF flag.
+    static void ToVectorExportSettings(const CQB_VemoExportDialogOptions& options,
+                                       CQB_VemoExportOptions& out);
 };
 
 namespace tarnix::ui {
@@ -106,9 +112,11 @@ bool ExportImageSize(CQB_VemoDocument& document, CQB_VemoPage& page,
 // Sets the export scales the objects render at to the options' dpi; the exporter's destructor
 // puts them back.
 void SetExportScales(const CQB_VemoExportOptions& options);
-// Renders and writes the picture of type `code` (BMP, JPEG, PNG or TIFF) through the design
-// exporter; false for another code or a failure, leaving an existing file alone.
-bool WriteExportImage(CQB_VemoDocument& document, CQB_VemoPage& page,
-                      const CQB_VemoExportOptions& options, int code, const CQB_FilePath& path);
+// Writes the page as type `code` (SVG, PDF, FCM or a BMP, JPEG, PNG or TIFF picture) through
+// the design exporter with the export scales set; false for another code or a failure, leaving
+// an existing file alone. `failure` gets the writer's reason when it gives one.
+bool WriteDesignExport(CQB_VemoDocument& document, CQB_VemoPage& page,
+                       const CQB_VemoExportOptions& options, int code, const CQB_FilePath& path,
+                       std::string* failure = nullptr);
 
 }  // namespace tarnix::ui

@@ -13,8 +13,6 @@
 #include "formats/foreign/design_exporter.h"
 #include "formats/foreign/gcode/gcode_exporter.h"
 #include "formats/foreign/hpgl/plt_exporter.h"
-#include "formats/pdf/pdf_exporter.h"
-#include "formats/svg/svg_exporter.h"
 #include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
 #include "resources/common_strings.h"
@@ -33,25 +31,31 @@ void show_export_failure(::win::HWND owner, const std::string& why) {
                  CQB_WString::FromUtf8(why.c_str()).c_str());
 }
 
-// The current page as an FCM cut file at once, with the saved resolution, marks and selection
-// choices; a failure is shown rather than passed over.
-bool write_fcm(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path,
-               const CQB_VemoExportDialogOptions& saved) {
+// The page written through the design exporter; a failure is shown rather than passed over.
+bool write_design_export(CQB_VemoWorkspaceUI& workspace, const CQB_VemoExportOptions& options,
+                         int code, const CQB_FilePath& path) {
     CQB_VemoDocument* document = workspace.GetCurrentDocument();
     if (document == nullptr || document->current_page == nullptr) {
         return false;
     }
+    std::string failure;
+    if (WriteDesignExport(*document, *document->current_page, options, code, path, &failure)) {
+        return true;
+    }
+    show_export_failure(workspace.GetWindowHandle(),
+                        failure.empty() ? "The file could not be written." : failure);
+    return false;
+}
+
+// The current page as an FCM cut file at once, with the saved resolution, marks and selection
+// choices.
+bool write_fcm(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path,
+               const CQB_VemoExportDialogOptions& saved) {
     CQB_VemoExportOptions options;
     options.resolution_x = options.resolution_y = saved.resolution > 0 ? saved.resolution : 72.0;
     options.registration_marks = saved.registration_marks;
     options.selection_only = saved.selection_only;
-    CQB_VemoDesignExporter exporter(document, document->current_page, options);
-    SetExportScales(options);
-    if (exporter.ExportFcm(path)) {
-        return true;
-    }
-    show_export_failure(workspace.GetWindowHandle(), exporter.GetFailureText());
-    return false;
+    return write_design_export(workspace, options, kExportFcm, path);
 }
 
 }  // namespace
@@ -137,41 +141,43 @@ bool CQB_VemoWorkspaceUI::ExportByExtension(const CQB_FilePath& path) {
     if (document == nullptr || document->current_page == nullptr) {
         return false;
     }
-    std::unique_ptr<CQB_VemoObjectExporter> exporter;
-    CQB_VemoObjectExporterOptions options;
-    switch (ExportTypeOfPath(path)) {
-        case kExportSvg:
-            return ExportSvg(path);
-        case kExportPdf:
-            exporter = std::make_unique<CQB_VemoObjectExporterPdf>();
-            break;
+    const int type = ExportTypeOfPath(path);
+    // The saved choices the option dialogs would start from.
+    const CQB_VemoExportDialogOptions saved =
+        CQB_VemoExportDialogOptions::FromSettings(GetAppSettings());
+    CQB_VemoExportOptions options;
+    switch (type) {
         case kExportPlt:
             return tarnix::ui::WritePlt(*this, path,
                                         CQB_VemoExportPltOptionsDialog::DefaultRecord());
         case kExportGCode:
             return ExportGCode(path);
+        case kExportFcm:
+            return write_fcm(*this, path, saved);
+        case kExportSvg:
+        case kExportPdf:
+            CQB_VemoExportImageOptions::ToVectorExportSettings(saved, options);
+            break;
+        case kExportBmp:
+        case kExportJpeg:
+        case kExportPng:
+        case kExportTiff:
+            CQB_VemoExportImageOptions::ToExportSettings(saved, options);
+            // A TIFF is written on its background, as File > Export presets it.
+            options.transparent_background = options.transparent_background && type != kExportTiff;
+            break;
         default:
             return false;
     }
-    if (exporter->Export(document, document->current_page, path, &options)) {
-        return true;
-    }
-    show_export_failure(GetWindowHandle(), exporter->GetFailureText());
-    return false;
+    return write_design_export(*this, options, type, path);
 }
 
 bool CQB_VemoWorkspaceUI::ExportSvg(const CQB_FilePath& path) {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    if (document == nullptr || document->current_page == nullptr) {
-        return false;
-    }
-    CQB_VemoObjectExporterOptions options;
-    CQB_VemoObjectExporterSvg exporter;
-    if (exporter.Export(document, document->current_page, path, &options)) {
-        return true;
-    }
-    show_export_failure(GetWindowHandle(), exporter.GetFailureText());
-    return false;
+    // The SVG writer's own defaults: its resolution setting's dpi and nothing else chosen.
+    CQB_VemoExportOptions options;
+    options.resolution_x = options.resolution_y =
+        CQB_VemoObjectExporterOptions::ForSvgDpiSetting(GetAppSettings().svg_dpi).dpi;
+    return write_design_export(*this, options, kExportSvg, path);
 }
 
 bool CQB_VemoWorkspaceUI::ExportPlt(const CQB_FilePath& path) {
@@ -311,31 +317,14 @@ bool tarnix::ui::QuickExport(CQB_VemoWorkspaceUI& workspace, int kind) {
     if (format.code == kExportFcm) {
         return write_fcm(workspace, target.first_path, chosen_options);
     }
+    CQB_VemoExportOptions render;
     if (format.code == kExportPng) {
-        CQB_VemoExportOptions render;
         CQB_VemoExportImageOptions::ToExportSettings(chosen_options, render);
         if (target.filter_value == kExportTiff) {
             render.transparent_background = false;
         }
-        return WriteExportImage(*document, *document->current_page, render, target.filter_value,
-                                target.first_path);
+        return write_design_export(workspace, render, target.filter_value, target.first_path);
     }
-    const bool pdf = format.code == kExportPdf;
-    CQB_VemoExportOptions vector;
-    if (chosen_options.unit >= 1 && chosen_options.unit <= 3) {
-        vector.unit = chosen_options.unit;
-    }
-    vector.resolution_x = vector.resolution_y = chosen_options.resolution;
-    vector.registration_marks = chosen_options.registration_marks;
-    vector.selection_only = chosen_options.selection_only;
-    vector.design_space_compatible = chosen_options.design_space_compatible;
-    vector.pdf_flag = chosen_options.pdf_flag;
-    vector.render_flag = true;
-    CQB_VemoDesignExporter exporter(document, document->current_page, vector);
-    SetExportScales(vector);
-    if (pdf ? exporter.ExportPdf(target.first_path) : exporter.ExportSvg(target.first_path)) {
-        return true;
-    }
-    show_export_failure(workspace.GetWindowHandle(), exporter.GetFailureText());
-    return false;
+    CQB_VemoExportImageOptions::ToVectorExportSettings(chosen_options, render);
+    return write_design_export(workspace, render, format.code, target.first_path);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/objects/object_render.h"
+#include "document/objects/shape_object.h"
 #include "imaging/codecs/jpeg_codec.h"
 #include "platform/sys/atomic_file.h"
 #include "tests/formats/foreign/export_support.h"
@@ -167,6 +168,62 @@ TEST_F(DesignExport, ShadowOpacityWithoutBlur) {
         EXPECT_EQ(shadow >> 24, c.alpha) << c.opacity;
         EXPECT_EQ(design_pixel_at(exporter.GetDrawContext(), 150, 150), 0xFF000000u);
         EXPECT_EQ(design_pixel_at(exporter.GetDrawContext(), 300, 300) >> 24, 0u);
+    }
+}
+
+// Marks drawn as a black square in the top-left inch; their second step paints the next inch.
+class MarkStepServices final : public tarnix::test::VisibleObjectsServices {
+public:
+    std::vector<CQB_VemoObject*> BuildRegistrationMarks(CQB_VemoDocument&,
+                                                        CQB_VemoPage&) const override {
+        ++builds;
+        return {&mark};
+    }
+    void DrawRegistrationMarkExtras(CQB_DrawContext& ctx,
+                                    const CQB_VemoDocument&) const override {
+        ++extras;
+        cairo_rectangle(ctx.cr, 96, 0, 96, 96);
+        cairo_set_source_rgb(ctx.cr, 0, 0, 0);
+        cairo_fill(ctx.cr);
+    }
+    mutable CQB_VemoObjectShape mark;
+    mutable int builds = 0;
+    mutable int extras = 0;
+};
+
+TEST_F(DesignExport, TheMarksSecondStepRunsOnlyWithMarkExtras) {
+    struct Case {
+        bool marks, extras, shadow_per_layer;
+        int builds, extra_steps;
+    };
+    const Case cases[] = {
+        {false, false, false, 0, 0}, {false, true, false, 0, 0}, {true, false, false, 1, 0},
+        {true, true, false, 1, 1},   {true, true, true, 1, 0},
+    };
+    rect(300, 300, 400, 400);
+    for (const Case& c : cases) {
+        MarkStepServices services;
+        services.mark.path_list.AddRectangle(0, 0, 96, 96);
+        services.mark.SetFillColor(CQB_Color::FromColorRef(0));
+        services.mark.RefreshGeometry(0);
+        SetExportCutServices(&services);
+        CQB_VemoExportOptions options;
+        options.transparent_background = true;
+        options.registration_marks = c.marks;
+        options.mark_extras = c.extras;
+        options.drop_shadow = c.shadow_per_layer;
+        options.apply_to_layers = c.shadow_per_layer;
+        options.resolution_x = options.resolution_y = 192;
+        CQB_VemoDesignExporter exporter(document_.get(), page_.get(), options);
+        ASSERT_TRUE(exporter.RenderToImage());
+        SetExportCutServices(&services_);
+        EXPECT_EQ(services.builds, c.builds) << c.marks << c.extras;
+        EXPECT_EQ(services.extras, c.extra_steps) << c.marks << c.extras;
+        // Both steps are drawn in page units through the export transform (2 pixels a unit).
+        CQB_DrawContext& ctx = exporter.GetDrawContext();
+        EXPECT_EQ(design_pixel_at(ctx, 100, 100) >> 24, c.builds ? 255u : 0u);
+        EXPECT_EQ(design_pixel_at(ctx, 300, 100) >> 24, c.extra_steps ? 255u : 0u);
+        EXPECT_EQ(design_pixel_at(ctx, 500, 100) >> 24, 0u);
     }
 }
 
