@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "document/objects/child_batch.h"
 #include "document/objects/object.h"
 #include "document/objects/object_order.h"
 #include "document/text/text_object.h"
@@ -25,6 +26,8 @@ void ungroup_container(CQB_VemoObject* container) {
     if (parent == nullptr) {
         return;
     }
+    // The children move to the parent: the boxes are settled once, not once a child.
+    tarnix::document::BoundsBatch once;
     const std::vector<CQB_VemoObject*> children = container->ChildPointers();
     // Leaving, each child takes the container's transform and every ancestor's; under the
     // parent it shows through the ancestors' again, so that part comes back out. (A singular
@@ -85,6 +88,7 @@ CQB_VemoObject* make_clip(const std::vector<CQB_VemoObject*>& objects, unsigned 
         }
     }
     const int index = parent->IndexOfChild(sorted.front());
+    tarnix::document::BoundsBatch once;
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         detach(*it);
     }
@@ -111,6 +115,7 @@ void AppendObjectPointers(std::vector<CQB_VemoObject*>& target,
 }
 
 std::unique_ptr<CQB_VemoObject> GroupObjects(const std::vector<CQB_VemoObject*>& objects) {
+    tarnix::document::BoundsBatch once;
     std::unique_ptr<CQB_VemoObject> group = new_group();
     std::vector<CQB_VemoObject*> members;
     AppendObjectPointers(members, objects);

@@ -162,6 +162,9 @@ bool CQB_VemoObject::InsertChild(CQB_VemoObject* child, int index) {
 
     const bool empty_container = child->IsGroupOrLayer() && child->children.empty();
     if (!empty_container && !tarnix::document::DeferInsertBoundsOf(*this)) {
+        // The other children's boxes are current, so this box only widens by the new child's:
+        // a run of inserts stays linear instead of uniting every sibling each time.
+        child->UpdateBoundsFromChildren();
         const Box& child_nodes = child->GetNodeBounds();
         const Box& child_bounds = child->GetBounds();
         if (node_bounds.is_zero() || children.size() == 1) {
@@ -171,7 +174,7 @@ bool CQB_VemoObject::InsertChild(CQB_VemoObject* child, int index) {
             node_bounds.widen(child_nodes);
             bounds.widen(child_bounds);
         }
-        UpdateBounds();
+        UpdateAncestorBounds();
     }
     MarkModified();
     return true;

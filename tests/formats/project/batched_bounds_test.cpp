@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/objects/child_batch.h"
 #include "document/objects/containers.h"
@@ -13,6 +14,7 @@
 #include "document/page/copy_list.h"
 #include "document/page/selection_transforms.h"
 #include "formats/svg/svg_importer.h"
+#include "operations/groups.h"
 #include "operations/nesting/nest.h"
 #include "tests/formats/project/undo_support.h"
 
@@ -77,6 +79,15 @@ void batched_bounds_expect_same(const CQB_VemoObject& batched, const CQB_VemoObj
     for (std::size_t i = 0; i < batched.children.size(); ++i) {
         batched_bounds_expect_same(*batched.children[i], *plain.children[i],
                                    where + "/" + std::to_string(i));
+    }
+}
+
+// Every object's two boxes, depth first.
+void batched_bounds_collect(const CQB_VemoObject& object, std::vector<Box>& boxes) {
+    boxes.push_back(object.bounds);
+    boxes.push_back(object.node_bounds);
+    for (const auto& child : object.children) {
+        batched_bounds_collect(*child, boxes);
     }
 }
 
@@ -224,9 +235,65 @@ TEST_F(BatchedBoundsTest, EveryOperationLeavesTheBoundsOfTheUnbatchedRun) {
              ASSERT_FALSE(nest.GetLayout().placed.empty());
              ASSERT_TRUE(nest.ApplyPlacements(nullptr));
          }},
+        {"group",
+         [](BatchedBoundsTest&, BatchedBoundsPage& s) {
+             batched_bounds_select_layer_members(s, 3);
+             std::unique_ptr<CQB_VemoObject> group = GroupObjects(s.page->selection.objects);
+             ASSERT_NE(group, nullptr);
+             s.layer->AdoptChild(std::move(group));
+         }},
+        {"ungroup",
+         [](BatchedBoundsTest&, BatchedBoundsPage& s) {
+             s.group->TranslateBy(7, 3, kTransformKeep);
+             ASSERT_TRUE(UngroupObjects({s.group}));
+         }},
+        {"clip path",
+         [](BatchedBoundsTest&, BatchedBoundsPage& s) {
+             ASSERT_NE(MakeClipPath({s.layer->children[1].get(), s.layer->children[9].get()}),
+                       nullptr);
+         }},
     };
     for (const auto& each : cases) {
         run_both(each.name, each.run);
+    }
+}
+
+// Inserted one at a time without a batch, every box is the one a full recompute gives: nested
+// groups, empty groups, inserts at the front and at the end.
+TEST_F(BatchedBoundsTest, UnbatchedInsertsKeepTheBoxesOfAFullRecompute) {
+    BatchedBoundsPage scene = make_scene();
+    for (int i = 0; i < 60; ++i) {
+        if (i % 10 == 3) {
+            scene.layer->InsertChild(new CQB_VemoObjectGroup(), 0);
+            continue;
+        }
+        if (i % 10 == 7) {
+            auto group = std::make_unique<CQB_VemoObjectGroup>();
+            batched_bounds_square(*group, -30 - i, 500 + i, 4);
+            batched_bounds_square(*group, 600 + i, -20, 6);
+            scene.layer->InsertChild(group.release(), i % 2 == 0 ? 0 : 1 << 20);
+            continue;
+        }
+        auto shape = std::make_unique<CQB_VemoObjectShape>();
+        shape->path_list.AddRectangle(i * 9.0, -i * 4.0, i * 9.0 + 5, -i * 4.0 + 3);
+        shape->RefreshGeometry(0);
+        ASSERT_TRUE(scene.page->AddObject(shape.release(), 0, nullptr));
+        if (i % 5 == 0) {
+            batched_bounds_square(*scene.group, 290 - i, 240 + i, 3);
+        }
+    }
+    std::vector<Box> kept;
+    batched_bounds_collect(*scene.page->GetRoot(), kept);
+    // The same tree, its boxes computed from scratch.
+    scene.page->GetRoot()->UpdateBoundsFromChildren();
+    std::vector<Box> recomputed;
+    batched_bounds_collect(*scene.page->GetRoot(), recomputed);
+    ASSERT_EQ(kept.size(), recomputed.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].x1, recomputed[i].x1) << i;
+        EXPECT_EQ(kept[i].y1, recomputed[i].y1) << i;
+        EXPECT_EQ(kept[i].x2, recomputed[i].x2) << i;
+        EXPECT_EQ(kept[i].y2, recomputed[i].y2) << i;
     }
 }
 
