@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/files/file_path.h"
@@ -70,6 +71,8 @@ public:
     virtual CQB_XmlWriter& WriteColor(const CQB_Color& color);
 
     const CQB_FilePath& DocumentPath() const { return path_; }
+    // The document written so far, for a writer that keeps it in memory as text; else null.
+    virtual const std::string* WrittenText() const { return nullptr; }
 
 protected:
     // Every byte of the document passes through here.

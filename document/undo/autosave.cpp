@@ -63,6 +63,8 @@ public:
         return text_;
     }
 
+    const std::string* WrittenText() const override { return &text_; }
+
 protected:
     void put(std::string_view bytes) override { text_.append(bytes); }
 

@@ -50,6 +50,8 @@ public:
         return std::move(text_);
     }
 
+    const std::string* WrittenText() const override { return &text_; }
+
 protected:
     void put(std::string_view bytes) override { text_.append(bytes); }
 

@@ -32,6 +32,7 @@
 #include "document/objects/shape_object.h"
 #include "document/text/path_text.h"
 #include "document/text/text_object.h"
+#include "document/undo/object_texts.h"
 #include "formats/project/plyx_v5.h"
 #include "formats/project/plyx_xml.h"
 
@@ -794,6 +795,27 @@ void CQB_VemoPlyxV5::write_child(CQB_VemoObject& child, CQB_XmlWriter& writer) {
 }
 
 void CQB_VemoPlyxV5::WriteObject(CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    // Internal files of one step write the same objects again and again: the first write of an
+    // outermost element keeps its text, the later ones copy it.
+    const std::string* written = writer.WrittenText();
+    if ((data.write_mode & CQB_VemoPlyxData::kWriteInternal) == 0 || written == nullptr ||
+        writing_shared_ || !tarnix::document::ObjectTextSharingOpen()) {
+        write_object_of_kind(object, writer);
+        return;
+    }
+    if (const std::string* text = tarnix::document::SharedObjectText(object)) {
+        writer.WriteRaw(text->c_str());
+        tarnix::document::NoteObjectTextCopied();
+        return;
+    }
+    const std::size_t start = written->size();
+    writing_shared_ = true;
+    write_object_of_kind(object, writer);
+    writing_shared_ = false;
+    tarnix::document::ShareObjectText(object, written->substr(start));
+}
+
+void CQB_VemoPlyxV5::write_object_of_kind(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     switch (object.GetKind()) {
         case kKindGroup:
             WriteGroup(object, writer);

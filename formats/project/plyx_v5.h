@@ -280,6 +280,10 @@ protected:
     virtual bool read_object_of_kind(CQB_VemoObject& object, _xmlNode* element);
     // Each child of a generic object or container, by this version's dispatch.
     virtual void write_child(CQB_VemoObject& child, CQB_XmlWriter& writer);
+    // WriteObject's dispatch by kind, without the sharing of internal files' texts.
+    void write_object_of_kind(CQB_VemoObject& object, CQB_XmlWriter& writer);
+    // Inside an element whose text is kept: its children are part of it.
+    bool writing_shared_ = false;
     // The settings children a shape, generic object or group may carry; false for other names.
     bool read_settings_child(CQB_VemoObject& object, _xmlNode* child, const char* name);
     // The common attributes, then the "path_list" (unless `with_outline` is false) and

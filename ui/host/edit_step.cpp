@@ -6,6 +6,7 @@
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
+#include "document/undo/object_texts.h"
 #include "document/undo/undo_action_vemo.h"
 #include "document/undo/undo_manager.h"
 
@@ -37,6 +38,8 @@ void add_edit_step(CQB_VemoEditWorkspace& host, std::unique_ptr<CQB_UndoAction_V
     if (!action) {
         return;
     }
+    // The undo file, the page taken after and the autosave write the same objects.
+    tarnix::document::ObjectTextSharing once;
     action->Finish();
     action->SnapshotPageAfter(snapshot_mode);
     host.AddUndoAction(std::move(action));
@@ -46,6 +49,7 @@ void add_taken_edit_step(CQB_VemoEditWorkspace& host, std::unique_ptr<CQB_UndoAc
     if (!action) {
         return;
     }
+    tarnix::document::ObjectTextSharing once;
     action->Finish();
     host.AddUndoAction(std::move(action));
 }

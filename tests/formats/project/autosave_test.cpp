@@ -19,7 +19,9 @@
 #include "document/instance/app_folders.h"
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/import/picture_services.h"
+#include "formats/svg/svg_importer.h"
 #include "document/undo/autosave.h"
+#include "document/undo/object_texts.h"
 #include "document/undo/text_undo_items.h"
 #include "tests/document/instance_support.h"
 #include "tests/document/recovery_support.h"
@@ -29,6 +31,18 @@ namespace tarnix::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Each object's kind, id, colour and boxes, depth first.
+void shared_text_tree(const CQB_VemoObject& object, std::vector<std::string>& out) {
+    char line[200];
+    std::snprintf(line, sizeof line, "%d %u %06x %.6f %.6f %.6f %.6f", object.GetKind(),
+                  object.GetId(), CQB_Color(object.fill_color).ToColorRef(), object.bounds.x1,
+                  object.bounds.y1, object.bounds.x2, object.bounds.y2);
+    out.push_back(line);
+    for (const auto& child : object.children) {
+        shared_text_tree(*child, out);
+    }
+}
 
 class Autosave : public UndoTest {
 protected:
@@ -104,6 +118,50 @@ protected:
     CQB_FilePath saved_assets_;
     CQB_FilePath saved_recovery_;
 };
+
+// A step's undo file writes the design it added; the autosave that step starts copies that text
+// instead of writing the design again, and its page file is the one a plain write gives.
+TEST_F(Autosave, AStepsAutosaveCopiesTheObjectsItsUndoFileWrote) {
+    auto document = make_document(1);
+    CQB_VemoPage& page = *document->current_page;
+    add_shape(page, 3, 3);
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4in\" height=\"4in\" "
+        "viewBox=\"0 0 400 400\"><g><rect x=\"10\" y=\"20\" width=\"30\" height=\"40\"/>"
+        "<g transform=\"translate(50 60) rotate(30)\"><circle cx=\"5\" cy=\"5\" r=\"20\" "
+        "fill=\"#c03020\" stroke=\"blue\"/><path d=\"M0 0 c10 20 30 -5 40 15z\"/></g></g></svg>";
+    CQB_VemoObjectImporterSvg importer;
+    std::unique_ptr<CQB_VemoObject> imported =
+        importer.ImportFromMemory(svg.data(), static_cast<int>(svg.size()), 0);
+    ASSERT_NE(imported, nullptr);
+    auto action = begin(*document, 0);
+    ASSERT_TRUE(page.AddObject(imported.release(), 0, action.get()));
+    ++g_change_counter;
+    std::size_t copies = 0;
+    {
+        tarnix::document::ObjectTextSharing once;
+        action->Finish();
+        action->SnapshotPageAfter(0);
+        // The history's first action writes the autosave at once.
+        document->GetUndoManager().AddAction(std::move(action));
+        copies = once.Copies();
+    }
+    EXPECT_EQ(copies, 1u) << "the imported design, once";
+    EXPECT_FALSE(tarnix::document::ObjectTextSharingOpen());
+    // Paths are written under fresh keys each time, so the two files are compared as read back.
+    CQB_VemoAutosave& autosave = document->GetUndoManager().GetAutosave();
+    ASSERT_TRUE(autosave.WritePageFile(&page, *document, fp(temp_.at("plain"))));
+    std::vector<std::string> shared_tree, plain_tree, live_tree;
+    shared_text_tree(*page.GetRoot(), live_tree);
+    // Each read puts the page back as its file has it.
+    ASSERT_TRUE(autosave.ReadPageFile(fp(page_file(*document, 0)), *document));
+    shared_text_tree(*document->pages[0]->GetRoot(), shared_tree);
+    ASSERT_TRUE(autosave.ReadPageFile(fp(temp_.at("plain")), *document));
+    shared_text_tree(*document->pages[0]->GetRoot(), plain_tree);
+    EXPECT_EQ(shared_tree, plain_tree);
+    EXPECT_EQ(shared_tree, live_tree);
+    EXPECT_EQ(shared_tree.size(), 8u);
+}
 
 TEST_F(Autosave, TheFirstActionWritesAndThenEverySixteenth) {
     auto document = make_document(3);
