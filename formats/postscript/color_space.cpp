@@ -17,8 +17,8 @@ struct ColorFamily {
 };
 
 constexpr ColorFamily kColorFamilies[] = {
-    {"DeviceGray", 1}, {"DeviceRGB", 3},    {"DeviceCMYK", 4}, {"CIEBasedABC", 3},
-    {"CIEBasedA", 1},  {"Pattern", 1},      {"Indexed", 3},    {"Separation", 3},
+    {"DeviceGray", 1},  {"DeviceRGB", 3},    {"DeviceCMYK", 4}, {"CIEBasedABC", 3},
+    {"CIEBasedA", 1},   {"Pattern", 1},      {"Indexed", 3},    {"Separation", 3},
     {"CIEBasedDEF", 3}, {"CIEBasedDEFG", 4}, {"DeviceN", 3},
 };
 
@@ -28,8 +28,8 @@ double color_space_unit(double value) {
 }
 
 void color_space_to_cmyk(const double rgb[3], double cmyk[4]) {
-    RgbToCmyk(color_space_unit(rgb[0]), color_space_unit(rgb[1]), color_space_unit(rgb[2]),
-              cmyk[0], cmyk[1], cmyk[2], cmyk[3]);
+    RgbToCmyk(color_space_unit(rgb[0]), color_space_unit(rgb[1]), color_space_unit(rgb[2]), cmyk[0],
+              cmyk[1], cmyk[2], cmyk[3]);
 }
 
 // The interpreter's own rule, (1 − c)(1 − k) and so on; not the ink model of CmykToRgb.
@@ -145,8 +145,8 @@ void CQB_PostscriptVM_Object_GState::SetColorFromArray(CQB_PostscriptVM_Object_A
 
 CQB_PostscriptVM_Object_Array* CQB_PostscriptVM_Object_GState::CurrentColorArray() {
     CQB_PostscriptVM_Interpreter* context = Context();
-    auto* array = make<CQB_PostscriptVM_Object_Array>(
-        context, static_cast<std::size_t>(ComponentCount()));
+    auto* array =
+        make<CQB_PostscriptVM_Object_Array>(context, static_cast<std::size_t>(ComponentCount()));
     auto put = [&](std::int64_t i, double value) {
         array->Put(i, make<CQB_PostscriptVM_Object_Real>(context, value));
     };
@@ -174,8 +174,7 @@ void CQB_PostscriptVM_Object_GState::SetCmykColor(double c, double m, double y, 
     SetPattern(nullptr);
 }
 
-void CQB_PostscriptVM_Object_GState::SetHsbColor(double hue, double saturation,
-                                                 double brightness) {
+void CQB_PostscriptVM_Object_GState::SetHsbColor(double hue, double saturation, double brightness) {
     const double v = brightness;
     if (saturation == 0) {
         set_both_colors(v, v, v);

@@ -61,8 +61,7 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_GState::Copy() {
     return copy;
 }
 
-CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_GState::CopyInto(
-    CQB_PostscriptVM_Object* target) {
+CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_GState::CopyInto(CQB_PostscriptVM_Object* target) {
     auto* state = dynamic_cast<CQB_PostscriptVM_Object_GState*>(target);
     if (state == nullptr) {
         return nullptr;

@@ -8,8 +8,7 @@ CQB_PostscriptParser_GradientStop::CQB_PostscriptParser_GradientStop() {
     Color.SetRgb(0, 0, 0);
 }
 
-CQB_PostscriptParser_Gradient::CQB_PostscriptParser_Gradient(
-    CQB_PostscriptVM_Interpreter* context)
+CQB_PostscriptParser_Gradient::CQB_PostscriptParser_Gradient(CQB_PostscriptVM_Interpreter* context)
     : Context(context),
       ColorState(tarnix::postscript::make<CQB_PostscriptVM_Object_GState>(context)) {}
 

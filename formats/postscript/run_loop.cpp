@@ -1,8 +1,8 @@
 // One run of a file: its size bound, the prescan, the loop over the file's objects and the
 // clean-up, and the callbacks as the painting operators reach them.
+#include <sys/types.h>
 #include <algorithm>
 #include <cmath>
-#include <sys/types.h>
 
 #include "formats/postscript/comments.h"
 #include "formats/postscript/interpreter.h"

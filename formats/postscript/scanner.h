@@ -1,11 +1,11 @@
 // The scanner: a PostScript file's bytes become interpreter objects, one per Next.
 #pragma once
 
+#include <sys/types.h>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 class CQB_PostscriptVM_Interpreter;
 class CQB_PostscriptVM_Object;

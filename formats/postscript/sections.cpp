@@ -22,7 +22,8 @@ std::int32_t sections_kind(CQB_PostscriptVM_Object* object) {
 
 }  // namespace
 
-bool CQB_PostscriptVM_Interpreter::HandleComment(CQB_PostscriptVM_Object_CommentStructured* comment) {
+bool CQB_PostscriptVM_Interpreter::HandleComment(
+    CQB_PostscriptVM_Object_CommentStructured* comment) {
     if (comment == nullptr) {
         return false;
     }
@@ -124,10 +125,10 @@ bool CQB_PostscriptVM_Interpreter::SkipToRecovery() {
             CQB_PostscriptVM_Object::Release(object);
             return false;
         }
-        const bool found = sections_is_comment(object) &&
-                           (sections_kind(object) == Kind::EndSetup ||
-                            sections_kind(object) == Kind::EndPageSetup ||
-                            sections_kind(object) == Kind::Eof);
+        const bool found =
+            sections_is_comment(object) &&
+            (sections_kind(object) == Kind::EndSetup ||
+             sections_kind(object) == Kind::EndPageSetup || sections_kind(object) == Kind::Eof);
         CQB_PostscriptVM_Object::Release(object);
         if (found) {
             return true;

@@ -72,8 +72,7 @@ private:
 };
 
 // Runs the context over the bytes as a memory stream, closed afterwards as a client would.
-inline bool ps_run_bytes(CQB_PostscriptVM_Interpreter& context, std::string_view bytes,
-                         int flags) {
+inline bool ps_run_bytes(CQB_PostscriptVM_Interpreter& context, std::string_view bytes, int flags) {
     std::string copy(bytes);
     std::FILE* file = fmemopen(copy.data(), copy.size(), "rb");
     if (file == nullptr) {

@@ -96,9 +96,10 @@ std::string ps_run_threads_file() {
 
 TEST(PostscriptRun, FilesAndTheirResults) {
     const std::string binary_preview =
-        std::string("\xC5\xD0\xD3\xC6\x1E\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00"
-                    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xFF\xFF",
-                    30) +
+        std::string(
+            "\xC5\xD0\xD3\xC6\x1E\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00"
+            "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xFF\xFF",
+            30) +
         "%!PS-Adobe-3.0 EPSF-3.0\n3 foo\n";
     const std::string pdf = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n";
     const PsRunCase cases[] = {
@@ -110,13 +111,12 @@ TEST(PostscriptRun, FilesAndTheirResults) {
         {"end of file mid-way", ps_run_with_header("1\n%%EOF\n]\n"), 0, true, Status::Ok, "1",
          false},
         {"an array", "[ 1 2 ]\n", 1, true, Status::Ok, "[1 2]", false},
-        {"an array after the header", ps_run_with_header("[ 1 2 ]\n"), 0, true, Status::Ok,
-         "[1 2]", false},
+        {"an array after the header", ps_run_with_header("[ 1 2 ]\n"), 0, true, Status::Ok, "[1 2]",
+         false},
         {"a lone ]", "]\n", 1, false, Status::TypeCheck, "", false},
         {"a lone >", ">\n", 1, false, Status::NoObject, "", false},
         {"the calculator's numbers", "0.5 1 2", 1, true, Status::Ok, "0.5 1 2", false},
-        {"a binary preview before the header", binary_preview, 0, true, Status::Ok, "3 foo",
-         false},
+        {"a binary preview before the header", binary_preview, 0, true, Status::Ok, "3 foo", false},
         {"numbers right after the header", ps_run_with_header("10 10"), 0, true, Status::Ok,
          "10 10", false},
         {"numbers before the end of the comments",
@@ -126,17 +126,15 @@ TEST(PostscriptRun, FilesAndTheirResults) {
          ps_run_with_header("%%EndComments\n%%BeginProlog\n]\n%%EndProlog\n%%BeginSetup\n1 2\n"
                             "%%EndSetup\n7\n"),
          0, true, Status::TypeCheck, "7", true},
-        {"a failure in a page",
-         ps_run_with_header("%%Page: 1 1\n]\n%%PageTrailer\n7\n"), 0, false, Status::TypeCheck,
-         "", false},
-        {"a raster section",
-         ps_run_with_header("%AI5_BeginRaster\n] foo\n%AI5_EndRaster\n7\n"), 0, true,
-         Status::Ok, "7", false},
+        {"a failure in a page", ps_run_with_header("%%Page: 1 1\n]\n%%PageTrailer\n7\n"), 0, false,
+         Status::TypeCheck, "", false},
+        {"a raster section", ps_run_with_header("%AI5_BeginRaster\n] foo\n%AI5_EndRaster\n7\n"), 0,
+         true, Status::Ok, "7", false},
         {"a non-printing layer",
-         ps_run_with_header("%AI5_Begin_NonPrinting\n] foo\n%AI5_End_NonPrinting--\n7\n"), 0,
-         true, Status::Ok, "7", false},
-        {"a palette", ps_run_with_header("%AI5_BeginPalette\n] foo\n%AI5_EndPalette\n7\n"), 0,
-         true, Status::Ok, "7", false},
+         ps_run_with_header("%AI5_Begin_NonPrinting\n] foo\n%AI5_End_NonPrinting--\n7\n"), 0, true,
+         Status::Ok, "7", false},
+        {"a palette", ps_run_with_header("%AI5_BeginPalette\n] foo\n%AI5_EndPalette\n7\n"), 0, true,
+         Status::Ok, "7", false},
         {"a trailer", ps_run_with_header("1\n%%Trailer\n]\n"), 0, true, Status::Ok, "1", false},
         {"a section left open", ps_run_with_header("%%BeginSetup\n1 2\n"), 0, true, Status::Ok,
          "1 2", true},
@@ -221,8 +219,8 @@ TEST(PostscriptRun, LanguageLevelReachesSystemdict) {
         Context context;
         // "//" pushes the value systemdict holds.
         ASSERT_TRUE(ps_run_bytes(
-            context, ps_run_with_header(std::string(c.comment) + "%%EndComments\n//languagelevel\n"),
-            0));
+            context,
+            ps_run_with_header(std::string(c.comment) + "%%EndComments\n//languagelevel\n"), 0));
         ASSERT_EQ(context.OperandStack.Count(), 1);
         EXPECT_EQ(context.OperandStack.At(0)->GetInt(), c.level);
     }
@@ -299,8 +297,7 @@ TEST(PostscriptRun, BoundsHoldThroughThePrescanAndSkips) {
         {"the run", "1 2 3 4 5 6\n", 1, 3, LimitKind::Operations, "1 2 3"},
         {"a skipped section", "%AI5_BeginRaster\n1 2 3 4 5 6\n%AI5_EndRaster\n7\n", 1, 4,
          LimitKind::Operations, ""},
-        {"comments", "%%BeginSetup\n%%BeginSetup\n%%BeginSetup\n", 1, 2,
-         LimitKind::Operations, ""},
+        {"comments", "%%BeginSetup\n%%BeginSetup\n%%BeginSetup\n", 1, 2, LimitKind::Operations, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -379,7 +376,7 @@ TEST(PostscriptRun, CallbacksClampColoursAndKeepTheFillRule) {
     context.ReportClip(&state->Path, true);
     context.ReportStroke(&state->Path);
     const std::vector<std::string> expected = {
-        "color 1 0 0",          "fill { (0 0) (1 0) }", "eofill { (0 0) (1 0) }",
+        "color 1 0 0",          "fill { (0 0) (1 0) }",   "eofill { (0 0) (1 0) }",
         "clip { (0 0) (1 0) }", "eoclip { (0 0) (1 0) }", "stroke { (0 0) (1 0) }"};
     EXPECT_EQ(client.lines, expected);
     // Without the even-odd slots those paths reach FillPath and ClipPath.
