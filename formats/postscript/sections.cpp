@@ -20,6 +20,38 @@ std::int32_t sections_kind(CQB_PostscriptVM_Object* object) {
     return static_cast<CQB_PostscriptVM_Object_CommentStructured*>(object)->Kind;
 }
 
+enum class SectionMode { RunWithRecovery, Run, Skip };
+
+struct SectionRule {
+    std::int32_t opening;
+    std::int32_t closing;
+    SectionMode mode;
+};
+
+// A failure in a page or a layer ends the run; one in the set-up sections skips to the next
+// recovery point; pictures, non-printing layers and palettes are dropped unread.
+constexpr SectionRule kSectionRules[] = {
+    {Kind::BeginProlog, Kind::EndProlog, SectionMode::RunWithRecovery},
+    {Kind::BeginResource, Kind::EndResource, SectionMode::RunWithRecovery},
+    {Kind::BeginSetup, Kind::EndSetup, SectionMode::RunWithRecovery},
+    {Kind::Page, Kind::PageTrailer, SectionMode::Run},
+    {Kind::BeginPageSetup, Kind::EndPageSetup, SectionMode::RunWithRecovery},
+    {Kind::BeginDefaults, Kind::EndDefaults, SectionMode::RunWithRecovery},
+    {Kind::BeginLayer, Kind::EndLayer, SectionMode::Run},
+    {Kind::BeginRaster, Kind::EndRaster, SectionMode::Skip},
+    {Kind::BeginNonPrinting, Kind::EndNonPrinting, SectionMode::Skip},
+    {Kind::BeginPalette, Kind::EndPalette, SectionMode::Skip},
+};
+
+const SectionRule* sections_rule(std::int32_t opening) {
+    for (const SectionRule& rule : kSectionRules) {
+        if (rule.opening == opening) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool CQB_PostscriptVM_Interpreter::HandleComment(
@@ -32,37 +64,14 @@ bool CQB_PostscriptVM_Interpreter::HandleComment(
         return false;
     }
     bool result = true;
+    if (const SectionRule* rule = sections_rule(comment->Kind)) {
+        result = rule->mode == SectionMode::Skip
+                     ? SkipSection(rule->closing)
+                     : RunSection(rule->closing, rule->mode == SectionMode::RunWithRecovery);
+        CQB_PostscriptVM_Object::Release(comment);
+        return result;
+    }
     switch (comment->Kind) {
-        case Kind::BeginProlog:
-            result = RunSection(Kind::EndProlog, true);
-            break;
-        case Kind::BeginResource:
-            result = RunSection(Kind::EndResource, true);
-            break;
-        case Kind::BeginSetup:
-            result = RunSection(Kind::EndSetup, true);
-            break;
-        case Kind::Page:
-            result = RunSection(Kind::PageTrailer, false);
-            break;
-        case Kind::BeginPageSetup:
-            result = RunSection(Kind::EndPageSetup, true);
-            break;
-        case Kind::BeginDefaults:
-            result = RunSection(Kind::EndDefaults, true);
-            break;
-        case Kind::BeginLayer:
-            result = RunSection(Kind::EndLayer, false);
-            break;
-        case Kind::BeginRaster:
-            result = SkipSection(Kind::EndRaster);
-            break;
-        case Kind::BeginNonPrinting:
-            result = SkipSection(Kind::EndNonPrinting);
-            break;
-        case Kind::BeginPalette:
-            result = SkipSection(Kind::EndPalette);
-            break;
         case Kind::IncludeResource:
             if (comment->Arguments.size() >= 2 && comment->Arguments[0]->GetName() == "procset") {
                 result = DictStack.Push(
