@@ -140,6 +140,10 @@ TEST(PostscriptRun, FilesAndTheirResults) {
          "1 2", true},
         {"end of file inside a skipped section",
          ps_run_with_header("%AI5_BeginRaster\n1\n%%EOF\n7\n"), 0, true, Status::Ok, "", false},
+        {"a binary section", ps_run_with_header("%%BeginBinary: 5\nimg\nab\ncd\n%%EndBinary\n7\n"),
+         0, true, Status::Ok, "7", false},
+        {"a binary section cut short", ps_run_with_header("%%BeginBinary: 50\nimg\nabcde\n"), 0,
+         true, Status::Ok, "", true},
         {"64 nested sections", ps_run_nested_setups(64), 0, true, Status::Ok, "5", false},
         {"65 nested sections", ps_run_nested_setups(65), 0, false, Status::Limit, "", false},
     };
@@ -154,6 +158,10 @@ TEST(PostscriptRun, FilesAndTheirResults) {
         EXPECT_EQ(context.Incomplete != 0, c.incomplete);
         EXPECT_EQ(context.Running, 0);
         EXPECT_TRUE(client.lines.empty());
+        // Whatever ended the run, Destroy gives everything back.
+        context.Destroy();
+        EXPECT_EQ(context.LiveObjects(), 0u);
+        EXPECT_EQ(context.MemoryUsed(), 0u);
     }
 }
 
