@@ -115,6 +115,11 @@ TEST(PostscriptRun, FilesAndTheirResults) {
          false},
         {"a lone ]", "]\n", 1, false, Status::TypeCheck, "", false},
         {"a lone >", ">\n", 1, false, Status::NoObject, "", false},
+        // The prescan only looks: what it meets is the run's to report.
+        {"a lone ] after the header", ps_run_with_header("]\n"), 0, false, Status::TypeCheck, "",
+         false},
+        {"a lone > after the header", ps_run_with_header("1 >\n"), 0, false, Status::NoObject, "1",
+         false},
         {"the calculator's numbers", "0.5 1 2", 1, true, Status::Ok, "0.5 1 2", false},
         {"a binary preview before the header", binary_preview, 0, true, Status::Ok, "3 foo", false},
         {"numbers right after the header", ps_run_with_header("10 10"), 0, true, Status::Ok,
