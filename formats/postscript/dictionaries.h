@@ -71,6 +71,12 @@ public:
     bool Populate() override;
 };
 
+// A pattern dictionary, as makepattern leaves it; graphics states hold counted references.
+class CQB_PostscriptVM_Object_DictPattern final : public CQB_PostscriptVM_Object_Dict {
+public:
+    using CQB_PostscriptVM_Object_Dict::CQB_PostscriptVM_Object_Dict;
+};
+
 // The context's table of resource categories.
 class CQB_PostscriptVM_Dictionary {
 public:

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "formats/postscript/operators.h"
+#include "formats/postscript/scanner.h"
 
 using tarnix::postscript::LimitKind;
 
@@ -14,6 +15,7 @@ CQB_PostscriptVM_Interpreter::CQB_PostscriptVM_Interpreter()
     : OperandStack(this, LimitKind::OperandStack),
       ExecutionStack(this, LimitKind::ExecutionDepth),
       DictStack(this),
+      GStates(this),
       Halftones(this),
       Resources(this) {
     Construct();
@@ -35,6 +37,8 @@ void CQB_PostscriptVM_Interpreter::Construct() {
     EndCompoundPath = nullptr;
     ClipPath = nullptr;
     Image = nullptr;
+    EoFillPath = nullptr;
+    EoClipPath = nullptr;
     GlobalMode = 0;
     Packing = 0;
     Running = 0;
@@ -42,6 +46,8 @@ void CQB_PostscriptVM_Interpreter::Construct() {
     ExitFlag = 0;
     Status = CQB_PostscriptVM_Status::Ok;
     ExecuteCount = 0;
+    Incomplete = 0;
+    IncompleteLine = 0;
     Limits = tarnix::postscript::RunLimits{};
     LimitHit = LimitKind::NoLimit;
     dict_serial_ = 0;
@@ -49,9 +55,12 @@ void CQB_PostscriptVM_Interpreter::Construct() {
     operations_ = 0;
     started_ms_ = 0;
     depth_ = 0;
+    section_depth_ = 0;
 }
 
 void CQB_PostscriptVM_Interpreter::Destroy() {
+    Scanner.reset();
+    GStates.Destroy();
     Halftones.Free();
     DictStack.Free();
     ExecutionStack.Free();

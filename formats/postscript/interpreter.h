@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "formats/postscript/dictionaries.h"
@@ -12,7 +13,9 @@
 
 class CQB_PostscriptParser_Gradient;
 class CQB_PostscriptParser_Image;
+class CQB_PostscriptVM_Object_CommentStructured;
 class CQB_PostscriptVM_Path;
+class CQB_PostscriptVM_Scanner;
 
 // Values of CQB_PostscriptVM_Interpreter::Status.
 struct CQB_PostscriptVM_Status {
@@ -50,12 +53,18 @@ public:
     void (*EndCompoundPath)(void* user) = nullptr;
     void (*ClipPath)(CQB_PostscriptVM_Path* path, void* user) = nullptr;
     void (*Image)(CQB_PostscriptParser_Image* image, void* user) = nullptr;
+    // eofill and eoclip; while null, those paths go to FillPath and ClipPath.
+    void (*EoFillPath)(CQB_PostscriptVM_Path* path, void* user) = nullptr;
+    void (*EoClipPath)(CQB_PostscriptVM_Path* path, void* user) = nullptr;
 
     CQB_PostscriptVM_Stack OperandStack;
     CQB_PostscriptVM_Stack ExecutionStack;
     CQB_PostscriptVM_DictStack DictStack;
+    CQB_PostscriptVM_GStateStack GStates;
     CQB_PostscriptVM_HalftoneStack Halftones;
     CQB_PostscriptVM_Dictionary Resources;
+    // Present during a run only: it reads the client's file.
+    std::unique_ptr<CQB_PostscriptVM_Scanner> Scanner;
 
     std::unique_ptr<CQB_PostscriptVM_Prescan> PrescanResult;
     std::uint8_t GlobalMode = 0;
@@ -65,6 +74,11 @@ public:
     std::uint8_t ExitFlag = 0;
     std::uint32_t Status = CQB_PostscriptVM_Status::Ok;
     std::int32_t ExecuteCount = 0;
+    // Set when the run did not read the whole file although it reports success: it ended on a
+    // failure with Status Ok, or a section was skipped to a recovery point. IncompleteLine is
+    // the line where reading stopped or the skip began.
+    std::uint8_t Incomplete = 0;
+    std::int32_t IncompleteLine = 0;
 
     // Set by the client before the run.
     tarnix::postscript::RunLimits Limits;
@@ -75,9 +89,34 @@ public:
     // Releases the stacks and tables, then deletes every object of the context still alive,
     // whatever its reference count (cycles included). The context may be constructed again.
     void Destroy();
+    // Runs the file from its header (flag 1: from where it stands, without the prescan) to its
+    // end on the caller's thread. The file is the client's, opened "rb", seekable; the client
+    // closes it. True when the run completed or ended on a failure with Status Ok.
+    bool Run(std::FILE* file, int flags);
     // Takes over the reference to the object. False for a null object, a failure, and every
     // object once a bound was reached.
     bool Execute(CQB_PostscriptVM_Object* object);
+    // Acts on a structured comment by its kind; takes over the reference.
+    bool HandleComment(CQB_PostscriptVM_Object_CommentStructured* comment);
+    // The objects up to a structured comment of the closing kind run; with recovery a failure
+    // skips to the next recovery point instead of ending the section.
+    bool RunSection(std::int32_t closing, bool recovery);
+    // Drops objects unread up to "%%EndSetup", "%%EndPageSetup" or "%%EOF".
+    bool SkipToRecovery();
+    // Drops objects unread up to a structured comment of the closing kind.
+    bool SkipSection(std::int32_t closing);
+    // Reads the binary section that the comment announces.
+    bool BeginBinary(CQB_PostscriptVM_Object_CommentStructured* comment);
+    // Finds the header and reads the header comments into the record. Only looks: the run
+    // reads again from the line after the header.
+    bool Prescan(CQB_PostscriptVM_Prescan* record);
+
+    // The callbacks as the painting operators reach them: a colour clamped to 0 to 1 (NaN
+    // 0), the even-odd paths through FillPath and ClipPath when their own slots are null.
+    void ReportColor(double red, double green, double blue);
+    void ReportFill(CQB_PostscriptVM_Path* path, bool even_odd);
+    void ReportStroke(CQB_PostscriptVM_Path* path);
+    void ReportClip(CQB_PostscriptVM_Path* path, bool even_odd);
 
     // The dictionaries a run starts with: the standard set, "systemai_dict" pushed above it,
     // the halftone defaults and the resource categories.
@@ -109,6 +148,8 @@ private:
     void link(CQB_PostscriptVM_Object* object);
     void unlink(CQB_PostscriptVM_Object* object);
     std::uint64_t now_ms() const;
+    // The first place where reading stopped short.
+    void mark_incomplete();
 
     CQB_PostscriptVM_Object* live_head_ = nullptr;
     std::size_t live_count_ = 0;
@@ -118,5 +159,6 @@ private:
     std::uint64_t operations_ = 0;
     std::uint64_t started_ms_ = 0;
     std::size_t depth_ = 0;
+    std::size_t section_depth_ = 0;
     bool tearing_down_ = false;
 };

@@ -233,7 +233,13 @@ bool CQB_PostscriptVM_Scanner::ReadLine() {
         return false;
     }
     int c = getc_unlocked(file_);
+    // Blank lines still count, so that line numbers are those of the file.
+    int previous = 0;
     while (c == '\r' || c == '\n') {
+        if (!(c == '\n' && previous == '\r') && LineCount < INT32_MAX) {
+            ++LineCount;
+        }
+        previous = c;
         c = getc_unlocked(file_);
     }
     if (c == EOF) {
@@ -271,7 +277,86 @@ bool CQB_PostscriptVM_Scanner::ReadLine() {
     line_charged_ = line.take_charge();
     // A long line's storage is not kept for the next.
     line_ = std::move(line.text);
-    ++LineCount;
+    if (LineCount < INT32_MAX) {
+        ++LineCount;
+    }
+    return true;
+}
+
+void CQB_PostscriptVM_Scanner::forget_buffer() {
+    line_.clear();
+    pos_ = 0;
+    CQB_PostscriptVM_Object::Release(std::exchange(pushed_back_, nullptr));
+    EndOfFile = 0;
+    ProcedureDepth = 0;
+    in_arguments_ = false;
+    binary_count_ = -1;
+}
+
+bool CQB_PostscriptVM_Scanner::find_text(std::string_view text, bool pass_line) {
+    forget_buffer();
+    if (file_ == nullptr || fseeko(file_, 0, SEEK_SET) != 0) {
+        return false;
+    }
+    clearerr(file_);
+    // The text's first character does not recur in it, so a mismatch restarts at most there.
+    std::size_t matched = 0;
+    std::int32_t line_ends = 0;
+    int previous = 0;
+    int c = 0;
+    while ((c = getc_unlocked(file_)) != EOF) {
+        if ((c == '\n' && previous != '\r') || c == '\r') {
+            line_ends = line_ends < INT32_MAX ? line_ends + 1 : line_ends;
+        }
+        previous = c;
+        if (c == static_cast<unsigned char>(text[matched])) {
+            if (++matched == text.size()) {
+                break;
+            }
+        } else {
+            matched = c == static_cast<unsigned char>(text[0]) ? 1 : 0;
+        }
+    }
+    if (matched != text.size()) {
+        return false;
+    }
+    if (pass_line) {
+        while ((c = getc_unlocked(file_)) != EOF && c != '\r' && c != '\n') {
+        }
+        if (c == '\r') {
+            const int after = getc_unlocked(file_);
+            if (after != '\n' && after != EOF) {
+                ungetc(after, file_);
+            }
+        }
+        LineCount = line_ends < INT32_MAX ? line_ends + 1 : line_ends;
+    }
+    return true;
+}
+
+bool CQB_PostscriptVM_Scanner::FindHeader() {
+    return find_text("%!PS-Adobe", true);
+}
+
+bool CQB_PostscriptVM_Scanner::FindPdfHeader() {
+    return find_text("%PDF-", false);
+}
+
+CQB_PostscriptVM_Scanner::Position CQB_PostscriptVM_Scanner::Tell() const {
+    Position position;
+    position.offset = file_ != nullptr ? ftello(file_) : 0;
+    position.line = LineCount;
+    return position;
+}
+
+bool CQB_PostscriptVM_Scanner::Seek(const Position& position) {
+    forget_buffer();
+    if (file_ == nullptr || position.offset < 0 || fseeko(file_, position.offset, SEEK_SET) != 0) {
+        EndOfFile = 1;
+        return false;
+    }
+    clearerr(file_);
+    LineCount = position.line;
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The scanner: a PostScript file's bytes become interpreter objects, one per Next.
 #pragma once
 
+#include <sys/types.h>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -32,6 +33,23 @@ public:
     void SkipSpace();
     // Takes over the reference; Next returns it first.
     void PushBack(CQB_PostscriptVM_Object* object);
+
+    // Searches from the first byte for "%!PS-Adobe", anywhere, so a binary preview before it is
+    // passed over; found, the rest of its line is passed over too and reading goes on from the
+    // next line.
+    bool FindHeader();
+    // The same for "%PDF-", leaving the file where the search ended.
+    bool FindPdfHeader();
+
+    // Where reading stands between lines, to come back to.
+    struct Position {
+        off_t offset = 0;
+        std::int32_t line = 0;
+    };
+    // Only meaningful while no line is buffered (after FindHeader or Seek).
+    Position Tell() const;
+    // Back to a told position: nothing buffered or pushed back, the end-of-file flag clear.
+    bool Seek(const Position& position);
 
     std::int32_t ProcedureDepth = 0;
     std::int32_t LineCount = 0;
@@ -65,6 +83,8 @@ private:
     bool read_string_body(Accumulator& out);
     // One line of the file as it is, its line end included; false when nothing was left.
     bool read_raw_line(Accumulator& out);
+    bool find_text(std::string_view text, bool pass_line);
+    void forget_buffer();
 
     std::FILE* file_;
     CQB_PostscriptVM_Interpreter* context_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "formats/postscript/dictionaries.h"
+#include "formats/postscript/gstate.h"
 #include "formats/postscript/interpreter.h"
 
 namespace {
@@ -383,4 +384,79 @@ void CQB_PostscriptVM_HalftoneStack::CreateDefaults() {
     Default->Populate();
     Current = make<CQB_PostscriptVM_Object_DictHalftone>(context_, "current");
     Current->Populate();
+}
+
+// ---- The graphics-state stack ----
+
+CQB_PostscriptVM_GStateStack::CQB_PostscriptVM_GStateStack(CQB_PostscriptVM_Interpreter* context)
+    : context_(context) {}
+
+CQB_PostscriptVM_GStateStack::~CQB_PostscriptVM_GStateStack() {
+    Destroy();
+}
+
+void CQB_PostscriptVM_GStateStack::Create() {
+    if (base_ != nullptr) {
+        return;
+    }
+    base_ = make<CQB_PostscriptVM_Object_GState>(context_);
+    states_.push_back(make<CQB_PostscriptVM_Object_GState>(context_));
+    for (int i = 0; i < 4; ++i) {
+        Transfer[i] = make<CQB_PostscriptVM_Object_Proc>(context_);
+        CurrentTransfer[i] = Transfer[i];
+    }
+}
+
+CQB_PostscriptVM_Object_GState* CQB_PostscriptVM_GStateStack::Current() {
+    Create();
+    return states_.empty() ? base_ : states_.back();
+}
+
+bool CQB_PostscriptVM_GStateStack::Push() {
+    CQB_PostscriptVM_Object_GState* current = Current();
+    if (states_.size() >= context_->Limits.gstate_stack) {
+        return context_->HitLimit(LimitKind::GStateStack);
+    }
+    if (!context_->Charge(sizeof(void*))) {
+        return false;
+    }
+    context_->Refund(sizeof(void*));
+    states_.push_back(static_cast<CQB_PostscriptVM_Object_GState*>(current->AddRef()));
+    return true;
+}
+
+bool CQB_PostscriptVM_GStateStack::Pop() {
+    if (states_.size() < 2) {
+        return false;
+    }
+    CQB_PostscriptVM_Object::Release(states_.back());
+    states_.pop_back();
+    return true;
+}
+
+void CQB_PostscriptVM_GStateStack::ReleaseAll() {
+    std::vector<CQB_PostscriptVM_Object_GState*> states;
+    states.swap(states_);
+    if (context_->TearingDown()) {
+        return;
+    }
+    for (CQB_PostscriptVM_Object_GState* state : states) {
+        CQB_PostscriptVM_Object::Release(state);
+    }
+}
+
+void CQB_PostscriptVM_GStateStack::Destroy() {
+    const bool tearing_down = context_->TearingDown();
+    for (int i = 0; i < 4; ++i) {
+        if (!tearing_down) {
+            CQB_PostscriptVM_Object::Release(Transfer[i]);
+        }
+        Transfer[i] = nullptr;
+        CurrentTransfer[i] = nullptr;
+    }
+    ReleaseAll();
+    if (!tearing_down) {
+        CQB_PostscriptVM_Object::Release(base_);
+    }
+    base_ = nullptr;
 }

@@ -10,6 +10,7 @@
 
 class CQB_PostscriptVM_Object_Dict;
 class CQB_PostscriptVM_Object_DictHalftone;
+class CQB_PostscriptVM_Object_GState;
 struct CQB_PostscriptVM_Prescan;
 
 // Owned references, bottom first. The vector never grows past the stack's bound: a push there
@@ -106,4 +107,35 @@ public:
 
     CQB_PostscriptVM_Object_DictHalftone* Default = nullptr;
     CQB_PostscriptVM_Object_DictHalftone* Current = nullptr;
+};
+
+// gsave and grestore: owned graphics states, the current one last, above a base state. The
+// states are made at first use, so a context that never draws holds none.
+class CQB_PostscriptVM_GStateStack {
+public:
+    explicit CQB_PostscriptVM_GStateStack(CQB_PostscriptVM_Interpreter* context);
+    ~CQB_PostscriptVM_GStateStack();
+    CQB_PostscriptVM_GStateStack(const CQB_PostscriptVM_GStateStack&) = delete;
+    CQB_PostscriptVM_GStateStack& operator=(const CQB_PostscriptVM_GStateStack&) = delete;
+
+    // The base state, one state above it and the four transfer procedures; nothing when made.
+    void Create();
+    // The top state, or the base state when none is on the stack.
+    CQB_PostscriptVM_Object_GState* Current();
+    // gsave: a full copy of the current state. False with Limit at the stack's bound.
+    bool Push();
+    // grestore: false, nothing changed, while fewer than two states are on the stack.
+    bool Pop();
+    void ReleaseAll();
+    void Destroy();
+    std::int64_t Count() const { return static_cast<std::int64_t>(states_.size()); }
+
+    // Owned empty procedures, and the current ones, which start as the same.
+    CQB_PostscriptVM_Object_Proc* Transfer[4] = {nullptr, nullptr, nullptr, nullptr};
+    CQB_PostscriptVM_Object_Proc* CurrentTransfer[4] = {nullptr, nullptr, nullptr, nullptr};
+
+private:
+    CQB_PostscriptVM_Interpreter* context_;
+    std::vector<CQB_PostscriptVM_Object_GState*> states_;
+    CQB_PostscriptVM_Object_GState* base_ = nullptr;
 };

@@ -1,0 +1,181 @@
+// The graphics state: construction, reset, copies and path building in user space.
+#include "formats/postscript/gstate.h"
+
+#include "formats/postscript/dictionaries.h"
+#include "formats/postscript/interpreter.h"
+
+using tarnix::postscript::make;
+
+CQB_PostscriptVM_Object_GState::CQB_PostscriptVM_Object_GState(
+    CQB_PostscriptVM_Interpreter* context)
+    : CQB_PostscriptVM_Object(context) {
+    Type = CQB_PostscriptVM_ObjectType::GStateType;
+    Path.Clear(context->NextPathSerial());
+    ColorSpace = make<CQB_PostscriptVM_Object_Array>(context);
+    UnderColorRemoval = make<CQB_PostscriptVM_Object_Proc>(context);
+    BlackGeneration = make<CQB_PostscriptVM_Object_Proc>(context);
+    Reset();
+}
+
+CQB_PostscriptVM_Object_GState::~CQB_PostscriptVM_Object_GState() {
+    // The context's teardown deletes every object itself.
+    if (!TearingDown()) {
+        Release(ColorSpace);
+        Release(UnderColorRemoval);
+        Release(BlackGeneration);
+        Release(Pattern);
+    }
+}
+
+void CQB_PostscriptVM_Object_GState::Reset() {
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            Matrix[row][column] = row == column ? 1 : 0;
+        }
+    }
+    CurrentX = CurrentY = 0;
+    StartX = StartY = 0;
+    LineWidth = 1.0;
+    for (int i = 0; i < 3; ++i) {
+        StrokeColor[i] = 0;
+        FillColor[i] = 0;
+    }
+    IndexedParams[0] = 0;
+    IndexedParams[1] = 255;
+    IndexedParams[2] = 0;
+    ColorantName.clear();
+    AlternativeSpace = "DeviceGray";
+    Tint = 0;
+    LineCap = 0;
+    LineJoin = 0;
+    MiterLimit = 10.0;
+    StrokeAdjust = false;
+    Flatness = 1.0;
+    SetColorSpaceByName("DeviceGray");
+    SetPattern(nullptr);
+}
+
+CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_GState::Copy() {
+    auto* copy = make<CQB_PostscriptVM_Object_GState>(Context());
+    CopyInto(copy);
+    return copy;
+}
+
+CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_GState::CopyInto(CQB_PostscriptVM_Object* target) {
+    auto* state = dynamic_cast<CQB_PostscriptVM_Object_GState*>(target);
+    if (state == nullptr) {
+        return nullptr;
+    }
+    if (state == this) {
+        return state;
+    }
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            state->Matrix[row][column] = Matrix[row][column];
+        }
+    }
+    state->CurrentX = CurrentX;
+    state->CurrentY = CurrentY;
+    // The copied path goes with its own start, so closepath in the copy closes where the
+    // original would.
+    state->StartX = StartX;
+    state->StartY = StartY;
+    state->LineWidth = LineWidth;
+    for (int i = 0; i < 3; ++i) {
+        state->StrokeColor[i] = StrokeColor[i];
+        state->FillColor[i] = FillColor[i];
+    }
+    state->ColorantName = ColorantName;
+    state->AlternativeSpace = AlternativeSpace;
+    state->Tint = Tint;
+    state->LineCap = LineCap;
+    state->LineJoin = LineJoin;
+    state->MiterLimit = MiterLimit;
+    state->StrokeAdjust = StrokeAdjust;
+    state->Flatness = Flatness;
+    state->ColorSpace->ReleaseElements();
+    for (std::int64_t i = 0; i < ColorSpace->Count(); ++i) {
+        if (CQB_PostscriptVM_Object* element = ColorSpace->Get(i)) {
+            state->append_to_space(element->AddRef());
+        }
+    }
+    Path.CopyTo(state->Path);
+    state->ContainerGroup = ContainerGroup;
+    state->ClipGroup = ClipGroup;
+    state->ClipMask = ClipMask;
+    state->SetPattern(Pattern);
+    return state;
+}
+
+void CQB_PostscriptVM_Object_GState::Transform(double x, double y, double& out_x,
+                                               double& out_y) const {
+    out_x = x * Matrix[0][0] + y * Matrix[1][0] + Matrix[2][0];
+    out_y = x * Matrix[0][1] + y * Matrix[1][1] + Matrix[2][1];
+}
+
+void CQB_PostscriptVM_Object_GState::MoveTo(double x, double y) {
+    CurrentX = x;
+    CurrentY = y;
+    Transform(x, y, StartX, StartY);
+    Path.MoveTo(StartX, StartY);
+}
+
+void CQB_PostscriptVM_Object_GState::LineTo(double x, double y) {
+    CurrentX = x;
+    CurrentY = y;
+    if (CQB_PostscriptVM_SubPath* sub_path = Path.Current()) {
+        double dx = 0;
+        double dy = 0;
+        Transform(x, y, dx, dy);
+        sub_path->AddPoint(dx, dy);
+    }
+}
+
+void CQB_PostscriptVM_Object_GState::CurveTo(double x1, double y1, double x2, double y2, double x3,
+                                             double y3) {
+    CurrentX = x3;
+    CurrentY = y3;
+    if (CQB_PostscriptVM_SubPath* sub_path = Path.Current()) {
+        double d[6];
+        Transform(x1, y1, d[0], d[1]);
+        Transform(x2, y2, d[2], d[3]);
+        Transform(x3, y3, d[4], d[5]);
+        sub_path->AddCurve(d[0], d[1], d[2], d[3], d[4], d[5]);
+    }
+}
+
+void CQB_PostscriptVM_Object_GState::CurveToFromCurrent(double x2, double y2, double x3,
+                                                        double y3) {
+    CurrentX = x3;
+    CurrentY = y3;
+    CQB_PostscriptVM_SubPath* sub_path = Path.Current();
+    if (sub_path == nullptr) {
+        return;
+    }
+    double d[6];
+    Transform(x2, y2, d[2], d[3]);
+    Transform(x3, y3, d[4], d[5]);
+    if (sub_path->Points.empty()) {
+        d[0] = d[2];
+        d[1] = d[3];
+    } else {
+        // Already in device space: a later change of the matrix does not move it.
+        d[0] = sub_path->Points.back()->x;
+        d[1] = sub_path->Points.back()->y;
+    }
+    sub_path->AddCurve(d[0], d[1], d[2], d[3], d[4], d[5]);
+}
+
+void CQB_PostscriptVM_Object_GState::RCurveTo(double dx1, double dy1, double dx2, double dy2,
+                                              double dx3, double dy3) {
+    const double cx = CurrentX;
+    const double cy = CurrentY;
+    CurveTo(cx + dx1, cy + dy1, cx + dx2, cy + dy2, cx + dx3, cy + dy3);
+}
+
+void CQB_PostscriptVM_Object_GState::ClosePath() {
+    if (CQB_PostscriptVM_SubPath* sub_path = Path.Current()) {
+        sub_path->AddPoint(StartX, StartY);
+        sub_path->Closed = 1;
+    }
+}
