@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <array>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -401,6 +402,71 @@ TEST_F(PlyxV4Pictures, WrittenImagesHaveNoCrop) {
     EXPECT_EQ(out.find("img_crop"), std::string::npos);
     EXPECT_EQ(out.rfind("<image img_src2=\"", 0), 0u) << out.substr(0, 200);
     EXPECT_NE(out.find("\" img_data_type=\"png\" img_data_sz=\""), std::string::npos);
+}
+
+// ---- Fixtures ----
+
+TEST_F(PlyxV4Pictures, TheOlderPictureFormsFixture) {
+    const std::string project = v4_fixture("texts_images.plyx4");
+    const std::string before = v4p_file_text(project);
+    {
+        CQB_VemoDocument document;
+        CQB_VemoPlyxV4 reader;
+        ASSERT_TRUE(reader.Load(v4_path_of(v4_fixture("older_pictures.plyx4")), &document, 0));
+        const auto& objects = document.pages[0]->GetRoot()->children;
+        ASSERT_EQ(objects.size(), 5u);
+        auto* rows = dynamic_cast<CQB_VemoObjectImage*>(objects[0].get());
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->source_path.GetPathUtf8(), "/nonexistent/old.png");
+        const std::string stored = v4p_file_text(rows->stored_path.GetPathUtf8());
+        DecodedPng png;
+        ASSERT_TRUE(decode_png(std::vector<std::uint8_t>(stored.begin(), stored.end()), png));
+        ASSERT_EQ(png.width, 2u);
+        ASSERT_EQ(png.height, 2u);
+        EXPECT_EQ(png.at(0, 0), (std::array<int, 3>{255, 0, 0}));
+        EXPECT_EQ(png.at(1, 1), (std::array<int, 3>{255, 255, 255}));
+        auto* one_bit = dynamic_cast<CQB_VemoObjectImage*>(objects[1].get());
+        ASSERT_NE(one_bit, nullptr);
+        const V4pStored placeholder = v4p_stored_png(one_bit->stored_path);
+        EXPECT_EQ(placeholder.width, 1u);
+        EXPECT_EQ(placeholder.alpha, 0);
+        auto* named = dynamic_cast<CQB_VemoObjectImage*>(objects[2].get());
+        ASSERT_NE(named, nullptr);
+        EXPECT_NE(named->stored_path.GetPathUtf8(), project);
+        EXPECT_EQ(named->pixel_width, 15);
+        EXPECT_EQ(named->pixel_height, 12);
+        ASSERT_NE(v4p_pattern_of(*objects[3]), nullptr);
+        EXPECT_EQ(v4p_pattern_of(*objects[3])->offset_type, 1u);
+        EXPECT_EQ(v4p_stored_png(v4p_pattern_of(*objects[3])->stored_path).width, 2u);
+        ASSERT_NE(v4p_pattern_of(*objects[4]), nullptr);
+        EXPECT_NE(v4p_pattern_of(*objects[4])->thumbnail_path.GetPathUtf8(), project);
+    }
+    // The pictures' stores have let go of everything: the project named is as it was.
+    EXPECT_EQ(v4p_file_text(project), before);
+}
+
+TEST_F(PlyxV4Pictures, TheTextsAndImagesFixture) {
+    CQB_VemoDocument document;
+    CQB_VemoPlyxV4 reader;
+    ASSERT_TRUE(reader.Load(v4_path_of(v4_fixture("texts_images.plyx4")), &document, 0));
+    const auto& objects = document.pages[0]->GetRoot()->children;
+    ASSERT_EQ(objects.size(), 5u);
+    const std::int32_t layouts[] = {CQB_VemoObjectGroupText::kPlain,
+                                    CQB_VemoObjectGroupText::kVertical,
+                                    CQB_VemoObjectGroupText::kArch};
+    for (std::size_t k = 0; k < 3; ++k) {
+        ASSERT_NE(AsText(objects[k].get()), nullptr) << k;
+        EXPECT_EQ(AsText(objects[k].get())->layoutKind, layouts[k]) << k;
+    }
+    EXPECT_EQ(text_test::chars_of(*AsText(objects[0].get())), U"Tx\nab");
+    ASSERT_EQ(objects[3]->children.size(), 2u);
+    auto* on_path = dynamic_cast<CQB_VemoObjectGroupTextPath*>(objects[3]->children[1].get());
+    ASSERT_NE(on_path, nullptr);
+    EXPECT_EQ(text_test::chars_of(*on_path), U"on a path");
+    EXPECT_NE(on_path->text_path_link, nullptr);
+    auto* image = dynamic_cast<CQB_VemoObjectImage*>(objects[4].get());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(v4p_stored_png(image->stored_path).width, 96u);
 }
 
 // ---- A whole document ----
