@@ -1,16 +1,14 @@
-// Pictures of the version-4 picture tests, encoded here with libpng and libjpeg, and Base64.
+// Pictures of the version-4 picture tests, encoded with libpng and libjpeg, and Base64.
 #pragma once
 
-#include <jpeglib.h>
 #include <png.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/streams/base64.h"
+#include "tests/support/jpeg_bytes.h"
 
 namespace tarnix::test {
 
@@ -48,31 +46,7 @@ inline std::string v4p_png(int w, int h) {
 }
 
 inline std::string v4p_jpeg(int w, int h) {
-    const std::vector<std::uint8_t> rgb = v4p_rgb(w, h);
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = static_cast<JDIMENSION>(w);
-    c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<std::uint8_t*>(rgb.data()) +
-                       static_cast<std::size_t>(c.next_scanline) * w * 3;
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    std::free(out);
-    jpeg_destroy_compress(&c);
-    return bytes;
+    return encode_jpeg_rgb(v4p_rgb(w, h), w, h, 90);
 }
 
 inline std::string v4p_base64(const void* bytes, std::size_t size) {
