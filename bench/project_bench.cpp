@@ -25,8 +25,8 @@
 
 #include "core/files/file_path.h"
 #include "core/streams/base64.h"
-#include "document/instance/app_folders.h"
 #include "document/doc/document.h"
+#include "document/instance/app_folders.h"
 #include "document/objects/containers.h"
 #include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
@@ -328,27 +328,30 @@ void use_bench_assets() {
 // One element read by the version-4 reader, over and over.
 void read_v4_element(benchmark::State& state, const std::string& xml) {
     use_bench_assets();
-    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
-                                  XML_PARSE_HUGE);
+    xmlDocPtr doc =
+        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_HUGE);
     CQB_VemoPlyxV4 version;
     for (auto _ : state) {
-        std::unique_ptr<CQB_VemoObject> object = version.CreateObjectForElement(
-            xmlDocGetRootElement(doc));
+        std::unique_ptr<CQB_VemoObject> object =
+            version.CreateObjectForElement(xmlDocGetRootElement(doc));
         benchmark::DoNotOptimize(object.get());
     }
     xmlFreeDoc(doc);
 }
 
 void BM_V4EmbeddedJpegImage(benchmark::State& state) {
-    read_v4_element(state, "<image img_data_type=\"jpg\" img_w=\"4000\" img_h=\"3000\" "
-                           "img_data=\"" + big_jpeg_base64() + "\" ></image>");
+    read_v4_element(state,
+                    "<image img_data_type=\"jpg\" img_w=\"4000\" img_h=\"3000\" "
+                    "img_data=\"" +
+                        big_jpeg_base64() + "\" ></image>");
 }
 
 void BM_V4EmbeddedJpegPattern(benchmark::State& state) {
-    read_v4_element(state, "<shape><path_list emx=\"0\"><path i=\"1\" s=\"0\" t=\"e\" "
-                           "pts=\"Mp:0,0 Lp:96,0 Lp:96,96 Z;\"/></path_list><pattern_fill "
-                           "img_data_type=\"jpg\" img_w=\"4000\" img_h=\"3000\" img_data=\"" +
-                               big_jpeg_base64() + "\" /></shape>");
+    read_v4_element(state,
+                    "<shape><path_list emx=\"0\"><path i=\"1\" s=\"0\" t=\"e\" "
+                    "pts=\"Mp:0,0 Lp:96,0 Lp:96,96 Z;\"/></path_list><pattern_fill "
+                    "img_data_type=\"jpg\" img_w=\"4000\" img_h=\"3000\" img_data=\"" +
+                        big_jpeg_base64() + "\" /></shape>");
 }
 
 // The floor under both: the Base64 decoded and the JPEG decoded to RGB rows by libjpeg.

@@ -3,12 +3,12 @@
 // file may not name, the older raw rows, and a document of every kind saved and opened again.
 #include <libxml/tree.h>
 
+#include <array>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <array>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -117,9 +117,10 @@ protected:
     }
     // A shape element with one settings child.
     std::unique_ptr<CQB_VemoObject> shape_with(const std::string& child) {
-        return read("<shape><path_list emx=\"0\"><path i=\"1\" s=\"0\" t=\"e\" "
-                    "pts=\"Mp:0,0 Lp:96,0 Lp:96,96 Lp:0,96 Z;\"/></path_list>" +
-                    child + "</shape>");
+        return read(
+            "<shape><path_list emx=\"0\"><path i=\"1\" s=\"0\" t=\"e\" "
+            "pts=\"Mp:0,0 Lp:96,0 Lp:96,96 Lp:0,96 Z;\"/></path_list>" +
+            child + "</shape>");
     }
     void write_file(const std::string& relative, const std::string& bytes) const {
         std::ofstream out(temp_.at(relative), std::ios::binary);
@@ -144,8 +145,8 @@ TEST_F(PlyxV4Pictures, GradientStops) {
     };
     const Case cases[] = {
         {"", 0, 0, 0},
-        {"<stop o=\"0.5\" c=\"65280\" a=\"0.25\" /><stop o=\"0.5\" c=\"16711680\" a=\"0.75\" />",
-         1, 0xFF0000, 0.75f},
+        {"<stop o=\"0.5\" c=\"65280\" a=\"0.25\" /><stop o=\"0.5\" c=\"16711680\" a=\"0.75\" />", 1,
+         0xFF0000, 0.75f},
         {"<stop o=\"0\" c=\"255.9\" />", 1, 0x0000FF, 1.0f},
         {"<other /><stop o=\"1\" a=\"0.5\" />", 1, 0, 0.5f},
     };
@@ -167,10 +168,10 @@ TEST_F(PlyxV4Pictures, GradientStops) {
 
 TEST_F(PlyxV4Pictures, ARadialGradientKeepsEveryRealInTheTablesOrder) {
     const char* const names[] = {
-        "x1",  "y1",   "x1a", "y1a",  "x1d",  "y1d",  "x2",   "y2",   "x2a",  "y2a",  "x2d",
-        "y2d", "rx1",  "ry1", "rx1a", "ry1a", "rx1d", "ry1d", "rx2",  "ry2",  "rx2a", "ry2a",
-        "rx2d", "ry2d", "a",  "b",    "c",    "d",    "e",    "f",    "g",    "h",    "i",
-        "ga",  "gb",   "gc",  "gd",   "ge",   "gf",   "gg",   "gh",   "gi"};
+        "x1",   "y1",   "x1a", "y1a",  "x1d",  "y1d",  "x2",   "y2",  "x2a", "y2a",  "x2d",
+        "y2d",  "rx1",  "ry1", "rx1a", "ry1a", "rx1d", "ry1d", "rx2", "ry2", "rx2a", "ry2a",
+        "rx2d", "ry2d", "a",   "b",    "c",    "d",    "e",    "f",   "g",   "h",    "i",
+        "ga",   "gb",   "gc",  "gd",   "ge",   "gf",   "gg",   "gh",  "gi"};
     std::string attributes = "type=\"r\"";
     for (std::size_t k = 0; k < std::size(names); ++k) {
         attributes += std::string(" ") + names[k] + "=\"" + std::to_string(k + 1) + ".25\"";
@@ -246,8 +247,7 @@ TEST_F(PlyxV4Pictures, PixelSizesAreWholeNumbers) {
     const Case cases[] = {{"12.7", 12}, {"1.2e3", 1200}, {"7", 7}, {"-3.9", -3}};
     const std::string png = v4p_png(2, 2);
     for (const Case& c : cases) {
-        const std::string size =
-            std::string("img_w=\"") + c.value + "\" img_h=\"" + c.value + "\"";
+        const std::string size = std::string("img_w=\"") + c.value + "\" img_h=\"" + c.value + "\"";
         auto shape = shape_with("<pattern_fill " + size + " img_data_type=\"png\" img_data=\"" +
                                 v4p_base64(png) + "\" />");
         ASSERT_NE(shape, nullptr) << c.value;
@@ -275,9 +275,10 @@ TEST_F(PlyxV4Pictures, AnEmbeddedJpegPatternIsStoredAsItCameUnderFreshIds) {
 }
 
 TEST_F(PlyxV4Pictures, TwoPatternsOfTheSameIdsKeepTheirOwnPictures) {
-    const std::string element = "<pattern_fill img_data_id=\"5\" img_data_id2=\"6\" "
-                                "img_data_type=\"png\" img_data=\"" +
-                                v4p_base64(v4p_png(3, 2)) + "\" />";
+    const std::string element =
+        "<pattern_fill img_data_id=\"5\" img_data_id2=\"6\" "
+        "img_data_type=\"png\" img_data=\"" +
+        v4p_base64(v4p_png(3, 2)) + "\" />";
     auto first = shape_with(element);
     auto second = shape_with(element);
     ASSERT_NE(first, nullptr);
@@ -296,8 +297,8 @@ TEST_F(PlyxV4Pictures, AProjectNamesNoWorkingCopyOfItsOwn) {
     const std::string before = v4p_file_text(temp_.at("user/keep.png"));
     const std::string named[] = {temp_.at("user/keep.png"), "../../x", temp_.at("user/keep.png")};
     for (const std::string& name : named) {
-        auto shape = shape_with("<pattern_fill img_src_tmp=\"" + name + "\" thumb_src=\"" + name +
-                                "\" />");
+        auto shape =
+            shape_with("<pattern_fill img_src_tmp=\"" + name + "\" thumb_src=\"" + name + "\" />");
         ASSERT_NE(shape, nullptr) << name;
         ASSERT_NE(v4p_pattern_of(*shape), nullptr);
         EXPECT_TRUE(v4p_pattern_of(*shape)->stored_path.IsDifferentPath(
@@ -332,10 +333,9 @@ TEST_F(PlyxV4Pictures, TheOlderRawRowsAreBounded) {
     for (const Case& c : cases) {
         const std::string rows = v4p_base64(std::string(c.bytes, '\x64'));
         PeakResidentGrowth growth;
-        auto image = read("<image img_src=\"\" " + c.size + " img_data=\"" + rows +
-                          "\" ></image>");
-        auto shape = shape_with("<pattern_fill img_src=\"\" " + c.size + " img_data=\"" + rows +
-                                "\" />");
+        auto image = read("<image img_src=\"\" " + c.size + " img_data=\"" + rows + "\" ></image>");
+        auto shape =
+            shape_with("<pattern_fill img_src=\"\" " + c.size + " img_data=\"" + rows + "\" />");
         EXPECT_LT(growth.Growth(), 64 << 20) << c.size;
         ASSERT_NE(image, nullptr) << c.size;
         ASSERT_NE(shape, nullptr) << c.size;
@@ -354,9 +354,10 @@ TEST_F(PlyxV4Pictures, TheOlderRawRowsAreBounded) {
 // ---- Images ----
 
 TEST_F(PlyxV4Pictures, AnImageWithImgSrcIsTheOlderForm) {
-    auto image = read("<image img_src=\"/x/old.png\" img_src2=\"/x/new.png\" img_w=\"1\" "
-                      "img_h=\"1\" img_d=\"32\" img_data=\"" +
-                      v4p_base64(std::string(4, '\x7f')) + "\" ></image>");
+    auto image = read(
+        "<image img_src=\"/x/old.png\" img_src2=\"/x/new.png\" img_w=\"1\" "
+        "img_h=\"1\" img_d=\"32\" img_data=\"" +
+        v4p_base64(std::string(4, '\x7f')) + "\" ></image>");
     ASSERT_NE(image, nullptr);
     const auto& object = static_cast<CQB_VemoObjectImage&>(*image);
     EXPECT_EQ(object.source_path.GetPathUtf8(), "/x/old.png");
@@ -365,8 +366,9 @@ TEST_F(PlyxV4Pictures, AnImageWithImgSrcIsTheOlderForm) {
 
 TEST_F(PlyxV4Pictures, AnImportCopyNamedJpgIsReadAsJpeg) {
     write_file("user/a.JPG", v4p_jpeg(5, 4));
-    auto image = read("<image img_src2=\"a.JPG\" img_data_type=\"png\" img_w=\"5\" img_h=\"4\" >"
-                      "</image>");
+    auto image = read(
+        "<image img_src2=\"a.JPG\" img_data_type=\"png\" img_w=\"5\" img_h=\"4\" >"
+        "</image>");
     ASSERT_NE(image, nullptr);
     const auto& object = static_cast<CQB_VemoObjectImage&>(*image);
     EXPECT_EQ(object.stored_kind, 1u);
@@ -377,9 +379,10 @@ TEST_F(PlyxV4Pictures, AnImportCopyNamedJpgIsReadAsJpeg) {
 }
 
 TEST_F(PlyxV4Pictures, EmbeddedPicturesGetNewStoredNamesOnEveryRead) {
-    const std::string element = "<image img_data_id=\"3\" img_data_id2=\"4\" img_data_type="
-                                "\"png\" img_w=\"2\" img_h=\"2\" img_data=\"" +
-                                v4p_base64(v4p_png(2, 2)) + "\" ></image>";
+    const std::string element =
+        "<image img_data_id=\"3\" img_data_id2=\"4\" img_data_type="
+        "\"png\" img_w=\"2\" img_h=\"2\" img_data=\"" +
+        v4p_base64(v4p_png(2, 2)) + "\" ></image>";
     auto first = read(element);
     auto second = read(element);
     ASSERT_NE(first, nullptr);
@@ -393,9 +396,10 @@ TEST_F(PlyxV4Pictures, EmbeddedPicturesGetNewStoredNamesOnEveryRead) {
 }
 
 TEST_F(PlyxV4Pictures, WrittenImagesHaveNoCrop) {
-    auto image = read("<image img_data_type=\"png\" img_w=\"2\" img_h=\"2\" img_cropl=\"0\" "
-                      "img_cropr=\"1\" img_cropt=\"0\" img_cropb=\"1\" img_data=\"" +
-                      v4p_base64(v4p_png(2, 2)) + "\" ></image>");
+    auto image = read(
+        "<image img_data_type=\"png\" img_w=\"2\" img_h=\"2\" img_cropl=\"0\" "
+        "img_cropr=\"1\" img_cropt=\"0\" img_cropb=\"1\" img_data=\"" +
+        v4p_base64(v4p_png(2, 2)) + "\" ></image>");
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(static_cast<CQB_VemoObjectImage&>(*image).crop, nullptr);
     const std::string out = written(*image);
@@ -515,8 +519,8 @@ protected:
     std::unique_ptr<CQB_VemoObjectImage> image_of(const std::string& bytes, const char* name) {
         write_file(std::string("user/") + name, bytes);
         auto image = std::make_unique<CQB_VemoObjectImage>();
-        EXPECT_TRUE(image->LoadFromFile(CQB_FilePath(temp_.wat(std::string("user/") + name)),
-                                        nullptr));
+        EXPECT_TRUE(
+            image->LoadFromFile(CQB_FilePath(temp_.wat(std::string("user/") + name)), nullptr));
         return image;
     }
 };
@@ -548,8 +552,9 @@ TEST_F(PlyxV4Document, EveryKindSavesAndOpensAgain) {
     text_test::type(*arch, font, U"arc");
     add(std::move(arch));
     auto pair = std::make_unique<CQB_VemoObjectGroupPath>();
-    pair->AdoptChild(read("<shape><path_list emx=\"0\"><path i=\"1\" s=\"0\" t=\"e\" "
-                          "pts=\"Mp:0,0 Lp:300,40 Lp:600,0 ;\"/></path_list></shape>"));
+    pair->AdoptChild(
+        read("<shape><path_list emx=\"0\"><path i=\"1\" s=\"0\" t=\"e\" "
+             "pts=\"Mp:0,0 Lp:300,40 Lp:600,0 ;\"/></path_list></shape>"));
     auto path_text = std::make_unique<CQB_VemoObjectGroupTextPath>();
     CQB_VemoObjectGroupTextPath* on_path = path_text.get();
     pair->AdoptChild(std::move(path_text));

@@ -140,10 +140,9 @@ TEST_F(PlyxV4Text, AGlyphWithoutFontTakesItsLibraryFontBeforeItsOutline) {
     const std::string outline =
         "<path_list emx=\"0\"><path i=\"1\" s=\"0\" t=\"e\" pts=\"Mp:0,0 Lp:10,0 Lp:10,10 "
         "Lp:0,10 ;\"/></path_list>";
-    auto text = read("<group_text>" +
-                     v4t_glyph("glyph_id=\"66\" library=\"DejaVu Sans\"", outline) +
-                     v4t_glyph("glyph_id=\"67\" library=\"DejaVu Sans\"", outline) +
-                     "</group_text>");
+    auto text =
+        read("<group_text>" + v4t_glyph("glyph_id=\"66\" library=\"DejaVu Sans\"", outline) +
+             v4t_glyph("glyph_id=\"67\" library=\"DejaVu Sans\"", outline) + "</group_text>");
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(text->children.size(), 2u);
     for (std::size_t k = 0; k < 2; ++k) {
@@ -189,8 +188,8 @@ TEST_F(PlyxV4Text, ArchedTexts) {
          CQB_VemoObjectGroupTextArch::kUpperArc, 3.5, 30.75},
     };
     for (const Case& c : cases) {
-        auto text = read(std::string("<group_text_arch ") + c.attributes + ">" +
-                         v4t_glyph_of('a') + "</group_text_arch>");
+        auto text = read(std::string("<group_text_arch ") + c.attributes + ">" + v4t_glyph_of('a') +
+                         "</group_text_arch>");
         ASSERT_NE(text, nullptr) << c.attributes;
         auto* arch = dynamic_cast<CQB_VemoObjectGroupTextArch*>(text.get());
         ASSERT_NE(arch, nullptr);
@@ -207,10 +206,10 @@ TEST_F(PlyxV4Text, GroupPaths) {
     EXPECT_TRUE(lone->children.empty());
 
     // Two texts and a path: the second text is bound, the path comes first.
-    auto pair = read(std::string("<group_path start_length=\"1.5\"><objects>") +
-                     "<group_text_path>" + v4t_glyph_of('x') + "</group_text_path>" + kV4tGuide +
-                     "<group_text_path>" + v4t_glyph_of('y') + v4t_glyph_of('z') +
-                     "</group_text_path></objects></group_path>");
+    auto pair =
+        read(std::string("<group_path start_length=\"1.5\"><objects>") + "<group_text_path>" +
+             v4t_glyph_of('x') + "</group_text_path>" + kV4tGuide + "<group_text_path>" +
+             v4t_glyph_of('y') + v4t_glyph_of('z') + "</group_text_path></objects></group_path>");
     ASSERT_NE(pair, nullptr);
     ASSERT_EQ(pair->children.size(), 2u);
     EXPECT_EQ(pair->children[0]->GetKind(), static_cast<std::uint32_t>(kKindShape));
@@ -241,11 +240,11 @@ TEST_F(PlyxV4Text, WrittenGlyphsLackTheFitAttributes) {
     EXPECT_EQ(out.find("fixsm"), std::string::npos);
     EXPECT_EQ(out.find("fixty"), std::string::npos);
     // The attributes in their order, then the font, the glyph matrix and the settings.
-    const char* const order[] = {"<group_text ", " justify=", " lspace=", "<transform",
-                                 "<glyph ",      " glyph_id=", " line=", " ascent=",
-                                 " em=",         " justy=",  " glyph_type=", "<font src=",
-                                 "<transform_glypho", "<path_list", "<hilite_box ",
-                                 "</glyph>",     "</group_text>"};
+    const char* const order[] = {
+        "<group_text ", " justify=",    " lspace=",          "<transform", "<glyph ",
+        " glyph_id=",   " line=",       " ascent=",          " em=",       " justy=",
+        " glyph_type=", "<font src=",   "<transform_glypho", "<path_list", "<hilite_box ",
+        "</glyph>",     "</group_text>"};
     std::size_t at = 0;
     for (const char* part : order) {
         const std::size_t found = out.find(part, at);
