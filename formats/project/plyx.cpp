@@ -55,10 +55,9 @@ std::array<CQB_VemoPlyxFactory, 5>& legacy_factories() {
     return factories;
 }
 
-// Version 4 is read by its class; a save keeps the stand-in while objects of some kinds would
-// be left out of the file.
-std::unique_ptr<CQB_VemoPlyx> make_legacy(std::int32_t version, bool for_save) {
-    if (version == 4 && !for_save) {
+// Version 4 is read and written by its class.
+std::unique_ptr<CQB_VemoPlyx> make_legacy(std::int32_t version, [[maybe_unused]] bool for_save) {
+    if (version == 4) {
         return std::make_unique<CQB_VemoPlyxV4>();
     }
     if (version >= 1 && version <= 3) {

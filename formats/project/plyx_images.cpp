@@ -132,8 +132,8 @@ bool transparent_picture(CQB_Image& picture, std::uint32_t width, std::uint32_t 
 }
 
 // The older form's picture: rows of img_w pixels of img_d bits, top row first. Sizes are read
-// as numbers in 64 bits; a refused size gives a one-pixel picture, data that do not fill the
-// size a transparent black one.
+// as numbers in 64 bits; a refused size or depth gives a one-pixel picture, data that do not
+// fill the size a transparent black one.
 struct RawSize {
     double width = 1, height = 1, depth = 1;
 };
@@ -157,8 +157,11 @@ bool raw_picture(const RawSize& size, const std::vector<std::uint8_t>& bytes,
         std::isfinite(size.depth) && size.depth >= 0 && size.depth < 1024
             ? static_cast<std::int64_t>(size.depth) / 8
             : 0;
+    if (depth != 1 && depth != 3 && depth != 4) {
+        return transparent_picture(picture, 1, 1);
+    }
     const std::int64_t expected = std::int64_t(height) * depth * width;
-    if ((depth != 1 && depth != 3 && depth != 4) || std::int64_t(bytes.size()) != expected) {
+    if (std::int64_t(bytes.size()) != expected) {
         return transparent_picture(picture, width, height);
     }
     // Grey rows become 24-bit ones: the encoder writes colour pictures only.
@@ -265,7 +268,7 @@ void CQB_VemoPlyxV5::WriteImage(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     writer.WriteRaw("\" img_h=\"").WriteDouble(image->pixel_height);
     writer.WriteRaw("\" img_dpix=\"").WriteInt32(image->dpi_x);
     writer.WriteRaw("\" img_dpiy=\"").WriteInt32(image->dpi_y);
-    if (image->crop) {
+    if (image->crop && dialect().image_crop) {
         writer.WriteRaw("\" img_cropl=\"").WriteInt32(image->crop->left);
         writer.WriteRaw("\" img_cropr=\"").WriteInt32(image->crop->right);
         writer.WriteRaw("\" img_cropt=\"").WriteInt32(image->crop->top);
@@ -355,16 +358,16 @@ bool CQB_VemoPlyxV5::ReadImage(CQB_VemoObject& object, _xmlNode* element) {
     if (tarnix::core::xml_has_attribute(element, "img_src")) {
         return ReadRawImage(object, element);
     }
-    if (read_path(element, "img_src2", image->source_path)) {
+    if (read_source_path(element, "img_src2", image->source_path)) {
         image->import_path = image->source_path;
     }
     read_working_paths(element, image->thumbnail_path, image->stored_path);
-    read_double(element, "img_w", image->pixel_width);
-    read_double(element, "img_h", image->pixel_height);
+    read_pixel_size(element, image->pixel_width, image->pixel_height);
     read_int(element, "img_dpix", image->dpi_x);
     read_int(element, "img_dpiy", image->dpi_y);
     ImageCropRect crop;
-    const bool cropped = read_int(element, "img_cropl", crop.left) &&
+    const bool cropped = dialect().image_crop &&
+                         read_int(element, "img_cropl", crop.left) &&
                          read_int(element, "img_cropr", crop.right) &&
                          read_int(element, "img_cropt", crop.top) &&
                          read_int(element, "img_cropb", crop.bottom);
@@ -513,6 +516,30 @@ void CQB_VemoPlyxV5::read_working_paths(_xmlNode* element, CQB_FilePath& thumbna
     }
 }
 
+void CQB_VemoPlyxV5::read_pixel_size(_xmlNode* element, double& width, double& height) {
+    double* const sizes[2] = {&width, &height};
+    const char* const names[2] = {"img_w", "img_h"};
+    for (int k = 0; k < 2; ++k) {
+        double value = 0;
+        if (!read_double(element, names[k], value)) {
+            continue;
+        }
+        // Written as reals ("1.2e3" among them) and meant as whole pixels.
+        *sizes[k] = dialect().whole_pixel_sizes && std::isfinite(value) ? std::trunc(value) : value;
+    }
+}
+
+bool CQB_VemoPlyxV5::read_source_path(_xmlNode* element, const char* name, CQB_FilePath& path) {
+    if (!read_path(element, name, path)) {
+        return false;
+    }
+    // A relative name belongs with the project, wherever the program was started.
+    if (!data.file_path.IsEmpty()) {
+        path = CQB_FilePath(path.ResolveRelativePath(data.file_path).c_str());
+    }
+    return true;
+}
+
 bool CQB_VemoPlyxV5::has_jpeg_name(const CQB_FilePath& path) {
     return tarnix::platform::lower_case(path.GetExtension()) == L"jpg";
 }
@@ -600,7 +627,7 @@ bool CQB_VemoPlyxV5::ReadPatternFill(CQB_VemoPatternFill& record, _xmlNode* elem
     if (tarnix::core::xml_has_attribute(element, "img_src")) {
         return ReadRawPatternFill(record, element);
     }
-    if (read_path(element, "img_src2", record.source_path)) {
+    if (read_source_path(element, "img_src2", record.source_path)) {
         record.second_path = record.source_path;
     }
     CQB_FilePath path;
@@ -609,8 +636,7 @@ bool CQB_VemoPlyxV5::ReadPatternFill(CQB_VemoPatternFill& record, _xmlNode* elem
     }
     read_working_paths(element, record.thumbnail_path, record.stored_path);
     read_source_kind(record, element);
-    read_double(element, "img_w", record.pixel_width);
-    read_double(element, "img_h", record.pixel_height);
+    read_pixel_size(element, record.pixel_width, record.pixel_height);
     read_int(element, "img_dpix", record.dpi_x);
     read_int(element, "img_dpiy", record.dpi_y);
     std::uint32_t data_type = 2;
@@ -675,6 +701,8 @@ bool CQB_VemoPlyxV5::take_pattern_bytes(CQB_VemoPatternFill& record,
                                         const std::vector<std::uint8_t>& bytes,
                                         std::uint32_t data_type) {
     const auto count = static_cast<std::uint32_t>(bytes.size());
+    record.image_id = tarnix::document::new_picture_id();
+    record.serial = static_cast<std::int32_t>(g_next_pattern_serial++);
     if (data_type == 1) {
         CQB_ImageJpg decoded;
         if (save_jpeg_bytes(record, bytes.data(), bytes.size(), true, decoded)) {

@@ -115,7 +115,7 @@ void CQB_VemoPlyxV5::WriteText(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     WritePierce(object, writer);
     for (const auto& child : object.children) {
         if (child != nullptr) {
-            WriteObject(*child, writer);
+            write_child(*child, writer);
         }
     }
     writer.WriteRaw("</").WriteRaw(name).WriteRaw(">\n");
@@ -241,10 +241,12 @@ void CQB_VemoPlyxV5::WriteGlyph(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     for (const auto& [name, value] : values) {
         writer.WriteRaw("\" ").WriteRaw(name).WriteRaw("=\"").WriteDouble(value);
     }
-    writer.WriteRaw("\" fixsm=\"").WriteRaw(word_of(kFitWords, glyph->fixsm));
-    writer.WriteRaw("\" fixsx=\"").WriteDouble(glyph->fixsx);
-    writer.WriteRaw("\" fixsy=\"").WriteDouble(glyph->fixsy);
-    writer.WriteRaw("\" fixty=\"").WriteDouble(glyph->fixty);
+    if (dialect().glyph_fit) {
+        writer.WriteRaw("\" fixsm=\"").WriteRaw(word_of(kFitWords, glyph->fixsm));
+        writer.WriteRaw("\" fixsx=\"").WriteDouble(glyph->fixsx);
+        writer.WriteRaw("\" fixsy=\"").WriteDouble(glyph->fixsy);
+        writer.WriteRaw("\" fixty=\"").WriteDouble(glyph->fixty);
+    }
     writer.WriteRaw("\" glyph_type=\"").WriteRaw(word_of(kGlyphTypeWords, glyph->glyph_type));
     writer.WriteRaw("\" >\n");
     WriteFont(glyph->font, writer);
@@ -307,12 +309,14 @@ bool CQB_VemoPlyxV5::ReadGlyph(CQB_VemoObject& object, _xmlNode* element) {
     object.bounds = {glyph->em_xmin, glyph->em_ymin, glyph->em_xmax, glyph->em_ymax};
     read_double(element, "justx", glyph->justx);
     read_double(element, "justy", glyph->justy);
-    read_word(element, "fixsm", kFitWords, glyph->fixsm);
+    if (dialect().glyph_fit) {
+        read_word(element, "fixsm", kFitWords, glyph->fixsm);
+        read_double(element, "fixsx", glyph->fixsx);
+        read_double(element, "fixsy", glyph->fixsy);
+        read_double(element, "fixty", glyph->fixty);
+    }
     // Matches no fit mode, so the next fit step applies the glyph's mode anew.
     glyph->previous_fixsm = 4;
-    read_double(element, "fixsx", glyph->fixsx);
-    read_double(element, "fixsy", glyph->fixsy);
-    read_double(element, "fixty", glyph->fixty);
     read_word(element, "glyph_type", kGlyphTypeWords, glyph->glyph_type);
 
     bool font_read = false;

@@ -94,7 +94,7 @@ public:
     void WriteMaterialPreset(const CQB_VemoObject& object, CQB_XmlWriter& writer);
     bool ReadMaterialPreset(tarnix::document::CutMaterialPreset& preset, _xmlNode* element);
     // Writes the five classic settings, then the rest in the order the readers take them.
-    void WriteRhinestone(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    virtual void WriteRhinestone(const CQB_VemoObject& object, CQB_XmlWriter& writer);
     virtual bool ReadRhinestone(CQB_VemoRhinestoneSettings& settings, _xmlNode* element);
 
     // Page settings that are not design objects; every reader answers true.
@@ -258,6 +258,12 @@ protected:
         bool page_settings = true;
         // The start tag of a page's objects, as written.
         const char* page_objects_start = "<objects>\n";
+        // A glyph's fit attributes ("fixsm", "fixsx", "fixsy", "fixty").
+        bool glyph_fit = true;
+        // An image's crop attributes ("img_cropl" to "img_cropb").
+        bool image_crop = true;
+        // "img_w" and "img_h" of images and patterns read as whole pixels.
+        bool whole_pixel_sizes = false;
     };
     virtual const Dialect& dialect() const;
     // The numbers of one written or read sub-path: the list's "emx", its own "s" and "i".
@@ -301,8 +307,14 @@ protected:
     static bool has_jpeg_name(const CQB_FilePath& path);
     // The PNG bytes written for a pattern's stored copy, made once per stored copy and save.
     const std::string& pattern_png(const CQB_VemoPatternFill& record);
+    // Embedded pattern bytes stored under fresh ids: another pattern of the same ids (in this
+    // file or another open one) must never share, and so release, the stored copy.
     bool take_pattern_bytes(CQB_VemoPatternFill& record, const std::vector<std::uint8_t>& bytes,
                             std::uint32_t data_type);
+    // "img_w" and "img_h" of the element, as this dialect reads them.
+    void read_pixel_size(_xmlNode* element, double& width, double& height);
+    // A non-empty path attribute; a relative one is taken from the project file's folder.
+    bool read_source_path(_xmlNode* element, const char* name, CQB_FilePath& path);
     void read_source_kind(CQB_VemoPatternFill& record, _xmlNode* element);
     void read_placement(CQB_VemoPatternFill& record, _xmlNode* element);
     std::map<std::wstring, std::string> pattern_pngs_;

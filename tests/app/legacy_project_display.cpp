@@ -1,6 +1,7 @@
 // Version-4 projects in the running program: opened as a project, through File > Import and
 // dropped on the window, each becomes a design with the file's pages, current page, tiling,
-// mat and shapes.
+// mat, shapes, texts and images; File > Save As writes a version-4 copy.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -15,6 +16,7 @@
 #endif
 
 #include "tests/app/png_pixel.h"
+#include "tests/support/golden_image.h"
 #include "tests/support/script_run.h"
 
 namespace {
@@ -114,6 +116,49 @@ TEST(LegacyProjectRun, ShapesGroupsAndLayersAppear) {
     const std::filesystem::path png = dir / "out/v4-shapes.png";
     EXPECT_EQ(tarnix::test::png_pixel(png, 59, 70), 0xFF0000);
     EXPECT_EQ(tarnix::test::png_pixel(png, 103, 59), 0x00FF00);
+    std::filesystem::remove_all(dir);
+}
+
+// Texts of three layouts, a text on its path and an image come back from a version-4 file, and
+// Save As under a ".plyx4" name writes a copy that opens with as many objects.
+TEST(LegacyProjectRun, TextsAndImagesSaveAsVersionFour) {
+    char pattern[] = "/tmp/tarnix_v4_texts_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    const std::string out = run_legacy_script(
+        dir, "open-project 0 " TARNIX_SOURCE_DIR
+             "/tests/data/project/legacy/v4/texts_images.plyx4\n"
+             "pages objects\n"
+             "canvas-png " + at + "out/v4-texts.png\n"
+             "file-answer " + at + "out/copy.plyx4\n"
+             "command 32784\n"
+             "documents " + at + "out/v4-docs.txt\n"
+             "open-project 0 " + at + "out/copy.plyx4\n"
+             "pages objects\n"
+             "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    const std::string counted = "tarnix: page objects Texts:5\n";
+    const std::size_t first = out.find(counted);
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find(counted, first + counted.size()), std::string::npos) << out;
+    const std::string documents = read_text(dir / "out/v4-docs.txt");
+    EXPECT_NE(documents.find("\tcopy\t" + at + "out/copy.plyx4\tsaved\n"), std::string::npos)
+        << documents;
+    EXPECT_NE(read_text(dir / "out/copy.plyx4").find("<vemo4_data"), std::string::npos);
+    // The mat's top-left with the texts, the text on its red path and the picture.
+    const std::string png = (dir / "out/v4-texts.png").string();
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS) << png;
+    cairo_surface_t* corner = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 300, 220);
+    cairo_t* cr = cairo_create(corner);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    EXPECT_TRUE(tarnix::test::MatchesGolden(
+        corner, tarnix::test::golden_path("legacy_v4_texts_images_300x220.png")));
+    cairo_surface_destroy(corner);
+    cairo_surface_destroy(picture);
     std::filesystem::remove_all(dir);
 }
 

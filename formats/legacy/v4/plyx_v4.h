@@ -1,5 +1,6 @@
 // CQB_VemoPlyxV4: project files of version 4 (".plyx4", ".tx4"), read and written through the
-// element operations it shares with version 5: frame, document data, pages and the layers form.
+// element operations it shares with version 5: frame, document data, pages, the layers form,
+// objects, texts, images and their fills.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +39,8 @@ public:
     bool ReadObjects(CQB_VemoObject& parent, _xmlNode* element) override;
     // The object of the element's name, read; null when its reader answers false.
     virtual std::unique_ptr<CQB_VemoObject> CreateObjectForElement(_xmlNode* element);
-    // Groups, shapes and layer folders as version 5 has them; the kinds whose elements come
-    // later are neither read nor written.
+    // Every kind by its element; glyphs only inside their texts and highlight boxes only
+    // inside their glyphs.
     virtual void WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& writer);
 
     // The layers form: "layers" with "layer" and "layer_folder" children.
@@ -90,6 +91,17 @@ public:
         WriteShape(shape, writer);
     }
     bool ReadObjectShape(CQB_VemoObject& shape, _xmlNode* element);
+
+    // Texts, glyphs and images are version 5's elements in this dialect: a glyph has no fit
+    // attributes and an image no crop. The version-5 text reader numbers the lines of a plain
+    // text, keeps the glyphs of a text on a path for its path and lays an arched text out.
+    bool ReadGroupText(CQB_VemoObject& text, _xmlNode* element) { return ReadText(text, element); }
+    void WriteGroupText(CQB_VemoObject& text, CQB_XmlWriter& writer) { WriteText(text, writer); }
+    // Of the objects read, the last text and the last other object are kept, the other object
+    // first, and the text bound to it at "start_length"; anything else is passed over.
+    bool ReadGroupPath(CQB_VemoObject& group_path, _xmlNode* element);
+    // Name, size, spacing and fill of the stones: the settings this version knows.
+    void WriteRhinestone(const CQB_VemoObject& object, CQB_XmlWriter& writer) override;
 
     // The "current" of the last "layers" element read.
     std::int32_t current_layer = 0;

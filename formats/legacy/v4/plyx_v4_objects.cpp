@@ -1,5 +1,5 @@
 // Project files of version 4: how its object elements differ from version 5's, path lists with
-// keyed offsets, and the dispatch of the shape, group, layer-folder and plain object elements.
+// keyed offsets, and the dispatch of the object elements by kind.
 #include <libxml/tree.h>
 
 #include <string>
@@ -20,13 +20,6 @@ bool v4_cut_type_named(std::uint32_t type) {
     return type <= 6 || type == kCutDrawNone;
 }
 
-bool v4_is_later_kind(std::uint32_t kind) {
-    // Glyphs, highlight boxes, texts, images and texts on paths have elements of their own
-    // whose readers and writers come later.
-    return kind == kKindGlyph || kind == kKindHiliteBox || kind == kKindText ||
-           kind == kKindImage || kind == kKindTextOnPath;
-}
-
 }  // namespace
 
 const CQB_VemoPlyxV5::Dialect& CQB_VemoPlyxV4::dialect() const {
@@ -37,7 +30,10 @@ const CQB_VemoPlyxV5::Dialect& CQB_VemoPlyxV4::dialect() const {
                                  .layer_presets = false,
                                  .data_element = "vemo4_data",
                                  .page_settings = false,
-                                 .page_objects_start = "<objects>"};
+                                 .page_objects_start = "<objects>",
+                                 .glyph_fit = false,
+                                 .image_crop = false,
+                                 .whole_pixel_sizes = true};
     return kV4;
 }
 
@@ -117,24 +113,55 @@ bool CQB_VemoPlyxV4::ReadObject(CQB_VemoObject& object, _xmlNode* element) {
 
 bool CQB_VemoPlyxV4::read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) {
     const std::uint32_t kind = object.GetKind();
-    if (kind == kKindGroup || kind == kKindLayer) {
-        return CQB_VemoPlyxV5::read_object_of_kind(object, element);
+    switch (kind) {
+        case kKindGroup:
+        case kKindLayer:
+            return CQB_VemoPlyxV5::read_object_of_kind(object, element);
+        case kKindShape:
+            return ReadObjectShape(object, element);
+        case kKindText:
+            return ReadGroupText(object, element);
+        case kKindTextOnPath:
+            return ReadGroupPath(object, element);
+        case kKindImage:
+            return ReadImage(object, element);
+        case kKindGlyph:
+        case kKindHiliteBox:
+            // Read by their text and glyph only.
+            return false;
+        default:
+            return ReadObject(object, element);
     }
-    if (v4_is_later_kind(kind)) {
-        return false;
-    }
-    return kind == kKindShape ? ReadObjectShape(object, element) : ReadObject(object, element);
 }
 
 void CQB_VemoPlyxV4::WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& writer) {
-    const std::uint32_t kind = object.GetKind();
-    if (kind == kKindShape) {
-        WriteObjectShape(object, writer);
-    } else if (kind == kKindGroup || kind == kKindLayer) {
-        CQB_VemoPlyxV5::WriteObject(object, writer);
-    } else if (!v4_is_later_kind(kind)) {
-        // A version-5 element must never land in a version-4 file: the kinds whose elements
-        // come later write nothing yet.
-        WriteObject(object, writer);
+    switch (object.GetKind()) {
+        case kKindShape:
+            WriteObjectShape(object, writer);
+            break;
+        case kKindGroup:
+        case kKindLayer:
+            CQB_VemoPlyxV5::WriteObject(object, writer);
+            break;
+        case kKindGlyph:
+            WriteGlyph(object, writer);
+            break;
+        case kKindText:
+            WriteGroupText(object, writer);
+            break;
+        case kKindTextOnPath:
+            WriteGroupPath(object, writer);
+            break;
+        case kKindImage:
+            WriteImage(object, writer);
+            break;
+        case kKindHiliteBox:
+            // Its glyph writes it.
+            break;
+        default:
+            // A version-5 element must never land in a version-4 file: every other kind is a
+            // plain object.
+            WriteObject(object, writer);
+            break;
     }
 }

@@ -98,7 +98,7 @@ protected:
     }
 };
 
-TEST_F(PlyxV4, DispatchReadsVersionFourAndKeepsItsSavesOff) {
+TEST_F(PlyxV4, DispatchReadsAndWritesVersionFour) {
     struct Case {
         const char* name;
         int read_by;
@@ -110,13 +110,13 @@ TEST_F(PlyxV4, DispatchReadsVersionFourAndKeepsItsSavesOff) {
                   nullptr)
             << c.name;
     }
-    // Until every object kind has its writer, a save onto a version-4 name writes nothing.
+    // A save onto a version-4 name writes a version-4 file.
     CQB_VemoDocument document;
     add_pages(document, 1);
-    std::int32_t code = 0;
-    EXPECT_FALSE(save(document, "a.plyx4", 0, &code));
-    EXPECT_EQ(code, kPlyxNoWriter);
-    EXPECT_FALSE(temp_.exists("a.plyx4"));
+    std::int32_t code = -1;
+    EXPECT_TRUE(save(document, "a.plyx4", kPlyxSaveNoPreview, &code));
+    EXPECT_EQ(code, kPlyxOk);
+    EXPECT_NE(temp_.read("a.plyx4").find("<vemo4_data"), std::string::npos);
 }
 
 TEST_F(PlyxV4, ThreePagesRoundTrip) {
@@ -615,8 +615,8 @@ TEST_F(PlyxV4, LayerRecordsAndFolders) {
         EXPECT_EQ(children[0]->name.Length(), c.name_length) << c.xml.substr(0, 60);
         EXPECT_EQ(v4.data.status_code, c.status);
     }
-    // Plain version 4 reads the layer's objects; a group path, whose reader comes later, fails
-    // the list.
+    // Plain version 4 reads the layer's objects, an empty group path among them; a text
+    // without glyphs fails the list.
     ParsedElement parsed(
         "<layers><layer><objects><shape/><object/><group_path/><shape/></objects></layer>"
         "</layers>");
@@ -624,9 +624,9 @@ TEST_F(PlyxV4, LayerRecordsAndFolders) {
     add_pages(document, 1);
     CQB_VemoPlyxV4 plain;
     EXPECT_TRUE(plain.ReadLayers(*document.pages[0], parsed.root()));
-    EXPECT_EQ(document.pages[0]->GetRoot()->children.size(), 3u);
+    EXPECT_EQ(document.pages[0]->GetRoot()->children.size(), 4u);
     ParsedElement broken(
-        "<layers><layer><objects><shape/><image/><shape/></objects></layer></layers>");
+        "<layers><layer><objects><shape/><group_text/><shape/></objects></layer></layers>");
     CQB_VemoDocument other;
     add_pages(other, 1);
     CQB_VemoPlyxV4 second;
@@ -663,18 +663,19 @@ TEST_F(PlyxV4, PlainVersionFourReadsItsObjects) {
     CQB_VemoPlyxV4 v4;
     ASSERT_TRUE(load_v4(v4, document, "o.plyx4", 0));
     ASSERT_EQ(document.pages.size(), 1u);
-    // Images come later: that element is passed over.
     const auto& children = document.pages[0]->GetRoot()->children;
-    ASSERT_EQ(children.size(), 4u);
+    ASSERT_EQ(children.size(), 5u);
     EXPECT_EQ(children[0]->id, 4u);
     EXPECT_EQ(children[1]->GetKind(), kKindLayer);
     ASSERT_EQ(document.pages[0]->selection.objects.size(), 1u);
-    // Shapes are written; an image, whose element comes later, is not.
+    EXPECT_EQ(children[4]->GetKind(), kKindImage);
+    // Shapes and images are written in this version's elements.
     document.pages[0]->GetRoot()->AdoptChild(std::make_unique<CQB_VemoObjectImage>());
     ASSERT_TRUE(save_v4(v4, document, "o3.plyx4", kPlyxSaveNoPreview));
     const std::string text = temp_.read("o3.plyx4");
     EXPECT_NE(text.find("<shape  id=\"4\""), std::string::npos);
-    EXPECT_EQ(text.find("<image"), std::string::npos);
+    EXPECT_NE(text.find("<image img_src2="), std::string::npos);
+    EXPECT_EQ(text.find("img_crop"), std::string::npos);
 }
 
 class PlyxV4Fonts : public PlyxV4 {
