@@ -254,13 +254,18 @@ TEST_F(OpenProjects, ImageQuestionsStopAtIgnoreAllFontQuestionsStill) {
         auto known = std::make_unique<CQB_VemoFont>();
         known->faceName.Set(L"Known Face");
         EXPECT_NE(g_font_lists, nullptr);
+        // And one is installed: the reader notes every face its glyphs were saved with.
+        auto installed = std::make_unique<CQB_VemoFont>();
+        installed->faceName.Set(L"Installed Face");
         if (g_font_lists != nullptr) {
             g_font_lists->documentFonts.push_back(std::move(known));
+            g_font_lists->availableFonts.push_back(std::move(installed));
         }
         for (const wchar_t* name : {L"a.png", L"b.png", L"c.png"}) {
             reader.data.missing_images[name] = std::make_unique<CQB_VemoPlyxMissingImage>();
         }
-        reader.data.missing_fonts = {L"Gone One", L"Gone Two", L"Known Face", L""};
+        reader.data.missing_fonts = {L"Gone One", L"Installed Face", L"Gone Two", L"Known Face",
+                                     L""};
         return true;
     };
     workspace_->image_answer = CQB_VemoWorkspaceUI::kAnswerIgnoreAll;

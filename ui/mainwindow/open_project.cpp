@@ -312,7 +312,10 @@ bool CQB_VemoWorkspaceUI::FinishOpenProject(CQB_VemoPlyx* reader, std::uint32_t 
             continue;
         }
         const CQB_WString name(missing.c_str());
-        if (lists != nullptr && find_face(lists->documentFonts, name) != nullptr) {
+        // The reader notes every face its glyphs were saved with; only those neither loaded nor
+        // installed are missing.
+        if (lists != nullptr && (find_face(lists->documentFonts, name) != nullptr ||
+                                 find_face(lists->availableFonts, name) != nullptr)) {
             continue;
         }
         CQB_WString replacement;
