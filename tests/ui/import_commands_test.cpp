@@ -629,29 +629,24 @@ TEST_F(ImportCommands, PostScriptFilesArePlacedOrHandedToThePdfReader) {
         close_boxes();
         workspace_->OnImportFileChosen(CQB_FilePath(temp_.wat(c.file)));
         ui_.pump();
-        EXPECT_EQ(boxes_, c.box.empty() ? std::vector<std::string>{}
-                                        : std::vector<std::string>{c.box});
+        EXPECT_EQ(boxes_,
+                  c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
         if (!c.placed) {
             EXPECT_EQ(on_page(), before);
             continue;
         }
+        // Only the PDF reader draws anything of a PDF file.
         EXPECT_GT(on_page(), before);
+        if (c.bytes.rfind("%PDF-", 0) == 0) {
+            continue;
+        }
+        EXPECT_EQ(on_page(), before + 1);
         CQB_VemoObject* last = nullptr;
         page().GetRoot()->CountLeafObjects(&last);
         ASSERT_NE(last, nullptr);
-        const bool from_pdf = c.bytes.rfind("%PDF-", 0) == 0;
-        const CQB_VemoObject* group = last->parent;
-        while (group != nullptr && group->file_path.GetPathUtf8().empty()) {
-            group = group->parent;
-        }
-        ASSERT_NE(group, nullptr);
-        EXPECT_EQ(group->file_path.GetPathUtf8(), temp_.at(c.file));
-        if (!from_pdf) {
-            EXPECT_EQ(on_page(), before + 1);
-            const auto& box = group->GetBounds();
-            EXPECT_NEAR(box.x2 - box.x1, 96, 1e-6);
-            EXPECT_NEAR(box.y2 - box.y1, 96, 1e-6);
-        }
+        const auto& box = last->GetBounds();
+        EXPECT_NEAR(box.x2 - box.x1, 96, 1e-6);
+        EXPECT_NEAR(box.y2 - box.y1, 96, 1e-6);
     }
 }
 

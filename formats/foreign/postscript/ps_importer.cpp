@@ -49,7 +49,8 @@ std::uint8_t channel_byte(double value) {
 
 }  // namespace
 
-CQB_VemoObjectImporterPs::CQB_VemoObjectImporterPs() : hooks_(tarnix::formats::interpreter_run_hooks()) {}
+CQB_VemoObjectImporterPs::CQB_VemoObjectImporterPs()
+    : hooks_(tarnix::formats::interpreter_run_hooks()) {}
 
 CQB_VemoObjectImporterPs::~CQB_VemoObjectImporterPs() = default;
 
@@ -112,10 +113,17 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPs::ImportFile(const CQB_F
         importer_of(user)->Clip(p, false);
     };
     interpreter.EndCompoundPath = [](void* user) { importer_of(user)->EndCompound(); };
-    hooks_.set_even_odd_slots(
-        interpreter,
-        [](CQB_PostscriptVM_Path* p, void* user) { importer_of(user)->Fill(p, true); },
-        [](CQB_PostscriptVM_Path* p, void* user) { importer_of(user)->Clip(p, true); });
+    if (!hooks_.run || !hooks_.client_pointers || !hooks_.stopped_line) {
+        std::fclose(file);
+        failure_text_ = "The file could not be read as PostScript.";
+        return nullptr;
+    }
+    if (hooks_.set_even_odd_slots) {
+        hooks_.set_even_odd_slots(
+            interpreter,
+            [](CQB_PostscriptVM_Path* p, void* user) { importer_of(user)->Fill(p, true); },
+            [](CQB_PostscriptVM_Path* p, void* user) { importer_of(user)->Clip(p, true); });
+    }
     BeginDrawing(&interpreter);
 
     const bool ran = hooks_.run(interpreter, file);
@@ -148,7 +156,8 @@ void CQB_VemoObjectImporterPs::note_run_end(bool ran, bool drew) {
     if (!ran) {
         switch (run.Status) {
             case CQB_PostscriptVM_Status::NoHeader:
-                failure_text_ = "The file is not a PostScript file (it has no \"%!PS-Adobe\" header).";
+                failure_text_ =
+                    "The file is not a PostScript file (it has no \"%!PS-Adobe\" header).";
                 break;
             case CQB_PostscriptVM_Status::PdfFile:
                 failure_text_ = "The file is a PDF file, not a PostScript file.";
@@ -342,6 +351,14 @@ CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* pat
     }
     finish_sub_path(*shape);
     path->Clear(interpreter_ != nullptr ? interpreter_->NextPathSerial() : path->Serial);
+    if (list.subPaths.empty()) {
+        // Sub-paths without a point draw nothing: no empty shape is left in the drawing.
+        if (compound_shape_ == shape) {
+            compound_shape_ = nullptr;
+        }
+        TakeImportedChild(shape);
+        return nullptr;
+    }
     if (path->CompoundIndex > 0) {
         ++path->CompoundIndex;
     }

@@ -15,7 +15,8 @@ struct CQB_VemoPsClientPointers {
     void** clip_mask = nullptr;
 };
 
-// One run's hooks; each must be set.
+// One run's hooks. Without `set_even_odd_slots` both fills and both clips come through the
+// plain slots; without any of the others nothing is run.
 struct CQB_VemoPsRunHooks {
     using PathCallback = void (*)(CQB_PostscriptVM_Path* path, void* user);
 

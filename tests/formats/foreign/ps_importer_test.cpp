@@ -227,8 +227,8 @@ TEST(PsImporter, ClipsPastTheNestingBoundAreDroppedAndReported) {
 }
 
 TEST(PsImporter, AStrokeTakesTheColourSetAndNoFill) {
-    const PsImported r = ps_import(std::string(kPsHeader) + "0 0 1 setrgbcolor\n" + kPsSquare +
-                                   "stroke\n");
+    const PsImported r =
+        ps_import(std::string(kPsHeader) + "0 0 1 setrgbcolor\n" + kPsSquare + "stroke\n");
     ASSERT_TRUE(r.group);
     const CQB_VemoObject& shape = *r.group->children.at(0);
     EXPECT_EQ(ps_stroke_type(shape), kStrokeColor);
@@ -354,6 +354,17 @@ TEST(PsImporter, ACubicShortOfPointsEndsItsSubPath) {
     EXPECT_EQ(subs[1]->nodes.size(), 2u);
 }
 
+TEST(PsImporter, APathOfEmptySubPathsLeavesNoShape) {
+    CQB_VemoObjectImporterPs importer;
+    importer.BeginDrawing(nullptr);
+    CQB_PostscriptVM_Path path;
+    path.MoveTo(1, 1);
+    path.SubPaths[0]->Points.clear();
+    importer.Fill(&path, false);
+    EXPECT_EQ(importer.GetCurrentShape(), nullptr);
+    EXPECT_TRUE(importer.TakeRoot()->children.empty());
+}
+
 TEST(PsImporter, TheOperationsTheInterpreterNeverCallsWorkOnTheCurrentShape) {
     struct Case {
         const char* name;
@@ -363,22 +374,48 @@ TEST(PsImporter, TheOperationsTheInterpreterNeverCallsWorkOnTheCurrentShape) {
         bool closed;
     };
     const Case cases[] = {
-        {"MoveTo LineTo", [](CQB_VemoObjectImporterPs& p) { p.MoveTo(1, 2); p.LineTo(3, 4); },
-         {1, 2, 3, 4}, false},
-        {"RelMoveTo from nothing",
-         [](CQB_VemoObjectImporterPs& p) { p.RelMoveTo(5, 6); p.LineTo(7, 8); }, {5, 6, 7, 8},
+        {"MoveTo LineTo",
+         [](CQB_VemoObjectImporterPs& p) {
+             p.MoveTo(1, 2);
+             p.LineTo(3, 4);
+         },
+         {1, 2, 3, 4},
          false},
-        {"RelLineTo", [](CQB_VemoObjectImporterPs& p) { p.MoveTo(1, 1); p.RelLineTo(2, 3); },
-         {1, 1, 3, 4}, false},
+        {"RelMoveTo from nothing",
+         [](CQB_VemoObjectImporterPs& p) {
+             p.RelMoveTo(5, 6);
+             p.LineTo(7, 8);
+         },
+         {5, 6, 7, 8},
+         false},
+        {"RelLineTo",
+         [](CQB_VemoObjectImporterPs& p) {
+             p.MoveTo(1, 1);
+             p.RelLineTo(2, 3);
+         },
+         {1, 1, 3, 4},
+         false},
         {"CurveTo",
-         [](CQB_VemoObjectImporterPs& p) { p.MoveTo(0, 0); p.CurveTo(1, 1, 2, 2, 3, 0); },
-         {0, 0, 3, 0}, false},
+         [](CQB_VemoObjectImporterPs& p) {
+             p.MoveTo(0, 0);
+             p.CurveTo(1, 1, 2, 2, 3, 0);
+         },
+         {0, 0, 3, 0},
+         false},
         {"RelCurveTo offsets from the current point",
-         [](CQB_VemoObjectImporterPs& p) { p.MoveTo(10, 10); p.RelCurveTo(1, 2, 3, 4, 5, 6); },
-         {10, 10, 15, 16}, false},
+         [](CQB_VemoObjectImporterPs& p) {
+             p.MoveTo(10, 10);
+             p.RelCurveTo(1, 2, 3, 4, 5, 6);
+         },
+         {10, 10, 15, 16},
+         false},
         {"CurveToFromCurrent",
-         [](CQB_VemoObjectImporterPs& p) { p.MoveTo(5, 5); p.CurveToFromCurrent(6, 6, 7, 5); },
-         {5, 5, 7, 5}, false},
+         [](CQB_VemoObjectImporterPs& p) {
+             p.MoveTo(5, 5);
+             p.CurveToFromCurrent(6, 6, 7, 5);
+         },
+         {5, 5, 7, 5},
+         false},
         {"ClosePath",
          [](CQB_VemoObjectImporterPs& p) {
              p.MoveTo(0, 0);
@@ -386,14 +423,17 @@ TEST(PsImporter, TheOperationsTheInterpreterNeverCallsWorkOnTheCurrentShape) {
              p.LineTo(4, 4);
              p.ClosePath();
          },
-         {0, 0, 4, 0, 4, 4, 0, 0}, true},
-        {"EndPath", [](CQB_VemoObjectImporterPs& p) {
+         {0, 0, 4, 0, 4, 4, 0, 0},
+         true},
+        {"EndPath",
+         [](CQB_VemoObjectImporterPs& p) {
              p.MoveTo(0, 0);
              p.LineTo(4, 0);
              p.EndPath();
              EXPECT_EQ(p.GetCurrentShape(), nullptr);
          },
-         {0, 0, 4, 0}, false},
+         {0, 0, 4, 0},
+         false},
     };
     for (const Case& c : cases) {
         CQB_VemoObjectImporterPs importer;
@@ -449,7 +489,7 @@ TEST(PsImporter, ColoursArePackedRedLowAndHeldToAByte) {
         std::uint32_t packed;
     };
     const Case cases[] = {
-        {1, 0, 0, 0x0000FF},   {0, 0, 1, 0xFF0000},          {0.5, 0.5, 0.5, 0x7F7F7F},
+        {1, 0, 0, 0x0000FF},    {0, 0, 1, 0xFF0000},         {0.5, 0.5, 0.5, 0x7F7F7F},
         {2, -1, NAN, 0x0000FF}, {1e300, 0.999, 0, 0x00FEFF},
     };
     for (const Case& c : cases) {
