@@ -40,6 +40,11 @@ CQB_Matrix3x3 upright_placement(const tarnix::geometry::Box& drawn) {
     return CQB_Matrix3x3{{u, 0, 0, 0, -u, 0, -u * drawn.x1, u * drawn.y2, 1}};
 }
 
+// Finite and within the drawing's range, so the end scaling stays finite too.
+bool usable(double v) {
+    return std::fabs(v) <= CQB_VemoObjectImporterPs::kMaxCoordinate;
+}
+
 std::uint8_t channel_byte(double value) {
     if (!(value > 0)) {
         return 0;
@@ -194,7 +199,7 @@ void CQB_VemoObjectImporterPs::note_run_end(bool ran, bool drew) {
         warn("Clips nested more deeply than can be imported were left out.");
     }
     if (points_dropped_) {
-        warn("Points that were not finite numbers were left out.");
+        warn("Points that were not finite numbers, or lay too far out, were left out.");
     }
 }
 
@@ -315,7 +320,7 @@ CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* pat
         }
         list.FinishOpenSubPath(CQB_VemoPathList::kFinishCloseIfEndsMeet);
         const auto finite = [](const CQB_PostscriptVM_PathPoint& p) {
-            return std::isfinite(p.x) && std::isfinite(p.y);
+            return usable(p.x) && usable(p.y);
         };
         if (!finite(*points[0])) {
             points_dropped_ = true;
@@ -479,7 +484,7 @@ bool CQB_VemoObjectImporterPs::last_point(double* x, double* y) const {
 }
 
 void CQB_VemoObjectImporterPs::MoveTo(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) {
+    if (!usable(x) || !usable(y)) {
         points_dropped_ = true;
         return;
     }
@@ -505,7 +510,7 @@ void CQB_VemoObjectImporterPs::LineTo(double x, double y) {
         MoveTo(x, y);
         return;
     }
-    if (!std::isfinite(x) || !std::isfinite(y)) {
+    if (!usable(x) || !usable(y)) {
         points_dropped_ = true;
         return;
     }
@@ -528,7 +533,7 @@ void CQB_VemoObjectImporterPs::CurveTo(double x1, double y1, double x2, double y
         return;
     }
     for (const double v : {x1, y1, x2, y2, x3, y3}) {
-        if (!std::isfinite(v)) {
+        if (!usable(v)) {
             points_dropped_ = true;
             return;
         }

@@ -24,6 +24,9 @@ public:
         int clip_nesting = kMaxClipNesting;
     };
 
+    // Points farther out than this (in points, about 140 km) are left out.
+    static constexpr double kMaxCoordinate = 1e7;
+
     CQB_VemoObjectImporterPs();
     ~CQB_VemoObjectImporterPs() override;
 

@@ -354,6 +354,33 @@ TEST(PsImporter, ACubicShortOfPointsEndsItsSubPath) {
     EXPECT_EQ(subs[1]->nodes.size(), 2u);
 }
 
+TEST(PsImporter, PointsThatAreNotFiniteOrTooFarOutAreLeftOut) {
+    struct Case {
+        const char* name;
+        double x;
+        std::size_t nodes;
+    };
+    const Case cases[] = {
+        {"in range", 5, 3},
+        {"not a number", NAN, 1},
+        {"infinite", INFINITY, 1},
+        {"beyond the range", 1e300, 1},
+    };
+    for (const Case& c : cases) {
+        CQB_VemoObjectImporterPs importer;
+        importer.BeginDrawing(nullptr);
+        CQB_PostscriptVM_Path path;
+        CQB_PostscriptVM_SubPath* sub = path.MoveTo(0, 0);
+        sub->AddPoint(c.x, 0);
+        sub->AddPoint(1, 1);
+        importer.Fill(&path, false);
+        const auto root = importer.TakeRoot();
+        ASSERT_EQ(root->children.size(), 1u) << c.name;
+        EXPECT_EQ(root->children[0]->path_list.subPaths.at(0)->nodes.size(), c.nodes) << c.name;
+        EXPECT_TRUE(root->HasFiniteNodes()) << c.name;
+    }
+}
+
 TEST(PsImporter, APathOfEmptySubPathsLeavesNoShape) {
     CQB_VemoObjectImporterPs importer;
     importer.BeginDrawing(nullptr);
