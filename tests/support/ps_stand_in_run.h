@@ -4,7 +4,9 @@
 // order the interpreter does. Every token counts one operation of the context's budget.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,11 +20,11 @@
 
 namespace tarnix::test {
 
-// Operators: moveto lineto curveto closepath newpath fill eofill stroke clip eoclip gsave
-// grestore setrgbcolor setgray, the drawing-program m l c f k *u *U, "{} loop" (passes until a
-// bound ends it), "typeerror" (a failure with TypeCheck) and "quietstop" (the run ends read,
-// reporting its line as where reading stopped). The first line must begin "%!PS-Adobe", or the
-// run fails with NoHeader, or PdfFile for a file that begins "%PDF-".
+// Operators: moveto lineto curveto arc (anticlockwise) closepath newpath fill eofill stroke clip
+// eoclip gsave grestore setrgbcolor setgray, the drawing-program m l c f k *u *U, "{} loop" (passes
+// until a bound ends it), "typeerror" (a failure with TypeCheck) and "quietstop" (the run ends
+// read, reporting its line as where reading stopped). The first line must begin "%!PS-Adobe", or
+// the run fails with NoHeader, or PdfFile for a file that begins "%PDF-".
 class PsStandInRun {
 public:
     CQB_VemoPsRunHooks Hooks() {
@@ -70,6 +72,32 @@ private:
         }
         numbers_.resize(numbers_.size() - count);
         return true;
+    }
+
+    // Quarter turns at most, each one cubic; a line from the current point to the start.
+    static void add_arc(CQB_PostscriptVM_Path& path, const double* v) {
+        const double x = v[0], y = v[1], r = v[2];
+        const double pi = 3.14159265358979323846;
+        double from = v[3] * pi / 180, to = v[4] * pi / 180;
+        while (to < from) {
+            to += 2 * pi;
+        }
+        const int pieces = std::max(1, static_cast<int>(std::ceil((to - from) / (pi / 2) - 1e-9)));
+        const double step = (to - from) / pieces;
+        const double k = 4.0 / 3.0 * std::tan(step / 4);
+        const double sx = x + r * std::cos(from), sy = y + r * std::sin(from);
+        if (path.Current() != nullptr) {
+            path.Current()->AddPoint(sx, sy);
+        } else {
+            path.MoveTo(sx, sy);
+        }
+        for (int i = 0; i < pieces; ++i) {
+            const double a = from + step * i, b = a + step;
+            const double ax = x + r * std::cos(a), ay = y + r * std::sin(a);
+            const double bx = x + r * std::cos(b), by = y + r * std::sin(b);
+            path.Current()->AddCurve(ax - k * r * std::sin(a), ay + k * r * std::cos(a),
+                                     bx + k * r * std::sin(b), by - k * r * std::cos(b), bx, by);
+        }
     }
 
     void paint(CQB_PostscriptVM_Interpreter& run, CQB_PostscriptVM_Path* path, bool stroke,
@@ -126,6 +154,8 @@ private:
                     if (path->Current() != nullptr) {
                         path->Current()->AddCurve(v[0], v[1], v[2], v[3], v[4], v[5]);
                     }
+                } else if (word == "arc" && pop(5, v)) {
+                    add_arc(*path, v);
                 } else if (word == "closepath") {
                     if (path->Current() != nullptr) {
                         path->Current()->Closed = 1;

@@ -603,22 +603,28 @@ TEST_F(ImportCommands, PostScriptFilesArePlacedOrHandedToThePdfReader) {
         const char* name;
         const char* file;
         std::string bytes;
-        bool placed;
+        // Shapes in the one group placed; "some" for the PDF reader's drawing, 0 with the error
+        // box.
+        std::size_t placed;
         std::string box;
     };
-    std::ifstream pdf(TARNIX_SOURCE_DIR "/tests/data/pdf/shapes.pdf", std::ios::binary);
-    const std::string pdf_bytes((std::istreambuf_iterator<char>(pdf)),
-                                std::istreambuf_iterator<char>());
+    constexpr std::size_t some = ~std::size_t{0};
+    const auto fixture = [](const char* name) {
+        std::ifstream in(std::string(TARNIX_SOURCE_DIR "/tests/data/") + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string pdf_bytes = fixture("pdf/shapes.pdf");
     ASSERT_FALSE(pdf_bytes.empty());
     const Case cases[] = {
         {"an EPS file with one filled square", "square.eps",
          "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n"
          "0 0 moveto 72 0 lineto 72 72 lineto 0 72 lineto closepath fill\n",
-         true, ""},
-        {"an EPS file that is a PDF file", "renamed.eps", pdf_bytes, true, ""},
-        {"a header-less text as EPS", "plain.eps", "0 0 moveto 72 72 lineto fill\n", false,
+         1, ""},
+        {"our ring beside a square", "ring.eps", fixture("postscript/ring.eps"), 2, ""},
+        {"an EPS file that is a PDF file", "renamed.eps", pdf_bytes, some, ""},
+        {"a header-less text as EPS", "plain.eps", "0 0 moveto 72 72 lineto fill\n", 0,
          "Error: The file is not a PostScript file (it has no \"%!PS-Adobe\" header)."},
-        {"a drawing-program file that is a PDF file", "drawing.ai", pdf_bytes, true, ""},
+        {"a drawing-program file that is a PDF file", "drawing.ai", pdf_bytes, some, ""},
     };
     workspace_->ps_run = std::make_shared<PsStandInRun>();
     for (const Case& c : cases) {
@@ -629,24 +635,25 @@ TEST_F(ImportCommands, PostScriptFilesArePlacedOrHandedToThePdfReader) {
         close_boxes();
         workspace_->OnImportFileChosen(CQB_FilePath(temp_.wat(c.file)));
         ui_.pump();
-        EXPECT_EQ(boxes_,
-                  c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
-        if (!c.placed) {
-            EXPECT_EQ(on_page(), before);
+        EXPECT_EQ(boxes_, c.box.empty() ? std::vector<std::string>{}
+                                        : std::vector<std::string>{c.box});
+        if (c.placed == some) {
+            // Only the PDF reader draws anything of a PDF file.
+            EXPECT_GT(on_page(), before);
             continue;
         }
-        // Only the PDF reader draws anything of a PDF file.
-        EXPECT_GT(on_page(), before);
-        if (c.bytes.rfind("%PDF-", 0) == 0) {
+        EXPECT_EQ(on_page(), before + (c.placed > 0 ? 1 : 0));
+        if (c.placed == 0) {
             continue;
         }
-        EXPECT_EQ(on_page(), before + 1);
         CQB_VemoObject* last = nullptr;
         page().GetRoot()->CountLeafObjects(&last);
         ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->children.size(), c.placed);
+        // Both fixtures are one inch high; the square one inch wide.
         const auto& box = last->GetBounds();
-        EXPECT_NEAR(box.x2 - box.x1, 96, 1e-6);
         EXPECT_NEAR(box.y2 - box.y1, 96, 1e-6);
+        EXPECT_NEAR(box.x2 - box.x1, c.placed == 1 ? 96 : 172 * 96 / 72.0, 1e-6);
     }
 }
 

@@ -255,6 +255,41 @@ TEST(PsImporter, ACircleOfFourCubicsIsOneClosedShapeAnInchAcross) {
     EXPECT_NEAR(circle.GetBounds().y2 - circle.GetBounds().y1, 96, 1e-6);
 }
 
+// Our ring fixture: a square beside a ring whose two arcs fill even-odd, so its hole stays.
+TEST(PsImporter, TheRingFixtureKeepsItsHoleAndItsBoundingBox) {
+    tarnix::test::PsStandInRun run;
+    CQB_VemoObjectImporterPs importer;
+    importer.SetRunHooks(run.Hooks());
+    const auto group = importer.ImportFile(
+        pdf_test::file_path(TARNIX_SOURCE_DIR "/tests/data/postscript/ring.eps"), 0);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->children.size(), 2u);
+    const auto& box = group->GetBounds();
+    EXPECT_NEAR(box.x1, 0, 1e-6);
+    EXPECT_NEAR(box.y1, 0, 1e-6);
+    EXPECT_NEAR(box.x2, 172 * 96 / 72.0, 1e-6);
+    EXPECT_NEAR(box.y2, 96, 1e-6);
+    const CQB_VemoObject& ring = *group->children[1];
+    EXPECT_EQ(ps_fill_rule(ring), 0);
+    ASSERT_EQ(ring.path_list.subPaths.size(), 2u);
+    for (const auto& sub : ring.path_list.subPaths) {
+        EXPECT_TRUE(sub->closed);
+    }
+    // The hole: the ring's middle lies inside both circles, so even-odd leaves it out.
+    const double cx = 136 * 96 / 72.0, cy = 48;
+    const double middle = 27 * 96 / 72.0;
+    int inside = 0;
+    for (const auto& sub : ring.path_list.subPaths) {
+        inside += sub->ContainsPoint(cx, cy) ? 1 : 0;
+    }
+    EXPECT_EQ(inside, 2) << "the centre lies in both circles";
+    inside = 0;
+    for (const auto& sub : ring.path_list.subPaths) {
+        inside += sub->ContainsPoint(cx + middle, cy) ? 1 : 0;
+    }
+    EXPECT_EQ(inside, 1) << "the ring's band lies in the outer circle only";
+}
+
 TEST(PsImporter, FilesThatAreNotPostScriptGiveNothingWithTheirCode) {
     struct Case {
         const char* text;
