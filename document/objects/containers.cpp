@@ -196,6 +196,24 @@ void InsertImportedChild(CQB_VemoObject& group, std::unique_ptr<CQB_VemoObject> 
                           std::move(child));
 }
 
+std::unique_ptr<CQB_VemoObject> TakeImportedChild(CQB_VemoObject* child) {
+    CQB_VemoObject* parent = child != nullptr ? child->parent : nullptr;
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    auto& list = parent->children;
+    for (auto it = list.end(); it != list.begin();) {
+        --it;
+        if (it->get() == child) {
+            std::unique_ptr<CQB_VemoObject> taken = std::move(*it);
+            list.erase(it);
+            taken->SetParent(nullptr);
+            return taken;
+        }
+    }
+    return nullptr;
+}
+
 bool IsTextOnPathPair(const CQB_VemoObject* object) {
     return object != nullptr && object->children.size() == 2 &&
            (IsPathText(object->children[0].get()) || IsPathText(object->children[1].get()));

@@ -232,3 +232,6 @@ void InsertImportedChild(CQB_VemoObject& group, std::unique_ptr<CQB_VemoObject> 
 inline void AppendImportedChild(CQB_VemoObject& group, std::unique_ptr<CQB_VemoObject> child) {
     InsertImportedChild(group, std::move(child), group.children.size());
 }
+// The child taken from its parent, searched from the last child back (an importer moves what it
+// has just added); null without a parent.
+std::unique_ptr<CQB_VemoObject> TakeImportedChild(CQB_VemoObject* child);

@@ -16,6 +16,12 @@ struct CQB_VemoLineStyle;
 // takes the returned group and destroys the importer. The base answers "nothing read".
 class CQB_VemoObjectImporter {
 public:
+    // Bounds of one import that draws into groups: shapes and images (the rest is left out),
+    // path points, and clip groups nested inside each other (deeper clips are dropped).
+    static constexpr std::int64_t kMaxObjects = 1000000;
+    static constexpr std::int64_t kMaxPoints = 20000000;
+    static constexpr int kMaxClipNesting = 64;
+
     CQB_VemoObjectImporter() = default;
     virtual ~CQB_VemoObjectImporter() = default;
     CQB_VemoObjectImporter(const CQB_VemoObjectImporter&) = delete;

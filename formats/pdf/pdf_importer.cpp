@@ -68,24 +68,6 @@ bool apply_stroke(CQB_VemoObject& shape, const CQB_VemoPdfDrawState& s) {
 
 // Takes a child out of its parent with no change to its geometry (every transform of the run is
 // the identity).
-std::unique_ptr<CQB_VemoObject> detach(CQB_VemoObject* object) {
-    CQB_VemoObject* parent = object != nullptr ? object->parent : nullptr;
-    if (parent == nullptr) {
-        return nullptr;
-    }
-    auto& list = parent->children;
-    for (auto it = list.end(); it != list.begin();) {
-        --it;
-        if (it->get() == object) {
-            std::unique_ptr<CQB_VemoObject> taken = std::move(*it);
-            list.erase(it);
-            taken->SetParent(nullptr);
-            return taken;
-        }
-    }
-    return nullptr;
-}
-
 // The reader's 0 (non-zero winding) and 1 (even-odd) as an object's fill rule, which numbers
 // them the other way round.
 std::int32_t object_fill_rule(std::int32_t evenOdd) {
@@ -698,7 +680,7 @@ void CQB_VemoObjectImporterPdf::place_object(CQB_VemoObject* object) {
     if (drawState == nullptr || drawState->clipGroup == nullptr || object == nullptr) {
         return;
     }
-    std::unique_ptr<CQB_VemoObject> taken = detach(object);
+    std::unique_ptr<CQB_VemoObject> taken = TakeImportedChild(object);
     if (!taken) {
         return;
     }
@@ -853,7 +835,7 @@ void CQB_VemoObjectImporterPdf::fill_with_pattern() {
     CQB_PdfMatrix inverse;
     if (!PdfMatrixInvert(PdfMatrixOf(base), inverse)) {
         forget(raw);
-        detach(raw);
+        TakeImportedChild(raw);
         return;
     }
     const std::array<double, 4> box = PdfMatrixMapBox(inverse, b.x1, b.y1, b.x2, b.y2);
@@ -867,7 +849,7 @@ void CQB_VemoObjectImporterPdf::fill_with_pattern() {
     // Cells that drew nothing leave no group behind.
     if (raw->children.size() <= 1 && raw->parent != nullptr) {
         forget(raw);
-        detach(raw);
+        TakeImportedChild(raw);
     }
 }
 

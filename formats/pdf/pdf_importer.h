@@ -72,12 +72,6 @@ public:
         kFailureTooLargeToFlatten,
     };
 
-    // Shapes and images of one page at most; the rest of the page is left out.
-    static constexpr std::int64_t kMaxObjects = 1000000;
-    // Path points of one page at most.
-    static constexpr std::int64_t kMaxPoints = 20000000;
-    // Clip and mask groups nested inside each other at most; deeper clips are ignored.
-    static constexpr int kMaxClipNesting = 64;
     // Bounds taken by MapBlendMode.
     static constexpr std::int32_t kLastBlendMode = 11;
     // Raster mode renders the page at this resolution, into at most this many pixels.

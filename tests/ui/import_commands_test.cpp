@@ -22,12 +22,14 @@
 #include "document/page/page.h"
 #include "formats/foreign/fcm/fcm_file.h"
 #include "formats/foreign/object_importer.h"
+#include "formats/foreign/postscript/ps_importer.h"
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/import/picture_services.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
 #include "tests/support/picture_assets.h"
+#include "tests/support/ps_stand_in_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
@@ -111,7 +113,13 @@ public:
     std::unique_ptr<CQB_VemoObjectImporter> MakeImporter(Reader reader,
                                                          const CQB_WString& filter) override {
         if (readers.empty()) {
-            return CQB_VemoWorkspaceUI::MakeImporter(reader, filter);
+            std::unique_ptr<CQB_VemoObjectImporter> real =
+                CQB_VemoWorkspaceUI::MakeImporter(reader, filter);
+            auto* postscript = dynamic_cast<CQB_VemoObjectImporterPs*>(real.get());
+            if (postscript != nullptr && ps_run != nullptr) {
+                postscript->SetRunHooks(ps_run->Hooks());
+            }
+            return real;
         }
         auto it = readers.find(reader);
         if (it == readers.end()) {
@@ -130,6 +138,8 @@ public:
     std::map<Reader, ReaderScript> readers;
     std::vector<std::string> log;
     int pdf_pages = 1;
+    // The run the real PostScript reader is given, when set.
+    std::shared_ptr<PsStandInRun> ps_run;
 };
 
 class ImportCommands : public DocumentTest {
@@ -582,6 +592,68 @@ TEST_F(ImportCommands, CutFilesArePlacedOrRefusedWithTheReadersReason) {
         const auto& box = group.GetBounds();
         EXPECT_NEAR(box.x2 - box.x1, 10 * 96 / 25.4, 0.05);
         EXPECT_NEAR(box.y2 - box.y1, 10 * 96 / 25.4, 0.05);
+    }
+}
+
+// The real PostScript reader behind File > Import: an EPS drawing is placed; an EPS or drawing-
+// program file that holds PDF goes on to the PDF page import; a file that is neither shows the
+// PostScript reader's reason and is not tried as PDF.
+TEST_F(ImportCommands, PostScriptFilesArePlacedOrHandedToThePdfReader) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        // Shapes in the one group placed; "some" for the PDF reader's drawing, 0 with the error
+        // box.
+        std::size_t placed;
+        std::string box;
+    };
+    constexpr std::size_t some = ~std::size_t{0};
+    const auto fixture = [](const char* name) {
+        std::ifstream in(std::string(TARNIX_SOURCE_DIR "/tests/data/") + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string pdf_bytes = fixture("pdf/shapes.pdf");
+    ASSERT_FALSE(pdf_bytes.empty());
+    const Case cases[] = {
+        {"an EPS file with one filled square", "square.eps",
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n"
+         "0 0 moveto 72 0 lineto 72 72 lineto 0 72 lineto closepath fill\n",
+         1, ""},
+        {"our ring beside a square", "ring.eps", fixture("postscript/ring.eps"), 2, ""},
+        {"an EPS file that is a PDF file", "renamed.eps", pdf_bytes, some, ""},
+        {"a header-less text as EPS", "plain.eps", "0 0 moveto 72 72 lineto fill\n", 0,
+         "Error: The file is not a PostScript file (it has no \"%!PS-Adobe\" header)."},
+        {"a drawing-program file that is a PDF file", "drawing.ai", pdf_bytes, some, ""},
+    };
+    workspace_->ps_run = std::make_shared<PsStandInRun>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_.write(c.file, c.bytes);
+        boxes_.clear();
+        const std::size_t before = on_page();
+        close_boxes();
+        workspace_->OnImportFileChosen(CQB_FilePath(temp_.wat(c.file)));
+        ui_.pump();
+        EXPECT_EQ(boxes_, c.box.empty() ? std::vector<std::string>{}
+                                        : std::vector<std::string>{c.box});
+        if (c.placed == some) {
+            // Only the PDF reader draws anything of a PDF file.
+            EXPECT_GT(on_page(), before);
+            continue;
+        }
+        EXPECT_EQ(on_page(), before + (c.placed > 0 ? 1 : 0));
+        if (c.placed == 0) {
+            continue;
+        }
+        CQB_VemoObject* last = nullptr;
+        page().GetRoot()->CountLeafObjects(&last);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->children.size(), c.placed);
+        // Both fixtures are one inch high; the square one inch wide.
+        const auto& box = last->GetBounds();
+        EXPECT_NEAR(box.y2 - box.y1, 96, 1e-6);
+        EXPECT_NEAR(box.x2 - box.x1, c.placed == 1 ? 96 : 172 * 96 / 72.0, 1e-6);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "formats/foreign/mtc/mtc_importer.h"
 #include "formats/foreign/object_importer.h"
+#include "formats/foreign/postscript/ps_importer.h"
 #include "formats/foreign/wpc/wpc_importer.h"
 #include "formats/pdf/pdf_importer.h"
 #include "formats/svg/svg_importer.h"
@@ -117,6 +118,8 @@ std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoWorkspaceUI::MakeImporter(
     switch (reader) {
         case ImportReader::kEmbroidery:
             return tarnix::formats::make_embroidery_importer(filter.c_str());
+        case ImportReader::kPostScript:
+            return std::make_unique<CQB_VemoObjectImporterPs>();
         case ImportReader::kPdf:
             return std::make_unique<CQB_VemoObjectImporterPdf>();
         case ImportReader::kDxf:
