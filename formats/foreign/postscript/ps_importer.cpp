@@ -226,7 +226,10 @@ void CQB_VemoObjectImporterPs::warn(const std::string& sentence) {
 
 CQB_VemoPsClientPointers CQB_VemoObjectImporterPs::pointers() const {
     if (interpreter_ != nullptr && hooks_.client_pointers) {
-        return hooks_.client_pointers(*interpreter_);
+        const CQB_VemoPsClientPointers slots = hooks_.client_pointers(*interpreter_);
+        if (slots.container != nullptr && slots.clip_group != nullptr && slots.clip_mask != nullptr) {
+            return slots;
+        }
     }
     auto* own = const_cast<void**>(own_pointers_);
     return {&own[0], &own[1], &own[2]};

@@ -1,25 +1,33 @@
-// The interpreter's hooks for the importer as its context stands in this build.
+// The interpreter's hooks for the importer.
 #include "formats/foreign/postscript/ps_run_hooks.h"
 
-#include <array>
-#include <memory>
-
+#include "formats/postscript/gstate.h"
 #include "formats/postscript/interpreter.h"
 
 namespace tarnix::formats {
 
 CQB_VemoPsRunHooks interpreter_run_hooks() {
     CQB_VemoPsRunHooks hooks;
-    // The context keeps no graphics-state stack yet: one set stands for its base state.
-    auto base = std::make_shared<std::array<void*, 3>>();
-    hooks.run = [](CQB_PostscriptVM_Interpreter&, std::FILE*) { return false; };
-    hooks.client_pointers = [base](CQB_PostscriptVM_Interpreter&) {
-        return CQB_VemoPsClientPointers{&(*base)[0], &(*base)[1], &(*base)[2]};
+    hooks.run = [](CQB_PostscriptVM_Interpreter& interpreter, std::FILE* file) {
+        return interpreter.Run(file, 0);
     };
-    // Without the even-odd slots both fills come through FillPath.
-    hooks.set_even_odd_slots = [](CQB_PostscriptVM_Interpreter&, CQB_VemoPsRunHooks::PathCallback,
-                                  CQB_VemoPsRunHooks::PathCallback) {};
-    hooks.stopped_line = [](const CQB_PostscriptVM_Interpreter&) { return 0; };
+    hooks.client_pointers = [](CQB_PostscriptVM_Interpreter& interpreter) {
+        CQB_PostscriptVM_Object_GState* state = interpreter.GStates.Current();
+        if (state == nullptr) {
+            return CQB_VemoPsClientPointers{};
+        }
+        return CQB_VemoPsClientPointers{&state->ContainerGroup, &state->ClipGroup,
+                                        &state->ClipMask};
+    };
+    hooks.set_even_odd_slots = [](CQB_PostscriptVM_Interpreter& interpreter,
+                                  CQB_VemoPsRunHooks::PathCallback fill,
+                                  CQB_VemoPsRunHooks::PathCallback clip) {
+        interpreter.EoFillPath = fill;
+        interpreter.EoClipPath = clip;
+    };
+    hooks.stopped_line = [](const CQB_PostscriptVM_Interpreter& interpreter) {
+        return interpreter.Incomplete != 0 ? static_cast<int>(interpreter.IncompleteLine) : 0;
+    };
     return hooks;
 }
 

@@ -34,8 +34,8 @@ struct CQB_VemoPsRunHooks {
 
 namespace tarnix::formats {
 
-// The hooks of the interpreter as this build has it. Its context has no run over a file yet:
-// `run` answers false, and the client pointers are one set kept with the hooks.
+// The hooks of the interpreter: its run from the header, its current graphics state's pointers,
+// its even-odd slots and where it stopped reading.
 CQB_VemoPsRunHooks interpreter_run_hooks();
 
 }  // namespace tarnix::formats
