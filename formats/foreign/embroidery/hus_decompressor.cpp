@@ -17,6 +17,9 @@ struct CQB_HusDecompressor::Tables {
     std::uint8_t window[kWindowSize + 2];
 };
 
+CQB_HusDecompressor::CQB_HusDecompressor() = default;
+CQB_HusDecompressor::~CQB_HusDecompressor() = default;
+
 void CQB_HusDecompressor::obtain_tables() {
     if (tables_ == nullptr) {
         tables_.reset(new (std::nothrow) Tables());
@@ -98,7 +101,8 @@ void CQB_HusDecompressor::fail(const char* why) {
 
 bool CQB_HusDecompressor::MakeTable(int nchar, const std::uint8_t* lengths, int tablebits) {
     obtain_tables();
-    if (tables_ == nullptr || nchar < 0 || nchar > kTreeLinks ||
+    // Symbols past the links are let through: a walk that meets one stops as a bad code.
+    if (tables_ == nullptr || nchar < 0 || nchar > 1 << kLiteralTableBits ||
         (tablebits != kLiteralTableBits && tablebits != kSmallTableBits)) {
         fail("a code table out of range");
         return false;

@@ -23,6 +23,9 @@ public:
     static constexpr int kTreeLinks = 1021;
     static constexpr int kMaxCodeLength = 16;
 
+    CQB_HusDecompressor();
+    ~CQB_HusDecompressor();
+
     // Expands `length` compressed bytes into `output`, which holds `output_size` bytes. False with
     // a reason when a code table is malformed or the expansion would pass the buffer; what was
     // decoded stays in the output either way (OutputLength).
