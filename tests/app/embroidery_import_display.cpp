@@ -1,15 +1,18 @@
-// A stitch file imported in the running program: a scripted headless run imports a PES flower of
-// three thread colours and shows its outlines in those colours.
+// Stitch files imported in the running program: scripted headless runs import a flower of three
+// thread colours (as PES and as HUS) and show its outlines in those colours.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/app/scripted_run.h"
 
@@ -39,55 +42,98 @@ int leaning_pixels(const std::filesystem::path& png, Lean dominant) {
     return count;
 }
 
-TEST(EmbroideryImportRun, AFlowerOfThreeThreadsBecomesThreeColouredOutlines) {
+// What a scripted run of imports left: the program's output, the outlines' boxes in inches in
+// the order of their layers, and the canvas picture.
+struct EmbroideryRunResult {
+    std::string out;
+    std::vector<std::array<double, 4>> boxes;
+    std::filesystem::path png;
+    std::filesystem::path dir;
+};
+
+EmbroideryRunResult run_embroidery_imports(const std::vector<std::string>& files) {
     char pattern[] = "/tmp/tarnix_embroidery_run_XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    const std::filesystem::path dir = pattern;
-    const std::string at = dir.string() + "/";
-    {
-        std::ofstream script(dir / "run.script");
-        script << "pages new-document\nimport-file " << TARNIX_SOURCE_DIR
-               << "/tests/data/embroidery/three_colours.pes\n"
-               << "arrangement " << at << "arrangement.txt\n"
-               << "canvas-png " << at << "flower.png\nclose\n";
+    EmbroideryRunResult result;
+    if (!mkdtemp(pattern)) {
+        ADD_FAILURE() << "no temporary folder";
+        return result;
     }
-    const std::string command = tarnix::test::scripted_run_command(dir);
-    ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << read_text(dir / "out.txt");
-    const std::string out = read_text(dir / "out.txt");
-    // One layer named after the file, of one outline a thread.
-    EXPECT_NE(out.find("page objects: 3"), std::string::npos) << out;
-    // The petals: rings of 150 about points 300 from the centre, 750 x 820 tenths of a
-    // millimetre in all.
-    std::istringstream arrangement(read_text(dir / "arrangement.txt"));
+    result.dir = pattern;
+    const std::string at = result.dir.string() + "/";
+    {
+        std::ofstream script(result.dir / "run.script");
+        script << "pages new-document\n";
+        for (const std::string& file : files) {
+            script << "import-file " << TARNIX_SOURCE_DIR << "/tests/data/embroidery/" << file
+                   << "\n";
+        }
+        script << "arrangement " << at << "arrangement.txt\n"
+               << "canvas-png " << at << "canvas.png\nclose\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(result.dir);
+    EXPECT_EQ(std::system(command.c_str()), 0)
+        << command << "\n" << read_text(result.dir / "out.txt");
+    result.out = read_text(result.dir / "out.txt");
+    std::istringstream arrangement(read_text(result.dir / "arrangement.txt"));
     std::string line;
-    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
-    int outlines = 0;
     while (std::getline(arrangement, line)) {
         std::istringstream words(line);
         std::string key;
-        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        if (words >> key && key == "object" && words >> x1 >> y1 >> x2 >> y2) {
-            left = std::min(left, x1);
-            top = std::min(top, y1);
-            right = std::max(right, x2);
-            bottom = std::max(bottom, y2);
-            ++outlines;
+        std::array<double, 4> box{};
+        if (words >> key && key == "object" && words >> box[0] >> box[1] >> box[2] >> box[3]) {
+            result.boxes.push_back(box);
         }
     }
-    ASSERT_EQ(outlines, 3) << read_text(dir / "arrangement.txt");
-    EXPECT_NEAR(right - left, 750 / 254.0, 0.02);
-    EXPECT_NEAR(bottom - top, 820 / 254.0, 0.02);
-    const std::filesystem::path png = dir / "flower.png";
-    EXPECT_GT(leaning_pixels(png, [](int r, int g, int b) { return r > g + 25 && r > b + 15; }), 5)
+    result.png = result.dir / "canvas.png";
+    return result;
+}
+
+// The box around boxes [from, to).
+std::array<double, 4> union_of_boxes(const std::vector<std::array<double, 4>>& boxes,
+                                     std::size_t from, std::size_t to) {
+    std::array<double, 4> u = {1e9, 1e9, -1e9, -1e9};
+    for (std::size_t i = from; i < to && i < boxes.size(); ++i) {
+        u[0] = std::min(u[0], boxes[i][0]);
+        u[1] = std::min(u[1], boxes[i][1]);
+        u[2] = std::max(u[2], boxes[i][2]);
+        u[3] = std::max(u[3], boxes[i][3]);
+    }
+    return u;
+}
+
+// The petals: rings of 150 about points 300 from the centre, 750 x 820 tenths of a millimetre in
+// all, in red, green and yellow.
+void expect_three_coloured_petals(const EmbroideryRunResult& run) {
+    // One layer named after the file, of one outline a thread.
+    EXPECT_NE(run.out.find("page objects: 3"), std::string::npos) << run.out;
+    ASSERT_EQ(run.boxes.size(), 3u);
+    const std::array<double, 4> all = union_of_boxes(run.boxes, 0, 3);
+    EXPECT_NEAR(all[2] - all[0], 750 / 254.0, 0.02);
+    EXPECT_NEAR(all[3] - all[1], 820 / 254.0, 0.02);
+    EXPECT_GT(leaning_pixels(run.png, [](int r, int g, int b) { return r > g + 25 && r > b + 15; }),
+              5)
         << "the red petal";
-    EXPECT_GT(leaning_pixels(png, [](int r, int g, int b) { return g > r + 15 && g > b + 15; }), 5)
+    EXPECT_GT(leaning_pixels(run.png, [](int r, int g, int b) { return g > r + 15 && g > b + 15; }),
+              5)
         << "the green petal";
     EXPECT_GT(
-        leaning_pixels(png, [](int r, int g,
-                               int b) { return r > b + 25 && g > b + 25 && std::abs(r - g) < 20; }),
+        leaning_pixels(run.png, [](int r, int g,
+                                   int b) { return r > b + 25 && g > b + 25 && std::abs(r - g) < 20; }),
         5)
         << "the yellow petal";
-    std::filesystem::remove_all(dir);
+}
+
+TEST(EmbroideryImportRun, AFlowerOfThreeThreadsBecomesThreeColouredOutlines) {
+    const EmbroideryRunResult run = run_embroidery_imports({"three_colours.pes"});
+    expect_three_coloured_petals(run);
+    std::filesystem::remove_all(run.dir);
+}
+
+// The same flower as a HUS file: its streams expanded, the layer flipped, the chart's colours.
+TEST(EmbroideryImportRun, TheHusFlowerComesInAsThePesFlowerInItsChartColours) {
+    const EmbroideryRunResult run = run_embroidery_imports({"three_colours.hus"});
+    expect_three_coloured_petals(run);
+    std::filesystem::remove_all(run.dir);
 }
 
 }  // namespace
