@@ -1,5 +1,6 @@
 // Stitch files imported in the running program: scripted headless runs import a flower of three
-// thread colours (as PES and as HUS) and show its outlines in those colours.
+// thread colours (as PES and as HUS) and letters (as DST and as JEF) and show their outlines in
+// the files' colours.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tests/app/scripted_run.h"
@@ -32,9 +34,14 @@ int leaning_pixels(const std::filesystem::path& png, Lean dominant) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(
                 cairo_image_surface_get_data(p) + y * cairo_image_surface_get_stride(p));
             for (int x = 0; x < cairo_image_surface_get_width(p); ++x) {
-                count += dominant(static_cast<int>((row[x] >> 16) & 0xFF),
-                                  static_cast<int>((row[x] >> 8) & 0xFF),
-                                  static_cast<int>(row[x] & 0xFF));
+                const int r = static_cast<int>((row[x] >> 16) & 0xFF);
+                const int g = static_cast<int>((row[x] >> 8) & 0xFF);
+                const int b = static_cast<int>(row[x] & 0xFF);
+                if constexpr (std::is_invocable_v<Lean, int, int, int, int, int>) {
+                    count += dominant(x, y, r, g, b);
+                } else {
+                    count += dominant(r, g, b);
+                }
             }
         }
     }
@@ -49,9 +56,14 @@ struct EmbroideryRunResult {
     std::vector<std::array<double, 4>> boxes;
     std::filesystem::path png;
     std::filesystem::path dir;
+    // The canvas's zoom and the page's top left in the picture's pixels.
+    double zoom = 0;
+    double origin_x = 0;
+    double origin_y = 0;
 };
 
-EmbroideryRunResult run_embroidery_imports(const std::vector<std::string>& files) {
+EmbroideryRunResult run_embroidery_imports(const std::vector<std::string>& files,
+                                           const std::string& then = "") {
     char pattern[] = "/tmp/tarnix_embroidery_run_XXXXXX";
     EmbroideryRunResult result;
     if (!mkdtemp(pattern)) {
@@ -67,8 +79,8 @@ EmbroideryRunResult run_embroidery_imports(const std::vector<std::string>& files
             script << "import-file " << TARNIX_SOURCE_DIR << "/tests/data/embroidery/" << file
                    << "\n";
         }
-        script << "arrangement " << at << "arrangement.txt\n"
-               << "canvas-png " << at << "canvas.png\nclose\n";
+        script << then << "arrangement " << at << "arrangement.txt\n"
+               << "canvas-png " << at << "canvas.png\nview " << at << "view.txt\nclose\n";
     }
     const std::string command = tarnix::test::scripted_run_command(result.dir);
     EXPECT_EQ(std::system(command.c_str()), 0)
@@ -85,7 +97,32 @@ EmbroideryRunResult run_embroidery_imports(const std::vector<std::string>& files
         }
     }
     result.png = result.dir / "canvas.png";
+    std::istringstream view(read_text(result.dir / "view.txt"));
+    while (std::getline(view, line)) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key == "zoom") {
+            words >> result.zoom;
+        } else if (key == "origin") {
+            words >> result.origin_x >> result.origin_y;
+        }
+    }
     return result;
+}
+
+// Pixels inside the box (inches) of the picture where `dominant` holds.
+template <class Lean>
+int leaning_pixels_in(const EmbroideryRunResult& run, const std::array<double, 4>& box,
+                      Lean dominant) {
+    const double scale = 96 * run.zoom;
+    const int x1 = static_cast<int>(run.origin_x + box[0] * scale) - 1;
+    const int y1 = static_cast<int>(run.origin_y + box[1] * scale) - 1;
+    const int x2 = static_cast<int>(run.origin_x + box[2] * scale) + 2;
+    const int y2 = static_cast<int>(run.origin_y + box[3] * scale) + 2;
+    return leaning_pixels(run.png, [&](int x, int y, int r, int g, int b) {
+        return x >= x1 && x < x2 && y >= y1 && y < y2 && dominant(r, g, b);
+    });
 }
 
 // The box around boxes [from, to).
@@ -133,6 +170,42 @@ TEST(EmbroideryImportRun, AFlowerOfThreeThreadsBecomesThreeColouredOutlines) {
 TEST(EmbroideryImportRun, TheHusFlowerComesInAsThePesFlowerInItsChartColours) {
     const EmbroideryRunResult run = run_embroidery_imports({"three_colours.hus"});
     expect_three_coloured_petals(run);
+    std::filesystem::remove_all(run.dir);
+}
+
+// One design as DST and as JEF: two layers of one size, the DST one in its header's colours, the
+// JEF one (moved below the first to be seen) in the chart's.
+TEST(EmbroideryImportRun, DstAndJefLettersComeInAsEqualLayersInTheirOwnColours) {
+    const EmbroideryRunResult run = run_embroidery_imports(
+        {"letters.dst", "letters.jef"}, "drag-selection 4 4 4 7.5\n");
+    EXPECT_NE(run.out.find("page objects: 6"), std::string::npos) << run.out;
+    ASSERT_EQ(run.boxes.size(), 6u) << "three letters a layer";
+    const std::array<double, 4> dst = union_of_boxes(run.boxes, 0, 3);
+    const std::array<double, 4> jef = union_of_boxes(run.boxes, 3, 6);
+    // T, V and L: 840 x 400 tenths of a millimetre less the first stitch of a stroke.
+    EXPECT_NEAR(dst[2] - dst[0], jef[2] - jef[0], 1e-3);
+    EXPECT_NEAR(dst[3] - dst[1], jef[3] - jef[1], 1e-3);
+    EXPECT_NEAR(dst[3] - dst[1], 400 / 254.0, 0.02);
+    EXPECT_NEAR(jef[1] - dst[1], 3.5, 0.01) << "the JEF layer moved down";
+    struct Thread {
+        const char* name;
+        bool dst;
+        bool (*lean)(int r, int g, int b);
+    };
+    const Thread threads[] = {
+        {"DST green", true, [](int r, int g, int b) { return g > r + 15 && g > b + 15; }},
+        {"DST purple", true, [](int r, int g, int b) { return r > g + 15 && b > g + 15; }},
+        {"DST orange", true, [](int r, int g, int b) { return r > g + 20 && g > b + 20; }},
+        {"JEF Red", false,
+         [](int r, int g, int b) { return r > g + 25 && r > b + 25 && std::abs(g - b) < 10; }},
+        {"JEF Yellow", false,
+         [](int r, int g, int b) { return r > b + 25 && g > b + 25 && std::abs(r - g) < 15; }},
+    };
+    for (const Thread& t : threads) {
+        SCOPED_TRACE(t.name);
+        EXPECT_GT(leaning_pixels_in(run, t.dst ? dst : jef, t.lean), 5);
+        EXPECT_LE(leaning_pixels_in(run, t.dst ? jef : dst, t.lean), 3) << "not the other layer's";
+    }
     std::filesystem::remove_all(run.dir);
 }
 

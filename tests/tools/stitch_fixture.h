@@ -28,8 +28,10 @@ struct Script {
     std::vector<Step> steps;
 };
 
-// The machine formats; HUS and VIP streams go through the test compressor.
-enum class Format { kHus, kVip };
+// The machine formats; HUS and VIP streams go through the test compressor. DST keeps its colours
+// in "TC" header fields, XXX and VIP in tables (`rgb`); JEF, SEW and HUS name chart threads
+// (`colours`); EXP has none.
+enum class Format { kDst, kExp, kXxx, kJef, kSew, kHus, kVip };
 
 // "#PEC0001" and the section; a PES file of the version ("0001", "0060") with its header,
 // block names and the section behind them.
@@ -55,5 +57,10 @@ bool write_machine_fixture(const std::string& path, const Script& script, Format
 // A flower of three colour blocks (red, green, yellow petals), a few hundred stitches with jumps
 // and trims between the petals.
 Script flower_script();
+
+// The letters "T", "V" and "L" as runs of stitches, one colour block each, jumps between the
+// strokes: JEF chart threads 42, 26 and 48 (red, blue, yellow) and the colours green, purple and
+// orange for the formats that store colours.
+Script letters_script();
 
 }  // namespace tarnix::test::stitches
