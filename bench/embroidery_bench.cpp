@@ -90,10 +90,9 @@ void BM_HusExpand10MB(benchmark::State& state) {
     std::vector<std::uint8_t> out(plain.size());
     for (auto _ : state) {
         CQB_HusDecompressor decompressor;
-        benchmark::DoNotOptimize(decompressor.Expand(packed.data(),
-                                                     static_cast<std::int32_t>(packed.size()),
-                                                     out.data(),
-                                                     static_cast<std::int32_t>(out.size())));
+        benchmark::DoNotOptimize(
+            decompressor.Expand(packed.data(), static_cast<std::int32_t>(packed.size()), out.data(),
+                                static_cast<std::int32_t>(out.size())));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * plain.size()));
     state.counters["packed_bytes"] = static_cast<double>(packed.size());

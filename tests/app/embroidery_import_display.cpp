@@ -83,8 +83,8 @@ EmbroideryRunResult run_embroidery_imports(const std::vector<std::string>& files
                << "canvas-png " << at << "canvas.png\nview " << at << "view.txt\nclose\n";
     }
     const std::string command = tarnix::test::scripted_run_command(result.dir);
-    EXPECT_EQ(std::system(command.c_str()), 0)
-        << command << "\n" << read_text(result.dir / "out.txt");
+    EXPECT_EQ(std::system(command.c_str()), 0) << command << "\n"
+                                               << read_text(result.dir / "out.txt");
     result.out = read_text(result.dir / "out.txt");
     std::istringstream arrangement(read_text(result.dir / "arrangement.txt"));
     std::string line;
@@ -153,10 +153,11 @@ void expect_three_coloured_petals(const EmbroideryRunResult& run) {
     EXPECT_GT(leaning_pixels(run.png, [](int r, int g, int b) { return g > r + 15 && g > b + 15; }),
               5)
         << "the green petal";
-    EXPECT_GT(
-        leaning_pixels(run.png, [](int r, int g,
-                                   int b) { return r > b + 25 && g > b + 25 && std::abs(r - g) < 20; }),
-        5)
+    EXPECT_GT(leaning_pixels(run.png,
+                             [](int r, int g, int b) {
+                                 return r > b + 25 && g > b + 25 && std::abs(r - g) < 20;
+                             }),
+              5)
         << "the yellow petal";
 }
 
@@ -176,8 +177,8 @@ TEST(EmbroideryImportRun, TheHusFlowerComesInAsThePesFlowerInItsChartColours) {
 // One design as DST and as JEF: two layers of one size, the DST one in its header's colours, the
 // JEF one (moved below the first to be seen) in the chart's.
 TEST(EmbroideryImportRun, DstAndJefLettersComeInAsEqualLayersInTheirOwnColours) {
-    const EmbroideryRunResult run = run_embroidery_imports(
-        {"letters.dst", "letters.jef"}, "drag-selection 4 4 4 7.5\n");
+    const EmbroideryRunResult run =
+        run_embroidery_imports({"letters.dst", "letters.jef"}, "drag-selection 4 4 4 7.5\n");
     EXPECT_NE(run.out.find("page objects: 6"), std::string::npos) << run.out;
     ASSERT_EQ(run.boxes.size(), 6u) << "three letters a layer";
     const std::array<double, 4> dst = union_of_boxes(run.boxes, 0, 3);

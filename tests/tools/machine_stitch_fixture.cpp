@@ -24,15 +24,14 @@ constexpr std::uint32_t kHusChartRgb[29] = {
 
 // The Janome chart's colours, 0xRRGGBB, thread number n at n - 1.
 constexpr std::uint32_t kJanomeChartRgb[78] = {
-    0x000000, 0xF0F0F0, 0xFFCC00, 0xE6651E, 0xC4E39D, 0x237336, 0x071650, 0x4CB58F,
-    0xF669A0, 0xFF4720, 0xE2A188, 0x595B61, 0xE4C35D, 0x6231BD, 0x2F5933, 0xFAB381,
-    0xF999B7, 0xF09C96, 0xA39166, 0x970533, 0xAC9CC7, 0x65C2C8, 0xE5E5E5, 0xA0B8CC,
-    0x98D6BD, 0x0B2F84, 0x98F3FE, 0xB2E1E3, 0xFF0927, 0x14329C, 0xA80043, 0xFF6600,
-    0x006048, 0xB59474, 0xFDF5B5, 0xF5DB8B, 0xC79732, 0x889B9B, 0xAB5A96, 0xFFBDE3,
-    0xC3007E, 0xFF0000, 0xEE71AF, 0x608541, 0x609418, 0xC6EECB, 0x5BD2B5, 0xFFFF17,
-    0x04917B, 0x5C2625, 0xFFFFDC, 0xFF5A27, 0xA76C3D, 0x9C6445, 0xB45A30, 0x481A05,
-    0x0C8918, 0x70A9E2, 0x1D5478, 0x165FA7, 0x7FC21C, 0x06480D, 0x843154, 0xFD33A3,
-    0xFFBBBB, 0xF7F297, 0x00B552, 0xFCF121, 0xE6965A, 0xD7BDA4, 0xFF9D00, 0xFFBA5E,
+    0x000000, 0xF0F0F0, 0xFFCC00, 0xE6651E, 0xC4E39D, 0x237336, 0x071650, 0x4CB58F, 0xF669A0,
+    0xFF4720, 0xE2A188, 0x595B61, 0xE4C35D, 0x6231BD, 0x2F5933, 0xFAB381, 0xF999B7, 0xF09C96,
+    0xA39166, 0x970533, 0xAC9CC7, 0x65C2C8, 0xE5E5E5, 0xA0B8CC, 0x98D6BD, 0x0B2F84, 0x98F3FE,
+    0xB2E1E3, 0xFF0927, 0x14329C, 0xA80043, 0xFF6600, 0x006048, 0xB59474, 0xFDF5B5, 0xF5DB8B,
+    0xC79732, 0x889B9B, 0xAB5A96, 0xFFBDE3, 0xC3007E, 0xFF0000, 0xEE71AF, 0x608541, 0x609418,
+    0xC6EECB, 0x5BD2B5, 0xFFFF17, 0x04917B, 0x5C2625, 0xFFFFDC, 0xFF5A27, 0xA76C3D, 0x9C6445,
+    0xB45A30, 0x481A05, 0x0C8918, 0x70A9E2, 0x1D5478, 0x165FA7, 0x7FC21C, 0x06480D, 0x843154,
+    0xFD33A3, 0xFFBBBB, 0xF7F297, 0x00B552, 0xFCF121, 0xE6965A, 0xD7BDA4, 0xFF9D00, 0xFFBA5E,
     0x0257B5, 0x6E3937, 0x540571, 0xCC9900, 0xD0BAB0, 0xE3BE81};
 
 // The DST bits of one record byte, from 0x01: the move each adds.
@@ -110,7 +109,9 @@ std::vector<MachineEntry> machine_entries(const Script& script, Format format) {
 }
 
 std::uint32_t block_rgb(const Script& script, Format format, std::size_t n) {
-    const auto janome = [](std::uint32_t t) { return t >= 1 && t <= 78 ? kJanomeChartRgb[t - 1] : 0; };
+    const auto janome = [](std::uint32_t t) {
+        return t >= 1 && t <= 78 ? kJanomeChartRgb[t - 1] : 0;
+    };
     switch (format) {
         case Format::kDst:
         case Format::kXxx:
@@ -126,9 +127,8 @@ std::uint32_t block_rgb(const Script& script, Format format, std::size_t n) {
                        ? kHusChartRgb[script.colours[n]]
                        : 0;
         case Format::kVip:
-            return n < script.rgb.size() && n < formats::embroidery::kVipKeyColours
-                       ? script.rgb[n]
-                       : 0;
+            return n < script.rgb.size() && n < formats::embroidery::kVipKeyColours ? script.rgb[n]
+                                                                                    : 0;
     }
     return 0;
 }
@@ -346,8 +346,8 @@ std::string machine_list(const Script& script, Format format) {
     std::size_t blocks = 0;
     const auto open_block = [&] {
         const std::uint32_t rgb = block_rgb(script, format, blocks++);
-        out << "block " << ((rgb >> 16) & 0xFF) << ' ' << ((rgb >> 8) & 0xFF) << ' '
-            << (rgb & 0xFF) << '\n';
+        out << "block " << ((rgb >> 16) & 0xFF) << ' ' << ((rgb >> 8) & 0xFF) << ' ' << (rgb & 0xFF)
+            << '\n';
         open = true;
     };
     const auto record = [&](char kind, const MachineEntry& e) {

@@ -1,6 +1,6 @@
 // Stitch files written for the tests from a scripted list of moves, from the byte layouts alone:
-// the PEC section and the PES wrapper around it, and the machine formats. Beside each file goes the list it encodes, so a
-// reader's decoding can be compared with what was written.
+// the PEC section and the PES wrapper around it, and the machine formats. Beside each file goes the
+// list it encodes, so a reader's decoding can be compared with what was written.
 #pragma once
 
 #include <cstdint>

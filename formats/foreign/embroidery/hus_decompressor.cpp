@@ -86,7 +86,8 @@ void CQB_HusDecompressor::FillBits(int n) {
 }
 
 std::uint16_t CQB_HusDecompressor::get_bits(int n) {
-    const auto bits = static_cast<std::uint16_t>(static_cast<std::uint32_t>(bit_buffer_) >> (16 - n));
+    const auto bits =
+        static_cast<std::uint16_t>(static_cast<std::uint32_t>(bit_buffer_) >> (16 - n));
     FillBits(n);
     return bits;
 }
@@ -369,8 +370,7 @@ void CQB_HusDecompressor::Decode() {
     flush(r);
 }
 
-std::unique_ptr<std::uint8_t[]> HusExpandToNewBuffer(const std::uint8_t* input,
-                                                     std::int32_t length,
+std::unique_ptr<std::uint8_t[]> HusExpandToNewBuffer(const std::uint8_t* input, std::int32_t length,
                                                      std::int32_t output_size,
                                                      std::int32_t* expanded, std::string* why) {
     if (expanded != nullptr) {
@@ -385,8 +385,7 @@ std::unique_ptr<std::uint8_t[]> HusExpandToNewBuffer(const std::uint8_t* input,
         return nullptr;
     }
     CQB_HusDecompressor decompressor;
-    const bool ok =
-        decompressor.Expand(input, length, out.get(), static_cast<std::int32_t>(size));
+    const bool ok = decompressor.Expand(input, length, out.get(), static_cast<std::int32_t>(size));
     if (expanded != nullptr) {
         *expanded = decompressor.OutputLength();
     }

@@ -85,8 +85,7 @@ private:
 // A buffer of `output_size` bytes, zero-filled, holding the expansion of the stream; null when
 // the buffer cannot be had. `expanded` (when given) tells how many bytes were decoded and `why`
 // why the expansion stopped early.
-std::unique_ptr<std::uint8_t[]> HusExpandToNewBuffer(const std::uint8_t* input,
-                                                     std::int32_t length,
+std::unique_ptr<std::uint8_t[]> HusExpandToNewBuffer(const std::uint8_t* input, std::int32_t length,
                                                      std::int32_t output_size,
                                                      std::int32_t* expanded = nullptr,
                                                      std::string* why = nullptr);

@@ -23,20 +23,34 @@ struct HusThread {
 };
 
 constexpr HusThread kHusChart[29] = {
-    {L"Black", 0, 0, 0},          {L"Blue", 0, 0, 255},
-    {L"Light Green", 0, 255, 0},  {L"Red", 255, 0, 0},
-    {L"Purple", 255, 0, 255},     {L"Yellow", 255, 255, 0},
-    {L"Gray", 127, 127, 127},     {L"Light Blue", 51, 154, 255},
-    {L"Green", 51, 204, 102},     {L"Orange", 255, 127, 0},
-    {L"Pink", 255, 160, 180},     {L"Brown", 153, 75, 0},
-    {L"White", 255, 255, 255},    {L"Dark Blue", 0, 0, 127},
-    {L"Dark Green", 0, 127, 0},   {L"Dark Red", 127, 0, 0},
-    {L"Light Red", 255, 127, 127}, {L"Dark Purple", 127, 0, 127},
-    {L"Light Purple", 255, 127, 255}, {L"Dark Yellow", 200, 200, 0},
-    {L"Light Yellow", 255, 255, 153}, {L"Dark Gray", 60, 60, 60},
-    {L"Light Gray", 192, 192, 192}, {L"Dark Orange", 232, 63, 0},
-    {L"Light Orange", 255, 165, 65}, {L"Dark Pink", 255, 102, 122},
-    {L"Light Pink", 255, 204, 204}, {L"Dark Brown", 115, 40, 0},
+    {L"Black", 0, 0, 0},
+    {L"Blue", 0, 0, 255},
+    {L"Light Green", 0, 255, 0},
+    {L"Red", 255, 0, 0},
+    {L"Purple", 255, 0, 255},
+    {L"Yellow", 255, 255, 0},
+    {L"Gray", 127, 127, 127},
+    {L"Light Blue", 51, 154, 255},
+    {L"Green", 51, 204, 102},
+    {L"Orange", 255, 127, 0},
+    {L"Pink", 255, 160, 180},
+    {L"Brown", 153, 75, 0},
+    {L"White", 255, 255, 255},
+    {L"Dark Blue", 0, 0, 127},
+    {L"Dark Green", 0, 127, 0},
+    {L"Dark Red", 127, 0, 0},
+    {L"Light Red", 255, 127, 127},
+    {L"Dark Purple", 127, 0, 127},
+    {L"Light Purple", 255, 127, 255},
+    {L"Dark Yellow", 200, 200, 0},
+    {L"Light Yellow", 255, 255, 153},
+    {L"Dark Gray", 60, 60, 60},
+    {L"Light Gray", 192, 192, 192},
+    {L"Dark Orange", 232, 63, 0},
+    {L"Light Orange", 255, 165, 65},
+    {L"Dark Pink", 255, 102, 122},
+    {L"Light Pink", 255, 204, 204},
+    {L"Dark Brown", 115, 40, 0},
     {L"Light Brown", 175, 90, 10},
 };
 
@@ -85,8 +99,7 @@ bool CQB_FileEmbroidery::ReadVipBytes(const std::uint8_t* data, std::size_t size
     return read_stream_entries(true, data, size);
 }
 
-bool CQB_FileEmbroidery::read_stream_entries(bool vip, const std::uint8_t* data,
-                                             std::size_t size) {
+bool CQB_FileEmbroidery::read_stream_entries(bool vip, const std::uint8_t* data, std::size_t size) {
     if (!begin_read(data, size)) {
         if (reason_.empty()) {
             reason_ = "The file is empty.";
@@ -126,17 +139,16 @@ bool CQB_FileEmbroidery::read_stream_entries(bool vip, const std::uint8_t* data,
         // black.
         table.ClearThreads();
         const std::uint32_t fit = a > kVipColourSection ? (a - kVipColourSection) / 4 : 0;
-        const std::uint32_t n = colours > 0
-                                    ? std::min({static_cast<std::uint32_t>(colours), fit,
-                                                static_cast<std::uint32_t>(kVipKeyColours)})
-                                    : 0;
+        const std::uint32_t n = colours > 0 ? std::min({static_cast<std::uint32_t>(colours), fit,
+                                                        static_cast<std::uint32_t>(kVipKeyColours)})
+                                            : 0;
         const std::uint8_t* raw = data + kVipColourSection;
         for (std::uint32_t i = 0; i < n; ++i) {
             std::uint8_t plain[4];
             for (std::uint32_t j = 0; j < 4; ++j) {
                 const std::uint32_t k = 4 * i + j;
-                plain[j] = static_cast<std::uint8_t>(raw[k] ^ kVipColourKey[k] ^
-                                                     (k > 0 ? raw[k - 1] : 0));
+                plain[j] =
+                    static_cast<std::uint8_t>(raw[k] ^ kVipColourKey[k] ^ (k > 0 ? raw[k - 1] : 0));
             }
             auto thread = std::make_unique<CQB_EmbroideryThread>();
             thread->colour = plain[0] + plain[1] * 256u + plain[2] * 65536u;
@@ -169,8 +181,8 @@ bool CQB_FileEmbroidery::read_stream_entries(bool vip, const std::uint8_t* data,
         streams[s] = HusExpandToNewBuffer(packed.get(), static_cast<std::int32_t>(taken),
                                           static_cast<std::int32_t>(entries), &expanded, &why);
         if (streams[s] == nullptr) {
-            reason_ = std::string("The ") + kStreamNames[s] + " stream cannot be expanded: " +
-                      why + ".";
+            reason_ =
+                std::string("The ") + kStreamNames[s] + " stream cannot be expanded: " + why + ".";
         } else if (expanded < entries) {
             // Bytes left unwritten would read as stitches that are not in the file.
             reason_ = "stream cut short";

@@ -131,18 +131,28 @@ TEST(HusStream, MalformedTablesEndTheExpansionWithAReason) {
     };
     const Case cases[] = {
         // Symbol 3 is a length of 1: three of them overfill the code, one leaves it half empty.
-        {"three codes of one bit", lengths_of(3).put(9, 3).bytes(), {0},
+        {"three codes of one bit",
+         lengths_of(3).put(9, 3).bytes(),
+         {0},
          "code lengths that do not fill the code space"},
-        {"one code of one bit", lengths_of(3).put(9, 1).bytes(), {0},
+        {"one code of one bit",
+         lengths_of(3).put(9, 1).bytes(),
+         {0},
          "code lengths that do not fill the code space"},
         // Symbol 2 is a run of 20 + 9 bits of zeros: 511 + 20 for 511 symbols.
-        {"a run of 531 zero lengths", lengths_of(2).put(9, 100).put(9, 511).bytes(),
-         {0}, "a run of zero lengths past the last symbol"},
+        {"a run of 531 zero lengths",
+         lengths_of(2).put(9, 100).put(9, 511).bytes(),
+         {0},
+         "a run of zero lengths past the last symbol"},
         {"a code-length count of 31 for 19 symbols",
-         HusBitsByHand().put(16, 5).put(5, 31).bytes(), {0}, "a code-length count above its symbols"},
+         HusBitsByHand().put(16, 5).put(5, 31).bytes(),
+         {0},
+         "a code-length count above its symbols"},
         // 111 then thirteen ones: a length of 20.
-        {"a code length of 20 bits", HusBitsByHand().put(16, 5).put(5, 1).put(16, 0xFFFF).bytes(),
-         {0}, "a code longer than 16 bits"},
+        {"a code length of 20 bits",
+         HusBitsByHand().put(16, 5).put(5, 1).put(16, 0xFFFF).bytes(),
+         {0},
+         "a code longer than 16 bits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,7 +260,7 @@ std::string hus_blocks_text(CQB_FileEmbroidery& reader) {
 
 struct HusFileParts {
     std::int32_t count = 0;
-    std::int32_t colours = -1;  // the number of thread numbers or colours, unless set
+    std::int32_t colours = -1;           // the number of thread numbers or colours, unless set
     std::vector<std::uint16_t> threads;  // HUS
     HusBytes section;                    // VIP, already scrambled
     HusBytes attributes, xs, ys;
@@ -293,10 +303,9 @@ HusBytes vip_section(const std::vector<std::uint32_t>& rgb) {
     for (std::size_t k = 0; k < 4 * rgb.size(); ++k) {
         const std::uint32_t c = rgb[k / 4];
         const std::uint8_t plain = k % 4 == 3 ? 0 : std::uint8_t(c >> (16 - 8 * (k % 4)));
-        const std::uint8_t key =
-            k < tarnix::formats::embroidery::kVipColourKey.size()
-                ? tarnix::formats::embroidery::kVipColourKey[k]
-                : 0;
+        const std::uint8_t key = k < tarnix::formats::embroidery::kVipColourKey.size()
+                                     ? tarnix::formats::embroidery::kVipColourKey[k]
+                                     : 0;
         previous = static_cast<std::uint8_t>(plain ^ key ^ previous);
         out.push_back(previous);
     }
@@ -318,8 +327,7 @@ TEST(HusFiles, EntriesBecomeRecordsInTheirBlocksColours) {
     thirty.count = 5;
     thirty.attributes = {0x80, 0x84, 0x80, 0x84, 0x80};
     thirty.xs = thirty.ys = {1, 1, 1, 1, 1};
-    const std::string three_blocks_tail =
-        "C 0 0 0 0\nblock 0 0 0\nC 3 3 4 4\nS 4 4 5 5\n";
+    const std::string three_blocks_tail = "C 0 0 0 0\nblock 0 0 0\nC 3 3 4 4\nS 4 4 5 5\n";
     // 200 colours declared before A = 300: 63 fit.
     std::vector<std::uint32_t> many(200, 0x0000FF);
     many[62] = 0x00FF00;
@@ -334,7 +342,9 @@ TEST(HusFiles, EntriesBecomeRecordsInTheirBlocksColours) {
     }
     std::string crowded_blocks;
     for (int b = 0; b < 65; ++b) {
-        crowded_blocks += b < 62 ? "block 0 0 255\n" : b == 62 ? "block 0 255 0\n" : "block 0 0 0\n";
+        crowded_blocks += b < 62    ? "block 0 0 255\n"
+                          : b == 62 ? "block 0 255 0\n"
+                                    : "block 0 0 0\n";
         crowded_blocks += b == 0 ? "S 0 0 0 0\nS 0 0 0 0\n" : "C 0 0 0 0\nS 0 0 0 0\n";
         if (b < 64) {
             crowded_blocks += "C 0 0 0 0\n";
@@ -347,28 +357,38 @@ TEST(HusFiles, EntriesBecomeRecordsInTheirBlocksColours) {
         std::string blocks;
     };
     const Case cases[] = {
-        {"80 80 84 80 moving by 10", false, {4, -1, {}, {}, two_blocks, tens, zeros},
+        {"80 80 84 80 moving by 10",
+         false,
+         {4, -1, {}, {}, two_blocks, tens, zeros},
          "block 0 0 0\nS 0 0 10 0\nS 10 0 20 0\nC 0 0 0 0\nblock 0 0 0\nC 20 0 30 0\n"
          "S 30 0 40 0\n"},
-        {"jump, kind 3 and other attributes", false,
+        {"jump, kind 3 and other attributes",
+         false,
          {4, -1, {3}, {}, {0x81, 0x90, 0x88, 0x80}, {1, 2, 0xFF, 0}, {0, 0, 0xFE, 5}},
          "block 255 0 0\nJ 0 0 1 0\nM 1 0 3 0\nS 3 0 2 -2\nS 2 -2 2 3\n"},
-        {"thread numbers 0, 28 and 29", false, {thirty.count, -1, {0, 28, 29}, {},
-                                                thirty.attributes, thirty.xs, thirty.ys},
+        {"thread numbers 0, 28 and 29",
+         false,
+         {thirty.count, -1, {0, 28, 29}, {}, thirty.attributes, thirty.xs, thirty.ys},
          "block 0 0 0\nS 0 0 1 1\nC 0 0 0 0\nblock 175 90 10\nC 1 1 2 2\nS 2 2 3 3\n" +
              three_blocks_tail},
-        {"50 thread numbers declared, 2 before A", false,
+        {"50 thread numbers declared, 2 before A",
+         false,
          {thirty.count, 50, {3, 5}, {}, thirty.attributes, thirty.xs, thirty.ys},
          "block 255 0 0\nS 0 0 1 1\nC 0 0 0 0\nblock 255 255 0\nC 1 1 2 2\nS 2 2 3 3\n" +
              three_blocks_tail},
-        {"a VIP colour FF 00 00", true,
+        {"a VIP colour FF 00 00",
+         true,
          {2, -1, {}, vip_section({0xFF0000}), {0x80, 0x80}, {3, 4}, {0, 0}},
          "block 255 0 0\nS 0 0 3 0\nS 3 0 7 0\n"},
         {"200 VIP colours in a 300-byte header", true, crowded, crowded_blocks},
         {"no stitches", false, {0, -1, {3}, {}, {}, {}, {}}, ""},
-        {"a stream shorter than N", false, {5, -1, {}, {}, two_blocks, tens, zeros},
+        {"a stream shorter than N",
+         false,
+         {5, -1, {}, {}, two_blocks, tens, zeros},
          "failed: stream cut short"},
-        {"a stream longer than N", false, {3, -1, {}, {}, two_blocks, tens, zeros},
+        {"a stream longer than N",
+         false,
+         {3, -1, {}, {}, two_blocks, tens, zeros},
          "failed: The attribute stream cannot be expanded: an expansion longer than its stitch "
          "count."},
     };
@@ -377,8 +397,8 @@ TEST(HusFiles, EntriesBecomeRecordsInTheirBlocksColours) {
         EXPECT_EQ(hus_decode(hus_file_bytes(c.parts, c.vip), c.vip), c.blocks);
     }
     // The chart threads by name, and black for a number past it.
-    HusFileParts named = {thirty.count, -1, {0, 28, 29}, {}, thirty.attributes, thirty.xs,
-                          thirty.ys};
+    HusFileParts named = {thirty.count,      -1,        {0, 28, 29}, {},
+                          thirty.attributes, thirty.xs, thirty.ys};
     const HusBytes bytes = hus_file_bytes(named, false);
     CQB_FileEmbroidery reader(hus_quiet_callbacks());
     ASSERT_TRUE(reader.ReadHusBytes(bytes.data(), bytes.size()));
@@ -429,7 +449,8 @@ TEST(HusFiles, BadOffsetsAndCountsAreRefused) {
     const std::uint32_t a = good[20] | good[21] << 8;
     const std::uint32_t x = good[24] | good[25] << 8;
     const std::uint32_t y = good[28] | good[29] << 8;
-    const std::string offsets = "failed: The file's stream offsets are out of order or outside the file.";
+    const std::string offsets =
+        "failed: The file's stream offsets are out of order or outside the file.";
     struct Case {
         const char* what;
         HusBytes bytes;
@@ -489,13 +510,20 @@ TEST(HusFiles, TheImportersGiveFlippedLayersAndSayWhyWhenNot) {
     const auto& nodes = shape->path_list.subPaths[0]->nodes;
     ASSERT_EQ(nodes.size(), 3u);
     EXPECT_NEAR(nodes[1]->y, -10 * 96 / 254.0, 1e-9) << "flipped";
+    // N = 0: the three streams expand to nothing, and the layer would be empty.
     HusFileParts none = p;
     none.count = 0;
     none.attributes = none.xs = none.ys = {};
-    const HusBytes empty = hus_file_bytes(none, true);
+    CQB_VemoObjectImporterHus hus;
     CQB_VemoObjectImporterVip vip;
-    EXPECT_EQ(vip.ImportBytes(empty.data(), empty.size(), CQB_FilePath(L"/tmp/e.vip")), nullptr);
-    EXPECT_EQ(vip.GetFailureText(), "no stitches");
+    for (CQB_VemoObjectImporterEmbroidery* any :
+         {static_cast<CQB_VemoObjectImporterEmbroidery*>(&hus),
+          static_cast<CQB_VemoObjectImporterEmbroidery*>(&vip)}) {
+        const HusBytes empty = hus_file_bytes(none, any == &vip);
+        EXPECT_EQ(any->ImportBytes(empty.data(), empty.size(), CQB_FilePath(L"/tmp/e.hus")),
+                  nullptr);
+        EXPECT_EQ(any->GetFailureText(), "no stitches");
+    }
 }
 
 TEST(HusFixtures, TheWritersFilesDecodeToTheListWrittenBesideThem) {
@@ -522,8 +550,8 @@ TEST(HusFixtures, TheWritersFilesDecodeToTheListWrittenBesideThem) {
     const std::filesystem::path source = TARNIX_SOURCE_DIR;
     const std::filesystem::path committed = source / "tests/data/embroidery/three_colours.hus";
     if (std::getenv("TARNIX_WRITE_STITCH_FIXTURES") != nullptr) {
-        ASSERT_TRUE(
-            tarnix::test::stitches::write_machine_fixture(committed.string(), flower, Format::kHus));
+        ASSERT_TRUE(tarnix::test::stitches::write_machine_fixture(committed.string(), flower,
+                                                                  Format::kHus));
         const auto seed = [](const std::filesystem::path& path, const HusBytes& prefix,
                              const HusBytes& bytes) {
             std::filesystem::create_directories(path.parent_path());
@@ -535,7 +563,8 @@ TEST(HusFixtures, TheWritersFilesDecodeToTheListWrittenBesideThem) {
         };
         // The reader's first byte picks the format: 6 HUS, 7 VIP.
         const std::filesystem::path reader = source / "fuzz/corpus/embroidery_reader";
-        seed(reader / "flower_hus", {6}, tarnix::test::stitches::machine_file(flower, Format::kHus));
+        seed(reader / "flower_hus", {6},
+             tarnix::test::stitches::machine_file(flower, Format::kHus));
         seed(reader / "mixed_vip", {7}, tarnix::test::stitches::machine_file(script, Format::kVip));
         // The expansion target's first four bytes are the output size.
         const std::filesystem::path expand = source / "fuzz/corpus/hus_expand";
@@ -548,7 +577,8 @@ TEST(HusFixtures, TheWritersFilesDecodeToTheListWrittenBesideThem) {
         for (int i = 0; i < 4; ++i) {
             const auto n = static_cast<std::uint32_t>(samples[i].size());
             seed(expand / names[i],
-                 {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(n >> 16), std::uint8_t(n >> 24)},
+                 {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(n >> 16),
+                  std::uint8_t(n >> 24)},
                  tarnix::test::hus::compress(samples[i]));
         }
     }
