@@ -1,5 +1,5 @@
 // Fuzz target: stitch file bytes through an embroidery importer, the first byte picking the
-// format (0 PES and PEC, 1 JEF, 2 SEW, 3 DST, 4 EXP, 5 XXX; HUS and VIP join as they land).
+// format (0 PES and PEC, 1 JEF, 2 SEW, 3 DST, 4 EXP, 5 XXX, 6 HUS, 7 VIP).
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -219,4 +219,43 @@ Script flower_script() {
     return script;
 }
 
+Script letters_script() {
+    Script script;
+    script.colours = {42, 26, 48};
+    script.rgb = {0x00A000, 0xA000A0, 0xFF8000};
+    // Each letter: strokes between points, the first reached by a jump.
+    const std::vector<std::vector<std::pair<int, int>>> letters[] = {
+        {{{0, 400}, {240, 400}}, {{120, 400}, {120, 0}}},
+        {{{320, 400}, {440, 0}, {560, 400}}},
+        {{{640, 400}, {640, 0}, {840, 0}}},
+    };
+    int x = 0;
+    int y = 0;
+    for (std::size_t letter = 0; letter < 3; ++letter) {
+        if (letter > 0) {
+            script.steps.push_back({Move::kColorChange});
+        }
+        for (const auto& stroke : letters[letter]) {
+            script.steps.push_back({Move::kJump, stroke[0].first - x, stroke[0].second - y});
+            x = stroke[0].first;
+            y = stroke[0].second;
+            for (std::size_t k = 1; k < stroke.size(); ++k) {
+                const int tx = stroke[k].first;
+                const int ty = stroke[k].second;
+                const int steps = static_cast<int>(std::ceil(std::hypot(tx - x, ty - y) / 25.0));
+                const int from_x = x;
+                const int from_y = y;
+                for (int i = 1; i <= steps; ++i) {
+                    const int nx = from_x + (tx - from_x) * i / steps;
+                    const int ny = from_y + (ty - from_y) * i / steps;
+                    script.steps.push_back({Move::kStitch, nx - x, ny - y});
+                    x = nx;
+                    y = ny;
+                }
+            }
+        }
+    }
+    return script;
+}
+
 }  // namespace tarnix::test::stitches

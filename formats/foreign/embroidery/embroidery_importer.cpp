@@ -204,6 +204,16 @@ bool CQB_VemoObjectImporterSew::RunReader(const std::uint8_t* data, std::size_t 
     return run_machine_reader(&CQB_FileEmbroidery::ReadSewBytes, data, size, callbacks, why);
 }
 
+bool CQB_VemoObjectImporterHus::RunReader(const std::uint8_t* data, std::size_t size,
+                                          const CQB_StitchCallbacks& callbacks, std::string* why) {
+    return run_machine_reader(&CQB_FileEmbroidery::ReadHusBytes, data, size, callbacks, why);
+}
+
+bool CQB_VemoObjectImporterVip::RunReader(const std::uint8_t* data, std::size_t size,
+                                          const CQB_StitchCallbacks& callbacks, std::string* why) {
+    return run_machine_reader(&CQB_FileEmbroidery::ReadVipBytes, data, size, callbacks, why);
+}
+
 namespace tarnix::formats {
 
 std::unique_ptr<CQB_VemoObjectImporter> make_embroidery_importer(const std::wstring& filter) {

@@ -60,16 +60,6 @@ protected:
     bool FlipsDesign() const override { return false; }
 };
 
-// The formats whose readers are still to come answer "format not supported yet".
-class CQB_VemoObjectImporterPendingStitches : public CQB_VemoObjectImporterEmbroidery {
-protected:
-    bool RunReader(const std::uint8_t*, std::size_t, const CQB_StitchCallbacks&,
-                   std::string* why) override {
-        *why = "format not supported yet";
-        return false;
-    }
-};
-
 // The machine formats read by CQB_FileEmbroidery; their designs are flipped top to bottom.
 class CQB_VemoObjectImporterDst : public CQB_VemoObjectImporterEmbroidery {
 protected:
@@ -97,8 +87,16 @@ protected:
     bool RunReader(const std::uint8_t* data, std::size_t size, const CQB_StitchCallbacks& callbacks,
                    std::string* why) override;
 };
-class CQB_VemoObjectImporterHus : public CQB_VemoObjectImporterPendingStitches {};
-class CQB_VemoObjectImporterVip : public CQB_VemoObjectImporterPendingStitches {};
+class CQB_VemoObjectImporterHus : public CQB_VemoObjectImporterEmbroidery {
+protected:
+    bool RunReader(const std::uint8_t* data, std::size_t size, const CQB_StitchCallbacks& callbacks,
+                   std::string* why) override;
+};
+class CQB_VemoObjectImporterVip : public CQB_VemoObjectImporterEmbroidery {
+protected:
+    bool RunReader(const std::uint8_t* data, std::size_t size, const CQB_StitchCallbacks& callbacks,
+                   std::string* why) override;
+};
 
 namespace tarnix::formats {
 

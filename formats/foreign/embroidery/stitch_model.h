@@ -94,6 +94,8 @@ public:
     static constexpr std::int32_t kJump = 0;
     static constexpr std::int32_t kDstJump = 1;
     static constexpr std::int32_t kColorChange = 2;
+    // HUS and VIP attribute 0x90: a move of its own kind.
+    static constexpr std::int32_t kHusMove = 3;
     static constexpr std::int32_t kStitch = 4;
     static constexpr std::int32_t kStatusCannotOpen = 2;
 
@@ -106,12 +108,18 @@ public:
     // JEF and SEW name their threads in the Janome chart.
     bool ReadJef(const CQB_FilePath& path);
     bool ReadSew(const CQB_FilePath& path);
+    // HUS names its threads in its own chart, VIP stores scrambled colours; both keep the
+    // stitches in three compressed streams.
+    bool ReadHus(const CQB_FilePath& path);
+    bool ReadVip(const CQB_FilePath& path);
     // The same over bytes in memory, which stay the caller's.
     bool ReadDstBytes(const std::uint8_t* data, std::size_t size);
     bool ReadExpBytes(const std::uint8_t* data, std::size_t size);
     bool ReadXxxBytes(const std::uint8_t* data, std::size_t size);
     bool ReadJefBytes(const std::uint8_t* data, std::size_t size);
     bool ReadSewBytes(const std::uint8_t* data, std::size_t size);
+    bool ReadHusBytes(const std::uint8_t* data, std::size_t size);
+    bool ReadVipBytes(const std::uint8_t* data, std::size_t size);
     // One DST header field: "TC" (any case) adds a thread of the hexadecimal colour 0x00BBGGRR.
     void AddHeaderField(const std::string& key, const std::string& value);
 
@@ -135,6 +143,8 @@ protected:
     bool read_file(const CQB_FilePath& path, std::string& bytes);
     // The chart colour of block n: JEF's thread numbers, else SEW's block threads; 0 for none.
     std::uint32_t chart_colour_of_block(std::size_t n) const;
+    // The HUS and VIP layout after the colours: three streams expanded to N entries each.
+    bool read_stream_entries(bool vip, const std::uint8_t* data, std::size_t size);
 
     CQB_StitchCallbacks callbacks_;
     std::unique_ptr<CQB_FileEmbroideryPattern> pattern_;
@@ -152,3 +162,5 @@ protected:
 // Empties the list and fills it with the 78 threads of the Janome chart, in order (names and
 // catalogue numbers with them).
 void BuildJanomeThreadTable(std::vector<std::unique_ptr<CQB_EmbroideryThread>>& threads);
+// Empties the list and fills it with the 29 threads of the HUS chart, in order.
+void BuildHusThreadTable(std::vector<std::unique_ptr<CQB_EmbroideryThread>>& threads);

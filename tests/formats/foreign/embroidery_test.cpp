@@ -336,7 +336,8 @@ TEST(StitchImporter, WhatGivesNothingSaysWhy) {
         {"no section", L"*.pec", Bytes{'#', 'P', 'E', 'C', '0', '0', '0', '1'}, "no stitches"},
         {"not a stitch file", L"*.pes", Bytes{'G', 'I', 'F', '8'},
          "This is not a PES or PEC file."},
-        {"a reader still to come", L"*.hus", Bytes{1, 2, 3}, "format not supported yet"},
+        {"a HUS file shorter than its header", L"*.hus", Bytes{1, 2, 3},
+         "The file's stream offsets are out of order or outside the file."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "formats/foreign/embroidery/embroidery_importer.h"
 #include "formats/foreign/embroidery/stitch_model.h"
 #include "geometry/path/sub_path.h"
+#include "tests/tools/stitch_fixture.h"
 
 namespace {
 
@@ -248,6 +250,52 @@ TEST(MachineStitches, TheLayerIsFlippedAndEmptyFilesGiveNothing) {
                                 : xxx;
         EXPECT_EQ(any.ImportBytes(empty.data(), empty.size(), CQB_FilePath(L"/tmp/e")), nullptr);
         EXPECT_EQ(any.GetFailureText(), "no stitches");
+    }
+}
+
+TEST(MachineFixtures, TheWritersFilesDecodeToTheListWrittenBesideThem) {
+    using tarnix::test::stitches::Format;
+    using tarnix::test::stitches::Move;
+    // The flower and the letters, with long moves, a stitch beyond a byte, a jump whose dy is 2
+    // and a trim, after a fourth colour change.
+    tarnix::test::stitches::Script flower = tarnix::test::stitches::flower_script();
+    flower.colours = {42, 80, 5};
+    flower.rgb = {0xFF0000, 0x00FF00, 0x0000FF};
+    flower.steps.push_back({Move::kColorChange});
+    flower.steps.push_back({Move::kJump, -2000, 1500});
+    flower.steps.push_back({Move::kStitch, 300, -64});
+    flower.steps.push_back({Move::kJump, 40, 2});
+    flower.steps.push_back({Move::kStitch, 3, 4});
+    flower.steps.push_back({Move::kTrim, -900, 700});
+    flower.steps.push_back({Move::kStitch, -126, 126});
+    const tarnix::test::stitches::Script scripts[] = {flower,
+                                                      tarnix::test::stitches::letters_script()};
+    const std::pair<Format, Machine> formats[] = {{Format::kDst, Machine::kDst},
+                                                  {Format::kExp, Machine::kExp},
+                                                  {Format::kXxx, Machine::kXxx},
+                                                  {Format::kJef, Machine::kJef},
+                                                  {Format::kSew, Machine::kSew}};
+    for (const auto& script : scripts) {
+        for (const auto& [format, machine] : formats) {
+            SCOPED_TRACE(static_cast<int>(machine));
+            const MachineBytes bytes = tarnix::test::stitches::machine_file(script, format);
+            EXPECT_EQ(decode(machine, bytes), tarnix::test::stitches::machine_list(script, format));
+        }
+    }
+    // The committed letters are the writer's; TARNIX_WRITE_STITCH_FIXTURES=1 writes them again.
+    const fs::path data = fs::path(TARNIX_SOURCE_DIR) / "tests/data/embroidery";
+    const tarnix::test::stitches::Script letters = tarnix::test::stitches::letters_script();
+    for (const auto& [name, format] :
+         {std::pair{"letters.dst", Format::kDst}, std::pair{"letters.jef", Format::kJef}}) {
+        SCOPED_TRACE(name);
+        if (std::getenv("TARNIX_WRITE_STITCH_FIXTURES") != nullptr) {
+            ASSERT_TRUE(tarnix::test::stitches::write_machine_fixture((data / name).string(),
+                                                                      letters, format));
+        }
+        std::ifstream in(data / name, std::ios::binary);
+        const MachineBytes stored((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+        EXPECT_EQ(stored, tarnix::test::stitches::machine_file(letters, format));
     }
 }
 
