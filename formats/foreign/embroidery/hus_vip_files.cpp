@@ -135,7 +135,7 @@ bool CQB_FileEmbroidery::read_stream_entries(bool vip, const std::uint8_t* data,
                                                                    : nullptr);
         }
     } else {
-        // The key reaches 108 colours; the blocks past them, like those past the count, are
+        // The key reaches 100 colours; the blocks past them, like those past the count, are
         // black.
         table.ClearThreads();
         const std::uint32_t fit = a > kVipColourSection ? (a - kVipColourSection) / 4 : 0;

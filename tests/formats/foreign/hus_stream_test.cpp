@@ -424,8 +424,31 @@ TEST(HusFiles, VipColoursStopAtTheKeysReach) {
     CQB_FileEmbroidery reader(hus_quiet_callbacks());
     ASSERT_TRUE(reader.ReadVipBytes(bytes.data(), bytes.size()));
     const auto& threads = reader.Pattern()->thread_table->threads;
-    ASSERT_EQ(threads.size(), 108u);
-    EXPECT_EQ(threads[107]->colour, 108u << 16) << "blue carries the colour's number";
+    ASSERT_EQ(threads.size(), 100u);
+    EXPECT_EQ(threads[99]->colour, 100u << 16) << "blue carries the colour's number";
+}
+
+// The format's own example: seven scrambled colours and what they stand for.
+TEST(HusFiles, VipColoursDecodeAsTheFormatDescribes) {
+    HusFileParts p = {};
+    p.count = 1;
+    p.section = {0x48, 0x70, 0xDD, 0xB2, 0x77, 0x07, 0x05, 0xC3, 0x48, 0x0E, 0xD6, 0x7A,
+                 0x70, 0xE2, 0x0E, 0x40, 0x4B, 0x0A, 0xFA, 0x1E, 0xC5, 0x64, 0xDB, 0xB3,
+                 0xEE, 0x36, 0xC9, 0x7D};
+    p.attributes = {0x80};
+    p.xs = p.ys = {0};
+    const HusBytes bytes = hus_file_bytes(p, true);
+    CQB_FileEmbroidery reader(hus_quiet_callbacks());
+    ASSERT_TRUE(reader.ReadVipBytes(bytes.data(), bytes.size()));
+    const auto& threads = reader.Pattern()->thread_table->threads;
+    const std::uint32_t rgb[] = {0x66BA49, 0xFDD9DE, 0xF0F0F0, 0xF73866,
+                                 0x7D6F00, 0xFEBA35, 0x134A46};
+    ASSERT_EQ(threads.size(), std::size(rgb));
+    for (std::size_t i = 0; i < std::size(rgb); ++i) {
+        const std::uint32_t c = rgb[i];
+        const std::uint32_t packed = (c >> 16) | (((c >> 8) & 0xFF) << 8) | ((c & 0xFF) << 16);
+        EXPECT_EQ(threads[i]->colour, packed) << i;
+    }
 }
 
 TEST(HusFiles, BadOffsetsAndCountsAreRefused) {
