@@ -21,8 +21,12 @@
 #include "geometry/path/sub_path.h"
 #include "tests/tools/hus_compress.h"
 #include "tests/tools/stitch_fixture.h"
+#include "tests/formats/foreign/stitch_blocks_text.h"
 
 namespace {
+
+using tarnix::test::quiet_stitch_callbacks;
+using tarnix::test::stitch_blocks_text;
 
 using HusBytes = std::vector<std::uint8_t>;
 
@@ -231,33 +235,6 @@ TEST(HusStream, TheTestCompressorsStreamsExpandToTheirInput) {
 
 // --- The files ---
 
-CQB_StitchCallbacks hus_quiet_callbacks() {
-    CQB_StitchCallbacks cb;
-    cb.BeginShape = cb.EndShape = [](void*) {};
-    cb.SetColor = [](std::uint32_t, void*) {};
-    cb.MoveTo = cb.LineTo = [](double, double, void*) {};
-    return cb;
-}
-
-// The blocks as the fixture writer lists them: "block R G B", then "S|J|M|C X1 Y1 X2 Y2".
-std::string hus_blocks_text(CQB_FileEmbroidery& reader) {
-    std::ostringstream out;
-    for (const auto& block : reader.Pattern()->blocks) {
-        const std::uint32_t c = block->colour.ToColorRef();
-        out << "block " << (c & 0xFF) << ' ' << ((c >> 8) & 0xFF) << ' ' << ((c >> 16) & 0xFF)
-            << '\n';
-        for (const CQB_EmbroideryStitch& s : block->stitches) {
-            const char kind = s.kind == CQB_FileEmbroidery::kStitch        ? 'S'
-                              : s.kind == CQB_FileEmbroidery::kColorChange ? 'C'
-                              : s.kind == CQB_FileEmbroidery::kHusMove     ? 'M'
-                                                                           : 'J';
-            out << kind << ' ' << s.start_x << ' ' << s.start_y << ' ' << s.end_x << ' ' << s.end_y
-                << '\n';
-        }
-    }
-    return out.str();
-}
-
 struct HusFileParts {
     std::int32_t count = 0;
     std::int32_t colours = -1;           // the number of thread numbers or colours, unless set
@@ -313,10 +290,10 @@ HusBytes vip_section(const std::vector<std::uint32_t>& rgb) {
 }
 
 std::string hus_decode(const HusBytes& bytes, bool vip) {
-    CQB_FileEmbroidery reader(hus_quiet_callbacks());
+    CQB_FileEmbroidery reader(quiet_stitch_callbacks());
     const bool ok = vip ? reader.ReadVipBytes(bytes.data(), bytes.size())
                         : reader.ReadHusBytes(bytes.data(), bytes.size());
-    return ok ? hus_blocks_text(reader) : "failed: " + reader.Reason();
+    return ok ? stitch_blocks_text(reader) : "failed: " + reader.Reason();
 }
 
 TEST(HusFiles, EntriesBecomeRecordsInTheirBlocksColours) {
@@ -400,7 +377,7 @@ TEST(HusFiles, EntriesBecomeRecordsInTheirBlocksColours) {
     HusFileParts named = {thirty.count,      -1,        {0, 28, 29}, {},
                           thirty.attributes, thirty.xs, thirty.ys};
     const HusBytes bytes = hus_file_bytes(named, false);
-    CQB_FileEmbroidery reader(hus_quiet_callbacks());
+    CQB_FileEmbroidery reader(quiet_stitch_callbacks());
     ASSERT_TRUE(reader.ReadHusBytes(bytes.data(), bytes.size()));
     const auto& table = *reader.Pattern()->thread_table;
     ASSERT_EQ(table.threads.size(), 29u);
@@ -421,7 +398,7 @@ TEST(HusFiles, VipColoursStopAtTheKeysReach) {
     p.attributes = {0x80};
     p.xs = p.ys = {0};
     const HusBytes bytes = hus_file_bytes(p, true);
-    CQB_FileEmbroidery reader(hus_quiet_callbacks());
+    CQB_FileEmbroidery reader(quiet_stitch_callbacks());
     ASSERT_TRUE(reader.ReadVipBytes(bytes.data(), bytes.size()));
     const auto& threads = reader.Pattern()->thread_table->threads;
     ASSERT_EQ(threads.size(), 100u);
@@ -438,7 +415,7 @@ TEST(HusFiles, VipColoursDecodeAsTheFormatDescribes) {
     p.attributes = {0x80};
     p.xs = p.ys = {0};
     const HusBytes bytes = hus_file_bytes(p, true);
-    CQB_FileEmbroidery reader(hus_quiet_callbacks());
+    CQB_FileEmbroidery reader(quiet_stitch_callbacks());
     ASSERT_TRUE(reader.ReadVipBytes(bytes.data(), bytes.size()));
     const auto& threads = reader.Pattern()->thread_table->threads;
     const std::uint32_t rgb[] = {0x66BA49, 0xFDD9DE, 0xF0F0F0, 0xF73866,
@@ -508,7 +485,7 @@ TEST(HusFiles, ADesignOfOneColourReadsThoughItsAttributesPackTightly) {
     p.xs = HusBytes(p.count, 1);
     p.ys = HusBytes(p.count, 0);
     const HusBytes bytes = hus_file_bytes(p, false);
-    CQB_FileEmbroidery reader(hus_quiet_callbacks());
+    CQB_FileEmbroidery reader(quiet_stitch_callbacks());
     ASSERT_TRUE(reader.ReadHusBytes(bytes.data(), bytes.size())) << reader.Reason();
     ASSERT_EQ(reader.Pattern()->blocks.size(), 1u);
     EXPECT_EQ(reader.Pattern()->blocks[0]->stitches.back().end_x, 100'000);

@@ -16,37 +16,15 @@
 #include "formats/foreign/embroidery/stitch_model.h"
 #include "geometry/path/sub_path.h"
 #include "tests/tools/stitch_fixture.h"
+#include "tests/formats/foreign/stitch_blocks_text.h"
 
 namespace {
 
+using tarnix::test::quiet_stitch_callbacks;
+using tarnix::test::stitch_blocks_text;
+
 namespace fs = std::filesystem;
 using MachineBytes = std::vector<std::uint8_t>;
-
-CQB_StitchCallbacks quiet_stitch_callbacks() {
-    CQB_StitchCallbacks cb;
-    cb.BeginShape = cb.EndShape = [](void*) {};
-    cb.SetColor = [](std::uint32_t, void*) {};
-    cb.MoveTo = cb.LineTo = [](double, double, void*) {};
-    return cb;
-}
-
-// The blocks as text: "block R G B", then "S|J|C X1 Y1 X2 Y2" per record (J for both jump kinds).
-std::string machine_blocks(CQB_FileEmbroidery& reader) {
-    std::ostringstream out;
-    for (const auto& block : reader.Pattern()->blocks) {
-        const std::uint32_t c = block->colour.ToColorRef();
-        out << "block " << (c & 0xFF) << ' ' << ((c >> 8) & 0xFF) << ' ' << ((c >> 16) & 0xFF)
-            << '\n';
-        for (const CQB_EmbroideryStitch& s : block->stitches) {
-            const char kind = s.kind == CQB_FileEmbroidery::kStitch        ? 'S'
-                              : s.kind == CQB_FileEmbroidery::kColorChange ? 'C'
-                                                                           : 'J';
-            out << kind << ' ' << s.start_x << ' ' << s.start_y << ' ' << s.end_x << ' ' << s.end_y
-                << '\n';
-        }
-    }
-    return out.str();
-}
 
 enum class Machine { kDst, kExp, kXxx, kJef, kSew };
 
@@ -68,7 +46,7 @@ bool read_machine(CQB_FileEmbroidery& reader, Machine m, const MachineBytes& byt
 
 std::string decode(Machine m, const MachineBytes& bytes) {
     CQB_FileEmbroidery reader(quiet_stitch_callbacks());
-    return read_machine(reader, m, bytes) ? machine_blocks(reader) : "failed: " + reader.Reason();
+    return read_machine(reader, m, bytes) ? stitch_blocks_text(reader) : "failed: " + reader.Reason();
 }
 
 // A DST file: the header text padded to 512 bytes, then the records.
