@@ -12,7 +12,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/framework/framework_fixture.h"
-#include "tests/support/cut_host_workspace.h"
+#include "tests/ui/cutting/cut_host_workspace.h"
 #include "tests/support/test_cutter.h"
 #include "ui/cutting/dialogs/test_cut_dialog.h"
 
