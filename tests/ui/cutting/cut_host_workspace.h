@@ -23,7 +23,7 @@
 #include "formats/project/undo_codec.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/win/dialog.h"
-#include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui/test_documents.h"
 #include "ui/host/cut_host.h"
 
 namespace tarnix::test {
