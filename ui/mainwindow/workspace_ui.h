@@ -1,6 +1,7 @@
-// CQB_VemoWorkspaceUI: the main window's own object and the service interface that the panels,
-// the dialogs and the cut windows call; the canvas and its tools reach it only through the
-// canvas host it implements. Every operation here is empty until the main window fills it.
+// CQB_VemoWorkspaceUI: the main window's own object and the service interface that the panels
+// and the dialogs call; the canvas with its tools and the cut windows reach it only through the
+// canvas host and the cut host it implements. Every operation here is empty until the main
+// window fills it.
 #pragma once
 
 #include <array>
