@@ -102,7 +102,7 @@
 #include "ui/cutting/settings/cut_settings_script.h"
 #include "ui/cutting/settings/material_controls_script.h"
 #include "ui/dialogs/effects/tiling_dialog.h"
-#include "ui/dialogs/progress_dialog.h"
+#include "ui/cutting/driver/progress_dialog.h"
 #include "ui/dialogs/trace_preview.h"
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"

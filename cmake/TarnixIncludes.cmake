@@ -8,7 +8,7 @@ set(TARNIX_LAYER_FOLDERS platform resources core geometry document imaging opera
     cutting library framework ui app)
 # Folders of ui/ that are libraries below the main window, as folder:layer; the rest of ui/ takes
 # the rank of ui. An include of ui/mainwindow/ counts at that rank, so none of these may make it.
-set(TARNIX_UI_FOLDER_LAYERS host:host canvas:canvas)
+set(TARNIX_UI_FOLDER_LAYERS host:host canvas:canvas cutting:cut_windows)
 
 # The layer of ui/<sub>/ in out_var: a listed folder's own, ui for mainwindow, empty (unchecked)
 # for the other folders of ui/, which have no rank of their own yet.

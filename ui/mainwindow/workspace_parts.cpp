@@ -6,23 +6,7 @@
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/downloads/download_window.h"
 #include "ui/mainwindow/library_loaders.h"
-
-bool CQB_VemoCutWindowPart::StartReceivedJob(
-    CQB_VemoCutter*, std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob>) {
-    return false;
-}
-
-bool CQB_VemoCutWindowPart::StartCut(CQB_VemoCutter*, std::uint32_t) {
-    return false;
-}
-
-bool CQB_VemoCutWindowPart::StartLaserCalibration(CQB_VemoCutter*) {
-    return false;
-}
-
-bool CQB_VemoCutWindowPart::StartOriginCalibration(CQB_VemoCutter*) {
-    return false;
-}
+#include "ui/mainwindow/workspace_ui.h"
 
 std::unique_ptr<CQB_VemoWorkspacePart> CQB_VemoWorkspaceParts::BuildPart(
     CQB_VemoWorkspacePartKind kind, CQB_VemoWorkspaceUI& workspace) {

@@ -7,16 +7,9 @@
 #include <memory>
 
 #include "library/account/online_account.h"
+#include "ui/host/cut_host.h"
 
-class CQB_VemoCutter;
-class CQB_VemoLocalNetworkCommand_CutJob;
 class CQB_VemoWorkspaceUI;
-
-// One part the workspace owns; it is built with the workspace and destroyed with it.
-class CQB_VemoWorkspacePart {
-public:
-    virtual ~CQB_VemoWorkspacePart() = default;
-};
 
 // An online account the workspace owns for its run: kind 0 the store's, 1 the library's.
 class CQB_VemoOnlineAccountPart : public CQB_VemoWorkspacePart {
@@ -26,22 +19,6 @@ public:
 
 private:
     CQB_VemoOnlineAccount account_;
-};
-
-// The cut window's share of the workspace: the Cutter menu's cuts and calibrations and the jobs
-// the companion app sends.
-class CQB_VemoCutWindowPart : public CQB_VemoWorkspacePart {
-public:
-    virtual bool IsCutRunning() const { return false; }
-    // False: no session was started.
-    virtual bool StartCut(CQB_VemoCutter* cutter, std::uint32_t flags);
-    virtual bool StartLaserCalibration(CQB_VemoCutter* cutter);
-    virtual bool StartOriginCalibration(CQB_VemoCutter* cutter);
-    // The cutter the last session started with; null before any.
-    virtual CQB_VemoCutter* GetSessionCutter() const { return nullptr; }
-    // False: no cut was started and the job is dropped.
-    virtual bool StartReceivedJob(CQB_VemoCutter* maker,
-                                  std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob> job);
 };
 
 // In the workspace's member order.

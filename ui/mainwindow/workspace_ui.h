@@ -1,6 +1,7 @@
-// CQB_VemoWorkspaceUI: the main window's own object and the service interface that the panels,
-// the dialogs and the cut windows call; the canvas and its tools reach it only through the
-// canvas host it implements. Every operation here is empty until the main window fills it.
+// CQB_VemoWorkspaceUI: the main window's own object and the service interface that the panels
+// and the dialogs call; the canvas with its tools and the cut windows reach it only through the
+// canvas host and the cut host it implements. Every operation here is empty until the main
+// window fills it.
 #pragma once
 
 #include <array>
@@ -27,6 +28,7 @@
 #include "resources/common_strings.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/host/canvas_host.h"
+#include "ui/host/cut_host.h"
 #include "ui/mainwindow/command_map.h"
 #include "ui/mainwindow/cut_messages.h"
 #include "ui/mainwindow/recent_projects.h"
@@ -124,7 +126,8 @@ class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public CQB_VemoStyleWorkspace,
                             public CQB_VemoAppearanceWorkspace,
                             public CQB_VemoDocumentWorkspace,
-                            public CQB_VemoCanvasHost {
+                            public CQB_VemoCanvasHost,
+                            public CQB_VemoCutHost {
 public:
     static constexpr int kMenuCount = 39;
     // The "Font" sub-menu of the "Text" menu among the menu objects.
@@ -142,6 +145,8 @@ public:
 
     // The document list's current document, or null.
     CQB_VemoDocument* GetCurrentDocument() final;
+    // The window's own handle, for the cut windows too.
+    ::win::HWND GetHwnd() const override { return CQB_Dialog::GetHwnd(); }
     CQB_VemoDataList* GetDataList() const { return documents_; }
     // The printer page of the document list; null without a list.
     virtual CQB_Printer* GetPrinter();
@@ -152,7 +157,7 @@ public:
 
     // The receive state of the companion app's connections; the start-up binds it to the server.
     tarnix::cutting::LocalNetworkJobs& GetNetworkJobs() { return network_jobs_; }
-    CQB_VemoCutWindowPart* GetCutWindow() const { return cut_window_.get(); }
+    CQB_VemoCutWindowPart* GetCutWindow() const override { return cut_window_.get(); }
     CQB_VemoWorkspacePart* GetPart(CQB_VemoWorkspacePartKind kind) const;
     // The store account (CQB_VemoOnlineAccount::kStore) or the library account; null when the
     // parts in use hold none.
@@ -943,7 +948,9 @@ public:
     virtual bool OnPrintCommand(CQB_VemoDocument* document = nullptr) { return false; }
     virtual void ShowCutterNotFound(int maker_code, ::win::HWND owner);
     // Why the cutter's port did not open, for the next cutter-not-found window only.
-    void SetPortFailureReason(std::wstring reason) { port_failure_reason_ = std::move(reason); }
+    void SetPortFailureReason(std::wstring reason) override {
+        port_failure_reason_ = std::move(reason);
+    }
     virtual void ShowConnectionFailed(::win::HWND owner);
     virtual int RunCutterManagerDialog(std::unique_ptr<CQB_Dialog> dialog);
     virtual int RunCutSettingsDialog(std::unique_ptr<CQB_Dialog> dialog);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ui/test_documents.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 class CQB_VemoDataList;
@@ -15,14 +16,6 @@ class CQB_VemoObject;
 class CQB_VemoPage;
 
 namespace tarnix::test {
-
-// The test program's one document list (GetDocumentList answers only once a run).
-CQB_VemoDataList* test_document_list();
-// Removes every document from it, so a test starts with an empty list.
-void empty_test_document_list();
-// Adds `document` (a new empty one when null) to that list and makes it current; null when the
-// list refuses it.
-CQB_VemoDocument* add_current_test_document(std::unique_ptr<CQB_VemoDocument> document = nullptr);
 
 class FakeWorkspace : public CQB_VemoWorkspaceUI {
 public:

@@ -13,7 +13,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "document/undo/undo_manager.h"
 #include "formats/project/undo_codec.h"
-#include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui/test_documents.h"
 #include "ui/host/edit_step.h"
 
 namespace tarnix::test {

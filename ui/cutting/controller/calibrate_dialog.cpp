@@ -15,7 +15,7 @@
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/cut_host.h"
 
 using Pad = CQB_VemoControlBladeMoverHpgl;
 

@@ -19,7 +19,7 @@
 #include "platform/win/window.h"
 #include "ui/cutting/controller/controller_dialog.h"
 #include "ui/cutting/driver/cut_ui.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/cut_host.h"
 
 namespace tarnix::ui {
 
@@ -60,7 +60,7 @@ constexpr const wchar_t* kUnitNames[] = {L"inch", L"mm", L"HP-GL"};
 
 }  // namespace
 
-CQB_VemoCalibrateValuesDialog::CQB_VemoCalibrateValuesDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoCalibrateValuesDialog::CQB_VemoCalibrateValuesDialog(CQB_VemoCutHost* workspace,
                                                              CQB_VemoCutter* cutter,
                                                              CQB_VemoDevice* device)
     : workspace_(workspace),

@@ -16,7 +16,7 @@ class CQB_VemoCutUI;
 class CQB_VemoCutter;
 class CQB_VemoCutterSettings;
 class CQB_VemoDevice;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCutHost;
 
 namespace tarnix::ui {
 
@@ -46,7 +46,7 @@ public:
     static constexpr unsigned kInvalidX = 476;
     static constexpr unsigned kInvalidY = 477;
 
-    CQB_VemoCalibrateValuesDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoCutter* cutter,
+    CQB_VemoCalibrateValuesDialog(CQB_VemoCutHost* workspace, CQB_VemoCutter* cutter,
                                   CQB_VemoDevice* device);
 
     bool OnInitDialog() override;
@@ -83,7 +83,7 @@ protected:
     CQB_ControlEditBox x_;
     CQB_ControlEditBox y_;
     CQB_WebBrowserControl hint_;
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoCutHost* workspace_;
     CQB_VemoCutter* cutter_;
     CQB_VemoCutterSettings* settings_;
     CQB_VemoDevice* device_;

@@ -12,7 +12,7 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/cut_host.h"
 
 using namespace ::win;
 using Pad = CQB_VemoControlBladeMoverHpgl;
@@ -44,7 +44,7 @@ void MakeHintFolder(CQB_FilePath& folder, const wchar_t* family, const wchar_t* 
     folder.SetInFolder(family_folder, name);
 }
 
-CQB_VemoHpglControllerDialogBase::CQB_VemoHpglControllerDialogBase(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoHpglControllerDialogBase::CQB_VemoHpglControllerDialogBase(CQB_VemoCutHost* workspace,
                                                                    CQB_VemoDevice* device)
     : workspace_(workspace), device_(device) {
     pad_ = CreateBladeMover();

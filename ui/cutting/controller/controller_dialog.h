@@ -14,7 +14,7 @@
 #include "ui/cutting/controller/blade_mover.h"
 
 class CQB_VemoDevice;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCutHost;
 
 // The program folder's "Hints", then family, then name.
 void MakeHintFolder(CQB_FilePath& folder, const wchar_t* family, const wchar_t* name);
@@ -30,7 +30,7 @@ public:
     static constexpr ::win::UINT kPollPeriodMs = 2000;
     static constexpr int kExecuteKey = 43;
 
-    CQB_VemoHpglControllerDialogBase(CQB_VemoWorkspaceUI* workspace, CQB_VemoDevice* device);
+    CQB_VemoHpglControllerDialogBase(CQB_VemoCutHost* workspace, CQB_VemoDevice* device);
     ~CQB_VemoHpglControllerDialogBase() override;
 
     virtual void OnHeadMoved(int& x, int& y, int code);
@@ -91,7 +91,7 @@ protected:
     CQB_ControlStaticText spareText_;
     CQB_ControlStaticText readout_;
     CQB_WebBrowserControl hintBrowser_;
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoCutHost* workspace_;
     CQB_VemoDevice* device_;
     CQB_FilePath hintFolder;
     bool deviceOpen = false;

@@ -40,7 +40,7 @@ CQB_FirmwareCommGuard::~CQB_FirmwareCommGuard() {
     settings_->reservedF = switch_f_;
 }
 
-CQB_VemoHpglFirmwareUpdateDialog::CQB_VemoHpglFirmwareUpdateDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoHpglFirmwareUpdateDialog::CQB_VemoHpglFirmwareUpdateDialog(CQB_VemoCutHost* workspace,
                                                                    CQB_VemoCutter* cutter,
                                                                    CQB_VemoDevice* device,
                                                                    CQB_VemoDocument* document)

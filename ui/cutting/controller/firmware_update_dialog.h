@@ -13,7 +13,7 @@ class CQB_DeviceCommSettings;
 class CQB_VemoCutter;
 class CQB_VemoDevice;
 class CQB_VemoDocument;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCutHost;
 
 // Puts the transfer's connection values in and restores the model's own on every way out.
 class CQB_FirmwareCommGuard {
@@ -46,7 +46,7 @@ public:
     static constexpr unsigned kFailedText = 1143;
     static constexpr std::uint32_t kTransferReadTimeoutMs = 10;
 
-    CQB_VemoHpglFirmwareUpdateDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoCutter* cutter,
+    CQB_VemoHpglFirmwareUpdateDialog(CQB_VemoCutHost* workspace, CQB_VemoCutter* cutter,
                                      CQB_VemoDevice* device, CQB_VemoDocument* document);
 
     bool OnInitDialog() override;
@@ -66,7 +66,7 @@ public:
     const CQB_FilePath& GetFile() const { return file_; }
 
 protected:
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoCutHost* workspace_;
     CQB_VemoCutter* cutter_;
     CQB_VemoDevice* device_;
     CQB_VemoDocument* document_;

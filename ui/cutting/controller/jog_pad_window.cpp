@@ -8,7 +8,7 @@
 #include "cutting/links/port_kinds.h"
 #include "platform/win/input.h"
 #include "platform/win/window.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/cut_host.h"
 
 bool CQB_VemoJogPadWindow::BindControls() {
     hintBrowser_.AttachToDialogItem(kHintItem, GetHwnd(), DialogNumber());
@@ -120,7 +120,7 @@ bool open_jog_pad(::win::HWND owner, CQB_VemoCutter* cutter, int model, const st
     ScriptPad& pad = script_pad();
     pad.device = cutter->CreateDevice();
     // The main window reports a cutter that cannot be opened.
-    auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(owner));
+    auto* workspace = dynamic_cast<CQB_VemoCutHost*>(CQB_Dialog::FromHandle(owner));
     pad.window = std::make_unique<CQB_VemoJogPadWindow>(workspace, pad.device.get());
     if (!pad.window->CreateModeless(nullptr, ::win::MAKEINTRESOURCEW(CQB_VemoJogPadWindow::kDialogId),
                                     owner, CQB_VemoJogPadWindow::kDialogId)) {

@@ -19,7 +19,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/cut_host.h"
 
 using namespace ::win;
 
@@ -60,7 +60,7 @@ bool remove_from(CQB_VemoCutterRegistry& list, const CQB_VemoCutter* maker) {
 
 }  // namespace
 
-CQB_VemoCutterManagerDialog::CQB_VemoCutterManagerDialog(CQB_VemoWorkspaceUI& workspace)
+CQB_VemoCutterManagerDialog::CQB_VemoCutterManagerDialog(CQB_VemoCutHost& workspace)
     : workspace_(workspace) {}
 
 CQB_VemoCutterManagerDialog::~CQB_VemoCutterManagerDialog() = default;

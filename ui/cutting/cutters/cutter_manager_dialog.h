@@ -10,7 +10,7 @@
 
 class CQB_VemoCutter;
 class CQB_VemoCutterRegistry;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCutHost;
 
 class CQB_VemoCutterManagerDialog : public CQB_Dialog {
 public:
@@ -37,7 +37,7 @@ public:
     static constexpr std::int32_t kSquareMatMaker = 127;
     static constexpr std::int32_t kSquareMatSide = 15000;
 
-    explicit CQB_VemoCutterManagerDialog(CQB_VemoWorkspaceUI& workspace);
+    explicit CQB_VemoCutterManagerDialog(CQB_VemoCutHost& workspace);
     ~CQB_VemoCutterManagerDialog() override;
 
     bool OnInitDialog() override;
@@ -65,7 +65,7 @@ protected:
 private:
     CQB_VemoCutter* selected_cutter() const;
 
-    CQB_VemoWorkspaceUI& workspace_;
+    CQB_VemoCutHost& workspace_;
     CQB_ControlListView cutters_;
     CQB_ControlButton add_;
     CQB_ControlButton remove_;

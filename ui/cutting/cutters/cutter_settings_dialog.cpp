@@ -13,14 +13,14 @@
 #include "ui/cutting/controller/firmware_update_dialog.h"
 #include "ui/cutting/driver/cut_ui.h"
 #include "ui/cutting/settings/choice_list_adapter.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/cut_host.h"
 
 namespace {
 
 using tarnix::ui::CutterSettingsRefusal;
 namespace ui = tarnix::ui;
 
-int units_of(CQB_VemoWorkspaceUI* workspace) {
+int units_of(CQB_VemoCutHost* workspace) {
     const CQB_VemoDocument* document =
         workspace != nullptr ? workspace->GetCurrentDocument() : nullptr;
     const bool metric = document != nullptr && (document->units == CQB_VemoDocument::kMillimetres ||
@@ -43,7 +43,7 @@ void ask_full_range(CQB_VemoCutterSettings* settings, Ask ask) {
 
 }  // namespace
 
-CQB_VemoCutterSettingsDialog::CQB_VemoCutterSettingsDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoCutterSettingsDialog::CQB_VemoCutterSettingsDialog(CQB_VemoCutHost* workspace,
                                                            CQB_VemoCutter* cutter,
                                                            std::uint32_t features,
                                                            std::uint32_t features2)

@@ -14,7 +14,7 @@
 class CQB_VemoCutUI;
 class CQB_VemoCutter;
 class CQB_VemoCutterSettings;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCutHost;
 
 class CQB_VemoCutterSettingsDialog : public CQB_Dialog {
 public:
@@ -88,7 +88,7 @@ public:
     static constexpr int kCancelled = 2;
 
     // Takes the model's edit snapshot that Cancel returns to.
-    CQB_VemoCutterSettingsDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoCutter* cutter,
+    CQB_VemoCutterSettingsDialog(CQB_VemoCutHost* workspace, CQB_VemoCutter* cutter,
                                  std::uint32_t features, std::uint32_t features2);
     ~CQB_VemoCutterSettingsDialog() override;
 
@@ -128,7 +128,7 @@ private:
     void show_values();
     CQB_ControlSlider* slider_of(int item);
 
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoCutHost* workspace_;
     CQB_VemoCutter* cutter_;
     CQB_VemoCutterSettings* settings_;
     std::uint32_t features_;

@@ -3,7 +3,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 
-CQB_VemoCutterSettingsDialog_Dav::CQB_VemoCutterSettingsDialog_Dav(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoCutterSettingsDialog_Dav::CQB_VemoCutterSettingsDialog_Dav(CQB_VemoCutHost* workspace,
                                                                    CQB_VemoCutter* cutter,
                                                                    std::uint32_t features,
                                                                    std::uint32_t features2)

@@ -8,7 +8,7 @@ class CQB_VemoCutterSettingsDialog_Dav : public CQB_VemoCutterSettingsDialog {
 public:
     static constexpr int kDialogId = 846;
 
-    CQB_VemoCutterSettingsDialog_Dav(CQB_VemoWorkspaceUI* workspace, CQB_VemoCutter* cutter,
+    CQB_VemoCutterSettingsDialog_Dav(CQB_VemoCutHost* workspace, CQB_VemoCutter* cutter,
                                      std::uint32_t features, std::uint32_t features2);
 
     bool BindControls() override;

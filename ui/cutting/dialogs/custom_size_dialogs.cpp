@@ -15,7 +15,7 @@
 #include "platform/win/list_controls.h"
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/cut_host.h"
 
 using namespace ::win;
 using MatDialog = CQB_VemoCustomMatSizeDialog;

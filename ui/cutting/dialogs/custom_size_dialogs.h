@@ -12,7 +12,7 @@
 #include "framework/dialogs/dialog.h"
 
 class CQB_VemoCustomMatSize;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCutHost;
 
 namespace tarnix::ui {
 
@@ -51,7 +51,7 @@ public:
     static constexpr unsigned kPresetsColumn = 712;
     static constexpr int kPresetsColumnWidth = 200;
 
-    explicit CQB_VemoCustomMatSizeDialog(CQB_VemoWorkspaceUI* workspace) : workspace_(workspace) {}
+    explicit CQB_VemoCustomMatSizeDialog(CQB_VemoCutHost* workspace) : workspace_(workspace) {}
 
     ::win::INT_PTR Run(::win::HWND owner);
 
@@ -83,7 +83,7 @@ private:
     // False when the size in thousandths lies outside 1 inch .. `maximum`, after saying so.
     bool size_accepted(std::int32_t size, std::int32_t maximum, double maximum_inches);
 
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoCutHost* workspace_;
     int unit_ = tarnix::ui::kMatInches;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;

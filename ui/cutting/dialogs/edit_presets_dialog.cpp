@@ -29,7 +29,7 @@ std::unique_ptr<Tool> copy_of_record(CQB_VemoCutterSettings& model, bool draw, s
 }  // namespace
 
 CQB_VemoEditMaterialPresetDialog::CQB_VemoEditMaterialPresetDialog(
-    CQB_VemoWorkspaceUI* owner, CQB_VemoDocument* document, CQB_VemoCutter* cutter,
+    CQB_VemoCutHost* owner, CQB_VemoDocument* document, CQB_VemoCutter* cutter,
     const CQB_VemoEditPresetTarget* target)
     : CQB_VemoMaterialControlsWindow(document, cutter), owner_(owner) {
     if (target != nullptr) {

@@ -7,7 +7,7 @@
 
 class CQB_VemoCutMaterialPreset;
 class CQB_VemoSelectionList;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCutHost;
 
 // What the dialog edits the preset of: one of the two is set, or neither.
 struct CQB_VemoEditPresetTarget {
@@ -24,7 +24,7 @@ public:
     static constexpr int kHelp = 2240;
 
     // The cutter's material presets are all listed while it is open.
-    CQB_VemoEditMaterialPresetDialog(CQB_VemoWorkspaceUI* owner, CQB_VemoDocument* document,
+    CQB_VemoEditMaterialPresetDialog(CQB_VemoCutHost* owner, CQB_VemoDocument* document,
                                      CQB_VemoCutter* cutter, const CQB_VemoEditPresetTarget* target);
 
     // The resource for the cutter's maker.
@@ -42,5 +42,5 @@ public:
     bool OnHScroll(::win::WPARAM wparam, ::win::HWND scroll_bar) override;
 
 private:
-    CQB_VemoWorkspaceUI* owner_;
+    CQB_VemoCutHost* owner_;
 };

@@ -83,7 +83,7 @@ std::wstring StartFolder(const std::wstring& remembered, const std::vector<std::
 
 }  // namespace tarnix::ui
 
-Dialog::CQB_VemoCutterSaveCutDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoDevice* device)
+Dialog::CQB_VemoCutterSaveCutDialog(CQB_VemoCutHost* workspace, CQB_VemoDevice* device)
     : device_(device), workspace_(workspace) {}
 
 void Dialog::UseDriveSource(tarnix::platform::RemovableDriveSource* drives) {

@@ -13,7 +13,7 @@
 
 class CQB_VemoCutJobList;
 class CQB_VemoDevice;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCutHost;
 
 namespace tarnix::platform {
 class RemovableDriveSource;
@@ -51,7 +51,7 @@ public:
     static constexpr std::int32_t kMakerBarcodeA = 118;
     static constexpr std::int32_t kMakerBarcodeB = 126;
 
-    CQB_VemoCutterSaveCutDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoDevice* device);
+    CQB_VemoCutterSaveCutDialog(CQB_VemoCutHost* workspace, CQB_VemoDevice* device);
 
     // Runs it modally over `owner`: 1 when the device now has an output file, 2 for Cancel.
     ::win::INT_PTR Run(::win::HWND owner);
@@ -93,6 +93,6 @@ private:
     CQB_WString name_;
     CQB_WString default_name_;
     CQB_VemoDevice* device_;
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoCutHost* workspace_;
     const CQB_VemoCutJobList* jobs_ = nullptr;
 };

@@ -6,9 +6,9 @@
 #include "cutting/catalogue/cutter_settings.h"
 #include "cutting/drivers/cutter_device.h"
 #include "platform/win/win_defs.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/cut_host.h"
 
-CQB_VemoCutterTestCutDialog::CQB_VemoCutterTestCutDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoCutterTestCutDialog::CQB_VemoCutterTestCutDialog(CQB_VemoCutHost* workspace,
                                                          CQB_VemoCutter* cutter,
                                                          std::shared_ptr<CQB_VemoDevice> device)
     : CQB_VemoMaterialControlsWindow(

@@ -11,7 +11,7 @@
 class CQB_VemoCutUI;
 class CQB_VemoCutterSettings;
 class CQB_VemoDevice;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCutHost;
 
 class CQB_VemoCutterTestCutDialog : public CQB_VemoMaterialControlsWindow {
 public:
@@ -23,7 +23,7 @@ public:
     static constexpr int kCancelled = 2;
 
     // Takes the snapshot of the cutter's current model settings that "Cancel" returns to.
-    CQB_VemoCutterTestCutDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoCutter* cutter,
+    CQB_VemoCutterTestCutDialog(CQB_VemoCutHost* workspace, CQB_VemoCutter* cutter,
                                 std::shared_ptr<CQB_VemoDevice> device);
     // A snapshot still pending is dropped: the changes stay.
     ~CQB_VemoCutterTestCutDialog() override;
@@ -40,7 +40,7 @@ public:
     CQB_VemoCutUI* driver = nullptr;
 
 private:
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoCutHost* workspace_;
     CQB_VemoCutterSettings* settings_;
     std::shared_ptr<CQB_VemoDevice> device_;
     CQB_ControlButton set_defaults_;

@@ -33,7 +33,7 @@
 #include "ui/cutting/print_and_cut/auto_print2cut_dialog.h"
 #include "ui/cutting/print_and_cut/print2cut_dialog.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/cut_host.h"
 
 namespace {
 
@@ -197,7 +197,7 @@ CQB_VemoCutUIBase::~CQB_VemoCutUIBase() {
     mark_record_.reset();
 }
 
-CQB_VemoCutUI::CQB_VemoCutUI(CQB_VemoWorkspaceUI* workspace) : CQB_VemoCutUIBase(workspace) {}
+CQB_VemoCutUI::CQB_VemoCutUI(CQB_VemoCutHost* workspace) : CQB_VemoCutUIBase(workspace) {}
 
 CQB_VemoCutUI::~CQB_VemoCutUI() = default;
 
@@ -1278,7 +1278,7 @@ std::unique_ptr<CQB_Dialog> CQB_VemoCutUI::CreateAutoMarkCalibrateEditDialog() {
 }
 
 bool CQB_VemoCutUI::ShowDialog(std::unique_ptr<CQB_Dialog> dialog,
-                               int (CQB_VemoWorkspaceUI::*host)(std::unique_ptr<CQB_Dialog>),
+                               int (CQB_VemoCutHost::*host)(std::unique_ptr<CQB_Dialog>),
                                void (CQB_VemoCutUI::*reply)(int)) {
     if (!dialog || workspace_ == nullptr) {
         return false;
@@ -1292,7 +1292,7 @@ bool CQB_VemoCutUI::ShowDialog(std::unique_ptr<CQB_Dialog> dialog,
 
 bool CQB_VemoCutUI::RunOp(CQB_VemoCutStepOp op) {
     using O = CQB_VemoCutStepOp;
-    using W = CQB_VemoWorkspaceUI;
+    using W = CQB_VemoCutHost;
     using U = CQB_VemoCutUI;
     switch (op) {
         case O::kShowCutSettings:

@@ -14,8 +14,8 @@
 #include "cutting/catalogue/tool_data.h"
 #include "cutting/jobs/cut_job_list.h"
 #include "ui/cutting/print_and_cut/print2cut_frames.h"
-#include "ui/dialogs/progress_dialog.h"
-#include "ui/mainwindow/workspace_parts.h"
+#include "ui/cutting/driver/progress_dialog.h"
+#include "ui/host/cut_host.h"
 
 class CQB_Dialog;
 class CQB_VemoCutJob;
@@ -26,7 +26,7 @@ class CQB_VemoDevice;
 class CQB_VemoDocument;
 class CQB_VemoPage;
 class CQB_VemoProgress;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCutHost;
 class CQB_VemoCutUI;
 
 // What a dialog factory makes for a maker.
@@ -196,7 +196,7 @@ private:
 
 class CQB_VemoCutUIBase {
 public:
-    explicit CQB_VemoCutUIBase(CQB_VemoWorkspaceUI* workspace) : workspace_(workspace) {}
+    explicit CQB_VemoCutUIBase(CQB_VemoCutHost* workspace) : workspace_(workspace) {}
     virtual ~CQB_VemoCutUIBase();
     CQB_VemoCutUIBase(const CQB_VemoCutUIBase&) = delete;
     CQB_VemoCutUIBase& operator=(const CQB_VemoCutUIBase&) = delete;
@@ -227,7 +227,7 @@ public:
     const std::array<double, 4>& GetCutArea() const { return cut_area_; }
 
 protected:
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoCutHost* workspace_;
     CQB_VemoDocument* document_ = nullptr;
     // Shared with the worker record for a run, so the device outlives the worker.
     std::shared_ptr<CQB_VemoDevice> device_;
@@ -252,7 +252,7 @@ class CQB_VemoCutUI : public CQB_VemoCutUIBase,
                       public CQB_VemoCutWindowPart,
                       public CQB_VemoProgressJobOwner {
 public:
-    explicit CQB_VemoCutUI(CQB_VemoWorkspaceUI* workspace);
+    explicit CQB_VemoCutUI(CQB_VemoCutHost* workspace);
     ~CQB_VemoCutUI() override;
 
     bool ResumeCut() override;
@@ -383,7 +383,7 @@ protected:
     // The companion app's job, once the device and session are set up.
     virtual void RunReceivedJob(std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob> job);
 
-    bool ShowDialog(std::unique_ptr<CQB_Dialog> dialog, int (CQB_VemoWorkspaceUI::*host)(
+    bool ShowDialog(std::unique_ptr<CQB_Dialog> dialog, int (CQB_VemoCutHost::*host)(
                                                            std::unique_ptr<CQB_Dialog>),
                     void (CQB_VemoCutUI::*reply)(int));
 

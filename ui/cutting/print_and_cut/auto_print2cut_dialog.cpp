@@ -13,7 +13,7 @@
 #include "framework/dialogs/progress_window.h"
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
-#include "ui/dialogs/progress_dialog.h"
+#include "ui/cutting/driver/progress_dialog.h"
 
 using namespace ::win;
 using Pad = CQB_VemoControlBladeMoverHpgl;
@@ -28,7 +28,7 @@ constexpr std::int32_t kLoklikMaker = 65;
 }  // namespace
 
 CQB_VemoHpglAutoPrint2CutDialog::CQB_VemoHpglAutoPrint2CutDialog(
-    CQB_VemoWorkspaceUI* workspace, CQB_VemoDocument* document, CQB_VemoCutJobList* jobs,
+    CQB_VemoCutHost* workspace, CQB_VemoDocument* document, CQB_VemoCutJobList* jobs,
     CQB_VemoDevice* device, CQB_VemoPrint2CutMarkRecord* record)
     : CQB_VemoHpglPrint2CutDialog(workspace, document, jobs, device, record) {
     // The sensor finds the marks: no camera picture.

@@ -31,7 +31,7 @@ public:
     // Second feature word of the material controls: "Calibrate Laser..." is offered.
     static constexpr std::uint32_t kCalibrateFeature = 0x40;
 
-    CQB_VemoHpglAutoPrint2CutDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoDocument* document,
+    CQB_VemoHpglAutoPrint2CutDialog(CQB_VemoCutHost* workspace, CQB_VemoDocument* document,
                                     CQB_VemoCutJobList* jobs, CQB_VemoDevice* device,
                                     CQB_VemoPrint2CutMarkRecord* record);
     ~CQB_VemoHpglAutoPrint2CutDialog() override;

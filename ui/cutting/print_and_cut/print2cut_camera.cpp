@@ -23,7 +23,7 @@ void CQB_VemoControlHpglPrint2CutCamera::RegisterClass() {
 }
 
 CQB_VemoControlHpglPrint2CutCamera::CQB_VemoControlHpglPrint2CutCamera(
-    CQB_VemoWorkspaceUI* workspace, CQB_Dialog* wizard)
+    CQB_VemoCutHost* workspace, CQB_Dialog* wizard)
     : workspace_(workspace), wizard_(wizard) {
     RegisterClass();
 }

@@ -9,7 +9,7 @@
 #include "ui/controls/custom_control.h"
 
 class CQB_Dialog;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCutHost;
 
 class CQB_VemoControlHpglPrint2CutCamera : public CQB_Control {
 public:
@@ -19,7 +19,7 @@ public:
     static constexpr ::win::UINT_PTR kFrameTimerId = 2439;
     static constexpr ::win::UINT kFrameMs = 66;
 
-    CQB_VemoControlHpglPrint2CutCamera(CQB_VemoWorkspaceUI* workspace, CQB_Dialog* wizard);
+    CQB_VemoControlHpglPrint2CutCamera(CQB_VemoCutHost* workspace, CQB_Dialog* wizard);
     ~CQB_VemoControlHpglPrint2CutCamera() override;
 
     // The window class, registered once per process: a dialog naming it opens whether or not
@@ -59,6 +59,6 @@ private:
     double scale_ = 1.0;
     int click_x_ = 0;
     int click_y_ = 0;
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoCutHost* workspace_;
     CQB_Dialog* wizard_;
 };

@@ -21,7 +21,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/cut_host.h"
 
 using namespace ::win;
 using namespace tarnix::ui;
@@ -48,7 +48,7 @@ bool camera_disabled() {
 
 }  // namespace
 
-CQB_VemoHpglPrint2CutDialog::CQB_VemoHpglPrint2CutDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoHpglPrint2CutDialog::CQB_VemoHpglPrint2CutDialog(CQB_VemoCutHost* workspace,
                                                          CQB_VemoDocument* document,
                                                          CQB_VemoCutJobList* jobs,
                                                          CQB_VemoDevice* device,

@@ -48,7 +48,7 @@ public:
     // it for the generic wizard, with the general controls' meaning of the same bit).
     static constexpr std::uint32_t kSoftwareSpeedFeature = 0x1000;
 
-    CQB_VemoHpglPrint2CutDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoDocument* document,
+    CQB_VemoHpglPrint2CutDialog(CQB_VemoCutHost* workspace, CQB_VemoDocument* document,
                                 CQB_VemoCutJobList* jobs, CQB_VemoDevice* device,
                                 CQB_VemoPrint2CutMarkRecord* record);
     ~CQB_VemoHpglPrint2CutDialog() override;

@@ -25,7 +25,7 @@
 #include "ui/cutting/settings/extra_panes.h"
 #include "ui/cutting/settings/general_pane.h"
 #include "ui/cutting/settings/group_panes.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/cut_host.h"
 
 using namespace ::win;
 using Window = CQB_VemoCutSettings2Dialog;
@@ -39,7 +39,7 @@ bool has(std::uint32_t word, std::uint32_t bit) {
 
 }  // namespace
 
-Window::CQB_VemoCutSettings2Dialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoDocument* document,
+Window::CQB_VemoCutSettings2Dialog(CQB_VemoCutHost* workspace, CQB_VemoDocument* document,
                                    CQB_VemoCutJobList* jobs, CQB_VemoDevice* device)
     : preview_(document), device_(device), document_(document), jobs_(jobs), workspace_(workspace) {
     preview_data_.SetJobList(jobs);

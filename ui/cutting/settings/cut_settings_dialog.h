@@ -26,7 +26,7 @@ class CQB_VemoCutSettings2Pane_Weed;
 class CQB_VemoCutUI;
 class CQB_VemoDevice;
 class CQB_VemoDocument;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCutHost;
 
 class CQB_VemoCutSettings2Dialog : public CQB_Dialog, public CQB_VemoCutSettingsKeyTarget {
 public:
@@ -91,7 +91,7 @@ public:
     static constexpr unsigned kAreaTestCaption = 1279;
     static constexpr unsigned kAreaTestText = 1280;
 
-    CQB_VemoCutSettings2Dialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoDocument* document,
+    CQB_VemoCutSettings2Dialog(CQB_VemoCutHost* workspace, CQB_VemoDocument* document,
                                CQB_VemoCutJobList* jobs, CQB_VemoDevice* device);
     ~CQB_VemoCutSettings2Dialog() override;
 
@@ -181,7 +181,7 @@ public:
     CQB_VemoDevice* GetDevice() const { return device_; }
     CQB_VemoDocument* GetDocument() const { return document_; }
     CQB_VemoCutJobList* GetJobList() const { return jobs_; }
-    CQB_VemoWorkspaceUI* GetWorkspace() const { return workspace_; }
+    CQB_VemoCutHost* GetWorkspace() const { return workspace_; }
     bool HasJogKeys() const { return jog_keys_ != 0; }
     bool HasHotKeys() const { return hot_keys_ != 0; }
     int EndCode() const { return end_code_; }
@@ -225,7 +225,7 @@ protected:
     std::uint8_t key_repeat_ = 1;
     std::uint8_t hot_keys_ = 0;
     CQB_FilePath hint_folder_;
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoCutHost* workspace_;
     int end_code_ = 0;
 
 private:

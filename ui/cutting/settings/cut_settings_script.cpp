@@ -23,7 +23,7 @@
 #include "ui/cutting/settings/extra_panes.h"
 #include "ui/cutting/settings/general_pane.h"
 #include "ui/cutting/settings/group_panes.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/cut_host.h"
 
 namespace tarnix::ui {
 
@@ -203,7 +203,7 @@ bool open_cut_settings(::win::HWND owner, CQB_VemoDocument* document, CQB_VemoCu
         return false;
     }
     ScriptWindow& held = script_window();
-    auto* workspace = dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(owner));
+    auto* workspace = dynamic_cast<CQB_VemoCutHost*>(CQB_Dialog::FromHandle(owner));
     if (!port.empty()) {
         // With a port the window is a plain cut's: its Cut sends the job to that port.
         auto* driver =

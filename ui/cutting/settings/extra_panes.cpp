@@ -14,7 +14,7 @@
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/cut_host.h"
 
 using namespace ::win;
 using TilesPane = CQB_VemoCutSettings2Pane_Tiles;

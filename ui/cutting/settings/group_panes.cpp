@@ -14,7 +14,7 @@
 #include "ui/cutting/settings/choice_list_adapter.h"
 #include "ui/cutting/settings/cut_settings_dialog.h"
 #include "ui/cutting/settings/general_pane.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/cut_host.h"
 
 using namespace ::win;
 using ColorPane = CQB_VemoCutSettings2Pane_CutByColor;
@@ -374,7 +374,7 @@ void LayersPane::on_preset_chosen() {
 }
 
 void LayersPane::on_edit_preset() {
-    CQB_VemoWorkspaceUI* workspace = window_ != nullptr ? window_->GetWorkspace() : nullptr;
+    CQB_VemoCutHost* workspace = window_ != nullptr ? window_->GetWorkspace() : nullptr;
     CQB_VemoDocument* document = workspace != nullptr ? workspace->GetCurrentDocument() : nullptr;
     CQB_VemoCutterRegistry* registry = FindCutterRegistry(0);
     CQB_VemoCutter* cutter = registry != nullptr ? registry->GetCurrentCutter() : nullptr;
@@ -408,7 +408,7 @@ void LayersPane::on_edit_preset() {
 CQB_VemoEditPresetOutcome LayersPane::RunEditPresetDialog(int resource,
                                                            CQB_VemoCutMaterialPreset& preset,
                                                            CQB_VemoCutter& cutter, Entry* row) {
-    CQB_VemoWorkspaceUI* workspace = window_ != nullptr ? window_->GetWorkspace() : nullptr;
+    CQB_VemoCutHost* workspace = window_ != nullptr ? window_->GetWorkspace() : nullptr;
     CQB_VemoEditPresetTarget target;
     target.entry = row != nullptr ? static_cast<CQB_VemoCutMaterialPreset*>(row) : &preset;
     CQB_VemoEditMaterialPresetDialog dialog(

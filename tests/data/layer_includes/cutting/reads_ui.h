@@ -1,4 +1,4 @@
 // A cutter-layer header that reaches up into the windows: the include check refuses it.
 #pragma once
 
-#include "ui/dialogs/progress_dialog.h"
+#include "ui/cutting/driver/progress_dialog.h"

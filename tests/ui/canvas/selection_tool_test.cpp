@@ -24,7 +24,7 @@
 #include "tests/support/ui/canvas_harness.h"
 #include "tests/support/ui/test_shapes.h"
 #include "tests/support/ui/recording_tool.h"
-#include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/canvas/canvas_tool_fixture.h"
 #include "tests/ui/line_shapes.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tools/arrow_tool.h"

@@ -19,7 +19,7 @@
 #include "geometry/path/sub_path.h"
 #include "operations/object_services.h"
 #include "platform/win/win_defs.h"
-#include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/canvas/canvas_tool_fixture.h"
 #include "tests/ui/inch_units.h"
 #include "ui/canvas/tools/knife_tools.h"
 

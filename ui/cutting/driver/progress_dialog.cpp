@@ -1,6 +1,6 @@
 // The cut's progress windows: the worker's calls become posted messages, the buttons set the
 // flags the drivers poll.
-#include "ui/dialogs/progress_dialog.h"
+#include "ui/cutting/driver/progress_dialog.h"
 
 #include <algorithm>
 #include <limits>
@@ -24,7 +24,7 @@ LPARAM clamp32(std::int64_t value) {
 
 }  // namespace
 
-CQB_VemoProgressDialog::CQB_VemoProgressDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoProgressDialog::CQB_VemoProgressDialog(CQB_VemoCutHost* workspace,
                                                CQB_VemoProgressJobOwner* owner)
     : workspace_(workspace), owner_(owner) {
     Reset();

@@ -24,7 +24,7 @@
 #include "tests/document/document_support.h"
 #include "tests/support/ui/canvas_harness.h"
 #include "tests/support/ui/test_shapes.h"
-#include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/canvas/canvas_tool_fixture.h"
 #include "ui/canvas/tools/colour_tools.h"
 #include "ui/canvas/tools/view_tools.h"
 

@@ -13,7 +13,7 @@
 #include "platform/win/message.h"
 #include "tests/framework/framework_fixture.h"
 #include "tests/support/cut_rig.h"
-#include "ui/dialogs/progress_dialog.h"
+#include "ui/cutting/driver/progress_dialog.h"
 
 namespace tarnix::test {
 namespace {

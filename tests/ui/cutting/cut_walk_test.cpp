@@ -23,7 +23,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
-#include "tests/support/cut_host_workspace.h"
+#include "tests/ui/cutting/cut_host_workspace.h"
 #include "tests/support/cut_rig.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"

@@ -1,10 +1,12 @@
-// CutHostWorkspace: the main window of the cut-window tests. It runs the cut windows' dialogs
-// modally from their resources through the UI harness (a test answers them with when_active),
-// prepares the fake workspace's document into a job list, and records every run as (resource,
-// log number, end code), every error report as (maker, status) and the ends of cut sessions.
+// CutHostWorkspace: the cut host of the cut-window tests. It owns a document of one page and one
+// layer, current in the test program's document list; runs the cut windows' dialogs modally from
+// their resources through the UI harness (a test answers them with when_active), prepares that
+// document into a job list, and records every run as (resource, log number, end code), every
+// error report as (maker, status), the ends of cut sessions and the window's other calls.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,13 +14,21 @@
 #include "cutting/catalogue/cutter_registry.h"
 #include "cutting/jobs/cut_job_list.h"
 #include "cutting/jobs/cut_object_processor.h"
+#include "document/doc/data_list.h"
+#include "document/doc/document.h"
+#include "document/objects/containers.h"
+#include "document/objects/object_root.h"
+#include "document/page/page.h"
+#include "document/undo/undo_action_vemo.h"
+#include "formats/project/undo_codec.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/win/dialog.h"
-#include "tests/support/ui/fake_workspace.h"
+#include "tests/support/ui/test_documents.h"
+#include "ui/host/cut_host.h"
 
 namespace tarnix::test {
 
-class CutHostWorkspace : public FakeWorkspace {
+class CutHostWorkspace : public CQB_VemoCutHost {
 public:
     struct Run {
         int resource;
@@ -31,6 +41,68 @@ public:
         int status;
         bool operator==(const Report&) const = default;
     };
+
+    // Needs a private temporary folder (the document keeps its undo files there).
+    CutHostWorkspace() {
+        formats::install_undo_codec();
+        auto document = std::make_unique<CQB_VemoDocument>();
+        document->pages.push_back(std::make_unique<CQB_VemoPage>(document.get()));
+        document->current_page = document->pages.back().get();
+        auto layer = std::make_unique<CQB_VemoObjectGroupFolder>();
+        document->current_page->GetRoot()->AppendChild(layer.release());
+        document_ = add_current_test_document(std::move(document));
+    }
+    ~CutHostWorkspace() override {
+        // A test may have emptied the list already.
+        CQB_VemoDataList* list = test_document_list();
+        if (list == nullptr) {
+            return;
+        }
+        for (const auto& document : list->documents) {
+            if (document.get() == document_) {
+                list->RemoveDocument(document_->id);
+                return;
+            }
+        }
+    }
+    CQB_VemoDocument& document() { return *document_; }
+    CQB_VemoPage& page() { return *document_->current_page; }
+
+    // The list's current document, as the main window answers.
+    CQB_VemoDocument* GetCurrentDocument() override {
+        CQB_VemoDataList* list = test_document_list();
+        return list != nullptr ? list->GetCurrentDocument() : nullptr;
+    }
+    std::unique_ptr<CQB_UndoAction_Vemo> BeginUndoAction(const CQB_WString& name,
+                                                         std::uint32_t flags) override {
+        return ui::make_undo_action(GetCurrentDocument(), name, flags);
+    }
+    void AddUndoAction(std::unique_ptr<CQB_UndoAction_Vemo> action) override {
+        ui::take_undo_action(GetCurrentDocument(), std::move(action));
+    }
+    ::win::HWND GetHwnd() const override { return ::win::HWND(); }
+    CQB_VemoCutWindowPart* GetCutWindow() const override { return nullptr; }
+    void SetPortFailureReason(std::wstring reason) override { port_failure_reason = reason; }
+
+    // The window's answers to a change, recorded by name ("RedrawCanvas FLAGS").
+    void RedrawCanvas(std::uint32_t flags) override {
+        calls.push_back("RedrawCanvas " + std::to_string(flags));
+    }
+    void RefreshLayersPanel(bool scroll_to_top) override {
+        calls.push_back(std::string("RefreshLayersPanel ") + (scroll_to_top ? "1" : "0"));
+    }
+    void RefreshProperties() override { calls.push_back("RefreshProperties"); }
+    void RefreshStyleSection() override { calls.push_back("RefreshStyleSection"); }
+    void RebuildCutterMenu() override { calls.push_back("RebuildCutterMenu"); }
+    void RefreshCutWithItem() override { calls.push_back("RefreshCutWithItem"); }
+    void RebuildMatSizeMenu() override { calls.push_back("RebuildMatSizeMenu"); }
+    void RefreshMatSizeMenuForCutter() override { calls.push_back("RefreshMatSizeMenuForCutter"); }
+    void RedrawCanvasWithMat() override { calls.push_back("RedrawCanvasWithMat"); }
+    bool OnPrintCommand(CQB_VemoDocument*) override {
+        calls.push_back("OnPrintCommand");
+        return false;
+    }
+    void OnEffectTiling() override { calls.push_back("OnEffectTiling"); }
 
     // Resources and log numbers of the host's dialogs; where the log number is not fixed the
     // resource stands for it.
@@ -87,7 +159,8 @@ public:
     int RunPrintAndCutDialog(std::unique_ptr<CQB_Dialog> dialog) override {
         return run_host_dialog(std::move(dialog), kPrintAndCut, kPrintAndCut);
     }
-    int RunCalibrateDialog(std::unique_ptr<CQB_Dialog> dialog) override {
+    // Not the cut host's: the main window's own runners, which some tests' hosts answer.
+    virtual int RunCalibrateDialog(std::unique_ptr<CQB_Dialog> dialog) {
         return run_host_dialog(std::move(dialog), kCalibrate, kCalibrate);
     }
     int RunLaserCalibrationDialog(std::unique_ptr<CQB_Dialog> dialog) override {
@@ -105,7 +178,7 @@ public:
     int RunReplaceToolDialog(std::unique_ptr<CQB_Dialog> dialog) override {
         return run_host_dialog(std::move(dialog), kReplaceTool, kReplaceTool);
     }
-    int RunCutterManagerDialog(std::unique_ptr<CQB_Dialog> dialog) override {
+    virtual int RunCutterManagerDialog(std::unique_ptr<CQB_Dialog> dialog) {
         return run_host_dialog(std::move(dialog), kCutterManager, kCutterManager);
     }
 
@@ -130,6 +203,8 @@ public:
     }
     void RebuildCustomMatMenu() override { ++custom_mat_menu_rebuilds; }
 
+    std::vector<std::string> calls;
+    std::wstring port_failure_reason;
     std::vector<Run> runs;
     std::vector<Report> reports;
     std::vector<Report> device_reports;
@@ -142,6 +217,8 @@ public:
     CQB_VemoCutObjectProcessorOptions cut_area;
 
 private:
+    CQB_VemoDocument* document_ = nullptr;
+
     static int current_maker() {
         CQB_VemoCutterRegistry* user = FindCutterRegistry(0);
         CQB_VemoCutter* cutter = user != nullptr ? user->GetCurrentCutter() : nullptr;

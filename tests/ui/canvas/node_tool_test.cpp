@@ -19,7 +19,7 @@
 #include "geometry/path/sub_path.h"
 #include "platform/win/win_defs.h"
 #include "tests/support/ui/canvas_harness.h"
-#include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/canvas/canvas_tool_fixture.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/drag_state.h"
 #include "ui/canvas/tools/node_tool.h"

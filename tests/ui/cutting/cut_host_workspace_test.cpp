@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/document/document_support.h"
-#include "tests/support/cut_host_workspace.h"
+#include "tests/ui/cutting/cut_host_workspace.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
-#include "ui/dialogs/progress_dialog.h"
+#include "ui/cutting/driver/progress_dialog.h"
 
 namespace tarnix::test {
 namespace {

@@ -17,7 +17,7 @@
 #include "operations/cut_transform.h"
 #include "tests/document/document_support.h"
 #include "tests/support/cut_document.h"
-#include "tests/support/cut_host_workspace.h"
+#include "tests/ui/cutting/cut_host_workspace.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
 #include "ui/cutting/driver/cut_ui.h"

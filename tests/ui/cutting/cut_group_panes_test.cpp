@@ -30,7 +30,7 @@
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
 #include "tests/support/cut_document.h"
-#include "tests/support/cut_host_workspace.h"
+#include "tests/ui/cutting/cut_host_workspace.h"
 #include "tests/support/cut_rig.h"
 #include "tests/support/listed_serial_ports.h"
 #include "tests/support/temp_folder.h"

@@ -20,7 +20,7 @@
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
 #include "tests/support/cut_document.h"
-#include "tests/support/cut_host_workspace.h"
+#include "tests/ui/cutting/cut_host_workspace.h"
 #include "tests/support/test_cutter.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"

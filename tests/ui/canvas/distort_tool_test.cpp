@@ -18,7 +18,7 @@
 #include "platform/win/win_defs.h"
 #include "tests/support/ui/canvas_harness.h"
 #include "tests/support/ui/test_shapes.h"
-#include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/canvas/canvas_tool_fixture.h"
 #include "tests/ui/line_shapes.h"
 #include "ui/canvas/tools/distort_tool.h"
 #include "ui/canvas/tools/envelope.h"

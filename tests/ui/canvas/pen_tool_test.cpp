@@ -25,7 +25,7 @@
 #include "platform/win/win_defs.h"
 #include "tests/document/document_support.h"
 #include "tests/support/ui/canvas_harness.h"
-#include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/canvas/canvas_tool_fixture.h"
 #include "tests/ui/tool_point.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tools/pen_tool.h"

@@ -36,7 +36,7 @@
 #include "tests/operations/operation_fixtures.h"
 #include "tests/support/resident_memory.h"
 #include "tests/support/ui/canvas_harness.h"
-#include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/canvas/canvas_tool_fixture.h"
 #include "tests/ui/inch_units.h"
 #include "tests/ui/tool_point.h"
 #include "ui/canvas/tools/stroke_tools.h"

@@ -20,7 +20,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/framework/framework_fixture.h"
-#include "tests/support/cut_host_workspace.h"
+#include "tests/ui/cutting/cut_host_workspace.h"
 #include "tests/support/cut_rig.h"
 #include "tests/support/jog_helpers.h"
 #include "tests/support/test_cutter.h"

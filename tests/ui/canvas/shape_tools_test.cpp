@@ -28,7 +28,7 @@
 #include "platform/win/win_defs.h"
 #include "tests/document/document_support.h"
 #include "tests/support/ui/canvas_harness.h"
-#include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/canvas/canvas_tool_fixture.h"
 #include "tests/ui/inch_units.h"
 #include "tests/ui/tool_point.h"
 #include "ui/canvas/tools/shape_builders.h"

@@ -15,7 +15,7 @@
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
-#include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/canvas/canvas_tool_fixture.h"
 
 namespace tarnix::test {
 namespace {

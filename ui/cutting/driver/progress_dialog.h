@@ -13,7 +13,7 @@
 #include "framework/dialogs/worker_thread.h"
 #include "platform/win/control_models.h"
 
-class CQB_VemoWorkspaceUI;
+class CQB_VemoCutHost;
 class CQB_VemoDevice;
 class CQB_VemoRegMarksBase;
 
@@ -51,7 +51,7 @@ public:
 // reaches the window as a posted message.
 class CQB_VemoProgressDialog : public CQB_Dialog, public CQB_VemoProgress {
 public:
-    CQB_VemoProgressDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoProgressJobOwner* owner);
+    CQB_VemoProgressDialog(CQB_VemoCutHost* workspace, CQB_VemoProgressJobOwner* owner);
     ~CQB_VemoProgressDialog() override;
 
     // Modal run from resource 223 under the owner window: 1 when the job ran to its end, 2 when
@@ -133,7 +133,7 @@ private:
     void show_rewind(bool shown);
     void acknowledge_pause();
 
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoCutHost* workspace_;
     CQB_VemoProgressJobOwner* owner_;
     // The window the worker posts to; empty before it opens and after it has gone.
     std::mutex window_mutex_;

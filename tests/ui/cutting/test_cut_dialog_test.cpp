@@ -12,7 +12,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/framework/framework_fixture.h"
-#include "tests/support/cut_host_workspace.h"
+#include "tests/ui/cutting/cut_host_workspace.h"
 #include "tests/support/test_cutter.h"
 #include "ui/cutting/dialogs/test_cut_dialog.h"
 
@@ -68,7 +68,7 @@ protected:
     // Opens the dialog, sets the speed slider to `speed`, presses Test Cut, then ends with
     // `button`; answers the end code.
     INT_PTR run(std::shared_ptr<CQB_VemoDevice> device, std::int32_t speed, int button,
-                CQB_VemoWorkspaceUI* workspace = nullptr) {
+                CQB_VemoCutHost* workspace = nullptr) {
         TestCutWindow dialog(workspace, &cutter_, std::move(device));
         ui_.when_active([&](HWND hwnd) {
             dialog.SpeedSlider().SetPos(speed);

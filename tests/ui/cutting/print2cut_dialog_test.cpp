@@ -23,7 +23,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
-#include "tests/support/cut_host_workspace.h"
+#include "tests/ui/cutting/cut_host_workspace.h"
 #include "tests/support/cut_rig.h"
 #include "tests/support/jog_helpers.h"
 #include "tests/support/temp_folder.h"

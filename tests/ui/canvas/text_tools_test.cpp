@@ -32,7 +32,7 @@
 #include "tests/document/text_support.h"
 #include "tests/support/ui/canvas_harness.h"
 #include "tests/support/ui_harness.h"
-#include "tests/ui/canvas_tool_fixture.h"
+#include "tests/ui/canvas/canvas_tool_fixture.h"
 #include "tests/ui/inch_units.h"
 #include "ui/canvas/tools/text_tools.h"
 
