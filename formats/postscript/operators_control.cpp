@@ -14,7 +14,9 @@ using tarnix::postscript::make;
 using tarnix::postscript::detail::fail;
 using tarnix::postscript::detail::is_number;
 using tarnix::postscript::detail::is_procedure;
-using tarnix::postscript::detail::note_swallowed;
+using tarnix::postscript::detail::go_on_after;
+using tarnix::postscript::detail::pop_number;
+using tarnix::postscript::detail::pop_procedure;
 using tarnix::postscript::detail::Operand;
 using tarnix::postscript::detail::push;
 using tarnix::postscript::detail::push_bool;
@@ -48,11 +50,8 @@ bool control_ops_pass(CQB_PostscriptVM_Interpreter* context, CQB_PostscriptVM_Ob
 // How "for" and "repeat" end: a bound passes on, a failing procedure is swallowed, and an exit
 // request is used up so that an enclosing loop runs on.
 bool control_ops_end_counted_loop(CQB_PostscriptVM_Interpreter* context, bool failed) {
-    if (control_ops_limited(context)) {
+    if (!go_on_after(context, !failed)) {
         return false;
-    }
-    if (failed) {
-        note_swallowed(context);
     }
     context->ExitFlag = 0;
     return true;
@@ -106,17 +105,6 @@ bool control_ops_check(CQB_PostscriptVM_Interpreter* context, Test test) {
     return push_bool(context, test(operand.get()));
 }
 
-bool control_ops_pop_number(CQB_PostscriptVM_Interpreter* context, Operand& operand) {
-    operand = Operand(context->OperandStack.Pop());
-    if (!operand) {
-        return fail(context, Status::NoObject);
-    }
-    if (!is_number(operand.get())) {
-        return fail(context, Status::TypeCheck);
-    }
-    return true;
-}
-
 // cvi, cvr and cvn take integers, reals and strings.
 bool control_ops_pop_convertible(CQB_PostscriptVM_Interpreter* context, Operand& operand) {
     operand = Operand(context->OperandStack.Pop());
@@ -146,22 +134,13 @@ bool CQB_PostscriptVM_Object_Operator_Exec::Execute(CQB_PostscriptVM_Interpreter
         Operand held(object);
         ok = held->Execute(context);
     }
-    if (control_ops_limited(context)) {
-        return false;
-    }
-    if (!ok) {
-        note_swallowed(context);
-    }
-    return true;
+    return go_on_after(context, ok);
 }
 
 bool CQB_PostscriptVM_Object_Operator_If::Execute(CQB_PostscriptVM_Interpreter* context) {
-    Operand proc(context->OperandStack.Pop());
-    if (!proc) {
-        return fail(context, Status::NoObject);
-    }
-    if (!is_procedure(proc.get())) {
-        return fail(context, Status::TypeCheck);
+    Operand proc;
+    if (!pop_procedure(context, proc)) {
+        return false;
     }
     Operand condition(context->OperandStack.Pop());
     if (!condition) {
@@ -177,19 +156,13 @@ bool CQB_PostscriptVM_Object_Operator_If::Execute(CQB_PostscriptVM_Interpreter* 
 }
 
 bool CQB_PostscriptVM_Object_Operator_IfElse::Execute(CQB_PostscriptVM_Interpreter* context) {
-    Operand otherwise(context->OperandStack.Pop());
-    if (!otherwise) {
-        return fail(context, Status::NoObject);
+    Operand otherwise;
+    if (!pop_procedure(context, otherwise)) {
+        return false;
     }
-    if (!is_procedure(otherwise.get())) {
-        return fail(context, Status::TypeCheck);
-    }
-    Operand then(context->OperandStack.Pop());
-    if (!then) {
-        return fail(context, Status::NoObject);
-    }
-    if (!is_procedure(then.get())) {
-        return fail(context, Status::TypeCheck);
+    Operand then;
+    if (!pop_procedure(context, then)) {
+        return false;
     }
     Operand condition(context->OperandStack.Pop());
     if (!condition) {
@@ -203,18 +176,15 @@ bool CQB_PostscriptVM_Object_Operator_IfElse::Execute(CQB_PostscriptVM_Interpret
 }
 
 bool CQB_PostscriptVM_Object_Operator_For::Execute(CQB_PostscriptVM_Interpreter* context) {
-    Operand proc(context->OperandStack.Pop());
-    if (!proc) {
-        return fail(context, Status::NoObject);
-    }
-    if (!is_procedure(proc.get())) {
-        return fail(context, Status::TypeCheck);
+    Operand proc;
+    if (!pop_procedure(context, proc)) {
+        return false;
     }
     Operand limit;
     Operand increment;
     Operand initial;
     for (Operand* number : {&limit, &increment, &initial}) {
-        if (!control_ops_pop_number(context, *number)) {
+        if (!pop_number(context, *number)) {
             return false;
         }
     }
@@ -247,15 +217,12 @@ bool CQB_PostscriptVM_Object_Operator_For::Execute(CQB_PostscriptVM_Interpreter*
 }
 
 bool CQB_PostscriptVM_Object_Operator_Repeat::Execute(CQB_PostscriptVM_Interpreter* context) {
-    Operand proc(context->OperandStack.Pop());
-    if (!proc) {
-        return fail(context, Status::NoObject);
-    }
-    if (!is_procedure(proc.get())) {
-        return fail(context, Status::TypeCheck);
+    Operand proc;
+    if (!pop_procedure(context, proc)) {
+        return false;
     }
     Operand count;
-    if (!control_ops_pop_number(context, count)) {
+    if (!pop_number(context, count)) {
         return false;
     }
     context->ExitFlag = 0;
@@ -269,12 +236,9 @@ bool CQB_PostscriptVM_Object_Operator_Repeat::Execute(CQB_PostscriptVM_Interpret
 }
 
 bool CQB_PostscriptVM_Object_Operator_Loop::Execute(CQB_PostscriptVM_Interpreter* context) {
-    Operand proc(context->OperandStack.Pop());
-    if (!proc) {
-        return fail(context, Status::NoObject);
-    }
-    if (!is_procedure(proc.get())) {
-        return fail(context, Status::TypeCheck);
+    Operand proc;
+    if (!pop_procedure(context, proc)) {
+        return false;
     }
     context->StopFlag = 0;
     context->ExitFlag = 0;
@@ -436,7 +400,7 @@ bool CQB_PostscriptVM_Object_Operator_Cvrs::Execute(CQB_PostscriptVM_Interpreter
     }
     Operand radix;
     Operand number;
-    if (!control_ops_pop_number(context, radix) || !control_ops_pop_number(context, number)) {
+    if (!pop_number(context, radix) || !pop_number(context, number)) {
         return false;
     }
     const std::int32_t base = radix->GetInt();

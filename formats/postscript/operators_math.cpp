@@ -16,6 +16,7 @@ using tarnix::postscript::detail::fail;
 using tarnix::postscript::detail::is_number;
 using tarnix::postscript::detail::is_text;
 using tarnix::postscript::detail::Operand;
+using tarnix::postscript::detail::pop_number;
 using tarnix::postscript::detail::push_bool;
 using tarnix::postscript::detail::push_int;
 using tarnix::postscript::detail::push_real;
@@ -46,32 +47,7 @@ struct MathOpsPair {
 };
 
 bool math_ops_pop_numbers(CQB_PostscriptVM_Interpreter* context, MathOpsPair& pair) {
-    pair.b = Operand(context->OperandStack.Pop());
-    if (!pair.b) {
-        return fail(context, Status::NoObject);
-    }
-    if (!is_number(pair.b.get())) {
-        return fail(context, Status::TypeCheck);
-    }
-    pair.a = Operand(context->OperandStack.Pop());
-    if (!pair.a) {
-        return fail(context, Status::NoObject);
-    }
-    if (!is_number(pair.a.get())) {
-        return fail(context, Status::TypeCheck);
-    }
-    return true;
-}
-
-bool math_ops_pop_number(CQB_PostscriptVM_Interpreter* context, Operand& operand) {
-    operand = Operand(context->OperandStack.Pop());
-    if (!operand) {
-        return fail(context, Status::NoObject);
-    }
-    if (!is_number(operand.get())) {
-        return fail(context, Status::TypeCheck);
-    }
-    return true;
+    return pop_number(context, pair.b) && pop_number(context, pair.a);
 }
 
 enum class MathOpsArith { Add, Sub, Mul };
@@ -129,7 +105,7 @@ double math_ops_divide(double a, double b) {
 template <class Function>
 bool math_ops_unary_real(CQB_PostscriptVM_Interpreter* context, bool keep_int, Function function) {
     Operand operand;
-    if (!math_ops_pop_number(context, operand)) {
+    if (!pop_number(context, operand)) {
         return false;
     }
     if (keep_int && math_ops_is_int(operand.get())) {
@@ -301,7 +277,7 @@ bool CQB_PostscriptVM_Object_Operator_Atan::Execute(CQB_PostscriptVM_Interpreter
 
 bool CQB_PostscriptVM_Object_Operator_Abs::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand operand;
-    if (!math_ops_pop_number(context, operand)) {
+    if (!pop_number(context, operand)) {
         return false;
     }
     if (math_ops_is_int(operand.get())) {
@@ -314,7 +290,7 @@ bool CQB_PostscriptVM_Object_Operator_Abs::Execute(CQB_PostscriptVM_Interpreter*
 
 bool CQB_PostscriptVM_Object_Operator_Neg::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand operand;
-    if (!math_ops_pop_number(context, operand)) {
+    if (!pop_number(context, operand)) {
         return false;
     }
     if (math_ops_is_int(operand.get())) {
@@ -382,7 +358,7 @@ bool CQB_PostscriptVM_Object_Operator_Rrand::Execute(CQB_PostscriptVM_Interprete
 
 bool CQB_PostscriptVM_Object_Operator_Srand::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand seed;
-    if (!math_ops_pop_number(context, seed)) {
+    if (!pop_number(context, seed)) {
         return false;
     }
     context->RandomSeed = math_ops_bits(seed->GetInt());

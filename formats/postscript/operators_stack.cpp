@@ -13,10 +13,13 @@ namespace {
 
 using tarnix::postscript::make;
 using tarnix::postscript::detail::fail;
+using tarnix::postscript::detail::go_on_after;
 using tarnix::postscript::detail::is_number;
 using tarnix::postscript::detail::is_procedure;
 using tarnix::postscript::detail::note_swallowed;
 using tarnix::postscript::detail::Operand;
+using tarnix::postscript::detail::pop_number;
+using tarnix::postscript::detail::pop_procedure;
 using tarnix::postscript::detail::push;
 using tarnix::postscript::detail::push_bool;
 using tarnix::postscript::detail::push_int;
@@ -67,13 +70,7 @@ bool stack_ops_forall_pass(CQB_PostscriptVM_Interpreter* context, CQB_Postscript
     if (!context->CountOperation()) {
         return false;
     }
-    if (!proc->Execute(context)) {
-        if (context->Status == Status::Limit) {
-            return false;
-        }
-        note_swallowed(context);
-    }
-    return context->Status != Status::Limit;
+    return go_on_after(context, proc->Execute(context));
 }
 
 }  // namespace
@@ -156,12 +153,9 @@ bool CQB_PostscriptVM_Object_Operator_Exch::Execute(CQB_PostscriptVM_Interpreter
 }
 
 bool CQB_PostscriptVM_Object_Operator_Index::Execute(CQB_PostscriptVM_Interpreter* context) {
-    Operand n(context->OperandStack.Pop());
-    if (!n) {
-        return fail(context, Status::NoObject);
-    }
-    if (!is_number(n.get())) {
-        return fail(context, Status::TypeCheck);
+    Operand n;
+    if (!pop_number(context, n)) {
+        return false;
     }
     context->OperandStack.Index(n->GetInt());
     return context->Status != Status::Limit;
@@ -183,19 +177,13 @@ bool CQB_PostscriptVM_Object_Operator_Pop::Execute(CQB_PostscriptVM_Interpreter*
 }
 
 bool CQB_PostscriptVM_Object_Operator_Roll::Execute(CQB_PostscriptVM_Interpreter* context) {
-    Operand j(context->OperandStack.Pop());
-    if (!j) {
-        return fail(context, Status::NoObject);
+    Operand j;
+    if (!pop_number(context, j)) {
+        return false;
     }
-    if (!is_number(j.get())) {
-        return fail(context, Status::TypeCheck);
-    }
-    Operand n(context->OperandStack.Pop());
-    if (!n) {
-        return fail(context, Status::NoObject);
-    }
-    if (!is_number(n.get())) {
-        return fail(context, Status::TypeCheck);
+    Operand n;
+    if (!pop_number(context, n)) {
+        return false;
     }
     context->OperandStack.Roll(n->GetInt(), j->GetInt());
     context->OperandStack.Changed();
@@ -347,24 +335,17 @@ bool CQB_PostscriptVM_Object_Operator_PutInterval::Execute(CQB_PostscriptVM_Inte
             !push_int(context, static_cast<std::int32_t>(i))) {
             return false;
         }
-        const bool ok = get->Execute(context) && put->Execute(context);
-        if (context->Status == Status::Limit) {
+        if (!go_on_after(context, get->Execute(context) && put->Execute(context))) {
             return false;
-        }
-        if (!ok) {
-            note_swallowed(context);
         }
     }
     return true;
 }
 
 bool CQB_PostscriptVM_Object_Operator_ForAll::Execute(CQB_PostscriptVM_Interpreter* context) {
-    Operand proc(context->OperandStack.Pop());
-    if (!proc) {
-        return fail(context, Status::NoObject);
-    }
-    if (!is_procedure(proc.get())) {
-        return fail(context, Status::TypeCheck);
+    Operand proc;
+    if (!pop_procedure(context, proc)) {
+        return false;
     }
     Operand container(context->OperandStack.Pop());
     if (!container) {

@@ -61,6 +61,30 @@ inline bool fail(CQB_PostscriptVM_Interpreter* context, std::uint32_t status) {
     return false;
 }
 
+// Pops into `operand`: NoObject when the stack is empty, TypeCheck when it is not a number.
+inline bool pop_number(CQB_PostscriptVM_Interpreter* context, Operand& operand) {
+    operand = Operand(context->OperandStack.Pop());
+    if (!operand) {
+        return fail(context, CQB_PostscriptVM_Status::NoObject);
+    }
+    if (!is_number(operand.get())) {
+        return fail(context, CQB_PostscriptVM_Status::TypeCheck);
+    }
+    return true;
+}
+
+// The same for a procedure: an executable array.
+inline bool pop_procedure(CQB_PostscriptVM_Interpreter* context, Operand& operand) {
+    operand = Operand(context->OperandStack.Pop());
+    if (!operand) {
+        return fail(context, CQB_PostscriptVM_Status::NoObject);
+    }
+    if (!is_procedure(operand.get())) {
+        return fail(context, CQB_PostscriptVM_Status::TypeCheck);
+    }
+    return true;
+}
+
 // Takes over the reference. False with Limit at the stack's bound.
 inline bool push(CQB_PostscriptVM_Interpreter* context, CQB_PostscriptVM_Object* object) {
     const bool pushed = context->OperandStack.Push(object);
@@ -94,6 +118,18 @@ inline bool push_shared(CQB_PostscriptVM_Interpreter* context, CQB_PostscriptVM_
 // says.
 inline void note_swallowed(CQB_PostscriptVM_Interpreter* context) {
     context->MarkIncomplete();
+}
+
+// After a step whose failure the operator does not pass on: false only when a bound ended the
+// run, which nothing catches; a failure is noted as above.
+inline bool go_on_after(CQB_PostscriptVM_Interpreter* context, bool ok) {
+    if (context->Status == CQB_PostscriptVM_Status::Limit) {
+        return false;
+    }
+    if (!ok) {
+        note_swallowed(context);
+    }
+    return true;
 }
 
 }  // namespace tarnix::postscript::detail
