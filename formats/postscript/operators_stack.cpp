@@ -65,6 +65,24 @@ bool stack_ops_push_entry(CQB_PostscriptVM_Interpreter* context, CQB_PostscriptV
     return push(context, value->AddRef());
 }
 
+// What an operator holds while it runs (a copy of a container), counted against the run's
+// memory: a forall inside a forall must not multiply it unbounded.
+class StackOpsHeldMemory {
+public:
+    StackOpsHeldMemory(CQB_PostscriptVM_Interpreter* context, std::size_t bytes)
+        : context_(context), held_(context->Charge(bytes) ? bytes : 0), ok_(held_ == bytes) {}
+    ~StackOpsHeldMemory() { context_->Refund(held_); }
+    StackOpsHeldMemory(const StackOpsHeldMemory&) = delete;
+    StackOpsHeldMemory& operator=(const StackOpsHeldMemory&) = delete;
+    // False with Limit when the budget had no room.
+    bool ok() const { return ok_; }
+
+private:
+    CQB_PostscriptVM_Interpreter* context_;
+    std::size_t held_;
+    bool ok_;
+};
+
 // Runs the procedure once for a forall; false only when a bound ended the run.
 bool stack_ops_forall_pass(CQB_PostscriptVM_Interpreter* context, CQB_PostscriptVM_Object* proc) {
     if (!context->CountOperation()) {
@@ -324,6 +342,10 @@ bool CQB_PostscriptVM_Object_Operator_PutInterval::Execute(CQB_PostscriptVM_Inte
     Operand get(make<CQB_PostscriptVM_Object_Operator_Get>(context));
     Operand put(make<CQB_PostscriptVM_Object_Operator_Put>(context));
     for (std::int64_t i = 0; i < n; ++i) {
+        // Each element is a pass of the budget, as a loop's are.
+        if (!context->CountOperation()) {
+            return false;
+        }
         const std::int64_t position = start + i;
         if (position > std::numeric_limits<std::int32_t>::max()) {
             note_swallowed(context);
@@ -353,6 +375,10 @@ bool CQB_PostscriptVM_Object_Operator_ForAll::Execute(CQB_PostscriptVM_Interpret
     }
     // What the container holds now is what is visited: the procedure may change it meanwhile.
     if (auto* array = stack_ops_as_array(container.get())) {
+        const StackOpsHeldMemory held(context, array->Cells.size() * sizeof(Operand));
+        if (!held.ok()) {
+            return false;
+        }
         std::vector<Operand> elements;
         elements.reserve(array->Cells.size());
         for (std::int64_t i = 0; i < array->Count(); ++i) {
@@ -367,6 +393,14 @@ bool CQB_PostscriptVM_Object_Operator_ForAll::Execute(CQB_PostscriptVM_Interpret
             }
         }
     } else if (auto* dict = stack_ops_as_dict(container.get())) {
+        std::size_t bytes = 0;
+        for (const auto& entry : dict->Entries) {
+            bytes += sizeof(std::pair<std::string, Operand>) + entry.first.size();
+        }
+        const StackOpsHeldMemory held(context, bytes);
+        if (!held.ok()) {
+            return false;
+        }
         std::vector<std::pair<std::string, Operand>> entries;
         entries.reserve(dict->Entries.size());
         for (const auto& [key, value] : dict->Entries) {
@@ -381,6 +415,10 @@ bool CQB_PostscriptVM_Object_Operator_ForAll::Execute(CQB_PostscriptVM_Interpret
             }
         }
     } else if (auto* string = stack_ops_as_string(container.get())) {
+        const StackOpsHeldMemory held(context, string->View().size());
+        if (!held.ok()) {
+            return false;
+        }
         const std::string bytes(string->View());
         for (const char byte : bytes) {
             if (!push_int(context, static_cast<std::uint8_t>(byte)) ||

@@ -172,4 +172,26 @@ TEST(PostscriptStackOperators, ArraysAndStringsWithinTheBounds) {
     EXPECT_EQ(outcome.limit, tarnix::postscript::LimitKind::StringBytes);
 }
 
+// Nested foralls each hold a copy of what they visit; the copies count against the run's
+// memory, so the nesting ends at the memory bound long before the process runs short.
+TEST(PostscriptStackOperators, NestedForallsCountTheirCopies) {
+    const PsOperatorOutcome outcome =
+        ps_operator_run("100000 array {pop 2 copy forall} 2 copy forall", 0, std::size_t{32} << 20);
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.status, Status::Limit);
+    EXPECT_EQ(outcome.limit, tarnix::postscript::LimitKind::Memory);
+}
+
+// Each element that putinterval stores is a pass of the operation budget.
+TEST(PostscriptStackOperators, PutintervalCountsItsElements) {
+    PsOperatorOutcome outcome = ps_operator_run("1000 array dup 0 1000 array putinterval", 100);
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.status, Status::Limit);
+    EXPECT_EQ(outcome.limit, tarnix::postscript::LimitKind::Operations);
+
+    outcome = ps_operator_run("10 array dup 0 10 array putinterval length", 100);
+    EXPECT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.operands, "10");
+}
+
 }  // namespace
