@@ -12,12 +12,12 @@ namespace {
 
 using tarnix::postscript::make;
 using tarnix::postscript::detail::fail;
+using tarnix::postscript::detail::go_on_after;
 using tarnix::postscript::detail::is_number;
 using tarnix::postscript::detail::is_procedure;
-using tarnix::postscript::detail::go_on_after;
+using tarnix::postscript::detail::Operand;
 using tarnix::postscript::detail::pop_number;
 using tarnix::postscript::detail::pop_procedure;
-using tarnix::postscript::detail::Operand;
 using tarnix::postscript::detail::push;
 using tarnix::postscript::detail::push_bool;
 using tarnix::postscript::detail::push_int;
@@ -333,8 +333,8 @@ bool CQB_PostscriptVM_Object_Operator_Cvx::Execute(CQB_PostscriptVM_Interpreter*
 }
 
 bool CQB_PostscriptVM_Object_Operator_XCheck::Execute(CQB_PostscriptVM_Interpreter* context) {
-    return control_ops_check(context,
-                             [](CQB_PostscriptVM_Object* object) { return object->Executable == 1; });
+    return control_ops_check(
+        context, [](CQB_PostscriptVM_Object* object) { return object->Executable == 1; });
 }
 
 bool CQB_PostscriptVM_Object_Operator_RCheck::Execute(CQB_PostscriptVM_Interpreter* context) {

@@ -14,8 +14,6 @@ namespace {
 using tarnix::postscript::make;
 using tarnix::postscript::detail::fail;
 using tarnix::postscript::detail::go_on_after;
-using tarnix::postscript::detail::is_number;
-using tarnix::postscript::detail::is_procedure;
 using tarnix::postscript::detail::note_swallowed;
 using tarnix::postscript::detail::Operand;
 using tarnix::postscript::detail::pop_number;
@@ -242,8 +240,7 @@ bool CQB_PostscriptVM_Object_Operator_Get::Execute(CQB_PostscriptVM_Interpreter*
             return push_int(context, code);
         }
         case Kind::NameType: {
-            auto* dict =
-                stack_ops_as_dict(context->DictStack.FindByName(container->GetName()));
+            auto* dict = stack_ops_as_dict(context->DictStack.FindByName(container->GetName()));
             if (dict == nullptr) {
                 return fail(context, Status::TypeCheck);
             }
@@ -353,8 +350,7 @@ bool CQB_PostscriptVM_Object_Operator_PutInterval::Execute(CQB_PostscriptVM_Inte
         }
         if (!push(context, target->AddRef()) ||
             !push_int(context, static_cast<std::int32_t>(position)) ||
-            !push(context, source->AddRef()) ||
-            !push_int(context, static_cast<std::int32_t>(i))) {
+            !push(context, source->AddRef()) || !push_int(context, static_cast<std::int32_t>(i))) {
             return false;
         }
         if (!go_on_after(context, get->Execute(context) && put->Execute(context))) {
@@ -436,7 +432,8 @@ bool CQB_PostscriptVM_Object_Operator_Array::Execute(CQB_PostscriptVM_Interprete
         return fail(context, Status::NoObject);
     }
     // Create checks the count: RangeCheck below 0, Limit beyond the bounds.
-    CQB_PostscriptVM_Object_Array* array = CQB_PostscriptVM_Object_Array::Create(context, n->GetInt());
+    CQB_PostscriptVM_Object_Array* array =
+        CQB_PostscriptVM_Object_Array::Create(context, n->GetInt());
     return array != nullptr && push(context, array);
 }
 
@@ -513,8 +510,7 @@ bool CQB_PostscriptVM_Object_Operator_SetPacking::Execute(CQB_PostscriptVM_Inter
 
 // ---- String searches: the top operand is the text examined, the one below it the text sought ----
 
-bool CQB_PostscriptVM_Object_Operator_AnchorSearch::Execute(
-    CQB_PostscriptVM_Interpreter* context) {
+bool CQB_PostscriptVM_Object_Operator_AnchorSearch::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand examined(context->OperandStack.Pop());
     Operand sought(context->OperandStack.Pop());
     if (!sought) {

@@ -139,13 +139,12 @@ TEST(PostscriptStackOperators, Table) {
 TEST(PostscriptStackOperators, ForallVisitsWhatTheContainerHeldAtTheStart) {
     const PsOperatorCase cases[] = {
         // Each pass counts itself and adds the key c, which sorts after a and b.
-        {"<< /a 1 /b 2 >> dup 0 exch { pop pop 1 add 1 index /c 0 put } forall", true,
-         Status::Ok, "<<D>> 2"},
+        {"<< /a 1 /b 2 >> dup 0 exch { pop pop 1 add 1 index /c 0 put } forall", true, Status::Ok,
+         "<<D>> 2"},
         {"<< /a 1 /b 2 >> dup 0 exch { pop pop 1 add 1 index /c 0 put } forall pop length", true,
          Status::Ok, "3"},
         // The last element is replaced before it is visited: the sum uses the first value.
-        {"[1 2 3] dup 0 exch { add 1 index 2 100 put } forall", true, Status::Ok,
-         "[1 2 100] 6"},
+        {"[1 2 3] dup 0 exch { add 1 index 2 100 put } forall", true, Status::Ok, "[1 2 100] 6"},
         // The procedure empties the stack, the array included.
         {"[1 2 3] dup { clear } forall count", true, Status::Ok, "0"},
     };
