@@ -44,6 +44,7 @@ TEST(PostscriptControlOperators, Table) {
         {"1 1 (a) {} for", false, Status::TypeCheck, "1 1"},
         {"1 1 3 5 for", false, Status::TypeCheck, "1 1 3"},
         {"3 {1} repeat", true, Status::Ok, "1 1 1"},
+        {"2 {(a) 1 add} repeat 7", true, Status::TypeCheck, "7", true},
         {"0 {1} repeat", true, Status::Ok, ""},
         {"-2 {1} repeat", true, Status::Ok, ""},
         {"2.7 {1} repeat", true, Status::Ok, "1 1"},

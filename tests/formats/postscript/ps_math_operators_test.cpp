@@ -142,4 +142,13 @@ TEST(PostscriptMathOperators, RandomDrawsRepeatFromRunToRun) {
     EXPECT_EQ(first, "41 18467 61");
 }
 
+// The seed is the context's: Construct starts it again at 1.
+TEST(PostscriptMathOperators, ConstructStartsTheGeneratorAgain) {
+    CQB_PostscriptVM_Interpreter context;
+    ASSERT_TRUE(ps_run_bytes(context, "5 srand rand pop", 1));
+    context.Construct();
+    ASSERT_TRUE(ps_run_bytes(context, "rand", 1));
+    EXPECT_EQ(ps_operator_operands(context), "41");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // string making within the bounds, the string searches and the operators that only consume.
 #include <gtest/gtest.h>
 
+#include "formats/postscript/operators.h"
 #include "tests/formats/postscript/ps_operator_cases.h"
 
 namespace {
@@ -169,6 +170,37 @@ TEST(PostscriptStackOperators, ArraysAndStringsWithinTheBounds) {
     EXPECT_FALSE(outcome.result);
     EXPECT_EQ(outcome.status, Status::Limit);
     EXPECT_EQ(outcome.limit, tarnix::postscript::LimitKind::StringBytes);
+}
+
+// The quiet failures seen from the operator itself: false, the status untouched, and the run
+// marked as not read whole.
+TEST(PostscriptStackOperators, QuietFailuresLeaveTheStatusAndMarkTheRun) {
+    CQB_PostscriptVM_Interpreter context;
+    CQB_PostscriptVM_Object* pop =
+        tarnix::postscript::make<CQB_PostscriptVM_Object_Operator_Pop>(&context);
+    EXPECT_FALSE(pop->Execute(&context));
+    EXPECT_EQ(context.Status, Status::Ok);
+    EXPECT_EQ(context.Incomplete, 1);
+    CQB_PostscriptVM_Object::Release(pop);
+
+    context.Construct();
+    context.OperandStack.Push(tarnix::postscript::make<CQB_PostscriptVM_Object_Array>(&context, 2));
+    context.OperandStack.Push(
+        tarnix::postscript::make<CQB_PostscriptVM_Object_String>(&context, std::size_t{3}));
+    CQB_PostscriptVM_Object* copy =
+        tarnix::postscript::make<CQB_PostscriptVM_Object_Operator_Copy>(&context);
+    EXPECT_FALSE(copy->Execute(&context));
+    EXPECT_EQ(context.Status, Status::Ok);
+    EXPECT_EQ(context.Incomplete, 1);
+    EXPECT_EQ(context.OperandStack.Count(), 0);
+    CQB_PostscriptVM_Object::Release(copy);
+}
+
+TEST(PostscriptStackOperators, EveryForallPassCountsAgainstTheBudget) {
+    const PsOperatorOutcome outcome = ps_operator_run("1000 array {} forall", 100);
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.status, Status::Limit);
+    EXPECT_EQ(outcome.limit, tarnix::postscript::LimitKind::Operations);
 }
 
 // Nested foralls each hold a copy of what they visit; the copies count against the run's
