@@ -48,6 +48,7 @@ void CQB_PostscriptVM_Interpreter::Construct() {
     ExecuteCount = 0;
     Incomplete = 0;
     IncompleteLine = 0;
+    RandomSeed = 1;
     Limits = tarnix::postscript::RunLimits{};
     LimitHit = LimitKind::NoLimit;
     dict_serial_ = 0;

@@ -79,6 +79,8 @@ public:
     // the line where reading stopped or the skip began.
     std::uint8_t Incomplete = 0;
     std::int32_t IncompleteLine = 0;
+    // The random generator's state: 1 at Construct, so runs repeat; "srand" sets it.
+    std::uint32_t RandomSeed = 1;
 
     // Set by the client before the run.
     tarnix::postscript::RunLimits Limits;
@@ -124,6 +126,8 @@ public:
 
     // Sets a failure status; Limit is never overwritten.
     void SetStatus(std::uint32_t status);
+    // Notes the first place where the run went on past a failure it did not report.
+    void MarkIncomplete() { mark_incomplete(); }
     // Ends the run at a bound: Status Limit, LimitHit the kind. Always false.
     bool HitLimit(tarnix::postscript::LimitKind kind);
     // One operation of the budget (an object executed, a pass of a loop), with the stop flag

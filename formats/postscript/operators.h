@@ -49,6 +49,9 @@ std::span<const OperatorEntry> halftone_entries();
 // Pushes the integer 1, the answer of the halftone queries.
 bool push_halftone_answer(CQB_PostscriptVM_Interpreter* context);
 
+// Pops and releases `count` operands of any kind; NoObject when the stack runs out first.
+bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
+
 }  // namespace tarnix::postscript
 
 // The operators that do nothing: executing one consumes no operand, changes nothing and
@@ -63,19 +66,10 @@ bool push_halftone_answer(CQB_PostscriptVM_Interpreter* context);
 
 // The operators whose behaviour is still to be built: until then they keep the base Execute.
 #define TARNIX_PS_UNBUILT_OPERATORS(X) \
-    X(Clear) X(ClearToMark) X(Copy) X(Count) X(CountToMark) X(Dup) X(Exch) X(GCheck) X(Index) \
-    X(Mark) X(Pop) X(Roll) X(Abs) X(Add) X(Atan) X(Ceiling) X(Cos) X(Div) X(Exp) X(Floor) \
-    X(IDiv) X(Ln) X(Log) X(Mod) X(Mul) X(Neg) X(Rand) X(Round) X(Rrand) X(Sin) X(Sqrt) X(Srand) \
-    X(Sub) X(Truncate) X(Array) X(GetInterval) X(PutInterval) X(Aload) X(Astore) X(SetPacking) \
-    X(CurrentPacking) X(Begin) X(CurrentDict) X(CountDictStack) X(Def) X(Dict) X(DictStack) \
-    X(End) X(ErrorDict) X(ForAll) X(InternalDict) X(GlobalDict) X(Get) X(Known) X(Length) \
-    X(Load) X(MaxLength) X(Put) X(Store) X(SystemDict) X(UserDict) X(Where) X(StatusDict) \
-    X(SetUserParams) X(GlobalFontDirectory) X(SetPageDevice) X(CurrentPageDevice) \
-    X(CurrentSystemParams) X(Undef) X(String) X(AnchorSearch) X(Search) X(Token) X(Exec) X(If) \
-    X(IfElse) X(For) X(Repeat) X(Loop) X(Exit) X(Stop) X(Stopped) X(Quit) X(Type) X(Cvlit) \
-    X(Cvx) X(XCheck) X(ExecuteOnly) X(NoAccess) X(ReadOnly) X(RCheck) X(WCheck) X(Cvi) X(Cvn) \
-    X(Cvr) X(Cvrs) X(Cvs) X(And) X(BitShift) X(Eq) X(False) X(Ge) X(Gt) X(Le) X(Lt) X(Ne) X(Not) \
-    X(Or) X(True) X(Xor) X(Save) X(Restore) X(VmStatus) X(Bind) X(Null) X(Usertime) X(Version) \
+    X(Begin) X(CurrentDict) X(CountDictStack) X(Def) X(Dict) X(DictStack) X(End) X(ErrorDict) \
+    X(InternalDict) X(GlobalDict) X(Known) X(Load) X(MaxLength) X(Store) X(SystemDict) \
+    X(UserDict) X(Where) X(StatusDict) X(SetUserParams) X(GlobalFontDirectory) X(SetPageDevice) \
+    X(CurrentPageDevice) X(CurrentSystemParams) X(Token) X(Save) X(Restore) X(VmStatus) \
     X(GState) X(CurrentGState) X(SetGState) X(GSave) X(GRestore) X(GRestoreAll) X(InitGraphics) \
     X(SetLineWidth) X(CurrentLineWidth) X(SetLineCap) X(CurrentLineCap) X(SetLineJoin) \
     X(CurrentLineJoin) X(SetMiterLimit) X(CurrentMiterLimit) X(SetDash) X(CurrentDash) \
@@ -83,28 +77,51 @@ bool push_halftone_answer(CQB_PostscriptVM_Interpreter* context);
     X(SetRgbColor) X(CurrentRgbColor) X(CurrentScreen) X(SetTransfer) X(CurrentTransfer) \
     X(SetCmykColor) X(CurrentCmykColor) X(SetColor) X(CurrentColor) X(SetColorSpace) \
     X(CurrentColorSpace) X(SetStrokeAdjust) X(CurrentStrokeAdjust) X(CurrentColorTransfer) \
-    X(SetColorTransfer) X(SetHalftone) X(CurrentHalftone) X(CurrentBlackGeneration) \
-    X(CurrentUnderColorRemoval) X(MakePattern) X(SetPattern) X(Stroke) X(Fill) X(UFill) \
-    X(UeoFill) X(ShFill) X(IneoFill) X(InFill) X(EoFill) X(ColorImage) X(Image) X(ImageMask) \
-    X(Matrix) X(InitMatrix) X(IdentMatrix) X(DefaultMatrix) X(CurrentMatrix) X(SetMatrix) \
-    X(Translate) X(Scale) X(Rotate) X(Concat) X(ConcatMatrix) X(Transform) X(DTransform) \
-    X(ITransform) X(IdTransform) X(InvertMatrix) X(NewPath) X(Arc) X(Arcn) X(Arct) X(ArcTo) \
-    X(ClosePath) X(CurrentPoint) X(CurveTo) X(LineTo) X(MoveTo) X(RCurveTo) X(RMoveTo) \
-    X(RLineTo) X(ClipPath) X(PathBbox) X(Clip) X(EoClip) X(SetOverprint) X(CurrentGlobal) \
-    X(SetGlobal) X(FindResource) X(DefineResource) X(UndefineResource) X(ResourceForAll) \
-    X(ResourceStatus) X(DefineFont) X(FindFont) X(ScaleFont) X(MakeFont) X(SetFont) \
-    X(CurrentFont) X(Show) X(AShow) X(WidthShow) X(AWidthShow) X(KShow) X(StringWidth) \
-    X(CacheStatus) X(SetCacheLimit) X(SetCacheParams) X(SetCacheDevice) X(SetCacheDevice2) \
-    X(CharPath) X(XShow) X(XYShow) X(YShow) X(CShow) X(File) X(CloseFile) X(Read) X(Write) \
-    X(ReadHexString) X(WriteHexString) X(ReadString) X(WriteString) X(ReadLine) \
-    X(BytesAvailable) X(FlushFile) X(ResetFile) X(Run) X(CurrentFile) X(Print) X(Echo) X(Filter) \
-    X(FilePosition) X(BandDevice) X(FrameDevice) X(RenderBands) X(FontMatrixKludge) \
-    X(AiLayerBegin) X(AiLayerName) X(AiSetFillRule) X(AiWindingOrder) X(AiImage) X(AiCurveTo) \
-    X(AiLineTo) X(AiCurveInsert) X(AiClosePath) X(AiCompoundPathGroup) X(AiCompoundPathUngroup) \
-    X(AiPaintClosePathNoFillNoStroke) X(AiPaintNoFillNoStroke) X(AiPaintClosePathFill) \
-    X(AiPaintFill) X(AiPaintClosePathStroke) X(AiPaintStroke) X(AiPaintClosePathFillStroke) \
-    X(AiPaintFillStroke) X(AiLocked) X(AiShowCenter) X(AiResolution) X(AiSetCmykColor) \
-    X(AiSetGray) X(AiSetRgbColor) X(AiFillOverprint) X(AiStrokeOverprint)
+    X(SetColorTransfer) X(CurrentHalftone) X(CurrentBlackGeneration) X(CurrentUnderColorRemoval) \
+    X(MakePattern) X(SetPattern) X(Stroke) X(Fill) X(ShFill) X(IneoFill) X(InFill) X(EoFill) \
+    X(ColorImage) X(Image) X(ImageMask) X(Matrix) X(InitMatrix) X(IdentMatrix) X(DefaultMatrix) \
+    X(CurrentMatrix) X(SetMatrix) X(Translate) X(Scale) X(Rotate) X(Concat) X(ConcatMatrix) \
+    X(Transform) X(DTransform) X(ITransform) X(IdTransform) X(InvertMatrix) X(NewPath) X(Arc) \
+    X(Arcn) X(Arct) X(ArcTo) X(ClosePath) X(CurrentPoint) X(CurveTo) X(LineTo) X(MoveTo) \
+    X(RCurveTo) X(RMoveTo) X(RLineTo) X(ClipPath) X(PathBbox) X(Clip) X(EoClip) X(SetOverprint) \
+    X(CurrentGlobal) X(SetGlobal) X(FindResource) X(DefineResource) X(UndefineResource) \
+    X(ResourceStatus) X(DefineFont) X(FindFont) X(ScaleFont) X(MakeFont) X(CurrentFont) \
+    X(CacheStatus) X(SetCacheLimit) X(File) X(Read) X(ReadString) X(ReadLine) X(BytesAvailable) \
+    X(CurrentFile) X(Filter) X(FilePosition) X(FontMatrixKludge) X(AiLayerName) X(AiImage) \
+    X(AiCurveTo) X(AiLineTo) X(AiCurveInsert) X(AiClosePath) X(AiCompoundPathGroup) \
+    X(AiCompoundPathUngroup) X(AiPaintClosePathNoFillNoStroke) X(AiPaintNoFillNoStroke) \
+    X(AiPaintClosePathFill) X(AiPaintFill) X(AiPaintClosePathStroke) X(AiPaintStroke) \
+    X(AiPaintClosePathFillStroke) X(AiPaintFillStroke) X(AiSetCmykColor) X(AiSetGray) \
+    X(AiSetRgbColor)
+
+// Operand-stack and composite-object operators (operators_stack.cpp).
+#define TARNIX_PS_STACK_OPERATORS(X) \
+    X(Clear) X(ClearToMark) X(Copy) X(Count) X(CountToMark) X(Dup) X(Exch) X(Index) X(Mark) \
+    X(Pop) X(Roll) X(Get) X(Put) X(Length) X(GetInterval) X(PutInterval) X(ForAll) X(Array) \
+    X(Aload) X(Astore) X(String) X(CurrentPacking) X(SetPacking) X(AnchorSearch) X(Search)
+
+// Arithmetic, relational and bitwise operators (operators_math.cpp).
+#define TARNIX_PS_MATH_OPERATORS(X) \
+    X(Abs) X(Add) X(Atan) X(Ceiling) X(Cos) X(Div) X(Exp) X(Floor) X(IDiv) X(Ln) X(Log) X(Mod) \
+    X(Mul) X(Neg) X(Rand) X(Round) X(Rrand) X(Sin) X(Sqrt) X(Srand) X(Sub) X(Truncate) X(And) \
+    X(BitShift) X(Eq) X(False) X(Ge) X(Gt) X(Le) X(Lt) X(Ne) X(Not) X(Or) X(True) X(Xor)
+
+// Control, type, attribute and conversion operators (operators_control.cpp).
+#define TARNIX_PS_CONTROL_OPERATORS(X) \
+    X(Exec) X(If) X(IfElse) X(For) X(Repeat) X(Loop) X(Exit) X(Stop) X(Stopped) X(Quit) X(Bind) \
+    X(Type) X(Cvlit) X(Cvx) X(XCheck) X(RCheck) X(WCheck) X(GCheck) X(ReadOnly) X(ExecuteOnly) \
+    X(NoAccess) X(Cvi) X(Cvr) X(Cvn) X(Cvrs) X(Cvs) X(Null) X(Usertime) X(Version)
+
+// Operators that take a fixed number of operands of any kind, release them and succeed.
+#define TARNIX_PS_CONSUMING_OPERATORS(X) \
+    X(RenderBands, 1) X(Echo, 1) X(Print, 1) X(Run, 1) X(FlushFile, 1) X(ResetFile, 1) \
+    X(CloseFile, 1) X(UeoFill, 1) X(UFill, 1) X(SetHalftone, 1) X(StringWidth, 1) X(Show, 1) \
+    X(SetFont, 1) X(AiSetFillRule, 1) X(AiWindingOrder, 1) X(AiLocked, 1) X(AiShowCenter, 1) \
+    X(AiResolution, 1) X(AiFillOverprint, 1) X(AiStrokeOverprint, 1) X(Undef, 2) \
+    X(WriteString, 2) X(WriteHexString, 2) X(Write, 2) X(ReadHexString, 2) X(CShow, 2) \
+    X(CharPath, 2) X(KShow, 2) X(XShow, 2) X(YShow, 2) X(XYShow, 2) X(AShow, 3) \
+    X(ResourceForAll, 4) X(FrameDevice, 4) X(BandDevice, 4) X(SetCacheParams, 4) X(WidthShow, 4) \
+    X(SetCacheDevice, 6) X(AWidthShow, 6) X(AiLayerBegin, 9) X(SetCacheDevice2, 10)
 // clang-format on
 
 #define TARNIX_PS_DECLARE_OPERATOR(Suffix)                                                      \
@@ -116,6 +133,31 @@ bool push_halftone_answer(CQB_PostscriptVM_Interpreter* context);
 TARNIX_PS_IDLE_OPERATORS(TARNIX_PS_DECLARE_OPERATOR)
 TARNIX_PS_UNBUILT_OPERATORS(TARNIX_PS_DECLARE_OPERATOR)
 #undef TARNIX_PS_DECLARE_OPERATOR
+
+// Operators whose behaviour lies in their own Execute.
+#define TARNIX_PS_DECLARE_BUILT_OPERATOR(Suffix)                                                \
+    class CQB_PostscriptVM_Object_Operator_##Suffix final                                       \
+        : public tarnix::postscript::OperatorClass<CQB_PostscriptVM_Object_Operator_##Suffix> { \
+    public:                                                                                     \
+        using OperatorClass::OperatorClass;                                                     \
+        bool Execute(CQB_PostscriptVM_Interpreter* context) override;                           \
+    };
+TARNIX_PS_STACK_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
+TARNIX_PS_MATH_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
+TARNIX_PS_CONTROL_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
+#undef TARNIX_PS_DECLARE_BUILT_OPERATOR
+
+#define TARNIX_PS_DECLARE_CONSUMING_OPERATOR(Suffix, Operands)                                  \
+    class CQB_PostscriptVM_Object_Operator_##Suffix final                                       \
+        : public tarnix::postscript::OperatorClass<CQB_PostscriptVM_Object_Operator_##Suffix> { \
+    public:                                                                                     \
+        using OperatorClass::OperatorClass;                                                     \
+        bool Execute(CQB_PostscriptVM_Interpreter* context) override {                          \
+            return tarnix::postscript::consume_operands(context, Operands);                     \
+        }                                                                                       \
+    };
+TARNIX_PS_CONSUMING_OPERATORS(TARNIX_PS_DECLARE_CONSUMING_OPERATOR)
+#undef TARNIX_PS_DECLARE_CONSUMING_OPERATOR
 
 // The halftone queries answer 1 whatever "sethalftone" was given.
 #define TARNIX_PS_DECLARE_HALFTONE_ANSWER(Suffix)                                               \
