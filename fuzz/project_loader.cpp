@@ -1,5 +1,6 @@
 // Fuzz target: the project loader, the bytes loaded as a version-5, a version-6 and a version-4
-// file into a document, then probed and their spool data and preview read.
+// file into a document, then probed and their spool data and preview read; and as a version-1
+// file, opened and imported.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -69,6 +70,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reader.ReadSpoolData(path, spool);
         CQB_ImagePng preview;
         reader.ReadPreviewImage(path, preview);
+    }
+    // Version 1 into an empty document: an open gives at most its one page, an import adds at
+    // most one more, and a load that fails leaves the pages as they were.
+    {
+        static CQB_VemoDocument v1_document;
+        v1_document.Reset();
+        const CQB_FilePath path = file_with("in.plyx", data, size);
+        for (const std::uint32_t flags : {0u, 1u}) {
+            const std::size_t before = v1_document.pages.size();
+            CQB_VemoPlyxReader reader;
+            const bool loaded = reader.Load(path, &v1_document, flags);
+            const std::size_t after = v1_document.pages.size();
+            if ((loaded && after > (flags == 0 ? 1u : before + 1)) || (!loaded && after != before)) {
+                __builtin_trap();
+            }
+        }
     }
     return 0;
 }

@@ -334,6 +334,51 @@ TEST_F(PlyxV1, SaveWritesNothing) {
     EXPECT_FALSE(temp_.exists("saved.plyx"));
 }
 
+TEST_F(PlyxV1, TheFixturesOpen) {
+    const std::string folder = TARNIX_SOURCE_DIR "/tests/data/project/legacy/v1/";
+    CQB_VemoDocument document;
+    CQB_VemoPlyxReader reader;
+    CQB_WString letters;
+    letters.SetUtf8((folder + "letters.plyx").c_str());
+    ASSERT_TRUE(reader.Load(CQB_FilePath(letters.c_str()), &document, 0));
+    const CQB_VemoObject& root = *document.pages.at(0)->GetRoot();
+    ASSERT_EQ(root.children.size(), 1u);
+    const CQB_VemoObject& word = *root.children[0];
+    ASSERT_EQ(word.children.size(), 3u);
+    // "A" keeps its hole; "B" is one outline of two cubics and lines, "C" one polygon.
+    const std::size_t sub_paths[] = {2, 1, 1};
+    // Their left and right in inches: 0.8 in glyphs from x = 1 in, 0.1 in apart, "B" and "C"
+    // 900 of the 1024 units wide.
+    const double left[] = {1.0, 1.9, 2.8};
+    const double right[] = {1.8, 1.9 + 0.8 * 900 / 1024, 2.8 + 0.8 * 900 / 1024};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const CQB_VemoObject& shape = *word.children[i];
+        EXPECT_EQ(shape.path_list.subPaths.size(), sub_paths[i]) << i;
+        V1NodeSpan span;
+        v1_span_of(shape, span);
+        EXPECT_NEAR(span.min_x / (56 * CQB_VemoPlyxV1::kLegacyToProgram), left[i], 0.02) << i;
+        EXPECT_NEAR(span.max_x / (56 * CQB_VemoPlyxV1::kLegacyToProgram), right[i], 0.02) << i;
+    }
+    CQB_WString styles;
+    styles.SetUtf8((folder + "styles.plyx").c_str());
+    ASSERT_TRUE(reader.Load(CQB_FilePath(styles.c_str()), &document, 0));
+    const CQB_VemoObject& page = *document.pages.at(0)->GetRoot();
+    ASSERT_EQ(page.children.size(), 2u);
+    // The shadow: each ring grown outward past its left edge (1 in and 2.2 in) by 3 % of its
+    // em, about 1.7 legacy units.
+    const auto& shadows = page.children[0]->children;
+    ASSERT_EQ(shadows.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        V1NodeSpan span;
+        v1_span_of(*shadows[i], span);
+        // The first point of a contour is cut to whole units.
+        EXPECT_NEAR(span.min_x0, 56 * (1 + 1.2 * i) - 1.7, 1.0) << i;
+    }
+    for (const auto& shape : page.children[1]->children) {
+        EXPECT_EQ(shape->path_list.subPaths.size(), 1u);
+    }
+}
+
 // ---- outlines, paths and points ----
 
 // Records the keys ReadOutlines hands the path reader.
