@@ -1,5 +1,6 @@
 // Version-1 projects in the running program: File > Open of a ".plyx" file shows its page, one
-// group of lettering whose shapes stand where the file's outlines put them.
+// group of lettering whose shapes stand where the file's outlines put them; File > Import adds
+// the file's page to the design, named after the file, and the command line opens one.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -95,6 +96,34 @@ TEST(LegacyV1Run, LettersOpenThroughFileOpen) {
                                                        "legacy_v1_letters_120x60.png")));
     cairo_surface_destroy(piece);
     cairo_surface_destroy(picture);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LegacyV1Run, ImportedAndGivenOnTheCommandLine) {
+    char pattern[] = "/tmp/tarnix_v1_import_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string styles = TARNIX_SOURCE_DIR "/tests/data/project/legacy/v1/styles.plyx";
+    const std::string out = run_v1_script(dir, "import-file " + styles + "\n"
+                                               "window-title\n"
+                                               "pages objects\n"
+                                               "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    // The start's design keeps its page; the file's two groups come on a page of their own.
+    EXPECT_NE(out.find(" from ZORVEL: Untitled-1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: page objects Page 1:0 Page 2 (styles):2\n"), std::string::npos)
+        << out;
+    std::ofstream(dir / "run.script") << "window-title\npages objects\nclose\n";
+    const std::string command =
+        headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, dir);
+    // The file follows the script on the command line.
+    const std::string with_file =
+        command.substr(0, command.find(" > ")) + " '" + kLetters + "'" +
+        command.substr(command.find(" > "));
+    ASSERT_EQ(std::system(with_file.c_str()), 0) << read_text(dir / "out.txt");
+    const std::string opened = read_text(dir / "out.txt");
+    EXPECT_NE(opened.find(" from ZORVEL: letters\n"), std::string::npos) << opened;
+    EXPECT_NE(opened.find("tarnix: page objects Page 1:1\n"), std::string::npos) << opened;
     std::filesystem::remove_all(dir);
 }
 
