@@ -19,9 +19,9 @@
 #include "core/files/file_path.h"
 #include "core/xml/xml_reader.h"
 #include "document/doc/document.h"
-#include "formats/legacy/v1/plyx_v1.h"
 #include "document/objects/containers.h"
 #include "formats/legacy/v1/cricut_kinds.h"
+#include "formats/legacy/v1/plyx_v1.h"
 
 namespace {
 
@@ -118,8 +118,8 @@ const std::string& legacy_bench_file_bytes() {
         char buf[200];
         for (int g = 0; g < kFileGroups; ++g) {
             const char* style = g % 2 == 0 ? "normal" : "shadow";
-            std::snprintf(buf, sizeof buf, "<group_data x=\"0\" y=\"%g\" style=\"%s\">\n",
-                          g * 0.5, style);
+            std::snprintf(buf, sizeof buf, "<group_data x=\"0\" y=\"%g\" style=\"%s\">\n", g * 0.5,
+                          style);
             text += buf;
             for (int k = 0; k < kFileGlyphs; ++k) {
                 std::snprintf(buf, sizeof buf,

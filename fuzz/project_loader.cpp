@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CQB_VemoPlyxReader reader;
             const bool loaded = reader.Load(path, &v1_document, flags);
             const std::size_t after = v1_document.pages.size();
-            if ((loaded && after > (flags == 0 ? 1u : before + 1)) || (!loaded && after != before)) {
+            if ((loaded && after > (flags == 0 ? 1u : before + 1)) ||
+                (!loaded && after != before)) {
                 __builtin_trap();
             }
         }

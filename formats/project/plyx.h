@@ -225,8 +225,8 @@ public:
     // path's "s" and "i".
     virtual std::unique_ptr<CQB_VemoPathNode> ReadOutlinePoint(CQB_VemoObject& object,
                                                                _xmlNode* element,
-                                                               std::uint32_t flags,
-                                                               std::uint32_t s, std::uint32_t i);
+                                                               std::uint32_t flags, std::uint32_t s,
+                                                               std::uint32_t i);
 
     CQB_VemoPlyxData data;
     bool root_seen = false;

@@ -63,13 +63,18 @@ TEST(LegacyV1Run, LettersOpenThroughFileOpen) {
     ASSERT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
     const std::string at = dir.string() + "/";
-    const std::string out = run_v1_script(dir, "file-answer " + kLetters + "\n"
-                                               "command 57601\n"
-                                               "window-title\n"
-                                               "pages objects\n"
-                                               "arrangement " + at + "out/v1.txt\n"
-                                               "canvas-png " + at + "out/v1.png\n"
-                                               "close\n");
+    const std::string out = run_v1_script(dir, "file-answer " + kLetters +
+                                                   "\n"
+                                                   "command 57601\n"
+                                                   "window-title\n"
+                                                   "pages objects\n"
+                                                   "arrangement " +
+                                                   at +
+                                                   "out/v1.txt\n"
+                                                   "canvas-png " +
+                                                   at +
+                                                   "out/v1.png\n"
+                                                   "close\n");
     EXPECT_EQ(out.find("exit "), std::string::npos) << out;
     EXPECT_NE(out.find(" from ZORVEL: letters"), std::string::npos) << out;
     // One page of one group.
@@ -92,8 +97,8 @@ TEST(LegacyV1Run, LettersOpenThroughFileOpen) {
     cairo_set_source_surface(cr, picture, -30, -30);
     cairo_paint(cr);
     cairo_destroy(cr);
-    EXPECT_TRUE(tarnix::test::MatchesGolden(piece, tarnix::test::golden_path(
-                                                       "legacy_v1_letters_120x60.png")));
+    EXPECT_TRUE(tarnix::test::MatchesGolden(
+        piece, tarnix::test::golden_path("legacy_v1_letters_120x60.png")));
     cairo_surface_destroy(piece);
     cairo_surface_destroy(picture);
     std::filesystem::remove_all(dir);
@@ -104,22 +109,21 @@ TEST(LegacyV1Run, ImportedAndGivenOnTheCommandLine) {
     ASSERT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
     const std::string styles = TARNIX_SOURCE_DIR "/tests/data/project/legacy/v1/styles.plyx";
-    const std::string out = run_v1_script(dir, "import-file " + styles + "\n"
-                                               "window-title\n"
-                                               "pages objects\n"
-                                               "close\n");
+    const std::string out = run_v1_script(dir, "import-file " + styles +
+                                                   "\n"
+                                                   "window-title\n"
+                                                   "pages objects\n"
+                                                   "close\n");
     EXPECT_EQ(out.find("exit "), std::string::npos) << out;
     // The start's design keeps its page; the file's two groups come on a page of their own.
     EXPECT_NE(out.find(" from ZORVEL: Untitled-1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("tarnix: page objects Page 1:0 Page 2 (styles):2\n"), std::string::npos)
         << out;
     std::ofstream(dir / "run.script") << "window-title\npages objects\nclose\n";
-    const std::string command =
-        headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, dir);
+    const std::string command = headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, dir);
     // The file follows the script on the command line.
-    const std::string with_file =
-        command.substr(0, command.find(" > ")) + " '" + kLetters + "'" +
-        command.substr(command.find(" > "));
+    const std::string with_file = command.substr(0, command.find(" > ")) + " '" + kLetters + "'" +
+                                  command.substr(command.find(" > "));
     ASSERT_EQ(std::system(with_file.c_str()), 0) << read_text(dir / "out.txt");
     const std::string opened = read_text(dir / "out.txt");
     EXPECT_NE(opened.find(" from ZORVEL: letters\n"), std::string::npos) << opened;

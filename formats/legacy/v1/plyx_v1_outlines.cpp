@@ -76,9 +76,8 @@ bool CQB_VemoPlyxV1::ReadOutlinePath(CQB_VemoObject& object, _xmlNode* element, 
             continue;
         }
         if (accepted == 0) {
-            if (CQB_VemoSubPath* started =
-                    list->BeginSubPathWithNode(std::move(node),
-                                               CQB_VemoPathList::kFinishCloseIfEndsMeet)) {
+            if (CQB_VemoSubPath* started = list->BeginSubPathWithNode(
+                    std::move(node), CQB_VemoPathList::kFinishCloseIfEndsMeet)) {
                 started->nestingState = contour;
             }
         } else if (node->kind == kNodeControl) {
@@ -102,16 +101,15 @@ bool CQB_VemoPlyxV1::ReadOutlinePath(CQB_VemoObject& object, _xmlNode* element, 
 }
 
 std::unique_ptr<CQB_VemoPathNode> CQB_VemoPlyxV1::ReadOutlinePoint(CQB_VemoObject&,
-                                                                   _xmlNode* element,
-                                                                   std::uint32_t, std::uint32_t,
-                                                                   std::uint32_t) {
+                                                                   _xmlNode* element, std::uint32_t,
+                                                                   std::uint32_t, std::uint32_t) {
     if (element == nullptr) {
         return nullptr;
     }
     std::int32_t word = 0;
     auto node = std::make_unique<CQB_VemoPathNode>();
-    node->kind = read_word(element, "t", kOutlinePointWords, word) ? kOutlinePointKinds[word]
-                                                                    : kNodePoint;
+    node->kind =
+        read_word(element, "t", kOutlinePointWords, word) ? kOutlinePointKinds[word] : kNodePoint;
     std::int32_t join = kJoinCusp;
     read_word(element, "a", kOutlineJoinWords, join);
     node->joinType = join;

@@ -81,7 +81,8 @@ inline std::string legacy_cricut_data(const std::vector<LegacyAttr>& attrs,
 // "korrand" with "version_major" and "version_minor" around its children.
 inline std::string legacy_korrand(int major, int minor, const std::string& inner = "") {
     return legacy_element(
-        "korrand", {{"version_major", std::to_string(major)}, {"version_minor", std::to_string(minor)}},
+        "korrand",
+        {{"version_major", std::to_string(major)}, {"version_minor", std::to_string(minor)}},
         inner);
 }
 

@@ -55,8 +55,12 @@ std::string v1_three_glyphs(const char* style, bool holes) {
         if (holes) {
             contours.push_back(legacy_square(256, 256, 512));
         }
-        glyphs += v1_glyph({{"x", std::to_string(i)}, {"y", "0"}, {"w", "0.5"}, {"h", "1"},
-                            {"advance_width", "1024"}, {"style", style}},
+        glyphs += v1_glyph({{"x", std::to_string(i)},
+                            {"y", "0"},
+                            {"w", "0.5"},
+                            {"h", "1"},
+                            {"advance_width", "1024"},
+                            {"style", style}},
                            contours);
     }
     return legacy_element("group_data", {{"x", "0"}, {"y", "0"}, {"style", style}}, glyphs);
@@ -114,9 +118,9 @@ struct V1MatCase {
 
 TEST(CricutPage, MatSizesAndTheirCuttingAreas) {
     const V1MatCase cases[] = {
-        {"24", "24", 12, 6, 11.714, 4.75},  {"24", "12", 24, 12, 23.714, 10.75},
+        {"24", "24", 12, 6, 11.714, 4.75},      {"24", "12", 24, 12, 23.714, 10.75},
         {"0x18", "014", 24, 12, 23.714, 10.75}, {"12", "12", 12, 12, 11.714, 10.75},
-        {"12", "6", 12, 6, 11.714, 4.75},   {"", "6", 12, 6, 11.714, 4.75},
+        {"12", "6", 12, 6, 11.714, 4.75},       {"", "6", 12, 6, 11.714, 4.75},
         {"-12", "6", 12, 6, 11.714, 4.75},
     };
     for (const V1MatCase& c : cases) {
@@ -201,8 +205,8 @@ TEST_F(PlyxV1, FramesThatLoadNothingLeaveTheDocument) {
         {"korrand without cricut_data", legacy_file(legacy_korrand(1, 0, "<other />\n")), true,
          kPlyxOk},
         {"not XML", "cricut_data, not a file\n", false, kPlyxUnreadable},
-        {"cut in the middle", v1_page_file(v1_three_glyphs("normal", false)).substr(0, 200),
-         false, kPlyxUnreadable},
+        {"cut in the middle", v1_page_file(v1_three_glyphs("normal", false)).substr(0, 200), false,
+         kPlyxUnreadable},
         {"empty", "", false, kPlyxUnreadable},
     };
     for (const Case& c : cases) {
@@ -221,11 +225,12 @@ TEST_F(PlyxV1, FramesThatLoadNothingLeaveTheDocument) {
 }
 
 TEST_F(PlyxV1, TheFirstKorrandWithAPageIsLoaded) {
-    const std::string text = legacy_file(
-        legacy_korrand(1, 1, "<other />\n") +
-        legacy_korrand(1, 7, legacy_cricut_data({}, v1_three_glyphs("normal", false))) +
-        legacy_korrand(9, 9, legacy_cricut_data({}, v1_three_glyphs("normal", false) +
-                                                        v1_three_glyphs("normal", false))));
+    const std::string text =
+        legacy_file(legacy_korrand(1, 1, "<other />\n") +
+                    legacy_korrand(1, 7, legacy_cricut_data({}, v1_three_glyphs("normal", false))) +
+                    legacy_korrand(9, 9,
+                                   legacy_cricut_data({}, v1_three_glyphs("normal", false) +
+                                                              v1_three_glyphs("normal", false))));
     CQB_VemoDocument document;
     two_pages(document);
     temp_.write("two.plyx", text);
@@ -280,9 +285,8 @@ TEST_F(PlyxV1, APlainLoadReplacesThePages) {
     CQB_VemoDocument document;
     two_pages(document);
     const std::string groups = v1_three_glyphs("normal", false) + v1_three_glyphs("normal", false);
-    ASSERT_TRUE(load_text(document, "plain.plyx", v1_page_file(groups, {{"mat_size_x", "24"},
-                                                                         {"mat_size_y", "12"}}),
-                          0));
+    ASSERT_TRUE(load_text(document, "plain.plyx",
+                          v1_page_file(groups, {{"mat_size_x", "24"}, {"mat_size_y", "12"}}), 0));
     ASSERT_EQ(document.pages.size(), 1u);
     EXPECT_EQ(document.current_page, document.pages[0].get());
     EXPECT_EQ(document.pages[0]->GetRoot()->children.size(), 2u);
@@ -511,9 +515,9 @@ TEST(PlyxV1Direct, GlyphsWithoutAUsableAdvanceStayFinite) {
 
 TEST(PlyxV1Direct, AGlyphTakesItsShareOfTheEm) {
     // Twice an em of advance for 1 in: the em box is 0.5 in wide, and the outline fills it.
-    LegacyParsed parsed(v1_glyph(
-        {{"x", "1"}, {"y", "2"}, {"w", "1"}, {"h", "3"}, {"advance_width", "2048"}},
-        {legacy_square(0, 0, 1024)}));
+    LegacyParsed parsed(
+        v1_glyph({{"x", "1"}, {"y", "2"}, {"w", "1"}, {"h", "3"}, {"advance_width", "2048"}},
+                 {legacy_square(0, 0, 1024)}));
     CQB_VemoObjectShape shape;
     CQB_VemoPlyxV1 v1;
     ASSERT_TRUE(v1.ReadGlyph(shape, parsed.root()));
@@ -527,9 +531,9 @@ TEST(PlyxV1Direct, AGlyphTakesItsShareOfTheEm) {
 }
 
 TEST(PlyxV1Direct, ShapesTakeWeldAndTheirOutlines) {
-    LegacyParsed parsed(legacy_element(
-        "shape", {{"x", "1"}, {"y", "2"}, {"w", "3"}, {"h", "4"}, {"weld", "TRUE"}},
-        "<font />\n" + legacy_outlines(100, 50, {legacy_square(0, 0, 100)})));
+    LegacyParsed parsed(
+        legacy_element("shape", {{"x", "1"}, {"y", "2"}, {"w", "3"}, {"h", "4"}, {"weld", "TRUE"}},
+                       "<font />\n" + legacy_outlines(100, 50, {legacy_square(0, 0, 100)})));
     CQB_VemoObjectShape shape;
     CQB_VemoPlyxV1 v1;
     EXPECT_TRUE(v1.ReadShape(shape, parsed.root()));
