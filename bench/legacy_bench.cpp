@@ -1,6 +1,8 @@
 // Version-1 model: a group of 200 glyphs of 60 points each read, placed and converted with the
 // normal style and with shadow and blackout; beside it Clipper's ClipperOffset growing the same
-// outlines by the same distance, as the outside reference for the shadow's offset.
+// outlines by the same distance, as the outside reference for the shadow's offset. And the load
+// of a version-1 file of 20 groups of 20 such glyphs, half of them shadowed, beside libxml2
+// alone parsing the same bytes (xmlReadMemory).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,11 +10,18 @@
 #include <string>
 #include <vector>
 
+#include <libxml/parser.h>
 #include <polyclipping/clipper.hpp>
 
+#include <filesystem>
+#include <fstream>
+
+#include "core/files/file_path.h"
 #include "core/xml/xml_reader.h"
+#include "document/doc/document.h"
 #include "document/objects/containers.h"
 #include "formats/legacy/v1/cricut_kinds.h"
+#include "formats/legacy/v1/plyx_v1.h"
 
 namespace {
 
@@ -96,5 +105,76 @@ void BM_ClipperOffsetReference(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClipperOffsetReference)->Unit(benchmark::kMillisecond);
+
+constexpr int kFileGroups = 20;
+constexpr int kFileGlyphs = 20;
+
+// The file: groups of style normal and shadow in turn, one line of glyphs each.
+const std::string& legacy_bench_file_bytes() {
+    static const std::string bytes = [] {
+        std::string text =
+            "<xml version=\"1.0\">\n<korrand version_major=\"1\" version_minor=\"0\">\n"
+            "<cricut_data mat_size_x=\"12\" mat_size_y=\"12\">\n";
+        char buf[200];
+        for (int g = 0; g < kFileGroups; ++g) {
+            const char* style = g % 2 == 0 ? "normal" : "shadow";
+            std::snprintf(buf, sizeof buf, "<group_data x=\"0\" y=\"%g\" style=\"%s\">\n", g * 0.5,
+                          style);
+            text += buf;
+            for (int k = 0; k < kFileGlyphs; ++k) {
+                std::snprintf(buf, sizeof buf,
+                              "<glyph id=\"65\" x=\"%g\" y=\"0\" w=\"0.4\" h=\"0.4\" "
+                              "style=\"%s\" advance_width=\"1024\">\n"
+                              "<outlines emw=\"1024\" emh=\"1024\">\n<path>\n",
+                              k * 0.5, style);
+                text += buf;
+                for (const auto& [x, y] : legacy_bench_ring(g * kFileGlyphs + k)) {
+                    std::snprintf(buf, sizeof buf, "<pt x=\"%.3f\" y=\"%.3f\" t=\"l\" />\n", x, y);
+                    text += buf;
+                }
+                text += "</path>\n</outlines>\n</glyph>\n";
+            }
+            text += "</group_data>\n";
+        }
+        return text + "</cricut_data>\n</korrand>\n</xml>\n";
+    }();
+    return bytes;
+}
+
+const std::string& legacy_bench_file_path() {
+    static const std::string path = [] {
+        const std::string name =
+            (std::filesystem::temp_directory_path() / "tarnix_legacy_bench.plyx").string();
+        std::ofstream(name, std::ios::binary) << legacy_bench_file_bytes();
+        return name;
+    }();
+    return path;
+}
+
+void BM_LegacyV1FileLoad(benchmark::State& state) {
+    const std::string& name = legacy_bench_file_path();
+    const CQB_FilePath file(std::wstring(name.begin(), name.end()));
+    for (auto _ : state) {
+        CQB_VemoDocument document;
+        CQB_VemoPlyxV1 version;
+        benchmark::DoNotOptimize(version.Load(file, &document, 0));
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(legacy_bench_file_bytes().size()));
+}
+BENCHMARK(BM_LegacyV1FileLoad)->Unit(benchmark::kMillisecond);
+
+// The reference: libxml2 alone parsing the same bytes into a tree, as the load does first.
+void BM_LegacyV1LibxmlReadMemory(benchmark::State& state) {
+    const std::string& bytes = legacy_bench_file_bytes();
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                      nullptr, XML_PARSE_HUGE);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_LegacyV1LibxmlReadMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace

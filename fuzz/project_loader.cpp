@@ -1,5 +1,7 @@
 // Fuzz target: the project loader, the bytes loaded as a version-5, a version-6 and a version-4
-// file into a document, then probed and their spool data and preview read.
+// file into a document, then probed and their spool data and preview read; and as a version-1
+// file, opened and imported, with its "shape", "glyph" and "outlines" elements also read
+// straight into program shapes by the version-1 element readers.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -11,9 +13,12 @@
 
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
+#include "core/xml/xml_reader.h"
 #include "document/doc/document.h"
 #include "document/derived/stone_set.h"
 #include "document/doc/project_info.h"
+#include "document/objects/shape_object.h"
+#include "formats/legacy/v1/plyx_v1.h"
 #include "formats/project/plyx.h"
 
 namespace {
@@ -34,6 +39,26 @@ CQB_FilePath file_with(const std::string& name, const uint8_t* data, size_t size
         std::fclose(f);
     }
     return CQB_FilePath(std::wstring(path.begin(), path.end()));
+}
+
+// Every element below `node` (depth first, as deep as the parse allowed) that a version-1
+// element reader takes, read into a shape of its own.
+void read_v1_elements(CQB_VemoPlyxV1& v1, _xmlNode* node, int depth) {
+    if (depth > 256) {
+        return;
+    }
+    for (_xmlNode* child = tarnix::core::xml_first_element(node); child != nullptr;
+         child = tarnix::core::xml_next_element(child)) {
+        CQB_VemoObjectShape shape;
+        if (tarnix::core::xml_is_element(child, "glyph")) {
+            v1.ReadGlyph(shape, child);
+        } else if (tarnix::core::xml_is_element(child, "shape")) {
+            v1.ReadShape(shape, child);
+        } else if (tarnix::core::xml_is_element(child, "outlines")) {
+            v1.ReadOutlines(shape, child);
+        }
+        read_v1_elements(v1, child, depth + 1);
+    }
 }
 
 }  // namespace
@@ -69,6 +94,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reader.ReadSpoolData(path, spool);
         CQB_ImagePng preview;
         reader.ReadPreviewImage(path, preview);
+    }
+    // Version 1 into an empty document: an open gives at most its one page, an import adds at
+    // most one more, and a load that fails leaves the pages as they were.
+    {
+        static CQB_VemoDocument v1_document;
+        v1_document.Reset();
+        const CQB_FilePath path = file_with("in.plyx", data, size);
+        for (const std::uint32_t flags : {0u, 1u}) {
+            const std::size_t before = v1_document.pages.size();
+            CQB_VemoPlyxReader reader;
+            const bool loaded = reader.Load(path, &v1_document, flags);
+            const std::size_t after = v1_document.pages.size();
+            if ((loaded && after > (flags == 0 ? 1u : before + 1)) ||
+                (!loaded && after != before)) {
+                __builtin_trap();
+            }
+        }
+    }
+    {
+        CQB_XmlReader parsed;
+        if (parsed.LoadMemory(data, size)) {
+            CQB_VemoPlyxV1 v1;
+            read_v1_elements(v1, parsed.GetRootElement(), 0);
+        }
     }
     return 0;
 }

@@ -21,8 +21,10 @@
 #include "document/objects/object.h"
 #include "document/page/page.h"
 #include "document/page/selection_list.h"
+#include "formats/legacy/v1/plyx_v1.h"
 #include "formats/legacy/v4/plyx_v4.h"
 #include "formats/project/plyx_v5.h"
+#include "geometry/path/path_node.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/text_case.h"
 
@@ -59,6 +61,10 @@ std::array<CQB_VemoPlyxFactory, 5>& legacy_factories() {
 std::unique_ptr<CQB_VemoPlyx> make_legacy(std::int32_t version, [[maybe_unused]] bool for_save) {
     if (version == 4) {
         return std::make_unique<CQB_VemoPlyxV4>();
+    }
+    // Version 1 is read only: no save reaches it.
+    if (version == 1 && !for_save) {
+        return std::make_unique<CQB_VemoPlyxV1>();
     }
     if (version >= 1 && version <= 3) {
         if (CQB_VemoPlyxFactory factory = legacy_factories()[static_cast<std::size_t>(version)]) {
@@ -554,6 +560,14 @@ bool CQB_VemoPlyx::ReadObjects(CQB_VemoObject&, _xmlNode*) {
 void CQB_VemoPlyx::WriteLayerPresets(CQB_XmlWriter&) {}
 bool CQB_VemoPlyx::ReadLayerPresets(_xmlNode*) {
     return true;
+}
+bool CQB_VemoPlyx::ReadOutlinePath(CQB_VemoObject&, _xmlNode*, std::uint32_t) {
+    return false;
+}
+std::unique_ptr<CQB_VemoPathNode> CQB_VemoPlyx::ReadOutlinePoint(CQB_VemoObject&, _xmlNode*,
+                                                                 std::uint32_t, std::uint32_t,
+                                                                 std::uint32_t) {
+    return nullptr;
 }
 
 _xmlNode* CQB_VemoPlyx::ParseProjectTree(const CQB_FilePath& path, CQB_XmlReader& reader) {

@@ -23,6 +23,7 @@ class CQB_VemoRegMarksBase;
 class CQB_VemoSelectionList;
 class CQB_XmlReader;
 class CQB_XmlWriter;
+struct CQB_VemoPathNode;
 namespace tarnix::document {
 class CutMaterialPreset;
 }
@@ -214,6 +215,18 @@ public:
     virtual bool ReadObjects(CQB_VemoObject& parent, _xmlNode* element);
     virtual void WriteLayerPresets(CQB_XmlWriter& writer);
     virtual bool ReadLayerPresets(_xmlNode* element);
+    // The "outlines" element of versions 1 to 4: "emw" and "emh" into the object when present,
+    // then ReadOutlinePath for each "path" child with the key "emx" (0 when absent). A version
+    // reads its paths and points its own way by overriding the two below.
+    virtual bool ReadOutlines(CQB_VemoObject& object, _xmlNode* element);
+    // One "path" child of "outlines" as a sub-path of the object's path list.
+    virtual bool ReadOutlinePath(CQB_VemoObject& object, _xmlNode* element, std::uint32_t key);
+    // One "pt" child of a path as a node; null when there is none to make. `s` and `i` are the
+    // path's "s" and "i".
+    virtual std::unique_ptr<CQB_VemoPathNode> ReadOutlinePoint(CQB_VemoObject& object,
+                                                               _xmlNode* element,
+                                                               std::uint32_t flags, std::uint32_t s,
+                                                               std::uint32_t i);
 
     CQB_VemoPlyxData data;
     bool root_seen = false;
@@ -232,8 +245,9 @@ protected:
 };
 
 // Versions 1 to 3 come from the legacy formats; until one is registered its extension gets a
-// version object whose Load fails with code 1 and whose Save fails with code 8. Version 4 is
-// read by CQB_VemoPlyxV4; its saves get that stand-in until it writes every object kind.
+// version object whose Load fails with code 1 and whose Save fails with code 8. Version 1 is
+// read by CQB_VemoPlyxV1 and has no writer. Version 4 is read by CQB_VemoPlyxV4; its saves get
+// that stand-in until it writes every object kind.
 using CQB_VemoPlyxFactory = std::unique_ptr<CQB_VemoPlyx> (*)();
 void RegisterLegacyPlyxVersion(std::int32_t version, CQB_VemoPlyxFactory factory);
 

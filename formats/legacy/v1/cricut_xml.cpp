@@ -268,11 +268,7 @@ bool CQB_CricutObjectGlyph::WriteXml(CQB_XmlWriter& s) {
     write_attr(s, "rsb", rsb);
     write_attr(s, "advance_width", advance_width);
     s.WriteRaw(" >\n");
-    s.WriteRaw("<font");
-    write_attr_text(s, "face", font.face_name);
-    write_attr(s, "bold", font.bold);
-    write_attr(s, "italic", font.italic);
-    s.WriteRaw(" />\n");
+    font.WriteXml(s);
     WriteOutlines(s);
     s.WriteRaw("</glyph>\n");
     return true;
@@ -334,6 +330,14 @@ bool CQB_CricutObjectShape::WriteXml(CQB_XmlWriter& s) {
     WriteCommonAttributes(s);
     s.WriteRaw(" >\n</shape>\n");
     return true;
+}
+
+void CQB_CricutFont::WriteXml(CQB_XmlWriter& s) const {
+    s.WriteRaw("<font");
+    write_attr_text(s, "name", face_name);
+    write_attr(s, "bold", bold);
+    write_attr(s, "italic", italic);
+    s.WriteRaw(" >\n</font>\n");
 }
 
 void CQB_CricutObjectGroup::Dump(std::FILE* file) {

@@ -1,5 +1,6 @@
 // Version-1 elements written as text from their element tables, for the legacy readers' tests:
-// attributes in the order given, and "outlines" from contours of (x0, y0, kind) points.
+// attributes in the order given, "outlines" from contours of (x0, y0, kind) points, and the file
+// frame around a page: the wrapper, "korrand" and "cricut_data".
 #pragma once
 
 #include <string>
@@ -69,6 +70,27 @@ inline std::string legacy_outlines(double emw, double emh,
 inline LegacyContour legacy_square(double x, double y, double s, const char* type = nullptr) {
     return {{{x, y, "l"}, {x + s, y, "l"}, {x + s, y + s, "l"}, {x, y + s, "l"}, {x, y, "l"}},
             type};
+}
+
+// "cricut_data" with its attributes ("mat_size_x", "mat_size_y") and "group_data" children.
+inline std::string legacy_cricut_data(const std::vector<LegacyAttr>& attrs,
+                                      const std::string& groups = "") {
+    return legacy_element("cricut_data", attrs, groups);
+}
+
+// "korrand" with "version_major" and "version_minor" around its children.
+inline std::string legacy_korrand(int major, int minor, const std::string& inner = "") {
+    return legacy_element(
+        "korrand",
+        {{"version_major", std::to_string(major)}, {"version_minor", std::to_string(minor)}},
+        inner);
+}
+
+// A whole file: the XML declaration and the wrapper element, whose name the reader does not
+// look at, around the top-level elements.
+inline std::string legacy_file(const std::string& children, const std::string& wrapper = "xml") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + wrapper + ">\n" + children + "</" +
+           wrapper + ">\n";
 }
 
 // Parses element text; root() is its element, or null when the text is not well formed.
