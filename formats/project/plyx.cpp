@@ -21,6 +21,7 @@
 #include "document/objects/object.h"
 #include "document/page/page.h"
 #include "document/page/selection_list.h"
+#include "formats/legacy/v2/plyx_v2.h"
 #include "formats/legacy/v4/plyx_v4.h"
 #include "formats/project/plyx_v5.h"
 #include "platform/sys/atomic_file.h"
@@ -55,11 +56,14 @@ std::array<CQB_VemoPlyxFactory, 5>& legacy_factories() {
     return factories;
 }
 
-// Version 4 is read by its class; a save keeps the stand-in while objects of some kinds would
-// be left out of the file.
+// Versions 4 and 2 are read by their classes; a save keeps the stand-in while objects of some
+// kinds would be left out of the file.
 std::unique_ptr<CQB_VemoPlyx> make_legacy(std::int32_t version, bool for_save) {
     if (version == 4 && !for_save) {
         return std::make_unique<CQB_VemoPlyxV4>();
+    }
+    if (version == 2 && !for_save) {
+        return std::make_unique<CQB_VemoPlyxV2>();
     }
     if (version >= 1 && version <= 3) {
         if (CQB_VemoPlyxFactory factory = legacy_factories()[static_cast<std::size_t>(version)]) {

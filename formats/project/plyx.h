@@ -233,7 +233,8 @@ protected:
 
 // Versions 1 to 3 come from the legacy formats; until one is registered its extension gets a
 // version object whose Load fails with code 1 and whose Save fails with code 8. Version 4 is
-// read by CQB_VemoPlyxV4; its saves get that stand-in until it writes every object kind.
+// read by CQB_VemoPlyxV4 and version 2 by CQB_VemoPlyxV2; their saves get that stand-in until
+// they write every object kind.
 using CQB_VemoPlyxFactory = std::unique_ptr<CQB_VemoPlyx> (*)();
 void RegisterLegacyPlyxVersion(std::int32_t version, CQB_VemoPlyxFactory factory);
 

@@ -534,7 +534,7 @@ void CQB_VemoPlyxV5::write_data_start(CQB_VemoDocument& document, CQB_XmlWriter&
         writer.WriteRaw("\"");
     }
     writer.WriteRaw(" tool_type=\"");
-    if (const char* name = ToolKindName(document.tool_data.tool_kind, false)) {
+    if (const char* name = tool_kind_word(document.tool_data.tool_kind)) {
         writer.WriteRaw(name);
     }
     writer.WriteRaw("\" >\n");

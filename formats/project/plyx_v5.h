@@ -194,6 +194,10 @@ protected:
     void write_project_notes(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer, bool with_id);
     // The document-data start tag `name` with the mat, cutter and tool attributes.
     void write_data_start(CQB_VemoDocument& document, CQB_XmlWriter& writer, const char* name);
+    // The "tool_type" word of a tool kind; null writes an empty value.
+    virtual const char* tool_kind_word(std::int32_t kind) const {
+        return ToolKindName(kind, false);
+    }
     // The "pages" element with every page.
     void write_pages(CQB_VemoDocument& document, CQB_XmlWriter& writer);
     // The "page" start tag up to its registration-mark attributes; the last value is left open.
