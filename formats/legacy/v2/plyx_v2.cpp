@@ -390,7 +390,7 @@ bool CQB_VemoPlyxV2::ReadPage2(CQB_VemoPage& page, _xmlNode* element) {
         page.GetRoot()->TransformPaths(CQB_Matrix3x3{}, 0);
         tarnix::document::RebuildDerivedObjects(*page.GetRoot());
     }
-    drop_selection_records();
+    end_page_read();
     return true;
 }
 
@@ -436,19 +436,26 @@ bool CQB_VemoPlyxV2::ReadPages(CQB_VemoDocument& document, _xmlNode* element) {
     const std::uint32_t mode = data.read_mode;
     std::int32_t current = 0;
     read_int(element, "current", current);
+    int k = 0;
     for (_xmlNode* child = xml_first_element(element); child != nullptr;
          child = xml_next_element(child)) {
         if (!xml_is_element(child, "page")) {
             continue;
         }
+        ++k;
         auto page = std::make_unique<CQB_VemoPage>(&document);
         ReadPage(*page, child);
         finish_page_read(document, *page);
         if (mode == 0 || (mode & (0x02 | CQB_VemoPlyxData::kReadAppendPages)) != 0) {
             document.AppendCurrentPage(std::move(page));
         } else if ((mode & CQB_VemoPlyxData::kReadMerge) != 0) {
-            CQB_VemoPage* only = document.pages.size() == 1 ? document.pages.front().get() : nullptr;
-            if (only != nullptr && (only->GetRoot() == nullptr || only->GetRoot()->children.empty())) {
+            // Only the first page read may take the place of the empty page: a later empty page
+            // would otherwise replace the one read before it.
+            CQB_VemoPage* only = k == 1 && document.pages.size() == 1
+                                     ? document.pages.front().get()
+                                     : nullptr;
+            if (only != nullptr &&
+                (only->GetRoot() == nullptr || only->GetRoot()->children.empty())) {
                 document.ReplacePage(page, only->id);
             } else {
                 document.AppendCurrentPage(std::move(page));
@@ -457,9 +464,6 @@ bool CQB_VemoPlyxV2::ReadPages(CQB_VemoDocument& document, _xmlNode* element) {
         } else {
             // A restored page takes the place of the page with its id; without one it goes.
             const std::uint32_t id = page->id;
-            if (CQB_VemoPage* replaced = document.FindPage(id)) {
-                forget_tree(replaced->GetRoot());
-            }
             if (!document.ReplacePage(page, id)) {
                 forget_tree(page->GetRoot());
             }
@@ -481,7 +485,7 @@ bool CQB_VemoPlyxV2::ReadPage(CQB_VemoPage& page, _xmlNode* element) {
             ReadGroups(page, child);
         }
     }
-    drop_selection_records();
+    end_page_read();
     return true;
 }
 
@@ -496,9 +500,10 @@ bool CQB_VemoPlyxV2::ReadSelection(CQB_VemoPage&, _xmlNode* element) {
     return true;
 }
 
-void CQB_VemoPlyxV2::drop_selection_records() {
+void CQB_VemoPlyxV2::end_page_read() {
     data.selection_records.clear();
     data.awaited_ids.clear();
+    data.object_ids.clear();
 }
 
 void CQB_VemoPlyxV2::WriteDocument(CQB_VemoDocument& document, CQB_XmlWriter& writer) {

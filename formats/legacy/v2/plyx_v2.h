@@ -95,8 +95,9 @@ protected:
     bool give_to_awaiting_group(std::unique_ptr<CQB_VemoObject>& object);
     // The group-table entries and pending images of a tree about to be deleted.
     void forget_tree(CQB_VemoObject* top);
-    // The end of a page: the selection records of its ids are let go.
-    void drop_selection_records();
+    // The end of a page: the selection records of its ids are let go, and so are the groups
+    // still awaiting members: no object joins a group of another page.
+    void end_page_read();
 
     // Layer lists nest through layer folders.
     int layer_depth_ = 0;
