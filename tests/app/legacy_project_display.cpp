@@ -1,6 +1,6 @@
 // Version-4 projects in the running program: opened as a project, through File > Import and
 // dropped on the window, each becomes a design with the file's pages, current page, tiling,
-// mat and shapes.
+// mat and shapes; a version-2 project opens with its pages, mat and layer folders.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -114,6 +114,33 @@ TEST(LegacyProjectRun, ShapesGroupsAndLayersAppear) {
     const std::filesystem::path png = dir / "out/v4-shapes.png";
     EXPECT_EQ(tarnix::test::png_pixel(png, 59, 70), 0xFF0000);
     EXPECT_EQ(tarnix::test::png_pixel(png, 103, 59), 0x00FF00);
+    std::filesystem::remove_all(dir);
+}
+
+// A version-2 project: its three pages with the second current, its mat in millimetres and the
+// first page's layer folders with their visibility and locks.
+TEST(LegacyProjectRun, VersionTwoPagesMatAndLayers) {
+    char pattern[] = "/tmp/tarnix_v2_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    const std::string out = run_legacy_script(
+        dir, "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/legacy/v2/pages.plyx2\n"
+             "pages report\n"
+             "mat report\n"
+             "layers rows " + at + "out/v2-layers.txt\n"
+             "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: pages [Front] Back Side modified 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("mat 24000x12000 orientation landscape material 24000x12000 units mm "),
+              std::string::npos)
+        << out;
+    // The panel lists the top layer first: the hidden, locked folder, then the shown one with
+    // its group; the layer "Cut" holds only a shape, whose element is not read yet.
+    EXPECT_EQ(read_text(dir / "out/v2-layers.txt"),
+              "0 Guides hidden locked -\n"
+              "0 Outline shown unlocked -\n"
+              "1  shown unlocked -\n");
     std::filesystem::remove_all(dir);
 }
 

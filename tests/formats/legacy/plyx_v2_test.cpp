@@ -910,6 +910,30 @@ TEST_F(PlyxV2, ExportedLayerDocument) {
     }
 }
 
+// A file sealed outside the program, from the format alone, opens with the same page data.
+TEST_F(PlyxV2, ExportMadeElsewhereOpens) {
+    const tarnix::formats::LayerPageData page =
+        tarnix::formats::MixLayerPageData(2718, 3141, 4, 1);
+    EXPECT_EQ(page.i, 86604u);
+    EXPECT_EQ(page.j, 402049u);
+    EXPECT_EQ(page.x, 45216u);
+    EXPECT_EQ(page.y, 327366u);
+    CQB_VemoDocument document;
+    PlyxV2StandIn v2;
+    const std::string fixture =
+        std::string(TARNIX_SOURCE_DIR) + "/tests/data/project/legacy/v2/exported.plyx2";
+    CQB_WString name;
+    name.SetUtf8(fixture.c_str());
+    ASSERT_TRUE(v2.Load(CQB_FilePath(name.c_str()), &document, 0));
+    EXPECT_EQ(v2_page_names(document), "Star");
+    const CQB_VemoObject& root = *document.pages.at(0)->GetRoot();
+    ASSERT_EQ(root.children.size(), 1u);
+    EXPECT_EQ(root.children[0]->name.ToUtf8StdString(), "Star");
+    EXPECT_EQ(root.children[0]->locked, 1);
+    EXPECT_EQ(document.mat_width, 12000);
+    EXPECT_EQ(document.mat_height, 12000);
+}
+
 TEST(LayerCipher, SealAndOpen) {
     using namespace tarnix::formats;
     const LayerPageData page = MixLayerPageData(1000, 9999, 12, 40);
