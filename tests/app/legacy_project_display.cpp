@@ -144,4 +144,24 @@ TEST(LegacyProjectRun, VersionTwoPagesMatAndLayers) {
     std::filesystem::remove_all(dir);
 }
 
+// File > Import merges a version-2 file's pages into the start's design, whose empty page gives
+// way to the first; a drop opens it as a design of its own.
+TEST(LegacyProjectRun, VersionTwoImportedAndDropped) {
+    char pattern[] = "/tmp/tarnix_v2_import_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string file = TARNIX_SOURCE_DIR "/tests/data/project/legacy/v2/pages.plyx2";
+    const std::string out = run_legacy_script(dir, "import-file " + file + "\n" +
+                                                       "pages report\n"
+                                                       "drop-file " + file + "\n" +
+                                                       "pages report\n"
+                                                       "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: pages Front (pages) Back (pages) [Side (pages)] modified"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("tarnix: pages [Front] Back Side modified 0\n"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
