@@ -78,6 +78,18 @@ std::string v2_shape(int id) {
     return legacy_element("shape", {{"id", std::to_string(id)}});
 }
 
+// Layer folders nested `depth` deep.
+std::string v2_nested_folders(int depth) {
+    std::string text;
+    for (int k = 0; k < depth; ++k) {
+        text += "<layer_folder><layers>";
+    }
+    for (int k = 0; k < depth; ++k) {
+        text += "</layers></layer_folder>";
+    }
+    return text;
+}
+
 class PlyxV2 : public ProjectTest {
 protected:
     // `inner` inside the root, written as "in.plyx2" and loaded.
@@ -219,6 +231,12 @@ TEST_F(PlyxV2, NoRootNoDocumentAndUnreadableFiles) {
         {"not xml", "korrand", kPlyxUnreadable},
         {"cut", legacy_v2_file(legacy_v2_root("")).substr(0, 20), kPlyxUnreadable},
         {"empty", "", kPlyxUnreadable},
+        {"nested past the bound",
+         legacy_v2_file(legacy_v2_root(legacy_v2_document(
+             "vemo_data", {},
+             legacy_v2_page({{"id", "1"}},
+                            legacy_v2_layers(v2_nested_folders(300)))))),
+         kPlyxUnreadable},
     };
     for (const Case& c : cases) {
         CQB_VemoDocument document;
@@ -932,6 +950,25 @@ TEST_F(PlyxV2, ExportMadeElsewhereOpens) {
     EXPECT_EQ(root.children[0]->locked, 1);
     EXPECT_EQ(document.mat_width, 12000);
     EXPECT_EQ(document.mat_height, 12000);
+}
+
+// A deciphered layer document is parsed with the file's bounds: nested too deep, no page of it
+// is read.
+TEST_F(PlyxV2, DeepLayerDocumentIsNotRead) {
+    const std::string deep = legacy_v2_file(legacy_element(
+        "pages", {},
+        legacy_v2_page({{"id", "1"}, {"name", "Deep"}}, legacy_v2_layers(v2_nested_folders(300)))));
+    CQB_VemoDocument document;
+    PlyxV2StandIn v2;
+    ASSERT_TRUE(load_file(v2, document, v2_exported_file(deep, false), 0));
+    ASSERT_EQ(document.pages.size(), 1u);
+    EXPECT_NE(document.pages[0]->name.ToUtf8StdString(), "Deep");
+    const std::string shallow = legacy_v2_file(legacy_element(
+        "pages", {},
+        legacy_v2_page({{"id", "1"}, {"name", "Deep"}}, legacy_v2_layers(v2_nested_folders(40)))));
+    CQB_VemoDocument read;
+    ASSERT_TRUE(load_file(v2, read, v2_exported_file(shallow, false), 0));
+    EXPECT_EQ(v2_page_names(read), "Deep");
 }
 
 TEST(LayerCipher, SealAndOpen) {
