@@ -255,20 +255,23 @@ bool CQB_VemoPlyxV2::ReadDocumentData2(CQB_VemoDocument& document, _xmlNode* ele
     if (!merge) {
         double width = 12;
         double height = 6;
+        std::int32_t named = -1;
         std::string size;
         if (xml_attribute(element, "mat_size", size)) {
             for (std::size_t k = 0; k < std::size(kNamedMats); ++k) {
                 if (size == kNamedMats[k].word) {
                     width = kNamedMats[k].width;
                     height = kNamedMats[k].height;
-                    document.mat_kind = static_cast<std::int32_t>(k);
+                    named = static_cast<std::int32_t>(k);
                 }
             }
         }
         read_finite(element, "mat_w", width);
         read_finite(element, "mat_h", height);
-        // Out of range, the document keeps the mat of the reset.
-        document.SetMediaSize(width, height);
+        // Out of range, the document keeps the mat of the reset, and its named size with it.
+        if (document.SetMediaSize(width, height) && named >= 0) {
+            document.mat_kind = named;
+        }
         read_orientation(document, element);
         read_word(element, "mat_units", kUnitWords, document.units);
         double zoom = document.zoom;

@@ -270,6 +270,8 @@ TEST_F(PlyxV2, MatOfBothLayouts) {
         {"non-finite width", "vemo2_data", {{"mat_w", "nan"}, {"mat_h", "inf"}}, 12000, 6000,
          1, 12000},
         {"width too small", "vemo2_data", {{"mat_w", "0.5"}}, 12000, 12000, 1, 12000},
+        {"named, height too large", "vemo2_data", {{"mat_size", "24x12"}, {"mat_h", "5000"}},
+         12000, 12000, 1, 12000},
         {"thousandths", "vemo_data", {{"mat_wu", "24000"}, {"mat_hu", "12000"},
          {"material_wu", "5000"}}, 24000, 12000, 1, 24000},
         {"units", "vemo_data", {{"mat_w", "15.5"}, {"mat_h", "12"}}, 15500, 12000, 1, 15500},
