@@ -165,11 +165,7 @@ bool CQB_VemoPlyxV2::Load(const CQB_FilePath& path, CQB_VemoDocument* document,
 
 bool CQB_VemoPlyxV2::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
                           std::uint32_t flags) {
-    last_error = kPlyxOk;
-    data.file_path.Assign(path);
-    data.document = document;
-    if (document == nullptr || path.IsEmpty()) {
-        last_error = kPlyxNotCreated;
+    if (!begin_save(path, document)) {
         return false;
     }
     // The preview is made in memory; drawing it leaves the document's zoom as it was.
@@ -177,28 +173,16 @@ bool CQB_VemoPlyxV2::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
     const std::string preview =
         (flags & kPlyxSaveNoPreview) == 0 ? RenderPreviewPng(*document, flags) : std::string();
     document->zoom = zoom;
-    tarnix::formats::ProjectFileWriter writer;
-    if (!writer.Open(path.GetPathUtf8())) {
-        last_error = kPlyxNotCreated;
-        return false;
-    }
-    writer.Start();
-    write_root_start(writer);
-    if ((flags & kPlyxSaveNoNotes) == 0) {
-        WriteProjectNotes(document->project_info, writer);
-    }
-    if ((flags & kPlyxSaveNoPreview) == 0) {
-        write_preview(preview, writer);
-    }
-    data.write_mode = 0;
-    WriteDocument(*document, writer);
-    writer.WriteRaw("</korrand>\n");
-    if (!writer.Commit()) {
-        last_error = kPlyxNotCreated;
-        return false;
-    }
-    last_error = kPlyxOk;
-    return true;
+    return write_project_file(path, [&](CQB_XmlWriter& writer) {
+        if ((flags & kPlyxSaveNoNotes) == 0) {
+            WriteProjectNotes(document->project_info, writer);
+        }
+        if ((flags & kPlyxSaveNoPreview) == 0) {
+            write_preview(preview, writer);
+        }
+        data.write_mode = 0;
+        WriteDocument(*document, writer);
+    });
 }
 
 bool CQB_VemoPlyxV2::ReadProjectNotes(CQB_VemoProjectInfo& info, _xmlNode* element) {
@@ -356,17 +340,7 @@ bool CQB_VemoPlyxV2::ReadPages2(CQB_VemoDocument& document, _xmlNode* element) {
 
 void CQB_VemoPlyxV2::read_page_identity2(CQB_VemoPage& page, _xmlNode* element,
                                          bool whole_color) {
-    std::int32_t id = 0;
-    if (read_int(element, "id", id) && id > 0) {
-        // In a merge a file id the document already uses gives way to the constructor's.
-        const bool taken = (data.read_mode & CQB_VemoPlyxData::kReadMerge) != 0 &&
-                           data.document != nullptr &&
-                           data.document->FindPage(static_cast<std::uint32_t>(id)) != nullptr;
-        if (!taken) {
-            page.id = static_cast<std::uint32_t>(id);
-        }
-    }
-    data.highest_page_id = std::max(data.highest_page_id, page.id);
+    read_page_id(page, element);
     read_name_text(element, "name", page.name);
     std::uint32_t packed = 0;
     if (read_uint(element, "color", packed)) {
@@ -518,23 +492,17 @@ void CQB_VemoPlyxV2::WriteDocument(CQB_VemoDocument& document, CQB_XmlWriter& wr
         writer.WriteRaw("\" />\n");
     }
     write_data_start(document, writer, "vemo2_data");
-    writer.WriteRaw("<pages ");
-    if (document.current_page != nullptr) {
-        writer.WriteRaw("current=\"").WriteInt32(document.GetCurrentPageIndex()).WriteRaw("\"");
-    }
-    writer.WriteRaw(">\n");
-    if ((data.write_mode & kWriteCurrentPageOnly) != 0) {
-        if (document.current_page != nullptr) {
-            WritePage(*document.current_page, writer);
-        }
+    if ((data.write_mode & kWriteCurrentPageOnly) == 0) {
+        write_pages(document, writer);
+    } else if (document.current_page != nullptr) {
+        writer.WriteRaw("<pages current=\"").WriteInt32(document.GetCurrentPageIndex());
+        writer.WriteRaw("\">\n");
+        WritePage(*document.current_page, writer);
+        writer.WriteRaw("</pages>\n");
     } else {
-        for (const auto& page : document.pages) {
-            if (page != nullptr) {
-                WritePage(*page, writer);
-            }
-        }
+        writer.WriteRaw("<pages >\n</pages>\n");
     }
-    writer.WriteRaw("</pages>\n</vemo2_data>\n");
+    writer.WriteRaw("</vemo2_data>\n");
 }
 
 void CQB_VemoPlyxV2::WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) {
