@@ -30,7 +30,7 @@ using namespace tarnix::formats::element_helpers;
 namespace {
 
 constexpr const char* kLegacyToolNames[kLegacyToolKindCount] = {
-    "arrow",       "arrow_node", "text",    "text_vert", "text_path",
+    "arrow",       "arrow_node", "text",     "text_vert", "text_path",
     "text_circle", "zoom",       "zoom_out", "hand",      "draw_bezier"};
 
 constexpr const char* kOrientationWords[] = {"horizontal", "vertical"};
@@ -338,8 +338,7 @@ bool CQB_VemoPlyxV2::ReadPages2(CQB_VemoDocument& document, _xmlNode* element) {
     return true;
 }
 
-void CQB_VemoPlyxV2::read_page_identity2(CQB_VemoPage& page, _xmlNode* element,
-                                         bool whole_color) {
+void CQB_VemoPlyxV2::read_page_identity2(CQB_VemoPage& page, _xmlNode* element, bool whole_color) {
     read_page_id(page, element);
     read_name_text(element, "name", page.name);
     std::uint32_t packed = 0;
@@ -428,9 +427,8 @@ bool CQB_VemoPlyxV2::ReadPages(CQB_VemoDocument& document, _xmlNode* element) {
         } else if ((mode & CQB_VemoPlyxData::kReadMerge) != 0) {
             // Only the first page read may take the place of the empty page: a later empty page
             // would otherwise replace the one read before it.
-            CQB_VemoPage* only = k == 1 && document.pages.size() == 1
-                                     ? document.pages.front().get()
-                                     : nullptr;
+            CQB_VemoPage* only =
+                k == 1 && document.pages.size() == 1 ? document.pages.front().get() : nullptr;
             if (only != nullptr &&
                 (only->GetRoot() == nullptr || only->GetRoot()->children.empty())) {
                 document.ReplacePage(page, only->id);

@@ -60,8 +60,7 @@ public:
     virtual std::unique_ptr<CQB_VemoObject> ReadFolderObjects(MemberIds& members,
                                                               _xmlNode* element);
     // A group awaiting its members through the group table.
-    virtual std::unique_ptr<CQB_VemoObject> ReadFolderGroup(MemberIds& members,
-                                                            _xmlNode* element);
+    virtual std::unique_ptr<CQB_VemoObject> ReadFolderGroup(MemberIds& members, _xmlNode* element);
     virtual std::unique_ptr<CQB_VemoObject> ReadFolderGroupPath(MemberIds& members,
                                                                 _xmlNode* element);
 
@@ -88,8 +87,8 @@ protected:
     void read_page_identity2(CQB_VemoPage& page, _xmlNode* element, bool whole_color);
     // An exported file's "page_data" and "layers_data": the deciphered layer document's
     // "pages" go to ReadPages2. Nothing is read when the tag does not verify.
-    void read_layers_data(CQB_VemoDocument& document, _xmlNode* data_element,
-                          _xmlNode* page_data, _xmlNode* layers_data);
+    void read_layers_data(CQB_VemoDocument& document, _xmlNode* data_element, _xmlNode* page_data,
+                          _xmlNode* layers_data);
     // Hands the object to the group awaiting its id; false (the object stays the caller's)
     // when none does, or when that group is the object or lies inside it.
     bool give_to_awaiting_group(std::unique_ptr<CQB_VemoObject>& object);

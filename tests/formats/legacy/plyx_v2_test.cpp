@@ -234,8 +234,7 @@ TEST_F(PlyxV2, NoRootNoDocumentAndUnreadableFiles) {
         {"nested past the bound",
          legacy_v2_file(legacy_v2_root(legacy_v2_document(
              "vemo_data", {},
-             legacy_v2_page({{"id", "1"}},
-                            legacy_v2_layers(v2_nested_folders(300)))))),
+             legacy_v2_page({{"id", "1"}}, legacy_v2_layers(v2_nested_folders(300)))))),
          kPlyxUnreadable},
     };
     for (const Case& c : cases) {
@@ -262,23 +261,47 @@ TEST_F(PlyxV2, MatOfBothLayouts) {
         std::int32_t material_width;
     };
     const Case cases[] = {
-        {"named then width", "vemo2_data", {{"mat_size", "24x12"}, {"mat_w", "30"}}, 30000,
-         12000, 2, 30000},
+        {"named then width",
+         "vemo2_data",
+         {{"mat_size", "24x12"}, {"mat_w", "30"}},
+         30000,
+         12000,
+         2,
+         30000},
         {"no attributes", "vemo2_data", {}, 12000, 6000, 1, 12000},
         {"named 12x6", "vemo2_data", {{"mat_size", "12x6"}}, 12000, 6000, 0, 12000},
         {"unknown name", "vemo2_data", {{"mat_size", "12X12"}}, 12000, 6000, 1, 12000},
-        {"non-finite width", "vemo2_data", {{"mat_w", "nan"}, {"mat_h", "inf"}}, 12000, 6000,
-         1, 12000},
-        {"width too small", "vemo2_data", {{"mat_w", "0.5"}}, 12000, 12000, 1, 12000},
-        {"named, height too large", "vemo2_data", {{"mat_size", "24x12"}, {"mat_h", "5000"}},
-         12000, 12000, 1, 12000},
-        {"thousandths", "vemo_data", {{"mat_wu", "24000"}, {"mat_hu", "12000"},
-         {"material_wu", "5000"}}, 24000, 12000, 1, 24000},
-        {"units", "vemo_data", {{"mat_w", "15.5"}, {"mat_h", "12"}}, 15500, 12000, 1, 15500},
-        {"500 refused", "vemo_data", {{"mat_wu", "500"}, {"material_wu", "5000"}}, 12000,
-         12000, 1, 5000},
-        {"0 refused", "vemo_data", {{"mat_wu", "0"}, {"mat_hu", "24000"}}, 12000, 12000, 1,
+        {"non-finite width",
+         "vemo2_data",
+         {{"mat_w", "nan"}, {"mat_h", "inf"}},
+         12000,
+         6000,
+         1,
          12000},
+        {"width too small", "vemo2_data", {{"mat_w", "0.5"}}, 12000, 12000, 1, 12000},
+        {"named, height too large",
+         "vemo2_data",
+         {{"mat_size", "24x12"}, {"mat_h", "5000"}},
+         12000,
+         12000,
+         1,
+         12000},
+        {"thousandths",
+         "vemo_data",
+         {{"mat_wu", "24000"}, {"mat_hu", "12000"}, {"material_wu", "5000"}},
+         24000,
+         12000,
+         1,
+         24000},
+        {"units", "vemo_data", {{"mat_w", "15.5"}, {"mat_h", "12"}}, 15500, 12000, 1, 15500},
+        {"500 refused",
+         "vemo_data",
+         {{"mat_wu", "500"}, {"material_wu", "5000"}},
+         12000,
+         12000,
+         1,
+         5000},
+        {"0 refused", "vemo_data", {{"mat_wu", "0"}, {"mat_hu", "24000"}}, 12000, 12000, 1, 12000},
         {"2000000 refused", "vemo_data", {{"mat_wu", "2000000"}}, 12000, 12000, 1, 12000},
         {"inches beyond 32 bits", "vemo_data", {{"mat_w", "1e300"}}, 12000, 12000, 1, 12000},
     };
@@ -313,8 +336,13 @@ TEST_F(PlyxV2, OrientationUnitsZoomAndTool) {
         {"differs", "vemo_data", {{"mat_orientation", "horizontal"}}, 0, 1, 0, 0},
         {"same", "vemo_data", {{"mat_orientation", "vertical"}}, 1, 0, 0, 0},
         {"unknown", "vemo_data", {{"mat_orientation", "Horizontal"}}, 1, 0, 0, 0},
-        {"layout 2", "vemo2_data", {{"mat_orientation", "horizontal"}, {"mat_units", "cm"}}, 0,
-         1, 2, 0},
+        {"layout 2",
+         "vemo2_data",
+         {{"mat_orientation", "horizontal"}, {"mat_units", "cm"}},
+         0,
+         1,
+         2,
+         0},
         {"units", "vemo_data", {{"mat_units", "mm"}}, 1, 0, 1, 0},
         {"wrong units", "vemo_data", {{"mat_units", "MM"}}, 1, 0, 0, 0},
         {"text_circle", "vemo_data", {{"tool_type", "text_circle"}}, 1, 0, 0, 5},
@@ -339,15 +367,16 @@ TEST_F(PlyxV2, OrientationUnitsZoomAndTool) {
         CQB_VemoDocument document;
         document.zoom = 1.5;
         PlyxV2StandIn v2;
-        ASSERT_TRUE(load_root(v2, document,
-                              legacy_v2_document("vemo2_data", {{"mat_zoom", text}}, ""), 0));
+        ASSERT_TRUE(
+            load_root(v2, document, legacy_v2_document("vemo2_data", {{"mat_zoom", text}}, ""), 0));
         EXPECT_DOUBLE_EQ(document.zoom, zoom) << text;
     }
 }
 
 TEST_F(PlyxV2, ToolTableOfVersionsTwoAndThree) {
-    const char* const words[] = {"arrow",       "arrow_node", "text",    "text_vert", "text_path",
-                                 "text_circle", "zoom",       "zoom_out", "hand",      "draw_bezier"};
+    const char* const words[] = {"arrow",     "arrow_node",  "text", "text_vert",
+                                 "text_path", "text_circle", "zoom", "zoom_out",
+                                 "hand",      "draw_bezier"};
     for (std::int32_t kind = 0; kind < 10; ++kind) {
         EXPECT_STREQ(LegacyToolKindName(kind), words[kind]);
         EXPECT_EQ(LegacyToolKindOfName(words[kind]), kind);
@@ -360,8 +389,10 @@ TEST_F(PlyxV2, ToolTableOfVersionsTwoAndThree) {
 
 // Restoring reads only the tool of "vemo_data"; a merge reads no attribute at all.
 TEST_F(PlyxV2, RestoreAndMergeKeepTheMat) {
-    const std::vector<LegacyAttr> attrs = {{"mat_wu", "30000"}, {"mat_hu", "24000"},
-                                           {"mat_units", "cm"}, {"tool_type", "text_circle"}};
+    const std::vector<LegacyAttr> attrs = {{"mat_wu", "30000"},
+                                           {"mat_hu", "24000"},
+                                           {"mat_units", "cm"},
+                                           {"tool_type", "text_circle"}};
     struct Case {
         const char* name;
         std::uint32_t flags;
@@ -380,8 +411,7 @@ TEST_F(PlyxV2, RestoreAndMergeKeepTheMat) {
         PlyxV2StandIn v2;
         const std::string pages = legacy_v2_page({{"id", "7"}, {"name", "A"}}) +
                                   legacy_v2_page({{"id", "8"}, {"name", "B"}});
-        ASSERT_TRUE(load_root(v2, document, legacy_v2_document("vemo_data", attrs, pages),
-                              c.flags))
+        ASSERT_TRUE(load_root(v2, document, legacy_v2_document("vemo_data", attrs, pages), c.flags))
             << c.name;
         EXPECT_EQ(document.mat_width, 20000) << c.name;
         EXPECT_EQ(document.units, 0) << c.name;
@@ -405,19 +435,55 @@ TEST_F(PlyxV2, PagesPlacedByTheReadMode) {
         const char* current;
     };
     const Case cases[] = {
-        {"merge into an empty page", 1, false, three, {}, kPlyxLoadMerge,
-         "A (in)|B (in)|C (in)", "C (in)"},
-        {"merge into a page with objects", 1, true, three, {}, kPlyxLoadMerge,
-         "P1|A (in)|B (in)|C (in)", "C (in)"},
-        {"merge into two pages", 2, false, three, {}, kPlyxLoadMerge,
-         "P1|P2|A (in)|B (in)|C (in)", "C (in)"},
-        {"restore of a missing id", 2, false, legacy_v2_page({{"id", "9"}, {"name", "X"}}), {},
-         kPlyxLoadLegacyUndo, "P1|P2", "P1"},
-        {"restore of id 2", 2, false, legacy_v2_page({{"id", "2"}, {"name", "Y"}}), {},
-         kPlyxLoadLegacyUndo, "P1|Y", "P1"},
-        {"append, current 5 of two", 0, false,
-         legacy_v2_page({{"id", "1"}, {"name", "A"}}) + legacy_v2_page({{"id", "2"}, {"name", "B"}}),
-         {{"current", "5"}}, kPlyxLoadAppendPages, "A|B", "B"},
+        {"merge into an empty page",
+         1,
+         false,
+         three,
+         {},
+         kPlyxLoadMerge,
+         "A (in)|B (in)|C (in)",
+         "C (in)"},
+        {"merge into a page with objects",
+         1,
+         true,
+         three,
+         {},
+         kPlyxLoadMerge,
+         "P1|A (in)|B (in)|C (in)",
+         "C (in)"},
+        {"merge into two pages",
+         2,
+         false,
+         three,
+         {},
+         kPlyxLoadMerge,
+         "P1|P2|A (in)|B (in)|C (in)",
+         "C (in)"},
+        {"restore of a missing id",
+         2,
+         false,
+         legacy_v2_page({{"id", "9"}, {"name", "X"}}),
+         {},
+         kPlyxLoadLegacyUndo,
+         "P1|P2",
+         "P1"},
+        {"restore of id 2",
+         2,
+         false,
+         legacy_v2_page({{"id", "2"}, {"name", "Y"}}),
+         {},
+         kPlyxLoadLegacyUndo,
+         "P1|Y",
+         "P1"},
+        {"append, current 5 of two",
+         0,
+         false,
+         legacy_v2_page({{"id", "1"}, {"name", "A"}}) +
+             legacy_v2_page({{"id", "2"}, {"name", "B"}}),
+         {{"current", "5"}},
+         kPlyxLoadAppendPages,
+         "A|B",
+         "B"},
         {"plain, current 0", 0, false, three, {{"current", "0"}}, 0, "A|B|C", "A"},
         {"plain, current 1", 0, false, three, {{"current", "1"}}, 0, "A|B|C", "B"},
     };
@@ -429,8 +495,7 @@ TEST_F(PlyxV2, PagesPlacedByTheReadMode) {
         }
         PlyxV2StandIn v2;
         ASSERT_TRUE(load_root(v2, document,
-                              legacy_v2_document("vemo_data", {}, c.pages, c.pages_attrs),
-                              c.flags))
+                              legacy_v2_document("vemo_data", {}, c.pages, c.pages_attrs), c.flags))
             << c.name;
         EXPECT_EQ(v2_page_names(document), c.names) << c.name;
         ASSERT_NE(document.current_page, nullptr) << c.name;
@@ -476,7 +541,8 @@ TEST_F(PlyxV2, PageNameAndColour) {
     page.color.cyan = 0.25;
     PlyxV2StandIn v2;
     v2.data.document = &document;
-    LegacyParsed parsed(legacy_v2_page({{"id", "4"}, {"name", "Cut &amp; Draw"}, {"color", "16744703"}}));
+    LegacyParsed parsed(
+        legacy_v2_page({{"id", "4"}, {"name", "Cut &amp; Draw"}, {"color", "16744703"}}));
     ASSERT_TRUE(v2.ReadPage(page, parsed.root()));
     EXPECT_EQ(page.id, 4u);
     EXPECT_EQ(page.name.ToUtf8StdString(), "Cut & Draw");
@@ -499,15 +565,15 @@ TEST_F(PlyxV2, ReplacedPagesLeaveNoAwaitingGroups) {
         {{"id", "2"}, {"name", "First"}},
         legacy_v2_layers(legacy_v2_folder({{"name", "F"}}, legacy_v2_group(76, {77}).c_str(),
                                           legacy_v2_layer({{"name", "L"}}, v2_shape(78)).c_str())));
-    const std::string second = legacy_v2_page(
-        {{"id", "2"}, {"name", "Second"}},
-        legacy_v2_layers(legacy_v2_layer({{"name", "L"}}, v2_shape(77))));
+    const std::string second =
+        legacy_v2_page({{"id", "2"}, {"name", "Second"}},
+                       legacy_v2_layers(legacy_v2_layer({{"name", "L"}}, v2_shape(77))));
     const std::string dropped = legacy_v2_page(
         {{"id", "9"}, {"name", "Dropped"}},
         legacy_v2_layers(legacy_v2_folder({{"name", "F"}}, legacy_v2_group(79, {80}).c_str(), "")));
-    const std::string third = legacy_v2_page(
-        {{"id", "1"}, {"name", "Third"}},
-        legacy_v2_layers(legacy_v2_layer({{"name", "L"}}, v2_shape(80))));
+    const std::string third =
+        legacy_v2_page({{"id", "1"}, {"name", "Third"}},
+                       legacy_v2_layers(legacy_v2_layer({{"name", "L"}}, v2_shape(80))));
     PlyxV2StandIn v2;
     ASSERT_TRUE(load_root(v2, document,
                           legacy_v2_document("vemo_data", {}, first + second + dropped + third),
@@ -526,12 +592,10 @@ TEST_F(PlyxV2, LayerObjectsTakeTheLayer) {
     };
     const Case cases[] = {
         {"two objects", v2_shape(11) + v2_shape(12), "11 12"},
-        {"a group path ends the list", v2_shape(11) + legacy_v2_group(5, {}, "group_path") +
-                                           v2_shape(12),
-         "11"},
-        {"a broken object ends the list", v2_shape(11) + legacy_element("broken", {}) +
-                                              v2_shape(12),
-         "11"},
+        {"a group path ends the list",
+         v2_shape(11) + legacy_v2_group(5, {}, "group_path") + v2_shape(12), "11"},
+        {"a broken object ends the list",
+         v2_shape(11) + legacy_element("broken", {}) + v2_shape(12), "11"},
     };
     for (const Case& c : cases) {
         CQB_VemoDocument document;
@@ -649,8 +713,8 @@ TEST_F(PlyxV2, FoldersWithoutObjectsOrWithLayersFirst) {
                         legacy_v2_layers(legacy_v2_layer({{"name", "In"}}, v2_shape(62))) +
                             legacy_element("objects", {}, legacy_v2_group(63, {}))),
          "F[In] F[]"},
-        {"objects only", legacy_v2_folder({{"name", "F"}}, legacy_v2_group(64, {}).c_str(), nullptr),
-         "F[]"},
+        {"objects only",
+         legacy_v2_folder({{"name", "F"}}, legacy_v2_group(64, {}).c_str(), nullptr), "F[]"},
         {"nested folders",
          legacy_v2_folder({{"name", "Outer"}}, "",
                           legacy_v2_folder({{"name", "Inner"}}, "",
@@ -685,8 +749,7 @@ TEST_F(PlyxV2, SelectionIsNotRestored) {
     PlyxV2StandIn v2;
     const std::string page = legacy_v2_page(
         {{"id", "1"}, {"name", "S"}},
-        legacy_v2_selection({4}) +
-            legacy_v2_layers(legacy_v2_layer({{"name", "L"}}, v2_shape(4))));
+        legacy_v2_selection({4}) + legacy_v2_layers(legacy_v2_layer({{"name", "L"}}, v2_shape(4))));
     ASSERT_TRUE(load_root(v2, document, legacy_v2_document("vemo_data", {}, page), 0));
     ASSERT_EQ(document.pages.size(), 1u);
     EXPECT_TRUE(document.pages[0]->selection.objects.empty());
@@ -725,9 +788,17 @@ TEST_F(PlyxV2Fonts, FontRecords) {
         bool answer;
     };
     const Case cases[] = {
-        {"file of no installed face", {{"src", "file"}, {"name", "Nowhere Sans"}}, 2, "Kept", 0,
+        {"file of no installed face",
+         {{"src", "file"}, {"name", "Nowhere Sans"}},
+         2,
+         "Kept",
+         0,
          false},
-        {"installed, then bold", {{"name", "DejaVu Sans"}, {"bold", "TRUE"}}, 1, "DejaVu Sans", 1,
+        {"installed, then bold",
+         {{"name", "DejaVu Sans"}, {"bold", "TRUE"}},
+         1,
+         "DejaVu Sans",
+         1,
          false},
         {"other case", {{"name", "dejavu sans"}}, 0, "Kept", 0, false},
         {"digi, no name", {{"src", "digi"}, {"italic", "true"}}, 3, "Kept", 0, true},
@@ -788,12 +859,13 @@ TEST_F(PlyxV2, SaveFlagsAndTheFrame) {
                             "email=\"\" website=\"\" notes=\"\" />\n") != std::string::npos,
                   c.notes)
             << c.flags;
-        EXPECT_NE(text.find("<vemo2_data mat_wu=\"12000\" mat_hu=\"12000\" material_wu=\"12000\" "
-                            "material_hu=\"12000\" mat_orientation=\"vertical\" mat_units=\"in\" "
-                            "mat_zoom=\"1\" tool_type=\"text_circle\" >\n<pages current=\"0\">\n"
-                            "<page id=\"1\" name=\"P1\" color=\"16777215\" >\n<selection></selection>"
-                            "</page>\n<page id=\"2\" name=\"P2\" color=\"255\" >\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            text.find("<vemo2_data mat_wu=\"12000\" mat_hu=\"12000\" material_wu=\"12000\" "
+                      "material_hu=\"12000\" mat_orientation=\"vertical\" mat_units=\"in\" "
+                      "mat_zoom=\"1\" tool_type=\"text_circle\" >\n<pages current=\"0\">\n"
+                      "<page id=\"1\" name=\"P1\" color=\"16777215\" >\n<selection></selection>"
+                      "</page>\n<page id=\"2\" name=\"P2\" color=\"255\" >\n"),
+            std::string::npos)
             << text;
         EXPECT_NE(text.find("</pages>\n</vemo2_data>\n</korrand>\n"), std::string::npos);
         if ((c.flags & kPlyxSaveRenderedPreview) != 0) {
@@ -849,8 +921,7 @@ TEST_F(PlyxV2, WrittenSelectionAndSnapshotMarker) {
     v2.data.write_mode = CQB_VemoPlyxV2::kWriteUndoMarker | CQB_VemoPlyxV2::kWriteCurrentPageOnly;
     tarnix::formats::ProjectTextWriter marked;
     v2.WriteDocument(document, marked);
-    EXPECT_EQ(marked.Text().rfind("<vemo_undo page_index=\"4\" page=\"2\" />\n<vemo2_data ", 0),
-              0u)
+    EXPECT_EQ(marked.Text().rfind("<vemo_undo page_index=\"4\" page=\"2\" />\n<vemo2_data ", 0), 0u)
         << marked.Text();
     EXPECT_EQ(marked.Text().find("name=\"P1\""), std::string::npos);
     EXPECT_NE(marked.Text().find("name=\"P2\""), std::string::npos);
@@ -879,8 +950,7 @@ TEST_F(PlyxV2, FailedSavesKeepTheOldFile) {
 
 // An exported file: its layer document sealed inside "vemo2_data" beside the page data.
 std::string v2_exported_file(const std::string& layer_document, bool damage) {
-    const tarnix::formats::LayerPageData page =
-        tarnix::formats::MixLayerPageData(4321, 8765, 3, 1);
+    const tarnix::formats::LayerPageData page = tarnix::formats::MixLayerPageData(4321, 8765, 3, 1);
     std::string sealed = tarnix::formats::SealLayersData(layer_document, page);
     if (damage) {
         const std::size_t at = sealed.size() / 2;
@@ -888,25 +958,28 @@ std::string v2_exported_file(const std::string& layer_document, bool damage) {
     }
     const std::string data = legacy_element(
         "vemo2_data",
-        {{"mat_w", "12"}, {"mat_h", "12"}, {"mat_f", "4321"}, {"mat_c", "8765"},
+        {{"mat_w", "12"},
+         {"mat_h", "12"},
+         {"mat_f", "4321"},
+         {"mat_c", "8765"},
          {"tool_type", "arrow"}},
         legacy_element("page_data", {{"name", "Cut"},
                                      {"i", std::to_string(page.i)},
                                      {"j", std::to_string(page.j)},
                                      {"x", std::to_string(page.x)},
                                      {"y", std::to_string(page.y)}}) +
-            legacy_element("layers_data", {{"d1", std::to_string(layer_document.size())},
-                                           {"d2", sealed}}));
+            legacy_element("layers_data",
+                           {{"d1", std::to_string(layer_document.size())}, {"d2", sealed}}));
     return legacy_v2_file(legacy_v2_root(data));
 }
 
 TEST_F(PlyxV2, ExportedLayerDocument) {
     const std::string layer_document = legacy_v2_file(legacy_element(
         "pages", {{"current", "0"}},
-        legacy_v2_page({{"id", "1"}, {"name", "Cut"}, {"color", "65280"}},
-                       legacy_v2_layers(legacy_v2_layer({{"name", "Star"}, {"locked", "true"}},
-                                                        v2_shape(1)) +
-                                        legacy_v2_layer({{"name", "Moon"}}, v2_shape(2))))));
+        legacy_v2_page(
+            {{"id", "1"}, {"name", "Cut"}, {"color", "65280"}},
+            legacy_v2_layers(legacy_v2_layer({{"name", "Star"}, {"locked", "true"}}, v2_shape(1)) +
+                             legacy_v2_layer({{"name", "Moon"}}, v2_shape(2))))));
     {
         CQB_VemoDocument document;
         PlyxV2StandIn v2;
@@ -932,8 +1005,7 @@ TEST_F(PlyxV2, ExportedLayerDocument) {
 
 // A file sealed outside the program, from the format alone, opens with the same page data.
 TEST_F(PlyxV2, ExportMadeElsewhereOpens) {
-    const tarnix::formats::LayerPageData page =
-        tarnix::formats::MixLayerPageData(2718, 3141, 4, 1);
+    const tarnix::formats::LayerPageData page = tarnix::formats::MixLayerPageData(2718, 3141, 4, 1);
     EXPECT_EQ(page.i, 86604u);
     EXPECT_EQ(page.j, 402049u);
     EXPECT_EQ(page.x, 45216u);
