@@ -1,17 +1,20 @@
 // Version-1 model: a group of 200 glyphs of 60 points each read, placed and converted with the
 // normal style and with shadow and blackout; beside it Clipper's ClipperOffset growing the same
-// outlines by the same distance, as the outside reference for the shadow's offset. And the load
-// of a version-1 file of 20 groups of 20 such glyphs, half of them shadowed, beside libxml2
-// alone parsing the same bytes (xmlReadMemory).
+// outlines by the same distance, as the outside reference for the shadow's offset. The load of a
+// version-1 file of 20 groups of 20 such glyphs, half of them shadowed, and of a version-2 file
+// of 20 pages of 50 layers, each beside libxml2 alone parsing the same bytes (xmlReadMemory).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <libxml/parser.h>
 #include <polyclipping/clipper.hpp>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include "core/xml/xml_reader.h"
 #include "document/doc/document.h"
 #include "document/objects/containers.h"
+#include "formats/legacy/v2/plyx_v2.h"
 #include "formats/legacy/v1/cricut_kinds.h"
 #include "formats/legacy/v1/plyx_v1.h"
 
@@ -176,5 +180,68 @@ void BM_LegacyV1LibxmlReadMemory(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_LegacyV1LibxmlReadMemory)->Unit(benchmark::kMillisecond);
+
+constexpr int kV2Pages = 20;
+constexpr int kV2Layers = 50;
+
+// The "vemo_data" layout: each layer holds one shape with its name and id.
+std::string legacy_bench_v2_text() {
+    std::string text =
+        "<xml version=\"1.0\" encoding=\"UTF-8\">\n<korrand version_major=\"2\" "
+        "version_minor=\"44\">\n<vemo_data mat_wu=\"24000\" mat_hu=\"12000\" "
+        "mat_units=\"in\" tool_type=\"arrow\" >\n<pages current=\"0\">\n";
+    char buf[200];
+    int id = 1;
+    for (int p = 0; p < kV2Pages; ++p) {
+        std::snprintf(buf, sizeof buf, "<page id=\"%d\" name=\"Page %d\" color=\"255\" >\n",
+                      p + 1, p + 1);
+        text += buf;
+        text += "<selection></selection>\n<layers current=\"0\">\n";
+        for (int l = 0; l < kV2Layers; ++l) {
+            std::snprintf(buf, sizeof buf,
+                          "<layer name=\"Layer %d\" color=\"%d\" visible=\"true\" "
+                          "locked=\"false\">\n<objects><shape id=\"%d\" name=\"s\" />"
+                          "</objects>\n</layer>\n",
+                          l, l * 4099, id++);
+            text += buf;
+        }
+        text += "</layers>\n</page>\n";
+    }
+    return text + "</pages>\n</vemo_data>\n</korrand>\n</xml>\n";
+}
+
+std::string legacy_bench_v2_file(const std::string& text) {
+    const std::string path = "/tmp/tarnix_legacy_bench_" + std::to_string(::getpid()) + ".plyx2";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+void BM_LegacyV2Load(benchmark::State& state) {
+    const std::string text = legacy_bench_v2_text();
+    const std::string path = legacy_bench_v2_file(text);
+    const CQB_FilePath file(std::wstring(path.begin(), path.end()));
+    for (auto _ : state) {
+        CQB_VemoDocument document;
+        CQB_VemoPlyxV2 v2;
+        benchmark::DoNotOptimize(v2.Load(file, &document, 0));
+        benchmark::DoNotOptimize(document.pages.size());
+    }
+    std::remove(path.c_str());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LegacyV2Load)->Unit(benchmark::kMillisecond);
+
+// The reference: the same bytes parsed into a libxml2 tree and freed.
+void BM_LegacyV2XmlReadMemory(benchmark::State& state) {
+    const std::string text = legacy_bench_v2_text();
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "in.plyx2",
+                                      nullptr, XML_PARSE_NONET);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LegacyV2XmlReadMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace

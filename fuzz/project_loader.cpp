@@ -1,13 +1,15 @@
 // Fuzz target: the project loader, the bytes loaded as a version-5, a version-6 and a version-4
-// file into a document, then probed and their spool data and preview read; and as a version-1
-// file, opened and imported, with its "shape", "glyph" and "outlines" elements also read
-// straight into program shapes by the version-1 element readers.
+// file into a document, then probed and their spool data and preview read; as a version-1 file,
+// opened and imported, with its "shape", "glyph" and "outlines" elements also read straight into
+// program shapes by the version-1 element readers; and as a version-2 file with each of its
+// load modes into a document of one page.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,7 @@
 #include "document/derived/stone_set.h"
 #include "document/doc/project_info.h"
 #include "document/objects/shape_object.h"
+#include "document/page/page.h"
 #include "formats/legacy/v1/plyx_v1.h"
 #include "formats/project/plyx.h"
 
@@ -117,6 +120,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (parsed.LoadMemory(data, size)) {
             CQB_VemoPlyxV1 v1;
             read_v1_elements(v1, parsed.GetRootElement(), 0);
+        }
+    }
+    // Version 2 in each load mode (merge, append, restore): a load that answers false leaves
+    // the document as it was.
+    const CQB_FilePath v2_path = file_with("in.plyx2", data, size);
+    for (const std::uint32_t flags : {0u, 1u, 2u, 4u}) {
+        CQB_VemoDocument into;
+        into.AppendCurrentPage(std::make_unique<CQB_VemoPage>(&into));
+        CQB_VemoPlyxReader reader;
+        if (!reader.Load(v2_path, &into, flags) &&
+            (into.pages.size() != 1 || !into.page_name_suffix.IsEmpty())) {
+            __builtin_trap();
         }
     }
     return 0;

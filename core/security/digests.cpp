@@ -52,6 +52,12 @@ void ctr_crypt(const std::uint8_t* key, const std::uint8_t* iv, const std::uint8
     ctr.ProcessData(out, in, length);
 }
 
+void hmac_tag(const std::uint8_t* block, std::size_t length, const std::uint8_t* key,
+              std::uint8_t* tag) {
+    CryptoPP::HMAC<CryptoPP::SHA256> hmac(key, kSealKeySize);
+    hmac.CalculateDigest(tag, block, length);
+}
+
 }  // namespace
 
 CQB_SecureByteBlock::~CQB_SecureByteBlock() {
@@ -174,6 +180,53 @@ std::unique_ptr<std::uint8_t[]> DecryptBufferWithMac(const void* block, std::siz
         return out;
     } catch (const CryptoPP::Exception&) {
         return nullptr;
+    }
+}
+
+bool EncryptBufferWithHmac(const std::uint8_t* key, const void* data, std::size_t length,
+                           std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (key == nullptr || (data == nullptr && length != 0) ||
+        length > SIZE_MAX - kSealOverhead) {
+        return false;
+    }
+    try {
+        std::vector<std::uint8_t> block(length + kSealOverhead);
+        CryptoPP::AutoSeededRandomPool rng;
+        rng.GenerateBlock(block.data(), kSealIvSize);
+        ctr_crypt(key, block.data(), static_cast<const std::uint8_t*>(data),
+                  block.data() + kSealIvSize, length);
+        hmac_tag(block.data(), kSealIvSize + length, key, block.data() + kSealIvSize + length);
+        out = std::move(block);
+        return true;
+    } catch (const CryptoPP::Exception&) {
+        return false;
+    }
+}
+
+bool DecryptBufferWithHmac(const void* block, std::size_t length, const std::uint8_t* key,
+                           std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (block == nullptr || key == nullptr || length < kSealOverhead) {
+        return false;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(block);
+    const std::size_t data_length = length - kSealOverhead;
+    try {
+        std::uint8_t tag[kSealTagSize];
+        hmac_tag(bytes, kSealIvSize + data_length, key, tag);
+        const bool match =
+            CryptoPP::VerifyBufsEqual(tag, bytes + kSealIvSize + data_length, kSealTagSize);
+        CryptoPP::SecureWipeBuffer(tag, kSealTagSize);
+        if (!match) {
+            return false;
+        }
+        out.resize(data_length);
+        ctr_crypt(key, bytes, bytes + kSealIvSize, out.data(), data_length);
+        return true;
+    } catch (const CryptoPP::Exception&) {
+        out.clear();
+        return false;
     }
 }
 

@@ -1,4 +1,5 @@
-// SHA-256 digests, password-based keys, sealed blocks (AES-256-CTR with a PBKDF2 tag) and RSA.
+// SHA-256 digests, password-based keys, sealed blocks (AES-256-CTR with a PBKDF2 or an HMAC
+// tag) and RSA.
 #pragma once
 
 #include <cstddef>
@@ -61,6 +62,14 @@ bool EncryptBufferWithMac(const std::uint8_t* key, const void* data, std::uint32
 // long as the block. Null for a block shorter than 48 bytes, a wrong key or any damage.
 std::unique_ptr<std::uint8_t[]> DecryptBufferWithMac(const void* block, std::size_t length,
                                                      const std::uint8_t* key, bool base64);
+// Seals `length` bytes under a 32-byte key with an HMAC-SHA256 tag over the IV and the
+// ciphertext: IV, ciphertext, tag (length + 48 bytes).
+bool EncryptBufferWithHmac(const std::uint8_t* key, const void* data, std::size_t length,
+                           std::vector<std::uint8_t>& out);
+// Opens a block sealed by EncryptBufferWithHmac into `out` (length - 48 bytes); false, leaving
+// `out` empty, for a block shorter than 48 bytes, a wrong key or any damage.
+bool DecryptBufferWithHmac(const void* block, std::size_t length, const std::uint8_t* key,
+                           std::vector<std::uint8_t>& out);
 // Seals the whole source file into the target; false when any byte could not be read or written.
 bool EncryptFileWithMac(const std::uint8_t* key, const CQB_FilePath& source,
                         const CQB_FilePath& target);

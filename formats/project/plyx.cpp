@@ -22,6 +22,7 @@
 #include "document/page/page.h"
 #include "document/page/selection_list.h"
 #include "formats/legacy/v1/plyx_v1.h"
+#include "formats/legacy/v2/plyx_v2.h"
 #include "formats/legacy/v4/plyx_v4.h"
 #include "formats/project/plyx_v5.h"
 #include "geometry/path/path_node.h"
@@ -57,14 +58,18 @@ std::array<CQB_VemoPlyxFactory, 5>& legacy_factories() {
     return factories;
 }
 
-// Version 4 is read and written by its class.
-std::unique_ptr<CQB_VemoPlyx> make_legacy(std::int32_t version, [[maybe_unused]] bool for_save) {
+// Version 4 is read and written by its class; versions 1 and 2 are read by theirs (version 1
+// has no writer, and version 2's saves keep the stand-in while objects of some kinds would be
+// left out of the file).
+std::unique_ptr<CQB_VemoPlyx> make_legacy(std::int32_t version, bool for_save) {
     if (version == 4) {
         return std::make_unique<CQB_VemoPlyxV4>();
     }
-    // Version 1 is read only: no save reaches it.
     if (version == 1 && !for_save) {
         return std::make_unique<CQB_VemoPlyxV1>();
+    }
+    if (version == 2 && !for_save) {
+        return std::make_unique<CQB_VemoPlyxV2>();
     }
     if (version >= 1 && version <= 3) {
         if (CQB_VemoPlyxFactory factory = legacy_factories()[static_cast<std::size_t>(version)]) {

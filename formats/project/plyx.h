@@ -246,8 +246,9 @@ protected:
 
 // Versions 1 to 3 come from the legacy formats; until one is registered its extension gets a
 // version object whose Load fails with code 1 and whose Save fails with code 8. Version 1 is
-// read by CQB_VemoPlyxV1 and has no writer. Version 4 is read by CQB_VemoPlyxV4; its saves get
-// that stand-in until it writes every object kind.
+// read by CQB_VemoPlyxV1 and has no writer. Version 4 is read and written by CQB_VemoPlyxV4.
+// Version 2 is read by CQB_VemoPlyxV2; its saves get that stand-in until it writes every object
+// kind.
 using CQB_VemoPlyxFactory = std::unique_ptr<CQB_VemoPlyx> (*)();
 void RegisterLegacyPlyxVersion(std::int32_t version, CQB_VemoPlyxFactory factory);
 

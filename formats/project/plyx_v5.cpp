@@ -185,11 +185,7 @@ std::string CQB_VemoPlyxV5::RenderPreviewPng(CQB_VemoDocument& document, std::ui
 
 bool CQB_VemoPlyxV5::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
                           std::uint32_t flags) {
-    last_error = kPlyxOk;
-    data.file_path.Assign(path);
-    data.document = document;
-    if (document == nullptr || path.IsEmpty()) {
-        last_error = kPlyxNotCreated;
+    if (!begin_save(path, document)) {
         return false;
     }
     std::string preview;
@@ -199,6 +195,40 @@ bool CQB_VemoPlyxV5::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
             last_error = kPlyxPreviewNotWritten;
         }
     }
+    return write_project_file(path, [&](CQB_XmlWriter& writer) {
+        if ((flags & kPlyxSaveSpoolData) != 0) {
+            WriteSpoolData(*document, writer);
+        }
+        if ((flags & kPlyxSaveNoNotes) == 0) {
+            WriteProjectNotes(document->project_info, writer);
+            WriteLayerPresets(writer);
+        }
+        if ((flags & kPlyxSaveNoPreview) == 0) {
+            write_preview(preview, writer);
+        }
+        if ((flags & kPlyxSaveNoNotes) == 0) {
+            WriteProjectHelp(document->project_info, writer);
+        }
+        data.write_mode = (flags & kPlyxSaveImagesByReference) != 0
+                              ? CQB_VemoPlyxData::kWriteImagesByReference
+                              : 0;
+        WriteHeader(*document, writer);
+    });
+}
+
+bool CQB_VemoPlyxV5::begin_save(const CQB_FilePath& path, CQB_VemoDocument* document) {
+    last_error = kPlyxOk;
+    data.file_path.Assign(path);
+    data.document = document;
+    if (document == nullptr || path.IsEmpty()) {
+        last_error = kPlyxNotCreated;
+        return false;
+    }
+    return true;
+}
+
+bool CQB_VemoPlyxV5::write_project_file(const CQB_FilePath& path,
+                                        const std::function<void(CQB_XmlWriter&)>& body) {
     tarnix::formats::ProjectFileWriter writer;
     if (!writer.Open(path.GetPathUtf8())) {
         last_error = kPlyxNotCreated;
@@ -206,22 +236,7 @@ bool CQB_VemoPlyxV5::Save(const CQB_FilePath& path, CQB_VemoDocument* document,
     }
     writer.Start();
     write_root_start(writer);
-    if ((flags & kPlyxSaveSpoolData) != 0) {
-        WriteSpoolData(*document, writer);
-    }
-    if ((flags & kPlyxSaveNoNotes) == 0) {
-        WriteProjectNotes(document->project_info, writer);
-        WriteLayerPresets(writer);
-    }
-    if ((flags & kPlyxSaveNoPreview) == 0) {
-        write_preview(preview, writer);
-    }
-    if ((flags & kPlyxSaveNoNotes) == 0) {
-        WriteProjectHelp(document->project_info, writer);
-    }
-    data.write_mode =
-        (flags & kPlyxSaveImagesByReference) != 0 ? CQB_VemoPlyxData::kWriteImagesByReference : 0;
-    WriteHeader(*document, writer);
+    body(writer);
     writer.WriteRaw("</korrand>\n");
     if (!writer.Commit()) {
         last_error = kPlyxNotCreated;
@@ -534,7 +549,7 @@ void CQB_VemoPlyxV5::write_data_start(CQB_VemoDocument& document, CQB_XmlWriter&
         writer.WriteRaw("\"");
     }
     writer.WriteRaw(" tool_type=\"");
-    if (const char* name = ToolKindName(document.tool_data.tool_kind, false)) {
+    if (const char* name = tool_kind_word(document.tool_data.tool_kind)) {
         writer.WriteRaw(name);
     }
     writer.WriteRaw("\" >\n");
@@ -783,8 +798,7 @@ void CQB_VemoPlyxV5::read_page_attributes(CQB_VemoPage& page, _xmlNode* element,
     }
 }
 
-void CQB_VemoPlyxV5::read_page_identity(CQB_VemoPage& page, _xmlNode* element, bool version6) {
-    page.ClearPendingObjects(false);
+void CQB_VemoPlyxV5::read_page_id(CQB_VemoPage& page, _xmlNode* element) {
     std::int32_t id = 0;
     if (read_int(element, "id", id)) {
         // In a merge a file id the document already uses is not taken over.
@@ -796,6 +810,11 @@ void CQB_VemoPlyxV5::read_page_identity(CQB_VemoPage& page, _xmlNode* element, b
         }
     }
     data.highest_page_id = std::max(data.highest_page_id, page.id);
+}
+
+void CQB_VemoPlyxV5::read_page_identity(CQB_VemoPage& page, _xmlNode* element, bool version6) {
+    page.ClearPendingObjects(false);
+    read_page_id(page, element);
     xml_attribute(element, "name", page.name);
     std::uint32_t packed = 0;
     if (read_uint(element, "color", packed)) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -188,12 +189,24 @@ protected:
     // `result` becomes true for a "vemo2_data" read outside an undo.
     bool read_legacy_frame(_xmlNode* child, CQB_VemoDocument& document, std::uint32_t flags,
                            LegacyUndoFrame& frame, bool& result);
+    // The start of a save: the path and document taken, code 0; false with code 7 without a
+    // document or a path.
+    bool begin_save(const CQB_FilePath& path, CQB_VemoDocument* document);
+    // The file written in one replacement: the wrapper, the root's start tag, what `body`
+    // writes and the root's end tag. False with code 7 when it cannot be made or written whole;
+    // the old file is then as it was.
+    bool write_project_file(const CQB_FilePath& path,
+                            const std::function<void(CQB_XmlWriter&)>& body);
     // The root start tag with the version numbers and the product every writer puts there.
     static void write_root_start(CQB_XmlWriter& writer);
     static void write_preview(const std::string& png, CQB_XmlWriter& writer);
     void write_project_notes(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer, bool with_id);
     // The document-data start tag `name` with the mat, cutter and tool attributes.
     void write_data_start(CQB_VemoDocument& document, CQB_XmlWriter& writer, const char* name);
+    // The "tool_type" word of a tool kind; null writes an empty value.
+    virtual const char* tool_kind_word(std::int32_t kind) const {
+        return ToolKindName(kind, false);
+    }
     // The "pages" element with every page.
     void write_pages(CQB_VemoDocument& document, CQB_XmlWriter& writer);
     // The "page" start tag up to its registration-mark attributes; the last value is left open.
@@ -234,6 +247,8 @@ protected:
     void select_page(CQB_VemoDocument& document, std::int32_t index);
     bool read_page(CQB_VemoPage& page, _xmlNode* element, bool version6);
     void read_page_attributes(CQB_VemoPage& page, _xmlNode* element, bool version6);
+    // The page's "id" (in a merge, not one the document uses), raising the highest page id.
+    void read_page_id(CQB_VemoPage& page, _xmlNode* element);
     // The page's id, name, colour and registration marks.
     void read_page_identity(CQB_VemoPage& page, _xmlNode* element, bool version6);
     void finish_page(CQB_VemoPage& page);

@@ -1,6 +1,7 @@
 // Version-4 projects in the running program: opened as a project, through File > Import and
 // dropped on the window, each becomes a design with the file's pages, current page, tiling,
-// mat, shapes, texts and images; File > Save As writes a version-4 copy.
+// mat, shapes, texts and images; File > Save As writes a version-4 copy. A version-2 project opens
+// with its pages, mat and layer folders.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -159,6 +160,54 @@ TEST(LegacyProjectRun, TextsAndImagesSaveAsVersionFour) {
         corner, tarnix::test::golden_path("legacy_v4_texts_images_300x220.png")));
     cairo_surface_destroy(corner);
     cairo_surface_destroy(picture);
+    std::filesystem::remove_all(dir);
+}
+
+
+// A version-2 project: its three pages with the second current, its mat in millimetres and the
+// first page's layer folders with their visibility and locks.
+TEST(LegacyProjectRun, VersionTwoPagesMatAndLayers) {
+    char pattern[] = "/tmp/tarnix_v2_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    const std::string out = run_legacy_script(
+        dir, "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/legacy/v2/pages.plyx2\n"
+             "pages report\n"
+             "mat report\n"
+             "layers rows " + at + "out/v2-layers.txt\n"
+             "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: pages [Front] Back Side modified 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("mat 24000x12000 orientation landscape material 24000x12000 units mm "),
+              std::string::npos)
+        << out;
+    // The panel lists the top layer first: the hidden, locked folder, then the shown one with
+    // its group; the layer "Cut" holds only a shape, whose element is not read yet.
+    EXPECT_EQ(read_text(dir / "out/v2-layers.txt"),
+              "0 Guides hidden locked -\n"
+              "0 Outline shown unlocked -\n"
+              "1  shown unlocked -\n");
+    std::filesystem::remove_all(dir);
+}
+
+// File > Import merges a version-2 file's pages into the start's design, whose empty page gives
+// way to the first; a drop opens it as a design of its own.
+TEST(LegacyProjectRun, VersionTwoImportedAndDropped) {
+    char pattern[] = "/tmp/tarnix_v2_import_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string file = TARNIX_SOURCE_DIR "/tests/data/project/legacy/v2/pages.plyx2";
+    const std::string out = run_legacy_script(dir, "import-file " + file + "\n" +
+                                                       "pages report\n"
+                                                       "drop-file " + file + "\n" +
+                                                       "pages report\n"
+                                                       "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: pages Front (pages) Back (pages) [Side (pages)] modified"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("tarnix: pages [Front] Back Side modified 0\n"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
 

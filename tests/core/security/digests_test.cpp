@@ -1,6 +1,9 @@
 // Tests of digests, password keys, sealed blocks and RSA encryption.
 #include "core/security/digests.h"
 
+#include <cryptopp/aes.h>
+#include <cryptopp/hmac.h>
+#include <cryptopp/modes.h>
 #include <cryptopp/osrng.h>
 #include <cryptopp/pwdbased.h>
 #include <cryptopp/rsa.h>
@@ -155,6 +158,48 @@ TEST(SealedBlock, Files) {
     tmp.mkdir("dir");
     EXPECT_FALSE(
         EncryptFileWithMac(kKey, CQB_FilePath(tmp.wat("plain.bin")), CQB_FilePath(tmp.wat("dir"))));
+}
+
+// The HMAC-tagged block: IV, AES-256-CTR ciphertext, HMAC-SHA256 over both, checked against the
+// library's own primitives.
+TEST(HmacSealedBlock, LayoutRoundTripAndDamage) {
+    const std::string text = "<xml><pages current=\"0\" /></xml>";
+    std::vector<std::uint8_t> block;
+    ASSERT_TRUE(EncryptBufferWithHmac(kKey, text.data(), text.size(), block));
+    ASSERT_EQ(block.size(), text.size() + 48);
+    std::uint8_t tag[32];
+    CryptoPP::HMAC<CryptoPP::SHA256>(kKey, 32).CalculateDigest(tag, block.data(),
+                                                               16 + text.size());
+    EXPECT_EQ(hex(tag, 32), hex(block.data() + 16 + text.size(), 32));
+    std::string plain(text.size(), '\0');
+    CryptoPP::CTR_Mode<CryptoPP::AES>::Decryption ctr;
+    ctr.SetKeyWithIV(kKey, 32, block.data(), 16);
+    ctr.ProcessData(reinterpret_cast<CryptoPP::byte*>(plain.data()), block.data() + 16,
+                    text.size());
+    EXPECT_EQ(plain, text);
+
+    std::vector<std::uint8_t> opened;
+    ASSERT_TRUE(DecryptBufferWithHmac(block.data(), block.size(), kKey, opened));
+    EXPECT_EQ(std::string(opened.begin(), opened.end()), text);
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] ^= 0x04;
+        EXPECT_FALSE(DecryptBufferWithHmac(block.data(), block.size(), kKey, opened)) << i;
+        EXPECT_TRUE(opened.empty()) << i;
+        block[i] ^= 0x04;
+    }
+    std::uint8_t other[32] = {};
+    EXPECT_FALSE(DecryptBufferWithHmac(block.data(), block.size(), other, opened));
+    // The PBKDF2-tagged opening does not take this block, nor this one that block.
+    EXPECT_EQ(DecryptBufferWithMac(block.data(), block.size(), kKey, false), nullptr);
+    for (const std::size_t length : {block.size() - 1, std::size_t{47}, std::size_t{0}}) {
+        EXPECT_FALSE(DecryptBufferWithHmac(block.data(), length, kKey, opened)) << length;
+    }
+    std::vector<std::uint8_t> empty;
+    ASSERT_TRUE(EncryptBufferWithHmac(kKey, nullptr, 0, empty));
+    ASSERT_EQ(empty.size(), 48u);
+    ASSERT_TRUE(DecryptBufferWithHmac(empty.data(), empty.size(), kKey, opened));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(EncryptBufferWithHmac(nullptr, text.data(), text.size(), block));
 }
 
 TEST(Rsa, OaepWith2048BitKey) {

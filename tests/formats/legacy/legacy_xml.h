@@ -1,6 +1,7 @@
-// Version-1 elements written as text from their element tables, for the legacy readers' tests:
-// attributes in the order given, "outlines" from contours of (x0, y0, kind) points, and the file
-// frame around a page: the wrapper, "korrand" and "cricut_data".
+// Legacy project elements written as text from their element tables, for the legacy readers'
+// tests: attributes in the order given, "outlines" from contours of (x0, y0, kind) points, the
+// version-1 file frame around a page (the wrapper, "korrand" and "cricut_data"), and the
+// version-2 frame with its two document layouts, layers, folders and groups.
 #pragma once
 
 #include <string>
@@ -91,6 +92,85 @@ inline std::string legacy_korrand(int major, int minor, const std::string& inner
 inline std::string legacy_file(const std::string& children, const std::string& wrapper = "xml") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + wrapper + ">\n" + children + "</" +
            wrapper + ">\n";
+}
+
+// ---- Version 2 ----
+
+// A whole file: the wrapper (any name) around `inner`.
+inline std::string legacy_v2_file(const std::string& inner, const std::string& wrapper = "xml") {
+    std::string head = "<" + wrapper;
+    if (wrapper == "xml") {
+        head += " version=\"1.0\" encoding=\"UTF-8\"";
+    }
+    return head + ">\n" + inner + "</" + wrapper + ">\n";
+}
+
+// The root "korrand"; no attributes leaves the version numbers out.
+inline std::string legacy_v2_root(const std::string& inner,
+                                  const std::vector<LegacyAttr>& attrs = {
+                                      {"version_major", "2"}, {"version_minor", "44"}}) {
+    return legacy_element("korrand", attrs, inner.empty() ? std::string("\n") : inner);
+}
+
+// A document element of either layout ("vemo2_data" or "vemo_data") holding one "pages".
+inline std::string legacy_v2_document(const std::string& name,
+                                      const std::vector<LegacyAttr>& attrs,
+                                      const std::string& pages,
+                                      const std::vector<LegacyAttr>& pages_attrs = {},
+                                      const std::string& more = "") {
+    return legacy_element(
+        name, attrs,
+        legacy_element("pages", pages_attrs, pages.empty() ? std::string("\n") : pages) + more);
+}
+
+// "page" with its children ("selection", "layers", "groups").
+inline std::string legacy_v2_page(const std::vector<LegacyAttr>& attrs,
+                                  const std::string& inner = "") {
+    return legacy_element("page", attrs, inner.empty() ? std::string("\n") : inner);
+}
+
+inline std::string legacy_v2_layers(const std::string& inner,
+                                    const std::vector<LegacyAttr>& attrs = {}) {
+    return legacy_element("layers", attrs, inner.empty() ? std::string("\n") : inner);
+}
+
+// "layer" with one "objects" holding `objects`.
+inline std::string legacy_v2_layer(const std::vector<LegacyAttr>& attrs,
+                                   const std::string& objects) {
+    return legacy_element("layer", attrs,
+                          legacy_element("objects", {}, objects.empty() ? "\n" : objects));
+}
+
+// "layer_folder": its "objects", then its nested "layers" (either left out when null).
+inline std::string legacy_v2_folder(const std::vector<LegacyAttr>& attrs, const char* objects,
+                                    const char* layers) {
+    std::string inner;
+    if (objects != nullptr) {
+        inner += legacy_element("objects", {}, *objects != '\0' ? objects : "\n");
+    }
+    if (layers != nullptr) {
+        inner += legacy_v2_layers(layers);
+    }
+    return legacy_element("layer_folder", attrs, inner.empty() ? std::string("\n") : inner);
+}
+
+// "group" (or "group_path") with its id and one "obj" per member id.
+inline std::string legacy_v2_group(int id, const std::vector<int>& members,
+                                   const char* name = "group") {
+    std::string inner;
+    for (const int member : members) {
+        inner += legacy_element("obj", {{"id", std::to_string(member)}});
+    }
+    return legacy_element(name, {{"id", std::to_string(id)}}, inner.empty() ? "\n" : inner);
+}
+
+// "selection" with one "select" per id.
+inline std::string legacy_v2_selection(const std::vector<int>& ids) {
+    std::string inner;
+    for (const int id : ids) {
+        inner += legacy_element("select", {{"id", std::to_string(id)}});
+    }
+    return legacy_element("selection", {}, inner.empty() ? std::string("\n") : inner);
 }
 
 // Parses element text; root() is its element, or null when the text is not well formed.
