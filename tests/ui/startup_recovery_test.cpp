@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/draw/image.h"
 #include "core/system/debug_log.h"
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"

@@ -29,6 +29,7 @@
 #include "tests/support/visible_export_services.h"
 #include "ui/cutting/cutters/cutter_manager_script.h"
 #include "ui/dialogs/export_dialogs.h"
+#include "ui/mainwindow/export_commands.h"
 #include "ui/dialogs/export_options.h"
 
 namespace tarnix::test {
