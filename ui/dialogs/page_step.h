@@ -11,7 +11,7 @@ class CQB_VemoDialogHost;
 namespace tarnix::ui {
 
 // Opened as the dialog opens: the canvas's edit ended, the change counter reset, the page taken
-// before (in `snapshot_mode`) and its objects renumbered. Null when the workspace gives no step.
+// before (in `snapshot_mode`) and its objects renumbered. Null when the host gives no step.
 std::unique_ptr<CQB_UndoAction_Vemo> begin_page_step(CQB_VemoDialogHost& workspace,
                                                      CQB_VemoPage& page, unsigned name_id,
                                                      std::uint32_t snapshot_mode);

@@ -29,8 +29,8 @@
 #include "tests/support/visible_export_services.h"
 #include "ui/cutting/cutters/cutter_manager_script.h"
 #include "ui/dialogs/export_dialogs.h"
-#include "ui/mainwindow/export_commands.h"
 #include "ui/dialogs/export_options.h"
+#include "ui/mainwindow/export_commands.h"
 
 namespace tarnix::test {
 namespace {

@@ -1,4 +1,4 @@
-// 3D Extrude, and the factory the main window builds it with for the 3D Extrude command.
+// 3D Extrude: the side faces shown live on the canvas and kept behind the objects on OK.
 #include "ui/dialogs/effects/extrude_dialog.h"
 
 #include "core/text/wstring.h"

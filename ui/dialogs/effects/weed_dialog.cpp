@@ -1,4 +1,4 @@
-// Weeding, and the factory the main window builds it with for the Weeding command.
+// Weeding: the box around the selection and the weeding lines placed in its preview.
 #include "ui/dialogs/effects/weed_dialog.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Layer Properties, and the main window's layer operations that run it or act on the layers.
+// Layer Properties: the name, colour, visibility and lock of a layer or the selected objects.
 #include "ui/dialogs/layers/layer_properties_dialog.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-// Guidelines, and the main window's Edit Guidelines command that runs it.
+// Guidelines: the current page's guide lines listed, added, changed and removed.
 #include "ui/dialogs/pages/guidelines_dialog.h"
 
 #include <memory>

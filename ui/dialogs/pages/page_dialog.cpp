@@ -1,4 +1,4 @@
-// Page Properties, and the main window's way of running it.
+// Page Properties: a new page as one undo step, or a page renamed and recoloured.
 #include "ui/dialogs/pages/page_dialog.h"
 
 #include <string>

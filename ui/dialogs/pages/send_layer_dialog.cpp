@@ -1,4 +1,4 @@
-// Send Layer To Page, and the main window's command that runs it.
+// Send Layer To Page: the selection moved to another page as one undo step.
 #include "ui/dialogs/pages/send_layer_dialog.h"
 
 #include "document/doc/document.h"

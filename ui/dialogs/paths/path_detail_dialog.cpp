@@ -1,4 +1,4 @@
-// Path Details, and the main window's factory that builds it on the selection.
+// Path Details: the path commands of the selected objects beside a preview.
 #include "ui/dialogs/paths/path_detail_dialog.h"
 
 #include "core/text/wstring.h"

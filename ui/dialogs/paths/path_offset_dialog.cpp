@@ -1,4 +1,4 @@
-// Path Offset, and the main window's Offset Path command that runs it.
+// Path Offset: the grown or shrunk outlines shown on the canvas and written on OK.
 #include "ui/dialogs/paths/path_offset_dialog.h"
 
 #include <algorithm>

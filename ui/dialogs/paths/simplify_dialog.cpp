@@ -1,4 +1,4 @@
-// Simplify, and the main window's Simplify command that runs it.
+// Simplify: the selected objects beside their simplified copies; OK simplifies them.
 #include "ui/dialogs/paths/simplify_dialog.h"
 
 #include <initializer_list>

@@ -1,4 +1,4 @@
-// Project Info, its four panes, and the main window's factory that builds it.
+// Project Info and its four panes.
 #include "ui/dialogs/project/project_info_dialog.h"
 
 #include <utility>
