@@ -13,8 +13,8 @@
 #include "ui/controls/font_preview.h"
 #include "ui/dialogs/resource_dialog.h"
 
-class CQB_VemoSelectionList;
 class CQB_VemoDialogHost;
+class CQB_VemoSelectionList;
 
 class CQB_VemoFontMissingDialog : public tarnix::ui::ResourceDialog {
 public:

@@ -15,9 +15,9 @@
 #include "ui/controls/object_preview.h"
 #include "ui/dialogs/resource_dialog.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoObject;
 class CQB_VemoObjectImporter;
-class CQB_VemoDialogHost;
 
 namespace tarnix::ui {
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 class CQB_UndoAction_Vemo;
-class CQB_VemoPage;
 class CQB_VemoDialogHost;
+class CQB_VemoPage;
 
 namespace tarnix::ui {
 

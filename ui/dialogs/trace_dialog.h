@@ -22,9 +22,9 @@
 #include "ui/dialogs/trace_preview.h"
 
 class CQB_TraceBitmap4;
+class CQB_VemoDialogHost;
 class CQB_VemoObject;
 class CQB_VemoPage;
-class CQB_VemoDialogHost;
 
 namespace tarnix::operations {
 class PrivateTempFile;

@@ -17,9 +17,9 @@
 #include "framework/dialogs/dialog.h"
 #include "ui/controls/object_preview.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoObject;
 class CQB_VemoPage;
-class CQB_VemoDialogHost;
 
 namespace tarnix::ui {
 

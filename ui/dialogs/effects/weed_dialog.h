@@ -14,10 +14,10 @@
 #include "framework/dialogs/dialog.h"
 #include "ui/controls/weed_preview.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoObject;
 class CQB_VemoObjectWeedBox;
 class CQB_VemoSelectionList;
-class CQB_VemoDialogHost;
 
 // The Weeding dialog as its caller sees it: after OK it hands over the box it made (none when it
 // made none).

@@ -8,8 +8,8 @@
 #include "framework/dialogs/dialog.h"
 #include "ui/dialogs/resource_dialog.h"
 
-class CQB_VemoObject;
 class CQB_VemoDialogHost;
+class CQB_VemoObject;
 
 class CQB_VemoLayerPropertiesDialog : public tarnix::ui::ResourceDialog {
 public:

@@ -5,9 +5,9 @@
 #include "framework/controls/menu.h"
 #include "ui/controls/menu_button.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoObject;
 class CQB_VemoSelectionList;
-class CQB_VemoDialogHost;
 
 class CQB_VemoLayersUI {
 public:

@@ -8,9 +8,9 @@
 #include "framework/controls/list_controls.h"
 #include "framework/dialogs/dialog.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoGuideline;
 class CQB_VemoPage;
-class CQB_VemoDialogHost;
 
 class CQB_VemoGuidelinesDialog : public CQB_Dialog {
 public:

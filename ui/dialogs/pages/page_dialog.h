@@ -12,8 +12,8 @@
 #include "ui/dialogs/resource_dialog.h"
 
 class CQB_UndoAction_Vemo;
-class CQB_VemoPage;
 class CQB_VemoDialogHost;
+class CQB_VemoPage;
 
 class CQB_VemoPageDialog : public tarnix::ui::ResourceDialog {
 public:

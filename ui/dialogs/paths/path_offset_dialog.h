@@ -11,8 +11,8 @@
 #include "operations/offset.h"
 
 class CQB_UndoAction_Vemo;
-class CQB_VemoPage;
 class CQB_VemoDialogHost;
+class CQB_VemoPage;
 
 class CQB_VemoPathOffsetDialog : public CQB_Dialog {
 public:

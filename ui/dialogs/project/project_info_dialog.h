@@ -14,9 +14,9 @@
 #include "framework/dialogs/dialog.h"
 #include "ui/dialogs/project/project_stats.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoDocument;
 class CQB_VemoProjectInfoDialog;
-class CQB_VemoDialogHost;
 
 class CQB_VemoProjectInfoPane_Notes : public CQB_Dialog {
 public:
