@@ -8,23 +8,33 @@ set(TARNIX_LAYER_FOLDERS platform resources core geometry document imaging opera
     cutting library framework ui app)
 # Folders of ui/ that are libraries below the main window, as folder:layer; the rest of ui/ takes
 # the rank of ui. An include of ui/mainwindow/ counts at that rank, so none of these may make it.
-set(TARNIX_UI_FOLDER_LAYERS host:host canvas:canvas cutting:cut_windows)
+# A folder inside a listed one may have its own library and layer (the dialogs' font lists).
+set(TARNIX_UI_FOLDER_LAYERS host:host canvas:canvas cutting:cut_windows dialogs:dialogs
+    dialogs/fonts:controls)
 
-# The layer of ui/<sub>/ in out_var: a listed folder's own, ui for mainwindow, empty (unchecked)
-# for the other folders of ui/, which have no rank of their own yet.
-function(tarnix_ui_folder_layer sub out_var)
+# The layer of the file ui/<path> in out_var, and the folder whose layer it is in folder_var: the
+# longest listed folder holding it, ui for mainwindow, empty (unchecked) for the other folders of
+# ui/, which have no rank of their own yet.
+function(tarnix_ui_folder_layer path out_var folder_var)
     set(layer)
+    set(found)
     foreach(pair ${TARNIX_UI_FOLDER_LAYERS})
         string(REPLACE ":" ";" parts "${pair}")
         list(GET parts 0 folder)
-        if(folder STREQUAL sub)
+        string(LENGTH "${folder}" length)
+        string(LENGTH "${found}" found_length)
+        string(FIND "${path}" "${folder}/" at)
+        if(at EQUAL 0 AND length GREATER found_length)
             list(GET parts 1 layer)
+            set(found ${folder})
         endif()
     endforeach()
-    if(NOT layer AND sub STREQUAL "mainwindow")
+    if(NOT layer AND path MATCHES "^mainwindow/")
         set(layer ui)
+        set(found mainwindow)
     endif()
     set(${out_var} "${layer}" PARENT_SCOPE)
+    set(${folder_var} "${found}" PARENT_SCOPE)
 endfunction()
 
 # tarnix_check_includes(<root>): fails configuration naming every offending include.
@@ -37,8 +47,8 @@ function(tarnix_check_includes root)
             set(file_rank ${rank})
             file(RELATIVE_PATH shown ${root} ${file})
             set(shown_layer ${folder})
-            if(folder STREQUAL "ui" AND shown MATCHES "^ui/([a-z_]+)/")
-                tarnix_ui_folder_layer(${CMAKE_MATCH_1} sub_layer)
+            if(folder STREQUAL "ui" AND shown MATCHES "^ui/(.+)$")
+                tarnix_ui_folder_layer(${CMAKE_MATCH_1} sub_layer sub_folder)
                 if(sub_layer)
                     set(file_rank ${TARNIX_LAYER_RANK_${sub_layer}})
                     set(shown_layer ${sub_layer})
@@ -52,12 +62,11 @@ function(tarnix_check_includes root)
                 # Inside ui/ the folders' own ranks count; an unranked folder is not checked.
                 if(folder STREQUAL "ui" AND top STREQUAL "ui")
                     set(top_rank)
-                    if(line MATCHES "include[ \t]*\"ui/([a-z_]+)/")
-                        set(sub ${CMAKE_MATCH_1})
-                        tarnix_ui_folder_layer(${sub} sub_layer)
+                    if(line MATCHES "include[ \t]*\"ui/([^\"]+)\"")
+                        tarnix_ui_folder_layer(${CMAKE_MATCH_1} sub_layer sub_folder)
                         if(sub_layer)
                             set(top_rank ${TARNIX_LAYER_RANK_${sub_layer}})
-                            set(what "ui/${sub}/")
+                            set(what "ui/${sub_folder}/")
                         endif()
                     endif()
                 endif()

@@ -14,12 +14,13 @@ set(TARNIX_LAYER_RANK_library 7)
 set(TARNIX_LAYER_RANK_framework 8)
 set(TARNIX_LAYER_RANK_controls 9)
 # The program's windows: the host interfaces and the edit step, then the panels and browsers,
-# then the canvas and the cut windows, and the main window that composes them.
+# then the canvas, the cut windows and the dialogs, and the main window that composes them.
 set(TARNIX_LAYER_RANK_host 10)
 set(TARNIX_LAYER_RANK_panels 11)
 set(TARNIX_LAYER_RANK_browsers 11)
 set(TARNIX_LAYER_RANK_canvas 12)
 set(TARNIX_LAYER_RANK_cut_windows 12)
+set(TARNIX_LAYER_RANK_dialogs 12)
 set(TARNIX_LAYER_RANK_ui 13)
 set(TARNIX_LAYER_RANK_app 14)
 

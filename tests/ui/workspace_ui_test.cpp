@@ -32,6 +32,7 @@
 #include "tests/support/visible_export_services.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/dialogs/export_dialogs.h"
+#include "ui/mainwindow/export_commands.h"
 #include "ui/mainwindow/object_dialogs.h"
 
 namespace tarnix::test {

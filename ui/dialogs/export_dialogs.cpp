@@ -12,7 +12,7 @@
 #include "formats/foreign/object_exporter.h"
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/dialog_host.h"
 #include "ui/panels/tooloptions/option_rules.h"
 
 using namespace ::win;
@@ -43,7 +43,7 @@ std::unique_ptr<CQB_FileDialogResult> copy_choice(const CQB_FileDialogResult* ch
 }
 
 // The document and page an export draws; false without a current page.
-bool current_page(CQB_VemoWorkspaceUI* workspace, CQB_VemoDocument** document,
+bool current_page(CQB_VemoDialogHost* workspace, CQB_VemoDocument** document,
                   CQB_VemoPage** page) {
     *document = workspace != nullptr ? workspace->GetCurrentDocument() : nullptr;
     *page = *document != nullptr ? (*document)->current_page : nullptr;
@@ -76,7 +76,7 @@ double tarnix::ui::LeadingDecimal(const std::wstring& text) {
 
 namespace tarnix::ui {
 
-ImageExportDialog::ImageExportDialog(int resource, CQB_VemoWorkspaceUI* workspace,
+ImageExportDialog::ImageExportDialog(int resource, CQB_VemoDialogHost* workspace,
                                      const CQB_VemoExportDialogOptions& options,
                                      const CQB_FileDialogResult* choice)
     : ResourceDialog(resource, resource), workspace_(workspace), choice_(copy_choice(choice)) {
@@ -121,7 +121,7 @@ void ImageExportDialog::FinishDialog(int result) {
 // ---- SVG and PDF -----------------------------------------------------------------------------
 
 CQB_VemoExportImageOptionsDialog::CQB_VemoExportImageOptionsDialog(
-    CQB_VemoWorkspaceUI* workspace, const CQB_VemoExportDialogOptions& options,
+    CQB_VemoDialogHost* workspace, const CQB_VemoExportDialogOptions& options,
     const CQB_FileDialogResult* choice)
     : ImageExportDialog(kResource, workspace, options, choice) {}
 
@@ -236,7 +236,7 @@ bool CQB_VemoExportImageOptionsDialog::write_file() {
 // ---- Pictures --------------------------------------------------------------------------------
 
 CQB_VemoExportImageOptionsDialog4::CQB_VemoExportImageOptionsDialog4(
-    CQB_VemoWorkspaceUI* workspace, const CQB_VemoExportDialogOptions& options,
+    CQB_VemoDialogHost* workspace, const CQB_VemoExportDialogOptions& options,
     const CQB_FileDialogResult* choice)
     : ImageExportDialog(kResource, workspace, options, choice) {}
 

@@ -14,7 +14,7 @@
 #include "ui/dialogs/export_options.h"
 #include "ui/dialogs/resource_dialog.h"
 
-class CQB_VemoWorkspaceUI;
+class CQB_VemoDialogHost;
 struct CQB_VemoObjectExporterOptions;
 
 namespace tarnix::ui {
@@ -32,7 +32,7 @@ public:
     const CQB_VemoExportDialogOptions& Options() const { return options_; }
 
 protected:
-    ImageExportDialog(int resource, CQB_VemoWorkspaceUI* workspace,
+    ImageExportDialog(int resource, CQB_VemoDialogHost* workspace,
                       const CQB_VemoExportDialogOptions& options,
                       const CQB_FileDialogResult* choice);
 
@@ -43,7 +43,7 @@ protected:
     // Writes the chosen file from the options; false when it could not.
     virtual bool write_file() = 0;
 
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoDialogHost* workspace_;
     CQB_VemoExportDialogOptions options_;
     std::unique_ptr<CQB_FileDialogResult> choice_;
     CQB_ControlDropList resolution_;
@@ -64,7 +64,7 @@ public:
     // Bit of the choice's caller value: the page's tiles rather than the page.
     static constexpr std::int32_t kPurposeTiles = 1;
 
-    CQB_VemoExportImageOptionsDialog(CQB_VemoWorkspaceUI* workspace,
+    CQB_VemoExportImageOptionsDialog(CQB_VemoDialogHost* workspace,
                                      const CQB_VemoExportDialogOptions& options,
                                      const CQB_FileDialogResult* choice);
 
@@ -107,7 +107,7 @@ public:
     static constexpr int kPreviewButton = 1897;
     static constexpr int kAutoPreview = 2135;
 
-    CQB_VemoExportImageOptionsDialog4(CQB_VemoWorkspaceUI* workspace,
+    CQB_VemoExportImageOptionsDialog4(CQB_VemoDialogHost* workspace,
                                       const CQB_VemoExportDialogOptions& options,
                                       const CQB_FileDialogResult* choice);
     ~CQB_VemoExportImageOptionsDialog4() override;
@@ -183,24 +183,6 @@ private:
 };
 
 namespace tarnix::ui {
-// The export dialog of the types this program writes; the purpose comes back in the choice as
-// its caller value. True when the dialog was shown.
-bool RunExportDialog(CQB_VemoWorkspaceUI& workspace, int purpose, int filter_index = 0);
-// The chosen file: its type's options dialog (which writes it on OK), or the writer at once.
-bool ExportToFile(CQB_VemoWorkspaceUI& workspace, const CQB_FileDialogResult& choice);
-// File > Quick Export: the format's options dialog first (its values kept in the settings), then
-// a save dialog named after the document, then the current page written. False without a page,
-// when cancelled or when the file could not be written.
-enum QuickExportKind : int {
-    kQuickExportSvg = 0,
-    kQuickExportPdf = 1,
-    kQuickExportPicture = 2,
-    kQuickExportFcm = 3,
-};
-bool QuickExport(CQB_VemoWorkspaceUI& workspace, int kind);
-// The current page as a plot file with this record; the resolution follows "svg_dpi".
-bool WritePlt(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path,
-              const CQB_VemoObjectExporterOptions& record);
 
 // The leading number of a text, as the plot dialog reads its boxes: 0 when there is none.
 long LeadingInteger(const std::wstring& text);

@@ -12,21 +12,19 @@
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
-#include "ui/canvas/control_mat.h"
 #include "ui/controls/drop_down_placement.h"
 #include "ui/dialogs/dialog_items.h"
-#include "ui/mainwindow/workspace_dialog.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/dialog_host.h"
 
 using namespace ::win;
 
 namespace {
 
-CQB_VemoFontCache* font_lists(CQB_VemoWorkspaceUI* workspace) {
+CQB_VemoFontCache* font_lists(CQB_VemoDialogHost* workspace) {
     return workspace != nullptr ? workspace->GetFontLists() : nullptr;
 }
 
-const CQB_VemoFontCache::FontList* installed_fonts(CQB_VemoWorkspaceUI* workspace) {
+const CQB_VemoFontCache::FontList* installed_fonts(CQB_VemoDialogHost* workspace) {
     const CQB_VemoFontCache* lists = font_lists(workspace);
     return lists != nullptr ? &lists->availableFonts : nullptr;
 }
@@ -57,7 +55,7 @@ int FirstFontAfter(const CQB_VemoFontCache* fonts, const CQB_WString& missing) {
 
 // ---- Missing Font ------------------------------------------------------------------------------
 
-CQB_VemoFontMissingDialog::CQB_VemoFontMissingDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoFontMissingDialog::CQB_VemoFontMissingDialog(CQB_VemoDialogHost* workspace,
                                                      const CQB_WString& missing)
     : tarnix::ui::ResourceDialog(kResource, kDialogNumber),
       workspace_(workspace),
@@ -146,25 +144,16 @@ LRESULT CQB_VemoFontMissingDialog::ListWindowProc(HWND hwnd, UINT message, WPARA
     return CallWindowProcW(dialog->list_proc_, hwnd, message, wparam, lparam);
 }
 
-int CQB_VemoWorkspaceDialog::AskMissingFont(const CQB_WString& name, CQB_WString& replacement) {
-    CQB_VemoFontMissingDialog dialog(this, name);
-    const INT_PTR answer = dialog.Run(GetHwnd());
-    if (answer == CQB_VemoFontMissingDialog::kAnswerReplace) {
-        replacement = dialog.Replacement();
-    }
-    return static_cast<int>(answer);
-}
-
 // ---- Font Preview ------------------------------------------------------------------------------
 
-CQB_VemoFontPreviewDialog::CQB_VemoFontPreviewDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoFontPreviewDialog::CQB_VemoFontPreviewDialog(CQB_VemoDialogHost* workspace,
                                                      CQB_VemoSelectionList* selection)
     : tarnix::ui::ResourceDialog(kResource, kDialogNumber),
       workspace_(workspace),
       selection_(selection),
       preview_(font_lists(workspace), this) {
-    if (CQB_VemoControlMatUI* canvas = workspace != nullptr ? workspace->GetCanvas() : nullptr) {
-        canvas->FinishTool();
+    if (workspace != nullptr) {
+        workspace->EndToolEdit();
     }
 }
 
@@ -299,14 +288,9 @@ bool CQB_VemoFontPreviewDialog::OnCommand(int command_id, MSG* msg) {
     }
 }
 
-void CQB_VemoWorkspaceDialog::OnFontPreview() {
-    CQB_VemoFontPreviewDialog dialog(this, CurrentSelectionOf(GetCurrentDocument()));
-    dialog.Run(GetHwnd());
-}
-
 // ---- Font Size ---------------------------------------------------------------------------------
 
-CQB_VemoFontSizeDialog::CQB_VemoFontSizeDialog(CQB_VemoWorkspaceUI* workspace)
+CQB_VemoFontSizeDialog::CQB_VemoFontSizeDialog(CQB_VemoDialogHost* workspace)
     : tarnix::ui::ResourceDialog(kResource, kDialogNumber), workspace_(workspace) {}
 
 bool CQB_VemoFontSizeDialog::BindControls() {
@@ -364,8 +348,4 @@ bool CQB_VemoFontSizeDialog::OnCommand(int command_id, MSG* msg) {
         default:
             return false;
     }
-}
-
-std::unique_ptr<CQB_Dialog> CQB_VemoWorkspaceDialog::CreateFontSizeDialog() {
-    return std::make_unique<CQB_VemoFontSizeDialog>(this);
 }

@@ -13,8 +13,8 @@
 #include "ui/controls/font_preview.h"
 #include "ui/dialogs/resource_dialog.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoSelectionList;
-class CQB_VemoWorkspaceUI;
 
 class CQB_VemoFontMissingDialog : public tarnix::ui::ResourceDialog {
 public:
@@ -29,7 +29,7 @@ public:
     static constexpr int kAnswerIgnoreAll = 7;
     static constexpr int kDroppedWidth = 300;
 
-    CQB_VemoFontMissingDialog(CQB_VemoWorkspaceUI* workspace, const CQB_WString& missing);
+    CQB_VemoFontMissingDialog(CQB_VemoDialogHost* workspace, const CQB_WString& missing);
     ~CQB_VemoFontMissingDialog() override;
 
     bool BindControls() override;
@@ -47,7 +47,7 @@ private:
     static ::win::LRESULT ListWindowProc(::win::HWND hwnd, ::win::UINT message,
                                          ::win::WPARAM wparam, ::win::LPARAM lparam);
 
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoDialogHost* workspace_;
     CQB_WString missing_;
     CQB_WString replacement_;
     CQB_Control name_;
@@ -75,7 +75,7 @@ public:
     // Set on the text as one step; the font lists follow the choice.
     static constexpr std::uint32_t kChangeFontFlags = 24;
 
-    CQB_VemoFontPreviewDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoSelectionList* selection);
+    CQB_VemoFontPreviewDialog(CQB_VemoDialogHost* workspace, CQB_VemoSelectionList* selection);
     ~CQB_VemoFontPreviewDialog() override;
 
     bool BindControls() override;
@@ -94,7 +94,7 @@ private:
     // The bar's range after the content's size changed.
     void update_scroll_view();
 
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoDialogHost* workspace_;
     CQB_VemoSelectionList* selection_;
     CQB_VemoControlFontPreview preview_;
     CQB_ControlScrollView view_;
@@ -115,7 +115,7 @@ public:
     static constexpr int kDialogNumber = 2122;
     static constexpr int kSize = 1205;
 
-    explicit CQB_VemoFontSizeDialog(CQB_VemoWorkspaceUI* workspace);
+    explicit CQB_VemoFontSizeDialog(CQB_VemoDialogHost* workspace);
 
     bool BindControls() override;
     void LoadValues() override;
@@ -128,7 +128,7 @@ public:
     double Factor() const { return factor_; }
 
 private:
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoDialogHost* workspace_;
     CQB_ControlEditBoxMeasure size_;
     double factor_ = 1.0;
 };

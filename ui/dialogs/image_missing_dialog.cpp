@@ -5,13 +5,14 @@
 
 #include "framework/dialogs/file_dialog.h"
 #include "platform/win/message.h"
+#include "platform/win/paint.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
-#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/host/dialog_host.h"
 
 using namespace ::win;
 
-CQB_VemoImageMissingDialog::CQB_VemoImageMissingDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoImageMissingDialog::CQB_VemoImageMissingDialog(CQB_VemoDialogHost* workspace,
                                                        const CQB_WString& missing)
     : ResourceDialog(kResource, kDialogNumber), workspace_(workspace), missing_(missing) {}
 
@@ -61,13 +62,4 @@ void CQB_VemoImageMissingDialog::OnRelocateChosen(CQB_FileDialog* chooser) {
         chosen_ = result->first_path;
         EndDialog(kAnswerRelocated);
     }
-}
-
-int CQB_VemoWorkspaceDialog::AskMissingImage(const CQB_WString& shown, CQB_FilePath& located) {
-    CQB_VemoImageMissingDialog dialog(this, shown);
-    const INT_PTR answer = dialog.Run(GetHwnd());
-    if (answer == CQB_VemoImageMissingDialog::kAnswerRelocated) {
-        located = dialog.Chosen();
-    }
-    return static_cast<int>(answer);
 }

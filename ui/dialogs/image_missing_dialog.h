@@ -9,7 +9,7 @@
 #include "ui/dialogs/resource_dialog.h"
 
 class CQB_FileDialog;
-class CQB_VemoWorkspaceUI;
+class CQB_VemoDialogHost;
 
 class CQB_VemoImageMissingDialog : public tarnix::ui::ResourceDialog {
 public:
@@ -24,7 +24,7 @@ public:
     static constexpr int kAnswerIgnoreAll = 7;
     static constexpr int kChooserTitle = 600;
 
-    CQB_VemoImageMissingDialog(CQB_VemoWorkspaceUI* workspace, const CQB_WString& missing);
+    CQB_VemoImageMissingDialog(CQB_VemoDialogHost* workspace, const CQB_WString& missing);
 
     bool BindControls() override;
     void LoadValues() override;
@@ -39,7 +39,7 @@ public:
 private:
     CQB_Control path_;
     CQB_Control relocate_;
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoDialogHost* workspace_;
     CQB_WString missing_;
     CQB_FilePath chosen_;
 };

@@ -17,7 +17,7 @@
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/dialog_host.h"
 
 using namespace ::win;
 
@@ -42,8 +42,8 @@ std::unique_ptr<CQB_VemoObject> drop_empty(std::unique_ptr<CQB_VemoObject> group
     return group;
 }
 
-std::unique_ptr<CQB_VemoObjectImporter> importer_of(CQB_VemoWorkspaceUI* workspace,
-                                                    CQB_VemoWorkspaceUI::ImportReader kind,
+std::unique_ptr<CQB_VemoObjectImporter> importer_of(CQB_VemoDialogHost* workspace,
+                                                    CQB_VemoDialogHost::ImportReader kind,
                                                     const wchar_t* pattern) {
     return workspace != nullptr ? workspace->MakeImporter(kind, CQB_WString(pattern)) : nullptr;
 }
@@ -55,7 +55,7 @@ std::unique_ptr<CQB_VemoObjectImporter> importer_of(CQB_VemoWorkspaceUI* workspa
 namespace tarnix::ui {
 
 ImportDialog::ImportDialog(int resource, int dialog_number, int preview_item,
-                           CQB_VemoWorkspaceUI* workspace, const CQB_FilePath& path)
+                           CQB_VemoDialogHost* workspace, const CQB_FilePath& path)
     : ResourceDialog(resource, dialog_number),
       preview_item_(preview_item),
       workspace_(workspace),
@@ -142,7 +142,7 @@ std::intptr_t ImportDialog::WorkerThreadDone(CQB_DialogWorkerThreadParams* param
         }
     }
     if (!placed) {
-        ShowErrorBoxRes(GetHwnd(), kErrorCaption, CQB_VemoWorkspaceUI::kImportFailedString);
+        ShowErrorBoxRes(GetHwnd(), kErrorCaption, CQB_VemoDialogHost::kImportFailedString);
         return 0;
     }
     EndWithResult(IDOK);
@@ -163,7 +163,7 @@ void ImportDialog::EndWithResult(int result) {
 
 // ---- Import PDF / MTC ------------------------------------------------------------------------
 
-CQB_VemoImportPdfDialog::CQB_VemoImportPdfDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoImportPdfDialog::CQB_VemoImportPdfDialog(CQB_VemoDialogHost* workspace,
                                                  const CQB_FilePath& path, int pages)
     : ImportDialog(kResource, kDialogNumber, kPreview, workspace, path),
       pages_(std::max(pages, 1)) {}
@@ -300,7 +300,7 @@ void CQB_VemoImportPdfDialog::GoToLastPage() {
 }
 
 std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoImportPdfDialog::NewImporter() {
-    return importer_of(Workspace(), CQB_VemoWorkspaceUI::ImportReader::kPdf, L"*.pdf");
+    return importer_of(Workspace(), CQB_VemoDialogHost::ImportReader::kPdf, L"*.pdf");
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoImportPdfDialog::ReadPage(int page_index,
@@ -349,7 +349,7 @@ void CQB_VemoImportMtcDialog::FillLists() {
 }
 
 std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoImportMtcDialog::NewImporter() {
-    return importer_of(Workspace(), CQB_VemoWorkspaceUI::ImportReader::kMtc, L"*.mtc");
+    return importer_of(Workspace(), CQB_VemoDialogHost::ImportReader::kMtc, L"*.mtc");
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoImportMtcDialog::ReadPage(int page_index, std::uint32_t) {
@@ -375,7 +375,7 @@ bool scale_index_valid(int index) {
 
 }  // namespace
 
-CQB_VemoImportDxfDialog::CQB_VemoImportDxfDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoImportDxfDialog::CQB_VemoImportDxfDialog(CQB_VemoDialogHost* workspace,
                                                  const CQB_FilePath& path)
     : ImportDialog(kResource, 0, kPreview, workspace, path) {}
 
@@ -459,7 +459,7 @@ bool CQB_VemoImportDxfDialog::OnControlNotify(std::uintptr_t, HWND control) {
 }
 
 std::unique_ptr<CQB_VemoObjectImporter> CQB_VemoImportDxfDialog::NewImporter() {
-    return importer_of(Workspace(), CQB_VemoWorkspaceUI::ImportReader::kDxf, L"*.dxf");
+    return importer_of(Workspace(), CQB_VemoDialogHost::ImportReader::kDxf, L"*.dxf");
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoImportDxfDialog::read(std::uint32_t flags) {

@@ -15,9 +15,9 @@
 #include "ui/controls/object_preview.h"
 #include "ui/dialogs/resource_dialog.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoObject;
 class CQB_VemoObjectImporter;
-class CQB_VemoWorkspaceUI;
 
 namespace tarnix::ui {
 
@@ -38,11 +38,11 @@ public:
     virtual void StartImport() = 0;
 
 protected:
-    ImportDialog(int resource, int dialog_number, int preview_item, CQB_VemoWorkspaceUI* workspace,
+    ImportDialog(int resource, int dialog_number, int preview_item, CQB_VemoDialogHost* workspace,
                  const CQB_FilePath& path);
 
     const CQB_FilePath& Path() const { return path_; }
-    CQB_VemoWorkspaceUI* Workspace() const { return workspace_; }
+    CQB_VemoDialogHost* Workspace() const { return workspace_; }
 
     // Binds the preview box and the preview.
     void bind_preview();
@@ -68,7 +68,7 @@ private:
     CQB_ControlCheckBox preview_box_;
     bool preview_on_ = false;
     int preview_item_;
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoDialogHost* workspace_;
     CQB_FilePath path_;
     std::vector<CQB_VemoObject*> shown_;
 };
@@ -95,7 +95,7 @@ public:
     static constexpr std::uint32_t kPreviewRead = 2048;
     static constexpr std::uint32_t kFlattenRead = 256;
 
-    CQB_VemoImportPdfDialog(CQB_VemoWorkspaceUI* workspace, const CQB_FilePath& path, int pages);
+    CQB_VemoImportPdfDialog(CQB_VemoDialogHost* workspace, const CQB_FilePath& path, int pages);
     ~CQB_VemoImportPdfDialog() override;
 
     bool BindControls() override;
@@ -164,7 +164,7 @@ public:
     // The preview's read flag.
     static constexpr std::uint32_t kPreviewRead = 128;
 
-    CQB_VemoImportDxfDialog(CQB_VemoWorkspaceUI* workspace, const CQB_FilePath& path);
+    CQB_VemoImportDxfDialog(CQB_VemoDialogHost* workspace, const CQB_FilePath& path);
     ~CQB_VemoImportDxfDialog() override;
 
     bool BindControls() override;

@@ -4,23 +4,22 @@
 #include "core/text/wstring.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
+#include "ui/host/dialog_host.h"
 #include "ui/host/edit_step.h"
-#include "ui/mainwindow/command_steps.h"
-#include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::ui {
 
-std::unique_ptr<CQB_UndoAction_Vemo> begin_page_step(CQB_VemoWorkspaceUI& workspace,
+std::unique_ptr<CQB_UndoAction_Vemo> begin_page_step(CQB_VemoDialogHost& workspace,
                                                      CQB_VemoPage& page, unsigned name_id,
                                                      std::uint32_t snapshot_mode) {
-    end_tool_edit(workspace);
+    workspace.EndToolEdit();
     std::unique_ptr<CQB_UndoAction_Vemo> step =
         start_edit_step(workspace, CQB_WString(name_id), snapshot_mode);
     page.RenumberObjects();
     return step;
 }
 
-void end_page_step(CQB_VemoWorkspaceUI* workspace, CQB_VemoPage* page,
+void end_page_step(CQB_VemoDialogHost* workspace, CQB_VemoPage* page,
                    std::unique_ptr<CQB_UndoAction_Vemo>& step, bool keep,
                    std::uint32_t snapshot_mode) {
     if (keep && workspace) {

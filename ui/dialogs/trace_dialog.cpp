@@ -35,10 +35,9 @@
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
+#include "ui/dialogs/choose_file.h"
 #include "ui/dialogs/paths/simplify_dialog.h"
-#include "ui/mainwindow/command_steps.h"
-#include "ui/mainwindow/save_file_ui.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/dialog_host.h"
 
 using namespace ::win;
 
@@ -229,7 +228,7 @@ std::wstring file_name_of(const CQB_FilePath& path) {
 
 }  // namespace
 
-CQB_VemoAutotrace4Dialog::CQB_VemoAutotrace4Dialog(CQB_VemoWorkspaceUI* workspace)
+CQB_VemoAutotrace4Dialog::CQB_VemoAutotrace4Dialog(CQB_VemoDialogHost* workspace)
     : workspace_(workspace) {}
 
 CQB_VemoAutotrace4Dialog::~CQB_VemoAutotrace4Dialog() {

@@ -22,9 +22,9 @@
 #include "ui/dialogs/trace_preview.h"
 
 class CQB_TraceBitmap4;
+class CQB_VemoDialogHost;
 class CQB_VemoObject;
 class CQB_VemoPage;
-class CQB_VemoWorkspaceUI;
 
 namespace tarnix::operations {
 class PrivateTempFile;
@@ -120,7 +120,7 @@ public:
     enum Job : int { kFinalTrace = 0, kSvgTrace = 1, kPreviewTrace = 2, kPrepareOnly = 3 };
     enum EditMode : int { kEditNone = 0, kEditCrop = 1, kEditMask = 2 };
 
-    explicit CQB_VemoAutotrace4Dialog(CQB_VemoWorkspaceUI* workspace);
+    explicit CQB_VemoAutotrace4Dialog(CQB_VemoDialogHost* workspace);
     ~CQB_VemoAutotrace4Dialog() override;
 
     ::win::INT_PTR Run(::win::HWND owner);
@@ -209,7 +209,7 @@ private:
     // Reads a number box; false with the error box when it is empty or above `high`.
     bool read_box(CQB_ControlEditBox& box, int high, unsigned message, int* value);
 
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoDialogHost* workspace_;
     CQB_DialogWorkerThreadParams worker_;
     CQB_Image source_;
     CQB_Image prepared_;

@@ -17,6 +17,7 @@
 #include "framework/dialogs/message_box.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/dialogs/export_dialogs.h"
+#include "ui/mainwindow/export_commands.h"
 #include "ui/dialogs/layers/layers_ui.h"
 
 CQB_WString& CustomMatSizeName() {

@@ -4,14 +4,10 @@
 
 #include "document/doc/document.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/host/dialog_host.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::ui {
-
-// The current document's current page; null without either.
-inline CQB_VemoPage* current_page(CQB_VemoWorkspaceUI& workspace) {
-    return CurrentPageOf(workspace.GetCurrentDocument());
-}
 
 inline void end_tool_edit(CQB_VemoWorkspaceUI& workspace) {
     if (CQB_VemoControlMatUI* canvas = workspace.GetCanvas()) {

@@ -18,6 +18,7 @@
 #include "resources/common_strings.h"
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/dialogs/export_options.h"
+#include "ui/mainwindow/export_commands.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
@@ -61,7 +62,11 @@ bool write_fcm(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path,
 }  // namespace
 
 bool CQB_VemoWorkspaceUI::OnFileExport(int filter_index) {
-    return tarnix::ui::RunExportDialog(*this, 0, filter_index);
+    return RunExportDialog(0, filter_index);
+}
+
+bool CQB_VemoWorkspaceUI::RunExportDialog(int purpose, int filter_index) {
+    return tarnix::ui::RunExportDialog(*this, purpose, filter_index);
 }
 
 bool tarnix::ui::RunExportDialog(CQB_VemoWorkspaceUI& workspace, int purpose, int filter_index) {

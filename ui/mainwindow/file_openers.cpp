@@ -118,17 +118,6 @@ std::wstring first_component(const std::wstring& name) {
 
 }  // namespace
 
-std::optional<CQB_FileDialogResult> ChooseFile(int mode,
-                                               std::unique_ptr<CQB_FileDialogOptions> options,
-                                               ::win::HWND owner) {
-    CQB_FileDialog dialog(mode);
-    if (!dialog.Run(std::move(options), owner, {}) || dialog.Result() == nullptr ||
-        !dialog.Result()->success) {
-        return std::nullopt;
-    }
-    return *dialog.Result();
-}
-
 CQB_VemoSaveFileUI::CQB_VemoSaveFileUI(CQB_VemoWorkspaceUI* workspace)
     : options_(std::make_unique<CQB_FileDialogOptions>()), workspace_(workspace) {}
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "framework/dialogs/file_dialog.h"
+#include "ui/dialogs/choose_file.h"
 
 class CQB_VemoWorkspaceUI;
 
@@ -28,9 +29,3 @@ private:
     std::unique_ptr<CQB_FileDialogOptions> options_;
     CQB_VemoWorkspaceUI* workspace_;
 };
-
-// Runs an open (mode 1) or save (mode 0) dialog owned by `owner` and releases it; the result
-// when something was chosen, nothing when the user cancelled or the dialog could not be shown.
-std::optional<CQB_FileDialogResult> ChooseFile(int mode,
-                                               std::unique_ptr<CQB_FileDialogOptions> options,
-                                               ::win::HWND owner);

@@ -15,6 +15,7 @@
 #include "platform/net/handover.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/controls/menu_button.h"
+#include "ui/dialogs/effects/weed_dialog.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/layers_host.h"
 #include "ui/mainwindow/tab_bars_host.h"
@@ -100,12 +101,6 @@ static_assert(kFontMenuObject == CQB_VemoWorkspaceUI::kFontMenuIndex);
 
 // One entry of the library items dragged onto the canvas: a design (kinds 3 and 5) or a project
 // (kind 4) and its file.
-// The Weeding dialog: after OK it hands over the box it made (none when it made none).
-class CQB_VemoWeedDialogBase : public CQB_Dialog {
-public:
-    virtual std::unique_ptr<CQB_VemoObjectWeedBox> TakeWeedBox() = 0;
-};
-
 struct CQB_VemoLibraryDropEntry {
     static constexpr int kDesign = 3;
     static constexpr int kProject = 4;

@@ -29,6 +29,7 @@
 #include "ui/dialogs/options_dialog.h"
 #include "ui/host/canvas_host.h"
 #include "ui/host/cut_host.h"
+#include "ui/host/dialog_host.h"
 #include "ui/mainwindow/command_map.h"
 #include "ui/mainwindow/cut_messages.h"
 #include "ui/mainwindow/recent_projects.h"
@@ -127,7 +128,8 @@ class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public CQB_VemoAppearanceWorkspace,
                             public CQB_VemoDocumentWorkspace,
                             public CQB_VemoCanvasHost,
-                            public CQB_VemoCutHost {
+                            public CQB_VemoCutHost,
+                            public CQB_VemoDialogHost {
 public:
     static constexpr int kMenuCount = 39;
     // The "Font" sub-menu of the "Text" menu among the menu objects.
@@ -178,8 +180,10 @@ public:
     // Shown once when the settings or the custom colours could not be written at the close.
     static constexpr unsigned kSettingsNotSavedString = 9123;
     // The trace commands' parameters: 0 for the first record, 1 for the second.
-    const CQB_TraceParams& GetTraceParams(int index) const { return trace_params_[index & 1]; }
-    CQB_TraceParams& TraceParams(int index) { return trace_params_[index & 1]; }
+    const CQB_TraceParams& GetTraceParams(int index) const override {
+        return trace_params_[index & 1];
+    }
+    CQB_TraceParams& TraceParams(int index) override { return trace_params_[index & 1]; }
     // The canvas's scroll bars: 0 horizontal (item 1689), 1 vertical (item 1680).
     CQB_ControlScrollBar2& GetCanvasScrollBar(int index) { return scroll_bars_[index & 1]; }
     // The last pairing code shown; 0 before any.
@@ -296,6 +300,8 @@ public:
     // Flag 1: the user made the selection in the layers list.
     virtual void OnSelectionChanged(CQB_VemoSelectionList* selection, int flag);
     virtual void RefreshProperties();
+    // The canvas's edit in progress ended before a dialog changes the design.
+    void EndToolEdit() override;
 
     // Drop, deletion and tools.
     virtual bool OnDropRequest(void* request, std::intptr_t first, std::intptr_t second);
@@ -466,6 +472,7 @@ public:
     // The export dialog starting at filter `filter_index` (0: the first); false when it could
     // not be shown.
     virtual bool OnFileExport(int filter_index);
+    bool RunExportDialog(int purpose, int filter_index = 0) override;
     virtual bool OnExportFileChosen(const CQB_FileDialogResult& result);
     virtual bool ExportByExtension(const CQB_FilePath& path);
     virtual bool ExportSvg(const CQB_FilePath& path);
@@ -821,17 +828,13 @@ public:
     virtual void ImportFileDone(CQB_DialogWorkerThreadParams* params);
     virtual void PlaceImageWork(CQB_DialogWorkerThreadParams* params);
     virtual void PlaceImageDone(CQB_DialogWorkerThreadParams* params);
-    // Which reader a filter text picks (the embroidery kinds share one entry).
-    enum class ImportReader { kPostScript, kPdf, kDxf, kFcm, kGsd, kSvg, kEmbroidery, kMtc,
-                              kWpc, kPlt };
     // A new reader of that kind, null for the kinds no reader exists for yet. Runs on the worker.
-    virtual std::unique_ptr<CQB_VemoObjectImporter> MakeImporter(ImportReader reader,
-                                                                 const CQB_WString& filter);
+    std::unique_ptr<CQB_VemoObjectImporter> MakeImporter(ImportReader reader,
+                                                         const CQB_WString& filter) override;
     // The PostScript reader's failure that sends an EPS file on to the PDF reader.
     static constexpr int kPostScriptTryPdf = 12;
     static constexpr std::uint64_t kWorkerImport = 1;
     static constexpr std::uint64_t kWorkerPlaceImage = 2;
-    static constexpr unsigned kImportFailedString = 448;
     // The page count of a PDF file; 0 when it cannot be read.
     virtual int CountPdfPages(const CQB_FilePath& path);
     // A file of several pages: the page to import is asked for, then imported on the worker.

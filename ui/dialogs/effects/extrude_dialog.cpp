@@ -1,4 +1,4 @@
-// 3D Extrude, and the factory the main window builds it with for the 3D Extrude command.
+// 3D Extrude: the side faces shown live on the canvas and kept behind the objects on OK.
 #include "ui/dialogs/effects/extrude_dialog.h"
 
 #include "core/text/wstring.h"
@@ -12,7 +12,7 @@
 #include "platform/win/window.h"
 #include "ui/dialogs/dialog_items.h"
 #include "ui/dialogs/page_step.h"
-#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/host/dialog_host.h"
 
 using namespace ::win;
 
@@ -49,7 +49,7 @@ std::optional<ExtrudeUnitRow> extrude_unit_row(int document_unit) {
 
 }  // namespace tarnix::ui
 
-CQB_VemoFxExtrudeDialog::CQB_VemoFxExtrudeDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoPage* page)
+CQB_VemoFxExtrudeDialog::CQB_VemoFxExtrudeDialog(CQB_VemoDialogHost* workspace, CQB_VemoPage* page)
     : workspace_(workspace), page_(page) {
     if (!workspace_ || !page_) {
         return;
@@ -280,8 +280,4 @@ bool CQB_VemoFxExtrudeDialog::OnControlNotify(std::uintptr_t, HWND control) {
 bool CQB_VemoFxExtrudeDialog::OnClose() {
     OnCancel();
     return true;
-}
-
-std::unique_ptr<CQB_Dialog> CQB_VemoWorkspaceDialog::CreateExtrudeDialog(CQB_VemoPage& page) {
-    return std::make_unique<CQB_VemoFxExtrudeDialog>(this, &page);
 }

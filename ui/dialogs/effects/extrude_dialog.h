@@ -11,8 +11,8 @@
 #include "operations/effects/extrude.h"
 
 class CQB_UndoAction_Vemo;
+class CQB_VemoDialogHost;
 class CQB_VemoPage;
-class CQB_VemoWorkspaceUI;
 
 namespace tarnix::ui {
 
@@ -46,7 +46,7 @@ public:
     static constexpr int kOutlineOnly = 2313;
 
     // Ends the canvas's edit, opens the step (recorded as items) and numbers the page's objects.
-    CQB_VemoFxExtrudeDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoPage* page);
+    CQB_VemoFxExtrudeDialog(CQB_VemoDialogHost* workspace, CQB_VemoPage* page);
     ~CQB_VemoFxExtrudeDialog() override;
 
     bool OnInitDialog() override;
@@ -77,7 +77,7 @@ private:
     void clear_preview();
     void end_dialog(int result);
 
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoDialogHost* workspace_;
     CQB_VemoPage* page_;
     CQB_ControlEditBoxMeasure x_offset_;
     CQB_ControlEditBoxMeasure y_offset_;

@@ -25,9 +25,8 @@
 #include "ui/dialogs/dialog_items.h"
 #include "ui/dialogs/effects/effect_dialog_parts.h"
 #include "ui/dialogs/export_dialogs.h"
+#include "ui/host/dialog_host.h"
 #include "ui/host/edit_step.h"
-#include "ui/mainwindow/command_steps.h"
-#include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
 
@@ -158,7 +157,7 @@ CQB_VemoTilingDialog::Axis CQB_VemoTilingDialog::row_axis() {
             &CQB_VemoTilingSettings::SetRowFixed};
 }
 
-CQB_VemoTilingDialog::CQB_VemoTilingDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoTilingDialog::CQB_VemoTilingDialog(CQB_VemoDialogHost* workspace,
                                            CQB_VemoTilingSettings* settings)
     : workspace_(workspace), settings_(settings) {
     // The template names the tile preview's own class; its windows run the previews' procedure.
@@ -463,7 +462,7 @@ void CQB_VemoTilingDialog::MakePages() {
         end_with(IDOK);
         return;
     }
-    tarnix::ui::end_tool_edit(*workspace_);
+    workspace_->EndToolEdit();
     std::unique_ptr<CQB_UndoAction_Vemo> action =
         tarnix::ui::start_edit_step(*workspace_, CQB_WString(kAddPageUndo), 0, kAddPageKind);
     const double scale = tarnix::geometry::display_unit_scale();
@@ -541,8 +540,7 @@ bool CQB_VemoTilingDialog::OnCommand(int command_id, MSG* msg) {
                 store();
                 preview_.SetObjects(nullptr, 0);
                 if (workspace_) {
-                    tarnix::ui::RunExportDialog(*workspace_,
-                                                CQB_VemoExportImageOptionsDialog::kPurposeTiles);
+                    workspace_->RunExportDialog(CQB_VemoExportImageOptionsDialog::kPurposeTiles);
                 }
                 EndDialog(IDOK);
             }

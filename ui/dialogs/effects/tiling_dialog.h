@@ -17,9 +17,9 @@
 #include "framework/dialogs/dialog.h"
 #include "ui/controls/object_preview.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoObject;
 class CQB_VemoPage;
-class CQB_VemoWorkspaceUI;
 
 namespace tarnix::ui {
 
@@ -89,7 +89,7 @@ public:
     static constexpr int kMakePages = 2430;
 
     // `settings` (the current page's) stay the caller's; the dialog works on a copy of them.
-    CQB_VemoTilingDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoTilingSettings* settings);
+    CQB_VemoTilingDialog(CQB_VemoDialogHost* workspace, CQB_VemoTilingSettings* settings);
     ~CQB_VemoTilingDialog() override;
 
     bool OnInitDialog() override;
@@ -141,7 +141,7 @@ private:
     // Stores the working copy in the page's settings.
     void store();
 
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoDialogHost* workspace_;
     CQB_VemoTilingSettings* settings_;
     CQB_VemoTilingSettings working_;
     // The page's layers the preview draws.

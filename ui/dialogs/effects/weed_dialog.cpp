@@ -1,4 +1,4 @@
-// Weeding, and the factory the main window builds it with for the Weeding command.
+// Weeding: the box around the selection and the weeding lines placed in its preview.
 #include "ui/dialogs/effects/weed_dialog.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include "framework/controls/control_class.h"
 #include "platform/win/window.h"
 #include "ui/dialogs/effects/effect_dialog_parts.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/dialog_host.h"
 
 using namespace ::win;
 
@@ -42,7 +42,7 @@ WeedUnitRow weed_unit_row(int document_unit) {
 
 }  // namespace tarnix::ui
 
-CQB_VemoWeedDialog::CQB_VemoWeedDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoWeedDialog::CQB_VemoWeedDialog(CQB_VemoDialogHost* workspace,
                                        const std::vector<CQB_VemoObject*>* objects)
     : workspace_(workspace), objects_(objects), offset_(GetAppSettings().weed_bo) {}
 
@@ -199,12 +199,4 @@ bool CQB_VemoWeedDialog::OnControlNotify(std::uintptr_t, HWND control) {
     }
     take_offset();
     return true;
-}
-
-std::unique_ptr<CQB_VemoWeedDialogBase> CQB_VemoWorkspaceDialog::CreateWeedDialog(
-    CQB_VemoSelectionList& selection) {
-    if (selection.objects.empty()) {
-        return nullptr;
-    }
-    return std::make_unique<CQB_VemoWeedDialog>(this, &selection.objects);
 }

@@ -11,13 +11,20 @@
 #include "framework/controls/controls.h"
 #include "framework/controls/scroll_controls.h"
 #include "framework/controls/web_browser.h"
+#include "framework/dialogs/dialog.h"
 #include "ui/controls/weed_preview.h"
-#include "ui/mainwindow/workspace_dialog.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoObject;
 class CQB_VemoObjectWeedBox;
 class CQB_VemoSelectionList;
-class CQB_VemoWorkspaceUI;
+
+// The Weeding dialog as its caller sees it: after OK it hands over the box it made (none when it
+// made none).
+class CQB_VemoWeedDialogBase : public CQB_Dialog {
+public:
+    virtual std::unique_ptr<CQB_VemoObjectWeedBox> TakeWeedBox() = 0;
+};
 
 namespace tarnix::ui {
 
@@ -65,7 +72,7 @@ public:
     static constexpr int kReset = 1483;
 
     // `objects` (the page's selected objects) stay the caller's; the offset is the last one used.
-    CQB_VemoWeedDialog(CQB_VemoWorkspaceUI* workspace, const std::vector<CQB_VemoObject*>* objects);
+    CQB_VemoWeedDialog(CQB_VemoDialogHost* workspace, const std::vector<CQB_VemoObject*>* objects);
     ~CQB_VemoWeedDialog() override;
 
     bool OnInitDialog() override;
@@ -96,7 +103,7 @@ private:
     void show_offset();
     void add_anchors();
 
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoDialogHost* workspace_;
     const std::vector<CQB_VemoObject*>* objects_;
     std::unique_ptr<CQB_VemoObjectWeedBox> box_;
     double offset_ = 0;

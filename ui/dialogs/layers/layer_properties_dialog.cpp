@@ -1,4 +1,4 @@
-// Layer Properties, and the main window's layer operations that run it or act on the layers.
+// Layer Properties: the name, colour, visibility and lock of a layer or the selected objects.
 #include "ui/dialogs/layers/layer_properties_dialog.h"
 
 #include <vector>
@@ -11,8 +11,7 @@
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
-#include "ui/mainwindow/command_steps.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/dialog_host.h"
 
 using namespace ::win;
 
@@ -45,7 +44,7 @@ bool box_changed(unsigned state, unsigned initial) {
 
 }  // namespace
 
-CQB_VemoLayerPropertiesDialog::CQB_VemoLayerPropertiesDialog(CQB_VemoWorkspaceUI& workspace,
+CQB_VemoLayerPropertiesDialog::CQB_VemoLayerPropertiesDialog(CQB_VemoDialogHost& workspace,
                                                              CQB_VemoObject* layer)
     : ResourceDialog(kResource, kDialogNumber), workspace_(workspace), layer_(layer) {}
 
@@ -171,13 +170,4 @@ bool CQB_VemoLayerPropertiesDialog::Accept() {
     workspace_.RedrawCanvas(0);
     workspace_.RefreshProperties();
     return true;
-}
-
-void CQB_VemoWorkspaceUI::ShowLayerProperties(CQB_VemoObject* layer) {
-    CQB_VemoPage* page = current_page(*this);
-    if (page == nullptr || (layer == nullptr && page->selection.objects.empty())) {
-        return;
-    }
-    CQB_VemoLayerPropertiesDialog dialog(*this, layer);
-    dialog.Run(GetWindowHandle());
 }

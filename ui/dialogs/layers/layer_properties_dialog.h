@@ -8,8 +8,8 @@
 #include "framework/dialogs/dialog.h"
 #include "ui/dialogs/resource_dialog.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoObject;
-class CQB_VemoWorkspaceUI;
 
 class CQB_VemoLayerPropertiesDialog : public tarnix::ui::ResourceDialog {
 public:
@@ -21,7 +21,7 @@ public:
     static constexpr int kColor = 1157;
 
     // Null `layer`: the current page's selection (one object is taken as the layer).
-    CQB_VemoLayerPropertiesDialog(CQB_VemoWorkspaceUI& workspace, CQB_VemoObject* layer);
+    CQB_VemoLayerPropertiesDialog(CQB_VemoDialogHost& workspace, CQB_VemoObject* layer);
 
     bool BindControls() override;
     void LoadValues() override;
@@ -40,7 +40,7 @@ private:
     void store_selection();
     void store_layer();
 
-    CQB_VemoWorkspaceUI& workspace_;
+    CQB_VemoDialogHost& workspace_;
     CQB_VemoObject* layer_;
     CQB_ControlEditBox name_;
     CQB_ControlColorButton color_{this};

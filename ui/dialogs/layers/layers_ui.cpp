@@ -13,8 +13,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "framework/controls/menu.h"
 #include "platform/win/menu.h"
-#include "ui/mainwindow/command_steps.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/dialog_host.h"
 
 using namespace ::win;
 
@@ -30,7 +29,7 @@ constexpr unsigned kDuplicateLayerString = 781;
 constexpr int kAnswerYes = 6;
 
 // A step that counted leaves the document to be saved.
-void record_step(CQB_VemoWorkspaceUI& workspace, unsigned name, std::uint32_t snapshot_mode,
+void record_step(CQB_VemoDialogHost& workspace, unsigned name, std::uint32_t snapshot_mode,
                  const std::function<void(CQB_UndoAction_Vemo& action)>& change) {
     if (workspace.RecordUndoStep(CQB_WString(name), snapshot_mode, change)) {
         MarkDocumentChanged(workspace.GetCurrentDocument());
@@ -39,7 +38,7 @@ void record_step(CQB_VemoWorkspaceUI& workspace, unsigned name, std::uint32_t sn
 
 }  // namespace
 
-CQB_VemoLayersUI::CQB_VemoLayersUI(CQB_VemoWorkspaceUI& workspace) : workspace_(workspace) {}
+CQB_VemoLayersUI::CQB_VemoLayersUI(CQB_VemoDialogHost& workspace) : workspace_(workspace) {}
 
 CQB_VemoLayersUI::~CQB_VemoLayersUI() = default;
 
@@ -226,15 +225,4 @@ void CQB_VemoLayersUI::UpdateMenu() {
         enable_menu_command(menu, id, content);
     }
     enable_menu_command(menu, kSendLayerToPageCommand, content && pages);
-}
-
-void CQB_VemoWorkspaceUI::DeleteLayerSelection() {
-    CQB_VemoPage* page = current_page(*this);
-    if (page == nullptr) {
-        return;
-    }
-    DeleteSelectedObjects();
-    OnSelectionChanged(&page->selection, 0);
-    RedrawCanvas(0);
-    RefreshLayersPanel(false);
 }

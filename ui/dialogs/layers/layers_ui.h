@@ -5,9 +5,9 @@
 #include "framework/controls/menu.h"
 #include "ui/controls/menu_button.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoObject;
 class CQB_VemoSelectionList;
-class CQB_VemoWorkspaceUI;
 
 class CQB_VemoLayersUI {
 public:
@@ -19,7 +19,7 @@ public:
     static constexpr unsigned kAddFolderCommand = 32861;
     static constexpr unsigned kSendLayerToPageCommand = 32949;
 
-    explicit CQB_VemoLayersUI(CQB_VemoWorkspaceUI& workspace);
+    explicit CQB_VemoLayersUI(CQB_VemoDialogHost& workspace);
     virtual ~CQB_VemoLayersUI();
     CQB_VemoLayersUI(const CQB_VemoLayersUI&) = delete;
     CQB_VemoLayersUI& operator=(const CQB_VemoLayersUI&) = delete;
@@ -57,7 +57,7 @@ public:
     CQB_Menu& LayersMenu();
     CQB_VemoLayersButton& DeleteButton() { return delete_button_; }
     CQB_VemoLayersButton& FolderButton() { return folder_button_; }
-    CQB_VemoWorkspaceUI& Workspace() { return workspace_; }
+    CQB_VemoDialogHost& Workspace() { return workspace_; }
 
 private:
     // A change of every layer's show or lock state as one step; `clear` empties the selection.
@@ -69,5 +69,5 @@ private:
     CQB_VemoLayersButton folder_button_{this, 1};
     CQB_Menu layers_menu_;
     CQB_Menu second_menu_;
-    CQB_VemoWorkspaceUI& workspace_;
+    CQB_VemoDialogHost& workspace_;
 };

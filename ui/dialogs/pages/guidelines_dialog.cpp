@@ -1,4 +1,4 @@
-// Guidelines, and the main window's Edit Guidelines command that runs it.
+// Guidelines: the current page's guide lines listed, added, changed and removed.
 #include "ui/dialogs/pages/guidelines_dialog.h"
 
 #include <memory>
@@ -14,8 +14,7 @@
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
 #include "ui/dialogs/dialog_items.h"
-#include "ui/mainwindow/command_steps.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/dialog_host.h"
 
 using namespace ::win;
 
@@ -35,7 +34,7 @@ Lines& lines_of(CQB_VemoGuidelineList& guides, int orientation) {
 
 }  // namespace
 
-CQB_VemoGuidelinesDialog::CQB_VemoGuidelinesDialog(CQB_VemoWorkspaceUI& workspace,
+CQB_VemoGuidelinesDialog::CQB_VemoGuidelinesDialog(CQB_VemoDialogHost& workspace,
                                                    CQB_VemoPage* page)
     : workspace_(workspace), page_(page != nullptr && page->guides != nullptr ? page : nullptr) {}
 
@@ -281,14 +280,4 @@ bool CQB_VemoGuidelinesDialog::OnNotify(int control_id, void* header) {
     }
     Pick(control_id);
     return true;
-}
-
-// Without a page the dialog would have nothing to list or change.
-void CQB_VemoWorkspaceUI::OnEditGuidelines() {
-    CQB_VemoPage* page = tarnix::ui::current_page(*this);
-    if (page == nullptr) {
-        return;
-    }
-    CQB_VemoGuidelinesDialog dialog(*this, page);
-    dialog.Run(GetWindowHandle());
 }

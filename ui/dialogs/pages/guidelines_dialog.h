@@ -8,9 +8,9 @@
 #include "framework/controls/list_controls.h"
 #include "framework/dialogs/dialog.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoGuideline;
 class CQB_VemoPage;
-class CQB_VemoWorkspaceUI;
 
 class CQB_VemoGuidelinesDialog : public CQB_Dialog {
 public:
@@ -31,7 +31,7 @@ public:
     static constexpr int kVerticalList = 1601;
 
     // Null `page`: nothing to edit (no document is open).
-    CQB_VemoGuidelinesDialog(CQB_VemoWorkspaceUI& workspace, CQB_VemoPage* page);
+    CQB_VemoGuidelinesDialog(CQB_VemoDialogHost& workspace, CQB_VemoPage* page);
 
     ::win::INT_PTR Run(::win::HWND owner);
 
@@ -60,7 +60,7 @@ private:
     void show_three_decimals(CQB_ControlEditBox* box);
     void redraw();
 
-    CQB_VemoWorkspaceUI& workspace_;
+    CQB_VemoDialogHost& workspace_;
     CQB_VemoPage* page_;
     CQB_ControlEditBoxMeasure x_;
     CQB_ControlEditBoxMeasure y_;

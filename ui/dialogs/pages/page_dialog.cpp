@@ -1,4 +1,4 @@
-// Page Properties, and the main window's way of running it.
+// Page Properties: a new page as one undo step, or a page renamed and recoloured.
 #include "ui/dialogs/pages/page_dialog.h"
 
 #include <string>
@@ -14,8 +14,8 @@
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
+#include "ui/host/dialog_host.h"
 #include "ui/host/edit_step.h"
-#include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
 
@@ -29,7 +29,7 @@ constexpr int kMaxName = 511;
 
 }  // namespace
 
-CQB_VemoPageDialog::CQB_VemoPageDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoPage* page)
+CQB_VemoPageDialog::CQB_VemoPageDialog(CQB_VemoDialogHost* workspace, CQB_VemoPage* page)
     : ResourceDialog(kResource, kDialogNumber), workspace_(workspace), page_(page) {
     action_ = tarnix::ui::start_edit_step(*workspace_, CQB_WString(kAddPageUndo), 0, kAddPageFlags);
 }
@@ -120,11 +120,4 @@ bool CQB_VemoPageDialog::Accept() {
         add_page();
     }
     return true;
-}
-
-void CQB_VemoWorkspaceUI::RunPageDialog(std::unique_ptr<CQB_Dialog> dialog) {
-    if (dialog) {
-        dialog->DoModal(nullptr, MAKEINTRESOURCEW(CQB_VemoPageDialog::kResource),
-                        GetWindowHandle(), CQB_VemoPageDialog::kDialogNumber);
-    }
 }

@@ -12,8 +12,8 @@
 #include "ui/dialogs/resource_dialog.h"
 
 class CQB_UndoAction_Vemo;
+class CQB_VemoDialogHost;
 class CQB_VemoPage;
-class CQB_VemoWorkspaceUI;
 
 class CQB_VemoPageDialog : public tarnix::ui::ResourceDialog {
 public:
@@ -23,7 +23,7 @@ public:
     static constexpr int kColor = 1113;
 
     // Null `page`: OK adds a page to the current document.
-    CQB_VemoPageDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoPage* page);
+    CQB_VemoPageDialog(CQB_VemoDialogHost* workspace, CQB_VemoPage* page);
     ~CQB_VemoPageDialog() override;
 
     bool BindControls() override;
@@ -41,7 +41,7 @@ private:
     void apply_to_page();
     void add_page();
 
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoDialogHost* workspace_;
     CQB_VemoPage* page_;
     CQB_WString name_;
     CQB_Color color_;

@@ -1,4 +1,4 @@
-// Send Layer To Page, and the main window's command that runs it.
+// Send Layer To Page: the selection moved to another page as one undo step.
 #include "ui/dialogs/pages/send_layer_dialog.h"
 
 #include "document/doc/document.h"
@@ -8,9 +8,8 @@
 #include "platform/win/message.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
+#include "ui/host/dialog_host.h"
 #include "ui/host/edit_step.h"
-#include "ui/mainwindow/command_steps.h"
-#include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
 
@@ -21,9 +20,9 @@ constexpr const wchar_t* kSeveralObjects = L"-----";
 
 }  // namespace
 
-CQB_VemoSendLayerDialog::CQB_VemoSendLayerDialog(CQB_VemoWorkspaceUI& workspace)
+CQB_VemoSendLayerDialog::CQB_VemoSendLayerDialog(CQB_VemoDialogHost& workspace)
     : ResourceDialog(kResource, kDialogNumber), workspace_(workspace) {
-    tarnix::ui::end_tool_edit(workspace_);
+    workspace_.EndToolEdit();
     action_ = tarnix::ui::start_edit_step(workspace_, CQB_WString(kSendLayerUndo));
 }
 
@@ -77,13 +76,4 @@ bool CQB_VemoSendLayerDialog::SendToPage() {
 bool CQB_VemoSendLayerDialog::Accept() {
     SendToPage();
     return true;
-}
-
-void CQB_VemoWorkspaceUI::OnSendLayerToPage() {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    if (document == nullptr || document->pages.size() < 2) {
-        return;
-    }
-    CQB_VemoSendLayerDialog dialog(*this);
-    dialog.Run(GetWindowHandle());
 }

@@ -9,8 +9,8 @@
 #include "ui/dialogs/resource_dialog.h"
 
 class CQB_UndoAction_Vemo;
+class CQB_VemoDialogHost;
 class CQB_VemoPage;
-class CQB_VemoWorkspaceUI;
 
 class CQB_VemoSendLayerDialog : public tarnix::ui::ResourceDialog {
 public:
@@ -20,7 +20,7 @@ public:
     static constexpr int kPageList = 1167;
     static constexpr int kMakeCopy = 1169;
 
-    explicit CQB_VemoSendLayerDialog(CQB_VemoWorkspaceUI& workspace);
+    explicit CQB_VemoSendLayerDialog(CQB_VemoDialogHost& workspace);
     ~CQB_VemoSendLayerDialog() override;
 
     bool BindControls() override;
@@ -34,7 +34,7 @@ protected:
     bool Accept() override;
 
 private:
-    CQB_VemoWorkspaceUI& workspace_;
+    CQB_VemoDialogHost& workspace_;
     CQB_ControlStaticText layer_name_;
     CQB_ControlDropList page_list_;
     CQB_ControlCheckBox make_copy_;

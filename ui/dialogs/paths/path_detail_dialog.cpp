@@ -1,4 +1,4 @@
-// Path Details, and the main window's factory that builds it on the selection.
+// Path Details: the path commands of the selected objects beside a preview.
 #include "ui/dialogs/paths/path_detail_dialog.h"
 
 #include "core/text/wstring.h"
@@ -8,7 +8,7 @@
 #include "geometry/path/path_list.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/window.h"
-#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/host/dialog_host.h"
 
 using namespace ::win;
 
@@ -194,9 +194,4 @@ bool CQB_VemoPathDetailDialog::OnSize(unsigned width, unsigned height) {
     anchors_.LayoutGrown(initial_width_, initial_height_, width, height);
     preview_.RelayoutAndPresent();
     return true;
-}
-
-std::unique_ptr<CQB_Dialog> CQB_VemoWorkspaceDialog::CreatePathDetailDialog(
-    CQB_VemoSelectionList& selection) {
-    return std::make_unique<CQB_VemoPathDetailDialog>(&selection);
 }

@@ -1,4 +1,4 @@
-// Path Offset, and the main window's Offset Path command that runs it.
+// Path Offset: the grown or shrunk outlines shown on the canvas and written on OK.
 #include "ui/dialogs/paths/path_offset_dialog.h"
 
 #include <algorithm>
@@ -16,8 +16,7 @@
 #include "platform/win/window.h"
 #include "ui/dialogs/dialog_items.h"
 #include "ui/dialogs/page_step.h"
-#include "ui/mainwindow/command_steps.h"
-#include "ui/mainwindow/workspace_ui.h"
+#include "ui/host/dialog_host.h"
 
 using namespace ::win;
 
@@ -62,7 +61,7 @@ bool known_unit(int document_unit) {
 
 }  // namespace
 
-CQB_VemoPathOffsetDialog::CQB_VemoPathOffsetDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoPathOffsetDialog::CQB_VemoPathOffsetDialog(CQB_VemoDialogHost* workspace,
                                                    CQB_VemoPage* page)
     : workspace_(workspace), page_(page) {
     if (!workspace_ || !page_) {
@@ -340,17 +339,4 @@ bool CQB_VemoPathOffsetDialog::OnControlNotify(std::uintptr_t, HWND control) {
 bool CQB_VemoPathOffsetDialog::OnClose() {
     OnCancel();
     return true;
-}
-
-void CQB_VemoWorkspaceUI::OnOffsetPath() {
-    if (CQB_VemoPage* page = tarnix::ui::current_page(*this)) {
-        RunPathOffsetDialog(std::make_unique<CQB_VemoPathOffsetDialog>(this, page));
-    }
-}
-
-void CQB_VemoWorkspaceUI::RunPathOffsetDialog(std::unique_ptr<CQB_Dialog> dialog) {
-    if (dialog) {
-        dialog->DoModal(nullptr, MAKEINTRESOURCEW(CQB_VemoPathOffsetDialog::kResource),
-                        GetWindowHandle(), CQB_VemoPathOffsetDialog::kDialogNumber);
-    }
 }

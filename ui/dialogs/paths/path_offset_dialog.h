@@ -11,8 +11,8 @@
 #include "operations/offset.h"
 
 class CQB_UndoAction_Vemo;
+class CQB_VemoDialogHost;
 class CQB_VemoPage;
-class CQB_VemoWorkspaceUI;
 
 class CQB_VemoPathOffsetDialog : public CQB_Dialog {
 public:
@@ -30,7 +30,7 @@ public:
     static constexpr double kSliderSteps = 96.0;
 
     // Ends the canvas's edit and keeps the page before any change.
-    CQB_VemoPathOffsetDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoPage* page);
+    CQB_VemoPathOffsetDialog(CQB_VemoDialogHost* workspace, CQB_VemoPage* page);
     ~CQB_VemoPathOffsetDialog() override;
 
     bool OnInitDialog() override;
@@ -68,7 +68,7 @@ private:
     void show_miter_row();
     void end_edit(int result);
 
-    CQB_VemoWorkspaceUI* workspace_;
+    CQB_VemoDialogHost* workspace_;
     CQB_VemoPage* page_;
     std::unique_ptr<CQB_UndoAction_Vemo> action_;
     CQB_VemoObjectUtilsOffset offset_;

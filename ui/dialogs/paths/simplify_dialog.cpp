@@ -1,4 +1,4 @@
-// Simplify, and the main window's Simplify command that runs it.
+// Simplify: the selected objects beside their simplified copies; OK simplifies them.
 #include "ui/dialogs/paths/simplify_dialog.h"
 
 #include <initializer_list>
@@ -15,9 +15,8 @@
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
 #include "ui/dialogs/dialog_items.h"
+#include "ui/host/dialog_host.h"
 #include "ui/host/edit_step.h"
-#include "ui/mainwindow/command_steps.h"
-#include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
 
@@ -36,9 +35,10 @@ void show_count(CQB_ControlStaticText& label, int count) {
 
 }  // namespace
 
-CQB_VemoSimplifyDialog::CQB_VemoSimplifyDialog(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoSimplifyDialog::CQB_VemoSimplifyDialog(CQB_VemoDialogHost* workspace,
                                                CQB_VemoSelectionList* selection)
-    : CQB_VemoCommandDialog(workspace, selection),
+    : workspace_(workspace),
+      selection_(selection),
       threshold_(GetAppSettings().simplify_thresh) {}
 
 CQB_VemoSimplifyDialog::~CQB_VemoSimplifyDialog() {
@@ -49,7 +49,7 @@ CQB_VemoSimplifyDialog::~CQB_VemoSimplifyDialog() {
 }
 
 const std::vector<CQB_VemoObject*>* CQB_VemoSimplifyDialog::selected() const {
-    return GetSelection() ? &GetSelection()->objects : nullptr;
+    return selection_ ? &selection_->objects : nullptr;
 }
 
 bool CQB_VemoSimplifyDialog::OnInitDialog() {
@@ -163,7 +163,7 @@ void CQB_VemoSimplifyDialog::UpdateOutputPreview() {
 }
 
 bool CQB_VemoSimplifyDialog::ApplySimplify() {
-    CQB_VemoWorkspaceUI* workspace = GetWorkspace();
+    CQB_VemoDialogHost* workspace = workspace_;
     if (!workspace || !selected() || selected()->empty()) {
         return true;
     }
@@ -224,10 +224,4 @@ bool CQB_VemoSimplifyDialog::OnSize(unsigned width, unsigned height) {
     anchors_.LayoutGrown(initial_width_, initial_height_, width, height);
     RefreshPreviews();
     return true;
-}
-
-void CQB_VemoWorkspaceUI::OnSimplify() {
-    if (tarnix::ui::current_page(*this)) {
-        RunSimplifyDialog(std::unique_ptr<CQB_Dialog>(CreateSimplifyDialog()));
-    }
 }

@@ -9,12 +9,14 @@
 #include "document/derived/path_smoother.h"
 #include "framework/controls/controls.h"
 #include "framework/controls/scroll_controls.h"
+#include "framework/dialogs/dialog.h"
 #include "ui/controls/object_preview.h"
-#include "ui/mainwindow/object_dialogs.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoObject;
+class CQB_VemoSelectionList;
 
-class CQB_VemoSimplifyDialog : public CQB_VemoCommandDialog {
+class CQB_VemoSimplifyDialog : public CQB_Dialog {
 public:
     static constexpr int kResource = 375;
     static constexpr int kDialogNumber = 2131;
@@ -32,7 +34,7 @@ public:
     // The undo step's name: a fixed text, as the history has always shown it.
     static constexpr const wchar_t* kUndoName = L"Simplify";
 
-    CQB_VemoSimplifyDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoSelectionList* selection);
+    CQB_VemoSimplifyDialog(CQB_VemoDialogHost* workspace, CQB_VemoSelectionList* selection);
     ~CQB_VemoSimplifyDialog() override;
 
     bool OnInitDialog() override;
@@ -62,6 +64,9 @@ public:
 private:
     int preview_options() const;
     const std::vector<CQB_VemoObject*>* selected() const;
+
+    CQB_VemoDialogHost* workspace_ = nullptr;
+    CQB_VemoSelectionList* selection_ = nullptr;
 
     int threshold_ = 0;
     std::vector<std::unique_ptr<CQB_VemoObject>> copies_;

@@ -1,4 +1,4 @@
-// Project Info, its four panes, and the main window's factory that builds it.
+// Project Info and its four panes.
 #include "ui/dialogs/project/project_info_dialog.h"
 
 #include <utility>
@@ -10,7 +10,7 @@
 #include "platform/win/common_controls.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/window.h"
-#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/host/dialog_host.h"
 #include "ui/panels/properties/prop_side_bar.h"
 
 using namespace ::win;
@@ -254,7 +254,7 @@ CQB_VemoProjectInfoPane_Rhinestones::CQB_VemoProjectInfoPane_Rhinestones(
 
 // ---- The dialog ---------------------------------------------------------------------------------
 
-CQB_VemoProjectInfoDialog::CQB_VemoProjectInfoDialog(CQB_VemoWorkspaceUI* main_window,
+CQB_VemoProjectInfoDialog::CQB_VemoProjectInfoDialog(CQB_VemoDialogHost* main_window,
                                                      CQB_VemoDocument* document)
     : main_window_(main_window),
       document_(document),
@@ -351,9 +351,4 @@ bool CQB_VemoProjectInfoDialog::OnNotify(int, void* header) {
 bool CQB_VemoProjectInfoDialog::OnSize(unsigned, unsigned) {
     anchors_.Layout(0, 0);
     return false;
-}
-
-std::unique_ptr<CQB_Dialog> CQB_VemoWorkspaceDialog::CreateProjectInfoDialog(
-    CQB_VemoDocument& document) {
-    return std::make_unique<CQB_VemoProjectInfoDialog>(this, &document);
 }

@@ -14,9 +14,9 @@
 #include "framework/dialogs/dialog.h"
 #include "ui/dialogs/project/project_stats.h"
 
+class CQB_VemoDialogHost;
 class CQB_VemoDocument;
 class CQB_VemoProjectInfoDialog;
-class CQB_VemoWorkspaceUI;
 
 class CQB_VemoProjectInfoPane_Notes : public CQB_Dialog {
 public:
@@ -166,7 +166,7 @@ public:
     static constexpr int kTab = 2098;
     enum Tab : int { kNotesTab = 0, kColorsTab = 1, kFontsTab = 2, kRhinestonesTab = 3 };
 
-    CQB_VemoProjectInfoDialog(CQB_VemoWorkspaceUI* main_window, CQB_VemoDocument* document);
+    CQB_VemoProjectInfoDialog(CQB_VemoDialogHost* main_window, CQB_VemoDocument* document);
     ~CQB_VemoProjectInfoDialog() override;
 
     bool OnInitDialog() override;
@@ -190,7 +190,7 @@ public:
     CQB_VemoProjectInfoPane_Rhinestones& Rhinestones() { return rhinestones_; }
 
 private:
-    CQB_VemoWorkspaceUI* main_window_;
+    CQB_VemoDialogHost* main_window_;
     CQB_VemoDocument* document_;
     CQB_ControlTab tab_;
     CQB_VemoProjectInfoPane_Notes notes_;

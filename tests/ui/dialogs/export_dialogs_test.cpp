@@ -30,6 +30,7 @@
 #include "ui/cutting/cutters/cutter_manager_script.h"
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/dialogs/export_options.h"
+#include "ui/mainwindow/export_commands.h"
 
 namespace tarnix::test {
 namespace {

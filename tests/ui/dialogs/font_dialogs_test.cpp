@@ -20,9 +20,10 @@
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
 #include "tests/document/document_support.h"
+#include "tests/document/text_support.h"
 #include "tests/support/test_resources.h"
-#include "tests/support/ui/fake_workspace.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/dialogs/dialog_test_host.h"
 #include "ui/dialogs/font_dialogs.h"
 
 namespace tarnix::test {
@@ -34,16 +35,6 @@ constexpr const wchar_t* kFontFiles[] = {
     L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     L"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
     L"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
-};
-
-class FontDialogsWorkspace : public FakeWorkspace {
-public:
-    void SetFont(CQB_VemoFont*, int index, std::uint32_t flags) override {
-        fonts_set.push_back({index, flags});
-    }
-    void SetFontSize(double size) override { sizes.push_back(size); }
-    std::vector<std::pair<int, std::uint32_t>> fonts_set;
-    std::vector<double> sizes;
 };
 
 std::wstring font_window_text(HWND hwnd) {
@@ -61,7 +52,7 @@ protected:
         saved_lists_ = g_font_lists;
         g_font_lists = &fonts_;
         saved_size_ = CurrentGlyphAttributes().size;
-        workspace_ = std::make_unique<FontDialogsWorkspace>();
+        workspace_ = std::make_unique<DialogTestHost>();
     }
     void TearDown() override {
         workspace_.reset();
@@ -100,7 +91,7 @@ protected:
     CQB_VemoFontCache fonts_;
     CQB_VemoFontCache* saved_lists_ = nullptr;
     double saved_size_ = 0;
-    std::unique_ptr<FontDialogsWorkspace> workspace_;
+    std::unique_ptr<DialogTestHost> workspace_;
 };
 
 TEST_F(FontDialogs, MissingFontPreselectsTheNextNameAndAnswersEachButton) {
@@ -180,7 +171,7 @@ TEST_F(FontDialogs, FontSizeTakesTheDocumentsUnitAndRefusesNothingOrZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.unit) + " " + CQB_WString(c.typed).ToUtf8StdString());
-        workspace_->document().units = c.unit;
+        workspace_->GetCurrentDocument()->units = c.unit;
         workspace_->sizes.clear();
         CurrentGlyphAttributes().size = 0.25;
         CQB_VemoFontSizeDialog dialog(workspace_.get());
@@ -224,7 +215,11 @@ TEST_F(FontDialogs, FontPreviewChangesTheFontOnlyWithOneSamplePicked) {
     saved.Assign(current.font);
     current.font.Assign(*fonts_.availableFonts.front());
     current.size = 0.5;
-    workspace_->SetSelectedTextString(CQB_WString(L"Ab"));
+    auto text = std::make_unique<CQB_VemoObjectGroupText>();
+    text_test::type(*text, *fonts_.availableFonts.front(), U"Ab", 0.5);
+    CQB_VemoObjectGroupText* typed = text.get();
+    ASSERT_TRUE(workspace_->page().AddObject(text.release(), 0, nullptr));
+    workspace_->page().selection.SelectExclusive(typed);
     ASSERT_NE(workspace_->page().selection.GetSingleText(), nullptr);
 
     struct Seen {
