@@ -1,5 +1,6 @@
 // The resampler's AVX2 kernels give the baseline kernels' bytes exactly, on random pictures of
-// every depth and of widths that leave tails after the 32- and 16-byte steps.
+// every depth and of widths that leave tails after the 32- and 16-byte steps and the groups of
+// eight pixels.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -40,6 +41,37 @@ TEST(ResampleVectorUnits, WideKernelsGiveTheBaselineBytes) {
             std::vector<std::uint8_t> in(std::size_t(c.w) * c.h * (bits / 8));
             for (auto& b : in) {
                 b = std::uint8_t(byte(rng));
+            }
+            const auto baseline = resampled_with(false, in, c.w, c.h, c.tw, c.th, bits);
+            const auto wide = resampled_with(true, in, c.w, c.h, c.tw, c.th, bits);
+            ASSERT_FALSE(baseline.empty());
+            EXPECT_EQ(wide, baseline);
+        }
+    }
+}
+
+// Enlargements whose horizontal pass the wide kernel takes eight pixels at a time: scales with
+// inexact weights, groups that fall back where their taps spread too far, widths that leave a
+// tail after the last group, and pictures of few levels whose sums fall on rounding ties.
+TEST(ResampleVectorUnits, WideHorizontalPassGivesTheBaselineBytes) {
+    struct Case {
+        int w, h, tw, th;
+        int levels;  // distinct channel values, 0 for any
+    };
+    const Case cases[] = {{50, 9, 100, 9, 0},   {61, 5, 143, 5, 0},   {33, 4, 99, 4, 0},
+                          {97, 3, 131, 3, 0},   {16, 2, 17, 2, 0},    {40, 6, 41, 12, 0},
+                          {1000, 2, 2000, 3, 0}, {23, 7, 70, 15, 3},  {64, 4, 160, 4, 2},
+                          {7, 3, 16, 3, 0},     {301, 5, 1000, 11, 5}, {88, 9, 176, 18, 2}};
+    std::mt19937 rng(7);
+    for (int bits : {24, 32}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << bits << " bits " << c.w << "x" << c.h << " to "
+                                            << c.tw << "x" << c.th << " levels " << c.levels);
+            std::uniform_int_distribution<int> value(0, c.levels ? c.levels - 1 : 255);
+            std::vector<std::uint8_t> in(std::size_t(c.w) * c.h * (bits / 8));
+            for (auto& b : in) {
+                const int v = value(rng);
+                b = std::uint8_t(c.levels ? v * 255 / (c.levels - 1) : v);
             }
             const auto baseline = resampled_with(false, in, c.w, c.h, c.tw, c.th, bits);
             const auto wide = resampled_with(true, in, c.w, c.h, c.tw, c.th, bits);
