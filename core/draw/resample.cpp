@@ -147,8 +147,8 @@ ContributionList BuildContributions(int n, int m, double s) {
 // so a byte shuffle per tap pair and pixel lays them out as a 16-bit multiply wants them, one
 // channel to a 32-bit lane; the shuffles and weights are made once per pass.
 struct ShufflePlan {
-    int groups = 0;  // whole groups of eight destination pixels
-    int pairs = 0;   // tap pairs per pixel, the longest pixel's
+    int groups = 0;                    // whole groups of eight destination pixels
+    int pairs = 0;                     // tap pairs per pixel, the longest pixel's
     std::vector<std::uint8_t> usable;  // per group: both halves' bytes fit their loads
     std::vector<std::int32_t> base;    // per group and half: the first source pixel loaded
     // Per group, pair and pixel q of the half (0..3): 32 shuffle bytes, half h for pixel 4h + q.
@@ -285,8 +285,8 @@ inline void pixel_pairs(const std::uint8_t* p, __m128i& ab, __m128i& cd) {
 // loads would pass the row's end is filtered one channel at a time.
 template <int C, int B>
 inline void filter_rows_pixel(const std::uint8_t* src, std::size_t in_row,
-                              const ContributionList& list, std::uint8_t* dst,
-                              std::size_t out_row, std::size_t j) {
+                              const ContributionList& list, std::uint8_t* dst, std::size_t out_row,
+                              std::size_t j) {
     constexpr int kUsedLanes = C == 4 ? 0xFFFF : 0x0FFF;
     const std::uint8_t* p = src + std::size_t(list.first[j]) * C;
     const int n = list.count[j];
@@ -312,10 +312,10 @@ inline void filter_rows_pixel(const std::uint8_t* src, std::size_t in_row,
         for (int b = 0; b < B; ++b) {
             __m128i ab, cd;
             pixel_pairs<C>(p + b * in_row + 4 * g * C, ab, cd);
-            high[b] = _mm_add_epi32(high[b], _mm_add_epi32(_mm_madd_epi16(ab, h01),
-                                                           _mm_madd_epi16(cd, h23)));
-            low[b] = _mm_add_epi32(low[b], _mm_add_epi32(_mm_madd_epi16(ab, l01),
-                                                         _mm_madd_epi16(cd, l23)));
+            high[b] = _mm_add_epi32(
+                high[b], _mm_add_epi32(_mm_madd_epi16(ab, h01), _mm_madd_epi16(cd, h23)));
+            low[b] = _mm_add_epi32(low[b],
+                                   _mm_add_epi32(_mm_madd_epi16(ab, l01), _mm_madd_epi16(cd, l23)));
         }
     }
     const __m128i bias = _mm_set1_epi32(int(list.tie_bias[j]));
@@ -358,8 +358,7 @@ __attribute__((target("avx2"))) inline void plan_quarter(const ShufflePlan& plan
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan.high.data() + at * 8)),
             kLanes);
         const __m256i l = _mm256_shuffle_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan.low.data() + at * 8)),
-            kLanes);
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan.low.data() + at * 8)), kLanes);
         const __m256i mask = _mm256_loadu_si256(
             reinterpret_cast<const __m256i*>(plan.masks.data() + (at * 4 + Q) * 32));
         for (int b = 0; b < B; ++b) {
@@ -388,9 +387,9 @@ __attribute__((target("avx2"))) void filter_rows_avx2(const std::uint8_t* src, s
                                                       const ShufflePlan& plan, std::uint8_t* dst,
                                                       std::size_t out_row, int out_w) {
     // Drops every fourth byte of each half: four 3-byte pixels in its first 12 bytes.
-    const __m256i squeeze = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1,
-                                             -1, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1,
-                                             -1, -1);
+    const __m256i squeeze =
+        _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6,
+                         8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     for (std::size_t g = 0; g < std::size_t(plan.groups); ++g) {
         const std::size_t j0 = 8 * g;
         std::uint8_t* d0 = dst + j0 * C;
@@ -438,9 +437,10 @@ __attribute__((target("avx2"))) void filter_rows_avx2(const std::uint8_t* src, s
                     const int channel = k % 4;
                     if (channel < C && (near[4 * b + q] & (1u << (4 * k)))) {
                         const std::size_t j = j0 + std::size_t(k < 4 ? q : 4 + q);
-                        d0[b * out_row + (j - j0) * C + std::size_t(channel)] = double_sum(
-                            src + b * in_row + std::size_t(list.first[j]) * C + std::size_t(channel),
-                            C, list.WeightsOf(j), list.count[j]);
+                        d0[b * out_row + (j - j0) * C + std::size_t(channel)] =
+                            double_sum(src + b * in_row + std::size_t(list.first[j]) * C +
+                                           std::size_t(channel),
+                                       C, list.WeightsOf(j), list.count[j]);
                     }
                 }
             }
@@ -498,9 +498,9 @@ void filter_grey_rows(const std::uint8_t* src, std::size_t in_row, const Contrib
                 __m128i v = _mm_unpacklo_epi8(
                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + b * in_row + 8 * g)),
                     zero);
-                sum[b] = _mm_add_epi32(sum[b], _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(v, h),
-                                                                            kLowBits),
-                                                             _mm_madd_epi16(v, l)));
+                sum[b] = _mm_add_epi32(sum[b],
+                                       _mm_add_epi32(_mm_slli_epi32(_mm_madd_epi16(v, h), kLowBits),
+                                                     _mm_madd_epi16(v, l)));
             }
         }
         for (int b = 0; b < B; ++b) {
@@ -579,8 +579,7 @@ void filter_column_bytes(const std::uint8_t* row, std::size_t row_bytes,
 __attribute__((target("avx2"))) std::size_t columns_avx2(const std::uint8_t* row,
                                                          std::size_t row_bytes,
                                                          const ContributionList& list,
-                                                         std::size_t j,
-                                                         const std::int32_t* pairs,
+                                                         std::size_t j, const std::int32_t* pairs,
                                                          std::uint8_t* dst) {
     const int n = list.count[j];
     const int pair_count = (n + 1) / 2;
@@ -621,8 +620,8 @@ __attribute__((target("avx2"))) std::size_t columns_avx2(const std::uint8_t* row
             near[q] = std::uint32_t(_mm256_movemask_epi8(_mm256_cmpgt_epi32(u, limit)));
             v[q] = _mm256_srli_epi32(t, kFixedBits);
         }
-        __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(v[0], v[1]),
-                                            _mm256_packs_epi32(v[2], v[3]));
+        __m256i bytes =
+            _mm256_packus_epi16(_mm256_packs_epi32(v[0], v[1]), _mm256_packs_epi32(v[2], v[3]));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), bytes);
         // Lane k of word group q holds byte 4q + k of the low half, 16 + 4q + k - 4 above.
         for (int q = 0; q < 4; ++q) {
@@ -658,7 +657,8 @@ void ResampleColumns(const std::uint8_t* in, int in_first, std::size_t row_bytes
         const std::int16_t* wh = list.HighOf(j);
         const std::int16_t* wl = list.LowOf(j);
         for (int k = 0; k < pair_count; ++k) {
-            pairs[2 * k] = std::int32_t(std::uint16_t(wh[2 * k]) | std::uint32_t(wh[2 * k + 1]) << 16);
+            pairs[2 * k] =
+                std::int32_t(std::uint16_t(wh[2 * k]) | std::uint32_t(wh[2 * k + 1]) << 16);
             pairs[2 * k + 1] =
                 std::int32_t(std::uint16_t(wl[2 * k]) | std::uint32_t(wl[2 * k + 1]) << 16);
         }
@@ -697,7 +697,8 @@ void ResampleColumns(const std::uint8_t* in, int in_first, std::size_t row_bytes
             for (int q = 0; q < 4; ++q) {
                 v[q] = finish_lanes(high[q], low[q], bias, limit, near[q]);
             }
-            __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
+            __m128i bytes =
+                _mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
             for (int q = 0; q < 4; ++q) {
                 for (int k = 0; near[q] && k < 4; ++k) {
@@ -716,8 +717,8 @@ void ResampleColumns(const std::uint8_t* in, int in_first, std::size_t row_bytes
 }
 
 void ResampleRowsAnyDepth(int c, const std::uint8_t* in, int in_w, int rows,
-                          const ContributionList& list, const ShufflePlan* plan,
-                          std::uint8_t* out, int out_w) {
+                          const ContributionList& list, const ShufflePlan* plan, std::uint8_t* out,
+                          int out_w) {
     switch (c) {
         case 4:
             ResampleRows<4>(in, in_w, rows, list, plan, out, out_w);
@@ -793,8 +794,8 @@ std::unique_ptr<std::uint8_t[]> resample(const std::uint8_t* pixels, int sw, int
         held_lo = lo;
         if (hi > held_hi) {
             ResampleRowsAnyDepth(c, pixels + std::size_t(held_hi) * sw * c, sw, hi - held_hi,
-                                 across, plan.get(), rows.get() + std::size_t(held_hi - held_lo) * out_row,
-                                 dw);
+                                 across, plan.get(),
+                                 rows.get() + std::size_t(held_hi - held_lo) * out_row, dw);
             held_hi = hi;
         }
         ResampleColumns(rows.get(), held_lo, out_row, down, result.get(), y0,

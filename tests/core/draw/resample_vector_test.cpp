@@ -15,8 +15,7 @@ namespace {
 std::vector<std::uint8_t> resampled_with(bool wide, const std::vector<std::uint8_t>& in, int w,
                                          int h, int tw, int th, int bits) {
     tarnix::core::AllowWideVectorUnits(wide);
-    auto out = ResampleImagePixels(in.data(), win::RECT{0, 0, w, h}, win::RECT{0, 0, tw, th},
-                                   bits);
+    auto out = ResampleImagePixels(in.data(), win::RECT{0, 0, w, h}, win::RECT{0, 0, tw, th}, bits);
     tarnix::core::AllowWideVectorUnits(true);
     if (!out) {
         return {};
@@ -29,15 +28,15 @@ TEST(ResampleVectorUnits, WideKernelsGiveTheBaselineBytes) {
         int w, h, tw, th;
     };
     // Up, down, one axis only, and sizes off every step width.
-    const Case cases[] = {{37, 23, 74, 46}, {64, 40, 128, 80}, {101, 7, 33, 19},
-                          {19, 61, 19, 122}, {200, 3, 413, 9},  {5, 5, 3, 97},
+    const Case cases[] = {{37, 23, 74, 46},   {64, 40, 128, 80}, {101, 7, 33, 19},
+                          {19, 61, 19, 122},  {200, 3, 413, 9},  {5, 5, 3, 97},
                           {257, 31, 129, 62}, {48, 48, 48, 13}};
     std::mt19937 rng(2024);
     std::uniform_int_distribution<int> byte(0, 255);
     for (int bits : {8, 24, 32}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << bits << " bits " << c.w << "x" << c.h << " to "
-                                            << c.tw << "x" << c.th);
+            SCOPED_TRACE(testing::Message()
+                         << bits << " bits " << c.w << "x" << c.h << " to " << c.tw << "x" << c.th);
             std::vector<std::uint8_t> in(std::size_t(c.w) * c.h * (bits / 8));
             for (auto& b : in) {
                 b = std::uint8_t(byte(rng));
@@ -58,10 +57,10 @@ TEST(ResampleVectorUnits, WideHorizontalPassGivesTheBaselineBytes) {
         int w, h, tw, th;
         int levels;  // distinct channel values, 0 for any
     };
-    const Case cases[] = {{50, 9, 100, 9, 0},   {61, 5, 143, 5, 0},   {33, 4, 99, 4, 0},
-                          {97, 3, 131, 3, 0},   {16, 2, 17, 2, 0},    {40, 6, 41, 12, 0},
-                          {1000, 2, 2000, 3, 0}, {23, 7, 70, 15, 3},  {64, 4, 160, 4, 2},
-                          {7, 3, 16, 3, 0},     {301, 5, 1000, 11, 5}, {88, 9, 176, 18, 2}};
+    const Case cases[] = {{50, 9, 100, 9, 0},    {61, 5, 143, 5, 0},    {33, 4, 99, 4, 0},
+                          {97, 3, 131, 3, 0},    {16, 2, 17, 2, 0},     {40, 6, 41, 12, 0},
+                          {1000, 2, 2000, 3, 0}, {23, 7, 70, 15, 3},    {64, 4, 160, 4, 2},
+                          {7, 3, 16, 3, 0},      {301, 5, 1000, 11, 5}, {88, 9, 176, 18, 2}};
     std::mt19937 rng(7);
     for (int bits : {24, 32}) {
         for (const Case& c : cases) {
