@@ -638,6 +638,59 @@ __attribute__((target("avx2"))) std::size_t columns_avx2(const std::uint8_t* row
 }
 #endif
 
+#if defined(TARNIX_RESAMPLE_AVX2)
+__attribute__((target("avx2"))) std::size_t average_rows_avx2(const std::uint8_t* a,
+                                                              const std::uint8_t* b,
+                                                              std::size_t bytes,
+                                                              std::uint8_t* dst) {
+    std::size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_avg_epu8(x, y));
+    }
+    return i;
+}
+#endif
+
+// Output rows of an exact doubling: one tap of weight 1 is a copy of its row, and two taps of
+// weight 1/2 give (a + b + 1) / 2, which is what the fixed sum rounds to. False for any other
+// row, and for weights that only round to these.
+bool copy_or_average_row(const std::uint8_t* row, std::size_t row_bytes,
+                         const ContributionList& list, std::size_t j, std::uint8_t* dst) {
+    constexpr std::uint32_t kOne = 1u << kFixedBits;
+    const int n = list.count[j];
+    // Weights that are exact in fixed point keep every fixed sum.
+    if (list.tie_limit[j] != std::int32_t(kFixedMask)) {
+        return false;
+    }
+    if (n == 1 && list.FixedOf(j, 0) == kOne) {
+        std::memcpy(dst, row, row_bytes);
+        return true;
+    }
+    if (n != 2 || list.FixedOf(j, 0) != kOne / 2 || list.FixedOf(j, 1) != kOne / 2) {
+        return false;
+    }
+    const std::uint8_t* next = row + row_bytes;
+    std::size_t i = 0;
+#if defined(TARNIX_RESAMPLE_AVX2)
+    if (tarnix::core::UseAvx2()) {
+        i = average_rows_avx2(row, next, row_bytes, dst);
+    }
+#endif
+#if defined(__SSE2__)
+    for (; i + 16 <= row_bytes; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(next + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_avg_epu8(x, y));
+    }
+#endif
+    for (; i < row_bytes; ++i) {
+        dst[i] = std::uint8_t((row[i] + next[i] + 1) >> 1);
+    }
+    return true;
+}
+
 // Filters down the columns. Each output row sums its tap rows whole, which gives every pixel
 // the same sum as walking the column, but reads memory row by row.
 // Output rows y0 .. y1 - 1; `in` holds the source rows from `in_first` on.
@@ -648,6 +701,9 @@ void ResampleColumns(const std::uint8_t* in, int in_first, std::size_t row_bytes
         const std::size_t j = std::size_t(y);
         const std::uint8_t* row = in + std::size_t(list.first[j] - in_first) * row_bytes;
         std::uint8_t* dst = out + j * row_bytes;
+        if (copy_or_average_row(row, row_bytes, list, j, dst)) {
+            continue;
+        }
         std::size_t i = 0;
 #if defined(__SSE2__)
         // Sixteen bytes at a time, two tap rows interleaved per 16-bit multiply.

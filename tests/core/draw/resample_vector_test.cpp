@@ -80,6 +80,41 @@ TEST(ResampleVectorUnits, WideHorizontalPassGivesTheBaselineBytes) {
     }
 }
 
+// Doubling one axis of n pixels: pixel 2i is source pixel i, pixel 2i + 1 rounds the mean of
+// pixels i and i + 1 half up, and the last pixel repeats the last source pixel (the tent's other
+// tap lies outside the picture).
+std::vector<std::uint8_t> doubled_rows_for_test(const std::vector<std::uint8_t>& in,
+                                                std::size_t row_bytes, int rows) {
+    std::vector<std::uint8_t> out(row_bytes * std::size_t(2 * rows));
+    for (int y = 0; y < 2 * rows; ++y) {
+        const std::uint8_t* a = in.data() + std::size_t(y / 2) * row_bytes;
+        const std::uint8_t* b = y % 2 && y / 2 + 1 < rows ? a + row_bytes : a;
+        for (std::size_t i = 0; i < row_bytes; ++i) {
+            out[std::size_t(y) * row_bytes + i] = std::uint8_t((a[i] + b[i] + 1) / 2);
+        }
+    }
+    return out;
+}
+
+TEST(ResampleVectorUnits, DoublingCopiesAndAveragesRows) {
+    std::mt19937 rng(99);
+    for (int bits : {8, 24, 32}) {
+        for (int w : {1, 13, 70}) {
+            SCOPED_TRACE(testing::Message() << bits << " bits, width " << w);
+            const int h = 9;
+            const std::size_t row_bytes = std::size_t(w) * (bits / 8);
+            std::vector<std::uint8_t> in(row_bytes * h);
+            for (auto& b : in) {
+                b = std::uint8_t(rng());
+            }
+            const auto expected = doubled_rows_for_test(in, row_bytes, h);
+            for (bool wide : {false, true}) {
+                EXPECT_EQ(resampled_with(wide, in, w, h, w, 2 * h, bits), expected);
+            }
+        }
+    }
+}
+
 TEST(ResampleVectorUnits, TurningWideUnitsOffIsHonoured) {
     tarnix::core::AllowWideVectorUnits(false);
     EXPECT_FALSE(tarnix::core::UseAvx2());
