@@ -142,6 +142,23 @@ ContributionList BuildContributions(int n, int m, double s) {
     return list;
 }
 
+// 1 when destination pixel j copies its one tap (weight 1), 2 when it averages two taps of
+// weight 1/2, else 0. Such weights are exact in fixed point, and the fixed sums they give round
+// to the copy and to (a + b + 1) / 2.
+int exact_taps(const ContributionList& list, std::size_t j) {
+    constexpr std::uint32_t kOne = 1u << kFixedBits;
+    if (list.tie_limit[j] != std::int32_t(kFixedMask)) {
+        return 0;
+    }
+    if (list.count[j] == 1 && list.FixedOf(j, 0) == kOne) {
+        return 1;
+    }
+    if (list.count[j] == 2 && list.FixedOf(j, 0) == kOne / 2 && list.FixedOf(j, 1) == kOne / 2) {
+        return 2;
+    }
+    return 0;
+}
+
 // The horizontal pass of an enlargement on AVX2: eight destination pixels at a time, four to
 // each half of a register. The source bytes that a half's four pixels read fit one 16-byte load,
 // so a byte shuffle per tap pair and pixel lays them out as a 16-bit multiply wants them, one
@@ -155,6 +172,10 @@ struct ShufflePlan {
     std::vector<std::uint8_t> masks;
     // Per group and pair: the eight pixels' weight pairs, high and low halves.
     std::vector<std::int32_t> high, low;
+    // Per group: 1 when every pixel copies a source pixel or averages two (see exact_taps),
+    // with 64 shuffle bytes: each half's four pixels from their first tap, then their second.
+    std::vector<std::uint8_t> halves;
+    std::vector<std::uint8_t> half_masks;
 };
 
 // Lays out the shuffles for `list` over rows of `in_row` bytes of C-byte pixels.
@@ -170,6 +191,8 @@ ShufflePlan BuildShufflePlan(const ContributionList& list, int out_w, std::size_
     plan.masks.assign(groups * pairs * 4 * 32, 0x80);
     plan.high.assign(groups * pairs * 8, 0);
     plan.low.assign(groups * pairs * 8, 0);
+    plan.halves.assign(groups, 0);
+    plan.half_masks.assign(groups * 64, 0x80);
     for (std::size_t g = 0; g < groups; ++g) {
         bool fits = true;
         for (std::size_t h = 0; h < 2; ++h) {
@@ -186,6 +209,21 @@ ShufflePlan BuildShufflePlan(const ContributionList& list, int out_w, std::size_
         if (!fits) {
             continue;
         }
+        bool halves = true;
+        for (std::size_t pixel = 0; pixel < 8; ++pixel) {
+            const std::size_t j = 8 * g + pixel;
+            const int taps = exact_taps(list, j);
+            halves = halves && taps != 0;
+            const std::size_t h = pixel / 4, q = pixel % 4;
+            for (int u = 0; u < 2; ++u) {
+                const int at = (list.first[j] + (taps == 2 ? u : 0) - plan.base[2 * g + h]) * c;
+                std::uint8_t* mask = plan.half_masks.data() + g * 64 + 32 * u + 16 * h + q * c;
+                for (int channel = 0; channel < c; ++channel) {
+                    mask[channel] = std::uint8_t(at + channel);
+                }
+            }
+        }
+        plan.halves[g] = halves ? 1 : 0;
         for (std::size_t k = 0; k < pairs; ++k) {
             for (std::size_t pixel = 0; pixel < 8; ++pixel) {
                 const std::size_t j = 8 * g + pixel;
@@ -379,6 +417,22 @@ __attribute__((target("avx2"))) inline void plan_quarter(const ShufflePlan& plan
     }
 }
 
+// Eight pixels whose bytes lie in the first 4C bytes of each half, stored in order. With
+// `room` the row has 32 bytes from d, and the bytes past the eight pixels are written again
+// by the pixels after them.
+template <int C>
+__attribute__((target("avx2"))) inline void store_group(__m256i bytes, std::uint8_t* d, bool room) {
+    if constexpr (C == 3) {
+        bytes = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
+    }
+    if (C == 4 || room) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), bytes);
+    } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(bytes));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 16), _mm256_extracti128_si256(bytes, 1));
+    }
+}
+
 // B rows filtered along their length through the plan; groups that do not fit it, and the
 // pixels after the last whole group, go one pixel at a time.
 template <int C, int B>
@@ -408,6 +462,17 @@ __attribute__((target("avx2"))) void filter_rows_avx2(const std::uint8_t* src, s
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo + b * in_row))),
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi + b * in_row)), 1);
         }
+        if (plan.halves[g]) {
+            const std::uint8_t* masks = plan.half_masks.data() + g * 64;
+            const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(masks));
+            const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(masks + 32));
+            for (int b = 0; b < B; ++b) {
+                store_group<C>(_mm256_avg_epu8(_mm256_shuffle_epi8(in[b], first),
+                                               _mm256_shuffle_epi8(in[b], second)),
+                               d0 + b * out_row, j0 * C + 32 <= out_row);
+            }
+            continue;
+        }
         const __m256i bias8 =
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(list.tie_bias.data() + j0));
         const __m256i limit8 =
@@ -423,15 +488,10 @@ __attribute__((target("avx2"))) void filter_rows_avx2(const std::uint8_t* src, s
             __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(v[4 * b], v[4 * b + 1]),
                                                 _mm256_packs_epi32(v[4 * b + 2], v[4 * b + 3]));
             std::uint8_t* d = d0 + b * out_row;
-            if constexpr (C == 4) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), bytes);
-            } else {
-                alignas(32) std::uint8_t packed[32];
-                _mm256_store_si256(reinterpret_cast<__m256i*>(packed),
-                                   _mm256_shuffle_epi8(bytes, squeeze));
-                std::memcpy(d, packed, 12);
-                std::memcpy(d + 12, packed + 16, 12);
+            if constexpr (C == 3) {
+                bytes = _mm256_shuffle_epi8(bytes, squeeze);
             }
+            store_group<C>(bytes, d, j0 * C + 32 <= out_row);
             for (int q = 0; q < 4; ++q) {
                 for (int k = 0; near[4 * b + q] != 0 && k < 8; ++k) {
                     const int channel = k % 4;
@@ -653,22 +713,16 @@ __attribute__((target("avx2"))) std::size_t average_rows_avx2(const std::uint8_t
 }
 #endif
 
-// Output rows of an exact doubling: one tap of weight 1 is a copy of its row, and two taps of
-// weight 1/2 give (a + b + 1) / 2, which is what the fixed sum rounds to. False for any other
-// row, and for weights that only round to these.
+// Output rows of an exact doubling: copies of their row, or the rounded average of two rows
+// (exact_taps). False for any other row.
 bool copy_or_average_row(const std::uint8_t* row, std::size_t row_bytes,
                          const ContributionList& list, std::size_t j, std::uint8_t* dst) {
-    constexpr std::uint32_t kOne = 1u << kFixedBits;
-    const int n = list.count[j];
-    // Weights that are exact in fixed point keep every fixed sum.
-    if (list.tie_limit[j] != std::int32_t(kFixedMask)) {
-        return false;
-    }
-    if (n == 1 && list.FixedOf(j, 0) == kOne) {
+    const int taps = exact_taps(list, j);
+    if (taps == 1) {
         std::memcpy(dst, row, row_bytes);
         return true;
     }
-    if (n != 2 || list.FixedOf(j, 0) != kOne / 2 || list.FixedOf(j, 1) != kOne / 2) {
+    if (taps != 2) {
         return false;
     }
     const std::uint8_t* next = row + row_bytes;
