@@ -4,7 +4,8 @@
 // (Perreault and Hebert): each column keeps a coarse (value / 16) and a fine histogram of its
 // 2r + 1 window rows; the window's coarse histogram slides along the row, and a window fine bin
 // is brought up to date only when the median falls into its coarse bin. The image is cut into
-// vertical stripes so one stripe's column histograms stay within 512 KiB.
+// vertical stripes so one stripe's column histograms stay within 512 KiB. On AVX2 a window's
+// sixteen bins are one register and both searches run as prefix sums over it.
 #include "imaging/filters/median.h"
 
 #include <algorithm>
@@ -18,6 +19,11 @@
 #include "core/system/vector_units.h"
 #include "imaging/filters/detail/median_network.h"
 #include "imaging/filters/detail/pixels.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TARNIX_MEDIAN_AVX2 1
+#endif
 
 namespace px = tarnix::imaging::detail;
 
@@ -139,12 +145,109 @@ TARNIX_LANES_INLINE void median_stripe_body(const Plane& p, int r, int hist_firs
     }
 }
 
-// The histogram sums run 8 counts to an instruction with AVX2, 4 on the baseline.
+#if defined(TARNIX_MEDIAN_AVX2)
+// Sixteen 16-bit counts: a window holds at most 255 x 255 values, so its counts fit 16 bits
+// like the columns', and sixteen bins are one register.
+__attribute__((target("avx2"))) inline __m256i load_bins(const std::uint16_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// How many leading bins (at most 15) keep the running count from `below` at or under
+// `threshold`; `below` becomes the count before the bin found. The running sums are a prefix
+// sum over the register, so the bins under the threshold are the leading ones.
+__attribute__((target("avx2"))) inline int find_bin(__m256i bins, int& below, int threshold) {
+    __m256i sum = _mm256_add_epi16(bins, _mm256_slli_si256(bins, 2));
+    sum = _mm256_add_epi16(sum, _mm256_slli_si256(sum, 4));
+    sum = _mm256_add_epi16(sum, _mm256_slli_si256(sum, 8));
+    // The low half's total carried into the high half.
+    const __m256i low_total = _mm256_shuffle_epi32(_mm256_shufflehi_epi16(sum, 0xFF), 0xFF);
+    sum = _mm256_add_epi16(sum, _mm256_permute2x128_si256(low_total, low_total, 0x08));
+    sum = _mm256_add_epi16(sum, _mm256_set1_epi16(std::int16_t(below)));
+    const __m256i limit = _mm256_set1_epi16(std::int16_t(threshold));
+    const __m256i at_most = _mm256_cmpeq_epi16(_mm256_max_epu16(sum, limit), limit);
+    const int bin =
+        std::min(15, __builtin_popcount(std::uint32_t(_mm256_movemask_epi8(at_most))) / 2);
+    if (bin > 0) {
+        alignas(32) std::uint16_t sums[16];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(sums), sum);
+        below = sums[bin - 1];
+    }
+    return bin;
+}
+
+// The same stripe with the window histograms in registers and both searches as prefix sums.
 __attribute__((target("avx2"))) void median_stripe_avx2(const Plane& p, int r, int hist_first,
                                                         int hist_last, int first, int last,
                                                         std::vector<ColumnHistogram>& hist) {
-    median_stripe_body(p, r, hist_first, hist_last, first, last, hist);
+    const int count = hist_last - hist_first;
+    std::memset(hist.data(), 0, sizeof(ColumnHistogram) * std::size_t(count));
+    auto column = [&](int x) -> const ColumnHistogram& {
+        x = x < hist_first ? hist_first : (x >= hist_last ? hist_last - 1 : x);
+        return hist[std::size_t(x - hist_first)];
+    };
+    for (int i = 0; i < count; ++i) {
+        const int x = hist_first + i;
+        ColumnHistogram& h = hist[std::size_t(i)];
+        for (int k = -r; k <= r; ++k) {
+            const std::uint8_t v = p.at(x, std::clamp(k, 0, p.height - 1));
+            ++h.coarse[v >> 4];
+            ++h.fine[v];
+        }
+    }
+    const int threshold = 2 * r * (r + 1);
+    const int span = 2 * r + 1;
+    alignas(32) std::uint16_t fine[16][16];
+    std::array<int, 16> fine_at{};
+    for (int y = 0; y < p.height; ++y) {
+        if (y > 0) {
+            const int leaving = std::max(y - r - 1, 0);
+            const int entering = std::min(y + r, p.height - 1);
+            for (int i = 0; i < count; ++i) {
+                const int x = hist_first + i;
+                ColumnHistogram& h = hist[std::size_t(i)];
+                const std::uint8_t out = p.at(x, leaving), in = p.at(x, entering);
+                --h.coarse[out >> 4];
+                --h.fine[out];
+                ++h.coarse[in >> 4];
+                ++h.fine[in];
+            }
+        }
+        __m256i coarse = _mm256_setzero_si256();
+        for (int k = -r; k <= r; ++k) {
+            coarse = _mm256_add_epi16(coarse, load_bins(column(first + k).coarse.data()));
+        }
+        fine_at.fill(-span - 1 + first - 1);
+        std::uint8_t* out = p.dst + (std::size_t(y) * p.width) * p.bpp + p.channel;
+        for (int x = first; x < last; ++x) {
+            if (x > first) {
+                coarse = _mm256_add_epi16(coarse, load_bins(column(x + r).coarse.data()));
+                coarse = _mm256_sub_epi16(coarse, load_bins(column(x - r - 1).coarse.data()));
+            }
+            int below = 0;
+            const int bin = find_bin(coarse, below, threshold);
+            const int base = bin * 16;
+            __m256i window;
+            if (x - fine_at[std::size_t(bin)] >= span) {
+                window = _mm256_setzero_si256();
+                for (int k = -r; k <= r; ++k) {
+                    window = _mm256_add_epi16(window, load_bins(column(x + k).fine.data() + base));
+                }
+            } else {
+                window = _mm256_load_si256(reinterpret_cast<const __m256i*>(fine[bin]));
+                for (int c = fine_at[std::size_t(bin)] + 1; c <= x; ++c) {
+                    window = _mm256_add_epi16(window, load_bins(column(c + r).fine.data() + base));
+                    window =
+                        _mm256_sub_epi16(window, load_bins(column(c - r - 1).fine.data() + base));
+                }
+            }
+            _mm256_store_si256(reinterpret_cast<__m256i*>(fine[bin]), window);
+            fine_at[std::size_t(bin)] = x;
+            out[std::size_t(x) * p.bpp] =
+                static_cast<std::uint8_t>(base + find_bin(window, below, threshold));
+        }
+    }
 }
+#endif
 
 void median_stripe_baseline(const Plane& p, int r, int hist_first, int hist_last, int first,
                             int last, std::vector<ColumnHistogram>& hist) {
@@ -153,11 +256,13 @@ void median_stripe_baseline(const Plane& p, int r, int hist_first, int hist_last
 
 void median_stripe(const Plane& p, int r, int hist_first, int hist_last, int first, int last,
                    std::vector<ColumnHistogram>& hist) {
+#if defined(TARNIX_MEDIAN_AVX2)
     if (tarnix::core::UseAvx2()) {
         median_stripe_avx2(p, r, hist_first, hist_last, first, last, hist);
-    } else {
-        median_stripe_baseline(p, r, hist_first, hist_last, first, last, hist);
+        return;
     }
+#endif
+    median_stripe_baseline(p, r, hist_first, hist_last, first, last, hist);
 }
 
 // Networks up to this radius beat the histograms (measured on a 4000 x 3000 grey photograph).
@@ -271,8 +376,8 @@ TARNIX_LANES_INLINE bool median_by_network_of(int r, std::uint8_t* pixels, int w
 }
 
 // 32 pixels to an instruction.
-__attribute__((target("avx2"))) bool median_by_network_avx2(int r, std::uint8_t* pixels,
-                                                            int width, int height, int bpp) {
+__attribute__((target("avx2"))) bool median_by_network_avx2(int r, std::uint8_t* pixels, int width,
+                                                            int height, int bpp) {
     return median_by_network_of<px::WideLanes>(r, pixels, width, height, bpp);
 }
 
