@@ -433,7 +433,11 @@ std::unique_ptr<CQB_VemoObjectGroup> MakeIScanGroup(const CQB_IScanAnalysis& ana
     auto image = std::make_unique<CQB_VemoObjectImage>();
     image->SetImage(*analysis.cut_out, IMAGE_KEEP_COPIES);
     const double side = CQB_IScanAnalysis::kCutSideMm / kMmPerInch;
+    // Square whatever the crop's proportions: the cut area on the mat is square.
+    const bool keep_aspect = image->keep_aspect_ratio;
+    image->keep_aspect_ratio = false;
     image->SetSize(side, side);
+    image->keep_aspect_ratio = keep_aspect;
     CQB_VemoObjectImage* placed = image.get();
     if (!group->AdoptChild(std::move(image))) {
         return nullptr;

@@ -13,6 +13,7 @@
 #include "document/fills/image_object.h"
 #include "document/objects/containers.h"
 #include "document/objects/length_units.h"
+#include "document/objects/object.h"
 #include "imaging/scan/image_mat.h"
 #include "tests/imaging/scan/iscan_sheet.h"
 
@@ -313,11 +314,17 @@ TEST(IScanProcess, GroupHoldsTheCutOutAtItsPlace) {
     const auto image = iscan_image_of(photo);
     CQB_IScanAnalysis analysis;
     ASSERT_TRUE(ProcessIScanImage(analysis, *image)) << analysis.error;
+    // New objects keeping their proportions, as the program's setting may make them: the cut
+    // area is still square.
+    const std::uint8_t saved_keep = g_default_keep_aspect_ratio;
+    g_default_keep_aspect_ratio = 1;
     const std::unique_ptr<CQB_VemoObjectGroup> group = MakeIScanGroup(analysis);
+    g_default_keep_aspect_ratio = saved_keep;
     ASSERT_TRUE(group);
     EXPECT_EQ(group->GetChild(1), nullptr);
     auto* picture = dynamic_cast<CQB_VemoObjectImage*>(group->GetChild(0));
     ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->keep_aspect_ratio, 1);
     const double mm = kInternalUnitsPerInch / 25.4;
     const auto& box = picture->GetBounds();
     EXPECT_NEAR(box.x1, 20 * mm, 0.01);
