@@ -1,6 +1,6 @@
 // The camera scan in the running program: a scripted run scans the committed photograph of the
-// scanning sheet and finds the cut area placed on the page as one step; a photograph without a
-// sheet fails at the outline stage and places nothing.
+// scanning sheet and finds the cut area placed on the page as one step; a picture without the
+// sheet's marks fails at a stage and places nothing; a still picture becomes a camera.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -32,6 +32,8 @@ TEST(IScanRun, APhotographedSheetIsPlacedAsTheCutArea) {
                << "history " << at << "history.txt\n"
                << "canvas-png " << at << "scan.png\n"
                << "iscan-photo " << at << "missing.jpg\n"
+               << "camera-still \"Mat still\" " << data << "scan/mat_still.png\n"
+               << "camera-still \"Lens\" " << at << "missing.png\n"
                << "close\n";
     }
     const std::string command = tarnix::test::scripted_run_command(dir);
@@ -39,6 +41,10 @@ TEST(IScanRun, APhotographedSheetIsPlacedAsTheCutArea) {
     const std::string out = read_text(dir / "out.txt");
     EXPECT_NE(out.find("\niscan: placed\niscan: cannot read "), std::string::npos) << out;
     EXPECT_NE(out.find("iscan: failed at stage "),
+              std::string::npos)
+        << out;
+    // The still camera takes the picture at its size; an unreadable one is refused.
+    EXPECT_NE(out.find("camera-still: Mat still 64 x 48\ncamera-still: cannot read "),
               std::string::npos)
         << out;
     // One group: the 263 mm square at 20 mm, 20 mm.
