@@ -657,6 +657,19 @@ TEST_F(Print2CutWizard, TheCameraControlShowsAStillCamerasPicture) {
     }
     ASSERT_TRUE(CQB_WebCamera::AddStillSource(L"Mat still", picture));
     DataFolder data(false);
+    // Listed after the (here absent) devices, and taken whole by a camera of its own.
+    EXPECT_EQ(CQB_WebCamera::ListDeviceNames(data.temp().at("")),
+              std::vector<std::wstring>{L"Mat still"});
+    {
+        CQB_WebCamera direct;
+        ASSERT_TRUE(direct.SelectDeviceByName(L"Mat", data.temp().at("")));
+        ASSERT_TRUE(direct.BuildGraph() && direct.RenderPreview() && direct.Run());
+        CQB_WebCamera::Frame frame;
+        ASSERT_TRUE(direct.GrabFrame(frame));
+        EXPECT_EQ(frame.width, 64);
+        EXPECT_EQ(frame.height, 48);
+        EXPECT_EQ(frame.pixels, picture.pixels);
+    }
     model_->has_camera = true;
     model_->camera_name = L"Mat";
     prepare_ = [&](RecordingWizard& w) {
