@@ -26,6 +26,7 @@
 #include "app/document_section_script.h"
 #include "app/download_script.h"
 #include "app/duplicate_script.h"
+#include "app/iscan_script.h"
 #include "app/fill_stroke_script.h"
 #include "app/font_menu_script.h"
 #include "app/layers_script.h"
@@ -1927,6 +1928,20 @@ bool run_script_step() {
             std::cerr << "tarnix: " << (error.empty() ? "duplicate: no workspace" : error) << "\n";
         } else {
             std::cout << "duplicate: " << placed << " objects\n";
+        }
+    } else if (verb == "iscan-photo" || verb == "camera-still") {
+        // "iscan-photo PATH": the i-Scan dialog's scan of a photograph; "camera-still NAME PATH":
+        // a picture that the camera controls list as a camera.
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        CQB_VemoWorkspaceUI* workspace = canvas ? tarnix::ui::main_window_of(*canvas) : nullptr;
+        if (!workspace) {
+            std::cerr << "tarnix: " << verb << ": no workspace\n";
+        } else if (verb == "iscan-photo") {
+            std::string path;
+            std::getline(line >> std::ws, path);
+            std::cout << tarnix::app::run_iscan_photo_step(*workspace, script_path(path)) << "\n";
+        } else {
+            std::cout << tarnix::app::run_camera_still_step(*workspace, line) << "\n";
         }
     } else if (verb == "tiling") {
         // "tiling PATH": the current page's stored tiling (kinds, counts, sizes, overlaps, tiles).

@@ -15,26 +15,8 @@
 
 namespace {
 
+using tarnix::test::arranged_boxes;
 using tarnix::test::read_text;
-
-struct DuplicatedBox {
-    double x1, y1, x2, y2;
-};
-
-std::vector<DuplicatedBox> duplicated_boxes(const std::string& arrangement) {
-    std::vector<DuplicatedBox> boxes;
-    std::istringstream in(arrangement);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string key;
-        DuplicatedBox b{};
-        if (words >> key && key == "object" && words >> b.x1 >> b.y1 >> b.x2 >> b.y2) {
-            boxes.push_back(b);
-        }
-    }
-    return boxes;
-}
 
 TEST(DuplicateRun, AGridOfCopiesIsOneStepAndARingIsOneGroup) {
     char pattern[] = "/tmp/tarnix_duplicate_run_XXXXXX";
@@ -58,11 +40,11 @@ TEST(DuplicateRun, AGridOfCopiesIsOneStepAndARingIsOneGroup) {
               std::string::npos)
         << out;
 
-    const std::vector<DuplicatedBox> drawn = duplicated_boxes(read_text(dir / "drawn.txt"));
+    const std::vector<tarnix::test::ArrangedBox> drawn = arranged_boxes(read_text(dir / "drawn.txt"));
     ASSERT_EQ(drawn.size(), 1u);
     const double w = drawn[0].x2 - drawn[0].x1;
     const double h = drawn[0].y2 - drawn[0].y1;
-    const std::vector<DuplicatedBox> grid = duplicated_boxes(read_text(dir / "grid.txt"));
+    const std::vector<tarnix::test::ArrangedBox> grid = arranged_boxes(read_text(dir / "grid.txt"));
     ASSERT_EQ(grid.size(), 6u) << read_text(dir / "grid.txt");
     for (std::size_t i = 0; i < grid.size(); ++i) {
         SCOPED_TRACE(i);
@@ -71,11 +53,11 @@ TEST(DuplicateRun, AGridOfCopiesIsOneStepAndARingIsOneGroup) {
     }
     const std::string history = read_text(dir / "history.txt");
     EXPECT_NE(history.find("action Duplicate\n"), std::string::npos) << history;
-    EXPECT_EQ(duplicated_boxes(read_text(dir / "undone.txt")).size(), 1u);
+    EXPECT_EQ(arranged_boxes(read_text(dir / "undone.txt")).size(), 1u);
 
     // Six squares about a point 1.5 in below the square's middle: one group three inches tall
     // and wide, the square on top.
-    const std::vector<DuplicatedBox> ring = duplicated_boxes(read_text(dir / "ring.txt"));
+    const std::vector<tarnix::test::ArrangedBox> ring = arranged_boxes(read_text(dir / "ring.txt"));
     ASSERT_EQ(ring.size(), 1u) << read_text(dir / "ring.txt");
     EXPECT_NEAR(ring[0].y1, drawn[0].y1, 2e-3);
     EXPECT_GT(ring[0].y2 - ring[0].y1, 3 + h - 0.1);

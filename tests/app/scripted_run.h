@@ -4,8 +4,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/pty.h"
 #include "tests/support/script_run.h"
@@ -15,6 +17,27 @@
 #endif
 
 namespace tarnix::test {
+
+// One "object" line of an "arrangement" file: the object's box in inches.
+struct ArrangedBox {
+    double x1, y1, x2, y2;
+};
+
+// The object boxes of an "arrangement" file's text, back to front.
+inline std::vector<ArrangedBox> arranged_boxes(const std::string& arrangement) {
+    std::vector<ArrangedBox> boxes;
+    std::istringstream in(arrangement);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key;
+        ArrangedBox b{};
+        if (words >> key && key == "object" && words >> b.x1 >> b.y1 >> b.x2 >> b.y2) {
+            boxes.push_back(b);
+        }
+    }
+    return boxes;
+}
 
 // Runs "run.script" of `dir` with the home and temporary folders there; the program's output goes
 // to "out.txt" there.

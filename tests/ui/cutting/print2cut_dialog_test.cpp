@@ -1,7 +1,9 @@
 // The manual print-and-cut wizard run modally from its resource through the UI harness: the HP-GL
 // driver on a pseudo-terminal takes every laser move, the test places the head and confirms with
 // Next; and the frame transforms and mark geometry on their own.
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
@@ -635,6 +637,72 @@ TEST_F(Print2CutWizard, TheCameraControlFollowsTheMarkerFileAndTheModel) {
         EXPECT_EQ(made, c.made);
         EXPECT_EQ(code, MarksWizard::kEndCancelled);
     }
+}
+
+TEST_F(Print2CutWizard, TheCameraControlShowsAStillCamerasPicture) {
+    GetAppFolders();
+    ASSERT_NE(FindAppFolders(0), nullptr);
+    const cv::Mat still =
+        cv::imread(std::string(TARNIX_SOURCE_DIR) + "/tests/data/scan/mat_still.png");
+    ASSERT_EQ(still.size(), cv::Size(64, 48));
+    CQB_WebCamera::Frame picture;
+    picture.width = still.cols;
+    picture.height = still.rows;
+    for (int y = 0; y < still.rows; ++y) {
+        for (int x = 0; x < still.cols; ++x) {
+            const cv::Vec3b bgr = still.at<cv::Vec3b>(y, x);
+            picture.pixels.push_back(std::uint32_t(bgr[2]) << 16 | std::uint32_t(bgr[1]) << 8 |
+                                     bgr[0]);
+        }
+    }
+    ASSERT_TRUE(CQB_WebCamera::AddStillSource(L"Mat still", picture));
+    DataFolder data(false);
+    // Listed after the (here absent) devices, and taken whole by a camera of its own.
+    EXPECT_EQ(CQB_WebCamera::ListDeviceNames(data.temp().at("")),
+              std::vector<std::wstring>{L"Mat still"});
+    {
+        CQB_WebCamera direct;
+        ASSERT_TRUE(direct.SelectDeviceByName(L"Mat", data.temp().at("")));
+        ASSERT_TRUE(direct.BuildGraph() && direct.RenderPreview() && direct.Run());
+        CQB_WebCamera::Frame frame;
+        ASSERT_TRUE(direct.GrabFrame(frame));
+        EXPECT_EQ(frame.width, 64);
+        EXPECT_EQ(frame.height, 48);
+        EXPECT_EQ(frame.pixels, picture.pixels);
+    }
+    model_->has_camera = true;
+    model_->camera_name = L"Mat";
+    prepare_ = [&](RecordingWizard& w) {
+        ASSERT_NE(w.GetCamera(), nullptr);
+        w.GetCamera()->device_folder = data.temp().at("");
+    };
+    run([&](RecordingWizard& w) {
+        CQB_VemoControlHpglPrint2CutCamera* camera = w.GetCamera();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_TRUE(camera->Camera().IsRunning());
+        // One frame tick: the still arrives once and is drawn over the whole control.
+        SendMessageW(camera->GetHwnd(), WM_TIMER, CQB_VemoControlHpglPrint2CutCamera::kFrameTimerId,
+                     0);
+        cairo_surface_t* target = cairo_get_target(camera->Buffer().Cairo());
+        cairo_surface_flush(target);
+        const int width = cairo_image_surface_get_width(target);
+        const int height = cairo_image_surface_get_height(target);
+        const int stride = cairo_image_surface_get_stride(target);
+        const unsigned char* bytes = cairo_image_surface_get_data(target);
+        ASSERT_GT(width, 8);
+        ASSERT_GT(height, 8);
+        // The middle of each quarter, in the control and in the still.
+        for (const auto& [fx, fy] : {std::pair{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}}) {
+            const int x = static_cast<int>(width * fx), y = static_cast<int>(height * fy);
+            const cv::Vec3b want = still.at<cv::Vec3b>(int(48 * fy), int(64 * fx));
+            const unsigned char* got = bytes + std::size_t(y) * stride + std::size_t(x) * 4;
+            for (int ch = 0; ch < 3; ++ch) {
+                EXPECT_NEAR(got[ch], want[ch], 6) << fx << "," << fy << " channel " << ch;
+            }
+        }
+        next();
+    });
+    CQB_WebCamera::RemoveStillSources();
 }
 
 TEST(Print2CutCamera, NodesThatAreNoCaptureDevicesAreNotListed) {
