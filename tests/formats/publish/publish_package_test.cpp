@@ -278,6 +278,34 @@ TEST_F(PublishPackageTest, PreviewsAre240PixelPngFilesOfWhatTheItemShows) {
     EXPECT_TRUE(fs::exists(working));
 }
 
+TEST_F(PublishPackageTest, TheCollageShowsTheItemsAfterTheFirstOnAGrid) {
+    CQB_VemoPublishPackage package(importers_.get());
+    add_three(package);
+    CQB_VemoPublishItem collage(&package);
+    collage.per_item = 0;
+    const CQB_FilePath path = publish_path(folder_.at("collage.png"));
+    ASSERT_TRUE(collage.RenderPreview(path));
+    CQB_Image image;
+    ASSERT_TRUE(publish_read_png(path, image));
+    EXPECT_EQ(image.width, 240u);
+    EXPECT_EQ(image.height, 240u);
+    // Two items on a grid of two columns: the upper cells hold them, the lower ones stay white.
+    const int channels = image.bits_per_pixel / 8;
+    auto dark_in = [&](int x0, int y0) {
+        int dark = 0;
+        for (int y = y0; y < y0 + 120; ++y) {
+            for (int x = x0; x < x0 + 120; ++x) {
+                dark += image.pixels[(y * 240 + x) * channels] < 128;
+            }
+        }
+        return dark;
+    };
+    EXPECT_GT(dark_in(0, 0), 500);
+    EXPECT_GT(dark_in(120, 0), 500);
+    EXPECT_EQ(dark_in(0, 120), 0);
+    EXPECT_EQ(dark_in(120, 120), 0);
+}
+
 TEST_F(PublishPackageTest, APackagesWorkingFolderGoesWithIt) {
     std::string working;
     {
