@@ -22,6 +22,7 @@
 #include "document/text/glyph_outline.h"
 #include "formats/design/design_file.h"
 #include "formats/foreign/mtc/mtc_importer.h"
+#include "formats/foreign/postscript/ps_importer.h"
 #include "formats/publish/publish_package.h"
 #include "formats/svg/svg_importer.h"
 #include "imaging/import/media_importer_registry.h"
@@ -323,8 +324,8 @@ bool CQB_VemoPublishItem::LoadFromFile(const CQB_FilePath& path) {
         CQB_VemoObjectImporterMtc importer;
         group = importer.ImportPage(path, 0, 0);
     } else if (extension == L"eps") {
-        // PostScript sources wait for the PostScript importer.
-        return false;
+        CQB_VemoObjectImporterPs importer;
+        group = importer.ImportFile(path, 0);
     } else {
         CQB_Image picture;
         if (!load_picture(importers(), path, picture)) {
