@@ -72,14 +72,16 @@ bool PathLiesInside(const CQB_FilePath& folder, const CQB_FilePath& path) {
     if (folder.IsEmpty() || path.IsEmpty()) {
         return false;
     }
+    // Links are followed as far as they exist: a link named like the output that points
+    // elsewhere would have the write land there.
     std::error_code error;
-    const std::filesystem::path base =
-        std::filesystem::absolute(fs_path(folder), error).lexically_normal();
+    const std::filesystem::path base = std::filesystem::weakly_canonical(
+        std::filesystem::absolute(fs_path(folder), error).lexically_normal(), error);
     if (error) {
         return false;
     }
-    const std::filesystem::path target =
-        std::filesystem::absolute(fs_path(path), error).lexically_normal();
+    const std::filesystem::path target = std::filesystem::weakly_canonical(
+        std::filesystem::absolute(fs_path(path), error).lexically_normal(), error);
     if (error) {
         return false;
     }
@@ -310,6 +312,7 @@ bool CQB_VemoPublishItem::LoadFromFile(const CQB_FilePath& path) {
             return false;
         }
         font_ = std::move(font);
+        design_group_.reset();
         kind = kKindFont;
         sub_kind = kSubFont;
         source_path = path;

@@ -24,8 +24,8 @@ namespace tarnix::formats {
 // a character boundary.
 inline constexpr std::size_t kMaxNameBytes = 100;
 std::wstring SafeFileName(std::wstring_view title);
-// True when `path` names an entry directly or deeper inside `folder` (both made absolute and
-// normalised lexically, no ".." left over).
+// True when `path` names an entry directly or deeper inside `folder`, both made absolute with
+// their existing links resolved and no ".." left over.
 bool PathLiesInside(const CQB_FilePath& folder, const CQB_FilePath& path);
 
 }  // namespace tarnix::formats

@@ -489,6 +489,18 @@ TEST_F(PublishPackageTest, TitlesNeverWriteOutsideTheDestination) {
     }
 }
 
+TEST_F(PublishPackageTest, ALinkInTheDestinationNeverTakesTheWriteElsewhere) {
+    folder_.mkdir("out");
+    folder_.write("outside.txt", "kept");
+    fs::create_symlink(folder_.at("outside.txt"), folder_.at("out/polygon.vemo"));
+    CQB_VemoPublishPackage package(importers_.get());
+    add_three(package);
+    EXPECT_FALSE(package.Build(publish_path(folder_.at("out")), 0, nullptr));
+    EXPECT_EQ(folder_.read("outside.txt"), "kept");
+    EXPECT_TRUE(fs::is_symlink(folder_.at("out/polygon.vemo")));
+    EXPECT_TRUE(package.OutputPaths().empty());
+}
+
 TEST(PublishSafeNames, TitlesBecomeOneSafeComponent) {
     struct Case {
         std::wstring title;
