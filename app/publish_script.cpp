@@ -1,3 +1,4 @@
+// The publish-files script step: a package of files built into a library folder.
 #include "app/publish_script.h"
 
 #include <ostream>

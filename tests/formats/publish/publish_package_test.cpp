@@ -511,8 +511,8 @@ TEST(PublishSafeNames, TitlesBecomeOneSafeComponent) {
                  {L".hidden", L"_hidden"},
                  {L"a\tb", L"a_b"},
                  {std::wstring(120, L'a'), std::wstring(100, L'a')},
-                 // 33 two-byte letters fill 66 bytes; the 34th would pass 100 only as a whole
-                 // three-byte sign, which is left out.
+                 // 49 two-byte letters fill 98 bytes: a three-byte sign after them would pass
+                 // 100 and is left out whole, as is anything after 50 of them.
                  {std::wstring(49, L'\u00e9') + L"\u20ac", std::wstring(49, L'\u00e9')},
                  {std::wstring(50, L'\u00e9') + L"x", std::wstring(50, L'\u00e9')}};
     for (const Case& c : cases) {
