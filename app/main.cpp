@@ -31,6 +31,7 @@
 #include "app/font_menu_script.h"
 #include "app/layers_script.h"
 #include "app/library_script.h"
+#include "app/publish_script.h"
 #include "app/mat_script.h"
 #include "app/menu_states_script.h"
 #include "app/node_script.h"
@@ -461,7 +462,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "library-state",
                                          "app-folders",
                                          "library-window", "library-tab", "library-folder",
-                                         "library-png",
+                                         "library-png", "publish-files",
                                          "downloads", "download-queue", "download-state", "store",
                                          "drag-selection", "palette", "selection",
                                          "cut-preview-control", "zoom-box", "zoom-list",
@@ -716,6 +717,19 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::getline(line >> std::ws, path);
         if (!tarnix::app::write_app_folders(path)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "publish-files") {
+        // As the library browsers' import: the files packaged into a folder, then the names.
+        std::string folder;
+        line >> folder;
+        std::vector<std::string> files;
+        for (std::string file; line >> file;) {
+            files.push_back(file);
+        }
+        CQB_VemoWorkspaceUI* workspace = tarnix::ui::main_window_of(*canvas);
+        if (workspace == nullptr ||
+            !tarnix::app::run_publish_files(*workspace, folder, files, std::cout)) {
+            std::cerr << "tarnix: publish-files " << folder << ": not done\n";
         }
     } else if (verb.rfind("library-", 0) == 0) {
         std::string argument;

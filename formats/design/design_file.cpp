@@ -173,6 +173,10 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::build(_xmlNode* design) {
         fail("the design's object group cannot be read");
         return nullptr;
     }
+    // As after a project page is read: the stored matrices are applied to the paths, so the
+    // design has its size and place.
+    group->TransformPaths(CQB_Matrix3x3{}, 0);
+    group->UpdateBoundsFromChildren();
     give_fresh_ids(*group);
     return group;
 }

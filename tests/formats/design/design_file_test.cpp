@@ -10,6 +10,7 @@
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "formats/design/design_file.h"
+#include "formats/svg/svg_importer.h"
 #include "platform/sys/atomic_file.h"
 #include "tests/support/temp_folder.h"
 
@@ -159,6 +160,36 @@ TEST(DesignFile, KeywordsAndTextsAreCapped) {
     EXPECT_EQ(file.GetHeader().keywords.size(), CQB_VemoDigiFile::kMaxKeywords);
     EXPECT_EQ(file.GetHeader().title.Length(), CQB_VemoDigiFile::kMaxTextChars);
     EXPECT_NE(file.LoadObjectsFromMemory(xml.data(), xml.size()), nullptr) << file.Error();
+}
+
+// Imported shapes keep their placement in a matrix beside their paths; a design read back has
+// the size and place it was written with.
+TEST(DesignFile, ImportedShapesReadBackAtTheirSizeAndPlace) {
+    TempFolder folder;
+    for (const char* name : {"polygon.svg", "transforms.svg", "units_mm.svg", "viewbox_offset.svg"}) {
+        CQB_VemoObjectImporterSvg importer;
+        std::unique_ptr<CQB_VemoObject> layer = importer.ImportFile(
+            wide_path(std::string(TARNIX_SOURCE_DIR "/tests/data/svg_import/") + name), 0);
+        ASSERT_NE(layer, nullptr) << name;
+        CQB_VemoObjectGroup group;
+        while (!layer->children.empty()) {
+            group.AdoptChild(layer->TakeChild(layer->children.front().get()));
+        }
+        group.UpdateBoundsFromChildren();
+        const CQB_FilePath path = wide_path(folder.at("imported.vemo"));
+        ASSERT_TRUE(CQB_VemoDigiFile::Write(path, sample_header(), group)) << name;
+        CQB_VemoDigiFile file;
+        ASSERT_TRUE(file.Open(path)) << file.Error();
+        std::unique_ptr<CQB_VemoObject> read = file.LoadObjects(path);
+        ASSERT_NE(read, nullptr) << file.Error();
+        const auto& box = read->GetBounds();
+        const auto& original = group.GetBounds();
+        EXPECT_GT(original.x2 - original.x1, 1) << name;
+        EXPECT_NEAR(box.x1, original.x1, 1e-6) << name;
+        EXPECT_NEAR(box.y1, original.y1, 1e-6) << name;
+        EXPECT_NEAR(box.x2, original.x2, 1e-6) << name;
+        EXPECT_NEAR(box.y2, original.y2, 1e-6) << name;
+    }
 }
 
 }  // namespace
