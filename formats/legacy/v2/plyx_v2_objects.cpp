@@ -337,8 +337,9 @@ void CQB_VemoPlyxV2::WriteOutlines(const CQB_VemoObject& object, CQB_XmlWriter& 
             // The reader keeps the number to 16 bits: so do the offsets.
             const std::size_t kept = q & 0xFFFFu;
             writer.WriteRaw("<pt i=\"").WriteUInt32(q);
-            write_coordinate2(writer, "\" x=\"", node->x, offsets.x(kept));
-            write_coordinate2(writer, "\" y=\"", node->y, offsets.y(kept));
+            // Base positions: the reader puts the transform on them again.
+            write_coordinate2(writer, "\" x=\"", node->x0, offsets.x(kept));
+            write_coordinate2(writer, "\" y=\"", node->y0, offsets.y(kept));
             writer.WriteRaw("\" t=\"").WriteRaw(node->kind == kNodeControl ? "co" : "l");
             writer.WriteRaw("\" a=\"").WriteRaw(word_of(kNodeTagWords2, node->joinType));
             writer.WriteRaw("\" />\n");
