@@ -118,6 +118,19 @@ void rebuild_member_layouts2(CQB_VemoObject& group) {
     }
 }
 
+// The shared transform reader, with an entry that is not finite left as it was and the others
+// kept within the coordinate limit, so that transformed coordinates stay finite.
+template <class Reader>
+void read_finite_transform2(CQB_VemoObject& object, Reader&& read) {
+    const CQB_Matrix3x3 before = object.transform;
+    read();
+    for (std::size_t k = 0; k < object.transform.m.size(); ++k) {
+        double& entry = object.transform.m[k];
+        entry = std::isfinite(entry) ? std::clamp(entry, -kCoordinateLimit2, kCoordinateLimit2)
+                                     : before.m[k];
+    }
+}
+
 bool is_compound_path2(const CQB_VemoObject& object) {
     return dynamic_cast<const CQB_VemoObjectGroupPath*>(&object) != nullptr;
 }
@@ -372,7 +385,7 @@ void CQB_VemoPlyxV2::read_object_children(CQB_VemoObject& object, _xmlNode* elem
         if (std::strcmp(name, "outlines") == 0) {
             ReadOutlines(object, child);
         } else if (std::strcmp(name, "transform") == 0) {
-            ReadTransform(object, child);
+            read_finite_transform2(object, [&] { ReadTransform(object, child); });
         } else if (std::strcmp(name, "rhinestone") == 0) {
             CQB_VemoRhinestoneSettings rhinestone;
             if (ReadRhinestone(rhinestone, child)) {
@@ -469,7 +482,7 @@ bool CQB_VemoPlyxV2::ReadGroup(CQB_VemoObject& group, _xmlNode* element) {
          child = xml_next_element(child)) {
         const char* name = xml_element_name(child);
         if (std::strcmp(name, "transform") == 0) {
-            ReadTransform(group, child);
+            read_finite_transform2(group, [&] { ReadTransform(group, child); });
         } else if (std::strcmp(name, "obj") == 0 || std::strcmp(name, "obj_group") == 0) {
             ReadMemberRef(group, child);
         } else if (std::strcmp(name, "shape") == 0 || std::strcmp(name, "group") == 0) {

@@ -121,6 +121,11 @@ TEST_F(PlyxV2Objects, TransformsOfNineMinusOnesAreTheIdentity) {
     EXPECT_EQ(kept.transform.m[6], 2);
     EXPECT_EQ(kept.transform.m[0], -1);
     EXPECT_EQ(kept.transform.m[8], -1);
+    // An entry that is not finite counts as absent.
+    auto odd = shape("", "<transform a=\"2\" g=\"1e999\" h=\"-1e999\" />");
+    EXPECT_EQ(odd->transform.m[0], 2);
+    EXPECT_EQ(odd->transform.m[6], 0);
+    EXPECT_EQ(odd->transform.m[7], 0);
 }
 
 TEST_F(PlyxV2Objects, IdsSelectionAndShadowSizes) {
