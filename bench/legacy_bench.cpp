@@ -5,6 +5,7 @@
 // of 20 pages of 50 layers, each beside libxml2 alone parsing the same bytes (xmlReadMemory).
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,12 @@
 #include "core/xml/xml_reader.h"
 #include "document/doc/document.h"
 #include "document/objects/containers.h"
+#include "document/objects/shape_object.h"
 #include "formats/legacy/v2/plyx_v2.h"
+#include "formats/project/plyx_xml.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/path_node.h"
+#include "geometry/path/sub_path.h"
 #include "formats/legacy/v1/cricut_kinds.h"
 #include "formats/legacy/v1/plyx_v1.h"
 
@@ -243,5 +249,72 @@ void BM_LegacyV2XmlReadMemory(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_LegacyV2XmlReadMemory)->Unit(benchmark::kMillisecond);
+
+// 2,000 shapes of 50 nodes: "outlines" written, then read back.
+constexpr int kV2OutlineShapes = 2000;
+constexpr int kV2OutlineNodes = 50;
+
+std::vector<std::unique_ptr<CQB_VemoObjectShape>> legacy_bench_v2_shapes() {
+    std::vector<std::unique_ptr<CQB_VemoObjectShape>> shapes;
+    for (int k = 0; k < kV2OutlineShapes; ++k) {
+        auto shape = std::make_unique<CQB_VemoObjectShape>();
+        for (int n = 0; n < kV2OutlineNodes; ++n) {
+            const double a = n * 0.1256637 + k;
+            auto node = tarnix::geometry::make_node(k + std::cos(a) * 1.234567, std::sin(a) * 7.654321);
+            if (n == 0) {
+                shape->path_list.BeginSubPathWithNode(std::move(node), 0);
+            } else {
+                shape->path_list.AddNode(std::move(node));
+            }
+        }
+        shape->path_list.FinishOpenSubPath(0);
+        shapes.push_back(std::move(shape));
+    }
+    return shapes;
+}
+
+void BM_LegacyV2OutlinesWriteRead(benchmark::State& state) {
+    const auto shapes = legacy_bench_v2_shapes();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (const auto& shape : shapes) {
+            tarnix::formats::ProjectTextWriter writer;
+            CQB_VemoPlyxV2::WriteObjectOutlines(*shape, writer);
+            const std::string& text = writer.Text();
+            bytes += text.size();
+            CQB_XmlReader reader;
+            reader.LoadMemory(text.data(), text.size());
+            CQB_VemoObjectShape back;
+            CQB_VemoPlyxV2 v2;
+            v2.ReadOutlines(back, reader.GetRootElement());
+            benchmark::DoNotOptimize(back.path_list.subPaths.size());
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_LegacyV2OutlinesWriteRead)->Unit(benchmark::kMillisecond);
+
+// The reference: the same coordinates through std::to_chars and std::from_chars alone.
+void BM_LegacyV2OutlinesCharconv(benchmark::State& state) {
+    const auto shapes = legacy_bench_v2_shapes();
+    char buffer[64];
+    for (auto _ : state) {
+        double sum = 0;
+        for (const auto& shape : shapes) {
+            for (const auto& sub_path : shape->path_list.subPaths) {
+                for (const auto& node : sub_path->nodes) {
+                    for (const double v : {node->x0, node->y0}) {
+                        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+                        double back = 0;
+                        std::from_chars(buffer, end, back);
+                        sum += back;
+                    }
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_LegacyV2OutlinesCharconv)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "document/text/path_text.h"
 #include "document/text/text_object.h"
 #include "document/undo/object_texts.h"
+#include "formats/project/plyx_object_attributes.h"
 #include "formats/project/plyx_v5.h"
 #include "formats/project/plyx_xml.h"
 
@@ -153,10 +154,10 @@ void apply_pen(CQB_VemoObject& object, _xmlNode* element) {
 }
 
 // The line style of the "stroke_" attributes: an equal style of the set, or a new custom one.
-void read_line_style(CQB_VemoObject& object, _xmlNode* element) {
+bool read_dash_attributes(CQB_VemoObject& object, _xmlNode* element) {
     std::int32_t count = 0;
     if (!read_int(element, "stroke_sz", count)) {
-        return;
+        return false;
     }
     if (count > 0) {
         bool custom = false;
@@ -178,6 +179,13 @@ void read_line_style(CQB_VemoObject& object, _xmlNode* element) {
             set->styles.push_back(std::move(style));
             tarnix::document::SetDash(object, added, false);
         }
+    }
+    return true;
+}
+
+void read_line_style(CQB_VemoObject& object, _xmlNode* element) {
+    if (!read_dash_attributes(object, element)) {
+        return;
     }
     if (auto* pair = dynamic_cast<CQB_VemoObjectGroupPath*>(&object)) {
         double start = 0;
@@ -269,6 +277,40 @@ bool read_pair_members(CQB_VemoObject& group_path,
 }
 
 }  // namespace
+
+namespace tarnix::formats {
+
+void write_attribute_word(CQB_XmlWriter& writer, document::AttributeWords words,
+                          std::uint32_t value) {
+    ::write_word(writer, words, value);
+}
+
+bool read_attribute_word(_xmlNode* element, const char* name, document::AttributeWords words,
+                         std::uint32_t& field) {
+    return ::read_word(element, name, words, field);
+}
+
+void write_packed_color(CQB_XmlWriter& writer, const CQB_Color& color) {
+    ::write_packed(writer, color);
+}
+
+void read_object_pen(CQB_VemoObject& object, _xmlNode* element) {
+    ::apply_pen(object, element);
+}
+
+bool read_object_line_style(CQB_VemoObject& object, _xmlNode* element) {
+    return ::read_dash_attributes(object, element);
+}
+
+void convert_score_to_dashed_cut(CQB_VemoObject& object) {
+    object.cutdraw_type = kCut;
+    CQB_VemoLineStyleSet* set = GetFreeLineStyleSet();
+    const CQB_VemoLineStyle* dashed =
+        set != nullptr && set->styles.size() >= 2 ? set->styles[1].get() : nullptr;
+    tarnix::document::SetDash(object, dashed, false);
+}
+
+}  // namespace tarnix::formats
 
 // ---- Common attributes ----
 
@@ -428,11 +470,7 @@ bool CQB_VemoPlyxV5::ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* elem
         object.SetClipMode(clip);
     }
     if (data.cut_type_conversion && object.cutdraw_type == kScore) {
-        object.cutdraw_type = kCut;
-        CQB_VemoLineStyleSet* set = GetFreeLineStyleSet();
-        const CQB_VemoLineStyle* dashed =
-            set != nullptr && set->styles.size() >= 2 ? set->styles[1].get() : nullptr;
-        tarnix::document::SetDash(object, dashed, false);
+        tarnix::formats::convert_score_to_dashed_cut(object);
     }
     bool print_cut = false;
     if (read_bool(element, "pc_group", print_cut)) {

@@ -182,9 +182,10 @@ TEST(LegacyProjectRun, VersionTwoPagesMatAndLayers) {
     EXPECT_NE(out.find("mat 24000x12000 orientation landscape material 24000x12000 units mm "),
               std::string::npos)
         << out;
-    // The panel lists the top layer first: the hidden, locked folder, then the shown one with
-    // its group; the layer "Cut" holds only a shape, whose element is not read yet.
+    // The panel lists the top layer first: the locked layer "Cut" with its shape, the hidden,
+    // locked folder, then the shown one with its group.
     EXPECT_EQ(read_text(dir / "out/v2-layers.txt"),
+              "0 Cut shown locked -\n"
               "0 Guides hidden locked -\n"
               "0 Outline shown unlocked -\n"
               "1  shown unlocked -\n");
@@ -208,6 +209,37 @@ TEST(LegacyProjectRun, VersionTwoImportedAndDropped) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("tarnix: pages [Front] Back Side modified 0\n"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
+// A version-2 page's shapes, its group of two shapes and a plain object with rhinestone
+// settings come back at the boxes their outlines give; the picture shows the stones.
+TEST(LegacyProjectRun, VersionTwoShapesGroupsAndStones) {
+    char pattern[] = "/tmp/tarnix_v2_shapes_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    const std::string out = run_legacy_script(
+        dir, "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/legacy/v2/shapes.plyx2\n"
+             "pages objects\n"
+             "arrangement " + at + "out/v2-shapes.txt\n"
+             "canvas-png " + at + "out/v2-shapes.png\n"
+             "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: page objects Shapes:3\n"), std::string::npos) << out;
+    // The rectangle, the rhinestone object, then the group of the two squares.
+    const std::string arrangement = read_text(dir / "out/v2-shapes.txt");
+    EXPECT_NE(arrangement.find("\nobject 1.0000 1.0000 2.0000 3.0000 unlocked -\n"
+                               "object 1.0000 5.0000 3.0000 7.0000 unlocked -\n"
+                               "object 3.0000 1.0000 6.0000 2.0000 unlocked -\n"),
+              std::string::npos)
+        << arrangement;
+    // The picture shows the stones laid over the grey object.
+    cairo_surface_t* picture =
+        cairo_image_surface_create_from_png((dir / "out/v2-shapes.png").c_str());
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+    EXPECT_TRUE(tarnix::test::MatchesGolden(picture, tarnix::test::golden_path("legacy_v2_shapes_313x565.png")));
+    cairo_surface_destroy(picture);
     std::filesystem::remove_all(dir);
 }
 

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "formats/legacy/v4/plyx_v4.h"
+#include "formats/project/plyx_path_data.h"
 #include "formats/project/plyx_v5.h"
 
 class CQB_VemoFont;
+struct CQB_VemoPathNode;
 
 // The tool kinds of versions 2 and 3 ("arrow" 0 to "draw_bezier" 9, "text_circle" 5).
 inline constexpr std::int32_t kLegacyToolKindCount = 10;
@@ -64,10 +67,45 @@ public:
     virtual std::unique_ptr<CQB_VemoObject> ReadFolderGroupPath(MemberIds& members,
                                                                 _xmlNode* element);
 
-    // The object elements' readers and writers join this dispatch kind by kind; a kind without
-    // one reads as false and writes nothing.
+    // Groups, shapes and plain objects by their elements; a compound path reads as false. Texts,
+    // glyphs and images have no reader here yet: they read as false and write nothing.
     bool ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) override;
     virtual void WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& writer);
+
+    // ---- Object elements ----
+    // The common attributes; the last value is left open. A fill type or cut type this version
+    // has no word for is written empty.
+    void WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
+    // A merge gives an object whose file id the document uses a new one.
+    bool ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* element) override;
+    // One "path" of "outlines" as a sub-path; `key` is the outline key "emx".
+    bool ReadOutlinePath(CQB_VemoObject& object, _xmlNode* element, std::uint32_t key) override;
+    // One "pt": `key`, `path_key` and `path_number` are the outline's "emx" and the path's "s"
+    // and "i"; the offsets are taken off only when both keys are non-zero.
+    std::unique_ptr<CQB_VemoPathNode> ReadOutlinePoint(CQB_VemoObject& object, _xmlNode* element,
+                                                       std::uint32_t key, std::uint32_t path_key,
+                                                       std::uint32_t path_number) override;
+    // "outlines" with fresh keys: every write stores other numbers for the same nodes.
+    virtual void WriteOutlines(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    // The same for one object outside any document, as the layer export writes it.
+    static void WriteObjectOutlines(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    // "object" and "object_group"; the transform is applied after the children.
+    bool ReadObject(CQB_VemoObject& object, _xmlNode* element);
+    void WriteObject(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
+    bool ReadShape(CQB_VemoObject& shape, _xmlNode* element);
+    void WriteShape(CQB_VemoObject& shape, CQB_XmlWriter& writer);
+    // Members by reference ("obj", "obj_group") or, nested, in full ("shape", "group").
+    bool ReadGroup(CQB_VemoObject& group, _xmlNode* element);
+    // Members by reference, or in full with kWriteMembersInFull.
+    void WriteGroup(CQB_VemoObject& group, CQB_XmlWriter& writer);
+    // The member's id joins the group's list of member ids (group_member_ids).
+    void ReadMemberRef(CQB_VemoObject& group, _xmlNode* element);
+    // Name, size, spacing and fill of the stones.
+    void WriteRhinestone(const CQB_VemoObject& object, CQB_XmlWriter& writer) override;
+
+    // The member ids the "obj" and "obj_group" references of each group named; resolving them is
+    // the document reader's.
+    std::map<const CQB_VemoObject*, MemberIds> group_member_ids;
 
     // "vemo2_data" with the attributes of the "vemo_data" layout; a written page holds only its
     // selection.
@@ -77,6 +115,7 @@ public:
     // Writer-mode bits of WriteDocument.
     static constexpr std::uint32_t kWriteUndoMarker = 0x01;
     static constexpr std::uint32_t kWriteCurrentPageOnly = 0x04;
+    static constexpr std::uint32_t kWriteMembersInFull = 0x20;
 
 protected:
     const char* tool_kind_word(std::int32_t kind) const override {
@@ -97,6 +136,16 @@ protected:
     // The end of a page: the selection records of its ids are let go, and so are the groups
     // still awaiting members: no object joins a group of another page.
     void end_page_read();
+
+    bool read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) override;
+    void write_child(CQB_VemoObject& child, CQB_XmlWriter& writer) override;
+    // After an object's children: the paths through its transform, the style and, unless
+    // `shape`, the rhinestone layout built again.
+    static void finish_object_read(CQB_VemoObject& object, bool shape);
+    // The children of "object", "object_group" and "shape"; nested objects only when `nested`.
+    void read_object_children(CQB_VemoObject& object, _xmlNode* element, bool nested);
+    void write_object_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
+    tarnix::formats::KeyedOffsetKeys outline_keys_;
 
     // Layer lists nest through layer folders.
     int layer_depth_ = 0;

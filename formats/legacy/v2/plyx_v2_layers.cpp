@@ -49,12 +49,6 @@ void apply_layer2(CQB_VemoObject& object, const CQB_VemoPlyxLayerRecord& layer) 
 
 }  // namespace
 
-bool CQB_VemoPlyxV2::ReadObjectByKind(CQB_VemoObject&, _xmlNode*) {
-    return false;
-}
-
-void CQB_VemoPlyxV2::WriteObjectByKind(CQB_VemoObject&, CQB_XmlWriter&) {}
-
 void CQB_VemoPlyxV2::ReadLayerAttributes(CQB_VemoPlyxLayerRecord& layer, _xmlNode* element) {
     read_name_text(element, "name", layer.name);
     read_packed_color(element, "color", layer.color);

@@ -4,11 +4,14 @@
 // version-2 frame with its two document layouts, layers, folders and groups.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/xml/xml_reader.h"
+#include "formats/project/plyx_path_data.h"
 
 namespace tarnix::test {
 
@@ -171,6 +174,65 @@ inline std::string legacy_v2_selection(const std::vector<int>& ids) {
         inner += legacy_element("select", {{"id", std::to_string(id)}});
     }
     return legacy_element("selection", {}, inner.empty() ? std::string("\n") : inner);
+}
+
+// ---- Version-2 outlines with keyed offsets ----
+
+struct LegacyKeyedPt {
+    double x;
+    double y;
+    const char* kind;     // "l", "co" or another word
+    const char* tag = "p";
+};
+
+struct LegacyKeyedPath {
+    std::uint32_t s = 0;  // 0 leaves "s" out
+    std::vector<LegacyKeyedPt> points;
+    const char* type = "u";
+};
+
+// The offsets of point q of path p, worked out here from the format's formula; only the y mask
+// is the reader's.
+inline double legacy_keyed_x(std::uint32_t k, std::uint32_t s, std::uint32_t p, std::uint32_t q) {
+    return static_cast<double>(((q << (k & 15u)) & 0xFFFu) + (((k << (p % 32u)) + 2u * s) & 0x7FFu));
+}
+inline double legacy_keyed_y(std::uint32_t k, std::uint32_t s, std::uint32_t p, std::uint32_t q) {
+    return static_cast<double>((((k + s) >> (q & 15u)) & 0xFFFu) +
+                               (((s << (p % 32u)) + 2u * k) & formats::kKeyedYMask));
+}
+
+// "outlines" with "emx" = k (0 leaves it out) and one "path" per entry, numbered from 1; the
+// stored coordinates carry the offsets when k and the path's s are both non-zero.
+inline std::string legacy_keyed_outlines(std::uint32_t k, const std::vector<LegacyKeyedPath>& paths,
+                                         double emw = 1, double emh = 1) {
+    std::string inner;
+    std::uint32_t p = 0;
+    for (const LegacyKeyedPath& path : paths) {
+        ++p;
+        std::string pts;
+        std::uint32_t q = 0;
+        for (const LegacyKeyedPt& pt : path.points) {
+            ++q;
+            const bool keyed = k != 0 && path.s != 0;
+            const double dx = keyed ? legacy_keyed_x(k, path.s, p, q) : 0;
+            const double dy = keyed ? legacy_keyed_y(k, path.s, p, q) : 0;
+            pts += legacy_element("pt", {{"i", std::to_string(q)},
+                                         {"x", legacy_number(pt.x + dx)},
+                                         {"y", legacy_number(pt.y + dy)},
+                                         {"t", pt.kind},
+                                         {"a", pt.tag}});
+        }
+        std::vector<LegacyAttr> attrs = {{"i", std::to_string(p)}, {"t", path.type}};
+        if (path.s != 0) {
+            attrs.push_back({"s", std::to_string(path.s)});
+        }
+        inner += legacy_element("path", attrs, pts.empty() ? std::string("\n") : pts);
+    }
+    std::vector<LegacyAttr> attrs = {{"emw", legacy_number(emw)}, {"emh", legacy_number(emh)}};
+    if (k != 0) {
+        attrs.push_back({"emx", std::to_string(k)});
+    }
+    return legacy_element("outlines", attrs, inner.empty() ? std::string("\n") : inner);
 }
 
 // Parses element text; root() is its element, or null when the text is not well formed.

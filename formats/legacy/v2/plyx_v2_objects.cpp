@@ -1,0 +1,584 @@
+// Project files of version 2: the common object attributes, "outlines" with keyed offsets,
+// plain objects, shapes, groups and their member references.
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/text/color.h"
+#include "document/derived/rhinestone.h"
+#include "document/fills/line_style.h"
+#include "document/fills/pattern_fill.h"
+#include "document/fills/pen.h"
+#include "document/objects/attribute_words.h"
+#include "document/objects/containers.h"
+#include "document/objects/derived_objects.h"
+#include "document/objects/object.h"
+#include "document/objects/shape_object.h"
+#include "document/text/text_object.h"
+#include "formats/legacy/v2/decimal_offset.h"
+#include "formats/legacy/v2/plyx_v2.h"
+#include "formats/legacy/v4/rhinestone_element.h"
+#include "formats/project/plyx_object_attributes.h"
+#include "formats/project/plyx_path_data.h"
+#include "formats/project/plyx_xml.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/path_node.h"
+#include "geometry/path/sub_path.h"
+
+using tarnix::document::AttributeWords;
+using tarnix::formats::KeyedOffsets;
+using namespace tarnix::formats::element_helpers;
+
+namespace {
+
+constexpr const char* kContourWords2[] = {"u", "e", "i"};
+constexpr const char* kNodeTagWords2[] = {"p", "c", "s", "y"};
+// The highest fill type ("pattern") and cut type ("printcut_print") this version names.
+constexpr std::uint32_t kLastFillType2 = 2;
+constexpr std::uint32_t kLastCutType2 = 4;
+// Coordinates beyond this are taken as this: the sums the path code forms stay finite.
+constexpr double kCoordinateLimit2 = 1e8;
+
+// A real that is present and finite into `value`; anything else leaves it.
+bool read_real2(_xmlNode* element, const char* name, double& value) {
+    double read = value;
+    if (!read_double(element, name, read) || !std::isfinite(read)) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+bool has_attribute2(_xmlNode* element, const char* name) {
+    std::string scratch;
+    return xml_attribute_text(element, name, scratch) != nullptr;
+}
+
+// A stored coordinate less its offset; 0 when absent or not finite.
+double read_coordinate2(_xmlNode* element, const char* name, double offset) {
+    std::string scratch;
+    const char* text = xml_attribute_text(element, name, scratch);
+    double value = 0;
+    if (text != nullptr) {
+        tarnix::formats::legacy::subtract_decimal_offset(text, static_cast<std::int64_t>(offset),
+                                                         value);
+    }
+    return std::clamp(value, -kCoordinateLimit2, kCoordinateLimit2);
+}
+
+void write_coordinate2(CQB_XmlWriter& writer, const char* lead, double value, double offset) {
+    const double finite = std::isfinite(value) ? value : 0.0;
+    writer.WriteRaw(lead).WriteRaw(
+        tarnix::formats::legacy::add_decimal_offset(finite, static_cast<std::int64_t>(offset))
+            .c_str());
+}
+
+void write_limited_word2(CQB_XmlWriter& writer, AttributeWords words, std::uint32_t value,
+                         std::uint32_t last) {
+    if (value <= last) {
+        tarnix::formats::write_attribute_word(writer, words, value);
+    }
+}
+
+bool read_limited_word2(_xmlNode* element, const char* name, AttributeWords words,
+                        std::uint32_t last, std::uint32_t& field) {
+    std::uint32_t value = field;
+    if (!tarnix::formats::read_attribute_word(element, name, words, value) || value > last) {
+        return false;
+    }
+    field = value;
+    return true;
+}
+
+// Shadow sizes are stored in points, a glyph's five times larger.
+double shadow_scale2(const CQB_VemoObject& object) {
+    return object.GetKind() == kKindGlyph ? 72.0 * 5.0 : 72.0;
+}
+
+// The rhinestone layouts and lattices of a group's members, groups passing it on.
+void rebuild_member_layouts2(CQB_VemoObject& group) {
+    for (const auto& child : group.children) {
+        if (child == nullptr) {
+            continue;
+        }
+        if (child->GetRhinestoneSettings() != nullptr) {
+            tarnix::document::UpdateRhinestoneObject(*child);
+        }
+        if (child->GetLatticeSettings() != nullptr) {
+            tarnix::document::RebuildLatticeObject(*child);
+        }
+        if (child->GetKind() == kKindGroup) {
+            rebuild_member_layouts2(*child);
+        }
+    }
+}
+
+// The shared transform reader, with an entry that is not finite left as it was and the others
+// kept within the coordinate limit, so that transformed coordinates stay finite.
+template <class Reader>
+void read_finite_transform2(CQB_VemoObject& object, Reader&& read) {
+    const CQB_Matrix3x3 before = object.transform;
+    read();
+    for (std::size_t k = 0; k < object.transform.m.size(); ++k) {
+        double& entry = object.transform.m[k];
+        entry = std::isfinite(entry) ? std::clamp(entry, -kCoordinateLimit2, kCoordinateLimit2)
+                                     : before.m[k];
+    }
+}
+
+bool is_compound_path2(const CQB_VemoObject& object) {
+    return dynamic_cast<const CQB_VemoObjectGroupPath*>(&object) != nullptr;
+}
+
+}  // namespace
+
+// ---- Common attributes ----
+
+void CQB_VemoPlyxV2::WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    using tarnix::formats::write_packed_color;
+    writer.WriteRaw(" id=\"").WriteUInt32(object.GetId());
+    write_text(writer, "\" name=\"", object.name);
+    write_text(writer, "\" library=\"", object.library);
+    writer.WriteRaw("\" fill_type=\"");
+    write_limited_word2(writer, AttributeWords::kFillType, object.fill_type, kLastFillType2);
+    writer.WriteRaw("\" fill_color=\"");
+    write_packed_color(writer, object.fill_color);
+    writer.WriteRaw("\" stroke_type=\"");
+    tarnix::formats::write_attribute_word(writer, AttributeWords::kStrokeType, object.stroke_type);
+    writer.WriteRaw("\" stroke_color=\"");
+    write_packed_color(writer, object.stroke_color);
+    if (object.pen != nullptr) {
+        writer.WriteRaw("\" stroke_pen_color=\"");
+        write_packed_color(writer, object.pen->color);
+        write_text(writer, "\" stroke_pen_name=\"", object.pen->name);
+        write_text(writer, "\" stroke_pen_set_name=\"", object.pen->set_name);
+    }
+    writer.WriteRaw("\" cutdraw_type=\"");
+    write_limited_word2(writer, AttributeWords::kCutDrawType, object.cutdraw_type, kLastCutType2);
+    writer.WriteRaw("\" style=\"");
+    tarnix::formats::write_attribute_word(writer, AttributeWords::kStyle, object.style);
+    writer.WriteRaw("\" shadow_type=\"");
+    tarnix::formats::write_attribute_word(writer, AttributeWords::kShadowType, object.shadow_type);
+    writer.WriteRaw("\" shadow_size=\"").WriteDouble(object.shadow_size * shadow_scale2(object));
+    writer.WriteRaw("\" keep_aspect_ratio=\"").WriteBool(object.keep_aspect_ratio != 0);
+    writer.WriteRaw("\" selected=\"").WriteBool(object.selected != 0);
+    writer.WriteRaw("\" visible=\"").WriteBool(object.visible != 0);
+    writer.WriteRaw("\" locked=\"").WriteBool(object.locked != 0);
+    writer.WriteRaw("\" weld=\"").WriteBool(object.weld != 0);
+    writer.WriteRaw("\" perm_group=\"").WriteBool(object.perm_group != 0);
+    writer.WriteRaw("\" path_object=\"").WriteBool(object.path_object != nullptr);
+    writer.WriteRaw("\" rotate_type=\"");
+    tarnix::formats::write_attribute_word(writer, AttributeWords::kRotateType, object.rotate_type);
+    if (const CQB_VemoLineStyle* style = object.dash_style; style != nullptr && style->count >= 1) {
+        writer.WriteRaw("\" stroke_sz=\"").WriteUInt32(static_cast<std::uint32_t>(style->count));
+        writer.WriteRaw("\" stroke_custom=\"").WriteBool(style->custom != 0);
+        const char* const names[8] = {"\" stroke_d1=\"", "\" stroke_g1=\"", "\" stroke_d2=\"",
+                                      "\" stroke_g2=\"", "\" stroke_d3=\"", "\" stroke_g3=\"",
+                                      "\" stroke_d4=\"", "\" stroke_g4=\""};
+        for (int i = 0; i < 8; ++i) {
+            writer.WriteRaw(names[i]).WriteDouble(style->lengths[i]);
+        }
+    }
+}
+
+bool CQB_VemoPlyxV2::ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* element) {
+    std::int32_t id = 0;
+    if (read_int(element, "id", id)) {
+        const auto file_id = static_cast<std::uint32_t>(id);
+        // In a merge an id the document already uses stays the new one the object was made with.
+        const bool taken = (data.read_mode & CQB_VemoPlyxData::kReadMerge) != 0 &&
+                           data.used_object_ids.count(file_id) != 0;
+        if (!taken) {
+            object.SetIdFromFile(file_id);
+        }
+        data.highest_object_id = std::max(data.highest_object_id, file_id);
+    }
+    read_name_text(element, "name", object.name);
+    read_name_text(element, "library", object.library);
+    read_limited_word2(element, "fill_type", AttributeWords::kFillType, kLastFillType2,
+                       object.fill_type);
+    read_packed_color(element, "fill_color", object.fill_color);
+    tarnix::formats::read_attribute_word(element, "stroke_type", AttributeWords::kStrokeType,
+                                         object.stroke_type);
+    read_packed_color(element, "stroke_color", object.stroke_color);
+    tarnix::formats::read_object_pen(object, element);
+    read_limited_word2(element, "cutdraw_type", AttributeWords::kCutDrawType, kLastCutType2,
+                       object.cutdraw_type);
+    tarnix::formats::read_attribute_word(element, "style", AttributeWords::kStyle, object.style);
+    tarnix::formats::read_attribute_word(element, "shadow_type", AttributeWords::kShadowType,
+                                         object.shadow_type);
+    tarnix::formats::read_attribute_word(element, "rotate_type", AttributeWords::kRotateType,
+                                         object.rotate_type);
+    if (has_attribute2(element, "shadow_size")) {
+        double size = 0;
+        read_real2(element, "shadow_size", size);
+        object.shadow_size = size / shadow_scale2(object);
+    }
+    read_flag(element, "keep_aspect_ratio", object.keep_aspect_ratio);
+    read_flag(element, "visible", object.visible);
+    read_flag(element, "locked", object.locked);
+    read_flag(element, "weld", object.weld);
+    read_flag(element, "perm_group", object.perm_group);
+    if (has_attribute2(element, "selected")) {
+        // The page's selection list selects again.
+        object.selected = 0;
+    }
+    const bool has_style = tarnix::formats::read_object_line_style(object, element);
+    if (has_style && is_compound_path2(object)) {
+        double start = 0;
+        read_real2(element, "start_length", start);
+        if (auto* text = dynamic_cast<CQB_VemoObjectGroupText*>(
+                static_cast<CQB_VemoObjectGroupPath&>(object).GetText())) {
+            text->SetStartLength(start);
+        }
+    }
+    if (object.cutdraw_type == kScore) {
+        tarnix::formats::convert_score_to_dashed_cut(object);
+    }
+    return true;
+}
+
+// ---- Outlines ----
+
+bool CQB_VemoPlyxV2::ReadOutlinePath(CQB_VemoObject& object, _xmlNode* element,
+                                     std::uint32_t key) {
+    if (element == nullptr) {
+        return false;
+    }
+    std::uint32_t number = 0;
+    std::uint32_t path_key = 0;
+    std::int32_t contour = 0;
+    read_uint(element, "i", number);
+    read_uint(element, "s", path_key);
+    read_word(element, "t", kContourWords2, contour);
+    CQB_VemoPathList* list = object.GetPathList();
+    // Control nodes wait for the point that ends their cubic.
+    std::vector<std::unique_ptr<CQB_VemoPathNode>> held;
+    bool started = false;
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (!xml_is_element(child, "pt")) {
+            continue;
+        }
+        std::unique_ptr<CQB_VemoPathNode> node =
+            ReadOutlinePoint(object, child, key, path_key, number);
+        if (node == nullptr) {
+            continue;
+        }
+        if (!started) {
+            started = true;
+            if (CQB_VemoSubPath* sub_path = list->BeginSubPathWithNode(
+                    std::move(node), CQB_VemoPathList::kFinishCloseIfEndsMeet)) {
+                sub_path->nestingState = contour;
+            }
+        } else if (node->kind == kNodeControl) {
+            held.push_back(std::move(node));
+        } else {
+            if (held.empty()) {
+                list->AddNode(std::move(node));
+            } else if (held.size() == 2 && list->openSubPath != nullptr) {
+                list->openSubPath->AppendCubicNodes(std::move(held[0]), std::move(held[1]),
+                                                    std::move(node));
+            }
+            // One control, or more than two, make no segment: the point goes with them.
+            held.clear();
+        }
+    }
+    if (list->openSubPath != nullptr) {
+        list->FinishOpenSubPath(CQB_VemoPathList::kFinishCloseIfEndsMeet);
+    }
+    return true;
+}
+
+std::unique_ptr<CQB_VemoPathNode> CQB_VemoPlyxV2::ReadOutlinePoint(CQB_VemoObject&,
+                                                                   _xmlNode* element,
+                                                                   std::uint32_t key,
+                                                                   std::uint32_t path_key,
+                                                                   std::uint32_t path_number) {
+    if (element == nullptr) {
+        return nullptr;
+    }
+    std::uint32_t number = 0;
+    read_uint(element, "i", number);
+    KeyedOffsets offsets;
+    offsets.k = key;
+    offsets.s = path_key;
+    offsets.p = path_number;
+    offsets.applied = key != 0 && path_key != 0;
+    const std::size_t q = number & 0xFFFFu;
+    auto node = std::make_unique<CQB_VemoPathNode>();
+    std::string scratch;
+    const char* kind = xml_attribute_text(element, "t", scratch);
+    node->kind = kind != nullptr && std::strcmp(kind, "co") == 0 ? kNodeControl : kNodePoint;
+    std::int32_t tag = kJoinCusp;
+    read_word(element, "a", kNodeTagWords2, tag);
+    node->joinType = tag;
+    node->PlaceAt(read_coordinate2(element, "x", offsets.x(q)),
+                  read_coordinate2(element, "y", offsets.y(q)));
+    return node;
+}
+
+void CQB_VemoPlyxV2::WriteOutlines(const CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    KeyedOffsets offsets;
+    offsets.k = outline_keys_.list_key();
+    writer.WriteRaw("<outlines emw=\"").WriteDouble(object.em_width);
+    writer.WriteRaw("\" emh=\"").WriteDouble(object.em_height);
+    writer.WriteRaw("\" emx=\"").WriteUInt32(offsets.k);
+    writer.WriteRaw("\" >\n");
+    for (const auto& slot : object.path_list.subPaths) {
+        const CQB_VemoSubPath* sub_path = slot.get();
+        if (sub_path == nullptr) {
+            continue;
+        }
+        ++offsets.p;
+        offsets.s = outline_keys_.path_key();
+        writer.WriteRaw("<path i=\"").WriteUInt32(offsets.p);
+        writer.WriteRaw("\" t=\"").WriteRaw(word_of(kContourWords2, sub_path->nestingState));
+        writer.WriteRaw("\" s=\"").WriteUInt32(offsets.s);
+        writer.WriteRaw("\" >\n");
+        std::uint32_t q = 0;
+        for (const auto& node : sub_path->nodes) {
+            if (node == nullptr) {
+                continue;
+            }
+            ++q;
+            // The reader keeps the number to 16 bits: so do the offsets.
+            const std::size_t kept = q & 0xFFFFu;
+            writer.WriteRaw("<pt i=\"").WriteUInt32(q);
+            // Base positions: the reader puts the transform on them again.
+            write_coordinate2(writer, "\" x=\"", node->x0, offsets.x(kept));
+            write_coordinate2(writer, "\" y=\"", node->y0, offsets.y(kept));
+            writer.WriteRaw("\" t=\"").WriteRaw(node->kind == kNodeControl ? "co" : "l");
+            writer.WriteRaw("\" a=\"").WriteRaw(word_of(kNodeTagWords2, node->joinType));
+            writer.WriteRaw("\" />\n");
+        }
+        writer.WriteRaw("</path>\n");
+    }
+    writer.WriteRaw("</outlines>\n");
+}
+
+void CQB_VemoPlyxV2::WriteObjectOutlines(const CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    CQB_VemoPlyxV2 writing;
+    writing.WriteOutlines(object, writer);
+}
+
+// ---- Objects and shapes ----
+
+void CQB_VemoPlyxV2::finish_object_read(CQB_VemoObject& object, bool shape) {
+    object.TransformPaths(CQB_Matrix3x3{}, 0);
+    object.SetStyle(object.style, true);
+    if (!shape && object.GetRhinestoneSettings() != nullptr) {
+        tarnix::document::UpdateRhinestoneObject(object);
+    }
+}
+
+void CQB_VemoPlyxV2::read_object_children(CQB_VemoObject& object, _xmlNode* element,
+                                          bool nested) {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
+        if (std::strcmp(name, "outlines") == 0) {
+            ReadOutlines(object, child);
+        } else if (std::strcmp(name, "transform") == 0) {
+            read_finite_transform2(object, [&] { ReadTransform(object, child); });
+        } else if (std::strcmp(name, "rhinestone") == 0) {
+            CQB_VemoRhinestoneSettings rhinestone;
+            if (ReadRhinestone(rhinestone, child)) {
+                tarnix::document::SetRhinestoneSettings(object, &rhinestone, false);
+            }
+        } else if (std::strcmp(name, "lattice") == 0) {
+            CQB_VemoLatticeSettings lattice;
+            if (ReadLattice(lattice, child)) {
+                tarnix::document::SetLatticeSettings(object, &lattice, false);
+            }
+        } else if (std::strcmp(name, "pattern_fill") == 0) {
+            // The object's pattern takes its own store reference; the record's goes with it.
+            CQB_VemoPatternFill record;
+            if (ReadPatternFill(record, child)) {
+                object.SetPatternObject(&record);
+            }
+        } else if (nested && (std::strcmp(name, "object") == 0 ||
+                              std::strcmp(name, "object_group") == 0)) {
+            std::unique_ptr<CQB_VemoObject> inner;
+            if (std::strcmp(name, "object") == 0) {
+                inner = std::make_unique<CQB_VemoObjectShape>();
+            } else {
+                inner = std::make_unique<CQB_VemoObjectGroup>();
+            }
+            // Appended whatever its reader answers.
+            ReadObjectByKind(*inner, child);
+            object.AdoptChild(std::move(inner));
+        }
+    }
+}
+
+bool CQB_VemoPlyxV2::ReadObject(CQB_VemoObject& object, _xmlNode* element) {
+    ReadObjectAttributes(object, element);
+    read_object_children(object, element, true);
+    finish_object_read(object, false);
+    return true;
+}
+
+bool CQB_VemoPlyxV2::ReadShape(CQB_VemoObject& shape, _xmlNode* element) {
+    ReadObjectAttributes(shape, element);
+    read_object_children(shape, element, false);
+    finish_object_read(shape, true);
+    return true;
+}
+
+void CQB_VemoPlyxV2::write_object_children(CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    WriteTransform(object, writer);
+    WriteOutlines(object, writer);
+    WriteRhinestone(object, writer);
+    WriteLattice(object, writer);
+    WritePatternFill(object, writer);
+}
+
+void CQB_VemoPlyxV2::WriteObject(CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    const bool has_children = !object.children.empty();
+    writer.WriteRaw(has_children ? "<object_group" : "<object");
+    WriteObjectAttributes(object, writer);
+    writer.WriteRaw("\" >\n");
+    write_object_children(object, writer);
+    for (const auto& child : object.children) {
+        if (child != nullptr) {
+            WriteObjectByKind(*child, writer);
+        }
+    }
+    writer.WriteRaw(has_children ? "</object_group>\n" : "</object>\n");
+}
+
+void CQB_VemoPlyxV2::WriteShape(CQB_VemoObject& shape, CQB_XmlWriter& writer) {
+    writer.WriteRaw("<shape");
+    WriteObjectAttributes(shape, writer);
+    writer.WriteRaw("\" >\n");
+    write_object_children(shape, writer);
+    writer.WriteRaw("</shape>\n");
+}
+
+void CQB_VemoPlyxV2::WriteRhinestone(const CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    if (object.rhinestone_settings != nullptr) {
+        tarnix::formats::legacy::write_classic_rhinestone(*object.rhinestone_settings, writer);
+    }
+}
+
+// ---- Groups ----
+
+void CQB_VemoPlyxV2::ReadMemberRef(CQB_VemoObject& group, _xmlNode* element) {
+    std::int32_t id = 0;
+    if (read_int(element, "id", id)) {
+        group_member_ids[&group].push_back(id);
+    }
+}
+
+bool CQB_VemoPlyxV2::ReadGroup(CQB_VemoObject& group, _xmlNode* element) {
+    ReadObjectAttributes(group, element);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
+        if (std::strcmp(name, "transform") == 0) {
+            read_finite_transform2(group, [&] { ReadTransform(group, child); });
+        } else if (std::strcmp(name, "obj") == 0 || std::strcmp(name, "obj_group") == 0) {
+            ReadMemberRef(group, child);
+        } else if (std::strcmp(name, "shape") == 0 || std::strcmp(name, "group") == 0) {
+            std::unique_ptr<CQB_VemoObject> member;
+            if (std::strcmp(name, "shape") == 0) {
+                member = std::make_unique<CQB_VemoObjectShape>();
+            } else {
+                member = std::make_unique<CQB_VemoObjectGroup>();
+            }
+            ReadObjectByKind(*member, child);
+            group.AdoptChild(std::move(member));
+        }
+    }
+    rebuild_member_layouts2(group);
+    return true;
+}
+
+void CQB_VemoPlyxV2::WriteGroup(CQB_VemoObject& group, CQB_XmlWriter& writer) {
+    const bool compound = is_compound_path2(group);
+    if (!compound && group.GetKind() != kKindGroup) {
+        return;
+    }
+    writer.WriteRaw(compound ? "<group_path" : "<group");
+    WriteObjectAttributes(group, writer);
+    if (compound && group.children.size() == 2) {
+        for (const auto& child : group.children) {
+            if (child == nullptr || child->GetKind() == kKindText) {
+                continue;
+            }
+            // The start length of the text this member guides, when it guides one.
+            if (auto* text = dynamic_cast<const CQB_VemoObjectGroupText*>(
+                    static_cast<const CQB_VemoObjectGroupPath&>(group).GetText())) {
+                writer.WriteRaw("\" start_length=\"").WriteDouble(text->GetStartLength());
+            }
+            break;
+        }
+    }
+    writer.WriteRaw("\" >\n");
+    WriteTransform(group, writer);
+    const bool in_full = !compound && (data.write_mode & kWriteMembersInFull) != 0;
+    for (const auto& member : group.children) {
+        if (member == nullptr) {
+            continue;
+        }
+        if (in_full) {
+            WriteObjectByKind(*member, writer);
+            continue;
+        }
+        writer.WriteRaw(member->IsContainer() ? "<obj_group id=\"" : "<obj id=\"");
+        writer.WriteUInt32(member->GetId()).WriteRaw("\" />\n");
+    }
+    writer.WriteRaw(compound ? "</group_path>\n" : "</group>\n");
+}
+
+// ---- Dispatch ----
+
+bool CQB_VemoPlyxV2::ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) {
+    return CQB_VemoPlyxV5::ReadObjectByKind(object, element);
+}
+
+bool CQB_VemoPlyxV2::read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) {
+    switch (object.GetKind()) {
+        case kKindGroup:
+            return ReadGroup(object, element);
+        case kKindShape:
+            return ReadShape(object, element);
+        case kKindGlyph:
+        case kKindText:
+        case kKindImage:
+        case kKindTextOnPath:
+            // Texts, glyphs and images come with their own readers; a compound path is read by
+            // the layer reader only.
+            return false;
+        default:
+            return ReadObject(object, element);
+    }
+}
+
+void CQB_VemoPlyxV2::WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    switch (object.GetKind()) {
+        case kKindGroup:
+            WriteGroup(object, writer);
+            break;
+        case kKindShape:
+            WriteShape(object, writer);
+            break;
+        case kKindGlyph:
+        case kKindText:
+        case kKindImage:
+            break;
+        default:
+            WriteObject(object, writer);
+            break;
+    }
+}
+
+void CQB_VemoPlyxV2::write_child(CQB_VemoObject& child, CQB_XmlWriter& writer) {
+    WriteObjectByKind(child, writer);
+}
