@@ -21,6 +21,7 @@
 #include "cutting/catalogue/cutter_document_queries.h"
 #include "cutting/catalogue/cutter_registry.h"
 #include "cutting/catalogue/workspace_cutters.h"
+#include "cutting/marks/barcode_services.h"
 #include "document/doc/cutter_queries.h"
 #include "document/doc/data_list.h"
 #include "document/instance/app_folders.h"
@@ -38,6 +39,7 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "ui/dialogs/generators/barcode_services.h"
 #include "ui/mainwindow/app_callbacks.h"
 #include "ui/mainwindow/command_line.h"
 #include "ui/mainwindow/language_library.h"
@@ -106,6 +108,8 @@ void install_start_up_hooks() {
     tarnix::cutting::SetCutPluginFactory(tarnix::cutting::make_cut_plugin_maker);
     SetRegMarksAccess(&regmarks_access());
     SetExportCutServices(&export_cut_services());
+    // The marks print their sheet's QR code through the generators.
+    tarnix::cutting::set_barcode_services(&tarnix::ui::generator_barcode_services());
 }
 
 void remove_start_up_hooks() {
@@ -114,6 +118,7 @@ void remove_start_up_hooks() {
     tarnix::document::set_cutter_queries(nullptr);
     SetRegMarksAccess(nullptr);
     SetExportCutServices(nullptr);
+    tarnix::cutting::set_barcode_services(nullptr);
 }
 
 // The lock comes first: it is what tells other instances that this one's folders are live.
@@ -195,6 +200,7 @@ void OnAppRun(const wchar_t*) {
 
     RunMessageLoop();
     SetMainWindow(HWND());
+    tarnix::cutting::set_barcode_services(nullptr);
     window.reset();
     // The splash record goes last; nothing may reach it after this.
     CurrentSplashScreen() = nullptr;

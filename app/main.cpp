@@ -48,6 +48,8 @@
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter_registry.h"
+#include "cutting/marks/reg_marks_base.h"
+#include "document/objects/object.h"
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/objects/object_root.h"
@@ -1700,6 +1702,28 @@ bool run_script_step() {
         std::getline(line >> std::ws, path);
         if (!tarnix::app::write_side_bar(main, script_path(path).GetPathUtf8())) {
             std::cerr << "tarnix: cannot write " << path << "\n";
+        }
+    } else if (verb == "barcode") {
+        // "barcode N": the current cutter's mark layout builds the QR code of sheet N through
+        // the program's barcode services; its size in inches on standard output.
+        long number = -1;
+        line >> number;
+        CQB_VemoCutter* cutter = GetUserCurrentCutter();
+        CQB_VemoRegMarksBase* marks = cutter != nullptr ? cutter->GetRegMarks() : nullptr;
+        std::unique_ptr<CQB_VemoObject> shape;
+        if (marks != nullptr && number >= 0 && number <= 999999) {
+            shape = marks->BuildBarcodeShape(static_cast<std::int32_t>(number), 0, 0);
+        }
+        if (shape == nullptr) {
+            std::cout << "barcode none\n";
+        } else {
+            double w = 0;
+            double h = 0;
+            shape->GetSize(&w, &h);
+            char text[96];
+            std::snprintf(text, sizeof text, "barcode kind %u size %.4f %.4f\n",
+                          static_cast<unsigned>(shape->GetKind()), w, h);
+            std::cout << text;
         }
     } else if (verb == "mat") {
         // "mat size|orientation|material|units VALUE [yes|no]" or "mat report": through the
