@@ -11,6 +11,7 @@
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
+#include "document/page/tiling.h"
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
 #include "document/text/font_face_cache.h"
@@ -113,10 +114,14 @@ TEST_F(PlyxV3, UndoFrameBesideTheRoot) {
         std::int32_t counter;
     };
     const Case cases[] = {
-        {"no page, plain", {{"page_index", "3"}}, 0, true, 7},
+        // The reset for loading starts the counter again at 1.
+        {"no page, plain", {{"page_index", "3"}}, 0, true, 1},
         {"restore, index 3", {{"page_index", "3"}}, kPlyxLoadLegacyUndo, true, 3},
-        {"restore, index 0", {{"page_index", "0"}}, kPlyxLoadLegacyUndo, true, 7},
+        {"restore, index 0", {{"page_index", "0"}}, kPlyxLoadLegacyUndo, true, 1},
         {"page present", {{"page_index", "3"}, {"page", ""}}, kPlyxLoadLegacyUndo, false, 3},
+        {"page present, index 0", {{"page_index", "0"}, {"page", "2"}}, kPlyxLoadLegacyUndo,
+         false, 7},
+        {"page present, plain", {{"page_index", "3"}, {"page", "2"}}, 0, false, 7},
     };
     for (const Case& c : cases) {
         CQB_VemoDocument document;
@@ -183,7 +188,7 @@ TEST_F(PlyxV3, ProjectNotesAndHelp) {
     LegacyParsed help(legacy_element("project_help", {{"type", "html"}, {"txt", "Read me"}}));
     EXPECT_TRUE(v3.ReadProjectHelp(info, help.root()));
     EXPECT_EQ(info.help_type, CQB_VemoProjectInfo::kHelpHtml);
-    EXPECT_EQ(info.help_text, "Read me");
+    EXPECT_EQ(info.help_text.ToUtf8StdString(), "Read me");
 }
 
 class PlyxV3Fonts : public PlyxV3 {
@@ -452,6 +457,29 @@ TEST_F(PlyxV3, SaveFrame) {
     PlyxV3StubWriter v3;
     EXPECT_FALSE(v3.Save(path("missing/s.plyx3"), &document, kPlyxSaveNoPreview));
     EXPECT_EQ(v3.last_error, kPlyxNotCreated);
+}
+
+TEST_F(PlyxV3, HandMadeFixturesOpen) {
+    for (const char* name : {"pages.plyx3", "other.tx9"}) {
+        const std::string file =
+            std::string(TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/") + name;
+        CQB_WString w;
+        w.SetUtf8(file.c_str());
+        CQB_VemoDocument document;
+        CQB_VemoPlyxReader reader;
+        ASSERT_TRUE(reader.Load(CQB_FilePath(w.c_str()), &document, 0)) << name;
+        EXPECT_EQ(reader.GetVersion()->GetVersion(), 3) << name;
+        EXPECT_EQ(v3_page_names(document), "Front|Back|Side") << name;
+        EXPECT_EQ(document.GetCurrentPageIndex(), 0) << name;
+        EXPECT_EQ(document.project_info.cut_type, 4) << name;
+        EXPECT_TRUE(document.IsVertical()) << name;
+        const CQB_VemoTilingSettings& tiling = document.pages[0]->tiling;
+        EXPECT_EQ(tiling.col_even, 2) << name;
+        ASSERT_EQ(tiling.tiles.size(), 2u) << name;
+        EXPECT_FALSE(tiling.tiles[1]->active) << name;
+        EXPECT_EQ(tiling.tiles[1]->l, 6000) << name;
+        EXPECT_EQ(document.pages[1]->tiling.col_type, 1) << name;
+    }
 }
 
 }  // namespace
