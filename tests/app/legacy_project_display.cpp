@@ -226,13 +226,32 @@ TEST(LegacyProjectRun, VersionThreeUnderAnyExtension) {
              "tiling " + at + "out/v3-tiling.txt\n"
              "close\n");
     EXPECT_EQ(out.find("exit "), std::string::npos) << out;
-    EXPECT_NE(out.find(": other"), std::string::npos) << out;
+    EXPECT_NE(out.find(" from ZORVEL: other\n"), std::string::npos) << out;
     EXPECT_NE(out.find("tarnix: pages [Front] Back Side modified 0\n"), std::string::npos) << out;
     const std::string tiling = read_text(dir / "out/v3-tiling.txt");
     EXPECT_EQ(tiling.rfind("columns 0 2 6", 0), 0u) << tiling;
     EXPECT_NE(tiling.find("\ntiles 2\ntile 0 0 6000 12000\ntile 6000 0 12000 12000\n"),
               std::string::npos)
         << tiling;
+    std::filesystem::remove_all(dir);
+}
+
+// File > Import merges a version-3 file's pages into the start's design; a drop opens it.
+TEST(LegacyProjectRun, VersionThreeImportedAndDropped) {
+    char pattern[] = "/tmp/tarnix_v3_import_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string file = TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/pages.plyx3";
+    const std::string out = run_legacy_script(dir, "import-file " + file + "\n" +
+                                                       "pages report\n"
+                                                       "drop-file " + file + "\n" +
+                                                       "pages report\n"
+                                                       "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: pages Front (pages) Back (pages) [Side (pages)] modified"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("tarnix: pages [Front] Back Side modified 0\n"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
 
