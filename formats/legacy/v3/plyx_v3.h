@@ -39,7 +39,8 @@ public:
     // Layers, layers' objects and layer folders are read as in version 2: a folder without
     // "layers" is placed with its attributes all the same, and one whose "layers" come first
     // gets an empty folder.
-    // Folders hold what their first "group" or "group_path" makes, else an empty folder.
+
+    // A folder holds what their first "group" or "group_path" makes, else an empty folder.
     std::unique_ptr<CQB_VemoObject> ReadFolderObjects(MemberIds& members,
                                                       _xmlNode* element) override;
     // Member ids are not kept: a version-3 folder group gets no members by id.

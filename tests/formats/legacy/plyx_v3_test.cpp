@@ -459,6 +459,24 @@ TEST_F(PlyxV3, SaveFrame) {
     EXPECT_EQ(v3.last_error, kPlyxNotCreated);
 }
 
+TEST_F(PlyxV3, PageColourModelByLayout) {
+    struct Case {
+        bool layout3;
+        double alpha;
+    };
+    for (const Case c : {Case{false, 1.0}, Case{true, 0.5}}) {
+        CQB_VemoDocument document;
+        CQB_VemoPage page(&document);
+        page.color.alpha = 0.5;
+        CQB_VemoPlyxV3 v3;
+        v3.layout3 = c.layout3;
+        LegacyParsed parsed(legacy_v2_page({{"color", "65280"}}));
+        EXPECT_TRUE(v3.ReadPage(page, parsed.root()));
+        EXPECT_DOUBLE_EQ(page.color.green, 1.0) << c.layout3;
+        EXPECT_DOUBLE_EQ(page.color.alpha, c.alpha) << c.layout3;
+    }
+}
+
 TEST_F(PlyxV3, HandMadeFixturesOpen) {
     for (const char* name : {"pages.plyx3", "other.tx9"}) {
         const std::string file =
