@@ -2,7 +2,8 @@
 // normal style and with shadow and blackout; beside it Clipper's ClipperOffset growing the same
 // outlines by the same distance, as the outside reference for the shadow's offset. The load of a
 // version-1 file of 20 groups of 20 such glyphs, half of them shadowed, and of a version-2 file
-// of 20 pages of 50 layers, each beside libxml2 alone parsing the same bytes (xmlReadMemory).
+// of 20 pages of 50 layers and the same pages as a version-3 file, each beside libxml2 alone
+// parsing the same bytes (xmlReadMemory).
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -30,6 +31,7 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
 #include "geometry/path/sub_path.h"
+#include "formats/legacy/v3/plyx_v3.h"
 #include "formats/legacy/v1/cricut_kinds.h"
 #include "formats/legacy/v1/plyx_v1.h"
 
@@ -316,5 +318,45 @@ void BM_LegacyV2OutlinesCharconv(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LegacyV2OutlinesCharconv)->Unit(benchmark::kMillisecond);
+
+// The same pages under "vemo3_data", read by the version-3 reader: the frame, the mat, the page
+// placing and the tiles; the page's layers are not part of this layout.
+std::string legacy_bench_v3_text() {
+    std::string text = legacy_bench_v2_text();
+    for (std::size_t at = text.find("vemo_data"); at != std::string::npos;
+         at = text.find("vemo_data", at)) {
+        text.replace(at, 9, "vemo3_data");
+        at += 10;
+    }
+    return text;
+}
+
+void BM_LegacyV3Load(benchmark::State& state) {
+    const std::string text = legacy_bench_v3_text();
+    const std::string path = "/tmp/tarnix_legacy_bench_" + std::to_string(::getpid()) + ".plyx3";
+    std::ofstream(path, std::ios::binary) << text;
+    const CQB_FilePath file(std::wstring(path.begin(), path.end()));
+    for (auto _ : state) {
+        CQB_VemoDocument document;
+        CQB_VemoPlyxV3 v3;
+        benchmark::DoNotOptimize(v3.Load(file, &document, 0));
+        benchmark::DoNotOptimize(document.pages.size());
+    }
+    std::remove(path.c_str());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LegacyV3Load)->Unit(benchmark::kMillisecond);
+
+void BM_LegacyV3XmlReadMemory(benchmark::State& state) {
+    const std::string text = legacy_bench_v3_text();
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "in.plyx3",
+                                      nullptr, XML_PARSE_NONET);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LegacyV3XmlReadMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace

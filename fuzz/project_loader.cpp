@@ -2,7 +2,7 @@
 // file into a document, then probed and their spool data and preview read; as a version-1 file,
 // opened and imported, with its "shape", "glyph" and "outlines" elements also read straight into
 // program shapes by the version-1 element readers; and as a version-2 file with each of its
-// load modes into a document of one page.
+// load modes into a document of one page, and the same as a version-3 file.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -122,16 +122,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             read_v1_elements(v1, parsed.GetRootElement(), 0);
         }
     }
-    // Version 2 in each load mode (merge, append, restore): a load that answers false leaves
-    // the document as it was.
-    const CQB_FilePath v2_path = file_with("in.plyx2", data, size);
-    for (const std::uint32_t flags : {0u, 1u, 2u, 4u}) {
-        CQB_VemoDocument into;
-        into.AppendCurrentPage(std::make_unique<CQB_VemoPage>(&into));
-        CQB_VemoPlyxReader reader;
-        if (!reader.Load(v2_path, &into, flags) &&
-            (into.pages.size() != 1 || !into.page_name_suffix.IsEmpty())) {
-            __builtin_trap();
+    // Versions 2 and 3 in each load mode (merge, append, restore): a load that answers false
+    // leaves the document as it was.
+    for (const char* name : {"in.plyx2", "in.plyx3"}) {
+        const CQB_FilePath legacy_path = file_with(name, data, size);
+        for (const std::uint32_t flags : {0u, 1u, 2u, 4u}) {
+            CQB_VemoDocument into;
+            into.AppendCurrentPage(std::make_unique<CQB_VemoPage>(&into));
+            CQB_VemoPlyxReader reader;
+            if (!reader.Load(legacy_path, &into, flags) &&
+                (into.pages.size() != 1 || !into.page_name_suffix.IsEmpty())) {
+                __builtin_trap();
+            }
         }
     }
     return 0;

@@ -5,7 +5,6 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +22,7 @@
 #include "document/page/selection_list.h"
 #include "formats/legacy/v1/plyx_v1.h"
 #include "formats/legacy/v2/plyx_v2.h"
+#include "formats/legacy/v3/plyx_v3.h"
 #include "formats/legacy/v4/plyx_v4.h"
 #include "formats/project/plyx_v5.h"
 #include "geometry/path/path_node.h"
@@ -34,51 +34,32 @@ namespace {
 const CQB_VemoRegMarksAccess* g_regmarks_access = nullptr;
 const CQB_VemoMaterialPresetAccess* g_preset_access = nullptr;
 
-// A version of the legacy formats that is not registered yet.
-class PendingLegacyPlyx : public CQB_VemoPlyx {
+// Version 2's saves answer code 8 while objects of some kinds would be left out of the file.
+class ReadOnlyPlyxV2 : public CQB_VemoPlyxV2 {
 public:
-    explicit PendingLegacyPlyx(std::int32_t version) : version_(version) {}
-    std::int32_t GetVersion() const override { return version_; }
-    bool Load(const CQB_FilePath& path, CQB_VemoDocument*, std::uint32_t) override {
+    bool Save(const CQB_FilePath& path, CQB_VemoDocument*, std::uint32_t) override {
         data.file_path.Assign(path);
-        last_error = kPlyxUnreadable;
-        return false;
-    }
-    bool Save(const CQB_FilePath&, CQB_VemoDocument*, std::uint32_t) override {
         last_error = kPlyxNoWriter;
         return false;
     }
-
-private:
-    std::int32_t version_;
 };
 
-std::array<CQB_VemoPlyxFactory, 5>& legacy_factories() {
-    static std::array<CQB_VemoPlyxFactory, 5> factories{};
-    return factories;
-}
-
-// Version 4 is read and written by its class; versions 1 and 2 are read by theirs (version 1
-// has no writer, and version 2's saves keep the stand-in while objects of some kinds would be
-// left out of the file).
+// Versions 1 to 4 are read by their classes; version 1 has no writer, and version 3's Save
+// answers code 8 until its document element has one.
 std::unique_ptr<CQB_VemoPlyx> make_legacy(std::int32_t version, bool for_save) {
-    if (version == 4) {
+    switch (version) {
+    case 4:
         return std::make_unique<CQB_VemoPlyxV4>();
-    }
-    if (version == 1 && !for_save) {
-        return std::make_unique<CQB_VemoPlyxV1>();
-    }
-    if (version == 2 && !for_save) {
-        return std::make_unique<CQB_VemoPlyxV2>();
-    }
-    if (version >= 1 && version <= 3) {
-        if (CQB_VemoPlyxFactory factory = legacy_factories()[static_cast<std::size_t>(version)]) {
-            if (std::unique_ptr<CQB_VemoPlyx> made = factory()) {
-                return made;
-            }
+    case 2:
+        if (for_save) {
+            return std::make_unique<ReadOnlyPlyxV2>();
         }
+        return std::make_unique<CQB_VemoPlyxV2>();
+    case 1:
+        return std::make_unique<CQB_VemoPlyxV1>();
+    default:
+        return std::make_unique<CQB_VemoPlyxV3>();
     }
-    return std::make_unique<PendingLegacyPlyx>(version);
 }
 
 std::wstring lower_extension(const CQB_FilePath& path) {
@@ -582,12 +563,6 @@ _xmlNode* CQB_VemoPlyx::ParseProjectTree(const CQB_FilePath& path, CQB_XmlReader
         return nullptr;
     }
     return wrapper;
-}
-
-void RegisterLegacyPlyxVersion(std::int32_t version, CQB_VemoPlyxFactory factory) {
-    if (version >= 1 && version <= 3) {
-        legacy_factories()[static_cast<std::size_t>(version)] = factory;
-    }
 }
 
 std::unique_ptr<CQB_VemoPlyx> CreatePlyxVersionForLoad(const CQB_FilePath& path) {

@@ -244,14 +244,9 @@ protected:
     _xmlNode* ParseProjectTree(const CQB_FilePath& path, CQB_XmlReader& reader);
 };
 
-// Versions 1 to 3 come from the legacy formats; until one is registered its extension gets a
-// version object whose Load fails with code 1 and whose Save fails with code 8. Version 1 is
-// read by CQB_VemoPlyxV1 and has no writer. Version 4 is read and written by CQB_VemoPlyxV4.
-// Version 2 is read by CQB_VemoPlyxV2; its saves get that stand-in until it writes every object
-// kind.
-using CQB_VemoPlyxFactory = std::unique_ptr<CQB_VemoPlyx> (*)();
-void RegisterLegacyPlyxVersion(std::int32_t version, CQB_VemoPlyxFactory factory);
-
+// Versions 1 to 4 are read by the legacy classes (version 3 also reads every extension of no
+// known version). Version 1 has no writer; versions 2 and 3 answer their saves with code 8
+// until they write every object kind.
 // Never null.
 std::unique_ptr<CQB_VemoPlyx> CreatePlyxVersionForLoad(const CQB_FilePath& path);
 // Null when the extension has no writer.

@@ -1,7 +1,8 @@
 // Version-4 projects in the running program: opened as a project, through File > Import and
 // dropped on the window, each becomes a design with the file's pages, current page, tiling,
 // mat, shapes, texts and images; File > Save As writes a version-4 copy. A version-2 project opens
-// with its pages, mat and layer folders.
+// with its pages, mat and layer folders, and a version-3 project under any extension with its
+// pages and tiles.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -240,6 +241,50 @@ TEST(LegacyProjectRun, VersionTwoShapesGroupsAndStones) {
     ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
     EXPECT_TRUE(tarnix::test::MatchesGolden(picture, tarnix::test::golden_path("legacy_v2_shapes_313x565.png")));
     cairo_surface_destroy(picture);
+    std::filesystem::remove_all(dir);
+}
+
+
+// A project under an extension of no known version opens as a version-3 file, with its pages,
+// current page and the first page's tiles.
+TEST(LegacyProjectRun, VersionThreeUnderAnyExtension) {
+    char pattern[] = "/tmp/tarnix_v3_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    const std::string out = run_legacy_script(
+        dir, "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/other.tx9\n"
+             "window-title\n"
+             "pages report\n"
+             "tiling " + at + "out/v3-tiling.txt\n"
+             "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_NE(out.find(" from ZORVEL: other\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: pages [Front] Back Side modified 0\n"), std::string::npos) << out;
+    const std::string tiling = read_text(dir / "out/v3-tiling.txt");
+    EXPECT_EQ(tiling.rfind("columns 0 2 6", 0), 0u) << tiling;
+    EXPECT_NE(tiling.find("\ntiles 2\ntile 0 0 6000 12000\ntile 6000 0 12000 12000\n"),
+              std::string::npos)
+        << tiling;
+    std::filesystem::remove_all(dir);
+}
+
+// File > Import merges a version-3 file's pages into the start's design; a drop opens it.
+TEST(LegacyProjectRun, VersionThreeImportedAndDropped) {
+    char pattern[] = "/tmp/tarnix_v3_import_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string file = TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/pages.plyx3";
+    const std::string out = run_legacy_script(dir, "import-file " + file + "\n" +
+                                                       "pages report\n"
+                                                       "drop-file " + file + "\n" +
+                                                       "pages report\n"
+                                                       "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: pages Front (pages) Back (pages) [Side (pages)] modified"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("tarnix: pages [Front] Back Side modified 0\n"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
 

@@ -1,7 +1,8 @@
 // Legacy project elements written as text from their element tables, for the legacy readers'
 // tests: attributes in the order given, "outlines" from contours of (x0, y0, kind) points, the
 // version-1 file frame around a page (the wrapper, "korrand" and "cricut_data"), and the
-// version-2 frame with its two document layouts, layers, folders and groups.
+// version-2 frame with its two document layouts, layers, folders and groups, and the version-3
+// frame with "vemo3_data" and page tiles.
 #pragma once
 
 #include <cstdint>
@@ -233,6 +234,44 @@ inline std::string legacy_keyed_outlines(std::uint32_t k, const std::vector<Lega
         attrs.push_back({"emx", std::to_string(k)});
     }
     return legacy_element("outlines", attrs, inner.empty() ? std::string("\n") : inner);
+
+// ---- Version 3 ----
+
+// The root "korrand" of a version-3 file.
+inline std::string legacy_v3_root(const std::string& inner,
+                                  const std::vector<LegacyAttr>& attrs = {
+                                      {"version_major", "3"}, {"version_minor", "10"}}) {
+    return legacy_v2_root(inner, attrs);
+}
+
+// "vemo3_data" holding one "pages"; its pages hold "selection", "objects" and "tiles".
+inline std::string legacy_v3_document(const std::vector<LegacyAttr>& attrs,
+                                      const std::string& pages,
+                                      const std::vector<LegacyAttr>& pages_attrs = {}) {
+    return legacy_v2_document("vemo3_data", attrs, pages, pages_attrs);
+}
+
+struct LegacyTile {
+    int l, t, r, b;
+    const char* active = nullptr;  // none leaves "active" out
+};
+
+// "tiles" with its attributes and one "tile" per entry; a page of either layout holds it
+// beside its "layers" or "objects".
+inline std::string legacy_v3_tiles(const std::vector<LegacyAttr>& attrs,
+                                   const std::vector<LegacyTile>& tiles) {
+    std::string inner;
+    for (const LegacyTile& tile : tiles) {
+        std::vector<LegacyAttr> a = {{"l", std::to_string(tile.l)},
+                                     {"t", std::to_string(tile.t)},
+                                     {"r", std::to_string(tile.r)},
+                                     {"b", std::to_string(tile.b)}};
+        if (tile.active != nullptr) {
+            a.push_back({"active", tile.active});
+        }
+        inner += legacy_element("tile", a);
+    }
+    return legacy_element("tiles", attrs, inner.empty() ? std::string("\n") : inner);
 }
 
 // Parses element text; root() is its element, or null when the text is not well formed.

@@ -37,11 +37,18 @@ TEST_F(PlyxBase, VersionsByExtension) {
     }
 }
 
-TEST_F(PlyxBase, UnregisteredOlderVersionsFailWithCodeOne) {
+TEST_F(PlyxBase, OlderVersionsWithoutAWrapperFindNothing) {
+    // The root standing as the wrapper holds none of the names the reader looks for.
     write_project("d.plyx3", "<korrand version_major=\"3\"></korrand>");
     CQB_VemoDocument document;
-    std::int32_t code = 0;
-    EXPECT_FALSE(load(document, "d.plyx3", 0, &code));
+    std::int32_t code = -1;
+    EXPECT_TRUE(load(document, "d.plyx3", 0, &code));
+    EXPECT_EQ(code, kPlyxOk);
+    temp_.write("w.plyx3", "<korrand version_major=\"3\"></korrand>");
+    EXPECT_FALSE(load(document, "w.plyx3", 0, &code));
+    EXPECT_EQ(code, kPlyxOk);
+    temp_.write("u.plyx3", "<xml><korrand");
+    EXPECT_FALSE(load(document, "u.plyx3", 0, &code));
     EXPECT_EQ(code, kPlyxUnreadable);
     EXPECT_FALSE(save(document, "d.svg", 0));
 }

@@ -1,0 +1,73 @@
+// CQB_VemoPlyxV3: project files of version 3 (".plyx3", and any extension of no known version):
+// the load and save frame, notes, help and fonts, and both document layouts ("vemo2_data" with
+// layers, "vemo3_data" with objects in each page) down to the object dispatch.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "formats/legacy/v2/plyx_v2.h"
+
+class CQB_VemoFont;
+
+class CQB_VemoPlyxV3 : public CQB_VemoPlyxV2 {
+public:
+    std::int32_t GetVersion() const override { return 3; }
+    // A file that does not parse, or holds no root, undo marker or document element, changes
+    // nothing; once the document element is reached the document is read in place.
+    bool Load(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags) override;
+    // False with code 8 while the document element has no writer; otherwise the frame of
+    // SaveFrame.
+    bool Save(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags) override;
+
+    // The notes of versions 3 to 6: every field cleared first, keywords compared exactly.
+    bool ReadProjectNotes(CQB_VemoProjectInfo& info, _xmlNode* element) override;
+    bool ReadProjectHelp(CQB_VemoProjectInfo& info, _xmlNode* element) override;
+    // An empty "name" looks up the record's own face; only an installed face of exactly that
+    // name is copied, and the file's bold and italic win over the copy.
+    void ReadFont(CQB_VemoFont& font, _xmlNode* element);
+
+    // "vemo3_data": the mat in thousandths and pages of objects; a document left without a
+    // page gets an empty one.
+    bool ReadDocumentData(CQB_VemoDocument& document, _xmlNode* element) override;
+    bool ReadPagesLayout3(CQB_VemoDocument& document, _xmlNode* element);
+    bool ReadPage(CQB_VemoPage& page, _xmlNode* element) override;
+    bool ReadPageLayout3(CQB_VemoPage& page, _xmlNode* element);
+    // The objects element of a version-3 layout page; its readers come with the object kinds.
+    virtual bool ReadPageRootObjects(CQB_VemoObject& root, _xmlNode* element);
+
+    // Layers, layers' objects and layer folders are read as in version 2: a folder without
+    // "layers" is placed with its attributes all the same, and one whose "layers" come first
+    // gets an empty folder.
+
+    // A folder holds what their first "group" or "group_path" makes, else an empty folder.
+    std::unique_ptr<CQB_VemoObject> ReadFolderObjects(MemberIds& members,
+                                                      _xmlNode* element) override;
+    // Member ids are not kept: a version-3 folder group gets no members by id.
+    std::unique_ptr<CQB_VemoObject> ReadFolderGroup(MemberIds& members,
+                                                    _xmlNode* element) override;
+
+    // The object of each layout by its kind; a kind without a version-3 reader reads as false.
+    bool ReadObject(CQB_VemoObject& object, _xmlNode* element);
+    bool ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) override {
+        return ReadObject(object, element);
+    }
+    virtual bool ReadObjectLayout3(CQB_VemoObject& object, _xmlNode* element);
+    // The object of the element's name, read; null (its tree forgotten) when reading fails.
+    std::unique_ptr<CQB_VemoObject> CreateObjectForElement(const char* name, _xmlNode* element);
+    bool ReadRootObjects(CQB_VemoObject& root, _xmlNode* element);
+
+    // True while a "vemo3_data" element is read, false while a "vemo2_data" one is.
+    bool layout3 = true;
+
+protected:
+    // Whether WriteDocument writes the document element; until it does, Save refuses.
+    virtual bool HasDocumentWriter() const { return false; }
+    // The wrapper, the root, the notes, the preview (made in memory; the zoom stays), the help
+    // and WriteDocument's element, replacing the old file only once whole (code 7 otherwise).
+    bool SaveFrame(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags);
+
+private:
+    // The end of a page of either layout: transforms reset, fills refreshed, selection made.
+    void finish_page3(CQB_VemoPage& page);
+};
