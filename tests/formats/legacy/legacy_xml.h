@@ -234,6 +234,7 @@ inline std::string legacy_keyed_outlines(std::uint32_t k, const std::vector<Lega
         attrs.push_back({"emx", std::to_string(k)});
     }
     return legacy_element("outlines", attrs, inner.empty() ? std::string("\n") : inner);
+}
 
 // ---- Version 3 ----
 
