@@ -162,3 +162,37 @@ void CmykToRgb(double c, double m, double y, double k, double& r, double& g, dou
     g = clamp01(sum[1]);
     b = clamp01(sum[2]);
 }
+
+void RgbToHsv(double red, double green, double blue, double* hue, double* saturation,
+              double* value) {
+    double max = std::max({red, green, blue});
+    double min = std::min({red, green, blue});
+    double h = 0;
+    double s = 0;
+    if (max > 0) {
+        s = (max - min) / max;
+        if (s != 0) {
+            double delta = max - min;
+            if (red == max) {
+                h = (green - blue) / delta;
+            } else if (green == max) {
+                h = 2 + (blue - red) / delta;
+            } else {
+                h = 4 + (red - green) / delta;
+            }
+            h *= 60;
+            if (h < 0) {
+                h += 360;
+            }
+        }
+    }
+    if (hue) {
+        *hue = h;
+    }
+    if (saturation) {
+        *saturation = s;
+    }
+    if (value) {
+        *value = max;
+    }
+}

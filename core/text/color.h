@@ -48,6 +48,9 @@ public:
 // Hexcone rule; false (outputs untouched) when saturation or value is outside 0..1 or the hue
 // outside 0..360.
 bool HsvToRgb(double hue, double saturation, double value, double& r, double& g, double& b);
+// Hue in degrees [0, 360), saturation and value 0..1; a null output is skipped.
+void RgbToHsv(double red, double green, double blue, double* hue, double* saturation,
+              double* value);
 void RgbToCmyk(double r, double g, double b, double& c, double& m, double& y, double& k);
 // Multilinear interpolation of the printed colours of the sixteen ink corners.
 void CmykToRgb(double c, double m, double y, double k, double& r, double& g, double& b);

@@ -41,10 +41,9 @@ void color_space_from_cmyk(double c, double m, double y, double k, double rgb[3]
 
 }  // namespace
 
+// Append takes the reference even when a bound refuses the element.
 void CQB_PostscriptVM_Object_GState::append_to_space(CQB_PostscriptVM_Object* object) {
-    if (!ColorSpace->Append(object)) {
-        Release(object);
-    }
+    ColorSpace->Append(object);
 }
 
 void CQB_PostscriptVM_Object_GState::set_both_colors(double r, double g, double b) {
@@ -165,6 +164,10 @@ CQB_PostscriptVM_Object_Array* CQB_PostscriptVM_Object_GState::CurrentColorArray
         }
     }
     return array;
+}
+
+void CQB_PostscriptVM_Object_GState::StrokeCmyk(double cmyk[4]) const {
+    color_space_to_cmyk(StrokeColor, cmyk);
 }
 
 void CQB_PostscriptVM_Object_GState::SetCmykColor(double c, double m, double y, double k,

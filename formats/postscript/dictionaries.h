@@ -38,6 +38,8 @@ public:
     // std::string orders byte-wise, a prefix first.
     std::map<std::string, CQB_PostscriptVM_Object*, std::less<>> Entries;
     std::uint32_t Serial = 0;
+    // What "dict" was asked for; nothing reads it.
+    std::int32_t Capacity = 0;
 
 private:
     bool store(std::string_view key, CQB_PostscriptVM_Object* value, bool release_old);

@@ -82,6 +82,10 @@ public:
     // A new array the caller owns.
     CQB_PostscriptVM_Object_Array* CurrentColorArray();
     void SetCmykColor(double c, double m, double y, double k, bool fill);
+    // Both colours; the pattern is dropped.
+    void SetRgbColor(double r, double g, double b) { set_both_colors(r, g, b); }
+    // The stroke colour as cyan, magenta, yellow and black.
+    void StrokeCmyk(double cmyk[4]) const;
     void SetHsbColor(double hue, double saturation, double brightness);
     // Takes a counted reference; null clears the pattern.
     void SetPattern(CQB_PostscriptVM_Object_DictPattern* pattern);

@@ -381,6 +381,27 @@ bool CQB_PostscriptVM_Object_Array::Put(std::int64_t index, CQB_PostscriptVM_Obj
     return true;
 }
 
+namespace {
+// Where a, b, c, d, tx and ty stand in the row-vector matrix.
+constexpr int kMatrixSlots[6] = {0, 1, 3, 4, 6, 7};
+}  // namespace
+
+CQB_Matrix3x3 CQB_PostscriptVM_Object_Array::ReadMatrix() const {
+    CQB_Matrix3x3 matrix;
+    for (int i = 0; i < 6; ++i) {
+        CQB_PostscriptVM_Object* element = Get(i);
+        matrix.m[kMatrixSlots[i]] = element != nullptr ? element->GetReal() : 0.0;
+    }
+    return matrix;
+}
+
+void CQB_PostscriptVM_Object_Array::WriteMatrix(const CQB_Matrix3x3& matrix) {
+    for (int i = 0; i < 6 && i < Count(); ++i) {
+        Put(i, tarnix::postscript::make<CQB_PostscriptVM_Object_Real>(Context(),
+                                                                      matrix.m[kMatrixSlots[i]]));
+    }
+}
+
 CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_Array::Get(std::int64_t index) const {
     if (index < 0 || index >= static_cast<std::int64_t>(Cells.size())) {
         return nullptr;

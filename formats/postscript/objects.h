@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/kit/matrix.h"
+
 class CQB_PostscriptVM_Interpreter;
 
 // Type codes, kept in CQB_PostscriptVM_Object::Type.
@@ -200,6 +202,10 @@ public:
     // A new array sharing the cells index .. index+count-1; null out of range.
     CQB_PostscriptVM_Object_Array* GetInterval(std::int64_t index, std::int64_t count);
     bool Bind(CQB_PostscriptVM_Interpreter* context);
+    // Elements 0 to 5 as a, b, c, d, tx, ty; the caller makes sure that there are six.
+    CQB_Matrix3x3 ReadMatrix() const;
+    // Elements 0 to 5 become new reals; positions the array does not have are skipped.
+    void WriteMatrix(const CQB_Matrix3x3& matrix);
 
     std::vector<CQB_PostscriptVM_ElementCell*> Cells;
 

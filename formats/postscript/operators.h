@@ -66,33 +66,42 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
 
 // The operators whose behaviour is still to be built: until then they keep the base Execute.
 #define TARNIX_PS_UNBUILT_OPERATORS(X) \
-    X(Begin) X(CurrentDict) X(CountDictStack) X(Def) X(Dict) X(DictStack) X(End) X(ErrorDict) \
-    X(InternalDict) X(GlobalDict) X(Known) X(Load) X(MaxLength) X(Store) X(SystemDict) \
-    X(UserDict) X(Where) X(StatusDict) X(SetUserParams) X(GlobalFontDirectory) X(SetPageDevice) \
-    X(CurrentPageDevice) X(CurrentSystemParams) X(Token) X(Save) X(Restore) X(VmStatus) \
-    X(GState) X(CurrentGState) X(SetGState) X(GSave) X(GRestore) X(GRestoreAll) X(InitGraphics) \
-    X(SetLineWidth) X(CurrentLineWidth) X(SetLineCap) X(CurrentLineCap) X(SetLineJoin) \
-    X(CurrentLineJoin) X(SetMiterLimit) X(CurrentMiterLimit) X(SetDash) X(CurrentDash) \
-    X(SetFlat) X(CurrentFlat) X(SetGray) X(CurrentGray) X(SetHsbColor) X(CurrentHsbColor) \
-    X(SetRgbColor) X(CurrentRgbColor) X(CurrentScreen) X(SetTransfer) X(CurrentTransfer) \
-    X(SetCmykColor) X(CurrentCmykColor) X(SetColor) X(CurrentColor) X(SetColorSpace) \
-    X(CurrentColorSpace) X(SetStrokeAdjust) X(CurrentStrokeAdjust) X(CurrentColorTransfer) \
-    X(SetColorTransfer) X(CurrentHalftone) X(CurrentBlackGeneration) X(CurrentUnderColorRemoval) \
-    X(MakePattern) X(SetPattern) X(Stroke) X(Fill) X(ShFill) X(IneoFill) X(InFill) X(EoFill) \
-    X(ColorImage) X(Image) X(ImageMask) X(Matrix) X(InitMatrix) X(IdentMatrix) X(DefaultMatrix) \
-    X(CurrentMatrix) X(SetMatrix) X(Translate) X(Scale) X(Rotate) X(Concat) X(ConcatMatrix) \
-    X(Transform) X(DTransform) X(ITransform) X(IdTransform) X(InvertMatrix) X(NewPath) X(Arc) \
-    X(Arcn) X(Arct) X(ArcTo) X(ClosePath) X(CurrentPoint) X(CurveTo) X(LineTo) X(MoveTo) \
-    X(RCurveTo) X(RMoveTo) X(RLineTo) X(ClipPath) X(PathBbox) X(Clip) X(EoClip) X(SetOverprint) \
-    X(CurrentGlobal) X(SetGlobal) X(FindResource) X(DefineResource) X(UndefineResource) \
-    X(ResourceStatus) X(DefineFont) X(FindFont) X(ScaleFont) X(MakeFont) X(CurrentFont) \
-    X(CacheStatus) X(SetCacheLimit) X(File) X(Read) X(ReadString) X(ReadLine) X(BytesAvailable) \
-    X(CurrentFile) X(Filter) X(FilePosition) X(FontMatrixKludge) X(AiLayerName) X(AiImage) \
-    X(AiCurveTo) X(AiLineTo) X(AiCurveInsert) X(AiClosePath) X(AiCompoundPathGroup) \
+    X(Token) X(MakePattern) X(SetPattern) X(Stroke) X(Fill) X(ShFill) X(IneoFill) X(InFill) \
+    X(EoFill) X(ColorImage) X(Image) X(ImageMask) X(NewPath) X(Arc) X(Arcn) X(Arct) X(ArcTo) \
+    X(ClosePath) X(CurrentPoint) X(CurveTo) X(LineTo) X(MoveTo) X(RCurveTo) X(RMoveTo) X(RLineTo) \
+    X(ClipPath) X(PathBbox) X(Clip) X(EoClip) X(DefineFont) X(FindFont) X(ScaleFont) X(MakeFont) \
+    X(CurrentFont) X(CacheStatus) X(SetCacheLimit) X(File) X(Read) X(ReadString) X(ReadLine) \
+    X(BytesAvailable) X(CurrentFile) X(Filter) X(FilePosition) X(FontMatrixKludge) X(AiLayerName) \
+    X(AiImage) X(AiCurveTo) X(AiLineTo) X(AiCurveInsert) X(AiClosePath) X(AiCompoundPathGroup) \
     X(AiCompoundPathUngroup) X(AiPaintClosePathNoFillNoStroke) X(AiPaintNoFillNoStroke) \
     X(AiPaintClosePathFill) X(AiPaintFill) X(AiPaintClosePathStroke) X(AiPaintStroke) \
     X(AiPaintClosePathFillStroke) X(AiPaintFillStroke) X(AiSetCmykColor) X(AiSetGray) \
     X(AiSetRgbColor)
+
+// Matrix and coordinate operators (operators_matrix.cpp).
+#define TARNIX_PS_MATRIX_OPERATORS(X) \
+    X(Matrix) X(InitMatrix) X(IdentMatrix) X(DefaultMatrix) X(CurrentMatrix) X(SetMatrix) \
+    X(Translate) X(Scale) X(Rotate) X(Concat) X(ConcatMatrix) X(Transform) X(DTransform) \
+    X(ITransform) X(IdTransform) X(InvertMatrix)
+
+// Graphics-state, line and colour operators (operators_graphics.cpp).
+#define TARNIX_PS_GRAPHICS_OPERATORS(X) \
+    X(GState) X(CurrentGState) X(SetGState) X(GSave) X(GRestore) X(GRestoreAll) X(InitGraphics) \
+    X(SetLineWidth) X(CurrentLineWidth) X(SetLineCap) X(CurrentLineCap) X(SetLineJoin) \
+    X(CurrentLineJoin) X(SetMiterLimit) X(CurrentMiterLimit) X(SetDash) X(CurrentDash) X(SetFlat) \
+    X(CurrentFlat) X(SetGray) X(CurrentGray) X(SetHsbColor) X(CurrentHsbColor) X(SetRgbColor) \
+    X(CurrentRgbColor) X(CurrentScreen) X(SetTransfer) X(CurrentTransfer) X(SetCmykColor) \
+    X(CurrentCmykColor) X(SetColor) X(CurrentColor) X(SetColorSpace) X(CurrentColorSpace) \
+    X(SetStrokeAdjust) X(CurrentStrokeAdjust) X(CurrentColorTransfer) X(SetColorTransfer) \
+    X(CurrentHalftone) X(CurrentBlackGeneration) X(CurrentUnderColorRemoval) X(SetOverprint)
+
+// Dictionary, resource, memory and parameter operators (operators_dict.cpp).
+#define TARNIX_PS_DICT_OPERATORS(X) \
+    X(Begin) X(CurrentDict) X(CountDictStack) X(Def) X(Dict) X(DictStack) X(End) X(ErrorDict) \
+    X(InternalDict) X(GlobalDict) X(Known) X(Load) X(MaxLength) X(Store) X(SystemDict) \
+    X(UserDict) X(Where) X(StatusDict) X(SetUserParams) X(GlobalFontDirectory) X(SetPageDevice) \
+    X(CurrentPageDevice) X(CurrentSystemParams) X(Save) X(Restore) X(VmStatus) X(CurrentGlobal) \
+    X(SetGlobal) X(FindResource) X(DefineResource) X(UndefineResource) X(ResourceStatus)
 
 // Operand-stack and composite-object operators (operators_stack.cpp).
 #define TARNIX_PS_STACK_OPERATORS(X) \
@@ -145,6 +154,9 @@ TARNIX_PS_UNBUILT_OPERATORS(TARNIX_PS_DECLARE_OPERATOR)
 TARNIX_PS_STACK_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 TARNIX_PS_MATH_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 TARNIX_PS_CONTROL_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
+TARNIX_PS_MATRIX_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
+TARNIX_PS_GRAPHICS_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
+TARNIX_PS_DICT_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 #undef TARNIX_PS_DECLARE_BUILT_OPERATOR
 
 #define TARNIX_PS_DECLARE_CONSUMING_OPERATOR(Suffix, Operands)                                  \

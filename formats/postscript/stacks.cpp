@@ -285,8 +285,8 @@ CQB_PostscriptVM_DictStack::~CQB_PostscriptVM_DictStack() {
 }
 
 CQB_PostscriptVM_Object* CQB_PostscriptVM_DictStack::Pop() {
-    // systemdict, globaldict and userdict stay.
-    if (Count() < 4) {
+    // systemdict and globaldict stay.
+    if (Count() < 3) {
         return nullptr;
     }
     return CQB_PostscriptVM_Stack::Pop();

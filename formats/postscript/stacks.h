@@ -72,7 +72,7 @@ public:
     explicit CQB_PostscriptVM_DictStack(CQB_PostscriptVM_Interpreter* context);
     ~CQB_PostscriptVM_DictStack() override;
 
-    // Null, the stack unchanged, while three dictionaries or fewer are on it.
+    // Null, the stack unchanged, while two dictionaries or fewer are on it.
     CQB_PostscriptVM_Object* Pop() override;
     void Clear() override;
 

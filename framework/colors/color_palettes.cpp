@@ -280,40 +280,6 @@ bool SaveCustomColors(const CQB_FilePath& path) {
                                                      writer.Size());
 }
 
-void RgbToHsv(double red, double green, double blue, double* hue, double* saturation,
-              double* value) {
-    double max = std::max({red, green, blue});
-    double min = std::min({red, green, blue});
-    double h = 0;
-    double s = 0;
-    if (max > 0) {
-        s = (max - min) / max;
-        if (s != 0) {
-            double delta = max - min;
-            if (red == max) {
-                h = (green - blue) / delta;
-            } else if (green == max) {
-                h = 2 + (blue - red) / delta;
-            } else {
-                h = 4 + (red - green) / delta;
-            }
-            h *= 60;
-            if (h < 0) {
-                h += 360;
-            }
-        }
-    }
-    if (hue) {
-        *hue = h;
-    }
-    if (saturation) {
-        *saturation = s;
-    }
-    if (value) {
-        *value = max;
-    }
-}
-
 CQB_ColorPaletteEntry::CQB_ColorPaletteEntry() : id(next_entry_id()) {}
 
 bool CQB_ColorPaletteEntry::Read(_xmlNode* element) {

@@ -29,9 +29,6 @@ bool ReadCustomColorElement(const CQB_XmlNode& element);
 // Writes the sixteen entries through a temporary file renamed over the old one; false on any
 // failure, the old file then whole.
 bool SaveCustomColors(const CQB_FilePath& path);
-// Hue in degrees [0, 360), saturation and value 0..1.
-void RgbToHsv(double red, double green, double blue, double* hue, double* saturation,
-              double* value);
 
 class CQB_ColorPaletteEntry {
 public:

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "core/text/color.h"
 #include "framework/colors/color_palettes.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"

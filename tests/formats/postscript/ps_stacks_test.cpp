@@ -171,12 +171,17 @@ TEST(PostscriptStacks, ClearToMarkAndStoreInto) {
     EXPECT_EQ(context.OperandStack.Count(), 3);
 }
 
-TEST(PostscriptStacks, DictionaryStackKeepsTheStandardThree) {
+TEST(PostscriptStacks, DictionaryStackKeepsSystemdictAndGlobaldict) {
     Context context;
     context.DictStack.CreateStandardDictionaries(nullptr);
     EXPECT_EQ(context.DictStack.Count(), 3);
+    Object* user = context.DictStack.Pop();
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user, context.DictStack.UserDict);
+    EXPECT_EQ(context.DictStack.Count(), 2);
     EXPECT_EQ(context.DictStack.Pop(), nullptr);
-    EXPECT_EQ(context.DictStack.Count(), 3);
+    EXPECT_EQ(context.DictStack.Count(), 2);
+    context.DictStack.Push(user);
     context.DictStack.Push(make<CQB_PostscriptVM_Object_Dict>(&context, "mine"));
     Object* popped = context.DictStack.Pop();
     ASSERT_NE(popped, nullptr);
