@@ -6,6 +6,7 @@
 #include "core/settings/app_settings.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
+#include "document/objects/derived_objects.h"
 #include "document/objects/length_units.h"
 #include "document/objects/object.h"
 #include "document/page/page.h"
@@ -149,6 +150,10 @@ void CQB_VemoObjectEditDialog::EndEdit(int result) {
             sel::RestoreTransforms(s);
         }
         s.editBegun = 0;
+        // Their rhinestones, lattices and fills follow; a move keeps its rhinestone layouts.
+        for (CQB_VemoObject* member : s.objects) {
+            sel::RebuildDerivedObjects(*member, rebuild_flags());
+        }
         if (workspace_) {
             workspace_->RedrawCanvas(0);
             if (refreshes_layers()) {
@@ -292,10 +297,8 @@ bool CQB_VemoObjectRotateDialog::InitControls() {
 void CQB_VemoObjectRotateDialog::LoadValues() {
     begin_edit();
     if (CQB_VemoSelectionList* s = selection()) {
-        double cx = 0;
-        double cy = 0;
-        s->GetCenter(&cx, &cy);
-        sel::SetPivot(*s, cx, cy);
+        s->GetCenter(&pivot_x_, &pivot_y_);
+        sel::SetPivot(*s, pivot_x_, pivot_y_);
     }
     mode_.SetSelection(g_rotate_mode);
     show_second();
@@ -316,6 +319,8 @@ void CQB_VemoObjectRotateDialog::Apply(bool refresh) {
     }
     // Every Apply starts again from the state at opening, so angles never add up.
     sel::RestoreTransforms(*s);
+    // The saved state holds the turning centre of before: the pivot of opening again.
+    sel::SetPivot(*s, pivot_x_, pivot_y_);
     const double a = read_or(first_, g_rotate_first);
     const double b = read_or(second_, g_rotate_second);
     const int mode = mode_.GetSelection() == 1 ? 1 : 0;

@@ -3,6 +3,7 @@
 // back every object's transform at opening.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -47,6 +48,7 @@ protected:
     // What scale adds to the step on OK: the other pages.
     virtual void record_more() {}
     virtual bool refreshes_layers() const { return true; }
+    virtual std::uint32_t rebuild_flags() const { return 0; }
     CQB_VemoSelectionList* selection() const;
     int document_unit() const;
 
@@ -79,6 +81,7 @@ public:
 
 protected:
     bool refreshes_layers() const override { return false; }
+    std::uint32_t rebuild_flags() const override { return 1; }
 
 private:
     void reshow(CQB_ControlEditBoxMeasure& box);
@@ -115,6 +118,8 @@ private:
     CQB_ControlDropList mode_;
     CQB_ControlEditBox first_;
     CQB_ControlEditBox second_;
+    // The middle of the selection at opening, inches.
+    double pivot_x_ = 0, pivot_y_ = 0;
 };
 
 class CQB_VemoObjectScaleDialog : public CQB_VemoObjectEditDialog {
