@@ -131,19 +131,33 @@ protected:
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(item, CBN_SELCHANGE),
                      static_cast<LPARAM>(list.value));
     }
+    // The box loses the focus, which commits it.
+    static void commit(HWND dialog, int item) {
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(item, EN_KILLFOCUS),
+                     static_cast<LPARAM>(GetDlgItem(dialog, item).value));
+    }
     static void tick(HWND dialog, int item) {
         SendMessageW(GetDlgItem(dialog, item), BM_SETCHECK, BST_CHECKED, 0);
     }
-    // Answers every message box with `button`, keeping its text.
-    void answer_boxes(int button) {
-        ui_.when_active([this, button](HWND box) {
-            if (!message_box_text(box).empty()) {
-                boxes_.push_back(message_box_text(box));
-                HWND pressed = GetDlgItem(box, button);
-                SendMessageW(box, WM_COMMAND, MAKEWPARAM(pressed ? button : IDOK, BN_CLICKED), 0);
+    // Answers the next message box with `button`, keeping its text, then runs `after`.
+    void close_box_then(int button, std::function<void()> after) {
+        ui_.when_active([this, button, after](HWND box) {
+            // The dialog's own labels read as a box's text: only a window without its boxes.
+            if (GetDlgItem(box, CQB_VemoDuplicateDialog::kColumns) ||
+                message_box_text(box).empty()) {
+                close_box_then(button, after);
+                return;
             }
-            answer_boxes(button);
+            boxes_.push_back(message_box_text(box));
+            HWND pressed = GetDlgItem(box, button);
+            ui_.click(pressed ? pressed : GetDlgItem(box, IDOK));
+            ui_.when_idle(after);
         });
+    }
+    // A command the dialog takes from its queue, as a click gives it, without moving the focus.
+    static void post(HWND dialog, int item, int code = BN_CLICKED) {
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(item, code),
+                     static_cast<LPARAM>(GetDlgItem(dialog, item).value));
     }
     std::vector<std::wstring> boxes_;
 };
@@ -237,6 +251,7 @@ TEST_F(ObjectDialogs, MoveRelativeAsLoadedShiftsByTheCorner) {
         EXPECT_EQ(SendMessageW(GetDlgItem(d, CQB_VemoObjectMoveDialog::kMode), CB_GETCURSEL, 0, 0),
                   1);
         choose(d, CQB_VemoObjectMoveDialog::kMode, 0);
+        press(d, CQB_VemoObjectMoveDialog::kApply);
         press(d, IDCANCEL);
     });
 }
@@ -360,9 +375,7 @@ TEST_F(ObjectDialogs, ScalePercentagesAndKeepProportions) {
         EXPECT_EQ(text(d, CQB_VemoObjectScaleDialog::kH), L"100.000 %");
         tick(d, CQB_VemoObjectScaleDialog::kKeepProportions);
         set(d, CQB_VemoObjectScaleDialog::kW, L"50");
-        // Enter in the box tells the dialog it changed.
-        SendMessageW(GetDlgItem(d, CQB_VemoObjectScaleDialog::kW), WM_CHAR, L'\r', 0);
-        ui_.pump();
+        commit(d, CQB_VemoObjectScaleDialog::kW);
         EXPECT_EQ(text(d, CQB_VemoObjectScaleDialog::kH), L"50.00 %");
         press(d, IDOK);
     });
@@ -470,8 +483,7 @@ TEST_F(ObjectDialogs, DuplicateGridPreviewsThenOkIsOneStep) {
         EXPECT_EQ(text(d, CQB_VemoDuplicateDialog::kHorizontal), L"0.200 in");
         set(d, CQB_VemoDuplicateDialog::kColumns, L"3");
         set(d, CQB_VemoDuplicateDialog::kRows, L"2");
-        SendMessageW(GetDlgItem(d, CQB_VemoDuplicateDialog::kRows), WM_CHAR, L'\r', 0);
-        ui_.pump();
+        commit(d, CQB_VemoDuplicateDialog::kRows);
         previewed = page().pending[0].size();
         press(d, IDOK);
     });
@@ -514,16 +526,19 @@ TEST_F(ObjectDialogs, DuplicateNoColumnsOrRowsIsAnErrorAndStaysOpen) {
     add_rect(0, 0, 1, 1);
     bool open_after_columns = false;
     bool open_after_rows = false;
-    answer_boxes(IDOK);
     run(kDuplicateCommand, [&](HWND d) {
         set(d, CQB_VemoDuplicateDialog::kColumns, L"0");
-        press(d, IDOK);
-        open_after_columns = IsWindow(d) && IsWindowVisible(d);
-        set(d, CQB_VemoDuplicateDialog::kColumns, L"1");
-        set(d, CQB_VemoDuplicateDialog::kRows, L"");
-        press(d, IDOK);
-        open_after_rows = IsWindow(d) && IsWindowVisible(d);
-        press(d, IDCANCEL);
+        close_box_then(IDOK, [&, d] {
+            open_after_columns = IsWindowVisible(d);
+            set(d, CQB_VemoDuplicateDialog::kColumns, L"1");
+            set(d, CQB_VemoDuplicateDialog::kRows, L"");
+            close_box_then(IDOK, [&, d] {
+                open_after_rows = IsWindowVisible(d);
+                post(d, IDCANCEL);
+            });
+            post(d, IDOK);
+        });
+        post(d, IDOK);
     });
     EXPECT_TRUE(open_after_columns);
     EXPECT_TRUE(open_after_rows);
@@ -539,11 +554,9 @@ TEST_F(ObjectDialogs, DuplicatePreviewsThenCancelChangesNothing) {
     std::size_t previewed = 0;
     run(kDuplicateCommand, [&](HWND d) {
         set(d, CQB_VemoDuplicateDialog::kColumns, L"2");
-        SendMessageW(GetDlgItem(d, CQB_VemoDuplicateDialog::kColumns), WM_CHAR, L'\r', 0);
-        ui_.pump();
+        commit(d, CQB_VemoDuplicateDialog::kColumns);
         set(d, CQB_VemoDuplicateDialog::kColumns, L"4");
-        SendMessageW(GetDlgItem(d, CQB_VemoDuplicateDialog::kColumns), WM_CHAR, L'\r', 0);
-        ui_.pump();
+        commit(d, CQB_VemoDuplicateDialog::kColumns);
         previewed = page().pending[0].size();
         press(d, IDCANCEL);
     });
@@ -554,8 +567,7 @@ TEST_F(ObjectDialogs, DuplicatePreviewsThenCancelChangesNothing) {
     // The close box too.
     run(kDuplicateCommand, [&](HWND d) {
         set(d, CQB_VemoDuplicateDialog::kColumns, L"2");
-        SendMessageW(GetDlgItem(d, CQB_VemoDuplicateDialog::kColumns), WM_CHAR, L'\r', 0);
-        ui_.pump();
+        commit(d, CQB_VemoDuplicateDialog::kColumns);
         SendMessageW(d, WM_CLOSE, 0, 0);
     });
     EXPECT_TRUE(page().pending[0].empty());
@@ -566,19 +578,20 @@ TEST_F(ObjectDialogs, DuplicatePreviewsThenCancelChangesNothing) {
 TEST_F(ObjectDialogs, DuplicateAMillionCopiesAsksFirst) {
     add_rect(0, 0, 1, 1);
     std::size_t previewed = 1;
-    answer_boxes(IDNO);
     run(kDuplicateCommand, [&](HWND d) {
         set(d, CQB_VemoDuplicateDialog::kColumns, L"1000");
         set(d, CQB_VemoDuplicateDialog::kRows, L"1000");
-        SendMessageW(GetDlgItem(d, CQB_VemoDuplicateDialog::kRows), WM_CHAR, L'\r', 0);
-        ui_.pump();
-        previewed = page().pending[0].size();
-        press(d, IDOK);
-        press(d, IDCANCEL);
+        close_box_then(IDNO, [&, d] {
+            previewed = page().pending[0].size();
+            // The same values on OK: the answer stands, nothing is made, the dialog stays.
+            post(d, IDOK);
+            post(d, IDCANCEL);
+        });
+        post(d, CQB_VemoDuplicateDialog::kRows, EN_KILLFOCUS);
     });
     EXPECT_EQ(previewed, 0u) << "No builds nothing";
     ASSERT_EQ(boxes_.size(), 1u) << "one answer stands for the same values";
-    EXPECT_NE(boxes_[0].find(L"1000000"), std::wstring::npos);
+    EXPECT_NE(boxes_[0].find(L"1000000"), std::wstring::npos) << boxes_[0];
     EXPECT_EQ(layer_objects().size(), 1u);
     EXPECT_TRUE(history().empty());
 }
