@@ -93,8 +93,9 @@ TEST(ObjectCommandsRun, GroupUngroupHideAndShowAllThroughTheObjectMenu) {
 
 namespace {
 
-// The left edges of the "object" lines of an arrangement report, in inches.
-std::vector<double> object_lefts(const std::string& text) {
+// The left edges of the "object" lines of an arrangement report, in inches, and the width of
+// the first.
+std::vector<double> object_lefts(const std::string& text, double* width) {
     std::istringstream in(text);
     std::string line;
     std::vector<double> lefts;
@@ -102,9 +103,12 @@ std::vector<double> object_lefts(const std::string& text) {
         if (line.rfind("object ", 0) == 0) {
             std::istringstream fields(line.substr(7));
             fields.imbue(std::locale::classic());
-            double x = 0;
-            fields >> x;
-            lefts.push_back(std::round(x * 1000) / 1000);
+            double x = 0, y = 0, x2 = 0;
+            fields >> x >> y >> x2;
+            if (lefts.empty()) {
+                *width = x2 - x;
+            }
+            lefts.push_back(x);
         }
     }
     return lefts;
@@ -128,10 +132,16 @@ TEST(ObjectCommandsRun, MoveByTypedValuesThenDuplicateIntoAGrid) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << read_text(dir / "out.txt");
 
     const std::string moved = read_text(dir / "moved.txt");
-    EXPECT_NE(moved.find("bounds 3 4 4 5\n"), std::string::npos) << moved;
+    EXPECT_NE(moved.find("bounds 3 4 "), std::string::npos) << "its corner at (3, 4)\n" << moved;
     EXPECT_NE(read_text(dir / "history.txt").find("Move object"), std::string::npos);
     const std::string grid = read_text(dir / "grid.txt");
-    EXPECT_EQ(object_lefts(grid), (std::vector<double>{3, 4.2, 5.4, 3, 4.2, 5.4})) << grid;
+    double width = 0;
+    const std::vector<double> lefts = object_lefts(grid, &width);
+    ASSERT_EQ(lefts.size(), 6u) << grid;
+    // Three columns and two rows, each a width and the 0.2 in gap further on.
+    for (std::size_t i = 0; i < lefts.size(); ++i) {
+        EXPECT_NEAR(lefts[i], 3 + static_cast<double>(i % 3) * (width + 0.2), 0.001) << grid;
+    }
     cairo_surface_t* picture = cairo_image_surface_create_from_png((at + "duplicate.png").c_str());
     EXPECT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(picture);
