@@ -6,11 +6,14 @@
 #include <cairo.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/app/scripted_run.h"
 
@@ -83,6 +86,65 @@ TEST(ObjectCommandsRun, GroupUngroupHideAndShowAllThroughTheObjectMenu) {
     for (cairo_surface_t* picture : pictures) {
         cairo_surface_destroy(picture);
     }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The left edges of the "object" lines of an arrangement report, in inches, and the width of
+// the first.
+std::vector<double> object_lefts(const std::string& text, double* width) {
+    std::istringstream in(text);
+    std::string line;
+    std::vector<double> lefts;
+    while (std::getline(in, line)) {
+        if (line.rfind("object ", 0) == 0) {
+            std::istringstream fields(line.substr(7));
+            fields.imbue(std::locale::classic());
+            double x = 0, y = 0, x2 = 0;
+            fields >> x >> y >> x2;
+            if (lefts.empty()) {
+                *width = x2 - x;
+            }
+            lefts.push_back(x);
+        }
+    }
+    return lefts;
+}
+
+TEST(ObjectCommandsRun, MoveByTypedValuesThenDuplicateIntoAGrid) {
+    char pattern[] = "/tmp/tarnix_object_dialogs_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    {
+        std::ofstream script(dir / "run.script");
+        script << "draw-shape 21 1 1 2 2\ncommand 32964\ntext-active 1172 3\n"
+               << "text-active 1173 4\nbutton-active 1\nselection " << at << "moved.txt\n"
+               << "history " << at << "history.txt\n"
+               << "command 33130\ntext-active 1282 3\ntext-active 1283 2\n"
+               << "png-active " << at << "duplicate.png\nbutton-active 1\n"
+               << "arrangement " << at << "grid.txt\nclose\n";
+    }
+    const std::string command = scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << read_text(dir / "out.txt");
+
+    const std::string moved = read_text(dir / "moved.txt");
+    EXPECT_NE(moved.find("bounds 3 4 "), std::string::npos) << "its corner at (3, 4)\n" << moved;
+    EXPECT_NE(read_text(dir / "history.txt").find("Move object"), std::string::npos);
+    const std::string grid = read_text(dir / "grid.txt");
+    double width = 0;
+    const std::vector<double> lefts = object_lefts(grid, &width);
+    ASSERT_EQ(lefts.size(), 6u) << grid;
+    // Three columns and two rows, each a width and the 0.2 in gap further on.
+    for (std::size_t i = 0; i < lefts.size(); ++i) {
+        EXPECT_NEAR(lefts[i], 3 + static_cast<double>(i % 3) * (width + 0.2), 0.001) << grid;
+    }
+    cairo_surface_t* picture = cairo_image_surface_create_from_png((at + "duplicate.png").c_str());
+    EXPECT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(picture);
     std::filesystem::remove_all(dir);
 }
 

@@ -79,6 +79,8 @@ private:
         if (auto* built = dynamic_cast<CQB_VemoCommandDialog*>(&dialog)) {
             run.page = built->GetPage();
             run.selection = built->GetSelection();
+        } else if (auto* duplicate = dynamic_cast<CQB_VemoDuplicateDialog*>(&dialog)) {
+            run.page = duplicate->GetPage();
         }
         runs.push_back(run);
     }

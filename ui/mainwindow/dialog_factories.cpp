@@ -41,15 +41,15 @@ CQB_VemoPageDialog* CQB_VemoWorkspaceUI::CreatePageDialog(CQB_VemoPage* page) {
 }
 
 CQB_VemoObjectMoveDialog* CQB_VemoWorkspaceUI::CreateMoveDialog() {
-    return new_dialog<CQB_VemoObjectMoveDialog>(this);
+    return new_dialog<CQB_VemoObjectMoveDialog>(static_cast<CQB_VemoDialogHost*>(this));
 }
 
 CQB_VemoObjectScaleDialog* CQB_VemoWorkspaceUI::CreateResizeDialog() {
-    return new_dialog<CQB_VemoObjectScaleDialog>(this);
+    return new_dialog<CQB_VemoObjectScaleDialog>(static_cast<CQB_VemoDialogHost*>(this));
 }
 
 CQB_VemoObjectRotateDialog* CQB_VemoWorkspaceUI::CreateRotateDialog() {
-    return new_dialog<CQB_VemoObjectRotateDialog>(this);
+    return new_dialog<CQB_VemoObjectRotateDialog>(static_cast<CQB_VemoDialogHost*>(this));
 }
 
 CQB_VemoLatticeDialog* CQB_VemoWorkspaceUI::CreateLatticeDialog() {
@@ -75,7 +75,8 @@ CQB_VemoShadowLayerDialog* CQB_VemoWorkspaceUI::CreateShadowLayerDialog() {
 
 // Built without a page too: the dialog then has nothing to duplicate.
 CQB_VemoDuplicateDialog* CQB_VemoWorkspaceUI::CreateDuplicateDialog() {
-    return new_dialog<CQB_VemoDuplicateDialog>(this, current_page(*this));
+    return new_dialog<CQB_VemoDuplicateDialog>(static_cast<CQB_VemoDialogHost*>(this),
+                                               current_page(*this));
 }
 
 // The pen the selection shares is offered first; none when the objects differ. The properties

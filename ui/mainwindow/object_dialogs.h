@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "framework/dialogs/dialog.h"
+#include "ui/dialogs/objects/duplicate_dialog.h"
+#include "ui/dialogs/objects/transform_dialogs.h"
 #include "ui/mainwindow/cut_messages.h"
 
 class CQB_Control;
@@ -71,10 +73,6 @@ private:
         using CQB_VemoCommandDialog::CQB_VemoCommandDialog; \
     }
 
-TARNIX_COMMAND_DIALOG(CQB_VemoObjectMoveDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoObjectRotateDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoObjectScaleDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoDuplicateDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoRotatedDuplicateDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoShadowLayerDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoLatticeDialog);
