@@ -143,24 +143,35 @@ bool CQB_VemoPlyxV2::Load(const CQB_FilePath& path, CQB_VemoDocument* document,
         read_int(child, "version_minor", data.version_minor);
         for (_xmlNode* item = xml_first_element(child); item != nullptr;
              item = xml_next_element(item)) {
-            const bool layout2 = xml_is_element(item, "vemo2_data");
             if (xml_is_element(item, "project_notes")) {
                 ReadProjectNotes(document->project_info, item);
-            } else if (layout2 || xml_is_element(item, "vemo_data")) {
-                // Only a file that holds a document names the pages it adds.
-                if ((data.read_mode & CQB_VemoPlyxData::kReadMerge) != 0) {
-                    set_import_suffix(*document, path);
-                }
-                if (layout2) {
-                    ReadDocumentData2(*document, item);
-                } else {
-                    ReadDocumentData(*document, item);
-                }
-                return true;
+                continue;
             }
+            if (!is_document_element(item)) {
+                continue;
+            }
+            // Only a file that holds a document names the pages it adds: a load that finds
+            // none leaves the document as it was.
+            if ((data.read_mode & CQB_VemoPlyxData::kReadMerge) != 0) {
+                set_import_suffix(*document, path);
+            }
+            read_document_element(*document, item);
+            return true;
         }
     }
     return result;
+}
+
+bool CQB_VemoPlyxV2::is_document_element(_xmlNode* item) const {
+    return xml_is_element(item, "vemo2_data") || xml_is_element(item, "vemo_data");
+}
+
+void CQB_VemoPlyxV2::read_document_element(CQB_VemoDocument& document, _xmlNode* item) {
+    if (xml_is_element(item, "vemo2_data")) {
+        ReadDocumentData2(document, item);
+    } else {
+        ReadDocumentData(document, item);
+    }
 }
 
 bool CQB_VemoPlyxV2::Save(const CQB_FilePath& path, CQB_VemoDocument* document,

@@ -45,6 +45,10 @@ public:
     virtual bool ReadPage2(CQB_VemoPage& page, _xmlNode* element);
     // "vemo_data": the mat in thousandths and the material; pages placed by the read mode.
     virtual bool ReadDocumentData(CQB_VemoDocument& document, _xmlNode* element);
+    // Load's document element among the root's children ("vemo2_data" or "vemo_data" here),
+    // and its reading.
+    virtual bool is_document_element(_xmlNode* item) const;
+    virtual void read_document_element(CQB_VemoDocument& document, _xmlNode* item);
     bool ReadPages(CQB_VemoDocument& document, _xmlNode* element) override;
     bool ReadPage(CQB_VemoPage& page, _xmlNode* element) override;
     // The ids are read and never resolved: a version-2 file restores no selection.

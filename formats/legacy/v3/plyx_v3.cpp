@@ -59,59 +59,18 @@ std::unique_ptr<CQB_VemoObject> new_object_of_element3(const char* name) {
 
 }  // namespace
 
-bool CQB_VemoPlyxV3::Load(const CQB_FilePath& path, CQB_VemoDocument* document,
-                          std::uint32_t flags) {
-    data.file_path.Assign(path);
-    data.document = document;
-    data.status_code = 0;
-    last_error = kPlyxOk;
-    take_load_flags(flags);
-    if (document == nullptr) {
-        last_error = kPlyxUnreadable;
-        return false;
+bool CQB_VemoPlyxV3::is_document_element(_xmlNode* item) const {
+    return xml_is_element(item, "vemo2_data") || xml_is_element(item, "vemo3_data");
+}
+
+// "vemo2_data" is the version-2 layout in thousandths, "vemo3_data" the version-3 layout.
+void CQB_VemoPlyxV3::read_document_element(CQB_VemoDocument& document, _xmlNode* item) {
+    layout3 = !xml_is_element(item, "vemo2_data");
+    if (layout3) {
+        ReadDocumentData(document, item);
+    } else {
+        CQB_VemoPlyxV2::ReadDocumentData(document, item);
     }
-    CQB_XmlReader reader;
-    _xmlNode* wrapper = ParseProjectTree(path, reader);
-    if (wrapper == nullptr) {
-        return false;
-    }
-    bool result = false;
-    LegacyUndoFrame frame;
-    for (_xmlNode* child = xml_first_element(wrapper); child != nullptr;
-         child = xml_next_element(child)) {
-        if (!xml_is_element(child, "korrand")) {
-            if (read_legacy_frame(child, *document, flags, frame, result)) {
-                return true;
-            }
-            continue;
-        }
-        result = true;
-        data.version_major = 0;
-        data.version_minor = 0;
-        read_int(child, "version_major", data.version_major);
-        read_int(child, "version_minor", data.version_minor);
-        for (_xmlNode* item = xml_first_element(child); item != nullptr;
-             item = xml_next_element(item)) {
-            const bool layout2 = xml_is_element(item, "vemo2_data");
-            if (xml_is_element(item, "project_notes")) {
-                ReadProjectNotes(document->project_info, item);
-            } else if (layout2 || xml_is_element(item, "vemo3_data")) {
-                // Only a file that holds a document names the pages it adds: a load that
-                // finds none leaves the document as it was.
-                if ((data.read_mode & CQB_VemoPlyxData::kReadMerge) != 0) {
-                    set_import_suffix(*document, path);
-                }
-                layout3 = !layout2;
-                if (layout2) {
-                    CQB_VemoPlyxV2::ReadDocumentData(*document, item);
-                } else {
-                    ReadDocumentData(*document, item);
-                }
-                return true;
-            }
-        }
-    }
-    return result;
 }
 
 bool CQB_VemoPlyxV3::Save(const CQB_FilePath& path, CQB_VemoDocument* document,

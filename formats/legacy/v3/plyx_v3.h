@@ -13,9 +13,6 @@ class CQB_VemoFont;
 class CQB_VemoPlyxV3 : public CQB_VemoPlyxV2 {
 public:
     std::int32_t GetVersion() const override { return 3; }
-    // A file that does not parse, or holds no root, undo marker or document element, changes
-    // nothing; once the document element is reached the document is read in place.
-    bool Load(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags) override;
     // False with code 8 while the document element has no writer; otherwise the frame of
     // SaveFrame.
     bool Save(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags) override;
@@ -61,6 +58,10 @@ public:
     bool layout3 = true;
 
 protected:
+    // Load (version 2's) takes "vemo2_data" in the version-2 layout and "vemo3_data" in the
+    // version-3 layout.
+    bool is_document_element(_xmlNode* item) const override;
+    void read_document_element(CQB_VemoDocument& document, _xmlNode* item) override;
     // Whether WriteDocument writes the document element; until it does, Save refuses.
     virtual bool HasDocumentWriter() const { return false; }
     // The wrapper, the root, the notes, the preview (made in memory; the zoom stays), the help
