@@ -24,6 +24,12 @@ set(TARNIX_LAYER_RANK_dialogs 12)
 set(TARNIX_LAYER_RANK_ui 13)
 set(TARNIX_LAYER_RANK_app 14)
 
+option(TARNIX_LIBRARY_UNITY "Compile the libraries' files in batches" ON)
+set(TARNIX_LIBRARY_UNITY_BATCH 8 CACHE STRING "Library files compiled as one unit")
+
+# Files whose file-local names clash with a neighbour's in a batch are compiled alone.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unity_alone.txt TARNIX_UNITY_ALONE REGEX "^[^#]")
+
 set(TARNIX_LIBRARY_PCH)
 foreach(header algorithm array cmath cstddef cstdint cstdio cstdlib cstring cwchar functional map
         memory mutex optional string string_view utility vector)
@@ -50,12 +56,21 @@ function(tarnix_library name)
         set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
     endif()
     add_library(${name} STATIC ${srcs})
+    foreach(src ${srcs})
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+        if(rel IN_LIST TARNIX_UNITY_ALONE)
+            set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     # The standard headers most sources include, parsed once per library.
     list(LENGTH srcs count)
     if(count GREATER 3)
         target_precompile_headers(${name} PRIVATE ${TARNIX_LIBRARY_PCH})
     endif()
+    # Most of a file's compile is its headers; a batch parses them once.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${TARNIX_LIBRARY_UNITY}
+        UNITY_BUILD_BATCH_SIZE ${TARNIX_LIBRARY_UNITY_BATCH})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_EXTERNAL})
     set_property(TARGET ${name} PROPERTY TARNIX_LAYER ${ARG_LAYER})
     set_property(TARGET ${name} PROPERTY TARNIX_DEPS ${ARG_DEPS})

@@ -24,6 +24,9 @@ inline constexpr BOOL FALSE = 0;
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
     return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
 }
+// The two colours the drawing code names most.
+inline constexpr COLORREF kWhite = RGB(255, 255, 255);
+inline constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr BYTE GetRValue(COLORREF c) {
     return BYTE(c & 0xFF);
 }

@@ -28,8 +28,6 @@ constexpr double kDash[] = {2, 2};
 constexpr COLORREF kFrameGrey = RGB(0x88, 0x88, 0x88);
 constexpr COLORREF kDimensionLineGrey = RGB(0xAA, 0xAA, 0xAA);
 constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kCropShade = RGB(0x50, 0x50, 0x50);
 using tarnix::ui::kToolCrop;
 using tarnix::ui::kToolDistort;

@@ -30,8 +30,6 @@ using namespace ::win;
 namespace {
 
 constexpr std::uint32_t kWindowBitmap = 2;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr double kDash[] = {2, 2};
 
 // Object modes: draw only the selected, or only the unselected objects.

@@ -19,8 +19,6 @@ using namespace ::win;
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kCream = RGB(255, 248, 219);
 constexpr COLORREF kNoDocument = RGB(30, 30, 30);
 constexpr double kOutlineDash[] = {2, 2};

@@ -14,7 +14,6 @@ namespace tarnix::ui {
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kChosenRow = RGB(181, 213, 255);
 constexpr COLORREF kRowFrame = RGB(204, 204, 204);
 

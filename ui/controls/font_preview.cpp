@@ -18,8 +18,6 @@ using namespace ::win;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 // Ten points at 96 pixels an inch.
 constexpr int kLabelFontSize = 13;
 constexpr int kSampleInset = 4;

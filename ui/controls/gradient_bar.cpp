@@ -16,7 +16,6 @@ using namespace ::win;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kMarkerOutline = RGB(136, 136, 136);
 // Ten points at 96 pixels an inch.
 constexpr int kFontSize = 13;

@@ -18,7 +18,6 @@ using namespace ::win;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // A truncated product that is not pushed below a whole number by rounding (1.3 x 10 is
 // 12.999... in doubles).

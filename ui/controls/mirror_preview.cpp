@@ -15,7 +15,6 @@ using namespace ::win;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr double kU = kInternalUnitsPerInch;
 
 }  // namespace

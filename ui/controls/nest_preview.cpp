@@ -18,7 +18,6 @@ namespace {
 
 constexpr COLORREF kField = RGB(119, 119, 119);
 constexpr COLORREF kRulerBand = RGB(221, 221, 221);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr std::uint32_t kObjectFlags = 7;
 
 // The object a container stands for in the preview: the first of its first two children that is

@@ -18,7 +18,6 @@ using namespace ::win;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kGridStep = 16;
 constexpr double kMarginShare = 0.05;
 

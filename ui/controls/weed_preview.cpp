@@ -12,7 +12,6 @@ using namespace ::win;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 // The weed line mode of each dialog mode within its direction.
 constexpr std::int32_t kLineKinds[4] = {0, 1, 3, 2};
 

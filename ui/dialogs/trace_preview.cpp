@@ -15,7 +15,6 @@ using tarnix::ui::TracePreviewEditor;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr std::uint32_t kResultFlags = 0x11805;
 constexpr std::uint32_t kResultNodeFlags = 0x118C5;
 

@@ -17,7 +17,6 @@ using namespace ::win;
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kFrame = 0xAAAAAA;
 constexpr COLORREF kLabel = 0x333333;
 constexpr COLORREF kPlaceholder = 0x999999;

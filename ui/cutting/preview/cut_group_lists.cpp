@@ -22,8 +22,6 @@ using namespace ::win;
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRowBottom = RGB(128, 128, 128);
 constexpr COLORREF kCellShadow = RGB(80, 80, 80);
 // Ten points at 96 pixels an inch.

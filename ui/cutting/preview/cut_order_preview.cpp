@@ -16,7 +16,6 @@ using Entry = CQB_VemoCutObjectSorterEntry;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr double kIdleGrey = 150 / 255.0;
 constexpr double kPlayingGrey = 0.5;
 
