@@ -421,7 +421,7 @@ bool CQB_PostscriptVM_Object_Operator_CurrentPoint::Execute(
     return push_real(context, state->CurrentX) && push_real(context, state->CurrentY);
 }
 
-// Paths are not measured here: the importer bounds what it keeps.
+// The path is not measured: a prolog that asks gets an empty box.
 bool CQB_PostscriptVM_Object_Operator_PathBbox::Execute(CQB_PostscriptVM_Interpreter* context) {
     for (int i = 0; i < 4; ++i) {
         if (!push_real(context, 0)) {

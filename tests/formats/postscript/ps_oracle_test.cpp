@@ -173,6 +173,15 @@ struct PsOracleClient {
         }
     }
 
+    // The painting callbacks by operator; the clips carry no colour.
+    template <int Op>
+    static void painted(CQB_PostscriptVM_Path* p, void* user) {
+        static constexpr const char* kOps[] = {"fill", "eofill", "stroke", "clip", "eoclip"};
+        auto& self = *static_cast<PsOracleClient*>(user);
+        self.header(kOps[Op], Op < 3);
+        self.path(p);
+    }
+
     void attach(CQB_PostscriptVM_Interpreter& context) {
         context.UserData = this;
         context.SetColor = [](double r, double g, double b, void* user) {
@@ -181,31 +190,11 @@ struct PsOracleClient {
             self.rgb[1] = g;
             self.rgb[2] = b;
         };
-        context.FillPath = [](CQB_PostscriptVM_Path* p, void* user) {
-            auto& self = *static_cast<PsOracleClient*>(user);
-            self.header("fill", true);
-            self.path(p);
-        };
-        context.EoFillPath = [](CQB_PostscriptVM_Path* p, void* user) {
-            auto& self = *static_cast<PsOracleClient*>(user);
-            self.header("eofill", true);
-            self.path(p);
-        };
-        context.StrokePath = [](CQB_PostscriptVM_Path* p, void* user) {
-            auto& self = *static_cast<PsOracleClient*>(user);
-            self.header("stroke", true);
-            self.path(p);
-        };
-        context.ClipPath = [](CQB_PostscriptVM_Path* p, void* user) {
-            auto& self = *static_cast<PsOracleClient*>(user);
-            self.header("clip", false);
-            self.path(p);
-        };
-        context.EoClipPath = [](CQB_PostscriptVM_Path* p, void* user) {
-            auto& self = *static_cast<PsOracleClient*>(user);
-            self.header("eoclip", false);
-            self.path(p);
-        };
+        context.FillPath = &painted<0>;
+        context.EoFillPath = &painted<1>;
+        context.StrokePath = &painted<2>;
+        context.ClipPath = &painted<3>;
+        context.EoClipPath = &painted<4>;
     }
 };
 

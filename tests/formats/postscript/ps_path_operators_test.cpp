@@ -13,30 +13,17 @@ namespace {
 using Status = CQB_PostscriptVM_Status;
 using tarnix::postscript::LimitKind;
 
-struct PsPathOpsOutcome {
-    bool result = false;
-    std::uint32_t status = 0;
-    std::string operands;
-    bool incomplete = false;
-    LimitKind limit = LimitKind::NoLimit;
+struct PsPathOpsOutcome : PsOperatorOutcome {
     std::vector<std::string> lines;
 };
 
 // The text run with flag 1 into the recording client.
 PsPathOpsOutcome ps_path_ops_run(const std::string& text, bool even_odd_slots = true,
                                  std::size_t memory = 0) {
-    CQB_PostscriptVM_Interpreter context;
-    if (memory != 0) {
-        context.Limits.memory_bytes = memory;
-    }
     PsRecordingClient client;
-    client.Attach(context, even_odd_slots);
     PsPathOpsOutcome outcome;
-    outcome.result = ps_run_bytes(context, text, 1);
-    outcome.status = context.Status;
-    outcome.operands = ps_operator_operands(context);
-    outcome.incomplete = context.Incomplete != 0;
-    outcome.limit = context.LimitHit;
+    static_cast<PsOperatorOutcome&>(outcome) =
+        ps_operator_run(text, 0, memory, &client, even_odd_slots);
     outcome.lines = client.lines;
     return outcome;
 }
@@ -238,7 +225,7 @@ TEST(PostscriptPathOperators, ArcRaisedByWholeTurns) {
 }
 
 TEST(PostscriptPathOperators, EndlessPathsEndAtTheMemoryBound) {
-    const std::size_t bound = CQB_PostscriptVM_Object_GState::kPointCost << 15;
+    const std::size_t bound = tarnix::postscript::RunLimits::kMiB;
     for (const char* text : {"{0 0 moveto 1 0 rlineto} loop", "0 0 moveto {1 0 rlineto} loop",
                              "0 0 moveto 0 0 10 0 3.6e9 arc",
                              "{0 0 moveto 1 0 lineto gsave} loop"}) {
