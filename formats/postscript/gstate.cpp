@@ -18,6 +18,7 @@ CQB_PostscriptVM_Object_GState::CQB_PostscriptVM_Object_GState(
 }
 
 CQB_PostscriptVM_Object_GState::~CQB_PostscriptVM_Object_GState() {
+    Context()->Refund(path_charged_);
     // The context's teardown deletes every object itself.
     if (!TearingDown()) {
         Release(ColorSpace);
@@ -100,6 +101,10 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_GState::CopyInto(CQB_Postscript
         }
     }
     Path.CopyTo(state->Path);
+    // The copy holds its own points: a gsave in a loop counts every copy.
+    Context()->Refund(state->path_charged_);
+    state->path_charged_ = path_charged_;
+    Context()->Account(path_charged_);
     state->ContainerGroup = ContainerGroup;
     state->ClipGroup = ClipGroup;
     state->ClipMask = ClipMask;
@@ -178,4 +183,19 @@ void CQB_PostscriptVM_Object_GState::ClosePath() {
         sub_path->AddPoint(StartX, StartY);
         sub_path->Closed = 1;
     }
+}
+
+bool CQB_PostscriptVM_Object_GState::ChargePath(std::size_t sub_paths, std::size_t points) {
+    const std::size_t bytes = sub_paths * kSubPathCost + points * kPointCost;
+    if (!Context()->Charge(bytes)) {
+        return false;
+    }
+    path_charged_ += bytes;
+    return true;
+}
+
+void CQB_PostscriptVM_Object_GState::ClearPath() {
+    Context()->Refund(path_charged_);
+    path_charged_ = 0;
+    Path.Clear(Context()->NextPathSerial());
 }

@@ -2,6 +2,7 @@
 // colours with their colour space, the pattern, and three pointers kept for the client.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,6 +74,14 @@ public:
     // Draws back to the start and marks the sub-path closed; the current point stays.
     void ClosePath();
 
+    // What one point and one sub-path count against the run's memory.
+    static constexpr std::size_t kPointCost = 48;
+    static constexpr std::size_t kSubPathCost = 64;
+    // Counts sub-paths and points about to be appended; false with Limit past the budget.
+    bool ChargePath(std::size_t sub_paths, std::size_t points);
+    // Empties the path under the run's next serial and gives back what its points counted.
+    void ClearPath();
+
     // Colour spaces and colours.
     std::string ColorSpaceName();
     std::int32_t ComponentCount();
@@ -91,6 +100,9 @@ public:
     void SetPattern(CQB_PostscriptVM_Object_DictPattern* pattern);
 
 private:
+    // What the path's sub-paths and points were counted for.
+    std::size_t path_charged_ = 0;
+
     void set_both_colors(double r, double g, double b);
     void append_to_space(CQB_PostscriptVM_Object* object);
 };

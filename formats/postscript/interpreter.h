@@ -35,6 +35,13 @@ struct CQB_PostscriptVM_Status {
     };
 };
 
+// What the drawing-program image operator stores: its twelve numbers and its matrix. Nothing
+// reads them; the picture arrives in a binary section.
+struct CQB_PostscriptVM_AiImageParams {
+    std::int32_t Values[12] = {};
+    CQB_Matrix3x3 Matrix;
+};
+
 class CQB_PostscriptVM_Interpreter {
 public:
     CQB_PostscriptVM_Interpreter();
@@ -81,6 +88,7 @@ public:
     std::int32_t IncompleteLine = 0;
     // The random generator's state: 1 at Construct, so runs repeat; "srand" sets it.
     std::uint32_t RandomSeed = 1;
+    CQB_PostscriptVM_AiImageParams AiImageParams;
 
     // Set by the client before the run.
     tarnix::postscript::RunLimits Limits;

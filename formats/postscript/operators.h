@@ -66,13 +66,17 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
 
 // The operators whose behaviour is still to be built: until then they keep the base Execute.
 #define TARNIX_PS_UNBUILT_OPERATORS(X) \
-    X(Token) X(MakePattern) X(SetPattern) X(Stroke) X(Fill) X(ShFill) X(IneoFill) X(InFill) \
-    X(EoFill) X(ColorImage) X(Image) X(ImageMask) X(NewPath) X(Arc) X(Arcn) X(Arct) X(ArcTo) \
-    X(ClosePath) X(CurrentPoint) X(CurveTo) X(LineTo) X(MoveTo) X(RCurveTo) X(RMoveTo) X(RLineTo) \
-    X(ClipPath) X(PathBbox) X(Clip) X(EoClip) X(DefineFont) X(FindFont) X(ScaleFont) X(MakeFont) \
-    X(CurrentFont) X(CacheStatus) X(SetCacheLimit) X(File) X(Read) X(ReadString) X(ReadLine) \
-    X(BytesAvailable) X(CurrentFile) X(Filter) X(FilePosition) X(FontMatrixKludge) X(AiLayerName) \
-    X(AiImage) X(AiCurveTo) X(AiLineTo) X(AiCurveInsert) X(AiClosePath) X(AiCompoundPathGroup) \
+    X(Token) X(MakePattern) X(SetPattern) X(ShFill) X(ColorImage) X(Image) X(ImageMask) \
+    X(DefineFont) X(FindFont) X(ScaleFont) X(MakeFont) X(CurrentFont) X(CacheStatus) \
+    X(SetCacheLimit) X(File) X(Read) X(ReadString) X(ReadLine) X(BytesAvailable) X(CurrentFile) \
+    X(Filter) X(FilePosition) X(FontMatrixKludge)
+
+// Path construction and painting, and the drawing-program operators (operators_path.cpp).
+#define TARNIX_PS_PATH_OPERATORS(X) \
+    X(NewPath) X(MoveTo) X(RMoveTo) X(LineTo) X(RLineTo) X(CurveTo) X(RCurveTo) X(ClosePath) \
+    X(CurrentPoint) X(PathBbox) X(ClipPath) X(Arc) X(Arcn) X(Arct) X(ArcTo) X(Fill) X(EoFill) \
+    X(Stroke) X(Clip) X(EoClip) X(InFill) X(IneoFill) X(AiLayerName) X(AiImage) X(AiCurveTo) \
+    X(AiLineTo) X(AiCurveInsert) X(AiCurveToEnd) X(AiClosePath) X(AiCompoundPathGroup) \
     X(AiCompoundPathUngroup) X(AiPaintClosePathNoFillNoStroke) X(AiPaintNoFillNoStroke) \
     X(AiPaintClosePathFill) X(AiPaintFill) X(AiPaintClosePathStroke) X(AiPaintStroke) \
     X(AiPaintClosePathFillStroke) X(AiPaintFillStroke) X(AiSetCmykColor) X(AiSetGray) \
@@ -157,6 +161,7 @@ TARNIX_PS_CONTROL_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 TARNIX_PS_MATRIX_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 TARNIX_PS_GRAPHICS_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 TARNIX_PS_DICT_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
+TARNIX_PS_PATH_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 #undef TARNIX_PS_DECLARE_BUILT_OPERATOR
 
 #define TARNIX_PS_DECLARE_CONSUMING_OPERATOR(Suffix, Operands)                                  \

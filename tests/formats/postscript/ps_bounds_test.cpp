@@ -36,7 +36,7 @@ PsBoundsRunResult ps_bounds_run(int seed) {
     context.CreateRunDictionaries();
     for (int i = 0; i < 2000; ++i) {
         context.Execute(make<CQB_PostscriptVM_Object_Int>(&context, seed + i));
-        context.Execute(make<CQB_PostscriptVM_Object_Name>(&context, "moveto", true));
+        context.Execute(make<CQB_PostscriptVM_Object_Name>(&context, "flattenpath", true));
         if (i % 100 == 0) {
             auto* dict = make<CQB_PostscriptVM_Object_Dict>(&context);
             ++dict->RefCount;

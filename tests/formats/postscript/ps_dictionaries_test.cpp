@@ -176,7 +176,8 @@ TEST(PostscriptDictionaries, EveryOperatorIsNamedByItsKey) {
         }
     }
     EXPECT_EQ(operators, 285u + 45u + 4u);
-    EXPECT_EQ(classes.size(), 314u);
+    // "y" and "Y" have a class of their own beside "v" and "V".
+    EXPECT_EQ(classes.size(), 315u);
 }
 
 TEST(PostscriptDictionaries, NamesThatShareAClass) {
@@ -199,6 +200,8 @@ TEST(PostscriptDictionaries, NamesThatShareAClass) {
         {ai, "k", ai, "K"},
         {ai, "Xa", ai, "XA"},
         {ai, "c", ai, "C"},
+        {ai, "v", ai, "V"},
+        {ai, "y", ai, "Y"},
         {ai, "m", system, "moveto"},
         {ai, "w", system, "setlinewidth"},
     };
@@ -270,6 +273,8 @@ TEST(PostscriptDictionaries, CopiedOperatorKeepsItsName) {
         EXPECT_EQ(copy->RefCount, 1);
         EXPECT_EQ(moveto->RefCount, 1);
         // Executed, the copy finds its operator instead of landing on the stack.
+        EXPECT_TRUE(context.Execute(make<CQB_PostscriptVM_Object_Int>(&context, 1)));
+        EXPECT_TRUE(context.Execute(make<CQB_PostscriptVM_Object_Int>(&context, 2)));
         EXPECT_TRUE(context.Execute(copy));
         EXPECT_EQ(context.OperandStack.Count(), 0);
     }

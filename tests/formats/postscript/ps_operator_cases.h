@@ -74,9 +74,15 @@ inline std::string ps_operator_operands(const CQB_PostscriptVM_Interpreter& cont
 
 // Runs the text with flag 1 in a fresh context; `operations` and `memory` bound the run when
 // not 0.
+// `client`, when given, records the callbacks (the even-odd slots set as it is asked).
 inline PsOperatorOutcome ps_operator_run(std::string_view text, std::uint64_t operations = 0,
-                                         std::size_t memory = 0) {
+                                         std::size_t memory = 0,
+                                         PsRecordingClient* client = nullptr,
+                                         bool even_odd_slots = true) {
     CQB_PostscriptVM_Interpreter context;
+    if (client != nullptr) {
+        client->Attach(context, even_odd_slots);
+    }
     if (operations != 0) {
         context.Limits.operations = operations;
     }

@@ -205,7 +205,7 @@ TEST(PostscriptStacks, ExecuteOfOneObject) {
     EXPECT_TRUE(context.Execute(make<CQB_PostscriptVM_Object_Comment>(&context, "x")));
     EXPECT_EQ(context.OperandStack.Count(), 3);
     // A defined name runs its value.
-    EXPECT_TRUE(context.Execute(make<CQB_PostscriptVM_Object_Name>(&context, "moveto", true)));
+    EXPECT_TRUE(context.Execute(make<CQB_PostscriptVM_Object_Name>(&context, "flattenpath", true)));
     EXPECT_EQ(context.OperandStack.Count(), 3);
     EXPECT_EQ(context.ExecuteCount, 2);
     EXPECT_FALSE(context.Execute(nullptr));
