@@ -164,6 +164,7 @@ bool CQB_VemoBatchFcmDialog::OnCommand(int command_id, MSG*) {
 
 void CQB_VemoBatchFcmDialog::OnDropFile(const CQB_FilePath& path, int, int) {
     inputs_.clear();
+    entered_.clear();
     folder_depth_ = 0;
     archive_depth_ = 0;
     if (batch_is_folder(path)) {
@@ -177,7 +178,11 @@ void CQB_VemoBatchFcmDialog::OnDropFile(const CQB_FilePath& path, int, int) {
 }
 
 void CQB_VemoBatchFcmDialog::AddInputFolder(const CQB_FilePath& folder, bool descend) {
-    if (folder_depth_ >= kMaxFolderDepth) {
+    // A folder reached again through a link is not listed twice: links to a folder's own
+    // parents would otherwise multiply the walk at every level.
+    std::error_code error;
+    const fs::path real = fs::canonical(fs::path(folder.GetPathUtf8()), error);
+    if (folder_depth_ >= kMaxFolderDepth || error || !entered_.insert(real.string()).second) {
         return;
     }
     CQB_FilePathList entries;

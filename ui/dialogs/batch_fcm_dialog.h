@@ -44,8 +44,8 @@ public:
     // folder.
     static constexpr std::uint32_t kMaxArchiveEntries = 10000;
     static constexpr std::uint64_t kMaxArchiveBytes = 2ull << 30;
-    // Folder levels entered below a dropped folder, and archives opened inside archives; a link
-    // back up the tree or an archive of archives ends there.
+    // Folder levels entered below a dropped folder, and archives opened inside archives: a tree
+    // too deep or an archive of archives ends there.
     static constexpr int kMaxFolderDepth = 32;
     static constexpr int kMaxArchiveDepth = 4;
 
@@ -92,6 +92,8 @@ private:
     std::vector<Input> inputs_;
     CQB_FilePath output_;
     CQB_FilePath source_root_;
+    // The real paths of the folders this drop has listed.
+    std::set<std::string> entered_;
     int folder_depth_ = 0;
     int archive_depth_ = 0;
     // The private folders archives were extracted into, removed with the dialog.

@@ -312,6 +312,19 @@ TEST_F(BatchFcm, AnArchiveInsideADroppedFolderKeepsTheFolderFilesUnderTheirRoot)
     EXPECT_EQ(out_files(), (std::set<std::string>{"a.fcm", "more/r.fcm", "q.fcm", "z.fcm"}));
 }
 
+TEST_F(BatchFcm, LinksBackUpTheTreeAreListedOnce) {
+    svg("set/a.svg");
+    fs::create_directory_symlink(temp_.at("in/set"), temp_.at("in/set/loop"));
+    fs::create_directory_symlink(temp_.at("in/set"), temp_.at("in/set/again"));
+    RecordingBatchDialog dialog(window_.get());
+    run(dialog, {[&](HWND d) {
+        check(d, Dlg::kIncludeSubfolders, true);
+        drop(d, {temp_.at("in/set")});
+    }});
+    EXPECT_EQ(out_files(), (std::set<std::string>{"a.fcm"}));
+    EXPECT_EQ(dialog.ranges, (std::vector<int>{1}));
+}
+
 TEST_F(BatchFcm, AnArchiveOfTooManyEntriesIsPassedOver) {
     std::vector<ZipEntry> entries;
     for (std::uint32_t i = 0; i <= Dlg::kMaxArchiveEntries; ++i) {
