@@ -289,13 +289,21 @@ void CQB_VemoBatchFcmDialog::ConvertInputs() {
     converters_.clear();
     written_.clear();
 
+    // One converter guards its own outputs; files of different roots may flatten to one name,
+    // and then the first one keeps it.
+    const bool one_root = std::all_of(inputs_.begin(), inputs_.end(), [this](const Input& input) {
+        return input.root.IsSamePath(inputs_.front().root);
+    });
     callbacks_.begin(static_cast<int>(inputs_.size()));
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
         const Input& input = inputs_[i];
         const int index = static_cast<int>(i);
         CQB_VemoBatchFcmConverter& converter =
             converter_for(input.root, callbacks_.preserve_folders);
-        // Files of different roots may flatten to one name: the first one keeps it.
+        if (one_root) {
+            converter.ConvertFile(input.path, index);
+            continue;
+        }
         CQB_FilePath target;
         if (converter.MirrorOutputPath(input.path, target) &&
             written_.count(target.GetPath()) != 0) {
