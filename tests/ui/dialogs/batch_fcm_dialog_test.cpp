@@ -124,7 +124,10 @@ protected:
                 step(active);
             });
         }
-        all.push_back([this](HWND active) { ui_.click(GetDlgItem(active, Dlg::kDoneButton)); });
+        all.push_back([this, first](HWND active) {
+            EXPECT_TRUE(!*first || active == *first) << "a message box came up";
+            ui_.click(GetDlgItem(active, Dlg::kDoneButton));
+        });
         ui_.run_steps(std::move(all));
         return dialog.DoModal(nullptr, MAKEINTRESOURCEW(Dlg::kResource), HWND(),
                               Dlg::kDialogNumber);
