@@ -86,6 +86,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
+#include "platform/win/drop.h"
 #include "platform/win/input.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/menu.h"
@@ -450,6 +451,23 @@ int script_key(const std::string& name) {
 }
 
 CQB_FilePath script_path(const std::string& path);
+
+// A "file:" URI of a path as a file manager writes it: bytes other than unreserved ones and
+// '/' percent-escaped.
+std::string file_uri_of(const std::string& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
 
 // The canvas steps of a script; false when the verb is not one of them. Points are client pixels
 // of the canvas, positions and rectangles inches.
@@ -2258,6 +2276,23 @@ bool run_script_step() {
             if (verb == "type-active") {
                 SendMessageW(active, WM_NEXTDLGCTL, 0, 0);
             }
+        }
+    } else if (verb == "drop-active") {
+        // "drop-active PATH [PATH ...]": the paths dragged from a file manager as one drop on the
+        // active window's client centre; the window sorts them itself.
+        HWND active = GetActiveWindow();
+        std::string list;
+        for (std::string path; line >> path;) {
+            list += file_uri_of(script_path(path).GetPathUtf8()) + "\r\n";
+        }
+        RECT client{};
+        if (active) {
+            GetClientRect(active, &client);
+        }
+        if (!active || list.empty() ||
+            !tarnix::platform::deliver_drop(active, list,
+                                            {client.right / 2, client.bottom / 2})) {
+            std::cerr << "tarnix: drop-active needs paths and a window that takes them\n";
         }
     } else if (verb == "check-active") {
         // "check-active ID 0|1": a check box of the active window set as a click leaves it, and

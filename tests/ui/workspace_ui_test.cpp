@@ -138,7 +138,8 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
     EXPECT_FALSE(w.ExportSvg(path)) << "ExportSvg";
     EXPECT_FALSE(w.ExportPlt(path)) << "ExportPlt";
     EXPECT_FALSE(w.ExportGCode(path)) << "ExportGCode";
-    EXPECT_FALSE(w.OnFileBatchFcmConvert()) << "OnFileBatchFcmConvert";
+    // Built: the window runs (here without its resource, so it ends at once) and answers true.
+    EXPECT_TRUE(w.OnFileBatchFcmConvert()) << "OnFileBatchFcmConvert";
     EXPECT_EQ(w.ShowLoginDialog(), 0) << "ShowLoginDialog";
     w.OnZido2Zed();
     w.OnDavIScan();

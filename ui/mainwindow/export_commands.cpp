@@ -1,6 +1,7 @@
 // File > Export: a save dialog of the types this program writes, the chosen type's options
 // dialog, and the file written by the exporter of its type from the current page. The quick
-// exports ask for the options first and the file after.
+// exports ask for the options first and the file after. FCM Batch Convert turns dropped SVG
+// files into FCM files without opening them.
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
 #include "resources/common_strings.h"
+#include "ui/dialogs/batch_fcm_dialog.h"
 #include "ui/dialogs/export_dialogs.h"
 #include "ui/dialogs/export_options.h"
 #include "ui/mainwindow/export_commands.h"
@@ -196,6 +198,19 @@ bool CQB_VemoWorkspaceUI::ExportPlt(const CQB_FilePath& path) {
         return true;
     }
     return tarnix::ui::WritePlt(*this, path, record);
+}
+
+bool CQB_VemoWorkspaceUI::OnFileBatchFcmConvert() {
+    RunBatchFcmDialog(std::make_unique<CQB_VemoBatchFcmDialog>(this));
+    return true;
+}
+
+// Without an owner: the window stands beside the main window while files are dragged onto it.
+void CQB_VemoWorkspaceUI::RunBatchFcmDialog(std::unique_ptr<CQB_Dialog> dialog) {
+    if (dialog) {
+        dialog->DoModal(nullptr, ::win::MAKEINTRESOURCEW(CQB_VemoBatchFcmDialog::kResource),
+                        ::win::HWND(), CQB_VemoBatchFcmDialog::kDialogNumber);
+    }
 }
 
 bool tarnix::ui::WritePlt(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path,

@@ -358,10 +358,6 @@ bool CQB_VemoWorkspaceUI::ExportGCode(const CQB_FilePath& path) {
     return exporter.Export(document, document->current_page, path, &options);
 }
 
-bool CQB_VemoWorkspaceUI::OnFileBatchFcmConvert() {
-    return false;
-}
-
 int CQB_VemoWorkspaceUI::ShowLoginDialog() {
     return 0;
 }
@@ -687,8 +683,6 @@ void CQB_VemoWorkspaceUI::ApplySettings(bool) {
 int CQB_VemoWorkspaceUI::RunLoginDialog(std::unique_ptr<CQB_Dialog>) {
     return 0;
 }
-
-void CQB_VemoWorkspaceUI::RunBatchFcmDialog(std::unique_ptr<CQB_Dialog>) {}
 
 void CQB_VemoWorkspaceUI::RunSimplifyDialog(std::unique_ptr<CQB_Dialog>) {}
 
