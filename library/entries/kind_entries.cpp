@@ -15,6 +15,7 @@
 #include "core/xml/xml_reader.h"
 #include "document/doc/project_info.h"
 #include "document/objects/object.h"
+#include "document/objects/object_render.h"
 #include "document/page/preview_snap.h"
 #include "formats/project/plyx.h"
 #include "formats/svg/svg_importer.h"
@@ -45,8 +46,10 @@ bool attribute(const xmlNode* node, const char* name, CQB_WString& out) {
     return true;
 }
 
-// Fill, stroke and children, as the object model's own fitted thumbnails draw.
-constexpr std::uint32_t kFittedDrawFlags = 0x10807;
+// Fill, stroke and children in their layer and cut colours, without rhinestone graphics.
+constexpr std::uint32_t kFittedDrawFlags = DRAW_STROKE | DRAW_FILL | DRAW_CHILDREN |
+                                           DRAW_NO_RHINESTONE | DRAW_LAYER_COLOR |
+                                           DRAW_CUT_COLORS;
 
 void draw_fitted(CQB_DrawContext* context, CQB_VemoObject* group, const CQB_EntryRect& rect) {
     if (context == nullptr || context->cr == nullptr || group == nullptr) {

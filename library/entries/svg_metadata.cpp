@@ -76,12 +76,16 @@ void XMLCALL on_start(void* user, const char* name, const char** attributes) {
         return;
     }
     SvgMetaTexts& meta = state.scan->meta;
-    if (state.depth == 2 && !state.meta_seen && std::strcmp(name, "vemo_meta") == 0) {
-        state.meta_seen = true;
+    if (state.depth == 2 && std::strcmp(name, "vemo_meta") == 0) {
         state.in_meta = true;
         state.meta_depth = state.depth;
         state.meta_start_begin = at;
         state.meta_start_length = static_cast<std::size_t>(XML_GetCurrentByteCount(state.parser));
+        // The texts come from the first; later ones are only cut out when writing.
+        if (state.meta_seen) {
+            return;
+        }
+        state.meta_seen = true;
         state.scan->has_meta = true;
         take_attribute(attributes, "title", meta.title, meta.has_title);
         take_attribute(attributes, "artist", meta.artist, meta.has_artist);
@@ -89,7 +93,8 @@ void XMLCALL on_start(void* user, const char* name, const char** attributes) {
         take_attribute(attributes, "description", meta.description, meta.has_description);
         return;
     }
-    if (state.in_meta && state.depth == state.meta_depth + 1 && !state.keywords_seen &&
+    if (state.in_meta && state.scan->meta_ranges.empty() &&
+        state.depth == state.meta_depth + 1 && !state.keywords_seen &&
         std::strcmp(name, "keywords") == 0) {
         state.keywords_seen = true;
         state.in_keywords = true;
@@ -112,10 +117,10 @@ void XMLCALL on_end(void* user, const char* /*name*/) {
     if (state.in_meta && state.depth == state.meta_depth) {
         state.in_meta = false;
         // An empty-element tag reports its end at its own start.
-        state.scan->meta_begin = state.meta_start_begin;
-        state.scan->meta_end = at == state.meta_start_begin || count == 0
-                                   ? state.meta_start_begin + state.meta_start_length
-                                   : at + count;
+        const std::size_t end = at == state.meta_start_begin || count == 0
+                                    ? state.meta_start_begin + state.meta_start_length
+                                    : at + count;
+        state.scan->meta_ranges.emplace_back(state.meta_start_begin, end);
     }
     if (state.depth == 1) {
         state.scan->root_closed_by_tag = at != state.root_begin && count != 0;
@@ -315,18 +320,20 @@ std::string format_svg_meta(const SvgMetaTexts& texts, bool ascii_only) {
 
 bool splice_svg_meta(const std::string& bytes, const SvgMetaScan& scan,
                      const std::string& element, std::string& out) {
-    if (!scan.root_closed_by_tag || scan.root_end_tag > bytes.size() ||
-        (scan.has_meta && (scan.meta_begin > scan.meta_end || scan.meta_end > scan.root_end_tag))) {
+    if (!scan.root_closed_by_tag || scan.root_end_tag > bytes.size()) {
         return false;
     }
     out.clear();
     out.reserve(bytes.size() + element.size());
-    if (scan.has_meta) {
-        out.append(bytes, 0, scan.meta_begin);
-        out.append(bytes, scan.meta_end, scan.root_end_tag - scan.meta_end);
-    } else {
-        out.append(bytes, 0, scan.root_end_tag);
+    std::size_t kept = 0;
+    for (const auto& [begin, end] : scan.meta_ranges) {
+        if (begin < kept || end < begin || end > scan.root_end_tag) {
+            return false;
+        }
+        out.append(bytes, kept, begin - kept);
+        kept = end;
     }
+    out.append(bytes, kept, scan.root_end_tag - kept);
     out += element;
     out.append(bytes, scan.root_end_tag, std::string::npos);
     return true;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CQB_FilePath;
@@ -26,8 +27,8 @@ struct SvgMetaTexts {
 // What a scan found; byte offsets are into the scanned bytes.
 struct SvgMetaScan {
     bool has_meta = false;
-    std::size_t meta_begin = 0;
-    std::size_t meta_end = 0;  // one past the element's last byte
+    // Every "vemo_meta" child of the root, in order: begin, one past the end.
+    std::vector<std::pair<std::size_t, std::size_t>> meta_ranges;
     std::size_t root_end_tag = 0;
     bool root_closed_by_tag = false;
     // The declaration's encoding is not UTF-8: new text must stay ASCII.
@@ -48,7 +49,7 @@ bool scan_svg_metadata(const std::string& bytes, SvgMetaScan& scan);
 // The element as text: the four attributes, then "keywords" with one "kw" per tag.
 std::string format_svg_meta(const SvgMetaTexts& texts, bool ascii_only);
 
-// The bytes with the old element (when any) cut out and `element` put just before the root's
+// The bytes with the root's old elements cut out and `element` put just before the root's
 // end tag; false when the root has no end tag.
 bool splice_svg_meta(const std::string& bytes, const SvgMetaScan& scan,
                      const std::string& element, std::string& out);
