@@ -245,6 +245,43 @@ TEST_F(LibraryEntryKinds, SvgMetadataWrittenTwiceLeavesOneElementAsTheRootsLastC
     EXPECT_STREQ(tags.c_str(), L"flower garden");
 }
 
+TEST_F(LibraryEntryKinds, SvgMetadataReplacesEveryElementOfTheRootAndKeepsNestedOnes) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"<svg><vemo_meta title='a'/><g/><vemo_meta title='b'></vemo_meta></svg>",
+         "<svg><g/><vemo_meta title=\"New\" artist=\"\" category=\"\" description=\"\">"
+         "<keywords></keywords></vemo_meta></svg>"},
+        {"<svg><g><vemo_meta title='inner'/></g></svg>",
+         "<svg><g><vemo_meta title='inner'/></g><vemo_meta title=\"New\" artist=\"\" "
+         "category=\"\" description=\"\"><keywords></keywords></vemo_meta></svg>"},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?><svg/>", nullptr},
+    };
+    for (const Case& c : cases) {
+        temp_.write("My Designs/m.svg", c.before);
+        CQB_VemoFileEntrySvg entry;
+        ASSERT_TRUE(entry.SetFromPath(At("My Designs/m.svg"), 0));
+        entry.title.Set(L"New");
+        EXPECT_EQ(entry.WriteMetadata(entry.path), c.after != nullptr) << c.before;
+        EXPECT_EQ(temp_.read("My Designs/m.svg"), c.after != nullptr ? c.after : c.before);
+    }
+}
+
+TEST_F(LibraryEntryKinds, SvgMetadataInANarrowEncodingIsWrittenAsCharacterReferences) {
+    temp_.write("My Designs/l.svg", "<?xml version='1.0' encoding='ISO-8859-1'?><svg></svg>");
+    CQB_VemoFileEntrySvg entry;
+    ASSERT_TRUE(entry.SetFromPath(At("My Designs/l.svg"), 0));
+    entry.title.Set(L"Caf\u00e9 \u2665");
+    ASSERT_TRUE(entry.WriteMetadata(entry.path));
+    EXPECT_NE(temp_.read("My Designs/l.svg").find("title=\"Caf&#233; &#9829;\""),
+              std::string::npos);
+    CQB_VemoFileEntrySvg again;
+    ASSERT_TRUE(again.SetFromPath(entry.path, CQB_VemoFileEntrySvg::kReadMetadata));
+    EXPECT_STREQ(again.title.c_str(), L"Caf\u00e9 \u2665");
+}
+
 // The bytes with the "vemo_meta" element cut out.
 std::string kinds_without_meta(const std::string& text) {
     const std::size_t begin = text.find("<vemo_meta");
@@ -467,6 +504,31 @@ TEST_F(LibraryEntryKinds, SvgThumbnailIsWhiteWhereNothingIsDrawn) {
     EXPECT_EQ(blank->Width(), 1);
     EXPECT_EQ(blank->Height(), 32767);
     EXPECT_EQ(kinds_pixel(*blank, 0, 100), 0xFFFFFFu);
+}
+
+TEST(LibraryEntryKindsNames, BrowserNamesReachTheEntryOperations) {
+    const std::string file = TARNIX_SOURCE_DIR "/tests/data/designs/star.vemo";
+    const CQB_FilePath path(std::wstring(file.begin(), file.end()));
+    CQB_VemoFileEntryVemo design;
+    ASSERT_TRUE(design.LoadFromPath(path, 0, nullptr));
+    EXPECT_EQ(design.GetObjectTree(nullptr), nullptr) << "no record: nothing is loaded";
+    const int settings = 0;
+    EXPECT_NE(design.GetObjectTree(&settings), nullptr);
+    CQB_VemoFileEntryVemo copy;
+    ASSERT_TRUE(copy.CopyFrom(&design));
+    EXPECT_STREQ(copy.title.c_str(), L"Star & moon");
+    EXPECT_STREQ(copy.extension.c_str(), L"vemo");
+    EXPECT_EQ(copy.CountDesigns(), design.CountDesigns());
+    EXPECT_NE(design.GetNativeFile(), nullptr) << "the other keeps its file";
+    std::unique_ptr<CQB_DrawContext> thumbnail = design.CreateThumbnail(40, 40);
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->Width(), 40);
+    CQB_VemoFileEntryFolder folder;
+    EXPECT_EQ(folder.KeepsEntries(), folder.KeepsChildren());
+    folder.AddChild(new CQB_VemoFileEntry(), 0);
+    folder.DeleteChildren(kClearFiles);
+    EXPECT_TRUE(folder.files.empty());
+    EXPECT_FALSE(CQB_VemoFileEntry().WriteMeta(path));
 }
 
 // ---- The designs index ----
