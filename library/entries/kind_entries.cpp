@@ -61,6 +61,8 @@ void draw_fitted(CQB_DrawContext* context, CQB_VemoObject* group, const CQB_Entr
     list.Draw(*context, target, kFittedDrawFlags);
 }
 
+constexpr int kThumbnailSide = 100;
+
 // The thumbnail file numbers, process-wide, from 1.
 std::atomic<int> g_pattern_thumbnail_counter{1};
 const CQB_MediaImporterRegistry* g_entry_importers = nullptr;
@@ -74,13 +76,18 @@ const CQB_MediaImporterRegistry* entry_importers() {
     return standard.get();
 }
 
-// The picture at 24 bits and 72 dots per inch, or null.
-std::unique_ptr<CQB_Image> decode_picture(const CQB_FilePath& file) {
+// The picture at 24 bits and 72 dots per inch, or null. With a box, a JPEG picture is decoded
+// only as large as its fit into the box needs.
+std::unique_ptr<CQB_Image> decode_picture(const CQB_FilePath& file, int box_width = 0,
+                                          int box_height = 0) {
     const CQB_MediaImporterRegistry* registry = entry_importers();
     if (registry == nullptr || file.IsEmpty()) {
         return nullptr;
     }
     std::unique_ptr<CQB_MediaImporter> importer = registry->LoadFile(file);
+    if (auto* jpeg = dynamic_cast<CQB_MediaImporterJpg*>(importer.get())) {
+        jpeg->SetDecodeBox(box_width, box_height);
+    }
     auto image = std::make_unique<CQB_Image>();
     if (importer == nullptr || !importer->Load(file) ||
         !importer->CopyToImage(0, *image, nullptr, 24) || image->pixels == nullptr) {
@@ -394,11 +401,11 @@ bool CQB_VemoFileEntryPattern::make_thumbnail_file() {
     const int number = g_pattern_thumbnail_counter.fetch_add(1);
     CQB_WString file_name;
     file_name.Format(L"pathumb_%d.jpg", number);
-    std::unique_ptr<CQB_Image> image = TakeImage();
+    std::unique_ptr<CQB_Image> image = decode_picture(path, kThumbnailSide, kThumbnailSide);
     if (image == nullptr) {
         return false;
     }
-    if (!image->Resize(100, 100, true)) {
+    if (!image->Resize(kThumbnailSide, kThumbnailSide, true)) {
         return false;
     }
     CQB_FilePath file;
