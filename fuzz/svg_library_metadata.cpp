@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
         char pattern[] = "/tmp/tarnix-svgmeta-XXXXXX";
         const char* made = ::mkdtemp(pattern);
+        // Named before the exit handler is registered, so it is destroyed after the handler runs.
+        svg_fuzz_folder() = made != nullptr ? made : "/tmp";
         std::atexit([] { ::rmdir(svg_fuzz_folder().c_str()); });
-        return svg_fuzz_folder() = made != nullptr ? made : "/tmp";
+        return svg_fuzz_folder();
     }();
     const std::string file = folder + "/design.svg";
     const std::string input(reinterpret_cast<const char*>(data), size);
