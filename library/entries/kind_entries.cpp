@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +26,6 @@
 
 namespace {
 
-using tarnix::core::xml_first_child_named;
 using tarnix::core::xml_is_element;
 
 // Project files are walked no deeper than this looking for their notes.
@@ -109,7 +107,6 @@ int rect_height(const CQB_EntryRect& rect) {
 // A C integer of automatic base ("0x10" 16, "010" 8), kept inside 32 bits.
 std::int32_t parse_c_integer(const CQB_WString& text) {
     const std::string utf8 = text.ToUtf8StdString();
-    errno = 0;
     char* end = nullptr;
     const long long value = std::strtoll(utf8.c_str(), &end, 0);
     if (end == utf8.c_str()) {
