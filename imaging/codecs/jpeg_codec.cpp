@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <csetjmp>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,7 +94,30 @@ struct DecodeJob {
     std::FILE* file;           // file source
     std::size_t length;
     bool ink_cmyk;
+    int box_width, box_height;  // > 0: decode only as large as a fit into this box needs
 };
+
+// The largest libjpeg reduction (1/2, 1/4, 1/8) whose picture still covers the full picture
+// fitted into the box; 1 when none does.
+unsigned scale_denominator(std::uint32_t width, std::uint32_t height, int box_width,
+                           int box_height) {
+    if (box_width <= 0 || box_height <= 0 || width == 0 || height == 0) {
+        return 1;
+    }
+    const double fit = std::min(double(box_width) / width, double(box_height) / height);
+    if (fit >= 1) {
+        return 1;
+    }
+    const double fitted_width = std::ceil(width * fit), fitted_height = std::ceil(height * fit);
+    for (unsigned denominator : {8u, 4u, 2u}) {
+        // libjpeg rounds the scaled sizes up.
+        if ((width + denominator - 1) / denominator >= fitted_width &&
+            (height + denominator - 1) / denominator >= fitted_height) {
+            return denominator;
+        }
+    }
+    return 1;
+}
 
 std::uint64_t file_bytes(std::FILE* file) {
     struct stat st {};
@@ -173,6 +198,12 @@ bool run_decode(DecodeJob& job) {
         !data_can_fill(cinfo, job.file ? file_bytes(job.file) : job.length)) {
         fail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_IMAGE_TOO_BIG);
     }
+    const unsigned denominator =
+        scale_denominator(cinfo.image_width, cinfo.image_height, job.box_width, job.box_height);
+    if (denominator > 1) {
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = denominator;
+    }
     int channels = cinfo.out_color_space == JCS_GRAYSCALE ? 1
                    : cinfo.out_color_space == JCS_RGB     ? 3
                    : cinfo.out_color_space == JCS_CMYK    ? 4
@@ -247,10 +278,13 @@ bool run_decode(DecodeJob& job) {
     return true;
 }
 
-bool decode(CQB_ImageJpg& image, const std::uint8_t* data, std::size_t length, std::FILE* file) {
+bool decode(CQB_ImageJpg& image, const std::uint8_t* data, std::size_t length, std::FILE* file,
+            int box_width = 0, int box_height = 0) {
     image.error = 0;
     CQB_IccProfileSet profiles;
     DecodeJob job{};
+    job.box_width = box_width;
+    job.box_height = box_height;
     job.profiles = &profiles;
     job.data = data;
     job.length = length;
@@ -420,6 +454,21 @@ bool LoadJpegFileToImage(CQB_ImageJpg& image, const CQB_FilePath& path) {
         return false;
     }
     bool ok = decode(image, nullptr, 0, file);
+    std::fclose(file);
+    return ok;
+}
+
+bool LoadJpegFileToFit(CQB_ImageJpg& image, const CQB_FilePath& path, int box_width,
+                       int box_height) {
+    image.error = 0;
+    if (path.IsEmpty()) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path.GetPathUtf8().c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    bool ok = decode(image, nullptr, 0, file, box_width, box_height);
     std::fclose(file);
     return ok;
 }

@@ -32,6 +32,10 @@ public:
 // On failure the image keeps its pixels and size.
 bool DecodeJpegToImage(CQB_ImageJpg& image, const std::uint8_t* data, std::size_t length);
 bool LoadJpegFileToImage(CQB_ImageJpg& image, const CQB_FilePath& path);
+// The same, decoded at the smallest of 1/1, 1/2, 1/4 and 1/8 of the full size that still covers
+// the picture fitted into box_width by box_height, for thumbnails.
+bool LoadJpegFileToFit(CQB_ImageJpg& image, const CQB_FilePath& path, int box_width,
+                       int box_height);
 
 // What a JPEG header says, without decoding the picture.
 struct CQB_JpegHeader {

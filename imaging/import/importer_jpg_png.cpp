@@ -99,7 +99,14 @@ bool CQB_MediaImporterJpg::Load(const CQB_FilePath& path) {
             }
         }
         CQB_ImageJpg image;
-        if (!LoadJpegFileToImage(image, path)) {
+        // Orientations 5 to 8 turn the picture a quarter: the box turns with it.
+        const bool turned = orientation >= 5 && orientation <= 8;
+        const bool loaded =
+            box_width_ > 0 && box_height_ > 0
+                ? LoadJpegFileToFit(image, path, turned ? box_height_ : box_width_,
+                                    turned ? box_width_ : box_height_)
+                : LoadJpegFileToImage(image, path);
+        if (!loaded) {
             error_ = image.error;
             return false;
         }

@@ -172,11 +172,19 @@ public:
     bool MoveToImage(CQB_Image& image) override;
     // libjpeg's message code of the last error, 0 for none.
     int GetError() const { return error_; }
+    // Later loads decode only as large as the upright picture fitted into the box needs (at
+    // 1/2, 1/4 or 1/8 of its size when that still covers it); 0 by 0 decodes at full size.
+    void SetDecodeBox(int width, int height) {
+        box_width_ = width;
+        box_height_ = height;
+    }
 
 protected:
     std::u16string GetKindName() const override { return u"Jpeg"; }
 
 private:
+    int box_width_ = 0;
+    int box_height_ = 0;
     int resolution_x_ = 0;
     int resolution_y_ = 0;
     int resolution_source_ = 0;  // 0 none, 1 JFIF inch or EXIF, 2 JFIF centimetre

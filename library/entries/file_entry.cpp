@@ -4,6 +4,7 @@
 #include <ctime>
 #include <cwchar>
 
+#include "core/draw/draw_context.h"
 #include "document/instance/app_folders.h"
 #include "library/managers/library_manager.h"
 #include "platform/sys/text_case.h"
@@ -82,8 +83,31 @@ bool CQB_VemoFileEntry::DrawPreview(CQB_DrawContext* /*context*/, const CQB_Entr
     return true;
 }
 
-bool CQB_VemoFileEntry::OpenInstructions(void* /*target*/) {
+bool CQB_VemoFileEntry::OpenInstructions(const CQB_FilePath& /*target_folder*/) {
     return false;
+}
+
+std::unique_ptr<CQB_DrawContext> CQB_VemoFileEntry::CreateThumbnail(int /*width*/,
+                                                                   int /*height*/) {
+    return nullptr;
+}
+
+std::unique_ptr<CQB_DrawContext> CQB_VemoFileEntry::CreateWhiteThumbnail(int width, int height,
+                                                                        bool draw) {
+    auto surface = std::make_unique<CQB_DrawContext>();
+    // Kind 2: the 24-bit DIB section, which clamps both sides.
+    if (!surface->CreateSurface(width, height, 2)) {
+        return nullptr;
+    }
+    surface->Clear(win::RGB(255, 255, 255));
+    if (draw) {
+        Draw(surface.get(), CQB_EntryRect{0, 0, surface->Width(), surface->Height()}, 0);
+    }
+    return surface;
+}
+
+std::unique_ptr<CQB_DrawContext> CQB_VemoFileEntry::CreateListBitmap(int width, int height) {
+    return CreateThumbnail(width, height);
 }
 
 CQB_VemoObject* CQB_VemoFileEntry::GetObjects(int /*load*/) {

@@ -13,7 +13,7 @@
 
 class CQB_VemoMyLibraryManager;
 class CQB_VemoObject;
-struct CQB_DrawContext;
+class CQB_DrawContext;
 
 // Entry types.
 enum : std::int32_t {
@@ -87,9 +87,26 @@ public:
     virtual void ClearChildren(unsigned flags);
     virtual bool ShowsOverlayIcon() const { return false; }
     virtual bool HasInstructions() const { return false; }
-    virtual bool OpenInstructions(void* target);
+    // Writes the entry's instruction pages into the folder.
+    virtual bool OpenInstructions(const CQB_FilePath& target_folder);
     // The entry's object group; `load` loads it first. Owned by the entry.
     virtual CQB_VemoObject* GetObjects(int load);
+    // The entry's thumbnail as an RGB24 surface the caller owns; null when the kind makes none.
+    virtual std::unique_ptr<CQB_DrawContext> CreateThumbnail(int width, int height);
+
+    // The names the library browsers use for the operations above.
+    bool WriteMeta(const CQB_FilePath& destination) { return WriteMetadata(destination); }
+    bool KeepsEntries() const { return KeepsChildren(); }
+    bool DrawThumbnail(CQB_DrawContext* context, const CQB_EntryRect& rect, unsigned flags) {
+        return Draw(context, rect, flags);
+    }
+    // With a settings record the tree is loaded first.
+    CQB_VemoObject* GetObjectTree(const void* settings) {
+        return GetObjects(settings != nullptr ? 1 : 0);
+    }
+    bool WriteInstructions(const CQB_FilePath& folder) { return OpenInstructions(folder); }
+    std::unique_ptr<CQB_DrawContext> CreateListBitmap(int width, int height);
+    void DeleteChildren(unsigned flags) { ClearChildren(flags); }
 
     // False (nothing added) for an empty text.
     bool AddTag(const wchar_t* text);
@@ -127,6 +144,11 @@ public:
     CQB_VemoFileEntry* parent = nullptr;
     bool read_only = false;
     bool library_folder = false;
+
+protected:
+    // A white RGB24 surface of width by height (each clamped to 1..32767), with Draw into
+    // (0, 0, width, height) when `draw` is set.
+    std::unique_ptr<CQB_DrawContext> CreateWhiteThumbnail(int width, int height, bool draw);
 
 private:
     // Children listed with kChildBorrow belong to another folder and are never deleted here.

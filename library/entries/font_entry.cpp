@@ -1,5 +1,6 @@
 #include "library/entries/font_entry.h"
 
+#include "core/draw/draw_context.h"
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
 
@@ -33,4 +34,13 @@ bool CQB_VemoFileEntryFolderFont::UnloadObjects() {
     }
     font_loaded_ = false;
     return true;
+}
+
+std::unique_ptr<CQB_DrawContext> CQB_VemoFileEntryFolderFont::CreateThumbnail(int width,
+                                                                              int height) {
+    std::unique_ptr<CQB_DrawContext> surface = CreateWhiteThumbnail(width, height, false);
+    if (surface != nullptr) {
+        DrawSample(surface.get(), CQB_EntryRect{0, 0, surface->Width(), surface->Height()});
+    }
+    return surface;
 }

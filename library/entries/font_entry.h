@@ -22,6 +22,12 @@ public:
     }
     // Frees the glyph set LoadFont built.
     bool UnloadObjects() override;
+    // A white surface of the size; DrawSample draws nothing on it.
+    std::unique_ptr<CQB_DrawContext> CreateThumbnail(int width, int height) override;
+    bool LoadGlyphSet(CQB_DrawContext* context, bool unicode_ranges) {
+        return LoadFont(context, unicode_ranges);
+    }
+    bool ReleaseGlyphSet() { return UnloadObjects(); }
 
     CQB_VemoFont* GetFont() const { return font_; }
     bool IsFontLoaded() const { return font_loaded_; }

@@ -1,16 +1,31 @@
 #include "library/entries/kind_entries.h"
 
+#include <cairo.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
 
+#include "core/draw/draw_context.h"
+#include "core/draw/image.h"
 #include "core/xml/xml_reader.h"
+#include "document/doc/project_info.h"
 #include "document/objects/object.h"
+#include "document/objects/object_render.h"
+#include "document/page/preview_snap.h"
+#include "formats/project/plyx.h"
 #include "formats/svg/svg_importer.h"
+#include "imaging/codecs/jpeg_codec.h"
+#include "imaging/import/media_importer_registry.h"
+#include "library/entries/svg_metadata.h"
+#include "platform/sys/atomic_file.h"
+#include "platform/sys/user_folders.h"
 
 namespace {
 
-using tarnix::core::xml_first_child_named;
 using tarnix::core::xml_is_element;
 
 // Project files are walked no deeper than this looking for their notes.
@@ -27,6 +42,77 @@ bool attribute(const xmlNode* node, const char* name, CQB_WString& out) {
     }
     xmlFree(value);
     return true;
+}
+
+// Fill, stroke and children in their layer and cut colours, without rhinestone graphics.
+constexpr std::uint32_t kFittedDrawFlags = DRAW_STROKE | DRAW_FILL | DRAW_CHILDREN |
+                                           DRAW_NO_RHINESTONE | DRAW_LAYER_COLOR |
+                                           DRAW_CUT_COLORS;
+
+void draw_fitted(CQB_DrawContext* context, CQB_VemoObject* group, const CQB_EntryRect& rect) {
+    if (context == nullptr || context->cr == nullptr || group == nullptr) {
+        return;
+    }
+    CQB_VemoPreviewList list;
+    list.CollectOne(group, false);
+    const int target[4] = {rect.left, rect.top, rect.right, rect.bottom};
+    list.Draw(*context, target, kFittedDrawFlags);
+}
+
+constexpr int kThumbnailSide = 100;
+
+// The thumbnail file numbers, process-wide, from 1.
+std::atomic<int> g_pattern_thumbnail_counter{1};
+const CQB_MediaImporterRegistry* g_entry_importers = nullptr;
+
+const CQB_MediaImporterRegistry* entry_importers() {
+    if (g_entry_importers != nullptr) {
+        return g_entry_importers;
+    }
+    static const std::unique_ptr<CQB_MediaImporterRegistry> standard =
+        CreateMediaImporterRegistry();
+    return standard.get();
+}
+
+// The picture at 24 bits and 72 dots per inch, or null. With a box, a JPEG picture is decoded
+// only as large as its fit into the box needs.
+std::unique_ptr<CQB_Image> decode_picture(const CQB_FilePath& file, int box_width = 0,
+                                          int box_height = 0) {
+    const CQB_MediaImporterRegistry* registry = entry_importers();
+    if (registry == nullptr || file.IsEmpty()) {
+        return nullptr;
+    }
+    std::unique_ptr<CQB_MediaImporter> importer = registry->LoadFile(file);
+    if (auto* jpeg = dynamic_cast<CQB_MediaImporterJpg*>(importer.get())) {
+        jpeg->SetDecodeBox(box_width, box_height);
+    }
+    auto image = std::make_unique<CQB_Image>();
+    if (importer == nullptr || !importer->Load(file) ||
+        !importer->CopyToImage(0, *image, nullptr, 24) || image->pixels == nullptr) {
+        return nullptr;
+    }
+    image->resolution_x = 72;
+    image->resolution_y = 72;
+    return image;
+}
+
+int rect_width(const CQB_EntryRect& rect) {
+    return rect.right - rect.left;
+}
+
+int rect_height(const CQB_EntryRect& rect) {
+    return rect.bottom - rect.top;
+}
+
+// A C integer of automatic base ("0x10" 16, "010" 8), kept inside 32 bits.
+std::int32_t parse_c_integer(const CQB_WString& text) {
+    const std::string utf8 = text.ToUtf8StdString();
+    char* end = nullptr;
+    const long long value = std::strtoll(utf8.c_str(), &end, 0);
+    if (end == utf8.c_str()) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
 const xmlNode* find_depth_first(const xmlNode* node, const char* wanted, int depth) {
@@ -88,37 +174,98 @@ CQB_VemoObject* CQB_VemoFileEntrySvg::GetObjects(int load) {
 }
 
 bool CQB_VemoFileEntrySvg::ReadMetadata() {
-    CQB_XmlReader reader;
-    if (path.IsEmpty() || !reader.Load(path)) {
+    namespace lib = tarnix::library;
+    std::string bytes;
+    bool compressed = false;
+    lib::SvgMetaScan scan;
+    if (path.IsEmpty() || !lib::read_svg_bytes(path, bytes, compressed) ||
+        !lib::scan_svg_metadata(bytes, scan)) {
         return false;
     }
-    xmlNode* meta = xml_first_child_named(reader.GetRootElement(), "vemo_meta");
-    if (meta == nullptr) {
+    if (!scan.has_meta) {
         return true;
     }
-    attribute(meta, "title", title);
-    attribute(meta, "artist", artist);
-    attribute(meta, "category", category);
-    attribute(meta, "description", description);
-    const xmlNode* keywords = xml_first_child_named(meta, "keywords");
-    for (const xmlNode* kw = keywords != nullptr ? keywords->children : nullptr; kw != nullptr;
-         kw = kw->next) {
+    const auto take = [](bool present, const std::string& value, CQB_WString& out) {
+        if (present && !out.SetUtf8(value.c_str())) {
+            out.Set(L"");
+        }
+    };
+    const lib::SvgMetaTexts& meta = scan.meta;
+    take(meta.has_title, meta.title, title);
+    take(meta.has_artist, meta.artist, artist);
+    take(meta.has_category, meta.category, category);
+    take(meta.has_description, meta.description, description);
+    for (const std::string& keyword : meta.keywords) {
         CQB_WString value;
-        if (xml_is_element(kw, "kw") && attribute(kw, "val", value)) {
+        if (value.SetUtf8(keyword.c_str())) {
             AddTag(value.c_str());
         }
     }
     return true;
 }
 
+bool CQB_VemoFileEntrySvg::WriteMetadata(const CQB_FilePath& target) {
+    namespace lib = tarnix::library;
+    std::string bytes;
+    bool compressed = false;
+    lib::SvgMetaScan scan;
+    // A compressed or UTF-16 file cannot take a spliced element.
+    if (path.IsEmpty() || target.IsEmpty() || !lib::read_svg_bytes(path, bytes, compressed) ||
+        compressed || !lib::scan_svg_metadata(bytes, scan) || scan.wide_encoding) {
+        return false;
+    }
+    lib::SvgMetaTexts texts;
+    texts.title = title.ToUtf8StdString();
+    texts.artist = artist.ToUtf8StdString();
+    texts.category = category.ToUtf8StdString();
+    texts.description = description.ToUtf8StdString();
+    for (const auto& tag : tags) {
+        if (tag != nullptr) {
+            texts.keywords.push_back(tag->ToUtf8StdString());
+        }
+    }
+    std::string written;
+    if (!lib::splice_svg_meta(bytes, scan, lib::format_svg_meta(texts, scan.ascii_only),
+                              written)) {
+        return false;
+    }
+    return tarnix::platform::replace_file_atomically(target.GetPathUtf8(), written.data(),
+                                                     written.size());
+}
+
+bool CQB_VemoFileEntrySvg::Draw(CQB_DrawContext* context, const CQB_EntryRect& rect,
+                                unsigned /*flags*/) {
+    if (context != nullptr && LoadObjects(0)) {
+        draw_fitted(context, group_.get(), rect);
+    }
+    return true;
+}
+
+bool CQB_VemoFileEntrySvg::DrawPreview(CQB_DrawContext* context, const CQB_EntryRect& rect) {
+    return Draw(context, rect, 0);
+}
+
+std::unique_ptr<CQB_DrawContext> CQB_VemoFileEntrySvg::CreateThumbnail(int width, int height) {
+    return CreateWhiteThumbnail(width, height, true);
+}
+
+CQB_VemoFileEntryPlyx::CQB_VemoFileEntryPlyx() {
+    entry_type = kEntryPlyx;
+}
+
+CQB_VemoFileEntryPlyx::~CQB_VemoFileEntryPlyx() = default;
+
 bool CQB_VemoFileEntryPlyx::SetFromPath(const CQB_FilePath& from, unsigned flags) {
     has_help = false;
     CQB_VemoFileEntry::SetFromPath(from, 0);
+    preview_.reset();
+    no_preview = false;
     CQB_XmlReader reader;
     if (!from.Exists() || !reader.Load(from)) {
         return false;
     }
     if ((flags & kReadNotes) == 0) {
+        build_preview(nullptr);
         return true;
     }
     const xmlNode* notes = find_depth_first(reader.GetRootElement(), "project_notes", 0);
@@ -133,14 +280,189 @@ bool CQB_VemoFileEntryPlyx::SetFromPath(const CQB_FilePath& from, unsigned flags
         has_help = !text.Equals(L"none", true);
     }
     if (attribute(notes, "id", text)) {
-        project_id = CQB_XmlNode(text.c_str()).GetInt(0);
+        project_id = parse_c_integer(text);
     }
     return true;
 }
 
+bool CQB_VemoFileEntryPlyx::CopyFrom(const CQB_VemoFileEntry* other) {
+    if (!CQB_VemoFileEntry::CopyFrom(other)) {
+        return false;
+    }
+    build_preview(nullptr);
+    return true;
+}
+
+bool CQB_VemoFileEntryPlyx::UnloadObjects() {
+    preview_.reset();
+    return true;
+}
+
+void CQB_VemoFileEntryPlyx::build_preview(const CQB_EntryRect* fit) {
+    preview_.reset();
+    no_preview = false;
+    CQB_VemoPlyxReader reader;
+    CQB_ImagePng picture;
+    if (!path.IsEmpty() && reader.ReadPreviewImage(path, picture) && picture.pixels != nullptr) {
+        if (fit != nullptr) {
+            const int width = std::max(rect_width(*fit), 1);
+            const int height = std::max(rect_height(*fit), 1);
+            if (static_cast<int>(picture.width) > width ||
+                static_cast<int>(picture.height) > height) {
+                picture.Resize(width, height, true);
+            }
+        }
+        auto surface = std::make_unique<CQB_DrawContext>();
+        if (surface->CreateSurface(static_cast<int>(picture.width),
+                                   static_cast<int>(picture.height), 1)) {
+            surface->ClearTransparent();
+            surface->DrawImage(picture, 0, 0, false);
+            preview_ = std::move(surface);
+            return;
+        }
+    }
+    no_preview = true;
+    auto blank = std::make_unique<CQB_DrawContext>();
+    if (blank->CreateSurface(32, 32, 1)) {
+        blank->ClearTransparent();
+        preview_ = std::move(blank);
+    }
+}
+
+bool CQB_VemoFileEntryPlyx::Draw(CQB_DrawContext* context, const CQB_EntryRect& rect,
+                                 unsigned /*flags*/) {
+    if (preview_ == nullptr) {
+        build_preview(&rect);
+    }
+    if (context == nullptr || context->cr == nullptr || preview_ == nullptr ||
+        preview_->surface == nullptr || preview_->Width() <= 0 || preview_->Height() <= 0) {
+        return true;
+    }
+    const double scale = std::min(static_cast<double>(rect_width(rect)) / preview_->Width(),
+                                  static_cast<double>(rect_height(rect)) / preview_->Height());
+    if (!(scale > 0)) {
+        return true;
+    }
+    cairo_t* cr = context->cr;
+    cairo_surface_flush(preview_->surface);
+    cairo_save(cr);
+    cairo_translate(cr, rect.left, rect.top);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, preview_->surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr, 0, 0, preview_->Width(), preview_->Height());
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return true;
+}
+
+bool CQB_VemoFileEntryPlyx::DrawPreview(CQB_DrawContext* context, const CQB_EntryRect& rect) {
+    return Draw(context, rect, 0);
+}
+
+bool CQB_VemoFileEntryPlyx::OpenInstructions(const CQB_FilePath& target_folder) {
+    if (!has_help || path.IsEmpty() || target_folder.IsEmpty()) {
+        return false;
+    }
+    CQB_VemoProjectInfo info;
+    info.title.Assign(title);
+    std::unique_ptr<CQB_VemoPlyx> version = CreatePlyxVersionForLoad(path);
+    if (!version->ReadHelp(path, target_folder, info)) {
+        return false;
+    }
+    CQB_FilePath index;
+    index.SetInFolder(target_folder, L"index.html");
+    return index.Exists();
+}
+
+CQB_VemoFileEntryPattern::~CQB_VemoFileEntryPattern() = default;
+
+void CQB_VemoFileEntryPattern::SetMediaImporters(const CQB_MediaImporterRegistry* registry) {
+    g_entry_importers = registry;
+}
+
+int CQB_VemoFileEntryPattern::PeekThumbnailCounter() {
+    return g_pattern_thumbnail_counter.load();
+}
+
 bool CQB_VemoFileEntryPattern::SetFromPath(const CQB_FilePath& from, unsigned /*flags*/) {
     CQB_VemoFileEntry::SetFromPath(from, 0);
-    return from.Exists();
+    thumbnail_path = CQB_FilePath();
+    if (!from.Exists()) {
+        return false;
+    }
+    return make_thumbnail_file();
+}
+
+bool CQB_VemoFileEntryPattern::make_thumbnail_file() {
+    const int number = g_pattern_thumbnail_counter.fetch_add(1);
+    CQB_WString file_name;
+    file_name.Format(L"pathumb_%d.jpg", number);
+    std::unique_ptr<CQB_Image> image = decode_picture(path, kThumbnailSide, kThumbnailSide);
+    if (image == nullptr) {
+        return false;
+    }
+    if (!image->Resize(kThumbnailSide, kThumbnailSide, true)) {
+        return false;
+    }
+    CQB_FilePath file;
+    if (!file.SetInTempFolder(file_name.c_str(), true)) {
+        return false;
+    }
+    // The program's private temporary folder, made when missing.
+    if (!tarnix::platform::ensure_private_folder(
+            std::filesystem::path(file.GetPathUtf8()).parent_path().string())) {
+        return false;
+    }
+    CQB_JpegSaveOptions options;
+    options.quality = 80;
+    options.resolution_x = 72;
+    options.resolution_y = 72;
+    if (!options.SaveImageAsJpegFile(image->width, image->height, image->bits_per_pixel,
+                                     image->pixels.get(), file)) {
+        return false;
+    }
+    thumbnail_path = file;
+    return true;
+}
+
+std::unique_ptr<CQB_Image> CQB_VemoFileEntryPattern::TakeImage() const {
+    return decode_picture(path);
+}
+
+std::unique_ptr<CQB_Image> CQB_VemoFileEntryPattern::TakeThumbnailImage() const {
+    return decode_picture(thumbnail_path);
+}
+
+bool CQB_VemoFileEntryPattern::Draw(CQB_DrawContext* context, const CQB_EntryRect& rect,
+                                    unsigned flags) {
+    std::unique_ptr<CQB_Image> image = context != nullptr ? TakeThumbnailImage() : nullptr;
+    if (image == nullptr) {
+        return true;
+    }
+    const int width = rect_width(rect);
+    const int height = rect_height(rect);
+    if (width <= 0 || height <= 0) {
+        return true;
+    }
+    if (static_cast<int>(image->width) > width || static_cast<int>(image->height) > height) {
+        image->Resize(width, height, true);
+    }
+    const int image_width = static_cast<int>(image->width);
+    const int image_height = static_cast<int>(image->height);
+    const int x = rect.left + (width > image_width
+                                   ? static_cast<int>(width * 0.5 - image_width / 2)
+                                   : 0);
+    const int y = rect.top + (height > image_height
+                                  ? static_cast<int>(height * 0.5 - image_height / 2)
+                                  : 0);
+    context->DrawImage(*image, x, y, (flags & 1) != 0);
+    return true;
+}
+
+std::unique_ptr<CQB_DrawContext> CQB_VemoFileEntryPattern::CreateThumbnail(int width,
+                                                                           int height) {
+    return CreateWhiteThumbnail(width, height, true);
 }
 
 CQB_VemoFileEntryNative::CQB_VemoFileEntryNative() = default;
@@ -163,6 +485,36 @@ CQB_VemoObject* CQB_VemoFileEntryNative::GetObjects(int load) {
         LoadObjects(0);
     }
     return group_.get();
+}
+
+bool CQB_VemoFileEntryNative::Draw(CQB_DrawContext* context, const CQB_EntryRect& rect,
+                                   unsigned /*flags*/) {
+    draw_fitted(context, group_.get(), rect);
+    return true;
+}
+
+std::unique_ptr<CQB_DrawContext> CQB_VemoFileEntryNative::CreateThumbnail(int width, int height) {
+    return CreateWhiteThumbnail(width, height, true);
+}
+
+bool CQB_VemoFileEntryNative::CopyFrom(const CQB_VemoFileEntry* other) {
+    if (!CQB_VemoFileEntry::CopyFrom(other)) {
+        return false;
+    }
+    const auto* native = dynamic_cast<const CQB_VemoFileEntryNative*>(other);
+    if (native == nullptr || native->native_file_ == nullptr) {
+        return true;
+    }
+    // The other entry is left as it is: this one opens the same file for itself.
+    const bool had_group = group_ != nullptr;
+    auto file = std::make_unique<CQB_VemoDigiFile>();
+    if (!file->Open(other->path) || !SetFromNativeFile(std::move(file), other->path)) {
+        return false;
+    }
+    if (had_group) {
+        LoadObjects(0);
+    }
+    return true;
 }
 
 std::int32_t CQB_VemoFileEntryNative::GetFileId() const {

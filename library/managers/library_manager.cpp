@@ -312,8 +312,9 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryManager_MyLibrary::LoadFile(CQB_FilePath& fi
         return Recorded(std::move(entry), loaded, 0);
     }
     if (extension_is(file, {L"svg", L"svgz"})) {
+        // The index row is replaced from the entry: it must carry the file's own texts and tags.
         auto entry = std::make_unique<CQB_VemoFileEntrySvg>();
-        const bool loaded = entry->SetFromPath(file, 0);
+        const bool loaded = entry->SetFromPath(file, CQB_VemoFileEntrySvg::kReadMetadata);
         return Recorded(std::move(entry), loaded, 0);
     }
     return nullptr;

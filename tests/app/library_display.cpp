@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +182,66 @@ TEST(LibraryRun, ANativeDesignShowsItsGroupAsTheThumbnail) {
         return (pixel >> 16) > 180 && ((pixel >> 8) & 0xFF) < 120 && (pixel & 0xFF) < 120;
     });
     EXPECT_GT(red, 60);
+    std::filesystem::remove_all(dir);
+}
+
+// The PNG bytes of a solid 24 by 24 green picture, as Base64.
+std::string library_run_green_png_base64() {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 24, 24);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::string png;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data),
+                                                       length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(surface);
+    static const char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < png.size(); i += 3) {
+        std::uint32_t group = static_cast<std::uint8_t>(png[i]) << 16;
+        if (i + 1 < png.size()) group |= static_cast<std::uint8_t>(png[i + 1]) << 8;
+        if (i + 2 < png.size()) group |= static_cast<std::uint8_t>(png[i + 2]);
+        out += kAlphabet[(group >> 18) & 63];
+        out += kAlphabet[(group >> 12) & 63];
+        out += i + 1 < png.size() ? kAlphabet[(group >> 6) & 63] : '=';
+        out += i + 2 < png.size() ? kAlphabet[group & 63] : '=';
+    }
+    return out;
+}
+
+TEST(LibraryRun, AProjectShowsItsPreviewAsTheThumbnail) {
+    char pattern[] = "/tmp/tarnix_library_project_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::filesystem::path user = dir / "Documents/Holvane";
+    std::filesystem::create_directories(user / "My Projects");
+    std::ofstream(user / "My Projects/card.plyx5")
+        << "<?xml version='1.0'?><korrand version_major='5' version_minor='30'>"
+        << "<project_notes title='Card' id='5'/><preview data='"
+        << library_run_green_png_base64() << "'/></korrand>";
+    std::ofstream(dir / "run.script")
+        << "library-window show\n"
+        << "library-tab 1\n"
+        << "library-folder My Projects\n"
+        << "library-png " << (dir / "projects.png").string() << "\n"
+        << "close\n";
+
+    ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_EQ(out.find("library-folder My Projects: not done"), std::string::npos) << out;
+    // The preview's green fills the cell, where the grey placeholder text was before.
+    const long green = count_pixels(dir / "projects.png", [](std::uint32_t pixel) {
+        return (pixel >> 16) < 60 && ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) < 60;
+    });
+    EXPECT_GT(green, 40 * 40);
     std::filesystem::remove_all(dir);
 }
 

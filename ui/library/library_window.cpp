@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/draw/draw_context.h"
-#include "document/page/preview_snap.h"
 #include "framework/controls/control.h"
 #include "framework/controls/control_class.h"
 #include "library/entries/file_entry.h"
@@ -19,11 +18,8 @@ namespace {
 
 constexpr COLORREF kFrame = 0xAAAAAA;
 constexpr COLORREF kLabel = 0x333333;
-constexpr COLORREF kPlaceholder = 0x999999;
 constexpr COLORREF kTabFace = 0xE8E8E8;
 constexpr COLORREF kCurrentTab = 0xFFFFFF;
-// The preview list's plain drawing of objects.
-constexpr std::uint32_t kThumbnailDrawFlags = 0x2200;
 // Folder trees deeper than this come from links that loop.
 constexpr int kMaxTreeDepth = 32;
 
@@ -198,8 +194,8 @@ void CQB_VemoControlMyLibraryThumbnails::render() {
     }
 }
 
-// The picture a design can draw, fitted into a white square with the title under it; an entry
-// that cannot give its objects (a native design answers "not loaded") gets a plain placeholder.
+// The entry draws itself into a white square with the title under it: designs their objects,
+// projects their previews, patterns their thumbnails.
 void CQB_VemoControlMyLibraryThumbnails::draw_cell(CQB_VemoFileEntry& entry, const int rect[4]) {
     CQB_DrawContext& dc = buffer_.Context();
     const int inset = tarnix::ui::library::ThumbnailGridLayout::kCellInset + 2;
@@ -208,23 +204,15 @@ void CQB_VemoControlMyLibraryThumbnails::draw_cell(CQB_VemoFileEntry& entry, con
                       rect[3] - inset - label_height};
     dc.FillRect(square, kWhite);
     dc.StrokeRect(square, kFrame);
-    // A file that did not import is not read again at every paint.
-    CQB_VemoObject* objects =
-        no_picture_.count(&entry) != 0 ? nullptr : entry.GetObjects(1);
-    if (objects == nullptr) {
+    // Native designs draw only a loaded group; a file that did not load is not read again at
+    // every paint.
+    if (!entry.HasObjects() && no_picture_.count(&entry) == 0 && !entry.LoadObjects(0)) {
         no_picture_.insert(&entry);
     }
-    if (objects != nullptr) {
-        CQB_VemoPreviewList list;
-        list.CollectOne(objects, false);
-        const int target[4] = {square.left + 4, square.top + 4, square.right - 4,
+    const CQB_EntryRect target{square.left + 4, square.top + 4, square.right - 4,
                                square.bottom - 4};
-        list.Draw(dc, target, kThumbnailDrawFlags);
-    } else {
-        const std::wstring extension = entry.path.GetExtension();
-        dc.SetColor(kPlaceholder);
-        dc.DrawTextLayout(extension.empty() ? L"?" : extension.c_str(), square.left, square.top,
-                          square.right, square.bottom, 14, CQB_DrawContext::kTextCentred);
+    if (no_picture_.count(&entry) == 0) {
+        entry.DrawThumbnail(&dc, target, 0);
     }
     dc.SetColor(kLabel);
     const CQB_WString& title = entry.title.IsEmpty() ? entry.name : entry.title;
