@@ -78,7 +78,7 @@ void CQB_VemoWorkspaceDialog::ForwardDownloadFinished(const CQB_FilePath& path,
             folder = manager.Root();
         }
         if (folder != nullptr && folder->AddChild(entry.get(), kChildSorted)) {
-            entry.release();
+            manager.AddRecentDownload(entry.release());
         }
         break;
     }
