@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,14 +44,16 @@ std::string folder_of(const std::string& path) {
 
 // A hidden name beside `path` that nothing held when it was chosen.
 std::string fresh_name_beside(const std::string& path) {
-    static unsigned counter = 0;
+    // Downloads are filed from a worker thread.
+    static std::atomic<unsigned> counter{0};
     const std::size_t slash = path.find_last_of('/');
     const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     std::string candidate;
     do {
-        char suffix[32];
+        char suffix[48];
         std::snprintf(suffix, sizeof suffix, ".%d.%u.%x", static_cast<int>(::getpid()), ++counter,
-                      static_cast<unsigned>(std::rand()));
+                      static_cast<unsigned>(
+                          std::chrono::steady_clock::now().time_since_epoch().count()));
         candidate = folder_of(path) + "/." + name + suffix;
     } while (path_exists(candidate));
     return candidate;
