@@ -1,7 +1,8 @@
 // Listing a folder of 5,000 store designs into the design library against an index of 50,000
 // rows (each file asks the index once for an older copy by its store id), against a plain
 // readdir of the same folder and the sqlite3 command-line tool selecting the same 5,000 ids from
-// the same index (one statement each), all in the same run.
+// the same index (one statement each), all in the same run. Without an index of the store ids
+// each lookup reads the whole table and the lookups dominate the listing.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <sqlite3.h>

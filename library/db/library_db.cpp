@@ -295,6 +295,10 @@ bool CQB_VemoLibraryIndexDb::Open() {
     if (!prepared || (!found && !run(opened.get(), kCreateFiles))) {
         return false;
     }
+    // Every design and pattern loaded asks for older copies by store id; without this index
+    // each asking reads the whole table. Other readers of the file never notice it.
+    sqlite3_exec(opened.get(), "CREATE INDEX IF NOT EXISTS files_by_file_id ON files(file_id)",
+                 nullptr, nullptr, nullptr);
     connection = std::move(opened);
     return true;
 }
