@@ -295,6 +295,10 @@ bool CQB_VemoLibraryIndexDb::Open() {
     if (!prepared || (!found && !run(opened.get(), kCreateFiles))) {
         return false;
     }
+    // Every design and pattern loaded asks for older copies by store id; without this index
+    // each asking reads the whole table. Other readers of the file never notice it.
+    sqlite3_exec(opened.get(), "CREATE INDEX IF NOT EXISTS files_by_file_id ON files(file_id)",
+                 nullptr, nullptr, nullptr);
     connection = std::move(opened);
     return true;
 }
@@ -582,6 +586,19 @@ bool delete_list_row(sqlite3* db, const char* sql, const char* fname, const char
     return sqlite3_step(statement.get()) == SQLITE_DONE;
 }
 
+// A row's file is gone only when its folder is there without it: a folder that is missing may
+// lie on a volume that is not mounted now, and a file that is there but did not load may load
+// again later.
+bool file_is_gone(const std::string& fname, const std::string& stored) {
+    const CQB_FilePath folder = tarnix::library::FolderOfStoredPath(wide(stored));
+    if (folder.IsEmpty() || !folder.Exists()) {
+        return false;
+    }
+    CQB_FilePath file;
+    file.SetInFolder(folder, wide(fname).c_str());
+    return !file.Exists();
+}
+
 using DeleteRow = bool (CQB_VemoLibraryListDb::*)(const char*, const char*, const char*);
 
 bool list_rows(CQB_VemoLibraryListDb& list, sqlite3* db, const char* sql, DeleteRow delete_row,
@@ -602,7 +619,7 @@ bool list_rows(CQB_VemoLibraryListDb& list, sqlite3* db, const char* sql, Delete
             resolve_row(row.fname, row.path, row.title, sqlite3_column_int(s, 2), manager, true);
         if (entry != nullptr) {
             out.push_back(entry);
-        } else {
+        } else if (file_is_gone(row.fname, row.path)) {
             gone.push_back(std::move(row));
         }
     }
@@ -687,7 +704,7 @@ bool CQB_VemoLibraryListDb::ListRecentDownloads(std::vector<CQB_VemoFileEntry*>&
 }
 
 bool CQB_VemoLibraryListDb::PurgeOldDownloads() {
-    return run(downloads.get(), "DELETE FROM recent_downloads WHERE date_added < current_date");
+    return run(downloads.get(), "DELETE FROM recent_downloads WHERE date_added < date('now','-30 days')");
 }
 
 CQB_VemoLibraryDatabases::CQB_VemoLibraryDatabases() {

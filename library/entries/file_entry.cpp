@@ -303,6 +303,15 @@ CQB_VemoFileEntry* CQB_VemoFileEntry::FindOrCreateEntry(const CQB_FilePath& file
         if (CQB_VemoFileEntry* entry = folder->FindEntryByPath(file)) {
             return entry;
         }
+    } else {
+        // Entries no folder took were filed here; each is found again rather than made twice.
+        for (CQB_VemoFileEntry* entry : files) {
+            if (entry->path.IsSamePath(file) &&
+                (wanted_title == nullptr || *wanted_title == L'\0' ||
+                 std::wcscmp(entry->title.c_str(), wanted_title) == 0)) {
+                return entry;
+            }
+        }
     }
     if ((flags & 1) == 0 || manager == nullptr) {
         return nullptr;

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <string>
 
 #include "core/system/debug_log.h"
 #include "document/instance/app_folders.h"
@@ -42,6 +44,73 @@ bool extension_is(const CQB_FilePath& file, std::initializer_list<const wchar_t*
 
 CQB_FilePath parent_of(const CQB_FilePath& path) {
     return CQB_FilePath(path.GetFolderText());
+}
+
+// Whether a file lies below a folder, every link resolved, so that neither ".." nor a link
+// leads out of it.
+bool lies_below(const CQB_FilePath& file, const CQB_FilePath& folder) {
+    if (file.IsEmpty() || folder.IsEmpty()) {
+        return false;
+    }
+    const std::string inner = tarnix::platform::real_path(parent_of(file).GetPathUtf8());
+    const std::string outer = tarnix::platform::real_path(folder.GetPathUtf8());
+    if (inner.empty() || outer.empty()) {
+        return false;
+    }
+    return inner == outer ||
+           (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+            (outer.back() == '/' || inner[outer.size()] == '/'));
+}
+
+// Whether a file belongs to the program's own library folders, which the program never changes.
+bool in_program_folders(const CQB_VemoFileEntry& entry) {
+    CQB_WString stored;
+    entry.GetStoredFolder(stored);
+    if (entry.library_folder || (stored.c_str()[0] == L'<')) {
+        return true;
+    }
+    for (const wchar_t* name : {L"Library", L"Patterns", L"Mats"}) {
+        if (lies_below(entry.path, ProgramLibraryFolder(name))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Puts the file at `moving` in place of the file at `target`, replacing it; the path object
+// takes the new path. Across folders the file first goes to a hidden name beside the target
+// (copied there when the folders lie on different file systems) and is renamed over the target
+// only from there, so the target is replaced whole or not at all. False, with `moving` naming
+// wherever the file stands, when it could not be put in place.
+bool put_in_place_of(CQB_FilePath& moving, const CQB_FilePath& target) {
+    namespace sys = tarnix::platform;
+    const std::string to = target.GetPathUtf8();
+    if (parent_of(moving).IsSamePath(parent_of(target))) {
+        if (!sys::move_path(moving.GetPathUtf8(), to, true, false)) {
+            return false;
+        }
+        moving = target;
+        return true;
+    }
+    std::string placed;
+    if (!sys::move_beside(moving.GetPathUtf8(), to, placed)) {
+        return false;
+    }
+    if (sys::move_path(placed, to, true, false)) {
+        moving = target;
+        return true;
+    }
+    if (!sys::move_path(placed, moving.GetPathUtf8(), false, true)) {
+        CQB_WString wide;
+        wide.SetUtf8(placed.c_str());
+        moving = CQB_FilePath(wide.c_str());
+    }
+    return false;
+}
+
+// Whether the last statement on a list's connection removed a row.
+bool removed_row(const tarnix::library::Connection& connection, bool done) {
+    return done && connection != nullptr && sqlite3_changes(connection.get()) > 0;
 }
 
 }  // namespace
@@ -146,6 +215,137 @@ bool CQB_VemoMyLibraryManager::LoadFavorites() {
     return true;
 }
 
+CQB_VemoFileEntry* CQB_VemoMyLibraryManager::FindFolderEntry(const CQB_VemoFileEntry* folder,
+                                                             const CQB_FilePath& path) {
+    if (folder == nullptr || path.IsEmpty()) {
+        return nullptr;
+    }
+    return CQB_VemoFileEntry::FindFolderInList(folder->folders, path);
+}
+
+bool CQB_VemoMyLibraryManager::AddRecentDownload(const CQB_VemoFileEntry* entry) {
+    return favorites_list_ != nullptr && favorites_list_->downloads != nullptr &&
+           favorites_list_->AddRecentDownload(entry);
+}
+
+bool CQB_VemoMyLibraryManager::LoadRecentDownloads() {
+    if (recent_downloads_folder_ == nullptr || favorites_list_ == nullptr ||
+        favorites_list_->downloads == nullptr) {
+        return false;
+    }
+    Log("Load Lib Recent Downloads");
+    recent_downloads_folder_->ClearChildren(kClearFiles);
+    std::vector<CQB_VemoFileEntry*> listed;
+    if (!favorites_list_->ListRecentDownloads(listed, this)) {
+        return false;
+    }
+    for (CQB_VemoFileEntry* entry : listed) {
+        recent_downloads_folder_->AddChild(entry, kChildBorrow);
+    }
+    return true;
+}
+
+void CQB_VemoMyLibraryManager::ReleaseRecentDownloadsFolder() {
+    if (recent_downloads_folder_ == nullptr) {
+        return;
+    }
+    if (folder_to_select == recent_downloads_folder_) {
+        folder_to_select = nullptr;
+    }
+    recent_downloads_folder_->DetachFromParent();
+    delete recent_downloads_folder_;
+    recent_downloads_folder_ = nullptr;
+}
+
+void CQB_VemoMyLibraryManager::SetSearchResult(std::unique_ptr<CQB_VemoFileEntry> folder) {
+    if (search_result_ != nullptr) {
+        // Its entries belong to other folders.
+        search_result_->ClearChildren(kClearFiles | kClearKeep);
+    }
+    search_result_ = std::move(folder);
+}
+
+void CQB_VemoMyLibraryManager::EnsureRecentDownloadsFolder() {
+    if (recent_downloads_folder_ == nullptr) {
+        recent_downloads_folder_ =
+            new CQB_VemoFileEntryFolder(kRecentDownloadsTitle, kFolderRecentDownloads);
+        root_->AddChild(recent_downloads_folder_, 0);
+    }
+}
+
+CQB_VemoFileEntry* CQB_VemoMyLibraryManager::MakeTestFolder() {
+    test_folder_.reset();
+    auto folder = std::make_unique<CQB_VemoFileEntryFolderTest>();
+    folder->path = app_folder(Folder::kDiagnostics);
+    LoadFilesFromFolder(folder->path, folder.get());
+    test_folder_ = std::move(folder);
+    return test_folder_.get();
+}
+
+void CQB_VemoMyLibraryManager::forget_replaced(CQB_VemoFileEntry* old) {
+    for (CQB_VemoFileEntry* listing :
+         {favorites_folder_, recent_downloads_folder_, search_result_.get()}) {
+        if (listing != nullptr) {
+            listing->RemoveChild(old, kChildBorrow);
+        }
+    }
+    if (folder_to_select == old) {
+        folder_to_select = nullptr;
+    }
+    old->DetachFromParent();
+}
+
+CQB_VemoFileEntry* CQB_VemoMyLibraryManager::RecordedReplacing(
+    std::unique_ptr<CQB_VemoFileEntry> entry, CQB_FilePath& file, std::int32_t flags) {
+    if (index_ == nullptr) {
+        return entry.release();
+    }
+    const std::int32_t id = entry->GetFileId();
+    CQB_VemoFileEntry* old = id != 0 ? index_->FindById(id, this) : nullptr;
+    bool replaceable = old != nullptr && old != entry.get() && !in_program_folders(*old) &&
+                       !in_program_folders(*entry);
+    if (replaceable) {
+        const std::vector<CQB_FilePath> folders = ReplaceableFolders();
+        replaceable = std::any_of(folders.begin(), folders.end(), [old](const CQB_FilePath& f) {
+            return lies_below(old->path, f);
+        });
+    }
+    if (replaceable && entry->path.IsDifferentPath(old->path)) {
+        replaceable = put_in_place_of(entry->path, old->path);
+        // The caller goes on with wherever the new file stands now.
+        file = entry->path;
+        entry->name.Set(entry->path.GetFileName().c_str());
+    }
+    if (!replaceable) {
+        index_->AddEntry(entry.get(), flags);
+        return entry.release();
+    }
+    // The new file stands at the old one's path: the old entry goes and its marks pass on.
+    bool favourite = favorites_folder_ != nullptr && favorites_folder_->RemoveChild(old, kChildBorrow);
+    bool recent = recent_downloads_folder_ != nullptr &&
+                  recent_downloads_folder_->RemoveChild(old, kChildBorrow);
+    if (favorites_list_ != nullptr) {
+        favourite = removed_row(favorites_list_->favorites, favorites_list_->RemoveFavorite(old)) ||
+                    favourite;
+        recent = removed_row(favorites_list_->downloads,
+                             favorites_list_->RemoveRecentDownload(old)) ||
+                 recent;
+    }
+    index_->RemoveEntry(old);
+    forget_replaced(old);
+    delete old;
+    if (favorites_list_ != nullptr) {
+        if (favourite) {
+            favorites_list_->AddFavorite(entry.get());
+        }
+        if (recent) {
+            favorites_list_->AddRecentDownload(entry.get());
+        }
+    }
+    index_->AddEntry(entry.get(), flags);
+    return entry.release();
+}
+
 void CQB_VemoMyLibraryManager::LoadFolderTree(const CQB_FilePath& disk, CQB_VemoFileEntry* folder,
                                               bool recurse, const TreeRules& rules, int depth) {
     CQB_FilePathList items;
@@ -194,7 +394,12 @@ bool CQB_VemoMyLibraryManager::OpenDatabases(int which, const wchar_t* list_name
         favorites_list_ = std::make_unique<CQB_VemoLibraryListDb>(list_name);
         opened = favorites_list_->OpenFavorites() && opened;
         if (downloads) {
-            opened = favorites_list_->OpenRecentDownloads() && opened;
+            const bool listed = favorites_list_->OpenRecentDownloads();
+            // Once a run, as soon as the list opens.
+            if (listed) {
+                favorites_list_->PurgeOldDownloads();
+            }
+            opened = listed && opened;
         }
     }
     return opened;
@@ -263,6 +468,7 @@ bool CQB_VemoMyLibraryManager_MyLibrary::Init() {
             LoadFolderTree((*link)->path, *link, true, rules);
         }
     }
+    EnsureRecentDownloadsFolder();
     Finish();
     return true;
 }
@@ -309,7 +515,10 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryManager_MyLibrary::LoadFile(CQB_FilePath& fi
         if (log_ != nullptr) {
             LogMessage(log_, "Load .vemo %d %s", loaded ? 1 : 0, file.GetPathUtf8().c_str());
         }
-        return Recorded(std::move(entry), loaded, 0);
+        if (!loaded) {
+            return nullptr;
+        }
+        return RecordedReplacing(std::move(entry), file, 0);
     }
     if (extension_is(file, {L"svg", L"svgz"})) {
         // The index row is replaced from the entry: it must carry the file's own texts and tags.
@@ -318,6 +527,12 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryManager_MyLibrary::LoadFile(CQB_FilePath& fi
         return Recorded(std::move(entry), loaded, 0);
     }
     return nullptr;
+}
+
+std::vector<CQB_FilePath> CQB_VemoMyLibraryManager_MyLibrary::ReplaceableFolders() const {
+    return {app_folder(Folder::kMyDesigns), app_folder(Folder::kStoreOneDownloads),
+            app_folder(Folder::kStoreTwoDownloads), app_folder(Folder::kDesignDownloads),
+            app_folder(Folder::kSourceShapeDownloads)};
 }
 
 bool CQB_VemoMyLibraryManager_MyLibrary::RemoveEntry(CQB_VemoFileEntry* entry) {
@@ -367,6 +582,7 @@ bool CQB_VemoMyLibraryManager_Projects::Init() {
                                                        app_folder(Folder::kMyProjects))) {
         LoadFolderTree(my_projects->path, my_projects, true, TreeRules{true, Shortcuts::kAlways});
     }
+    EnsureRecentDownloadsFolder();
     Finish();
     return true;
 }
@@ -393,6 +609,7 @@ bool CQB_VemoMyLibraryManager_Patterns::Init() {
                                                         app_folder(Folder::kMyPatterns))) {
         LoadFolderTree(my_patterns->path, my_patterns, true, TreeRules{true, Shortcuts::kAlways});
     }
+    EnsureRecentDownloadsFolder();
     Finish();
     return true;
 }
@@ -404,8 +621,14 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryManager_Patterns::LoadFile(CQB_FilePath& fil
         return nullptr;
     }
     auto entry = std::make_unique<CQB_VemoFileEntryVemoPattern>();
-    const bool loaded = entry->LoadFromPath(file, 0, nullptr);
-    return Recorded(std::move(entry), loaded, listing_built_in_ ? kBuiltInPatternFlags : 0);
+    if (!entry->LoadFromPath(file, 0, nullptr)) {
+        return nullptr;
+    }
+    return RecordedReplacing(std::move(entry), file, listing_built_in_ ? kBuiltInPatternFlags : 0);
+}
+
+std::vector<CQB_FilePath> CQB_VemoMyLibraryManager_Patterns::ReplaceableFolders() const {
+    return {app_folder(Folder::kMyPatterns), app_folder(Folder::kPatternDownloads)};
 }
 
 bool CQB_VemoMyLibraryManager_Canvas::Init() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/files/file_path.h"
 #include "cutting/catalogue/mat_sizes.h"
@@ -25,7 +26,14 @@ public:
     CQB_VemoMyLibraryManager& operator=(const CQB_VemoMyLibraryManager&) = delete;
     virtual ~CQB_VemoMyLibraryManager();
 
+    // Title of the recent-downloads folder; the library window's string of the same text.
+    static constexpr const wchar_t* kRecentDownloadsTitle = L"Recent Downloads";
+    static constexpr unsigned kRecentDownloadsString = 809;
+
     virtual std::int32_t LibraryKind() const = 0;
+    // The library window's tab of the kind: 0 designs, 1 fonts, 2 projects; patterns (3) and mat
+    // templates (4) have no tab.
+    std::int32_t GetViewIndex() const { return LibraryKind(); }
     // Opens the kind's databases and builds the folders that are missing.
     virtual bool Init();
     virtual bool IndexLibraryFolders() { return true; }
@@ -42,6 +50,27 @@ public:
     void LoadFilesFromFolder(const CQB_FilePath& disk, CQB_VemoFileEntry* folder);
     // Refills the favourites folder from the favourites list; false without one.
     bool LoadFavorites();
+    // The direct sub-folder of `folder` over `path`, case ignored; none without one.
+    static CQB_VemoFileEntry* FindFolderEntry(const CQB_VemoFileEntry* folder,
+                                              const CQB_FilePath& path);
+
+    // Recent downloads (designs, projects, patterns): a folder on the root that lists, without
+    // owning them, the entries of the recent-downloads list.
+    CQB_VemoFileEntry* RecentDownloadsFolder() const { return recent_downloads_folder_; }
+    // Notes a finished download in the kind's recent-downloads list; false without one.
+    bool AddRecentDownload(const CQB_VemoFileEntry* entry);
+    // Refills the recent-downloads folder from the list; false without the folder or the list.
+    bool LoadRecentDownloads();
+    // Deletes the recent-downloads folder (the browsers' release of their download folders); a
+    // later Init makes it again.
+    void ReleaseRecentDownloadsFolder();
+
+    // The last search's result folder, listing entries of other folders without owning them;
+    // setting one empties and deletes the previous one.
+    CQB_VemoFileEntry* SearchResult() const { return search_result_.get(); }
+    void SetSearchResult(std::unique_ptr<CQB_VemoFileEntry> folder);
+    // The folder the library window selects when it opens; a link into the tree.
+    CQB_VemoFileEntry* folder_to_select = nullptr;
     // Closes the kind's own lists and lets go of the set, which its owner closes next; the
     // tree stays and no longer reaches any database.
     virtual void ReleaseDatabases();
@@ -80,15 +109,33 @@ protected:
     // Records a new entry, or drops it when it did not load.
     CQB_VemoFileEntry* Recorded(std::unique_ptr<CQB_VemoFileEntry> entry, bool loaded,
                                 std::int32_t flags);
+    // Records a loaded design or pattern. When the index knows a file of the same store id in a
+    // folder the user's copies live in, the new file takes that file's place (its path then
+    // into `file`) and its favourite and recent-download marks; the old file is replaced only
+    // once the new one stands at its path, and on any failure both stay.
+    CQB_VemoFileEntry* RecordedReplacing(std::unique_ptr<CQB_VemoFileEntry> entry,
+                                         CQB_FilePath& file, std::int32_t flags);
+    // The folders whose files a newer copy of the same store file may replace.
+    virtual std::vector<CQB_FilePath> ReplaceableFolders() const { return {}; }
+    // The recent-downloads folder, appended to the root when missing.
+    void EnsureRecentDownloadsFolder();
+    // A test folder over the program's "dtest" folder, listed from disk; it replaces the
+    // previous one and is not on the root.
+    CQB_VemoFileEntry* MakeTestFolder();
     void Finish() { ++init_count_; }
 
     CQB_VemoLibraryDatabases* databases_ = nullptr;
     CQB_VemoLibraryIndexDb* index_ = nullptr;
     std::unique_ptr<CQB_VemoLibraryListDb> favorites_list_;
     CQB_VemoFileEntry* favorites_folder_ = nullptr;
+    CQB_VemoFileEntry* recent_downloads_folder_ = nullptr;
+    std::unique_ptr<CQB_VemoFileEntry> test_folder_;
     CQB_LogFile* log_ = nullptr;
 
 private:
+    // The entry leaves every folder that lists it and the tree; the caller deletes it.
+    void forget_replaced(CQB_VemoFileEntry* old);
+    std::unique_ptr<CQB_VemoFileEntry> search_result_;
     std::int32_t init_count_ = 0;
     std::unique_ptr<CQB_VemoFileEntryRoot> root_;
 };
@@ -104,12 +151,17 @@ public:
     bool IndexFolder(const CQB_FilePath& folder, bool recurse) override;
     CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
     bool RemoveEntry(CQB_VemoFileEntry* entry) override;
+    CQB_VemoFileEntry* LoadTestFolder() { return MakeTestFolder(); }
+    CQB_VemoFileEntry* TestFolder() const { return test_folder_.get(); }
 
     CQB_VemoFileEntry* built_in = nullptr;
     CQB_VemoFileEntry* my_library = nullptr;
     CQB_VemoFileEntry* first_shop = nullptr;
     CQB_VemoFileEntry* second_shop = nullptr;
     CQB_VemoFileEntry* basic_shapes = nullptr;
+
+protected:
+    std::vector<CQB_FilePath> ReplaceableFolders() const override;
 
 private:
     bool index_folder(const CQB_FilePath& folder, bool recurse, int depth);
@@ -139,6 +191,8 @@ public:
     std::int32_t LibraryKind() const override { return kProjects; }
     bool Init() override;
     CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
+    // The projects' recent-downloads folder refilled from its list.
+    bool LoadRecent() { return LoadRecentDownloads(); }
 
     CQB_VemoFileEntry* my_projects = nullptr;
 };
@@ -149,9 +203,14 @@ public:
     std::int32_t LibraryKind() const override { return kPatterns; }
     bool Init() override;
     CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
+    CQB_VemoFileEntry* LoadTestFolder() { return MakeTestFolder(); }
+    CQB_VemoFileEntry* TestFolder() const { return test_folder_.get(); }
 
     CQB_VemoFileEntry* built_in = nullptr;
     CQB_VemoFileEntry* my_patterns = nullptr;
+
+protected:
+    std::vector<CQB_FilePath> ReplaceableFolders() const override;
 
 private:
     // While Init lists the program's own patterns, their rows are marked as such.

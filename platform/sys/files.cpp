@@ -4,10 +4,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/types.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,19 +34,107 @@ bool fail_code(const std::error_code& ec) {
     return false;
 }
 
-// Copies a file or a folder tree, then removes the source.
-bool copy_then_remove(const std::string& from, const std::string& to, bool replace) {
-    std::error_code ec;
-    if (replace && path_exists(to) && !is_directory(to) && !delete_file(to)) {
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A hidden name beside `path` that nothing held when it was chosen.
+std::string fresh_name_beside(const std::string& path) {
+    // Downloads are filed from a worker thread.
+    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::string candidate;
+    do {
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".%d.%u.%x", static_cast<int>(::getpid()), ++counter,
+                      static_cast<unsigned>(
+                          std::chrono::steady_clock::now().time_since_epoch().count()));
+        candidate = folder_of(path) + "/." + name + suffix;
+    } while (path_exists(candidate));
+    return candidate;
+}
+
+// Renames without replacing: atomically where the file system allows, else after a check.
+int rename_no_replace(const std::string& from, const std::string& to) {
+    int rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        if (path_exists(to)) {
+            errno = EEXIST;
+            return -1;
+        }
+        rc = ::rename(from.c_str(), to.c_str());
+    }
+    return rc;
+}
+
+bool sync_path(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    fs::copy(fs::path(from), fs::path(to),
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Flushes every regular file of a copied tree (or the one copied file) and its folders.
+bool sync_tree(const std::string& top) {
+    std::error_code ec;
+    if (!is_directory(top) || is_symlink(top)) {
+        return is_symlink(top) || sync_path(top, O_RDONLY);
+    }
+    for (fs::recursive_directory_iterator it(top, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string item = it->path().string();
+        if (it->is_symlink(ec)) {
+            continue;
+        }
+        if (!sync_path(item, it->is_directory(ec) ? O_RDONLY | O_DIRECTORY : O_RDONLY)) {
+            return false;
+        }
+    }
+    return !ec && sync_path(top, O_RDONLY | O_DIRECTORY);
+}
+
+// A move across file systems: the copy is made under a hidden name in the target's folder,
+// flushed, and only then renamed into place and the source removed, so no half-copied file
+// ever stands at the target and a failure leaves the source as it was.
+bool copy_then_remove(const std::string& from, const std::string& to, bool replace) {
+    const std::string temp = fresh_name_beside(to);
+    // A file or link goes all at once; a tree may be half removed and then stays where it is.
+    const bool single = is_symlink(from) || !is_directory(from);
+    std::error_code ec;
+    fs::copy(fs::path(from), fs::path(temp),
              fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    if (ec || !sync_tree(temp)) {
+        const int why = ec ? ec.value() : errno;
+        fs::remove_all(fs::path(temp), ec);
+        set_last_file_error(static_cast<std::uint32_t>(why != 0 ? why : EIO));
+        return false;
+    }
+    const int rc = replace ? ::rename(temp.c_str(), to.c_str()) : rename_no_replace(temp, to);
+    if (rc != 0) {
+        const int why = errno;
+        fs::remove_all(fs::path(temp), ec);
+        set_last_file_error(static_cast<std::uint32_t>(why));
+        return false;
+    }
+    sync_path(folder_of(to), O_RDONLY | O_DIRECTORY);
+    fs::remove_all(fs::path(from), ec);
     if (ec) {
+        // Both copies stand; without a replaced target the move is undone so that the caller's
+        // answer is true to what it finds.
+        if (!replace && single) {
+            std::error_code ignored;
+            fs::remove(fs::path(to), ignored);
+        }
         return fail_code(ec);
     }
-    fs::remove_all(fs::path(from), ec);
-    return ec ? fail_code(ec) : true;
+    return true;
 }
 
 }  // namespace
@@ -125,20 +217,7 @@ bool move_path(const std::string& from, const std::string& to, bool replace, boo
         set_last_file_error(ENOENT);
         return false;
     }
-    int rc;
-    if (replace) {
-        rc = ::rename(from.c_str(), to.c_str());
-    } else {
-        rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            // The file system cannot rename atomically without replacing.
-            if (path_exists(to)) {
-                set_last_file_error(EEXIST);
-                return false;
-            }
-            rc = ::rename(from.c_str(), to.c_str());
-        }
-    }
+    const int rc = replace ? ::rename(from.c_str(), to.c_str()) : rename_no_replace(from, to);
     if (rc == 0) {
         return true;
     }
@@ -150,6 +229,21 @@ bool move_path(const std::string& from, const std::string& to, bool replace, boo
         return copy_then_remove(from, to, replace);
     }
     return fail_errno();
+}
+
+bool move_beside(const std::string& from, const std::string& near, std::string& placed) {
+    constexpr int kTries = 8;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const std::string candidate = fresh_name_beside(near);
+        if (move_path(from, candidate, false, true)) {
+            placed = candidate;
+            return true;
+        }
+        if (last_file_error() != EEXIST) {
+            return false;
+        }
+    }
+    return false;
 }
 
 bool copy_file(const std::string& from, const std::string& to, bool overwrite) {

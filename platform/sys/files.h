@@ -33,6 +33,9 @@ bool list_directory(const std::string& path, std::vector<std::string>& names);
 // Renames `from` to `to`. Without `replace` an existing target makes it fail (atomically where
 // the file system allows). With `allow_copy` a move across file systems copies and then deletes.
 bool move_path(const std::string& from, const std::string& to, bool replace, bool allow_copy);
+// Moves `from` (no replacing, copying across file systems) to a new hidden name in the folder
+// of `near`, answered in `placed`; a rename there then puts it in place within one file system.
+bool move_beside(const std::string& from, const std::string& near, std::string& placed);
 // Copies a regular file; without `overwrite` an existing target makes it fail.
 bool copy_file(const std::string& from, const std::string& to, bool overwrite);
 

@@ -1,5 +1,7 @@
 // The store download window in the running program: a download queued from a loopback address
-// is fetched, filed in the design downloads folder and shown as finished in the window's list.
+// is fetched, filed in the design downloads folder and shown as finished in the window's list; a
+// second download of the same store design takes the first one's place and both show as one
+// entry of the library's recent downloads.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,11 +11,33 @@
 #include <iterator>
 #include <string>
 
+#include <cairo.h>
+
 #include "tests/app/scripted_run.h"
 #include "tests/support/loopback_http_server.h"
 
 namespace tarnix::test {
 namespace {
+
+// How many pixels of a saved picture have the thumbnails' grey ground; -1 when unreadable.
+long download_ground_pixels(const std::filesystem::path& path) {
+    constexpr std::uint32_t kGround = 0xDDDDDD;
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    long count = -1;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        count = 0;
+        for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+            for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+                count += (row[x] & 0xFFFFFF) == kGround ? 1 : 0;
+            }
+        }
+    }
+    cairo_surface_destroy(surface);
+    return count;
+}
 
 TEST(DownloadRun, QueuedDownloadLandsInTheDesignDownloadsFolder) {
     char pattern[] = "/tmp/tarnix_download_run_XXXXXX";
@@ -32,7 +56,14 @@ TEST(DownloadRun, QueuedDownloadLandsInTheDesignDownloadsFolder) {
         << "download-queue " << server.url("/rose") << " vemo Rose.vemo\n"
         << "download-state " << (dir / "state1.txt").string() << "\n"
         << "download-queue " << server.url("/gone") << " vemo Gone.vemo\n"
-        << "download-state " << (dir / "state2.txt").string() << "\nclose\n";
+        << "download-state " << (dir / "state2.txt").string() << "\n"
+        << "download-queue " << server.url("/rose") << " vemo Rose again.vemo\n"
+        << "download-state " << (dir / "state3.txt").string() << "\n"
+        << "library-window show\n"
+        << "library-png " << (dir / "empty.png").string() << "\n"
+        << "library-folder Recent Downloads\n"
+        << "library-png " << (dir / "recent.png").string() << "\n"
+        << "library-state " << (dir / "library.txt").string() << "\nclose\n";
 
     ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
     const std::string first = read_text(dir / "state1.txt");
@@ -45,14 +76,29 @@ TEST(DownloadRun, QueuedDownloadLandsInTheDesignDownloadsFolder) {
     EXPECT_NE(second.find("| Failed: The server answered with error 404.\n"), std::string::npos)
         << second;
 
+    const std::string third = read_text(dir / "state3.txt");
+    EXPECT_NE(third.find("Rose again.vemo 2 100 "), std::string::npos) << third;
+
+    // The same store design twice: one file, one entry in the recent downloads.
+    const std::string library = read_text(dir / "library.txt");
+    EXPECT_NE(library.find("[Recent Downloads 0 1]"), std::string::npos) << library;
+    const long empty = download_ground_pixels(dir / "empty.png");
+    const long recent = download_ground_pixels(dir / "recent.png");
+    ASSERT_GT(empty, 10000);
+    EXPECT_LT(recent, empty - 70 * 60) << empty << " " << recent;
+    EXPECT_GT(recent, empty - 100 * 100) << "one thumbnail, not two";
+
     bool filed = false;
+    int in_downloads = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
         if (entry.path().filename() == "Rose.vemo" &&
             entry.path().parent_path().filename() == "Design Downloads") {
             filed = read_text(entry.path()) == design;
         }
+        in_downloads += entry.path().parent_path().filename() == "Design Downloads" ? 1 : 0;
     }
     EXPECT_TRUE(filed);
+    EXPECT_EQ(in_downloads, 1) << "the second copy took the first one's place";
     std::filesystem::remove_all(dir);
 }
 

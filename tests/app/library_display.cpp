@@ -41,9 +41,12 @@ TEST(LibraryRun, StartupOpensTheDatabasesAndBuildsTheTrees) {
     EXPECT_NE(state.find("designs 1 [Favorites 0 0] [Library 0 0] [My Designs 2 0]"),
               std::string::npos)
         << state;
-    EXPECT_NE(state.find("projects 1 [Favorites 0 0] [My Projects 1 0]\n"), std::string::npos)
+    EXPECT_NE(
+        state.find("projects 1 [Favorites 0 0] [My Projects 1 0] [Recent Downloads 0 0]\n"),
+        std::string::npos)
         << state;
-    EXPECT_NE(state.find("patterns 1 [Favorites 0 0] [Patterns 0 0] [My Patterns 0 0]\n"),
+    EXPECT_NE(state.find("patterns 1 [Favorites 0 0] [Patterns 0 0] [My Patterns 0 0] "
+                         "[Recent Downloads 0 0]\n"),
               std::string::npos)
         << state;
     EXPECT_NE(state.find("mats 1 [Favorites 0 0] [Mats 0 0] [My Mats 0 0]\n"), std::string::npos)

@@ -74,7 +74,7 @@ TEST_F(LibraryManagers, DesignsTreeIsSortedListsBuiltInFilesAndBuildsOnce) {
     ASSERT_TRUE(manager.Init());
     EXPECT_EQ(titles(manager.Root()->folders),
               (std::vector<std::wstring>{L"Favorites", L"Library", L"My Designs", L"Shop One",
-                                         L"Shop Two"}));
+                                         L"Shop Two", L"Recent Downloads"}));
     EXPECT_EQ(manager.built_in->folder_kind, kFolderVemoLibrary);
     EXPECT_EQ(titles(manager.built_in->files), std::vector<std::wstring>{L"Heart"});
     EXPECT_EQ(titles(manager.my_library->folders),
@@ -84,7 +84,7 @@ TEST_F(LibraryManagers, DesignsTreeIsSortedListsBuiltInFilesAndBuildsOnce) {
 
     ASSERT_TRUE(manager.Init());
     EXPECT_EQ(manager.InitCount(), 2);
-    EXPECT_EQ(manager.Root()->folders.size(), 5u);
+    EXPECT_EQ(manager.Root()->folders.size(), 6u);
     EXPECT_EQ(manager.built_in->files.size(), 1u);
 }
 

@@ -68,7 +68,8 @@ void CQB_VemoWorkspaceDialog::ForwardDownloadFinished(const CQB_FilePath& path,
             continue;
         }
         CQB_VemoMyLibraryManager& manager = loader->GetManager();
-        // The entry is recorded in the kind's index as it loads; none: not this kind's file.
+        // The entry is recorded in the kind's index as it loads (a newer copy of a design taking
+        // the older one's place, `file` then naming it); none: not this kind's file.
         std::unique_ptr<CQB_VemoFileEntry> entry(manager.LoadFile(file, nullptr, 0));
         if (!entry) {
             continue;
@@ -78,12 +79,13 @@ void CQB_VemoWorkspaceDialog::ForwardDownloadFinished(const CQB_FilePath& path,
             folder = manager.Root();
         }
         if (folder != nullptr && folder->AddChild(entry.get(), kChildSorted)) {
-            entry.release();
+            manager.AddRecentDownload(entry.release());
         }
         break;
     }
     // The library window passes it on to the view of its kind.
     if (CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this)) {
-        library->OnDownloadFinished(path, static_cast<unsigned>(value));
+        // A newer copy may have taken an older one's place: the file is where it stands now.
+        library->OnDownloadFinished(file, static_cast<unsigned>(value));
     }
 }

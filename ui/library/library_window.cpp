@@ -321,10 +321,18 @@ bool CQB_VemoMyLibraryViewUI::ShowFolder(CQB_VemoFileEntry* folder) {
     if (folder == nullptr) {
         return false;
     }
+    CQB_VemoMyLibraryManager* manager = Manager();
+    if (manager != nullptr && folder == manager->RecentDownloadsFolder()) {
+        // Every finished download changes the list: it is read again each time it is shown.
+        thumbnails_.SetFolder(nullptr);
+        manager->LoadRecentDownloads();
+        tree_.RefreshLabel(folder);
+        thumbnails_.SetFolder(folder);
+        return true;
+    }
     if (thumbnails_.Folder() == folder) {
         return true;
     }
-    CQB_VemoMyLibraryManager* manager = Manager();
     // Listed folders (favourites, built-in ones) have no disk folder of their own to read.
     if (manager != nullptr && listed_.insert(folder).second && folder->files.empty() &&
         !folder->path.IsEmpty()) {

@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/files/cloud_drive.h"
 #include "core/files/file_names.h"
@@ -334,6 +338,60 @@ TEST(FilePathFiles, MoveRespectsTheReplaceFlag) {
     EXPECT_EQ(tmp.read("b.txt"), "new");
     CQB_FilePath missing(tmp.wat("nothing"));
     EXPECT_FALSE(missing.Move(CQB_FilePath(tmp.wat("x")), true));
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> moved_names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        names.push_back(item.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FilePathFiles, MoveAcrossFileSystemsPlacesOnlyWholeFiles) {
+    TempFolder tmp;
+    struct stat here {}, there {};
+    if (::stat(tmp.path().c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 ||
+        here.st_dev == there.st_dev) {
+        GTEST_SKIP() << "no second file system to move across";
+    }
+    char pattern[] = "/dev/shm/tarnix-move-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string other = pattern;
+    const auto wide = [](const std::string& text) {
+        return CQB_FilePath(CQB_WString::FromUtf8(text.c_str()).c_str());
+    };
+    tmp.write("a.txt", "new");
+    CQB_FilePath item(tmp.wat("a.txt"));
+    ASSERT_TRUE(item.Move(wide(other + "/a.txt"), false));
+    EXPECT_EQ(item.GetPathUtf8(), other + "/a.txt");
+    EXPECT_FALSE(tmp.exists("a.txt"));
+    EXPECT_EQ(moved_names(other), std::vector<std::string>{"a.txt"}) << "no copy left aside";
+
+    tmp.write("b.txt", "second");
+    CQB_FilePath second(tmp.wat("b.txt"));
+    EXPECT_FALSE(second.Move(wide(other + "/a.txt"), false));
+    EXPECT_TRUE(tmp.exists("b.txt"));
+    EXPECT_TRUE(second.Move(wide(other + "/a.txt"), true));
+    EXPECT_FALSE(tmp.exists("b.txt"));
+    EXPECT_EQ(moved_names(other), std::vector<std::string>{"a.txt"});
+
+    tmp.mkdir("tree");
+    tmp.mkdir("tree/inner");
+    tmp.write("tree/inner/c.txt", "c");
+    CQB_FilePath tree(tmp.wat("tree"));
+    ASSERT_TRUE(tree.Move(wide(other + "/tree"), false));
+    EXPECT_FALSE(tmp.exists("tree"));
+    EXPECT_EQ(moved_names(other + "/tree/inner"), std::vector<std::string>{"c.txt"});
+    EXPECT_EQ(moved_names(other), (std::vector<std::string>{"a.txt", "tree"}));
+    {
+        std::ifstream in(other + "/a.txt");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "second");
+    }
+    std::filesystem::remove_all(other);
 }
 
 TEST(FilePathFiles, RenameAndCopy) {
