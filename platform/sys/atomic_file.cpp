@@ -15,14 +15,6 @@
 namespace tarnix::platform {
 namespace {
 
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The file a save to `path` must replace: a symbolic link is followed (hop by hop, a relative
 // target read from the link's folder) so that the link stays and its target gets the new bytes.
 // A link to nothing names the file to create; a loop of links fails (ELOOP) like the kernel's.
@@ -41,7 +33,7 @@ bool replacement_target(const std::string& path, std::string& target) {
             break;
         }
         const std::string next(buffer.data(), static_cast<std::size_t>(n));
-        current = next.front() == '/' ? next : folder_of(current) + "/" + next;
+        current = next.front() == '/' ? next : parent_folder_of(current) + "/" + next;
     }
     set_last_file_error(ELOOP);
     return false;
@@ -52,7 +44,7 @@ bool replacement_target(const std::string& path, std::string& target) {
 int make_temp_beside(const std::string& path, std::vector<char>& temp) {
     const std::size_t slash = path.find_last_of('/');
     const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    const std::string pattern = folder_of(path) + "/." + name + ".XXXXXX";
+    const std::string pattern = parent_folder_of(path) + "/." + name + ".XXXXXX";
     temp.assign(pattern.begin(), pattern.end());
     temp.push_back('\0');
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -96,7 +88,7 @@ bool finish_replacement(const char* temp, const std::string& path, bool ok, int 
         set_last_file_error(static_cast<std::uint32_t>(saved));
         return false;
     }
-    if (const int dir_fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (const int dir_fd = ::open(parent_folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         dir_fd >= 0) {
         ::fsync(dir_fd);
         ::close(dir_fd);

@@ -34,14 +34,6 @@ bool fail_code(const std::error_code& ec) {
     return false;
 }
 
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A hidden name beside `path` that nothing held when it was chosen.
 std::string fresh_name_beside(const std::string& path) {
     // Downloads are filed from a worker thread.
@@ -54,7 +46,7 @@ std::string fresh_name_beside(const std::string& path) {
         std::snprintf(suffix, sizeof suffix, ".%d.%u.%x", static_cast<int>(::getpid()), ++counter,
                       static_cast<unsigned>(
                           std::chrono::steady_clock::now().time_since_epoch().count()));
-        candidate = folder_of(path) + "/." + name + suffix;
+        candidate = parent_folder_of(path) + "/." + name + suffix;
     } while (path_exists(candidate));
     return candidate;
 }
@@ -123,7 +115,7 @@ bool copy_then_remove(const std::string& from, const std::string& to, bool repla
         set_last_file_error(static_cast<std::uint32_t>(why));
         return false;
     }
-    sync_path(folder_of(to), O_RDONLY | O_DIRECTORY);
+    sync_path(parent_folder_of(to), O_RDONLY | O_DIRECTORY);
     fs::remove_all(fs::path(from), ec);
     if (ec) {
         // Both copies stand; without a replaced target the move is undone so that the caller's
@@ -138,6 +130,14 @@ bool copy_then_remove(const std::string& from, const std::string& to, bool repla
 }
 
 }  // namespace
+
+std::string parent_folder_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 bool path_exists(const std::string& path) {
     struct stat st;

@@ -13,6 +13,9 @@ inline constexpr unsigned kFolderMode = 0755;
 inline constexpr unsigned kPrivateFolderMode = 0700;
 
 // Something (a file, folder or link, even a dangling one) is there.
+// The folder part of a path: "." for a bare name, "/" for a file at the root.
+std::string parent_folder_of(const std::string& path);
+
 bool path_exists(const std::string& path);
 // Follows links.
 bool is_directory(const std::string& path);
