@@ -77,7 +77,15 @@ void AddImportFileTypes(CQB_FileTypeFilterList& list) {
         list.AddType(type.description, type.patterns.size(), type.patterns.data());
     }
     for (const wchar_t* pattern : kAlsoImported) {
-        list.AddTypeForPattern(pattern);
+        std::wstring description;
+        if (LookUpFileTypeDescription(pattern, description)) {
+            list.AddTypeForPattern(pattern);
+            continue;
+        }
+        // The spellings the file-type table does not name.
+        const std::wstring kind = std::wcscmp(pattern, L"*.jpeg") == 0 ? L"JPEG" : L"TIFF";
+        description = kind + L" (" + pattern + L")";
+        list.AddType(description.c_str(), 1, &pattern);
     }
     const wchar_t* const any[] = {L"*.*"};
     list.AddType(L"All Files", 1, any);
