@@ -41,6 +41,7 @@
 #include "app/side_bar_script.h"
 #include "app/store_script.h"
 #include "app/style_section_script.h"
+#include "app/file_answer_script.h"
 #include "app/tab_bars_script.h"
 #include "app/text_section_script.h"
 #include "app/tool_options_script.h"
@@ -1125,13 +1126,22 @@ bool write_documents(HWND main, const std::string& path) {
     return static_cast<bool>(out);
 }
 
-// The scripted user of the next file dialog: it chooses `answer` ("cancel" cancels) and prints
-// the name the dialog proposed; the dialogs after it are cancelled.
-void answer_next_file_dialog(const std::string& answer) {
+// The scripted user of the next file dialog: it runs `line`'s steps inside the chooser, then
+// chooses its path ("cancel" cancels) and prints the name the dialog proposed; the dialogs
+// after it are cancelled.
+void answer_next_file_dialog(const std::string& line) {
+    std::string answer;
+    std::vector<tarnix::app::FileAnswerStep> steps;
+    std::string error;
+    if (!tarnix::app::parse_file_answer(line, &answer, &steps, &error)) {
+        std::cerr << "tarnix: " << error << "\n";
+        return;
+    }
     auto used = std::make_shared<bool>(false);
     const std::wstring chosen = script_path(answer).GetPath();
     const bool cancel = answer == "cancel" || answer.empty();
-    tarnix::platform::backend().set_file_responder([used, chosen, cancel](const tarnix::platform::FileDialogRequest& q,
+    tarnix::platform::backend().set_file_responder([used, chosen, cancel, steps](
+                                                        const tarnix::platform::FileDialogRequest& q,
                                                         tarnix::platform::FileDialogAnswer& a) {
         if (*used) {
             return false;
@@ -1139,6 +1149,9 @@ void answer_next_file_dialog(const std::string& answer) {
         *used = true;
         std::cout << "tarnix: file dialog proposed " << CQB_WString(q.file_name.c_str()).ToUtf8StdString()
                   << "\n";
+        tarnix::app::run_file_answer_steps(
+            q, steps, [](const std::string& file) { return script_path(file).GetPath(); },
+            [](HWND pane, const std::string& path) { return save_png(pane, path); });
         if (cancel) {
             return false;
         }
