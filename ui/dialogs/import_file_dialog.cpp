@@ -229,7 +229,6 @@ constexpr std::int32_t kOutlineMode = 0;
 constexpr std::int32_t kNormalMode = 2;
 // PDF page reads for a preview leave out what only a real import needs.
 constexpr std::uint32_t kPdfPreviewFlags = 2048;
-constexpr double kPostScriptUnitsPerInch = 72.0;
 
 bool is_checked(HWND box) {
     return box && SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -467,9 +466,6 @@ void CQB_VemoImportDialog::selection_changed(const std::wstring& selected) {
     if (!importer && !pdf) {
         // A kind without a reader previews nothing, as an unknown extension does.
         return;
-    }
-    if (importer && (kind == ImportPreviewKind::kPostScript || kind == ImportPreviewKind::kAi)) {
-        importer->SetUnitScale(kPostScriptUnitsPerInch);
     }
     HWND target = pane_;
     reads_.Start(
