@@ -26,6 +26,7 @@
 #include "app/document_section_script.h"
 #include "app/download_script.h"
 #include "app/duplicate_script.h"
+#include "app/file_answer_script.h"
 #include "app/iscan_script.h"
 #include "app/fill_stroke_script.h"
 #include "app/font_menu_script.h"
@@ -1143,13 +1144,22 @@ bool write_documents(HWND main, const std::string& path) {
     return static_cast<bool>(out);
 }
 
-// The scripted user of the next file dialog: it chooses `answer` ("cancel" cancels) and prints
-// the name the dialog proposed; the dialogs after it are cancelled.
-void answer_next_file_dialog(const std::string& answer) {
+// The scripted user of the next file dialog: it runs `line`'s steps inside the chooser, then
+// chooses its path ("cancel" cancels) and prints the name the dialog proposed; the dialogs
+// after it are cancelled.
+void answer_next_file_dialog(const std::string& line) {
+    std::string answer;
+    std::vector<tarnix::app::FileAnswerStep> steps;
+    std::string error;
+    if (!tarnix::app::parse_file_answer(line, &answer, &steps, &error)) {
+        std::cerr << "tarnix: " << error << "\n";
+        return;
+    }
     auto used = std::make_shared<bool>(false);
     const std::wstring chosen = script_path(answer).GetPath();
     const bool cancel = answer == "cancel" || answer.empty();
-    tarnix::platform::backend().set_file_responder([used, chosen, cancel](const tarnix::platform::FileDialogRequest& q,
+    tarnix::platform::backend().set_file_responder([used, chosen, cancel, steps](
+                                                        const tarnix::platform::FileDialogRequest& q,
                                                         tarnix::platform::FileDialogAnswer& a) {
         if (*used) {
             return false;
@@ -1157,6 +1167,9 @@ void answer_next_file_dialog(const std::string& answer) {
         *used = true;
         std::cout << "tarnix: file dialog proposed " << CQB_WString(q.file_name.c_str()).ToUtf8StdString()
                   << "\n";
+        tarnix::app::run_file_answer_steps(
+            q, steps, [](const std::string& file) { return script_path(file).GetPath(); },
+            [](HWND pane, const std::string& path) { return save_png(pane, path); });
         if (cancel) {
             return false;
         }

@@ -180,7 +180,8 @@ bool CQB_FileDialog::run_file(HWND owner) {
     const std::wstring initial_name = (flags & kFileDialogInitialName) ? options_->initial_name.c_str() : L"";
     const std::wstring title = (flags & kFileDialogTitle) ? options_->title.c_str() : L"";
     const bool multiple = (flags & kFileDialogMultiple) != 0;
-    std::size_t buffer_size = std::max(kFileBufferChars, initial_name.size() + 2);
+    std::size_t buffer_size =
+        std::max(buffer_chars_ != 0 ? buffer_chars_ : kFileBufferChars, initial_name.size() + 2);
     if (multiple) {
         buffer_size = std::max(buffer_size, std::size_t{65536});
     }
@@ -198,6 +199,10 @@ bool CQB_FileDialog::run_file(HWND owner) {
     request.lpstrTitle = title.empty() ? nullptr : title.c_str();
     request.lCustData = reinterpret_cast<LPARAM>(this);
     request.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    if (hook_ != nullptr) {
+        request.Flags |= OFN_EXPLORER | OFN_ENABLEHOOK;
+        request.lpfnHook = hook_;
+    }
     if (multiple) {
         request.Flags |= OFN_EXPLORER | OFN_ALLOWMULTISELECT;
     }

@@ -93,6 +93,13 @@ public:
     CQB_FileDialogResult* Result() const { return result_.get(); }
     std::vector<std::int32_t>& FilterValues() { return filter_values_; }
 
+protected:
+    using HookProc = ::win::UINT_PTR (*)(::win::HWND, ::win::UINT, ::win::WPARAM, ::win::LPARAM);
+    // A run with a hook gets the chooser's pane window and its selection changes; `chars`
+    // sizes the file name buffer (0 keeps the default).
+    void SetHook(HookProc hook) { hook_ = hook; }
+    void SetFileBufferChars(std::size_t chars) { buffer_chars_ = chars; }
+
 private:
     bool run_folder(::win::HWND owner);
     bool run_file(::win::HWND owner);
@@ -103,7 +110,20 @@ private:
     std::unique_ptr<CQB_FileDialogResult> result_;
     std::vector<std::int32_t> filter_values_;
     std::int32_t spare_ = 0;
+    HookProc hook_ = nullptr;
+    std::size_t buffer_chars_ = 0;
 };
+
+namespace tarnix::framework {
+// Deleter of a file dialog held by its caller: Release, never plain delete.
+struct ReleaseFileDialog {
+    void operator()(CQB_FileDialog* dialog) const {
+        if (dialog != nullptr) {
+            dialog->Release();
+        }
+    }
+};
+}  // namespace tarnix::framework
 
 class CQB_FileSaveDialog : public CQB_FileDialog {
 public:

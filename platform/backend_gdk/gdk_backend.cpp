@@ -248,6 +248,31 @@ void note_keys_held_now() {
     }
 }
 
+// A window of ours shown inside a desktop dialog, never as a window of its own: the layer
+// paints only shown windows, so it counts as shown while the dialog holds it.
+class ShownWhileHeld {
+public:
+    explicit ShownWhileHeld(::win::HWND hwnd)
+        : hwnd_(hwnd), style_(hwnd ? ::win::GetWindowLongW(hwnd, ::win::GWL_STYLE) : 0) {
+        if (hwnd_) {
+            ::win::SetWindowLongW(hwnd_, ::win::GWL_STYLE,
+                                  style_ | static_cast<::win::LONG>(::win::WS_VISIBLE));
+            ::win::InvalidateRect(hwnd_, nullptr, TRUE);
+        }
+    }
+    ~ShownWhileHeld() {
+        if (hwnd_) {
+            ::win::SetWindowLongW(hwnd_, ::win::GWL_STYLE, style_);
+        }
+    }
+    ShownWhileHeld(const ShownWhileHeld&) = delete;
+    ShownWhileHeld& operator=(const ShownWhileHeld&) = delete;
+
+private:
+    ::win::HWND hwnd_;
+    ::win::LONG style_;
+};
+
 class GdkBackend : public Backend {
 public:
     explicit GdkBackend(std::function<bool()> idle) : idle_(std::move(idle)) {}
@@ -328,25 +353,18 @@ public:
         if (file_responder_) {
             return file_responder_(request, answer);
         }
-        return gdk_detail::run_file_chooser(request, answer);
+        Peer* pane = request.pane ? find(request.pane) : nullptr;
+        const ShownWhileHeld held(pane ? request.pane : ::win::HWND());
+        const bool chosen =
+            gdk_detail::run_file_chooser(request, answer, pane ? pane->area : nullptr);
+        return chosen;
     }
 
     bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer) override {
         Peer* tab = request.custom_tab ? find(request.custom_tab) : nullptr;
-        // The tab's window shows inside the dialog, never as a window of its own; the layer
-        // paints only shown windows, so it counts as shown while the dialog holds it.
-        const ::win::LONG style =
-            tab ? ::win::GetWindowLongW(request.custom_tab, ::win::GWL_STYLE) : 0;
-        if (tab) {
-            ::win::SetWindowLongW(request.custom_tab, ::win::GWL_STYLE,
-                                  style | static_cast<::win::LONG>(::win::WS_VISIBLE));
-            ::win::InvalidateRect(request.custom_tab, nullptr, TRUE);
-        }
+        const ShownWhileHeld held(tab ? request.custom_tab : ::win::HWND());
         const bool confirmed =
             gdk_detail::run_print_dialog(request, answer, tab ? tab->area : nullptr);
-        if (tab) {
-            ::win::SetWindowLongW(request.custom_tab, ::win::GWL_STYLE, style);
-        }
         return confirmed;
     }
 

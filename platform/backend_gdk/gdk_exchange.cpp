@@ -20,6 +20,7 @@ namespace tarnix::platform::gdk_detail {
 namespace {
 
 constexpr int kPreviewWidth = 224;
+constexpr int kPreviewHeight = 300;
 
 std::vector<ClipboardOffer> g_offers;
 bool g_owning = false;
@@ -237,7 +238,8 @@ void set_drop_target(GtkWidget* area, ::win::HWND top, bool accept) {
     }
 }
 
-bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer) {
+bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer,
+                      GtkWidget* pane_area) {
     GtkFileChooserAction action = GTK_FILE_CHOOSER_ACTION_OPEN;
     const char* accept = "_Open";
     if (request.kind == FileDialogRequest::Kind::Save) {
@@ -279,11 +281,23 @@ bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer
         }
     }
     Preview preview{&request};
+    GtkWidget* pane_parent = pane_area ? gtk_widget_get_parent(pane_area) : nullptr;
     if (request.selection_changed) {
-        GtkWidget* pane = gtk_drawing_area_new();
-        gtk_widget_set_size_request(pane, kPreviewWidth, -1);
+        GtkWidget* pane = nullptr;
+        if (pane_area && pane_parent) {
+            // The caller's pane window itself: its pictures and its presses and releases.
+            g_object_ref(pane_area);
+            gtk_container_remove(GTK_CONTAINER(pane_parent), pane_area);
+            pane = pane_area;
+            gtk_widget_set_size_request(pane, kPreviewWidth, kPreviewHeight);
+        } else {
+            pane = gtk_drawing_area_new();
+            gtk_widget_set_size_request(pane, kPreviewWidth, -1);
+        }
         gtk_file_chooser_set_preview_widget(chooser, pane);
         g_signal_connect(chooser, "update-preview", G_CALLBACK(update_preview), &preview);
+    } else {
+        pane_parent = nullptr;
     }
     const int response = run_in_our_loop(dialog);
     bool chosen = false;
@@ -301,6 +315,13 @@ bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer
             }
         }
         chosen = !answer.paths.empty();
+    }
+    if (pane_parent) {
+        if (GtkWidget* holder = gtk_widget_get_parent(pane_area)) {
+            gtk_container_remove(GTK_CONTAINER(holder), pane_area);
+        }
+        gtk_container_add(GTK_CONTAINER(pane_parent), pane_area);
+        g_object_unref(pane_area);
     }
     destroy_if_alive(dialog);
     return chosen;

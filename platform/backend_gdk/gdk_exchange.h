@@ -22,7 +22,10 @@ bool fetch_clipboard(const std::string& target, std::vector<std::uint8_t>& bytes
 void set_drop_target(GtkWidget* area, ::win::HWND top, bool accept);
 
 // Runs the chooser inside our message loop; false when cancelled.
-bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer);
+// `pane_area`, when given, is the drawing area of the request's pane window: it shows inside
+// the chooser as its preview and goes back to its window afterwards.
+bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer,
+                      GtkWidget* pane_area = nullptr);
 // `tab_area` is the drawing area of the hook's window, shown in the dialog's custom tab.
 bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer,
                       GtkWidget* tab_area);

@@ -32,6 +32,8 @@ struct FileDialogRequest {
     bool overwrite_prompt = false;
     // Called with a file the user selects, for a preview pane; may be empty.
     std::function<void(const std::wstring& path)> selection_changed;
+    // The caller's preview pane beside the file list (a hidden popup of ours); null without one.
+    ::win::HWND pane;
 };
 
 struct FileDialogAnswer {

@@ -77,6 +77,7 @@ public:
         request_->lpfnHook(hwnd_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&note));
     }
     bool active() const { return static_cast<bool>(hwnd_); }
+    HWND window() const { return hwnd_; }
 
 private:
     OPENFILENAMEW* request_;
@@ -114,6 +115,7 @@ BOOL run_file_dialog(OPENFILENAMEW* r, tarnix::platform::FileDialogRequest::Kind
     HookWindow hook(r);
     if (hook.active()) {
         q.selection_changed = [&hook](const std::wstring& path) { hook.selection_changed(path); };
+        q.pane = hook.window();
     }
     // The owner is disabled while the chooser is up, as the system's own dialog does.
     const bool disable_owner = r->hwndOwner && IsWindowEnabled(r->hwndOwner);

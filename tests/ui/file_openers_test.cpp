@@ -217,15 +217,20 @@ TEST_F(FileOpeners, ImportCommandShowsTheHintAndRoutesTheChoice) {
     answer_ = temp_.wat("e.dst");
     workspace_->OnCommand(32831, nullptr);
     EXPECT_EQ(routed().back(), "ImportFileOnWorker e.dst *.dst 0");
+    // A kind the import takes but does nothing with.
+    workspace_->calls.clear();
+    answer_ = temp_.wat("b.mds");
+    workspace_->OnImport();
+    EXPECT_EQ(routed(), std::vector<std::string>{"ShowHint 10"});
 }
 
 TEST_F(FileOpeners, DialogsOfferTheirFiltersInOrder) {
     answer_ = temp_.wat("chosen.ttf");
     workspace_->ChooseFontFile();
     EXPECT_EQ(offered(), (std::vector<std::string>{
-                             "Font Files (*.ttf, *.otf, *.opf) *.ttf *.otf *.opf",
+                             "Readable Files (*.ttf, *.otf, *.opf) *.ttf *.otf *.opf",
                              "True Type Font (*.ttf) *.ttf", "Open Type Font (*.otf) *.otf",
-                             "All Files (*.*) *.*"}));
+                             "Single Line Font (*.opf) *.opf", "All Files (*.*) *.*"}));
     EXPECT_EQ(routed().back(), "LoadFontFile chosen.ttf");
 
     answer_ = temp_.wat("picture.gif");
@@ -234,7 +239,8 @@ TEST_F(FileOpeners, DialogsOfferTheirFiltersInOrder) {
     const std::vector<std::string> images = offered();
     ASSERT_EQ(images.size(), 7u);
     // The file-type table widens "*.jpg" and "*.tiff" with their other spellings.
-    EXPECT_EQ(images[0], "All Images *.bmp *.gif *.jpg *.jpeg *.png *.tif *.tiff");
+    EXPECT_EQ(images[0], "Readable Files (*.bmp, *.gif, *.jpg, *.png, *.tiff) *.bmp *.gif *.jpg "
+                         "*.jpeg *.png *.tif *.tiff");
     EXPECT_EQ(images[6], "All Files (*.*) *.*");
     EXPECT_EQ(routed().back(), "ImportImageFile picture.gif");
 
@@ -242,7 +248,7 @@ TEST_F(FileOpeners, DialogsOfferTheirFiltersInOrder) {
     workspace_->ShowOpenProjectDialog();
     const std::vector<std::string> projects = offered();
     ASSERT_EQ(projects.size(), 3u);
-    EXPECT_EQ(projects[0], "All Projects *.tx5 *.tx4");
+    EXPECT_EQ(projects[0], "Tarnix Projects (*.tx5,*.tx4) *.tx5 *.tx4");
     EXPECT_EQ(projects[1], "Tarnix 5 (*.tx5) *.tx5");
     EXPECT_EQ(projects[2], "Tarnix 4 (*.tx4) *.tx4");
 

@@ -11,6 +11,8 @@
 #include "ui/host/edit_step.h"
 
 class CQB_UndoAction_Vemo;
+class CQB_FilePath;
+class CQB_Image;
 class CQB_VemoFont;
 class CQB_VemoFontCache;
 class CQB_VemoObject;
@@ -66,6 +68,8 @@ public:
     // A new reader of that kind, null for the kinds no reader exists for yet. Runs on a worker.
     virtual std::unique_ptr<CQB_VemoObjectImporter> MakeImporter(ImportReader reader,
                                                                  const CQB_WString& filter) = 0;
+    // The picture a project file stores, as a 72 dpi image; false without one.
+    virtual bool ReadProjectPreview(const CQB_FilePath& path, CQB_Image& image) { return false; }
     // The export dialog; `purpose` comes back in the choice as its caller value. True when the
     // dialog was shown.
     virtual bool RunExportDialog(int purpose, int filter_index = 0) = 0;

@@ -17,6 +17,7 @@
 #include "platform/sys/text_case.h"
 #include "platform/win/window.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/dialogs/open_project_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
@@ -191,17 +192,17 @@ void CQB_VemoWorkspaceUI::ShowOpenProjectDialog() {
     auto options = std::make_unique<CQB_FileDialogOptions>();
     options->flags = kFileDialogFilters;
     // Other editions' projects come in through Import.
-    const wchar_t* const patterns[] = {L"*.tx5", L"*.tx4"};
-    options->filters.AddType(L"All Projects", std::size(patterns), patterns);
-    options->filters.AddTypeForPattern(L"*.tx5");
-    options->filters.AddTypeForPattern(L"*.tx4");
-    CQB_FileDialog dialog(1);
-    if (dialog.Run(std::move(options), GetWindowHandle(), {}) && dialog.Result() != nullptr &&
-        dialog.Result()->success) {
-        const CQB_FilePath chosen(dialog.Result()->first_path);
-        chosen.GetParentFolder(last_project_folder_);
-        OpenProjectRequest(chosen, 0);
-    }
+    tarnix::ui::AddOpenProjectFileTypes(options->filters);
+    // Released once the run is over: the result event must not delete what fires it.
+    std::unique_ptr<CQB_FileDialog, tarnix::framework::ReleaseFileDialog> dialog(
+        new CQB_VemoOpenPlyxDialog(this));
+    dialog->Run(std::move(options), GetWindowHandle(), [this](CQB_FileDialog* done) {
+        if (done->Result() != nullptr && done->Result()->success) {
+            const CQB_FilePath chosen(done->Result()->first_path);
+            chosen.GetParentFolder(last_project_folder_);
+            OpenProjectRequest(chosen, 0);
+        }
+    });
 }
 
 void CQB_VemoWorkspaceUI::ShowSaveProjectDialog(std::unique_ptr<CQB_FileDialogOptions> options) {

@@ -31,6 +31,8 @@
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/dialogs/import_file_dialog.h"
+#include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/save_file_ui.h"
 #include "ui/mainwindow/traced_png.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -148,23 +150,15 @@ void CQB_VemoWorkspaceUI::OnImport() {
     if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
         canvas->FinishTool();
     }
-    auto options = std::make_unique<CQB_FileDialogOptions>();
-    options->flags = kFileDialogFilters;
-    std::vector<std::wstring> wildcards;
-    for (const ImportRow& row : kImportTable) {
-        if (row.action != ImportAction::kNothing) {
-            wildcards.push_back(std::wstring(L"*.") + row.extension);
-        }
-    }
-    std::vector<const wchar_t*> texts;
-    for (const std::wstring& wildcard : wildcards) {
-        texts.push_back(wildcard.c_str());
-    }
-    options->filters.AddType(L"Importable files", texts.size(), texts.data());
-    options->filters.AddAllFiles();
-    if (auto chosen = ChooseFile(1, std::move(options), GetWindowHandle())) {
-        OnImportFileChosen(chosen->first_path);
-    }
+    // Released once the run is over: the result event must not delete what fires it.
+    std::unique_ptr<CQB_FileDialog, tarnix::framework::ReleaseFileDialog> dialog(
+        new CQB_VemoImportDialog(this));
+    dialog->Run(std::make_unique<CQB_FileDialogOptions>(), GetWindowHandle(),
+                [this](CQB_FileDialog* chosen) {
+                    if (chosen->Result() != nullptr && chosen->Result()->success) {
+                        OnImportFileChosen(CQB_FilePath(chosen->Result()->first_path));
+                    }
+                });
 }
 
 void CQB_VemoWorkspaceUI::OnImportFileChosen(const CQB_FilePath& path) {
@@ -324,8 +318,8 @@ bool CQB_VemoWorkspaceUI::ImportDesignArchive(const CQB_FilePath& path) {
 
 void CQB_VemoWorkspaceUI::OnPlaceImage() {
     auto options = std::make_unique<CQB_FileDialogOptions>();
-    options->flags = kFileDialogFilters | kFileDialogTitle;
-    options->filters.AddImageTypes({L"*.bmp", L"*.gif", L"*.jpg", L"*.png", L"*.tiff"});
+    options->flags = kFileDialogTitle;
+    std::unique_ptr<CQB_VemoChooseFileUI>(CreateChooseFileUI(options.get()))->SetImageFilters();
     options->title = CQB_WString(kChooseImageTitle);
     if (auto chosen = ChooseFile(1, std::move(options), GetWindowHandle())) {
         ImportImageFile(chosen->first_path);

@@ -22,6 +22,7 @@
 #include "resources/common_strings.h"
 #include "ui/canvas/tool_ids.h"
 #include "ui/mainwindow/library_loaders.h"
+#include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/workspace_parts.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/text_section.h"
@@ -65,12 +66,7 @@ void CQB_VemoWorkspaceUI::ShowFontFileMessage(unsigned caption_id, unsigned text
 
 void CQB_VemoWorkspaceUI::ChooseFontFile() {
     auto options = std::make_unique<CQB_FileDialogOptions>();
-    options->flags = kFileDialogFilters;
-    const wchar_t* const patterns[] = {L"*.ttf", L"*.otf", L"*.opf"};
-    options->filters.AddType(L"Font Files (*.ttf, *.otf, *.opf)", std::size(patterns), patterns);
-    options->filters.AddTypeForPattern(L"*.ttf");
-    options->filters.AddTypeForPattern(L"*.otf");
-    options->filters.AddAllFiles();
+    std::unique_ptr<CQB_VemoChooseFileUI>(CreateChooseFileUI(options.get()))->SetFontFilters();
     CQB_FileDialog dialog(1);
     if (dialog.Run(std::move(options), GetWindowHandle(), {}) && dialog.Result() != nullptr &&
         dialog.Result()->success) {

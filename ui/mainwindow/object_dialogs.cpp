@@ -64,7 +64,50 @@ CQB_VemoChooseFolderUI::CQB_VemoChooseFolderUI(CQB_FileDialogOptions* options,
                                                CQB_VemoWorkspaceUI* workspace)
     : CQB_VemoChooseFileUI(options, workspace), result_(std::make_unique<CQB_FileDialogResult>()) {}
 
-CQB_VemoChooseFolderUI::~CQB_VemoChooseFolderUI() = default;
+CQB_VemoChooseFolderUI::~CQB_VemoChooseFolderUI() {
+    result_event_.ClearHandlers();
+}
+
+bool CQB_VemoChooseFileUI::add_set(const wchar_t* description,
+                                   std::initializer_list<const wchar_t*> combined,
+                                   std::initializer_list<const wchar_t*> singles) {
+    if (options_ == nullptr) {
+        return false;
+    }
+    options_->flags |= kFileDialogFilters;
+    options_->filters.AddType(description, combined.size(), combined.begin());
+    for (const wchar_t* pattern : singles) {
+        options_->filters.AddTypeForPattern(pattern);
+    }
+    options_->filters.AddAllFiles();
+    return true;
+}
+
+bool CQB_VemoChooseFileUI::SetProjectFilters() {
+    return add_set(L"All Korrand Projects (*.plyx5, *.plyx4, *.plyx3, *.plyx2, *.plyx)",
+                   {L"*.plyx5", L"*.plyx4", L"*.plyx3", L"*.plyx2", L"*.plyx"},
+                   {L"*.plyx5", L"*.plyx4", L"*.plyx3", L"*.plyx2", L"*.plyx"});
+}
+
+bool CQB_VemoChooseFileUI::SetReadableFileFilters() {
+    // The combined type leaves "*.plyx5" out; its own type offers it.
+    return add_set(L"Readable Files (*.svg, *.plyx, *.pdf, *.eps, *.ai, *.wpc)",
+                   {L"*.svg", L"*.pdf", L"*.eps", L"*.wpc", L"*.ai", L"*.plyx", L"*.plyx2",
+                    L"*.plyx3", L"*.plyx4"},
+                   {L"*.svg", L"*.plyx5", L"*.plyx4", L"*.plyx3", L"*.plyx2", L"*.plyx", L"*.pdf",
+                    L"*.eps", L"*.ai", L"*.wpc"});
+}
+
+bool CQB_VemoChooseFileUI::SetImageFilters() {
+    return add_set(L"Readable Files (*.bmp, *.gif, *.jpg, *.png, *.tiff)",
+                   {L"*.bmp", L"*.gif", L"*.jpg", L"*.png", L"*.tiff"},
+                   {L"*.bmp", L"*.gif", L"*.jpg", L"*.png", L"*.tiff"});
+}
+
+bool CQB_VemoChooseFileUI::SetFontFilters() {
+    return add_set(L"Readable Files (*.ttf, *.otf, *.opf)", {L"*.ttf", L"*.otf", L"*.opf"},
+                   {L"*.ttf", L"*.otf", L"*.opf"});
+}
 
 CQB_VemoFxDialog::CQB_VemoFxDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoSelectionList* selection)
     : CQB_VemoCommandDialog(workspace, selection) {}

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "core/system/event.h"
 #include "framework/dialogs/dialog.h"
 #include "ui/dialogs/objects/duplicate_dialog.h"
 #include "ui/dialogs/objects/transform_dialogs.h"
@@ -90,14 +92,25 @@ TARNIX_COMMAND_DIALOG(CQB_VemoBarCodeGeneratorDialog);
 
 #undef TARNIX_COMMAND_DIALOG
 
-// The file pickers take the options they show; the folder picker also its result record.
+// The file pickers fill the options they are given with one of four fixed type sets; the
+// folder picker also reports its result through an event.
 class CQB_VemoChooseFileUI : public CQB_VemoCommandDialog {
 public:
     CQB_VemoChooseFileUI(CQB_FileDialogOptions* options, CQB_VemoWorkspaceUI* workspace)
         : CQB_VemoCommandDialog(workspace), options_(options) {}
     CQB_FileDialogOptions* GetOptions() const { return options_; }
 
+    // Each adds its combined type, its single types and "All Files (*.*)" after the types
+    // already there, sets the filter flag and answers true (false without options).
+    virtual bool SetProjectFilters();
+    virtual bool SetReadableFileFilters();
+    virtual bool SetImageFilters();
+    virtual bool SetFontFilters();
+
 private:
+    bool add_set(const wchar_t* description, std::initializer_list<const wchar_t*> combined,
+                 std::initializer_list<const wchar_t*> singles);
+
     CQB_FileDialogOptions* options_ = nullptr;
 };
 
@@ -107,8 +120,10 @@ public:
     CQB_VemoChooseFolderUI(CQB_FileDialogOptions* options, CQB_VemoWorkspaceUI* workspace);
     ~CQB_VemoChooseFolderUI() override;
     CQB_FileDialogResult& GetResult() { return *result_; }
+    TQB_Event<CQB_FileDialogResult*>& ResultEvent() { return result_event_; }
 
 private:
+    TQB_Event<CQB_FileDialogResult*> result_event_;
     std::unique_ptr<CQB_FileDialogResult> result_;
 };
 
