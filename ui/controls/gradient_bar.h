@@ -146,6 +146,7 @@ public:
     // The id of the preset chosen last; rows are matched by id, so a preset removed from the set
     // is never read through the list.
     std::optional<std::uint32_t> ChosenPresetId() const { return chosen_id_; }
+    void ClearChoice() { chosen_id_.reset(); }
 
     std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
                                                   ::win::LPARAM lparam);
