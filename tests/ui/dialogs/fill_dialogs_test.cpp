@@ -46,6 +46,12 @@ void fill_dialogs_press(HWND window, int item) {
                  static_cast<LPARAM>(GetDlgItem(window, item).value));
 }
 
+// A click the window takes from its queue, so that a box it opens can be answered.
+void fill_dialogs_post(HWND window, int item) {
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(item, BN_CLICKED),
+                 static_cast<LPARAM>(GetDlgItem(window, item).value));
+}
+
 void fill_dialogs_set(HWND window, int item, const wchar_t* text) {
     SetWindowTextW(GetDlgItem(window, item), text);
 }
@@ -132,11 +138,12 @@ protected:
         ui_.run_steps({[body](HWND d) { body(d); }});
         return dialog.Run(window_->GetHwnd());
     }
-    // The next message box's text, answered with OK.
-    void answer_box(std::wstring* text) {
-        ui_.when_active([this, text](HWND box) {
+    // The next message box's text, answered with OK; then `after` runs.
+    void answer_box_then(std::wstring* text, std::function<void()> after) {
+        ui_.when_active([this, text, after](HWND box) {
             *text = message_box_text(box);
             ui_.click(GetDlgItem(box, IDOK));
+            ui_.when_idle(after);
         });
     }
     static CQB_VemoLatticeDialog* lattice_of(HWND d) {
@@ -232,7 +239,9 @@ TEST_F(FillDialogs, PresetNamesAreCheckedAsTheRenameDialogAsks) {
 TEST_F(FillDialogs, PresetsWithPointsAndSeparatorsGetTheirOwnFilesInsideTheFolder) {
     {
         CQB_VemoGradientDialog dialog(nullptr, nullptr, gradients_);
+        dialog.Working().SetStop(0, CQB_Color::FromColorRef(RGB(0, 0, 0)), 1);
         dialog.Working().SetStop(0.5f, CQB_Color::FromColorRef(RGB(0, 128, 255)), 0.5f);
+        dialog.Working().SetStop(1, CQB_Color::FromColorRef(RGB(255, 255, 255)), 1);
         for (const wchar_t* name : {L"Ocean.dark", L"Ocean.light", L"../x", L"a/b"}) {
             dialog.OnPresetNamed(CQB_WString(name));
         }
@@ -280,9 +289,13 @@ TEST_F(FillDialogs, PresetThatCannotBeWrittenShowsAnErrorAndIsNotKept) {
     CQB_VemoGradientDialog dialog(nullptr, nullptr, gradients_);
     std::wstring box;
     run_dialog(dialog, [&](HWND d) {
-        answer_box(&box);
-        dialog.OnPresetNamed(CQB_WString(L"Ocean"));
-        fill_dialogs_press(d, IDCANCEL);
+        // "Add Preset", the name typed and OK: the write fails after the rename dialog closed.
+        ui_.when_active([&, d](HWND rename) {
+            fill_dialogs_set(rename, CQB_VemoRenameDialog::kName, L"Ocean");
+            answer_box_then(&box, [d] { fill_dialogs_post(d, IDCANCEL); });
+            fill_dialogs_post(rename, IDOK);
+        });
+        fill_dialogs_post(d, CQB_VemoGradientDialog::kAddPreset);
     });
     EXPECT_EQ(box, CQB_WString(CQB_VemoGradientDialog::kNotSavedString).ToStdWString());
     EXPECT_EQ(preset_names(), (std::vector<std::wstring>{L"BW Linear", L"BW Radial"}));
@@ -376,7 +389,8 @@ protected:
 
 TEST_F(FillDialogsSection, OkIsOneGradientStepAndKeepsTheLastUsedGradient) {
     const auto before = fill_of(a_);
-    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(before, (std::vector<std::pair<float, COLORREF>>{{0.f, RGB(0, 0, 0)},
+                                                                {1.f, RGB(255, 255, 255)}}));
     std::vector<std::pair<float, COLORREF>> working;
     press_swatch([&](HWND d, CQB_VemoGradientDialog& dialog) {
         EXPECT_EQ(fill_dialogs_stops(dialog.Working()), before);
@@ -385,9 +399,8 @@ TEST_F(FillDialogsSection, OkIsOneGradientStepAndKeepsTheLastUsedGradient) {
         fill_dialogs_press(d, IDOK);
     });
     EXPECT_EQ(history(), (std::vector<std::string>{"Fill", "Gradient"}));
-    std::reverse(working.begin(), working.end());
-    EXPECT_EQ(working, before);
-    std::reverse(working.begin(), working.end());
+    EXPECT_EQ(working, (std::vector<std::pair<float, COLORREF>>{{0.f, RGB(255, 255, 255)},
+                                                                 {1.f, RGB(0, 0, 0)}}));
     EXPECT_EQ(fill_of(a_), working);
     EXPECT_EQ(fill_of(b_), working);
     ASSERT_TRUE(GetGlobalAppearanceStyle().gradient);
@@ -425,18 +438,21 @@ TEST_F(FillDialogs, RenameKeepsARefusedNameOpenAndTakesAnAcceptedOne) {
     };
     CQB_VemoRenameDialog dialog(request);
     std::wstring box;
+    bool open_after_refusal = false;
     const INT_PTR result = run_dialog(dialog, [&](HWND d) {
         EXPECT_EQ(window_text(d), L"Gradient Title");
         EXPECT_EQ(window_text(GetDlgItem(d, CQB_VemoRenameDialog::kPrompt)), L"Gradient Name");
         EXPECT_EQ(window_text(GetDlgItem(d, CQB_VemoRenameDialog::kName)), L"first");
         fill_dialogs_set(d, CQB_VemoRenameDialog::kName, L"x");
-        answer_box(&box);
-        fill_dialogs_press(d, IDOK);
-        EXPECT_TRUE(IsWindow(d) && IsWindowVisible(d));
-        EXPECT_EQ(box, tarnix::document::kGradientNameTakenMessage);
-        fill_dialogs_set(d, CQB_VemoRenameDialog::kName, L"y");
-        fill_dialogs_press(d, IDOK);
+        answer_box_then(&box, [&, d] {
+            open_after_refusal = IsWindow(d) && IsWindowVisible(d);
+            fill_dialogs_set(d, CQB_VemoRenameDialog::kName, L"y");
+            fill_dialogs_post(d, IDOK);
+        });
+        fill_dialogs_post(d, IDOK);
     });
+    EXPECT_TRUE(open_after_refusal);
+    EXPECT_EQ(box, tarnix::document::kGradientNameTakenMessage);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(request.name.ToStdWString(), L"y");
     EXPECT_EQ(kinds, (std::vector<int>{7, 7}));
@@ -540,17 +556,20 @@ TEST_F(FillDialogs, LatticeOkIsOneStep) {
 TEST_F(FillDialogs, LatticeRefusesNoWidthAndTooManyBars) {
     CQB_VemoObject* big = add_rect(0, 0, 24, 24);
     std::wstring box;
+    bool open_after_refusal = false;
     run_lattice([&](HWND d, CQB_VemoLatticeDialog& dialog) {
         fill_dialogs_commit(d, CQB_VemoLatticeDialog::kWidth, L"0");
         EXPECT_DOUBLE_EQ(dialog.Settings().width, 0.1);
         fill_dialogs_commit(d, CQB_VemoLatticeDialog::kWidth, L"0.01");
         fill_dialogs_commit(d, CQB_VemoLatticeDialog::kGap, L"0");
         fill_dialogs_commit(d, CQB_VemoLatticeDialog::kAngle, L"45");
-        answer_box(&box);
-        fill_dialogs_press(d, IDOK);
-        EXPECT_TRUE(IsWindowVisible(d));
-        fill_dialogs_press(d, IDCANCEL);
+        answer_box_then(&box, [&, d] {
+            open_after_refusal = IsWindowVisible(d);
+            fill_dialogs_post(d, IDCANCEL);
+        });
+        fill_dialogs_post(d, IDOK);
     });
+    EXPECT_TRUE(open_after_refusal);
     EXPECT_EQ(box, CQB_WString(CQB_VemoLatticeDialog::kTooManyBarsString).ToStdWString());
     EXPECT_FALSE(big->GetLatticeSettings());
     EXPECT_TRUE(history().empty());
