@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "tests/app/scripted_run.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -89,6 +91,45 @@ TEST(FillStrokeRun, GradientAndLatticeDialogsOpenFromTheSectionAndTheMenu) {
     // Reversed: white on the left, black on the right, inside the bar's frame.
     EXPECT_EQ(pixel(6, h / 2) & 0xF0F0F0u, 0xF0F0F0u);
     EXPECT_EQ(pixel(w - 7, h / 2) & 0xF0F0F0u, 0u);
+
+    // The same stops as an SVG gradient over the bar's inner area (2 pixels in from each side),
+    // drawn by librsvg: every column of the middle row within 2/255.
+    ASSERT_TOOL("rsvg-convert", "librsvg2-bin");
+    const int inner_w = w - 4;
+    const int inner_h = h - 4;
+    {
+        std::ofstream svg(dir / "bar.svg");
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << inner_w << "\" height=\""
+            << inner_h << "\"><defs><linearGradient id=\"g\"><stop offset=\"0\" "
+            << "stop-color=\"#ffffff\"/><stop offset=\"1\" stop-color=\"#000000\"/>"
+            << "</linearGradient></defs><rect width=\"" << inner_w << "\" height=\"" << inner_h
+            << "\" fill=\"url(#g)\"/></svg>";
+    }
+    int status = -1;
+    const std::string convert = tarnix::test::command_output(
+        "rsvg-convert -o '" + (dir / "bar-svg.png").string() + "' '" + (dir / "bar.svg").string() +
+            "' 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << convert;
+    cairo_surface_t* reference =
+        cairo_image_surface_create_from_png((dir / "bar-svg.png").c_str());
+    ASSERT_EQ(cairo_surface_status(reference), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(reference), inner_w);
+    const unsigned char* reference_row = cairo_image_surface_get_data(reference) +
+                                         (inner_h / 2) * cairo_image_surface_get_stride(reference);
+    int worst = 0;
+    for (int x = 0; x < inner_w; ++x) {
+        const std::uint32_t ours = pixel(x + 2, 2 + inner_h / 2);
+        const std::uint32_t theirs =
+            reinterpret_cast<const std::uint32_t*>(reference_row)[x] & 0xFFFFFFu;
+        for (int shift : {0, 8, 16}) {
+            const int d = std::abs(static_cast<int>((ours >> shift) & 0xFF) -
+                                   static_cast<int>((theirs >> shift) & 0xFF));
+            worst = std::max(worst, d);
+        }
+    }
+    EXPECT_LE(worst, 2);
+    cairo_surface_destroy(reference);
     cairo_surface_destroy(bar);
 
     const std::string gradient_history = read_text(dir / "gradient-history.txt");
