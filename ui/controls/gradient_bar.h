@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "core/draw/font.h"
@@ -122,6 +123,7 @@ struct CQB_VemoGradientPresetsLinks {
     CQB_VemoControlFillGradient* preview = nullptr;  // the dialog's display-only bar
     CQB_VemoControlFillGradient* settings = nullptr; // the settings pane's bar
     CQB_Control* remove_button = nullptr;            // "Remove" of the presets pane
+    std::function<void()> chosen;                    // after a preset was copied in
 };
 
 // The default preset set as 32-pixel rows (swatch and name) inside a scroll view; a click copies

@@ -193,6 +193,17 @@ TEST_F(FillDialogs, GradientStartsEmptyAndLinearWithoutACommonOne) {
     CQB_VemoGradientDialog dialog(nullptr, nullptr, gradients_);
     EXPECT_TRUE(dialog.Working().stops.empty());
     EXPECT_EQ(dialog.Working().type, CQB_VemoGradient::kLinear);
+    // Shown and reversed without stops, a stop added on the slider.
+    const INT_PTR result = run_dialog(dialog, [&](HWND d) {
+        fill_dialogs_press(dialog.Settings().GetHwnd(), CQB_VemoGradientSettingsPane::kReverse);
+        const HWND slider =
+            GetDlgItem(dialog.Settings().GetHwnd(), CQB_VemoGradientSettingsPane::kSlider);
+        SendMessageW(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 4));
+        SendMessageW(slider, WM_LBUTTONUP, 0, MAKELPARAM(40, 4));
+        fill_dialogs_press(d, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_LE(dialog.Working().stops.size(), 1u);
 }
 
 TEST_F(FillDialogs, GradientReverseTwiceGivesTheStopsBack) {
@@ -329,6 +340,14 @@ TEST_F(FillDialogs, PresetsListScrollsByWholeRowsAndRemovesOnlyUserPresets) {
         EXPECT_FALSE(IsWindowEnabled(remove));
         fill_dialogs_press(presets.GetHwnd(), CQB_VemoGradientPresetsPane::kRemove);
         EXPECT_EQ(preset_names().size(), 10u);
+        // Row 1 is "BW Radial": the working gradient and the type list follow it.
+        SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 32 + 5));
+        SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(10, 32 + 5));
+        EXPECT_EQ(dialog.Working().type, CQB_VemoGradient::kRadial);
+        EXPECT_EQ(SendMessageW(GetDlgItem(dialog.Settings().GetHwnd(),
+                                          CQB_VemoGradientSettingsPane::kType),
+                               CB_GETCURSEL, 0, 0),
+                  1);
         // Row 2 is "user 0".
         SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 2 * 32 + 5));
         SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(10, 2 * 32 + 5));

@@ -123,7 +123,9 @@ bool CQB_VemoGradientSettingsPane::OnCommand(int command_id, MSG* msg) {
 CQB_VemoGradientPresetsPane::CQB_VemoGradientPresetsPane(CQB_VemoGradient& gradient,
                                                          CQB_VemoControlFillGradient& preview,
                                                          CQB_VemoGradientSettingsPane& settings)
-    : list_({&gradient, &preview, &settings.Bar(), &remove_}) {}
+    : list_({&gradient, &preview, &settings.Bar(), &remove_,
+             // The type list shows the picked preset's type too.
+             [&settings] { settings.LoadValues(); }}) {}
 
 bool CQB_VemoGradientPresetsPane::OnInitDialog() {
     BindControls();
