@@ -164,7 +164,7 @@ bool gradient_png(Host& host, const CQB_FilePath& path, std::ostream& report) {
 // The program's presets, the second one chosen.
 bool presets_png(Host& host, const CQB_FilePath& path, std::ostream& report) {
     CQB_VemoGradient edited;
-    CQB_VemoControlGradientPresets presets({&edited, nullptr, nullptr, nullptr});
+    CQB_VemoControlGradientPresets presets({&edited, nullptr, nullptr, nullptr, {}});
     if (!host.place(presets, 200, 96)) {
         return false;
     }

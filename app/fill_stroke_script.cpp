@@ -100,6 +100,15 @@ bool run_fill_stroke_step(CQB_VemoWorkspaceUI& workspace, const std::string& act
     } else if (action == "edit-line-style") {
         done = section->LineStyleList().SetSelection(number(value)) &&
                click(*section, Section::kEditLineStyleButton);
+    } else if (action == "swatch") {
+        // A press as the mouse gives it: the swatch's chooser runs (a modal one until it closes).
+        CQB_Control& swatch = value == "stroke" ? static_cast<CQB_Control&>(section->StrokeSwatch())
+                                                : section->FillSwatch();
+        done = (value == "fill" || value == "stroke") && swatch.GetHwnd();
+        if (done) {
+            SendMessageW(swatch.GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+            SendMessageW(swatch.GetHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        }
     } else if (action != "report") {
         done = false;
     }

@@ -53,16 +53,50 @@ bool CQB_VemoLatticeSettings::IsUsable() const {
            std::isfinite(rotate);
 }
 
-std::unique_ptr<CQB_VemoObject> BuildBars(const CQB_VemoLatticeSettings& s, double x, double y,
-                                          double w, double h, bool vertical) {
-    if (!s.IsUsable() || !std::isfinite(w) || !std::isfinite(h) || w < 0 || h < 0) {
-        return nullptr;
-    }
+namespace {
+
+// The box the bars cover: grown by twice its diagonal when the bars turn, so that turned bars
+// still reach every corner.
+void covered_box(const CQB_VemoLatticeSettings& s, double& w, double& h) {
     if (s.angle != 0 || s.rotate != 0) {
         const double d = std::sqrt(static_cast<float>(w * w + h * h));
         w += 2 * d;
         h += 2 * d;
     }
+}
+
+}  // namespace
+
+namespace tarnix::document {
+
+double lattice_piece_count(const CQB_VemoLatticeSettings& s, double w, double h) {
+    if (!s.IsUsable() || !std::isfinite(w) || !std::isfinite(h) || w < 0 || h < 0) {
+        return HUGE_VAL;
+    }
+    covered_box(s, w, h);
+    const double pitch = s.width + s.gap;
+    const double rows = std::floor(h / pitch + 1);
+    const double columns = std::floor(w / pitch + 1);
+    const bool vertical = (s.lines & CQB_VemoLatticeSettings::kVertical) != 0;
+    const bool horizontal = (s.lines & CQB_VemoLatticeSettings::kHorizontal) != 0;
+    if (vertical && horizontal) {
+        return rows * columns;
+    }
+    return vertical ? columns : horizontal ? rows : 0;
+}
+
+bool lattice_within_cap(const CQB_VemoLatticeSettings& s, double w, double h) {
+    return lattice_piece_count(s, w, h) <= kMaxLatticePieces;
+}
+
+}  // namespace tarnix::document
+
+std::unique_ptr<CQB_VemoObject> BuildBars(const CQB_VemoLatticeSettings& s, double x, double y,
+                                          double w, double h, bool vertical) {
+    if (!s.IsUsable() || !std::isfinite(w) || !std::isfinite(h) || w < 0 || h < 0) {
+        return nullptr;
+    }
+    covered_box(s, w, h);
     const double pitch = s.width + s.gap;
     const double rows_wanted = h / pitch + 1;
     const double columns_wanted = w / pitch + 1;
@@ -107,6 +141,9 @@ std::unique_ptr<CQB_VemoObject> ApplyToObject(const CQB_VemoLatticeSettings& s,
     double w = 0, h = 0, x = 0, y = 0;
     object->GetSize(&w, &h);
     object->GetPosition(&x, &y);
+    if (!tarnix::document::lattice_within_cap(s, w, h)) {
+        return nullptr;
+    }
     std::unique_ptr<CQB_VemoObject> vertical, horizontal, bars;
     if (s.lines & CQB_VemoLatticeSettings::kVertical) {
         vertical = BuildBars(s, x, y, w, h, true);

@@ -10,6 +10,15 @@ namespace tarnix::document {
 
 // No lattice lays more bars in one direction than this.
 inline constexpr int kMaxLatticeBars = 10000;
+// Nor makes more pieces than this where its bars cross: past it the cut-out takes minutes and
+// the cut file grows without bound.
+inline constexpr double kMaxLatticePieces = 100000;
+
+// The pieces the bars of the settings make over a w x h box (inches): bars times bars where
+// both directions cross, else the bars of the one direction; infinity for unusable settings.
+double lattice_piece_count(const CQB_VemoLatticeSettings& settings, double w, double h);
+// Whether a lattice of the settings over a w x h box stays under the cap.
+bool lattice_within_cap(const CQB_VemoLatticeSettings& settings, double w, double h);
 
 }  // namespace tarnix::document
 

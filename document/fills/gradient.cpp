@@ -469,6 +469,31 @@ bool CQB_VemoGradientPresetSet::LoadFromFolder(const CQB_FilePath& folder) {
     return true;
 }
 
+namespace {
+
+// Files that another preset (or anything else) holds already are never overwritten: the name
+// takes "-2", "-3", ... before its extension until a file name is free.
+constexpr int kMaxPresetFileTries = 1000;
+
+bool free_preset_path(const CQB_FilePath& folder, const std::wstring& name, CQB_FilePath& path) {
+    for (int n = 1; n <= kMaxPresetFileTries; ++n) {
+        const std::wstring tried = n == 1 ? name : name + L'-' + std::to_wstring(n);
+        CQB_FilePath candidate;
+        if (!tarnix::document::store_file_path(folder, tried,
+                                               tarnix::document::kGradientFileExtension,
+                                               candidate)) {
+            return false;
+        }
+        if (!candidate.Exists()) {
+            path = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 namespace tarnix::document {
 
 bool read_gradient_preset(const void* bytes, std::size_t size, CQB_VemoGradient& gradient) {
@@ -544,17 +569,18 @@ UserPresetResult add_user_gradient_preset(CQB_VemoGradientPresetSet& set,
             return UserPresetResult::kNameTaken;
         }
     }
+    CQB_FilePath path;
+    if (!free_preset_path(folder, name.ToStdWString(), path)) {
+        return UserPresetResult::kNotSaved;
+    }
     auto preset = std::make_unique<CQB_VemoGradient>(false);
     preset->Assign(edited);
     preset->built_in = 0;
     preset->name.Assign(name);
-    CQB_VemoGradient* added = preset.get();
-    set.gradients.push_back(std::move(preset));
-    CQB_FilePath path;
-    if (!store_file_path(folder, name.ToStdWString(), kGradientFileExtension, path) ||
-        !added->SaveToFile(&path)) {
+    if (!preset->SaveToFile(&path)) {
         return UserPresetResult::kNotSaved;
     }
+    set.gradients.push_back(std::move(preset));
     return UserPresetResult::kAdded;
 }
 

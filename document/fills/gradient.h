@@ -136,9 +136,9 @@ bool read_gradient_preset(const void* bytes, std::size_t size, CQB_VemoGradient&
 enum class UserPresetResult { kAdded, kEmptyName, kNameTaken, kNotSaved };
 
 // The gradient dialog's "add preset": refuses an empty name and a name that a user preset of
-// the set already has (letter case ignored); otherwise appends a copy of `edited` under `name`
-// and saves it in `folder` under its escaped name plus ".grad". kNotSaved: appended, but the
-// file could not be written.
+// the set already has (letter case ignored); otherwise saves a copy of `edited` under `name` in
+// `folder` as its escaped name plus ".grad" ("-2", "-3", ... added while that file exists) and
+// appends it. kNotSaved: the file could not be written and the set is unchanged.
 UserPresetResult add_user_gradient_preset(CQB_VemoGradientPresetSet& set,
                                           const CQB_VemoGradient& edited, const CQB_WString& name,
                                           const CQB_FilePath& folder);

@@ -2,14 +2,18 @@
 // draws two shapes, shows the section from its side bar tab, drags its fill opacity slider over
 // ten positions, types a refused width, clicks the round cap and bevel join buttons, chooses a
 // gradient fill and a line style, then reads the section and the history back.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "tests/app/scripted_run.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -52,6 +56,87 @@ TEST(FillStrokeRun, SectionControlsMakeOneUndoStepEach) {
         << history;
     EXPECT_FALSE(has(history, "action Fill\naction Fill\n")) << history;
     EXPECT_TRUE(std::filesystem::exists(dir / "window.png"));
+}
+
+// The Gradient dialog from the fill swatch (Reverse, then OK: one "Gradient" step) and the
+// Lattice dialog from its command (a width typed, Preview, OK: one "Lattice" step).
+TEST(FillStrokeRun, GradientAndLatticeDialogsOpenFromTheSectionAndTheMenu) {
+    const tarnix::test::TempFolder folder;
+    const std::filesystem::path dir = folder.path();
+    const std::string at = folder.path() + "/";
+    {
+        std::ofstream script(dir / "run.script");
+        // 1966 is Reverse, 1959 the dialog's preview bar; 1352 the lattice width, 1356 Preview.
+        script << "draw-shape 21 1 1 3 2\nselect-all\nside-bar-tab 5\nfill-stroke fill-type 3\n"
+               << "fill-stroke swatch fill\ntexts-active " << at << "gradient.txt\n"
+               << "button-active 1966\npng-item-active 1959 " << at << "bar.png\n"
+               << "button-active 1\nhistory " << at << "gradient-history.txt\n"
+               << "command 33152\ntext-active 1352 0.2\nbutton-active 1356\n"
+               << "canvas-png " << at << "lattice.png\nbutton-active 1\n"
+               << "history " << at << "lattice-history.txt\nclose\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_text(dir / "out.txt");
+
+    EXPECT_TRUE(has(read_text(dir / "gradient.txt"), "Gradient")) << read_text(dir / "gradient.txt");
+    cairo_surface_t* bar = cairo_image_surface_create_from_png((dir / "bar.png").c_str());
+    ASSERT_EQ(cairo_surface_status(bar), CAIRO_STATUS_SUCCESS);
+    const int w = cairo_image_surface_get_width(bar);
+    const int h = cairo_image_surface_get_height(bar);
+    const auto pixel = [&](int x, int y) {
+        const unsigned char* row =
+            cairo_image_surface_get_data(bar) + y * cairo_image_surface_get_stride(bar);
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
+    };
+    // Reversed: white on the left, black on the right, inside the bar's frame.
+    EXPECT_EQ(pixel(6, h / 2) & 0xF0F0F0u, 0xF0F0F0u);
+    EXPECT_EQ(pixel(w - 7, h / 2) & 0xF0F0F0u, 0u);
+
+    // The same stops as an SVG gradient over the bar's inner area (2 pixels in from each side),
+    // drawn by librsvg: every column of the middle row within 2/255.
+    ASSERT_TOOL("rsvg-convert", "librsvg2-bin");
+    const int inner_w = w - 4;
+    const int inner_h = h - 4;
+    {
+        std::ofstream svg(dir / "bar.svg");
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << inner_w << "\" height=\""
+            << inner_h << "\"><defs><linearGradient id=\"g\"><stop offset=\"0\" "
+            << "stop-color=\"#ffffff\"/><stop offset=\"1\" stop-color=\"#000000\"/>"
+            << "</linearGradient></defs><rect width=\"" << inner_w << "\" height=\"" << inner_h
+            << "\" fill=\"url(#g)\"/></svg>";
+    }
+    int status = -1;
+    const std::string convert = tarnix::test::command_output(
+        "rsvg-convert -o '" + (dir / "bar-svg.png").string() + "' '" + (dir / "bar.svg").string() +
+            "' 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << convert;
+    cairo_surface_t* reference =
+        cairo_image_surface_create_from_png((dir / "bar-svg.png").c_str());
+    ASSERT_EQ(cairo_surface_status(reference), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(reference), inner_w);
+    const unsigned char* reference_row = cairo_image_surface_get_data(reference) +
+                                         (inner_h / 2) * cairo_image_surface_get_stride(reference);
+    int worst = 0;
+    for (int x = 0; x < inner_w; ++x) {
+        const std::uint32_t ours = pixel(x + 2, 2 + inner_h / 2);
+        const std::uint32_t theirs =
+            reinterpret_cast<const std::uint32_t*>(reference_row)[x] & 0xFFFFFFu;
+        for (int shift : {0, 8, 16}) {
+            const int d = std::abs(static_cast<int>((ours >> shift) & 0xFF) -
+                                   static_cast<int>((theirs >> shift) & 0xFF));
+            worst = std::max(worst, d);
+        }
+    }
+    EXPECT_LE(worst, 2);
+    cairo_surface_destroy(reference);
+    cairo_surface_destroy(bar);
+
+    const std::string gradient_history = read_text(dir / "gradient-history.txt");
+    EXPECT_TRUE(has(gradient_history, "action Fill\naction Gradient\n")) << gradient_history;
+    const std::string lattice_history = read_text(dir / "lattice-history.txt");
+    EXPECT_TRUE(has(lattice_history, "action Gradient\naction Lattice\n")) << lattice_history;
+    EXPECT_TRUE(std::filesystem::exists(dir / "lattice.png"));
 }
 
 }  // namespace

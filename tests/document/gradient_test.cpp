@@ -545,10 +545,70 @@ TEST_F(GradientPresets, UserPresetsAreNamedSafely) {
     }
     EXPECT_TRUE(found);
 
-    // A name too long for a file name is kept for the session but reported unsaved.
+    // A name too long for a file name is reported unsaved and not kept.
+    const std::size_t kept = set.gradients.size();
     EXPECT_EQ(tarnix::document::add_user_gradient_preset(
                   set, edited, CQB_WString(std::wstring(300, L'x').c_str()), folder),
               UserPresetResult::kNotSaved);
+    EXPECT_EQ(set.gradients.size(), kept);
+}
+
+}  // namespace
+
+namespace {
+
+// A user preset never takes over another's file: names with points keep their whole name in
+// the file name, and a file already there makes the next name take a number.
+TEST_F(GradientPresets, UserPresetFilesNeverShareOrOverwrite) {
+    TempFolder dir;
+    dir.mkdir("Gradients");
+    const CQB_FilePath folder(dir.wat("Gradients"));
+    // Holds a preset whose inner name differs from its file name.
+    dir.write("Gradients/Ocean.grad", "<xml><gradient name=\"Sea\" type=\"linear\" /></xml>");
+    CQB_VemoGradientPresetSet& set = *CQB_VemoGradientPresetSet::CreateDefault();
+    CQB_VemoGradient edited(true);
+    struct Case {
+        const wchar_t* name;
+        const char* file;
+    };
+    const Case cases[] = {
+        {L"Ocean.dark", "Ocean.dark.grad"},
+        {L"Ocean.light", "Ocean.light.grad"},
+        {L"Ocean", "Ocean-2.grad"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            tarnix::document::add_user_gradient_preset(set, edited, CQB_WString(c.name), folder),
+            UserPresetResult::kAdded)
+            << c.file;
+        EXPECT_TRUE(dir.exists(std::string("Gradients/") + c.file)) << c.file;
+    }
+    CQB_VemoGradient sea;
+    ASSERT_TRUE(sea.LoadFromFile(CQB_FilePath(dir.wat("Gradients/Ocean.grad"))));
+    EXPECT_TRUE(sea.name.Equals(L"Sea", true));
+
+    CQB_VemoGradientPresetSet read;
+    read.LoadFromFolder(folder);
+    std::vector<std::wstring> names;
+    for (const auto& g : read.gradients) {
+        names.push_back(g->name.ToStdWString());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Ocean", L"Ocean.dark", L"Ocean.light", L"Sea"}));
+}
+
+// A "Gradients" that cannot be written to (here a plain file, which even the superuser cannot
+// write into) keeps the set as it was.
+TEST_F(GradientPresets, UnwritableFolderKeepsNoPreset) {
+    TempFolder dir;
+    dir.write("Gradients", "not a folder");
+    CQB_VemoGradientPresetSet& set = *CQB_VemoGradientPresetSet::CreateDefault();
+    set.AddBuiltIns();
+    CQB_VemoGradient edited(true);
+    EXPECT_EQ(tarnix::document::add_user_gradient_preset(set, edited, CQB_WString(L"Ocean"),
+                                                         CQB_FilePath(dir.wat("Gradients"))),
+              UserPresetResult::kNotSaved);
+    EXPECT_EQ(set.gradients.size(), 2u);
 }
 
 }  // namespace

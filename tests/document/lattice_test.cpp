@@ -70,3 +70,37 @@ TEST(Lattice, PitchMustBePositiveAndCountsAreCapped) {
         EXPECT_FALSE(BuildBars(read, 0, 0, 2, 1, true)) << c.width << " " << c.gap;
     }
 }
+
+// The pieces where bars cross are capped: a 24 x 24 in shape at 45 degrees with a 0.01 in pitch
+// would make (int)((24 + 2 * 33.94) / 0.01 + 1) = 9189 bars each way, 84 million pieces.
+TEST(Lattice, CrossingPiecesAreCapped) {
+    struct Case {
+        double width, gap, angle;
+        std::int32_t lines;
+        double w, h;
+        double pieces;
+        bool within;
+    };
+    const Case cases[] = {
+        // 2 x 1 in at 30 degrees: 14 rows times 17 columns.
+        {0.1, 0.3, 30, 3, 2, 1, 14 * 17, true},
+        {0.1, 0.3, 30, 1, 2, 1, 14, true},
+        {0.1, 0.3, 30, 2, 2, 1, 17, true},
+        {0.01, 0, 45, 3, 24, 24, 9189.0 * 9189.0, false},
+        // One direction only stays a few thousand bars.
+        {0.01, 0, 45, 2, 24, 24, 9189, true},
+    };
+    for (const Case& c : cases) {
+        CQB_VemoLatticeSettings s;
+        s.width = c.width;
+        s.gap = c.gap;
+        s.angle = c.angle;
+        s.lines = c.lines;
+        EXPECT_NEAR(tarnix::document::lattice_piece_count(s, c.w, c.h), c.pieces, 1e-6)
+            << c.width << " " << c.lines;
+        EXPECT_EQ(tarnix::document::lattice_within_cap(s, c.w, c.h), c.within) << c.width;
+    }
+    CQB_VemoLatticeSettings zero;
+    zero.width = 0;
+    EXPECT_FALSE(tarnix::document::lattice_within_cap(zero, 1, 1));
+}

@@ -81,6 +81,8 @@ private:
             run.selection = built->GetSelection();
         } else if (auto* duplicate = dynamic_cast<CQB_VemoDuplicateDialog*>(&dialog)) {
             run.page = duplicate->GetPage();
+        } else if (auto* lattice = dynamic_cast<CQB_VemoLatticeDialog*>(&dialog)) {
+            run.selection = lattice->GetSelection();
         }
         runs.push_back(run);
     }

@@ -415,6 +415,9 @@ bool CQB_VemoControlGradientPresets::OnButtonDown(int, int y) {
     if (links_.remove_button) {
         links_.remove_button->Enable(!preset.built_in);
     }
+    if (links_.chosen) {
+        links_.chosen();
+    }
     return false;
 }
 

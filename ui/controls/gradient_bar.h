@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "core/draw/font.h"
@@ -122,6 +123,7 @@ struct CQB_VemoGradientPresetsLinks {
     CQB_VemoControlFillGradient* preview = nullptr;  // the dialog's display-only bar
     CQB_VemoControlFillGradient* settings = nullptr; // the settings pane's bar
     CQB_Control* remove_button = nullptr;            // "Remove" of the presets pane
+    std::function<void()> chosen;                    // after a preset was copied in
 };
 
 // The default preset set as 32-pixel rows (swatch and name) inside a scroll view; a click copies
@@ -146,6 +148,7 @@ public:
     // The id of the preset chosen last; rows are matched by id, so a preset removed from the set
     // is never read through the list.
     std::optional<std::uint32_t> ChosenPresetId() const { return chosen_id_; }
+    void ClearChoice() { chosen_id_.reset(); }
 
     std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
                                                   ::win::LPARAM lparam);

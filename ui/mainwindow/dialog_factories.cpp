@@ -53,7 +53,11 @@ CQB_VemoObjectRotateDialog* CQB_VemoWorkspaceUI::CreateRotateDialog() {
 }
 
 CQB_VemoLatticeDialog* CQB_VemoWorkspaceUI::CreateLatticeDialog() {
-    return build_on_selection<CQB_VemoLatticeDialog>(*this);
+    CQB_VemoPage* page = current_page(*this);
+    return page && !page->selection.objects.empty()
+               ? new_dialog<CQB_VemoLatticeDialog>(static_cast<CQB_VemoDialogHost*>(this),
+                                                   &page->selection)
+               : nullptr;
 }
 
 CQB_VemoRhinestoneDialog* CQB_VemoWorkspaceUI::CreateRhinestoneDialog() {

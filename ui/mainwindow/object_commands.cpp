@@ -189,8 +189,9 @@ void CQB_VemoWorkspaceUI::OnObjectShadowLayer() {
 }
 
 void CQB_VemoWorkspaceUI::OnEffectLattice() {
-    if (current_page(*this)) {
-        RunLauncher(Launcher::kLattice, std::unique_ptr<CQB_Dialog>(CreateLatticeDialog()));
+    // Nothing selected, nothing to fill: the dialog is not opened.
+    if (CQB_VemoLatticeDialog* dialog = CreateLatticeDialog()) {
+        RunLauncher(Launcher::kLattice, std::unique_ptr<CQB_Dialog>(dialog));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/system/event.h"
 #include "framework/dialogs/dialog.h"
+#include "ui/dialogs/fills/lattice_dialog.h"
 #include "ui/dialogs/objects/duplicate_dialog.h"
 #include "ui/dialogs/objects/transform_dialogs.h"
 #include "ui/mainwindow/cut_messages.h"
@@ -77,7 +78,6 @@ private:
 
 TARNIX_COMMAND_DIALOG(CQB_VemoRotatedDuplicateDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoShadowLayerDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoLatticeDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoLineFillDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoPierceDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoObjectOnPathDialog);

@@ -32,6 +32,7 @@
 #include "ui/canvas/tool_ui.h"
 #include "ui/canvas/tools/node_tool.h"
 #include "ui/canvas/tools/pen_tool.h"
+#include "ui/dialogs/fills/fill_dialogs.h"
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/dialogs/layers/layers_ui.h"
@@ -70,6 +71,8 @@ CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents,
         SetTraceParamDefaults(params);
     }
     cut_window_ = parts_.BuildCutWindow(*this);
+    fill_dialogs_ = std::make_unique<tarnix::ui::FillDialogs>([this] { return GetHwnd(); });
+    tarnix::ui::SetFillStrokeDialogs(fill_dialogs_.get());
     // Last: the list belongs to the run, not to the workspace.
     documents_ = documents;
 }
@@ -81,6 +84,10 @@ CQB_VemoWorkspaceUI::Part CQB_VemoWorkspaceUI::build(CQB_VemoWorkspacePartKind k
 // The list outlives the workspace; it belongs to the run. Window handles are touched only when
 // the window set them.
 CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() {
+    // The section's stand-ins come back before the choosers go.
+    if (&tarnix::ui::GetFillStrokeDialogs() == fill_dialogs_.get()) {
+        tarnix::ui::SetFillStrokeDialogs(nullptr);
+    }
     parts_.DestructionStep(1);
     network_jobs_.Detach();
     if (app_server_ != nullptr && app_server_started_) {

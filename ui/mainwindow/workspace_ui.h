@@ -105,6 +105,7 @@ class CQB_VemoSimplifyDialog;
 class CQB_VemoStoreDialog;
 
 namespace tarnix::ui {
+class FillStrokeDialogs;
 class StoreAccountLink;
 // Set when the main window closed with the quit flag: the program is ending.
 bool IsAppQuitting();
@@ -1043,6 +1044,8 @@ private:
     std::unique_ptr<CQB_VemoTransparentBgUI> welcome_overlay_;
     std::unique_ptr<CQB_VemoWelcomeUI> welcome_page_;
     std::unique_ptr<CQB_VemoLayersUI> layers_ui_;
+    // The Fill and stroke section's choosers, installed while this window lives.
+    std::unique_ptr<tarnix::ui::FillStrokeDialogs> fill_dialogs_;
     void open_cloud_project(const CQB_FilePath& project);
     // The file commands' action waiting for the save question to be settled.
     struct PendingAction {

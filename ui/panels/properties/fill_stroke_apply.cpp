@@ -608,7 +608,7 @@ void FillStrokeEditor::ApplyChosenGradient(const CQB_VemoGradient& gradient) {
         style.gradient->Assign(gradient);
     }
     fill_.SetGradient(&gradient, false);
-    edit(kFillStep, kFillProperty, [&gradient](CQB_VemoSelectionList& selection) {
+    edit(kGradientStep, kFillProperty, [&gradient](CQB_VemoSelectionList& selection) {
         ApplyGradient(selection, &gradient);
     });
 }

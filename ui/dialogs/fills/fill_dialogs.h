@@ -1,0 +1,36 @@
+// The choosers the Fill and stroke section opens, as the main window installs them: the Gradient
+// dialog; the line style, pen colour and pattern choosers keep their first behaviour until their
+// windows exist.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/files/file_path.h"
+#include "platform/win/win_types.h"
+#include "ui/panels/properties/fill_stroke_apply.h"
+
+namespace tarnix::ui {
+
+class FillDialogs : public FillStrokeDialogs {
+public:
+    // `owner` answers the window the dialogs run over.
+    explicit FillDialogs(std::function<::win::HWND()> owner) : owner_(std::move(owner)) {}
+
+    void RunLineStyleDialog(
+        const CQB_VemoLineStyle* style,
+        std::function<void(int result, const CQB_VemoLineStyle* edited)> done) override;
+    void RunGradientDialog(const CQB_VemoGradient* gradient, FillStrokeEditor& section) override;
+    void RunPenColorDialog(CQB_VemoPenSetList& pens, const CQB_VemoPen* pen,
+                           FillStrokeEditor& section) override;
+    void RunPatternDialog(CQB_VemoSelectionList& selection, FillStrokeEditor& section,
+                          std::unique_ptr<CQB_UndoAction_Vemo> action) override;
+
+private:
+    std::function<::win::HWND()> owner_;
+};
+
+// Where user gradient presets are written: the "Gradients" folder of the program's folders.
+CQB_FilePath gradient_presets_folder();
+
+}  // namespace tarnix::ui
