@@ -367,8 +367,8 @@ void CQB_VemoControlMatUI::load_menus() {
     constexpr int kCanvasMenuId = 289;
     constexpr int kSelectionMenuId = 297;
     // Taken from the canvas menu: the 12 x 6 and 8.5 x 11 inch mats.
-    constexpr UINT kMat12x6 = cmd::kCutterMatSize12x6;
-    constexpr UINT kMat8x11 = cmd::kCutterMatSize8_5x11;
+    constexpr UINT kMat12x6 = tarnix::cmd::kCutterMatSize12x6;
+    constexpr UINT kMat8x11 = tarnix::cmd::kCutterMatSize8_5x11;
     destroy_menus();
     const HINSTANCE module = tarnix::platform::program_module();
     if (canvasMenu.LoadFromResource(module, MAKEINTRESOURCEW(kCanvasMenuId))) {

@@ -20,17 +20,17 @@ struct MenuLanguage {
 };
 
 constexpr MenuLanguage kMenuLanguages[] = {
-    {cmd::kHelpLanguageEnglishEn, L"EN"},
-    {cmd::kHelpLanguageChineseSimplifiedZhHans, L"ZH"},
-    {cmd::kHelpLanguageChineseTraditionalZhHant, L"ZH-HANT"},
-    {cmd::kHelpLanguageDutchNl, L"NL"},
-    {cmd::kHelpLanguageFrenchFr, L"FR"},
-    {cmd::kHelpLanguageGermanDe, L"DE"},
-    {cmd::kHelpLanguageItalianIt, L"IT"},
-    {cmd::kHelpLanguageJapaneseJa, L"JA"},
-    {cmd::kHelpLanguagePortuguesePt, L"PT"},
-    {cmd::kHelpLanguageRussianRu, L"RU"},
-    {cmd::kHelpLanguageSpanishEs, L"ES"},
+    {tarnix::cmd::kHelpLanguageEnglishEn, L"EN"},
+    {tarnix::cmd::kHelpLanguageChineseSimplifiedZhHans, L"ZH"},
+    {tarnix::cmd::kHelpLanguageChineseTraditionalZhHant, L"ZH-HANT"},
+    {tarnix::cmd::kHelpLanguageDutchNl, L"NL"},
+    {tarnix::cmd::kHelpLanguageFrenchFr, L"FR"},
+    {tarnix::cmd::kHelpLanguageGermanDe, L"DE"},
+    {tarnix::cmd::kHelpLanguageItalianIt, L"IT"},
+    {tarnix::cmd::kHelpLanguageJapaneseJa, L"JA"},
+    {tarnix::cmd::kHelpLanguagePortuguesePt, L"PT"},
+    {tarnix::cmd::kHelpLanguageRussianRu, L"RU"},
+    {tarnix::cmd::kHelpLanguageSpanishEs, L"ES"},
 };
 
 // The process-wide record of the loaded pack: its path, empty with none.

@@ -22,10 +22,10 @@ std::wstring LanguageLibraryFileName(const std::wstring& code);
 std::wstring LoadedLanguageLibrary();
 
 // The Language menu's items.
-inline constexpr unsigned kLanguageDefaultItem = cmd::kHelpLanguageDefault;
-inline constexpr unsigned kLanguageEnglishItem = cmd::kHelpLanguageEnglishEn;
-inline constexpr unsigned kLanguageSpanishItem = cmd::kHelpLanguageSpanishEs;
-inline constexpr unsigned kLanguagePortugueseItem = cmd::kHelpLanguagePortuguesePt;
+inline constexpr unsigned kLanguageDefaultItem = tarnix::cmd::kHelpLanguageDefault;
+inline constexpr unsigned kLanguageEnglishItem = tarnix::cmd::kHelpLanguageEnglishEn;
+inline constexpr unsigned kLanguageSpanishItem = tarnix::cmd::kHelpLanguageSpanishEs;
+inline constexpr unsigned kLanguagePortugueseItem = tarnix::cmd::kHelpLanguagePortuguesePt;
 // "Restart Required" and its text.
 inline constexpr unsigned kRestartCaptionString = 801;
 inline constexpr unsigned kRestartTextString = 802;

@@ -21,13 +21,17 @@ struct MatSizeRow {
     std::int32_t long_side;
 };
 inline constexpr MatSizeRow kMatSizeRows[] = {
-    {cmd::kCutterMatSize12x6, 6000, 12000},         {cmd::kCutterMatSize12x12, 12000, 12000},
-    {cmd::kCutterMatSize12x24, 12000, 24000},       {cmd::kCutterMatSize24x24, 24000, 24000},
-    {cmd::kCutterMatSize8_5x11, 8500, 11000},       {cmd::kCutterMatSizeA3_29_7x42Cm, 11690, 16540},
-    {cmd::kCutterMatSizeA4_21x29_7Cm, 8270, 11690}, {cmd::kCutterMatSize10x8, 8000, 10000},
-    {cmd::kCutterMatSize10_5x7_5, 7500, 10500},
+    {tarnix::cmd::kCutterMatSize12x6, 6000, 12000},
+    {tarnix::cmd::kCutterMatSize12x12, 12000, 12000},
+    {tarnix::cmd::kCutterMatSize12x24, 12000, 24000},
+    {tarnix::cmd::kCutterMatSize24x24, 24000, 24000},
+    {tarnix::cmd::kCutterMatSize8_5x11, 8500, 11000},
+    {tarnix::cmd::kCutterMatSizeA3_29_7x42Cm, 11690, 16540},
+    {tarnix::cmd::kCutterMatSizeA4_21x29_7Cm, 8270, 11690},
+    {tarnix::cmd::kCutterMatSize10x8, 8000, 10000},
+    {tarnix::cmd::kCutterMatSize10_5x7_5, 7500, 10500},
 };
-inline constexpr unsigned kCustomMatSizeItem = cmd::kCutterMatSizeCustom;
+inline constexpr unsigned kCustomMatSizeItem = tarnix::cmd::kCutterMatSizeCustom;
 inline constexpr unsigned kFirstCustomMatItem = 6900;
 
 // A Material Size item: width and height (the long side first), thousandths of an inch.
@@ -37,14 +41,17 @@ struct MaterialSizeRow {
     std::int32_t height;
 };
 inline constexpr MaterialSizeRow kMaterialSizeRows[] = {
-    {cmd::kCutterMaterialSize12x12, 12000, 12000}, {cmd::kCutterMaterialSize8_5x11, 11000, 8500},
-    {cmd::kCutterMaterialSize8x8, 8000, 8000},     {cmd::kCutterMaterialSize6x6, 6000, 6000},
-    {cmd::kCutterMaterialSizeA4, 11690, 8270},     {cmd::kCutterMaterialSize12x24, 24000, 12000},
+    {tarnix::cmd::kCutterMaterialSize12x12, 12000, 12000},
+    {tarnix::cmd::kCutterMaterialSize8_5x11, 11000, 8500},
+    {tarnix::cmd::kCutterMaterialSize8x8, 8000, 8000},
+    {tarnix::cmd::kCutterMaterialSize6x6, 6000, 6000},
+    {tarnix::cmd::kCutterMaterialSizeA4, 11690, 8270},
+    {tarnix::cmd::kCutterMaterialSize12x24, 24000, 12000},
 };
-inline constexpr unsigned kCustomMaterialSizeItem = cmd::kCutterMaterialSizeCustom;
+inline constexpr unsigned kCustomMaterialSizeItem = tarnix::cmd::kCutterMaterialSizeCustom;
 
-inline constexpr unsigned kLandscapeItem = cmd::kCutterMatOrientationHorizontalLandscape;
-inline constexpr unsigned kPortraitItem = cmd::kCutterMatOrientationVerticalPortrait;
+inline constexpr unsigned kLandscapeItem = tarnix::cmd::kCutterMatOrientationHorizontalLandscape;
+inline constexpr unsigned kPortraitItem = tarnix::cmd::kCutterMatOrientationVerticalPortrait;
 
 // The row of a listed mat-size command; null for others ("Custom..." included).
 const MatSizeRow* FindMatSizeRow(unsigned command);
@@ -62,9 +69,9 @@ unsigned MaterialSizeCheckItem(std::int32_t width, std::int32_t height);
 
 // Ruler units: view-ruler-units-inches-inch inches (0), view-ruler-units-centimeters-cm centimetres
 // (2), view-ruler-units-millimeters-mm millimetres (1).
-inline constexpr unsigned kRulerUnitItems[] = {cmd::kViewRulerUnitsInchesInch,
-                                               cmd::kViewRulerUnitsMillimetersMm,
-                                               cmd::kViewRulerUnitsCentimetersCm};
+inline constexpr unsigned kRulerUnitItems[] = {tarnix::cmd::kViewRulerUnitsInchesInch,
+                                               tarnix::cmd::kViewRulerUnitsMillimetersMm,
+                                               tarnix::cmd::kViewRulerUnitsCentimetersCm};
 // The units of a ruler-unit command; -1 for other commands.
 int RulerUnitsOfCommand(unsigned command);
 // The command of the units; 0 for unknown units.

@@ -84,17 +84,17 @@ inline constexpr ItemNeed kDistributeNeed = ItemNeed::kTwo;
 std::span<const unsigned> FileItemsNeedingDocument();
 
 // Edit and quick bar commands.
-inline constexpr unsigned kUndoCommand = cmd::kEditUndo;
-inline constexpr unsigned kRedoCommand = cmd::kEditRedo;
-inline constexpr unsigned kCutCommand = cmd::kEditCut;
-inline constexpr unsigned kCopyCommand = cmd::kEditCopy;
-inline constexpr unsigned kSaveCommand = cmd::kFileSaveProject;
-inline constexpr unsigned kPasteCommands[] = {cmd::kEditPaste, cmd::kEditPasteInPlace,
-                                              cmd::kEditPasteAutoFill};
-inline constexpr unsigned kSelectAllCommand = cmd::kEditSelectAll;
-inline constexpr unsigned kDeselectAllCommand = cmd::kEditDeselectAll;
-inline constexpr unsigned kSelectSameFillCommand = cmd::kEditSelectSameFill;
-inline constexpr unsigned kSelectSameStrokeCommand = cmd::kEditSelectSameStroke;
+inline constexpr unsigned kUndoCommand = tarnix::cmd::kEditUndo;
+inline constexpr unsigned kRedoCommand = tarnix::cmd::kEditRedo;
+inline constexpr unsigned kCutCommand = tarnix::cmd::kEditCut;
+inline constexpr unsigned kCopyCommand = tarnix::cmd::kEditCopy;
+inline constexpr unsigned kSaveCommand = tarnix::cmd::kFileSaveProject;
+inline constexpr unsigned kPasteCommands[] = {
+    tarnix::cmd::kEditPaste, tarnix::cmd::kEditPasteInPlace, tarnix::cmd::kEditPasteAutoFill};
+inline constexpr unsigned kSelectAllCommand = tarnix::cmd::kEditSelectAll;
+inline constexpr unsigned kDeselectAllCommand = tarnix::cmd::kEditDeselectAll;
+inline constexpr unsigned kSelectSameFillCommand = tarnix::cmd::kEditSelectSameFill;
+inline constexpr unsigned kSelectSameStrokeCommand = tarnix::cmd::kEditSelectSameStroke;
 // Undo and Redo texts with the action's name are cut to this many characters.
 inline constexpr int kUndoTextLimit = 128;
 

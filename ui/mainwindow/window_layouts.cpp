@@ -22,8 +22,8 @@ using namespace ::win;
 
 namespace {
 
-constexpr unsigned kBasicItem = cmd::kWindowWorkspaceBasic;
-constexpr unsigned kAdvancedItem = cmd::kWindowWorkspaceAdvanced;
+constexpr unsigned kBasicItem = tarnix::cmd::kWindowWorkspaceBasic;
+constexpr unsigned kAdvancedItem = tarnix::cmd::kWindowWorkspaceAdvanced;
 constexpr unsigned kDefaultWorkspaceName = 722;
 
 tarnix::ui::WindowBox box_of(const CQB_AppSettings::Rect& rect) {

@@ -265,7 +265,7 @@ bool CQB_VemoQuickbarUI::ForwardCommand(int command_id, MSG* msg) {
 void CQB_VemoQuickbarUI::EnableCommands(bool enable) {
     for (int i = 0; i < model::kQuickBarButtonCount; ++i) {
         const int command = model::kQuickBarEntries[i].command;
-        if (command == cmd::kFileNewProject || command == cmd::kFileOpenProject) {
+        if (command == tarnix::cmd::kFileNewProject || command == tarnix::cmd::kFileOpenProject) {
             continue;
         }
         buttons_[i]->Enable(enable);

@@ -136,8 +136,8 @@ public:
     static constexpr unsigned kFocusOn = tarnix::ui::kFocusOnLeftDown;
     static constexpr unsigned kNewPageString = 1136;
     static constexpr int kMarkerWidth = 4;
-    static constexpr unsigned kAddPageCommand = cmd::kPageAddPage;
-    static constexpr unsigned kDeletePageCommand = cmd::kPageDeletePage;
+    static constexpr unsigned kAddPageCommand = tarnix::cmd::kPageAddPage;
+    static constexpr unsigned kDeletePageCommand = tarnix::cmd::kPageDeletePage;
     // The page entries' commands: this plus the page's index.
     static constexpr unsigned kFirstPageCommand = 6500;
     static constexpr unsigned kAddPageString = 745;

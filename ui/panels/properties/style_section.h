@@ -46,7 +46,7 @@ public:
     static constexpr int kStyleCount = 8;
     static constexpr int kStyleMarker = kStyleCount;
     // The scan command the cut menu carries for one cutter.
-    static constexpr unsigned kScanCommand = cmd::kFileDavIScan;
+    static constexpr unsigned kScanCommand = tarnix::cmd::kFileDavIScan;
     static constexpr std::int32_t kScanMaker = 36;
     static constexpr std::int32_t kScanSecondId = 24;
 
