@@ -35,7 +35,7 @@ void drain_messages() {
 // The pane's reads run on workers: wait (by the wall clock, at most a minute) until the newest
 // has been shown.
 void settle(HWND pane) {
-    for (int i = 0; pane && i < 60000; ++i) {
+    for (int i = 0; pane && i < 60'000; ++i) {
         drain_messages();
         if (SendMessageW(pane, tarnix::ui::kPaneBusyMessage, 0, 0) == 0) {
             break;

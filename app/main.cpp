@@ -94,6 +94,8 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "resources/command_ids.h"
+#include "resources/command_names.h"
 #include "resources/resource_pack_data.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_math.h"
@@ -1548,7 +1550,7 @@ bool run_script_step() {
         }
     } else if (verb == "cut") {
         // A plain cut: "Cut with..." and, in the cut settings window it opens, "Cut".
-        const std::vector<std::string> steps = {"command 32780", "button-active 1369"};
+        const std::vector<std::string> steps = {"command cutter-cut-with", "button-active 1369"};
         g_script.run_next(steps);
     } else if (verb == "cut-report") {
         // "cut-report PATH": the cut window's state (running, steps run, jobs, errors).
@@ -1787,7 +1789,7 @@ bool run_script_step() {
             std::cerr << "tarnix: print: the main window has no workspace\n";
         } else {
             answer_next_print_dialog(queue, boxes);
-            SendMessageW(main, WM_COMMAND, 57607, 0);  // File > Print
+            SendMessageW(main, WM_COMMAND, tarnix::cmd::kFilePrint, 0);  // File > Print
             window->GetPrintJobHolder().Join();
             std::cout << "tarnix: printed flags " << window->GetLastPrintFlags() << " "
                       << (window->GetLastPrintWasRaster() ? "raster" : "vector") << " title "
@@ -2323,10 +2325,15 @@ bool run_script_step() {
         }
     } else if (verb == "button-active" || verb == "command") {
         // A button of the active window (a message box's Yes is 6, No 7), or a menu command of
-        // the main window, as a click on it sends it.
-        unsigned id = 0;
+        // the main window by its id or its name ("command file-import"), as a click on it sends it.
+        std::string word;
+        line >> word;
+        unsigned id = verb == "command" ? tarnix::resources::command_id_by_name(word) : 0;
+        if (id == 0) {
+            std::istringstream(word) >> id;
+        }
         HWND target = verb == "command" ? main : GetActiveWindow();
-        if (!(line >> id) || id == 0 || id > 0xFFFF || !target) {
+        if (word.empty() || id == 0 || id > 0xFFFF || !target) {
             std::cerr << "tarnix: " << verb << " needs an id and a window\n";
         } else if (HWND pane_button = verb == "button-active" && !GetDlgItem(target, int(id))
                                           ? active_item(target, int(id))

@@ -9,6 +9,7 @@
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "platform/win/menu.h"
+#include "resources/command_ids.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
@@ -20,14 +21,25 @@ struct Named {
     unsigned command;
 };
 constexpr Named kNamedItems[] = {
-    {"12x6", 32795},      {"12x12", 32796},       {"12x24", 32797},        {"24x24", 33631},
-    {"8.5x11", 33199},    {"a3", 33444},          {"a4", 33445},           {"10x8", 33645},
-    {"10.5x7.5", 33646},  {"landscape", 33195},   {"portrait", 33196},     {"inch", 33244},
-    {"cm", 33245},        {"mm", 33246},
+    {"12x6", cmd::kCutterMatSize12x6},
+    {"12x12", cmd::kCutterMatSize12x12},
+    {"12x24", cmd::kCutterMatSize12x24},
+    {"24x24", cmd::kCutterMatSize24x24},
+    {"8.5x11", cmd::kCutterMatSize8_5x11},
+    {"a3", cmd::kCutterMatSizeA3_29_7x42Cm},
+    {"a4", cmd::kCutterMatSizeA4_21x29_7Cm},
+    {"10x8", cmd::kCutterMatSize10x8},
+    {"10.5x7.5", cmd::kCutterMatSize10_5x7_5},
+    {"landscape", cmd::kCutterMatOrientationHorizontalLandscape},
+    {"portrait", cmd::kCutterMatOrientationVerticalPortrait},
+    {"inch", cmd::kViewRulerUnitsInchesInch},
+    {"cm", cmd::kViewRulerUnitsCentimetersCm},
+    {"mm", cmd::kViewRulerUnitsMillimetersMm},
 };
 constexpr Named kMaterialItems[] = {
-    {"12x12", 33231}, {"8.5x11", 33232}, {"8x8", 33233},
-    {"6x6", 33234},   {"a4", 33235},     {"12x24", 33236},
+    {"12x12", cmd::kCutterMaterialSize12x12}, {"8.5x11", cmd::kCutterMaterialSize8_5x11},
+    {"8x8", cmd::kCutterMaterialSize8x8},     {"6x6", cmd::kCutterMaterialSize6x6},
+    {"a4", cmd::kCutterMaterialSizeA4},       {"12x24", cmd::kCutterMaterialSize12x24},
 };
 
 template <std::size_t N>

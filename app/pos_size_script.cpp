@@ -11,6 +11,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "resources/command_ids.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/pos_size_section.h"
 
@@ -21,8 +22,8 @@ namespace tarnix::app {
 
 namespace {
 
-constexpr unsigned kAlignToPageItem = 33546;
-constexpr unsigned kAlignToSelectionItem = 33547;
+constexpr unsigned kAlignToPageItem = cmd::kObjectAlignmentAlignToPage;
+constexpr unsigned kAlignToSelectionItem = cmd::kObjectAlignmentAlignToSelection;
 
 bool checked(HMENU bar, unsigned item) {
     return bar && (GetMenuState(bar, item, MF_BYCOMMAND) & MF_CHECKED) != 0;

@@ -17,8 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tarnix::res::decode_menu(tarnix::res::encode_menu(items), &again, &error);
     }
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (tarnix::res::compile_menu_source(text, &items, &error)) {
+    std::vector<tarnix::res::CommandName> names;
+    if (tarnix::res::compile_menu_source(text, &items, &error, &names)) {
         tarnix::res::encode_menu(items);
+        for (const auto& name : names) {
+            if (!tarnix::res::is_command_name(name.name)) {
+                __builtin_trap();
+            }
+        }
     }
     return 0;
 }

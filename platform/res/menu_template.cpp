@@ -103,9 +103,26 @@ bool decode_menu(std::span<const std::uint8_t> data, std::vector<MenuItemTemplat
     return true;
 }
 
+bool is_command_name(std::string_view word) {
+    bool hyphen = false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if (c == '-') {
+            if (i == 0 || i + 1 == word.size() || word[i - 1] == '-') {
+                return false;
+            }
+            hyphen = true;
+        } else if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
+            return false;
+        }
+    }
+    return hyphen && word.front() >= 'a' && word.front() <= 'z' && word.size() <= 64;
+}
+
 bool compile_menu_source(std::string_view text, std::vector<MenuItemTemplate>* out,
-                         std::string* error) {
+                         std::string* error, std::vector<CommandName>* names) {
     std::vector<MenuItemTemplate> root;
+    std::vector<CommandName> found;
     // The open menus from the top level down, with the ids each holds.
     struct Open {
         std::vector<MenuItemTemplate>* items;
@@ -176,6 +193,7 @@ bool compile_menu_source(std::string_view text, std::vector<MenuItemTemplate>* o
             return with_line(error, line_no, "bad text");
         }
         bool has_id = false;
+        bool has_name = false;
         while (i < rest.size()) {
             std::size_t s = rest.find_first_not_of(' ', i);
             if (s == std::string_view::npos) {
@@ -196,6 +214,9 @@ bool compile_menu_source(std::string_view text, std::vector<MenuItemTemplate>* o
                        value >= 1 && value <= 0xffff) {
                 item.id = static_cast<std::uint16_t>(value);
                 has_id = true;
+            } else if (has_id && !has_name && is_command_name(word)) {
+                found.push_back({item.id, std::string(word), line_no});
+                has_name = true;
             } else {
                 return with_line(error, line_no, "unknown word " + std::string(word));
             }
@@ -213,6 +234,9 @@ bool compile_menu_source(std::string_view text, std::vector<MenuItemTemplate>* o
         return with_line(error, pending_line, "sub-menu without items");
     }
     *out = std::move(root);
+    if (names) {
+        *names = std::move(found);
+    }
     return true;
 }
 

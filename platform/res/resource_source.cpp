@@ -445,7 +445,7 @@ bool compile_dialog_source(std::string_view text, DialogTemplate* out, std::stri
 }
 
 bool compile_accelerator_source(std::string_view text, std::vector<Accelerator>* out,
-                                std::string* error) {
+                                std::string* error, std::vector<CommandName>* names) {
     static const std::map<std::string, std::uint16_t, std::less<>> keys = {
         {"VK_BACK", 0x08},     {"VK_TAB", 0x09},      {"VK_RETURN", 0x0D},    {"VK_ESCAPE", 0x1B},
         {"VK_SPACE", 0x20},    {"VK_PRIOR", 0x21},    {"VK_NEXT", 0x22},      {"VK_END", 0x23},
@@ -454,6 +454,7 @@ bool compile_accelerator_source(std::string_view text, std::vector<Accelerator>*
         {"VK_SUBTRACT", 0x6D}, {"VK_OEM_PLUS", 0xBB}, {"VK_OEM_MINUS", 0xBD},
     };
     std::vector<Accelerator> table;
+    std::vector<CommandName> found;
     int line_no = 0;
     bool read =
         each_token_line(text, error, &line_no, [&](const std::vector<Token>& t, std::string_view) {
@@ -481,7 +482,12 @@ bool compile_accelerator_source(std::string_view text, std::vector<Accelerator>*
                 return with_line(error, line_no, "bad command " + t[1].text);
             }
             a.command = static_cast<std::uint16_t>(v);
-            for (std::size_t i = 2; i < t.size(); ++i) {
+            std::size_t first_modifier = 2;
+            if (t.size() > 2 && !t[2].quoted && is_command_name(t[2].text)) {
+                found.push_back({a.command, t[2].text, line_no});
+                first_modifier = 3;
+            }
+            for (std::size_t i = first_modifier; i < t.size(); ++i) {
                 if (t[i].text == "ctrl") {
                     a.flags |= 0x08;
                 } else if (t[i].text == "shift") {
@@ -502,6 +508,9 @@ bool compile_accelerator_source(std::string_view text, std::vector<Accelerator>*
         return false;
     }
     *out = std::move(table);
+    if (names) {
+        *names = std::move(found);
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/res/dialog_template.h"
+#include "platform/res/menu_template.h"
 
 namespace tarnix::res {
 
@@ -22,10 +23,11 @@ class ResourcePackWriter;
 // Errors name the line ("line 4: unknown class FOO").
 bool compile_dialog_source(std::string_view text, DialogTemplate* out, std::string* error);
 
-// An accelerator source: one line per entry, "KEY COMMAND [ctrl] [shift] [alt]", where KEY is a
-// virtual-key name (VK_F1), one quoted character or a number.
+// An accelerator source: one line per entry, "KEY COMMAND [NAME] [ctrl] [shift] [alt]", where KEY
+// is a virtual-key name (VK_F1), one quoted character or a number and NAME the command's name
+// ("edit-copy"), which goes to `names` when it is set.
 bool compile_accelerator_source(std::string_view text, std::vector<Accelerator>* out,
-                                std::string* error);
+                                std::string* error, std::vector<CommandName>* names = nullptr);
 
 // Compiles a resource folder: dialogs/<id>.dlg, accelerators/<id>.acc, menus/<id>.menu,
 // icons/<id>.png and pictures/<id>.png (PNG pictures of type "GFXX").

@@ -208,6 +208,48 @@ TEST(AcceleratorSource, ParsesKeysAndModifiers) {
     EXPECT_FALSE(compile_accelerator_source("\"a\" 70000\n", &table, &error));
 }
 
+TEST(CommandNameSource, MenusAndKeysGiveNamesAfterTheirIds) {
+    std::vector<Accelerator> table;
+    std::vector<CommandName> names;
+    std::string error;
+    ASSERT_TRUE(compile_accelerator_source("\"z\" 57643 edit-undo ctrl\nVK_F1 32783\n", &table,
+                                           &error, &names))
+        << error;
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].flags, 0x01 | 0x08) << "the modifiers after the name still count";
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].id, 57643);
+    EXPECT_EQ(names[0].name, "edit-undo");
+    EXPECT_EQ(names[0].line, 1);
+
+    std::vector<MenuItemTemplate> menu;
+    ASSERT_TRUE(compile_menu_source("\"File\"\n  \"Import...\" 32831 file-import grayed\n",
+                                    &menu, &error, &names))
+        << error;
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].name, "file-import");
+    EXPECT_EQ(names[0].line, 2);
+    EXPECT_TRUE(menu[0].children[0].grayed);
+    EXPECT_EQ(encode_menu(menu), encode_menu({{0, false, false, false, L"File",
+                                               {{32831, false, true, false, L"Import...", {}}}}}))
+        << "a name is not packed";
+
+    struct Case {
+        const char* word;
+        bool name;
+    };
+    const Case cases[] = {{"file-import", true}, {"text-size-10", true}, {"import", false},
+                          {"File-Import", false}, {"file--import", false}, {"-file", false},
+                          {"file-", false},      {"10-file", false},     {"", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_command_name(c.word), c.name) << c.word;
+    }
+    EXPECT_FALSE(compile_menu_source("\"A\"\n  \"x\" 5 Import\n", &menu, &error, &names));
+    EXPECT_FALSE(compile_menu_source("\"A\"\n  \"x\" a-b 5\n", &menu, &error, &names))
+        << "a name follows its id";
+    EXPECT_FALSE(compile_accelerator_source("\"a\" 1 a-b c-d\n", &table, &error, &names));
+}
+
 TEST(ResourcePackWriter, ReplacesDuplicatesOnlyWhenAsked) {
     const std::uint8_t first[] = {1, 2};
     const std::uint8_t second[] = {3};

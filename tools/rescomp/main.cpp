@@ -1,6 +1,7 @@
 // rescomp: build-time compiler of the program's resources into C++ source.
 //   rescomp strings OUTPUT.cpp FILE.str...   the string table
 //   rescomp pack OUTPUT.cpp FOLDER           dialogs, accelerators, icons, pictures
+//   rescomp commands HEADER TABLE.cpp FOLDER  the command names as constants and a table
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "resources/string_file.h"
+#include "tools/rescomp/command_ids.h"
 #include "tools/rescomp/file_io.h"
 #include "tools/rescomp/pack.h"
 
@@ -94,7 +96,11 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "pack") {
         return tarnix::rescomp::compile_pack(argv[2], argv[3]);
     }
+    if (argc == 5 && std::string(argv[1]) == "commands") {
+        return tarnix::rescomp::compile_command_ids(argv[2], argv[3], argv[4]);
+    }
     std::cerr << "usage: rescomp strings OUTPUT.cpp FILE.str...\n"
-              << "       rescomp pack OUTPUT.cpp RESOURCE_FOLDER\n";
+              << "       rescomp pack OUTPUT.cpp RESOURCE_FOLDER\n"
+              << "       rescomp commands HEADER TABLE.cpp RESOURCE_FOLDER\n";
     return 2;
 }

@@ -11,6 +11,7 @@
 #include "document/page/selection_properties.h"
 #include "framework/controls/menu.h"
 #include "platform/win/menu.h"
+#include "resources/command_ids.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/host/canvas_host.h"
 
@@ -21,11 +22,11 @@ using tarnix::framework::enable_menu_command;
 namespace {
 
 // Items of the canvas menu and of the selection menu that the canvas marks or greys.
-constexpr UINT kShowRulersItem = 32872;
-constexpr UINT kLandscapeItem = 33195;
-constexpr UINT kPortraitItem = 33196;
-constexpr UINT kGroupItem = 32885;
-constexpr UINT kUngroupItem = 32886;
+constexpr UINT kShowRulersItem = tarnix::cmd::kViewShowRulers;
+constexpr UINT kLandscapeItem = tarnix::cmd::kCutterMatOrientationHorizontalLandscape;
+constexpr UINT kPortraitItem = tarnix::cmd::kCutterMatOrientationVerticalPortrait;
+constexpr UINT kGroupItem = tarnix::cmd::kObjectGroup;
+constexpr UINT kUngroupItem = tarnix::cmd::kObjectUngroup;
 
 // Fill and stroke types: none, colour, pattern (fill) or pen (stroke), gradient (fill).
 constexpr std::uint32_t kTypeNone = 0;

@@ -19,6 +19,7 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "resources/command_ids.h"
 #include "ui/canvas/tool_classes.h"
 #include "ui/canvas/tool_ids.h"
 #include "ui/canvas/tool_ui.h"
@@ -366,8 +367,8 @@ void CQB_VemoControlMatUI::load_menus() {
     constexpr int kCanvasMenuId = 289;
     constexpr int kSelectionMenuId = 297;
     // Taken from the canvas menu: the 12 x 6 and 8.5 x 11 inch mats.
-    constexpr UINT kMat12x6 = 32795;
-    constexpr UINT kMat8x11 = 33199;
+    constexpr UINT kMat12x6 = tarnix::cmd::kCutterMatSize12x6;
+    constexpr UINT kMat8x11 = tarnix::cmd::kCutterMatSize8_5x11;
     destroy_menus();
     const HINSTANCE module = tarnix::platform::program_module();
     if (canvasMenu.LoadFromResource(module, MAKEINTRESOURCEW(kCanvasMenuId))) {

@@ -17,6 +17,7 @@
 #include "document/undo/undo_action_vemo.h"
 #include "framework/controls/menu.h"
 #include "framework/dialogs/message_box.h"
+#include "resources/command_ids.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/arrange_layout.h"
 #include "ui/mainwindow/command_steps.h"
@@ -43,9 +44,11 @@ constexpr unsigned kAutoFillString = 751;
 constexpr unsigned kMoveObjectString = 771;
 constexpr unsigned kAutoFillTooManyString = 9146;
 
-constexpr unsigned kAlignToPageItem = 33546;
-constexpr unsigned kAlignToSelectionItem = 33547;
-constexpr unsigned kDistributeItems[3] = {33502, 33503, 33542};
+constexpr unsigned kAlignToPageItem = tarnix::cmd::kObjectAlignmentAlignToPage;
+constexpr unsigned kAlignToSelectionItem = tarnix::cmd::kObjectAlignmentAlignToSelection;
+constexpr unsigned kDistributeItems[3] = {tarnix::cmd::kObjectDistributeDistributeToPage,
+                                          tarnix::cmd::kObjectDistributeDistributeToSelection,
+                                          tarnix::cmd::kObjectDistributeDistributeToSelectionBelow};
 
 enum DistributeTarget : std::int32_t { kToPage = 0, kToSelection = 1, kToSelectionBelow = 2 };
 

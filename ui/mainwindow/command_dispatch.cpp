@@ -8,6 +8,7 @@
 #include "document/text/font_cache.h"
 #include "framework/controls/address_opener.h"
 #include "platform/win/menu.h"
+#include "resources/command_ids.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/command_map.h"
 #include "ui/mainwindow/workspace_dialog.h"
@@ -20,20 +21,32 @@ constexpr unsigned kFirstFontId = 7000;
 constexpr unsigned kFirstLayoutId = 6000;
 constexpr unsigned kFirstCutterId = 6600;
 
-constexpr unsigned kExitItem = 32778;
-constexpr unsigned kHelpItem = 32783;
-constexpr unsigned kMatSizeItems[] = {32795, 32796, 32797, 33631, 33199,
-                                      33444, 33445, 33645, 33646, 33200};
-constexpr unsigned kFirstMaterialSizeItem = 33231;
-constexpr unsigned kLastMaterialSizeItem = 33237;
-constexpr unsigned kFontSizeOtherItem = 33019;
-constexpr unsigned kFirstFontSizeItem = 33030;
-constexpr unsigned kLastFontSizeItem = 33039;
-constexpr unsigned kFullRedrawItems[] = {33176, 33177, 33178, 33180, 33181, 33183,
-                                         33186, 33187, 33191, 33206, 33301, 33303,
-                                         33335, 33342, 33369, 33371};
+constexpr unsigned kExitItem = tarnix::cmd::kFileExit;
+constexpr unsigned kHelpItem = tarnix::cmd::kHelpHelp;
+constexpr unsigned kMatSizeItems[] = {
+    tarnix::cmd::kCutterMatSize12x6,         tarnix::cmd::kCutterMatSize12x12,
+    tarnix::cmd::kCutterMatSize12x24,        tarnix::cmd::kCutterMatSize24x24,
+    tarnix::cmd::kCutterMatSize8_5x11,       tarnix::cmd::kCutterMatSizeA3_29_7x42Cm,
+    tarnix::cmd::kCutterMatSizeA4_21x29_7Cm, tarnix::cmd::kCutterMatSize10x8,
+    tarnix::cmd::kCutterMatSize10_5x7_5,     tarnix::cmd::kCutterMatSizeCustom};
+constexpr unsigned kFirstMaterialSizeItem = tarnix::cmd::kCutterMaterialSize12x12;
+constexpr unsigned kLastMaterialSizeItem = tarnix::cmd::kCutterMaterialSizeCustom;
+constexpr unsigned kFontSizeOtherItem = tarnix::cmd::kTextSizeOther;
+constexpr unsigned kFirstFontSizeItem = tarnix::cmd::kTextSize1;
+constexpr unsigned kLastFontSizeItem = tarnix::cmd::kTextSize10;
+constexpr unsigned kFullRedrawItems[] = {
+    tarnix::cmd::kRedraw1,  tarnix::cmd::kRedraw2,  tarnix::cmd::kRedraw3,  tarnix::cmd::kRedraw4,
+    tarnix::cmd::kRedraw5,  tarnix::cmd::kRedraw6,  tarnix::cmd::kRedraw7,  tarnix::cmd::kRedraw8,
+    tarnix::cmd::kRedraw9,  tarnix::cmd::kRedraw10, tarnix::cmd::kRedraw11, tarnix::cmd::kRedraw12,
+    tarnix::cmd::kRedraw13, tarnix::cmd::kRedraw14, tarnix::cmd::kRedraw15, tarnix::cmd::kRedraw16};
 // Carried by the accelerator table or by nothing; taken so that they reach no later handler.
-constexpr unsigned kIgnoredItems[] = {32942, 32991, 33050, 33053, 33147, 33247, 33318};
+constexpr unsigned kIgnoredItems[] = {tarnix::cmd::kCutterPreviewAll,
+                                      tarnix::cmd::kIgnored1,
+                                      tarnix::cmd::kWindowCtrl4,
+                                      tarnix::cmd::kIgnored2,
+                                      tarnix::cmd::kFileShareAndGetShapesShareProject,
+                                      tarnix::cmd::kIgnored3,
+                                      tarnix::cmd::kIgnored4};
 
 template <std::size_t N>
 bool one_of(const unsigned (&ids)[N], unsigned id) {
@@ -188,32 +201,80 @@ bool CQB_VemoWorkspaceDialog::OnWindowCommand(unsigned id) {
             case kExitItem: RequestExit(); break;
             case kHelpItem: ShowHelp(); break;
             case kAboutItem: ShowAbout(); break;
-            case 33195:
-            case 33196: OnMatOrientationCommand(id); break;
-            case 33394: ToggleLibraryWindow(); break;
-            case 32896:
-            case 32897: OnWorkspacePreset(id); break;
-            case 32937: OnSaveWorkspace(); break;
-            case 32938: OnManageWorkspaces(); break;
-            case 32946: OnEditPasteInPlace(); break;
-            case 32983: OnPasteAutoFill(); break;
-            case 33009: OpenForumPage(); break;
-            case 33054: OnLoadFontFileCommand(); break;
-            case 33141: TogglePrintOutlinesOnly(); break;
-            case 33144: OnProjectInfoCommand(); break;
-            case 33146: WriteSystemInformation(); break;
-            case 33151: OpenTutorialsPage(); break;
-            case 33294: ShowSideBarEntry(); break;
-            case 33298: OpenSupportPage(); break;
-            case 33326: InstallDriver(); break;
-            case 33337: OnPrintSetupCommand(); break;
-            case 33373: OnPathDetailsCommand(); break;
-            case 33379: DeleteSelectedNodes(); break;
-            case 33387: OnConvertNodeCorner(); break;
-            case 33388: OnConvertNodeCusp(); break;
-            case 33389: OnConvertNodeSmooth(); break;
-            case 33390: OnConvertNodeSymmetric(); break;
-            case 57607: OnPrintCommand(); break;
+            case tarnix::cmd::kCutterMatOrientationHorizontalLandscape:
+            case tarnix::cmd::kCutterMatOrientationVerticalPortrait:
+                OnMatOrientationCommand(id);
+                break;
+            case tarnix::cmd::kWindowLibrary:
+                ToggleLibraryWindow();
+                break;
+            case tarnix::cmd::kWindowWorkspaceBasic:
+            case tarnix::cmd::kWindowWorkspaceAdvanced:
+                OnWorkspacePreset(id);
+                break;
+            case tarnix::cmd::kWindowSaveWorkspace:
+                OnSaveWorkspace();
+                break;
+            case tarnix::cmd::kWindowWorkspaceManageWorkspaces:
+                OnManageWorkspaces();
+                break;
+            case tarnix::cmd::kEditPasteInPlace:
+                OnEditPasteInPlace();
+                break;
+            case tarnix::cmd::kEditPasteAutoFill:
+                OnPasteAutoFill();
+                break;
+            case tarnix::cmd::kHelpOnlineForums:
+                OpenForumPage();
+                break;
+            case tarnix::cmd::kTextFontLoadFontFile:
+                OnLoadFontFileCommand();
+                break;
+            case tarnix::cmd::kViewPrintOutlinesOnly:
+                TogglePrintOutlinesOnly();
+                break;
+            case tarnix::cmd::kFileProjectInfo:
+                OnProjectInfoCommand();
+                break;
+            case tarnix::cmd::kHelpSystemInformation:
+                WriteSystemInformation();
+                break;
+            case tarnix::cmd::kHelpOnlineVideoTutorials:
+                OpenTutorialsPage();
+                break;
+            case tarnix::cmd::kHelpCheckForUpdates:
+                ShowSideBarEntry();
+                break;
+            case tarnix::cmd::kHelpSupportTechnicalSupport:
+                OpenSupportPage();
+                break;
+            case tarnix::cmd::kHelpInstallDriver:
+                InstallDriver();
+                break;
+            case tarnix::cmd::kFilePrintSetup:
+                OnPrintSetupCommand();
+                break;
+            case tarnix::cmd::kPathPathDetails:
+                OnPathDetailsCommand();
+                break;
+            case tarnix::cmd::kEditDelete:
+                DeleteSelectedNodes();
+                break;
+            case tarnix::cmd::kPathConvertNodeToCorner:
+                OnConvertNodeCorner();
+                break;
+            case tarnix::cmd::kPathConvertNodeToCusp:
+                OnConvertNodeCusp();
+                break;
+            case tarnix::cmd::kPathConvertNodeToSmooth:
+                OnConvertNodeSmooth();
+                break;
+            case tarnix::cmd::kPathConvertNodeToSymmetric:
+                OnConvertNodeSymmetric();
+                break;
+            case tarnix::cmd::kFilePrint:
+                OnPrintCommand();
+                break;
             default: return false;
         }
     }

@@ -19,6 +19,7 @@
 #include "framework/controls/menu.h"
 #include "geometry/kit/matrix.h"
 #include "platform/win/win_defs.h"
+#include "resources/command_ids.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tool_ui.h"
 #include "ui/host/edit_step.h"
@@ -30,8 +31,8 @@ namespace {
 
 using tarnix::ui::current_page;
 
-constexpr unsigned kUndoItem = 57643;
-constexpr unsigned kRedoItem = 57644;
+constexpr unsigned kUndoItem = tarnix::cmd::kEditUndo;
+constexpr unsigned kRedoItem = tarnix::cmd::kEditRedo;
 constexpr unsigned kAddShapeString = 598;
 constexpr unsigned kDeleteShapeString = 599;
 constexpr unsigned kCutString = 747;

@@ -10,6 +10,7 @@
 #include "core/settings/startup.h"
 #include "core/text/string_table.h"
 #include "core/text/wstring.h"
+#include "resources/command_ids.h"
 
 namespace {
 
@@ -19,9 +20,17 @@ struct MenuLanguage {
 };
 
 constexpr MenuLanguage kMenuLanguages[] = {
-    {33397, L"EN"}, {33529, L"ZH"}, {33633, L"ZH-HANT"}, {33549, L"NL"},
-    {33424, L"FR"}, {33425, L"DE"}, {33626, L"IT"},      {33632, L"JA"},
-    {33399, L"PT"}, {33644, L"RU"}, {33398, L"ES"},
+    {tarnix::cmd::kHelpLanguageEnglishEn, L"EN"},
+    {tarnix::cmd::kHelpLanguageChineseSimplifiedZhHans, L"ZH"},
+    {tarnix::cmd::kHelpLanguageChineseTraditionalZhHant, L"ZH-HANT"},
+    {tarnix::cmd::kHelpLanguageDutchNl, L"NL"},
+    {tarnix::cmd::kHelpLanguageFrenchFr, L"FR"},
+    {tarnix::cmd::kHelpLanguageGermanDe, L"DE"},
+    {tarnix::cmd::kHelpLanguageItalianIt, L"IT"},
+    {tarnix::cmd::kHelpLanguageJapaneseJa, L"JA"},
+    {tarnix::cmd::kHelpLanguagePortuguesePt, L"PT"},
+    {tarnix::cmd::kHelpLanguageRussianRu, L"RU"},
+    {tarnix::cmd::kHelpLanguageSpanishEs, L"ES"},
 };
 
 // The process-wide record of the loaded pack: its path, empty with none.

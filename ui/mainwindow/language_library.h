@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "resources/command_ids.h"
+
 class CQB_WString;
 
 // Loads the pack of the code in place of the current one, or drops the pack for "EN" and for any
@@ -20,10 +22,10 @@ std::wstring LanguageLibraryFileName(const std::wstring& code);
 std::wstring LoadedLanguageLibrary();
 
 // The Language menu's items.
-inline constexpr unsigned kLanguageDefaultItem = 33400;
-inline constexpr unsigned kLanguageEnglishItem = 33397;
-inline constexpr unsigned kLanguageSpanishItem = 33398;
-inline constexpr unsigned kLanguagePortugueseItem = 33399;
+inline constexpr unsigned kLanguageDefaultItem = tarnix::cmd::kHelpLanguageDefault;
+inline constexpr unsigned kLanguageEnglishItem = tarnix::cmd::kHelpLanguageEnglishEn;
+inline constexpr unsigned kLanguageSpanishItem = tarnix::cmd::kHelpLanguageSpanishEs;
+inline constexpr unsigned kLanguagePortugueseItem = tarnix::cmd::kHelpLanguagePortuguesePt;
 // "Restart Required" and its text.
 inline constexpr unsigned kRestartCaptionString = 801;
 inline constexpr unsigned kRestartTextString = 802;

@@ -6,6 +6,7 @@
 
 #include "core/text/wstring.h"
 #include "core/system/system_queries.h"
+#include "resources/command_ids.h"
 
 class CQB_Menu;
 class CQB_VemoCustomMatList;
@@ -20,11 +21,17 @@ struct MatSizeRow {
     std::int32_t long_side;
 };
 inline constexpr MatSizeRow kMatSizeRows[] = {
-    {32795, 6000, 12000},  {32796, 12000, 12000}, {32797, 12000, 24000},
-    {33631, 24000, 24000}, {33199, 8500, 11000},  {33444, 11690, 16540},
-    {33445, 8270, 11690},  {33645, 8000, 10000},  {33646, 7500, 10500},
+    {tarnix::cmd::kCutterMatSize12x6, 6000, 12000},
+    {tarnix::cmd::kCutterMatSize12x12, 12000, 12000},
+    {tarnix::cmd::kCutterMatSize12x24, 12000, 24000},
+    {tarnix::cmd::kCutterMatSize24x24, 24000, 24000},
+    {tarnix::cmd::kCutterMatSize8_5x11, 8500, 11000},
+    {tarnix::cmd::kCutterMatSizeA3_29_7x42Cm, 11690, 16540},
+    {tarnix::cmd::kCutterMatSizeA4_21x29_7Cm, 8270, 11690},
+    {tarnix::cmd::kCutterMatSize10x8, 8000, 10000},
+    {tarnix::cmd::kCutterMatSize10_5x7_5, 7500, 10500},
 };
-inline constexpr unsigned kCustomMatSizeItem = 33200;
+inline constexpr unsigned kCustomMatSizeItem = tarnix::cmd::kCutterMatSizeCustom;
 inline constexpr unsigned kFirstCustomMatItem = 6900;
 
 // A Material Size item: width and height (the long side first), thousandths of an inch.
@@ -34,13 +41,17 @@ struct MaterialSizeRow {
     std::int32_t height;
 };
 inline constexpr MaterialSizeRow kMaterialSizeRows[] = {
-    {33231, 12000, 12000}, {33232, 11000, 8500}, {33233, 8000, 8000},
-    {33234, 6000, 6000},   {33235, 11690, 8270}, {33236, 24000, 12000},
+    {tarnix::cmd::kCutterMaterialSize12x12, 12000, 12000},
+    {tarnix::cmd::kCutterMaterialSize8_5x11, 11000, 8500},
+    {tarnix::cmd::kCutterMaterialSize8x8, 8000, 8000},
+    {tarnix::cmd::kCutterMaterialSize6x6, 6000, 6000},
+    {tarnix::cmd::kCutterMaterialSizeA4, 11690, 8270},
+    {tarnix::cmd::kCutterMaterialSize12x24, 24000, 12000},
 };
-inline constexpr unsigned kCustomMaterialSizeItem = 33237;
+inline constexpr unsigned kCustomMaterialSizeItem = tarnix::cmd::kCutterMaterialSizeCustom;
 
-inline constexpr unsigned kLandscapeItem = 33195;
-inline constexpr unsigned kPortraitItem = 33196;
+inline constexpr unsigned kLandscapeItem = tarnix::cmd::kCutterMatOrientationHorizontalLandscape;
+inline constexpr unsigned kPortraitItem = tarnix::cmd::kCutterMatOrientationVerticalPortrait;
 
 // The row of a listed mat-size command; null for others ("Custom..." included).
 const MatSizeRow* FindMatSizeRow(unsigned command);
@@ -56,8 +67,11 @@ void RebuildCustomMatItems(CQB_Menu* menu, const CQB_VemoCustomMatList* customs)
 // The Material Size item to check: the equal row, else "Custom...".
 unsigned MaterialSizeCheckItem(std::int32_t width, std::int32_t height);
 
-// Ruler units: 33244 inches (0), 33245 centimetres (2), 33246 millimetres (1).
-inline constexpr unsigned kRulerUnitItems[] = {33244, 33246, 33245};
+// Ruler units: view-ruler-units-inches-inch inches (0), view-ruler-units-centimeters-cm centimetres
+// (2), view-ruler-units-millimeters-mm millimetres (1).
+inline constexpr unsigned kRulerUnitItems[] = {tarnix::cmd::kViewRulerUnitsInchesInch,
+                                               tarnix::cmd::kViewRulerUnitsMillimetersMm,
+                                               tarnix::cmd::kViewRulerUnitsCentimetersCm};
 // The units of a ruler-unit command; -1 for other commands.
 int RulerUnitsOfCommand(unsigned command);
 // The command of the units; 0 for unknown units.

@@ -3,6 +3,7 @@
 
 #include "document/objects/object.h"
 #include "document/page/selection_list.h"
+#include "resources/command_ids.h"
 
 namespace tarnix::ui {
 namespace {
@@ -10,48 +11,94 @@ namespace {
 using N = ItemNeed;
 
 constexpr ItemRule kObjectItems[] = {
-    {32893, N::kNothing},      {32894, N::kNothing},    {32885, N::kTwo},
-    {32886, N::kUngroup},      {32888, N::kOne},        {32891, N::kOne},
-    {33130, N::kOne},          {33458, N::kOne},        {32967, N::kOne},
-    {33548, N::kEffects},      {33055, N::kSeveralPaths}, {33567, N::kClipSource},
-    {33565, N::kClipSource},   {33564, N::kClippedFirst}, {33566, N::kMaskedFirst},
+    {cmd::kObjectShowAll, N::kNothing},
+    {cmd::kObjectUnlockAll, N::kNothing},
+    {cmd::kObjectGroup, N::kTwo},
+    {cmd::kObjectUngroup, N::kUngroup},
+    {cmd::kObjectHide, N::kOne},
+    {cmd::kObjectLock, N::kOne},
+    {cmd::kObjectDuplicate, N::kOne},
+    {cmd::kObjectDuplicateRotated, N::kOne},
+    {cmd::kObjectBreakApart, N::kOne},
+    {cmd::kObjectRemoveEffects, N::kEffects},
+    {cmd::kObjectMerge, N::kSeveralPaths},
+    {cmd::kObjectSetClipPath, N::kClipSource},
+    {cmd::kObjectSetMask, N::kClipSource},
+    {cmd::kObjectReleaseClipPath, N::kClippedFirst},
+    {cmd::kObjectReleaseMask, N::kMaskedFirst},
 };
 
 constexpr ItemRule kEffectsItems[] = {
-    {33131, N::kOne},     {33152, N::kOne},     {33209, N::kOne},     {33328, N::kOne},
-    {33343, N::kOne},     {33446, N::kOne},     {33448, N::kOne},     {33477, N::kOne},
-    {33447, N::kOne},     {33431, N::kOne},     {33439, N::kOne},     {33438, N::kOne},
-    {33437, N::kOne},     {33482, N::kOne},     {33483, N::kOne},     {33602, N::kOne},
-    {33574, N::kOne},     {33575, N::kOne},     {33513, N::kTwo},     {33515, N::kTwo},
-    {33429, N::kNothing}, {33419, N::kNothing}, {33582, N::kNothing}, {33579, N::kNothing},
+    {cmd::kEffectsRhinestones, N::kOne},
+    {cmd::kEffectsLattice, N::kOne},
+    {cmd::kEffectsShadowLayerContourCut, N::kOne},
+    {cmd::kEffectsWeeding, N::kOne},
+    {cmd::kEffects3dExtrude, N::kOne},
+    {cmd::kEffects3dRotate, N::kOne},
+    {cmd::kEffectsArch, N::kOne},
+    {cmd::kEffectsBarrelDistortion, N::kOne},
+    {cmd::kEffectsBulge, N::kOne},
+    {cmd::kEffectsWave, N::kOne},
+    {cmd::kEffectsWrapper, N::kOne},
+    {cmd::kEffectsTitleCrawl, N::kOne},
+    {cmd::kEffectsCanned, N::kOne},
+    {cmd::kEffectsLineFill, N::kOne},
+    {cmd::kEffectsPierce, N::kOne},
+    {cmd::kEffectsSymmetricalMirror, N::kOne},
+    {cmd::kEffectsBridgeWarp, N::kOne},
+    {cmd::kEffectsDropShadow, N::kOne},
+    {cmd::kEffectsKnockout, N::kTwo},
+    {cmd::kEffectsObjectOnPath, N::kTwo},
+    {cmd::kEffectsPuzzleGenerator, N::kNothing},
+    {cmd::kEffectsTiling, N::kNothing},
+    {cmd::kEffectsQrCode, N::kNothing},
+    {cmd::kEffectsNest, N::kNothing},
 };
 
 constexpr ItemRule kTextItems[] = {
-    {32996, N::kAllTexts},
-    {33488, N::kAllTexts},
+    {cmd::kPathObjectToPath, N::kAllTexts},
+    {cmd::kTextFontPreview, N::kAllTexts},
 };
 
 constexpr ItemRule kPathItems[] = {
-    {32985, N::kCombine},    {32986, N::kExactlyTwo}, {32994, N::kExactlyTwo},
-    {32992, N::kExactlyTwo}, {32993, N::kExactlyTwo}, {32990, N::kOne},
-    {33322, N::kOne},        {33014, N::kOne},        {33365, N::kOne},
-    {33475, N::kOne},        {33519, N::kOne},        {33568, N::kOne},
-    {32996, N::kOne},
+    {cmd::kPathUnion, N::kCombine},
+    {cmd::kPathIntersection, N::kExactlyTwo},
+    {cmd::kPathExclude, N::kExactlyTwo},
+    {cmd::kPathFrontMinusBack, N::kExactlyTwo},
+    {cmd::kPathBackMinusFront, N::kExactlyTwo},
+    {cmd::kPathSimplify, N::kOne},
+    {cmd::kPathSplitPath, N::kOne},
+    {cmd::kPathReversePath, N::kOne},
+    {cmd::kPathClosePath, N::kOne},
+    {cmd::kPathJoinPaths, N::kOne},
+    {cmd::kPathOffsetPath, N::kOne},
+    {cmd::kPathStrokeToPath, N::kOne},
+    {cmd::kPathObjectToPath, N::kOne},
 };
 
 constexpr LayerItemRule kLayerItems[] = {
-    {32861, LayerNeed::kPage},      {32860, LayerNeed::kSelection},
-    {33059, LayerNeed::kSelection}, {33106, LayerNeed::kSelection},
-    {33107, LayerNeed::kSelection}, {33108, LayerNeed::kSelection},
-    {33109, LayerNeed::kSelection}, {32940, LayerNeed::kSelection},
-    {33110, LayerNeed::kPage},      {33111, LayerNeed::kPage},
-    {33112, LayerNeed::kPage},      {33115, LayerNeed::kPage},
-    {33113, LayerNeed::kPage},      {33114, LayerNeed::kPage},
-    {32949, LayerNeed::kSelectionAndPages},
+    {cmd::kLayerAddLayerFolder, LayerNeed::kPage},
+    {cmd::kLayerDeleteCurrentLayer, LayerNeed::kSelection},
+    {cmd::kLayerDuplicateCurrentLayer, LayerNeed::kSelection},
+    {cmd::kLayerRaiseLayer, LayerNeed::kSelection},
+    {cmd::kLayerLowerLayer, LayerNeed::kSelection},
+    {cmd::kLayerLayerToTop, LayerNeed::kSelection},
+    {cmd::kLayerLayerToBottom, LayerNeed::kSelection},
+    {cmd::kLayerLayerProperties, LayerNeed::kSelection},
+    {cmd::kLayerShowAllLayers, LayerNeed::kPage},
+    {cmd::kLayerHideAllLayers, LayerNeed::kPage},
+    {cmd::kLayerToggleAllLayers, LayerNeed::kPage},
+    {cmd::kLayerToggleAllLayersLocked, LayerNeed::kPage},
+    {cmd::kLayerLockAllLayers, LayerNeed::kPage},
+    {cmd::kLayerUnlockAllLayers, LayerNeed::kPage},
+    {cmd::kLayerSendLayerToPage, LayerNeed::kSelectionAndPages},
 };
 
-constexpr unsigned kFileItems[] = {57602, 33617, 57603, 32784, 33618, 32831,
-                                   33148, 33126, 32884, 33517, 33337, 57607};
+constexpr unsigned kFileItems[] = {
+    cmd::kFileCloseProject,  cmd::kFileCloseAllProjects, cmd::kFileSaveProject,
+    cmd::kFileSaveProjectAs, cmd::kFileRevert,           cmd::kFileImport,
+    cmd::kFilePlaceImage,    cmd::kFileExport,           cmd::kFileTraceImage,
+    cmd::kFileZido2zed,      cmd::kFilePrintSetup,       cmd::kFilePrint};
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "resources/command_ids.h"
+
 class CQB_VemoObject;
 class CQB_VemoSelectionList;
 
@@ -82,16 +84,17 @@ inline constexpr ItemNeed kDistributeNeed = ItemNeed::kTwo;
 std::span<const unsigned> FileItemsNeedingDocument();
 
 // Edit and quick bar commands.
-inline constexpr unsigned kUndoCommand = 57643;
-inline constexpr unsigned kRedoCommand = 57644;
-inline constexpr unsigned kCutCommand = 57635;
-inline constexpr unsigned kCopyCommand = 57634;
-inline constexpr unsigned kSaveCommand = 57603;
-inline constexpr unsigned kPasteCommands[] = {57637, 32946, 32983};
-inline constexpr unsigned kSelectAllCommand = 32828;
-inline constexpr unsigned kDeselectAllCommand = 32945;
-inline constexpr unsigned kSelectSameFillCommand = 33598;
-inline constexpr unsigned kSelectSameStrokeCommand = 33599;
+inline constexpr unsigned kUndoCommand = tarnix::cmd::kEditUndo;
+inline constexpr unsigned kRedoCommand = tarnix::cmd::kEditRedo;
+inline constexpr unsigned kCutCommand = tarnix::cmd::kEditCut;
+inline constexpr unsigned kCopyCommand = tarnix::cmd::kEditCopy;
+inline constexpr unsigned kSaveCommand = tarnix::cmd::kFileSaveProject;
+inline constexpr unsigned kPasteCommands[] = {
+    tarnix::cmd::kEditPaste, tarnix::cmd::kEditPasteInPlace, tarnix::cmd::kEditPasteAutoFill};
+inline constexpr unsigned kSelectAllCommand = tarnix::cmd::kEditSelectAll;
+inline constexpr unsigned kDeselectAllCommand = tarnix::cmd::kEditDeselectAll;
+inline constexpr unsigned kSelectSameFillCommand = tarnix::cmd::kEditSelectSameFill;
+inline constexpr unsigned kSelectSameStrokeCommand = tarnix::cmd::kEditSelectSameStroke;
 // Undo and Redo texts with the action's name are cut to this many characters.
 inline constexpr int kUndoTextLimit = 128;
 

@@ -16,6 +16,7 @@
 #include "document/page/selection_list.h"
 #include "framework/controls/menu.h"
 #include "platform/win/menu.h"
+#include "resources/command_ids.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/menu_rules.h"
@@ -29,14 +30,26 @@ namespace {
 
 namespace rules = tarnix::ui;
 
-constexpr unsigned kEffectsRemoved[] = {33581, 33577, 33423, 33448, 33430, 33666, 33436, 33441};
-constexpr unsigned kCutterRemoved[] = {33287, 33290, 33142, 33299, 33247,
-                                       33412, 33417, 33418, 32942};
-constexpr unsigned kFcmBatchItem = 33485;
-constexpr unsigned kShareProjectItem = 33309;
-constexpr unsigned kSendLayerToPageItem = 32949;
-constexpr unsigned kLibraryWindowItem = 33394;
-constexpr unsigned kHelpRemoved[] = {33151, 33009};
+constexpr unsigned kEffectsRemoved[] = {
+    tarnix::cmd::kEffectsBorderWizard, tarnix::cmd::kEffectsCastShadow,
+    tarnix::cmd::kEffectsBridge,       tarnix::cmd::kEffectsArch,
+    tarnix::cmd::kEffectsPerspective,  tarnix::cmd::kEffectsRemoved1,
+    tarnix::cmd::kEffectsSphericalMap, tarnix::cmd::kEffectsRandomEdge};
+constexpr unsigned kCutterRemoved[] = {tarnix::cmd::kCutterPrint2Cut,
+                                       tarnix::cmd::kCutterLaserCutPreview,
+                                       tarnix::cmd::kCutterLaserCalibrationSetup,
+                                       tarnix::cmd::kCutterRemoved1,
+                                       tarnix::cmd::kIgnored3,
+                                       tarnix::cmd::kCutterOriginCalibrationSetup,
+                                       tarnix::cmd::kCutterLoadMat,
+                                       tarnix::cmd::kCutterUnloadMat,
+                                       tarnix::cmd::kCutterPreviewAll};
+constexpr unsigned kFcmBatchItem = tarnix::cmd::kFileFcmBatchConvert;
+constexpr unsigned kShareProjectItem = tarnix::cmd::kFileShareAndGetShapesGetShapes;
+constexpr unsigned kSendLayerToPageItem = tarnix::cmd::kLayerSendLayerToPage;
+constexpr unsigned kLibraryWindowItem = tarnix::cmd::kWindowLibrary;
+constexpr unsigned kHelpRemoved[] = {tarnix::cmd::kHelpOnlineVideoTutorials,
+                                     tarnix::cmd::kHelpOnlineForums};
 // The File menu's position of the "Send to" cascade in this edition.
 constexpr int kSendToPosition = 16;
 
@@ -45,26 +58,40 @@ struct LanguageItem {
     unsigned command;
 };
 constexpr LanguageItem kLanguageItems[] = {
-    {1120, 33400}, {1121, 33397}, {1122, 33529}, {1198, 33633}, {1123, 33549}, {1124, 33424},
-    {1125, 33425}, {1126, 33626}, {1199, 33632}, {1127, 33399}, {1276, 33644}, {1128, 33398},
+    {1120, tarnix::cmd::kHelpLanguageDefault},
+    {1121, tarnix::cmd::kHelpLanguageEnglishEn},
+    {1122, tarnix::cmd::kHelpLanguageChineseSimplifiedZhHans},
+    {1198, tarnix::cmd::kHelpLanguageChineseTraditionalZhHant},
+    {1123, tarnix::cmd::kHelpLanguageDutchNl},
+    {1124, tarnix::cmd::kHelpLanguageFrenchFr},
+    {1125, tarnix::cmd::kHelpLanguageGermanDe},
+    {1126, tarnix::cmd::kHelpLanguageItalianIt},
+    {1199, tarnix::cmd::kHelpLanguageJapaneseJa},
+    {1127, tarnix::cmd::kHelpLanguagePortuguesePt},
+    {1276, tarnix::cmd::kHelpLanguageRussianRu},
+    {1128, tarnix::cmd::kHelpLanguageSpanishEs},
 };
 
 constexpr unsigned kAboutString = 1053;
 constexpr unsigned kCutWithPlainString = 394;
 constexpr unsigned kCutWithNameString = 813;
-constexpr unsigned kCutWithItem = 32780;
+constexpr unsigned kCutWithItem = tarnix::cmd::kCutterCutWith;
 constexpr unsigned kFirstCutterItem = 6600;
 constexpr unsigned kLastCutterItem = 6899;
-constexpr unsigned kShowGridItem = 33124;
-constexpr unsigned kShowRulersItem = 32872;
-constexpr unsigned kShowMatCirclesItem = 33150;
-constexpr unsigned kShowOutlinesItem = 32981;
+constexpr unsigned kShowGridItem = tarnix::cmd::kViewShowGrid;
+constexpr unsigned kShowRulersItem = tarnix::cmd::kViewShowRulers;
+constexpr unsigned kShowMatCirclesItem = tarnix::cmd::kViewShowMatCakeCircles;
+constexpr unsigned kShowOutlinesItem = tarnix::cmd::kViewShowOutlinesOnly;
 
 // Edition kind 5's cutter and its two mat sizes.
 constexpr std::int32_t kSmallMatMaker = 71;
-constexpr unsigned kEightByTenItem = 33645;
-constexpr unsigned kSevenByTenItem = 33646;
-constexpr unsigned kStandardMatItems[] = {32795, 32796, 32797, 33631, 33199, 33444, 33445};
+constexpr unsigned kEightByTenItem = tarnix::cmd::kCutterMatSize10x8;
+constexpr unsigned kSevenByTenItem = tarnix::cmd::kCutterMatSize10_5x7_5;
+constexpr unsigned kStandardMatItems[] = {
+    tarnix::cmd::kCutterMatSize12x6,        tarnix::cmd::kCutterMatSize12x12,
+    tarnix::cmd::kCutterMatSize12x24,       tarnix::cmd::kCutterMatSize24x24,
+    tarnix::cmd::kCutterMatSize8_5x11,      tarnix::cmd::kCutterMatSizeA3_29_7x42Cm,
+    tarnix::cmd::kCutterMatSizeA4_21x29_7Cm};
 
 HMENU handle_of(const CQB_Menu* menu) {
     return menu ? menu->GetHandle() : HMENU();

@@ -21,6 +21,7 @@
 #include "operations/groups.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
+#include "resources/command_ids.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/dialogs/effects/tiling_dialog.h"
 #include "ui/mainwindow/command_steps.h"
@@ -38,7 +39,7 @@ using Objects = std::vector<CQB_VemoObject*>;
 
 constexpr unsigned kGroupString = 579;
 constexpr unsigned kUngroupString = 580;
-constexpr unsigned kUngroupCommand = 32886;
+constexpr unsigned kUngroupCommand = tarnix::cmd::kObjectUngroup;
 constexpr std::uint32_t kWholePage = CQB_UndoAction_Vemo::kSnapshotMode;
 
 void enable_ungroup(W& workspace, bool on) {

@@ -9,6 +9,7 @@
 #include "core/files/file_path.h"
 #include "core/settings/settings_services.h"
 #include "platform/win/win_types.h"
+#include "resources/command_ids.h"
 
 class CQB_AppSettings;
 class CQB_Menu;
@@ -77,7 +78,7 @@ public:
     // The File menu item that carries the popup: its position, id in the menu resource and the id
     // it takes once it carries the popup.
     static constexpr int kFileMenuPosition = 23;
-    static constexpr unsigned kRecentProjectsItem = 32800;
+    static constexpr unsigned kRecentProjectsItem = tarnix::cmd::kFileRecentProjects;
     static constexpr unsigned kPopupItemId = 3000;
 
     CQB_VemoRecentProjectsMenu();

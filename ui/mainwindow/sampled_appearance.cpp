@@ -12,6 +12,7 @@
 #include "document/undo/undo_links.h"
 #include "framework/controls/menu.h"
 #include "platform/win/menu.h"
+#include "resources/command_ids.h"
 #include "ui/canvas/tools/view_tools.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/appearance_section.h"
@@ -98,9 +99,10 @@ void CQB_VemoWorkspaceUI::FillRulerUnitsMenu(CQB_Menu* menu) {
         unsigned id;
         int unit;
     };
-    static constexpr Item kItems[] = {{33244, CQB_VemoDocument::kInches},
-                                      {33245, CQB_VemoDocument::kCentimetres},
-                                      {33246, CQB_VemoDocument::kMillimetres}};
+    static constexpr Item kItems[] = {
+        {tarnix::cmd::kViewRulerUnitsInchesInch, CQB_VemoDocument::kInches},
+        {tarnix::cmd::kViewRulerUnitsCentimetersCm, CQB_VemoDocument::kCentimetres},
+        {tarnix::cmd::kViewRulerUnitsMillimetersMm, CQB_VemoDocument::kMillimetres}};
     for (const Item& item : kItems) {
         tarnix::framework::check_menu_command(handle, item.id, document->units == item.unit);
     }

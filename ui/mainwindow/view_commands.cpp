@@ -5,6 +5,7 @@
 #include "document/page/guide_lines.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
+#include "resources/command_ids.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -12,7 +13,7 @@ using tarnix::ui::current_page;
 
 namespace {
 
-constexpr unsigned kClearGuidelinesUndo = 33596;
+constexpr unsigned kClearGuidelinesUndo = tarnix::cmd::kViewGuidelinesClearGuidelines;
 
 template <typename Visit>
 void for_each_guideline(CQB_VemoGuidelineList& guides, Visit visit) {

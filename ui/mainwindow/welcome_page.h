@@ -14,6 +14,7 @@
 #include "framework/controls/scroll_controls.h"
 #include "framework/controls/view_controls.h"
 #include "framework/dialogs/dialog.h"
+#include "resources/command_ids.h"
 #include "ui/controls/custom_control.h"
 
 class CQB_Image;
@@ -118,8 +119,8 @@ public:
     static constexpr int kDialogNumber = 2235;
     static constexpr int kPictureId = 468;
     // The main window's File > New Project and Open Project.
-    static constexpr int kNewProjectCommand = 57600;
-    static constexpr int kOpenProjectCommand = 57601;
+    static constexpr int kNewProjectCommand = tarnix::cmd::kFileNewProject;
+    static constexpr int kOpenProjectCommand = tarnix::cmd::kFileOpenProject;
     enum Item : int {
         kPicture = 1760,
         kHoverText = 2325,

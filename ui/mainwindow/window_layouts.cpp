@@ -10,6 +10,7 @@
 #include "framework/controls/menu.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
+#include "resources/command_ids.h"
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/mat_menus.h"
@@ -21,8 +22,8 @@ using namespace ::win;
 
 namespace {
 
-constexpr unsigned kBasicItem = 32896;
-constexpr unsigned kAdvancedItem = 32897;
+constexpr unsigned kBasicItem = tarnix::cmd::kWindowWorkspaceBasic;
+constexpr unsigned kAdvancedItem = tarnix::cmd::kWindowWorkspaceAdvanced;
 constexpr unsigned kDefaultWorkspaceName = 722;
 
 tarnix::ui::WindowBox box_of(const CQB_AppSettings::Rect& rect) {

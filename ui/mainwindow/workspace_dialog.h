@@ -13,6 +13,7 @@
 #include "framework/controls/scroll_controls.h"
 #include "framework/controls/view_controls.h"
 #include "platform/net/handover.h"
+#include "resources/command_ids.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/controls/menu_button.h"
 #include "ui/dialogs/effects/weed_dialog.h"
@@ -130,23 +131,23 @@ public:
     static constexpr int kFileMenuPosition = 0;
     // The View popup of menu 657 and its two bar items.
     static constexpr int kViewMenuPosition = 8;
-    static constexpr unsigned kToolbarItem = 33603;
-    static constexpr unsigned kStatusBarItem = 33604;
-    static constexpr unsigned kLibraryItem = 32825;
+    static constexpr unsigned kToolbarItem = tarnix::cmd::kViewHideToolbar;
+    static constexpr unsigned kStatusBarItem = tarnix::cmd::kViewHideStatusBar;
+    static constexpr unsigned kLibraryItem = tarnix::cmd::kWindowShapesLibrary;
     // The View switches.
-    static constexpr unsigned kShowRulersItem = 32872;
-    static constexpr unsigned kShowGridItem = 33124;
-    static constexpr unsigned kShowOutlinesItem = 32981;
-    static constexpr unsigned kShowMatCirclesItem = 33150;
-    static constexpr unsigned kPrintOutlinesItem = 33141;
+    static constexpr unsigned kShowRulersItem = tarnix::cmd::kViewShowRulers;
+    static constexpr unsigned kShowGridItem = tarnix::cmd::kViewShowGrid;
+    static constexpr unsigned kShowOutlinesItem = tarnix::cmd::kViewShowOutlinesOnly;
+    static constexpr unsigned kShowMatCirclesItem = tarnix::cmd::kViewShowMatCakeCircles;
+    static constexpr unsigned kPrintOutlinesItem = tarnix::cmd::kViewPrintOutlinesOnly;
     // The split bar's right edge stays this far left of the side bar.
     static constexpr int kSplitBarMargin = 8;
     // Help > About.
-    static constexpr int kAboutItem = 32790;
+    static constexpr int kAboutItem = tarnix::cmd::kHelpAboutTarnix;
     // Help > System Information.
-    static constexpr int kSystemInfoItem = 33146;
+    static constexpr int kSystemInfoItem = tarnix::cmd::kHelpSystemInformation;
     // Cutter > Preview.
-    static constexpr int kPreviewItem = 32838;
+    static constexpr int kPreviewItem = tarnix::cmd::kCutterPreview;
 
     explicit CQB_VemoWorkspaceDialog(CQB_VemoDataList* documents,
                                      CQB_VemoWorkspaceParts& parts = DefaultWorkspaceParts());
@@ -386,7 +387,7 @@ public:
     bool OnCommand(int command_id, ::win::MSG* msg) override;
     // 6000 + n: named layout n becomes "current_workspace" 100 + n and is applied.
     void SelectLayoutById(unsigned command_id);
-    // 33030..33039 set the size 1..10; 33019 runs the Font Size dialog.
+    // text-size-1..text-size-10 set the size 1..10; text-size-other runs the Font Size dialog.
     void OnFontSizeCommand(unsigned command_id);
     // Ends the canvas's current tool operation.
     virtual void EndToolOperation();
@@ -417,8 +418,9 @@ public:
     virtual void ShowHelp();
     virtual void ShowAbout() {}
     virtual void ToggleLibraryWindow();
-    // Save Workspace (32937) keeps the current arrangement under a name; Manage Workspaces
-    // (32938) renames and deletes them. Both rebuild the Workspace submenu.
+    // Save Workspace (window-save-workspace) keeps the current arrangement under a name; Manage
+    // Workspaces (window-workspace-manage-workspaces) renames and deletes them. Both rebuild the
+    // Workspace submenu.
     virtual void OnSaveWorkspace();
     virtual void OnManageWorkspaces();
     void RebuildWorkspaceMenu();
@@ -426,7 +428,7 @@ public:
     virtual void OpenForumPage();
     virtual void OnLoadFontFileCommand() { ChooseFontFile(); }
     virtual void TogglePrintOutlinesOnly();
-    // Project Info (33144): the dialog for the current document.
+    // Project Info (file-project-info): the dialog for the current document.
     virtual void OnProjectInfoCommand();
     virtual void OpenTutorialsPage();
     virtual void ShowSideBarEntry() {}
@@ -435,19 +437,21 @@ public:
     virtual void InstallDriver();
     // An information box owned by the window; the caption is a string id.
     virtual void ShowNotice(unsigned caption_id, const std::wstring& text);
-    // Print Setup (33337): the printer object's dialog, then the canvas redrawn with flags 1.
+    // Print Setup (file-print-setup): the printer object's dialog, then the canvas redrawn with
+    // flags 1.
     virtual void OnPrintSetupCommand();
-    // Path Details (33373): the dialog for the current page's selection.
+    // Path Details (path-path-details): the dialog for the current page's selection.
     virtual void OnPathDetailsCommand();
-    // Weeding (33328): one "Weeding" step holding the page before the dialog and after the box's
-    // lines were placed; a cancelled dialog leaves no step.
+    // Weeding (effects-weeding): one "Weeding" step holding the page before the dialog and after
+    // the box's lines were placed; a cancelled dialog leaves no step.
     void OnWeeding() override;
-    // 3D Extrude (33343): nothing without a current page.
+    // 3D Extrude (effects-3d-extrude): nothing without a current page.
     void On3DExtrude() override;
     // The Delete command: the Delete key to the canvas's active tool (nodes, characters or
     // objects, as the tool deletes).
     virtual void DeleteSelectedNodes();
-    // Print (57607): `document` (the current one when null) through PrintDocument with flags 0.
+    // Print (file-print): `document` (the current one when null) through PrintDocument with flags
+    // 0.
     bool OnPrintCommand(CQB_VemoDocument* document = nullptr) override;
     // The print dialog and the marks check; false while a print is still being finished.
     virtual bool PrintDocument(CQB_VemoDocument* document, std::uint32_t flags);
@@ -464,8 +468,9 @@ public:
     // the canvas's context menu). Without a current document each does nothing.
     // A listed mat size, or "Custom..." (its dialog applies what it chooses).
     virtual void OnMatSizeCommand(unsigned command_id);
-    // 33195 landscape, 33196 portrait. With objects on the current page the user is asked
-    // whether they turn with the mat; the same orientation only refreshes the check marks.
+    // cutter-mat-orientation-horizontal-landscape landscape,
+    // cutter-mat-orientation-vertical-portrait portrait. With objects on the current page the user
+    // is asked whether they turn with the mat; the same orientation only refreshes the check marks.
     virtual void OnMatOrientationCommand(unsigned command_id);
     // The Document section's choices, through the menus' own commands.
     void SetMatSizeByCommand(int command_id) override;
@@ -505,8 +510,8 @@ public:
     virtual void RunCustomMatSizeDialog();
     virtual bool RunCustomMaterialSizeDialog(std::int32_t* width, std::int32_t* height);
 
-    // Window layouts: Basic (32896) and Advanced (32897) put the windows back at their first
-    // placement; named layouts apply their own rectangles.
+    // Window layouts: Basic (window-workspace-basic) and Advanced (window-workspace-advanced) put
+    // the windows back at their first placement; named layouts apply their own rectangles.
     virtual void OnWorkspacePreset(unsigned command_id);
     void ApplyWindowLayout(int layout) override;
     void ApplyBasicLayout(bool reset);
@@ -610,11 +615,11 @@ private:
     void render_cut_preview(std::uint32_t flags);
     void apply_settings(const CQB_AppSettings& settings, bool full);
     // The Snap To items.
-    static constexpr unsigned kSnapGridItem = 33456;
-    static constexpr unsigned kSnapBoundsItem = 33453;
-    static constexpr unsigned kSnapCentersItem = 33454;
-    static constexpr unsigned kSnapSubLayersItem = 33455;
-    static constexpr unsigned kSnapGuidesItem = 33601;
+    static constexpr unsigned kSnapGridItem = tarnix::cmd::kViewSnapToGrid;
+    static constexpr unsigned kSnapBoundsItem = tarnix::cmd::kViewSnapToObjectsBounds;
+    static constexpr unsigned kSnapCentersItem = tarnix::cmd::kViewSnapToObjectsCenter;
+    static constexpr unsigned kSnapSubLayersItem = tarnix::cmd::kViewSnapToObjectsSubLayers;
+    static constexpr unsigned kSnapGuidesItem = tarnix::cmd::kViewSnapToGuidelines;
     void update_snap_menu(const CQB_AppSettings& settings);
     // Checks a View item by a setting.
     void check_view_item(unsigned item, bool checked);

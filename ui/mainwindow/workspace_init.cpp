@@ -32,6 +32,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "resources/command_ids.h"
 #include "ui/downloads/download_window.h"
 #include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/startup_steps.h"
@@ -48,11 +49,11 @@ constexpr const wchar_t* kLogFileName = L"VEMOLog.txt";
 constexpr int kProgramIcon = 128;
 constexpr int kFirstPathIcon = 325;
 constexpr int kPathIconCount = 5;
-constexpr unsigned kInstallDriverItem = 33326;
-constexpr unsigned kAutoImportPluginsItem = 33647;
-constexpr unsigned kOutlinesOnlyItem = 32981;
+constexpr unsigned kInstallDriverItem = tarnix::cmd::kHelpInstallDriver;
+constexpr unsigned kAutoImportPluginsItem = tarnix::cmd::kHelpInstallAutoImportPlugins;
+constexpr unsigned kOutlinesOnlyItem = tarnix::cmd::kViewShowOutlinesOnly;
 // An item of the Language popup, by which that popup is found wherever it stands.
-constexpr unsigned kLanguageItem = 33397;
+constexpr unsigned kLanguageItem = tarnix::cmd::kHelpLanguageEnglishEn;
 
 // The start-up log record the marker check turns on; it lives for the run.
 CQB_LogFile& startup_log_record() {

@@ -26,6 +26,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "resources/command_ids.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
@@ -45,9 +46,22 @@ struct TooltipEntry {
     unsigned text;
 };
 constexpr TooltipEntry kTooltips[] = {
-    {57600, 129}, {57601, 130}, {57603, 131}, {57643, 239}, {57644, 240}, {32831, 241},
-    {32884, 242}, {32825, 243}, {32942, 244}, {32838, 220}, {32780, 167}, {32783, 168},
-    {33287, 430}, {33290, 429}, {33309, 638}, {33420, 637},
+    {tarnix::cmd::kFileNewProject, 129},
+    {tarnix::cmd::kFileOpenProject, 130},
+    {tarnix::cmd::kFileSaveProject, 131},
+    {tarnix::cmd::kEditUndo, 239},
+    {tarnix::cmd::kEditRedo, 240},
+    {tarnix::cmd::kFileImport, 241},
+    {tarnix::cmd::kFileTraceImage, 242},
+    {tarnix::cmd::kWindowShapesLibrary, 243},
+    {tarnix::cmd::kCutterPreviewAll, 244},
+    {tarnix::cmd::kCutterPreview, 220},
+    {tarnix::cmd::kCutterCutWith, 167},
+    {tarnix::cmd::kHelpHelp, 168},
+    {tarnix::cmd::kCutterPrint2Cut, 430},
+    {tarnix::cmd::kCutterLaserCutPreview, 429},
+    {tarnix::cmd::kFileShareAndGetShapesGetShapes, 638},
+    {tarnix::cmd::kCutterLoadUnloadMat, 637},
 };
 
 // 0 missing, 1 regular file, 2 anything else.

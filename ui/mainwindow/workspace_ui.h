@@ -25,6 +25,7 @@
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/worker_thread.h"
 #include "imaging/trace/trace_params.h"
+#include "resources/command_ids.h"
 #include "resources/common_strings.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/host/canvas_host.h"
@@ -948,7 +949,7 @@ public:
     virtual void ReportCutError(int maker_code, int error_code, ::win::HWND owner);
     // The same report for the controller dialogs and wizards.
     virtual void ReportDeviceError(int maker_code, int error_code, ::win::HWND owner);
-    // Print (57607) of `document`, the current one when null; the main window prints.
+    // Print (file-print) of `document`, the current one when null; the main window prints.
     virtual bool OnPrintCommand(CQB_VemoDocument* document = nullptr) { return false; }
     virtual void ShowCutterNotFound(int maker_code, ::win::HWND owner);
     // Why the cutter's port did not open, for the next cutter-not-found window only.

@@ -37,8 +37,8 @@ inline constexpr double kBladeOriginLimitMm = 40.0;
 inline constexpr std::int32_t kMinSurfaceHeight = 1;
 inline constexpr std::int32_t kMaxSurfaceHeight = 670;
 inline constexpr int kBaudRateCount = 8;
-inline constexpr std::uint32_t kBaudRates[kBaudRateCount] = {4800,  9600,  14400, 19200,
-                                                            28800, 38400, 57600, 115200};
+inline constexpr std::uint32_t kBaudRates[kBaudRateCount] = {4800,  9600,   14400,  19200,
+                                                             28800, 38'400, 57'600, 115200};
 // "9600", for a stored rate the list does not hold.
 inline constexpr int kDefaultBaudIndex = 1;
 

@@ -219,7 +219,7 @@ int Controls::FindEndActionIndex(std::int32_t action) const {
 }
 
 int Controls::SelectBaudRate(CQB_ControlDropList& list, std::int32_t rate) {
-    constexpr std::int32_t kRates[] = {4800, 9600, 14400, 19200, 28800, 38400, 57600};
+    constexpr std::int32_t kRates[] = {4800, 9600, 14400, 19200, 28800, 38'400, 57'600};
     int index = 1;
     for (int i = 0; i < 7; ++i) {
         if (kRates[i] == rate) {

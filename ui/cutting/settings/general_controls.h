@@ -123,7 +123,7 @@ public:
     virtual bool InitTestCutButton();
     virtual void OnTestCut() {}
     // Entry of a serial rate in a baud-rate list: 4800 at 0, 9600 at 1 (also for unknown rates),
-    // then 14400 to 57600.
+    // then 14400 up to the fastest rate.
     virtual int SelectBaudRate(CQB_ControlDropList& list, std::int32_t rate);
     virtual bool InitCutModeControls();
     virtual bool OnCutModeChanged();

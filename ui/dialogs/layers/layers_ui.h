@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/controls/menu.h"
+#include "resources/command_ids.h"
 #include "ui/controls/menu_button.h"
 
 class CQB_VemoDialogHost;
@@ -16,8 +17,8 @@ public:
     static constexpr int kSpareButtonItem = 1082;
     static constexpr int kFolderButtonItem = 1083;
     static constexpr int kMenuButtonItem = 1084;
-    static constexpr unsigned kAddFolderCommand = 32861;
-    static constexpr unsigned kSendLayerToPageCommand = 32949;
+    static constexpr unsigned kAddFolderCommand = tarnix::cmd::kLayerAddLayerFolder;
+    static constexpr unsigned kSendLayerToPageCommand = tarnix::cmd::kLayerSendLayerToPage;
 
     explicit CQB_VemoLayersUI(CQB_VemoDialogHost& workspace);
     virtual ~CQB_VemoLayersUI();

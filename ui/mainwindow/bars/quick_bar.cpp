@@ -7,6 +7,7 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "resources/command_ids.h"
 
 using namespace ::win;
 namespace model = tarnix::ui;
@@ -264,7 +265,7 @@ bool CQB_VemoQuickbarUI::ForwardCommand(int command_id, MSG* msg) {
 void CQB_VemoQuickbarUI::EnableCommands(bool enable) {
     for (int i = 0; i < model::kQuickBarButtonCount; ++i) {
         const int command = model::kQuickBarEntries[i].command;
-        if (command == 57600 || command == 57601) {
+        if (command == tarnix::cmd::kFileNewProject || command == tarnix::cmd::kFileOpenProject) {
             continue;
         }
         buttons_[i]->Enable(enable);

@@ -10,6 +10,7 @@
 #include "framework/controls/controls.h"
 #include "framework/controls/view_controls.h"
 #include "framework/dialogs/dialog.h"
+#include "resources/command_ids.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 class CQB_VemoQuickbarUI;
@@ -27,19 +28,19 @@ struct QuickBarEntry {
 
 inline constexpr int kQuickBarButtonCount = 13;
 inline constexpr std::array<QuickBarEntry, kQuickBarButtonCount> kQuickBarEntries{{
-    {57600, 1921, 794, 0, 129},    // New
-    {57601, 1922, 795, 0, 130},    // Open
-    {57603, 1923, 799, 0, 131},    // Save
-    {57635, 1924, 791, 848, 952},  // Cut
-    {57634, 1925, 790, 847, 953},  // Copy
-    {57637, 1926, 796, 849, 954},  // Paste
-    {57643, 1927, 802, 851, 955},  // Undo
-    {57644, 1928, 798, 850, 956},  // Redo
-    {32831, 1929, 781, 0, 957},    // Import
-    {32884, 1930, 801, 0, 958},    // Trace
-    {32825, 1931, 793, 0, 959},    // Library
-    {32838, 1933, 797, 0, 220},    // Preview
-    {32780, 1934, 792, 0, 962},    // Cut with cutter
+    {tarnix::cmd::kFileNewProject, 1921, 794, 0, 129},       // New
+    {tarnix::cmd::kFileOpenProject, 1922, 795, 0, 130},      // Open
+    {tarnix::cmd::kFileSaveProject, 1923, 799, 0, 131},      // Save
+    {tarnix::cmd::kEditCut, 1924, 791, 848, 952},            // Cut
+    {tarnix::cmd::kEditCopy, 1925, 790, 847, 953},           // Copy
+    {tarnix::cmd::kEditPaste, 1926, 796, 849, 954},          // Paste
+    {tarnix::cmd::kEditUndo, 1927, 802, 851, 955},           // Undo
+    {tarnix::cmd::kEditRedo, 1928, 798, 850, 956},           // Redo
+    {tarnix::cmd::kFileImport, 1929, 781, 0, 957},           // Import
+    {tarnix::cmd::kFileTraceImage, 1930, 801, 0, 958},       // Trace
+    {tarnix::cmd::kWindowShapesLibrary, 1931, 793, 0, 959},  // Library
+    {tarnix::cmd::kCutterPreview, 1933, 797, 0, 220},        // Preview
+    {tarnix::cmd::kCutterCutWith, 1934, 792, 0, 962},        // Cut with cutter
 }};
 enum class QuickBarButton {
     kNew, kOpen, kSave, kCut, kCopy, kPaste, kUndo, kRedo, kImport, kTrace, kLibrary, kPreview,

@@ -10,6 +10,7 @@
 #include "core/draw/memory_canvas.h"
 #include "framework/controls/control.h"
 #include "framework/controls/menu.h"
+#include "resources/command_ids.h"
 #include "ui/controls/custom_control.h"
 
 class CQB_VemoDataList;
@@ -135,8 +136,8 @@ public:
     static constexpr unsigned kFocusOn = tarnix::ui::kFocusOnLeftDown;
     static constexpr unsigned kNewPageString = 1136;
     static constexpr int kMarkerWidth = 4;
-    static constexpr unsigned kAddPageCommand = 32863;
-    static constexpr unsigned kDeletePageCommand = 32864;
+    static constexpr unsigned kAddPageCommand = tarnix::cmd::kPageAddPage;
+    static constexpr unsigned kDeletePageCommand = tarnix::cmd::kPageDeletePage;
     // The page entries' commands: this plus the page's index.
     static constexpr unsigned kFirstPageCommand = 6500;
     static constexpr unsigned kAddPageString = 745;

@@ -24,6 +24,7 @@
 #include "document/page/preview_snap.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
+#include "resources/command_ids.h"
 #include "ui/panels/tooloptions/option_rules.h"
 
 using namespace ::win;
@@ -55,10 +56,14 @@ const CQB_VemoCustomMatList* customs() {
 }  // namespace
 
 const Section::MatKind Section::kMatKinds[8] = {
-    {L"12\" x 12\"", 32796, 12000, 12000},        {L"12\" x 24\"", 32797, 24000, 12000},
-    {L"24\" x 24\"", 33631, 24000, 24000},        {L"8.5\" x 11\"", 33199, 11000, 8500},
-    {L"A3 (29.7 x 42 cm)", 33444, 16540, 11690}, {L"A4 (21 x 29.7 cm)", 33445, 11690, 8270},
-    {L"7.5\"x10.5\"", 33646, 10500, 7500},       {L"8\"x10\"", 33645, 10000, 8000},
+    {L"12\" x 12\"", tarnix::cmd::kCutterMatSize12x12, 12000, 12000},
+    {L"12\" x 24\"", tarnix::cmd::kCutterMatSize12x24, 24000, 12000},
+    {L"24\" x 24\"", tarnix::cmd::kCutterMatSize24x24, 24000, 24000},
+    {L"8.5\" x 11\"", tarnix::cmd::kCutterMatSize8_5x11, 11000, 8500},
+    {L"A3 (29.7 x 42 cm)", tarnix::cmd::kCutterMatSizeA3_29_7x42Cm, 16540, 11690},
+    {L"A4 (21 x 29.7 cm)", tarnix::cmd::kCutterMatSizeA4_21x29_7Cm, 11690, 8270},
+    {L"7.5\"x10.5\"", tarnix::cmd::kCutterMatSize10_5x7_5, 10500, 7500},
+    {L"8\"x10\"", tarnix::cmd::kCutterMatSize10x8, 10000, 8000},
 };
 
 const CQB_VemoPropertiesSectionUI4::Traits Section::kTraits = {

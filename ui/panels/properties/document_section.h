@@ -9,6 +9,7 @@
 #include "framework/colors/color_button.h"
 #include "framework/controls/controls.h"
 #include "framework/controls/view_controls.h"
+#include "resources/command_ids.h"
 #include "ui/panels/properties/document_workspace.h"
 #include "ui/panels/properties/properties_panel.h"
 
@@ -40,7 +41,7 @@ public:
     };
     // The row that stands for sizes no row names, and the command it runs.
     static constexpr unsigned kCustomSizeString = 640;
-    static constexpr unsigned kCustomSizeCommand = 33200;
+    static constexpr unsigned kCustomSizeCommand = tarnix::cmd::kCutterMatSizeCustom;
     static constexpr unsigned kFirstCustomCommand = 6900;
     // The edition whose lists follow the cutter, and the maker whose models pick its mat.
     static constexpr std::int32_t kCutterMatsEdition = 5;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "resources/command_ids.h"
+
 class CQB_VemoDocument;
 
 class CQB_VemoDocumentWorkspace {
@@ -12,7 +14,7 @@ public:
     // Flag 1 rebuilds the mat picture first.
     virtual void RedrawCanvas(std::uint32_t flags) = 0;
     virtual void InvalidatePageBar() = 0;
-    // A Mat Size menu command (33200 opens the custom size dialog).
+    // A Mat Size menu command (cutter-mat-size-custom opens the custom size dialog).
     virtual void SetMatSizeByCommand(int command_id) = 0;
     // 6900 + n: the user's custom size n.
     virtual bool OnCustomMatSizeCommand(unsigned command_id) = 0;

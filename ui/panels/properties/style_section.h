@@ -9,6 +9,7 @@
 
 #include "framework/controls/controls.h"
 #include "framework/controls/view_controls.h"
+#include "resources/command_ids.h"
 #include "ui/panels/properties/properties_panel.h"
 #include "ui/panels/properties/style_workspace.h"
 
@@ -45,7 +46,7 @@ public:
     static constexpr int kStyleCount = 8;
     static constexpr int kStyleMarker = kStyleCount;
     // The scan command the cut menu carries for one cutter.
-    static constexpr unsigned kScanCommand = 33634;
+    static constexpr unsigned kScanCommand = tarnix::cmd::kFileDavIScan;
     static constexpr std::int32_t kScanMaker = 36;
     static constexpr std::int32_t kScanSecondId = 24;
 

@@ -19,6 +19,7 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "resources/command_ids.h"
 
 using namespace ::win;
 
@@ -155,7 +156,8 @@ void CQB_VemoFooterSectionUI_ToolDraw::ConvertNodes(int mode) {
 
 namespace {
 
-constexpr int kZoomCommands[4] = {32875, 32876, 33407, 32879};
+constexpr int kZoomCommands[4] = {tarnix::cmd::kViewZoomIn, tarnix::cmd::kViewZoomOut,
+                                  tarnix::cmd::kViewZoomSelection, tarnix::cmd::kViewFitToWindow};
 constexpr unsigned kZoomIcons[4] = {782, 783, 785, 784};
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "framework/controls/controls.h"
 #include "framework/controls/view_controls.h"
+#include "resources/command_ids.h"
 #include "ui/panels/tooloptions/footer.h"
 
 class CQB_VemoFooterSectionUI_ToolArrow : public CQB_VemoFooterSectionUI {
@@ -57,7 +58,9 @@ public:
     static constexpr int kDialogId = 776;
     static constexpr std::array<int, 4> kItems = {1802, 1805, 1806, 1807};
     // The main menu's node commands, in the buttons' order.
-    static constexpr std::array<int, 4> kCommands = {33387, 33388, 33389, 33390};
+    static constexpr std::array<int, 4> kCommands = {
+        tarnix::cmd::kPathConvertNodeToCorner, tarnix::cmd::kPathConvertNodeToCusp,
+        tarnix::cmd::kPathConvertNodeToSmooth, tarnix::cmd::kPathConvertNodeToSymmetric};
     explicit CQB_VemoFooterSectionUI_ToolArrowNode(CQB_VemoFooterUI* bar)
         : CQB_VemoFooterSectionUI_NodeJoins(bar, kItems) {}
 
