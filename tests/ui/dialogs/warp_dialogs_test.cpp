@@ -36,14 +36,14 @@ namespace {
 using namespace ::win;
 using WarpNames = std::vector<std::string>;
 
-constexpr int kRotateCommand = 33446;
-constexpr int kArchCommand = 33448;
-constexpr int kBarrelCommand = 33477;
-constexpr int kPerspectiveCommand = 33430;
-constexpr int kTitleCrawlCommand = 33438;
-constexpr int kCannedCommand = 33437;
-constexpr int kWaveCommand = 33431;
-constexpr double kPerInch = 96.0;
+constexpr int kWarpRotateCommand = 33446;
+constexpr int kWarpArchCommand = 33448;
+constexpr int kWarpBarrelCommand = 33477;
+constexpr int kWarpPerspectiveCommand = 33430;
+constexpr int kWarpTitleCrawlCommand = 33438;
+constexpr int kWarpCannedCommand = 33437;
+constexpr int kWarpWaveCommand = 33431;
+constexpr double kWarpPerInch = 96.0;
 
 class WarpDialogs : public MainWindowTest {
 protected:
@@ -146,11 +146,11 @@ TEST_F(WarpDialogs, EachCommandOpensItsDialogFromItsResourceWithItsCaption) {
         int item;  // one item of its own the resource must hold
     };
     const Case cases[] = {
-        {kRotateCommand, L"3D Rotate", 1, 1805},   {kArchCommand, L"Arch", 2, 1991},
-        {kBarrelCommand, L"Barrel Distortion", 3, 2034},
-        {kPerspectiveCommand, L"Perspective", 10, 1946},
-        {kTitleCrawlCommand, L"Title Crawl", 16, 1949},
-        {kCannedCommand, L"Canned", 17, 1950},      {kWaveCommand, L"Wave", 18, 1951},
+        {kWarpRotateCommand, L"3D Rotate", 1, 1805},   {kWarpArchCommand, L"Arch", 2, 1991},
+        {kWarpBarrelCommand, L"Barrel Distortion", 3, 2034},
+        {kWarpPerspectiveCommand, L"Perspective", 10, 1946},
+        {kWarpTitleCrawlCommand, L"Title Crawl", 16, 1949},
+        {kWarpCannedCommand, L"Canned", 17, 1950},      {kWarpWaveCommand, L"Wave", 18, 1951},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -171,7 +171,7 @@ TEST_F(WarpDialogs, EachCommandOpensItsDialogFromItsResourceWithItsCaption) {
         EXPECT_EQ(caption, c.caption);
         EXPECT_EQ(kind, c.kind);
         EXPECT_TRUE(has_item);
-        EXPECT_EQ(has_auto, c.command != kPerspectiveCommand) << "805 has no Auto Preview box";
+        EXPECT_EQ(has_auto, c.command != kWarpPerspectiveCommand) << "805 has no Auto Preview box";
     }
     EXPECT_TRUE(history().empty());
     EXPECT_TRUE(no_pending());
@@ -208,7 +208,7 @@ TEST_F(WarpDialogs, WaveWithoutAutoPreviewWaitsForUpdateAndOkAppliesTheTypedValu
             ui_.click(GetDlgItem(dialog, IDOK));
         },
     });
-    command(kWaveCommand);
+    command(kWarpWaveCommand);
     EXPECT_FALSE(auto_shown);
     EXPECT_EQ(after_typing, 0u);
     EXPECT_EQ(after_update, 1u);
@@ -221,13 +221,13 @@ TEST_F(WarpDialogs, WaveWithoutAutoPreviewWaitsForUpdateAndOkAppliesTheTypedValu
     // (1 inch, not the 0.5 previewed).
     ASSERT_EQ(root().children.size(), 1u);
     const auto committed = root().children.front()->GetBounds();
-    EXPECT_NEAR(committed.y2, 96 + kPerInch * std::sin(36 * M_PI / 180), 0.5);
+    EXPECT_NEAR(committed.y2, 96 + kWarpPerInch * std::sin(36 * M_PI / 180), 0.5);
     EXPECT_NEAR(committed.y1, 0, 0.5);
 }
 
 TEST_F(WarpDialogs, OkWithoutASelectionChangesNothingButKeepsOneStep) {
     ui_.run_steps({[&](HWND dialog) { ui_.click(GetDlgItem(dialog, IDOK)); }});
-    command(kWaveCommand);
+    command(kWarpWaveCommand);
     EXPECT_EQ(history(), WarpNames{"FX"});
     EXPECT_TRUE(root().children.empty());
     EXPECT_TRUE(no_pending());
@@ -258,7 +258,7 @@ TEST_F(WarpDialogs, CancelEscapeAndTheCloseBoxLeaveThePageAsItWas) {
                 end(dialog);
             },
         });
-        command(kWaveCommand);
+        command(kWarpWaveCommand);
         GetAppSettings().fx_auto_update = false;
         EXPECT_EQ(previewed, 1u);
         EXPECT_EQ(page_summary(), opening);
@@ -273,7 +273,7 @@ TEST_F(WarpDialogs, AutoPreviewCarriesOverToTheNextDialogAndThroughTheSettings) 
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, CQB_VemoFxDialog::kAutoPreview)); },
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, IDCANCEL)); },
     });
-    command(kArchCommand);
+    command(kWarpArchCommand);
     ASSERT_TRUE(GetAppSettings().fx_auto_update);
 
     // Saved and read back, as at the next start.
@@ -294,7 +294,7 @@ TEST_F(WarpDialogs, AutoPreviewCarriesOverToTheNextDialogAndThroughTheSettings) 
         previewed_at_open = page().pending[2].size();
         ui_.click(GetDlgItem(dialog, IDCANCEL));
     }});
-    command(kRotateCommand);
+    command(kWarpRotateCommand);
     EXPECT_TRUE(shown_ticked);
     EXPECT_EQ(previewed_at_open, 1u) << "the first preview shows as the dialog opens";
 }
@@ -303,7 +303,7 @@ TEST_F(WarpDialogs, AutoPreviewCarriesOverToTheNextDialogAndThroughTheSettings) 
 TEST_F(WarpDialogs, MeasureBoxesShowAndReadTheDocumentUnitInEveryLocale) {
     TempFolder scratch;
     SavedLocale saved_locale;
-    add_rectangle(0, 0, kPerInch / 1.1, 48);  // a can of 1 inch
+    add_rectangle(0, 0, kWarpPerInch / 1.1, 48);  // a can of 1 inch
     document_->units = CQB_VemoDocument::kMillimetres;
     for (const bool comma : {false, true}) {
         SCOPED_TRACE(comma ? "decimal comma" : "C locale");
@@ -333,7 +333,7 @@ TEST_F(WarpDialogs, MeasureBoxesShowAndReadTheDocumentUnitInEveryLocale) {
                 ui_.click(GetDlgItem(dialog, IDCANCEL));
             },
         });
-        command(kCannedCommand);
+        command(kWarpCannedCommand);
         EXPECT_EQ(diameter_shown, L"25.400 mm");
         EXPECT_NEAR(diameter, 10 / 25.4, 1e-12);
         EXPECT_EQ(diameter_reshown, L"10.000 mm");
@@ -350,7 +350,7 @@ TEST_F(WarpDialogs, MeasureBoxesShowAndReadTheDocumentUnitInEveryLocale) {
                 ui_.click(GetDlgItem(dialog, IDCANCEL));
             },
         });
-        command(kArchCommand);
+        command(kWarpArchCommand);
         EXPECT_NEAR(offset, 1.0, 1e-12) << "25.4 read whole, not as 25";
         EXPECT_EQ(y_shown, L"50.800 mm");
     }
@@ -398,7 +398,7 @@ TEST_F(WarpDialogs, RotateReducesAnglesMovesSlidersAndRefusesAPerspectiveOver100
         ui_.click(GetDlgItem(dialog, IDCANCEL));
     });
     ui_.run_steps(steps);
-    command(kRotateCommand);
+    command(kWarpRotateCommand);
     std::vector<double> expected;
     std::vector<int> expected_sliders;
     for (const Case& c : cases) {
@@ -447,7 +447,7 @@ TEST_F(WarpDialogs, TitleCrawlAnglesTakeWholeTurnsOffAndBoxesWithoutANumberChang
     }
     steps.push_back([&](HWND dialog) { ui_.click(GetDlgItem(dialog, IDCANCEL)); });
     ui_.run_steps(steps);
-    command(kTitleCrawlCommand);
+    command(kWarpTitleCrawlCommand);
     ASSERT_EQ(angles.size(), std::size(cases));
     for (std::size_t i = 0; i < angles.size(); ++i) {
         SCOPED_TRACE(i);
@@ -469,7 +469,7 @@ TEST_F(WarpDialogs, TitleCrawlAnglesTakeWholeTurnsOffAndBoxesWithoutANumberChang
             ui_.click(GetDlgItem(dialog, IDOK));
         },
     });
-    command(kWaveCommand);
+    command(kWarpWaveCommand);
     EXPECT_DOUBLE_EQ(cycles_after_empty, 0.1);
     EXPECT_EQ(history(), WarpNames{"FX"}) << "OK with an empty box keeps the value and closes";
 }
@@ -489,7 +489,7 @@ TEST_F(WarpDialogs, PerspectiveAnglesAreDegreesInAMillimetreDocument) {
             ui_.click(GetDlgItem(dialog, IDCANCEL));
         },
     });
-    command(kPerspectiveCommand);
+    command(kWarpPerspectiveCommand);
     EXPECT_EQ(shown, L"0.000");
     EXPECT_DOUBLE_EQ(angle, 30);
 }
@@ -523,7 +523,7 @@ TEST_F(WarpDialogs, ArchListChoiceWaitsForUpdatePreview) {
             ui_.click(GetDlgItem(dialog, IDCANCEL));
         },
     });
-    command(kArchCommand);
+    command(kWarpArchCommand);
     EXPECT_NE(at_open, nullptr);
     EXPECT_EQ(after_choice, at_open);
     EXPECT_EQ(stored_before_update, 0);
@@ -532,7 +532,7 @@ TEST_F(WarpDialogs, ArchListChoiceWaitsForUpdatePreview) {
 }
 
 TEST_F(WarpDialogs, CannedStartsATenthWiderThanTheSelection) {
-    add_rectangle(0, 0, 2 * kPerInch, 48);
+    add_rectangle(0, 0, 2 * kWarpPerInch, 48);
     double diameter = 0;
     std::wstring shown;
     ui_.run_steps({[&](HWND dialog) {
@@ -540,7 +540,7 @@ TEST_F(WarpDialogs, CannedStartsATenthWiderThanTheSelection) {
         shown = window_text(GetDlgItem(dialog, CQB_VemoFxDialog_TunaCan::kDiameter));
         ui_.click(GetDlgItem(dialog, IDCANCEL));
     }});
-    command(kCannedCommand);
+    command(kWarpCannedCommand);
     EXPECT_NEAR(diameter, 2.2, 1e-9);
     EXPECT_EQ(shown, L"2.200 in");
 }
@@ -553,11 +553,11 @@ TEST_F(WarpDialogs, CommittedCirclesKeepToTheirPreviewWithinTheFittingTolerance)
         int item;
         const wchar_t* typed;
     };
-    for (const Case& c : {Case{kRotateCommand, 1972, L"40"}, Case{kWaveCommand, 1951, L"0.5"}}) {
+    for (const Case& c : {Case{kWarpRotateCommand, 1972, L"40"}, Case{kWarpWaveCommand, 1951, L"0.5"}}) {
         SCOPED_TRACE(c.command);
         page().selection.Clear();
         root().children.clear();
-        add_circle(0, 0, 2 * kPerInch);
+        add_circle(0, 0, 2 * kWarpPerInch);
         tarnix::geometry::Box previewed{};
         ui_.run_steps({
             [&](HWND dialog) { type_into(dialog, c.item, c.typed); },
