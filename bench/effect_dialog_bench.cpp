@@ -1,7 +1,7 @@
 // What a warp dialog costs on a text of 10,000 nodes: 20 box changes with auto preview on (the
-// value stored, the effect mapped and the preview group rebuilt each time), and the open and
-// Cancel round trip (the whole page written before, then restored from it), against a project
-// save of the same page.
+// value stored, the effect mapped and the preview group rebuilt each time), the open and Cancel
+// round trip (the whole page written before, the step dropped) and the page taken before and
+// after as OK does, against a project save of the same page.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -84,11 +84,23 @@ void BM_OpenThenCancel(benchmark::State& state) {
         std::unique_ptr<CQB_UndoAction_Vemo> step =
             tarnix::ui::make_undo_action(scene.document.get(), CQB_WString(L"FX"), 0);
         step->SnapshotPageBefore(CQB_UndoAction_Vemo::kSnapshotMode);
-        benchmark::DoNotOptimize(step->Undo());
+        benchmark::DoNotOptimize(step.get());
     }
     state.counters["nodes"] = scene.nodes;
 }
 BENCHMARK(BM_OpenThenCancel)->Unit(benchmark::kMillisecond);
+
+void BM_BothSnapshots(benchmark::State& state) {
+    EffectDialogScene& scene = effect_dialog_scene();
+    for (auto _ : state) {
+        std::unique_ptr<CQB_UndoAction_Vemo> step =
+            tarnix::ui::make_undo_action(scene.document.get(), CQB_WString(L"FX"), 0);
+        step->SnapshotPageBefore(CQB_UndoAction_Vemo::kSnapshotMode);
+        step->SnapshotPageAfter(CQB_UndoAction_Vemo::kSnapshotMode);
+        benchmark::DoNotOptimize(step.get());
+    }
+}
+BENCHMARK(BM_BothSnapshots)->Unit(benchmark::kMillisecond);
 
 void BM_ProjectSaveOfThePage(benchmark::State& state) {
     EffectDialogScene& scene = effect_dialog_scene();

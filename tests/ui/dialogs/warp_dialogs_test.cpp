@@ -237,6 +237,11 @@ TEST_F(WarpDialogs, CancelEscapeAndTheCloseBoxLeaveThePageAsItWas) {
     add_rectangle(0, 0, 96, 96);
     add_rectangle(200, 10, 48, 30);
     const std::vector<std::string> opening = page_summary();
+    std::vector<CQB_VemoObject*> objects;
+    for (const auto& child : root().children) {
+        objects.push_back(child.get());
+    }
+    const std::vector<CQB_VemoObject*> selected = page().selection.objects;
     const std::function<void(HWND)> endings[] = {
         [&](HWND dialog) { ui_.click(GetDlgItem(dialog, IDCANCEL)); },
         [&](HWND dialog) {
@@ -262,6 +267,12 @@ TEST_F(WarpDialogs, CancelEscapeAndTheCloseBoxLeaveThePageAsItWas) {
         GetAppSettings().fx_auto_update = false;
         EXPECT_EQ(previewed, 1u);
         EXPECT_EQ(page_summary(), opening);
+        std::vector<CQB_VemoObject*> now;
+        for (const auto& child : root().children) {
+            now.push_back(child.get());
+        }
+        EXPECT_EQ(now, objects) << "the very objects, none reloaded";
+        EXPECT_EQ(page().selection.objects, selected);
         EXPECT_TRUE(history().empty());
         EXPECT_TRUE(no_pending());
     }

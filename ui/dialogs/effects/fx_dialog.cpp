@@ -46,6 +46,9 @@ FxUnitRow fx_unit_row(int document_unit) {
 CQB_VemoFxDialog::CQB_VemoFxDialog(CQB_VemoDialogHost* workspace, CQB_VemoSelectionList* selection)
     : selection_(selection), workspace_(workspace) {
     g_change_counter = 0;
+    if (selection_) {
+        opening_selection_ = selection_->objects;
+    }
     if (!workspace_) {
         return;
     }
@@ -149,6 +152,16 @@ void CQB_VemoFxDialog::OnUpdatePreview() {
     }
 }
 
+void CQB_VemoFxDialog::restore_selection() {
+    if (!selection_ || selection_->objects == opening_selection_) {
+        return;
+    }
+    selection_->Clear();
+    for (CQB_VemoObject* object : opening_selection_) {
+        selection_->Add(object, false, true);
+    }
+}
+
 void CQB_VemoFxDialog::clear_preview() {
     if (page_ && preview_) {
         page_->ClearPendingObjects(false);
@@ -211,13 +224,16 @@ void CQB_VemoFxDialog::EndWithResult(int result) {
         }
         action_.reset();
     } else {
-        if (action_) {
-            action_->Undo();
-        }
+        // Reloading the page from the snapshot taken before would replace every object with an
+        // equal one and leave whatever points at the page's objects (the cut preview's lists)
+        // on freed ones; the page is as it was, so only the selection is put back.
         action_.reset();
+        restore_selection();
         if (workspace_) {
             workspace_->RedrawCanvas(0);
-            workspace_->RefreshLayersPanel(false);
+            if (selection_) {
+                workspace_->OnSelectionChanged(selection_, 0);
+            }
         }
     }
     EndDialog(result);

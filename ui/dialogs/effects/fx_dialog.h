@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
@@ -61,7 +62,8 @@ public:
     // The close box is Cancel.
     bool OnClose() override;
 
-    // 1 keeps the step in the history; any other result restores the page and drops it.
+    // 1 keeps the step in the history; any other result drops it and selects again what was
+    // selected at the opening. Nothing but OK changes the page, so nothing is reloaded.
     virtual void EndWithResult(int result);
     // Spin steps of the number boxes reach the control-changed handler as a lost focus does.
     virtual void OnEditChanged(CQB_ControlEditBox* box);
@@ -109,9 +111,12 @@ protected:
 
 private:
     void clear_preview();
+    void restore_selection();
 
     double unit_factor_ = 1.0;
     CQB_VemoSelectionList* selection_;
+    // The selection as the dialog opened, before it was promoted to the root's children.
+    std::vector<CQB_VemoObject*> opening_selection_;
     std::unique_ptr<CQB_VemoFx> effect_;
     std::unique_ptr<CQB_UndoAction_Vemo> action_;
     CQB_VemoDialogHost* workspace_;
