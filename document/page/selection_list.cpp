@@ -140,6 +140,23 @@ void CQB_VemoSelectionList::Clear() {
     objects.clear();
 }
 
+void CQB_VemoSelectionList::PromoteToRootChildren(int) {
+    std::vector<CQB_VemoObject*> tops;
+    for (CQB_VemoObject* object : objects) {
+        CQB_VemoObject* top = CQB_VemoObject::GetRootChild(object);
+        if (top && std::find(tops.begin(), tops.end(), top) == tops.end()) {
+            tops.push_back(top);
+        }
+    }
+    if (tops == objects) {
+        return;
+    }
+    Clear();
+    for (CQB_VemoObject* top : tops) {
+        Add(top, false, true);
+    }
+}
+
 void CQB_VemoSelectionList::SelectExclusive(CQB_VemoObject* object) {
     if (std::find(objects.begin(), objects.end(), object) != objects.end()) {
         return;

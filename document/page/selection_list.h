@@ -75,6 +75,9 @@ public:
     void Add(CQB_VemoObject* object, bool toggle, bool force);
     bool Remove(CQB_VemoObject* object);
     void Clear();
+    // Each member replaced by its ancestor directly under the page root, without repeats;
+    // `flags` is kept for the callers' mode and changes nothing.
+    void PromoteToRootChildren(int flags);
     void SelectExclusive(CQB_VemoObject* object);
     void SplitSelectedAncestors(CQB_VemoObject* object);
     void DropDescendants(CQB_VemoObject* object);

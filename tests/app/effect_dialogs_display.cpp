@@ -1,4 +1,4 @@
-// The Effects menu's 3D Extrude, Weeding and Tiling in the running program: a scripted headless
+// The Effects menu's 3D Extrude, Weeding, Tiling and Wave in the running program: a scripted headless
 // run draws a shape, opens each dialog through its menu command, changes it as a person would and
 // presses OK; the history, the page's objects, the page's tiling and the canvas pictures follow.
 #include <gtest/gtest.h>
@@ -126,6 +126,24 @@ TEST_F(EffectDialogsRun, TilingASplitAndARowCountAreStoredByOkAndCancelKeepsThem
                                                    << text("mm.txt");
     EXPECT_EQ(text("cancelled.txt"), text("after.txt")) << "Cancel stores nothing";
     EXPECT_TRUE(std::filesystem::file_size(at_ + "dialog.png") > 0);
+}
+
+TEST_F(EffectDialogsRun, WavePreviewsTheTypedAmplitudeAndOnlyOkKeepsAnFxStep) {
+    run("draw-shape 21 1 1 3 2\nselect-all\ncanvas-png " + at_ + "drawn.png\n" +
+        "command 33431\ntexts-active " + at_ + "dialog.txt\ntype-active 1951 0.5\n" +
+        "button-active 1947\ncanvas-png " + at_ + "previewed.png\nbutton-active 2\nhistory " +
+        at_ + "cancelled.txt\ncommand 33431\ntype-active 1951 0.5\nbutton-active 1\nhistory " +
+        at_ + "kept.txt\n");
+    const std::string dialog = text("dialog.txt");
+    for (const char* shown : {"Wave\n", "Cycles:\n", "Amplitude:\n", "Auto Preview\n",
+                              "Update Preview\n", "0.2\n"}) {
+        EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
+    }
+    EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "previewed.png"), 100)
+        << "the wave shows on the canvas";
+    EXPECT_EQ(text("cancelled.txt").find("(FX)"), std::string::npos) << text("cancelled.txt");
+    EXPECT_NE(text("kept.txt").find("item 57643 Undo (FX)"), std::string::npos)
+        << text("kept.txt");
 }
 
 }  // namespace

@@ -79,6 +79,26 @@ TEST(SelectionList, GroupReplacesItsChildrenAndSplitsWhenOneLeaves) {
     EXPECT_FALSE(list.ContainsOrContainsAncestor(b));
 }
 
+// Members inside groups give way to the group directly under the root, once, in order.
+TEST(SelectionList, PromotedMembersAreTheirTopAncestorsWithoutRepeats) {
+    CQB_VemoPage page(nullptr);
+    CQB_VemoSelectionList& list = page.selection;
+    auto outer = std::make_unique<CQB_VemoObjectGroup>();
+    auto inner = std::make_unique<CQB_VemoObjectGroup>();
+    CQB_VemoObject* o = outer.get();
+    CQB_VemoObject* deep = selection_list_add_to(*inner);
+    CQB_VemoObject* deep2 = selection_list_add_to(*inner);
+    outer->AdoptChild(std::move(inner));
+    CQB_VemoObject* loose = selection_list_add_to(*page.GetRoot());
+    page.GetRoot()->AdoptChild(std::move(outer));
+    list.quiet = true;
+    list.objects = {loose, deep, deep2};
+    list.PromoteToRootChildren(2);
+    EXPECT_EQ(list.objects, (Objects{loose, o}));
+    list.PromoteToRootChildren(2);
+    EXPECT_EQ(list.objects, (Objects{loose, o})) << "already at the top: unchanged";
+}
+
 TEST(SelectionList, QuietListNeverTouchesTheSelectedState) {
     CQB_VemoSelectionList list(nullptr);
     CQB_VemoObject holder;

@@ -29,6 +29,7 @@
 #include "ui/account/store_dialog.h"
 #include "ui/cutting/cutters/cutter_manager_dialog.h"
 #include "ui/dialogs/effects/tiling_dialog.h"
+#include "ui/dialogs/effects/warp_dialogs.h"
 #include "ui/dialogs/pages/page_dialog.h"
 #include "ui/dialogs/paths/simplify_dialog.h"
 #include "ui/mainwindow/object_dialogs.h"
@@ -79,6 +80,8 @@ private:
         if (auto* built = dynamic_cast<CQB_VemoCommandDialog*>(&dialog)) {
             run.page = built->GetPage();
             run.selection = built->GetSelection();
+        } else if (auto* effect = dynamic_cast<CQB_VemoFxDialog*>(&dialog)) {
+            run.selection = effect->GetSelection();
         } else if (auto* duplicate = dynamic_cast<CQB_VemoDuplicateDialog*>(&dialog)) {
             run.page = duplicate->GetPage();
         } else if (auto* lattice = dynamic_cast<CQB_VemoLatticeDialog*>(&dialog)) {
@@ -344,15 +347,15 @@ TEST_F(ObjectCommands, EveryDialogCommandRunsItsDialog) {
         {33634, typeid(CQB_VemoDavIScanDialog), 996, 2998, Row::kWorkspace},
         {33446, typeid(CQB_VemoFxDialog_3dRotate), 817, 2982, Row::kSelection},
         {33448, typeid(CQB_VemoFxDialog_Arch), 819, 2982, Row::kSelection},
-        {33477, typeid(CQB_VemoFxDialog), 861, 2982, Row::kSelection},
+        {33477, typeid(CQB_VemoFxDialog_BarrelDistortion), 861, 2982, Row::kSelection},
         {33574, typeid(CQB_VemoFxDialog_BridgeWarp), 943, 2982, Row::kSelection},
         {33447, typeid(CQB_VemoFxDialog_Bulge), 820, 2982, Row::kSelection},
         {33577, typeid(CQB_VemoFxDialog_CastShadow), 942, 2982, Row::kSelection},
         {33575, typeid(CQB_VemoFxDialog_DropShadow), 941, 2982, Row::kSelection},
-        {33430, typeid(CQB_VemoFxDialog), 805, 2982, Row::kSelection},
-        {33438, typeid(CQB_VemoFxDialog), 807, 2982, Row::kSelection},
-        {33437, typeid(CQB_VemoFxDialog), 808, 2982, Row::kSelection},
-        {33431, typeid(CQB_VemoFxDialog), 809, 2982, Row::kSelection},
+        {33430, typeid(CQB_VemoFxDialog_Perspective), 805, 2982, Row::kSelection},
+        {33438, typeid(CQB_VemoFxDialog_TitleCrawl), 807, 2982, Row::kSelection},
+        {33437, typeid(CQB_VemoFxDialog_TunaCan), 808, 2982, Row::kSelection},
+        {33431, typeid(CQB_VemoFxDialog_Wave), 809, 2982, Row::kSelection},
         {33439, typeid(CQB_VemoFxDialog_Wrapper), 810, 2982, Row::kSelection},
         {33579, typeid(CQB_VemoFxDialog_Nest), 946, 2230, Row::kSelection},
         {33602, typeid(CQB_VemoSymmetricalMirrorDialog), 944, 2230, Row::kSelection},
@@ -381,7 +384,7 @@ TEST_F(ObjectCommands, EveryDialogCommandRunsItsDialog) {
 TEST_F(ObjectCommands, AnEffectOfAnotherKindIsNotRun) {
     for (std::int32_t kind : {0, 8, 99, -1}) {
         auto effect = std::make_unique<CQB_VemoFxDialog>(window_.get(), &page().selection);
-        effect->kind = kind;
+        effect->SetKind(kind);
         window_->RunFxDialog(std::move(effect));
         auto filter = std::make_unique<CQB_VemoImageFxDialog>(window_.get(), &page().selection);
         filter->kind = kind + 100;

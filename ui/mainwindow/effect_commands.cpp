@@ -8,10 +8,8 @@
 #include "document/page/selection_list.h"
 #include "framework/controls/controls.h"
 #include "framework/controls/view_controls.h"
-#include "operations/effects/guide_warps.h"
 #include "operations/effects/image_effects.h"
-#include "operations/effects/point_effects.h"
-#include "operations/effects/wrap_effects.h"
+#include "ui/dialogs/effects/warp_dialogs.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -45,22 +43,6 @@ void add_controls(std::vector<std::unique_ptr<CQB_Control>>& controls, int count
     }
 }
 
-// The effects without a dialog class of their own: the base dialog given the effect, its kind
-// and its edit boxes.
-template <class Effect>
-void run_plain_effect(W& workspace, std::int32_t kind, int edit_boxes, int measure_boxes) {
-    CQB_VemoSelectionList* selection = current_selection(workspace);
-    if (!selection) {
-        return;
-    }
-    auto dialog = std::make_unique<CQB_VemoFxDialog>(&workspace, selection);
-    dialog->kind = kind;
-    dialog->effect = std::make_unique<Effect>();
-    add_controls<CQB_ControlEditBox>(dialog->controls, edit_boxes);
-    add_controls<CQB_ControlEditBoxMeasure>(dialog->controls, measure_boxes);
-    workspace.RunFxDialog(std::move(dialog));
-}
-
 }  // namespace
 
 void CQB_VemoWorkspaceUI::On3DRotate() {
@@ -72,7 +54,7 @@ void CQB_VemoWorkspaceUI::OnArch() {
 }
 
 void CQB_VemoWorkspaceUI::OnBarrelDistortion() {
-    run_plain_effect<CQB_VemoFxBarrelDistortion>(*this, 3, 1, 0);
+    run_effect<CQB_VemoFxDialog_BarrelDistortion>(*this);
 }
 
 void CQB_VemoWorkspaceUI::OnBridgeWarp() {
@@ -92,19 +74,19 @@ void CQB_VemoWorkspaceUI::OnDropShadow() {
 }
 
 void CQB_VemoWorkspaceUI::OnPerspective() {
-    run_plain_effect<CQB_VemoFxPerspective>(*this, 10, 3, 0);
+    run_effect<CQB_VemoFxDialog_Perspective>(*this);
 }
 
 void CQB_VemoWorkspaceUI::OnTitleCrawl() {
-    run_plain_effect<CQB_VemoFxTitleCrawl>(*this, 16, 1, 1);
+    run_effect<CQB_VemoFxDialog_TitleCrawl>(*this);
 }
 
 void CQB_VemoWorkspaceUI::OnCanned() {
-    run_plain_effect<CQB_VemoFxTunaCan>(*this, 17, 1, 1);
+    run_effect<CQB_VemoFxDialog_TunaCan>(*this);
 }
 
 void CQB_VemoWorkspaceUI::OnWave() {
-    run_plain_effect<CQB_VemoFxWave>(*this, 18, 2, 0);
+    run_effect<CQB_VemoFxDialog_Wave>(*this);
 }
 
 void CQB_VemoWorkspaceUI::OnWrapper() {
@@ -112,7 +94,7 @@ void CQB_VemoWorkspaceUI::OnWrapper() {
 }
 
 void CQB_VemoWorkspaceUI::RunFxDialog(std::unique_ptr<CQB_VemoFxDialog> dialog) {
-    const int resource = dialog ? tarnix::ui::FxDialogResource(dialog->kind) : 0;
+    const int resource = dialog ? tarnix::ui::FxDialogResource(dialog->GetKind()) : 0;
     if (resource != 0) {
         RunCutDialog(std::move(dialog), {resource, tarnix::ui::kFxDialogNumber}, GetHwnd());
     }

@@ -109,11 +109,6 @@ bool CQB_VemoChooseFileUI::SetFontFilters() {
                    {L"*.ttf", L"*.otf", L"*.opf"});
 }
 
-CQB_VemoFxDialog::CQB_VemoFxDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoSelectionList* selection)
-    : CQB_VemoCommandDialog(workspace, selection) {}
-
-CQB_VemoFxDialog::~CQB_VemoFxDialog() = default;
-
 namespace {
 
 template <class Effect, class Dialog>
@@ -124,50 +119,43 @@ void take_effect(Dialog& dialog, std::int32_t kind) {
 
 }  // namespace
 
-CQB_VemoFxDialog_3dRotate::CQB_VemoFxDialog_3dRotate(CQB_VemoWorkspaceUI* workspace,
-                                                     CQB_VemoSelectionList* selection)
-    : CQB_VemoFxDialog(workspace, selection) {
-    take_effect<CQB_VemoFx3dRotate>(*this, 1);
-}
-
-CQB_VemoFxDialog_Arch::CQB_VemoFxDialog_Arch(CQB_VemoWorkspaceUI* workspace,
-                                             CQB_VemoSelectionList* selection)
-    : CQB_VemoFxDialog(workspace, selection) {
-    take_effect<CQB_VemoFxArch>(*this, 2);
-}
-
-CQB_VemoFxDialog_BridgeWarp::CQB_VemoFxDialog_BridgeWarp(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoFxDialog_BridgeWarp::CQB_VemoFxDialog_BridgeWarp(CQB_VemoDialogHost* workspace,
                                                          CQB_VemoSelectionList* selection)
     : CQB_VemoFxDialog(workspace, selection) {
-    take_effect<CQB_VemoFxBridgeWarp>(*this, 4);
+    SetKind(4);
+    SetEffect(std::make_unique<CQB_VemoFxBridgeWarp>());
 }
 
-CQB_VemoFxDialog_Bulge::CQB_VemoFxDialog_Bulge(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoFxDialog_Bulge::CQB_VemoFxDialog_Bulge(CQB_VemoDialogHost* workspace,
                                                CQB_VemoSelectionList* selection)
     : CQB_VemoFxDialog(workspace, selection) {
-    take_effect<CQB_VemoFxBulge>(*this, 5);
+    SetKind(5);
+    SetEffect(std::make_unique<CQB_VemoFxBulge>());
 }
 
-CQB_VemoFxDialog_CastShadow::CQB_VemoFxDialog_CastShadow(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoFxDialog_CastShadow::CQB_VemoFxDialog_CastShadow(CQB_VemoDialogHost* workspace,
                                                          CQB_VemoSelectionList* selection)
     : CQB_VemoFxDialog(workspace, selection) {
-    take_effect<CQB_VemoFxCastShadow>(*this, 6);
+    SetKind(6);
+    SetEffect(std::make_unique<CQB_VemoFxCastShadow>());
 }
 
-CQB_VemoFxDialog_DropShadow::CQB_VemoFxDialog_DropShadow(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoFxDialog_DropShadow::CQB_VemoFxDialog_DropShadow(CQB_VemoDialogHost* workspace,
                                                          CQB_VemoSelectionList* selection)
     : CQB_VemoFxDialog(workspace, selection) {
-    take_effect<CQB_VemoFxDropShadow>(*this, 7);
+    SetKind(7);
+    SetEffect(std::make_unique<CQB_VemoFxDropShadow>());
 }
 
-CQB_VemoFxDialog_Wrapper::CQB_VemoFxDialog_Wrapper(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoFxDialog_Wrapper::CQB_VemoFxDialog_Wrapper(CQB_VemoDialogHost* workspace,
                                                    CQB_VemoSelectionList* selection)
     : CQB_VemoFxDialog(workspace, selection) {
-    take_effect<CQB_VemoFxWrapper>(*this, 20);
+    SetKind(20);
+    SetEffect(std::make_unique<CQB_VemoFxWrapper>());
 }
 
 // Nesting lays out the selection itself; it has no effect kind and runs from its own template.
-CQB_VemoFxDialog_Nest::CQB_VemoFxDialog_Nest(CQB_VemoWorkspaceUI* workspace,
+CQB_VemoFxDialog_Nest::CQB_VemoFxDialog_Nest(CQB_VemoDialogHost* workspace,
                                              CQB_VemoSelectionList* selection)
     : CQB_VemoFxDialog(workspace, selection) {}
 

@@ -12,11 +12,11 @@
 #include "framework/dialogs/dialog.h"
 #include "ui/dialogs/fills/lattice_dialog.h"
 #include "ui/dialogs/objects/duplicate_dialog.h"
+#include "ui/dialogs/effects/fx_dialog.h"
 #include "ui/dialogs/objects/transform_dialogs.h"
 #include "ui/mainwindow/cut_messages.h"
 
 class CQB_Control;
-class CQB_VemoFx;
 class CQB_VemoImageFx;
 class CQB_VemoPage;
 class CQB_VemoPen;
@@ -41,7 +41,7 @@ inline constexpr CutDialogResource kSymmetricalMirrorDialog{944, 2230};
 inline constexpr CutDialogResource kPuzzleGeneratorDialog{812, 2983};
 inline constexpr CutDialogResource kQRCodeDialog{945, 2231};
 inline constexpr CutDialogResource kBarCodeDialog{987, 2243};
-inline constexpr int kFxDialogNumber = 2982;
+inline constexpr int kFxDialogNumber = CQB_VemoFxDialog::kDialogNumber;
 inline constexpr int kImageFxDialogNumber = 2215;
 
 // The template of an effect or image-filter kind; 0 for a kind without a dialog.
@@ -143,26 +143,13 @@ private:
     CQB_Control* button_ = nullptr;
 };
 
-// A vector effect's dialog: the effect it previews and applies, its kind (which picks the
-// template) and the controls of the effects that have no dialog class of their own.
-class CQB_VemoFxDialog : public CQB_VemoCommandDialog {
-public:
-    CQB_VemoFxDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoSelectionList* selection);
-    ~CQB_VemoFxDialog() override;
-
-    std::int32_t kind = 0;
-    std::unique_ptr<CQB_VemoFx> effect;
-    std::vector<std::unique_ptr<CQB_Control>> controls;
-};
-
+// The vector effects whose dialogs are still to come: the base dialog with its effect and kind.
 #define TARNIX_FX_DIALOG(Name)                                                  \
     class Name : public CQB_VemoFxDialog {                                      \
     public:                                                                     \
-        Name(CQB_VemoWorkspaceUI* workspace, CQB_VemoSelectionList* selection); \
+        Name(CQB_VemoDialogHost* workspace, CQB_VemoSelectionList* selection);  \
     }
 
-TARNIX_FX_DIALOG(CQB_VemoFxDialog_3dRotate);
-TARNIX_FX_DIALOG(CQB_VemoFxDialog_Arch);
 TARNIX_FX_DIALOG(CQB_VemoFxDialog_BridgeWarp);
 TARNIX_FX_DIALOG(CQB_VemoFxDialog_Bulge);
 TARNIX_FX_DIALOG(CQB_VemoFxDialog_CastShadow);
