@@ -302,9 +302,13 @@ void CQB_VemoPlyxV5::WriteImage(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     writer.WriteRaw("\" ");
     WriteObjectAttributes(object, writer);
     writer.WriteRaw("\" >\n");
+    write_outline_element(object, writer);
+    writer.WriteRaw("</image>\n");
+}
+
+void CQB_VemoPlyxV5::write_outline_element(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     WriteTransform(object, writer);
     WritePathList(object, writer);
-    writer.WriteRaw("</image>\n");
 }
 
 bool CQB_VemoPlyxV5::take_embedded_picture(CQB_VemoObjectImage& image,
