@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "core/streams/base64.h"
+#include "document/doc/document.h"
 #include "document/fills/image_cache.h"
 #include "document/fills/image_object.h"
 #include "document/fills/pattern_fill.h"
 #include "document/instance/app_folders.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
+#include "document/page/page.h"
 #include "formats/legacy/v2/plyx_v2.h"
 #include "formats/project/plyx_xml.h"
 #include "geometry/path/path_node.h"
@@ -454,6 +456,41 @@ TEST_F(PlyxV2Pictures, PatternsWriteJpegBytesAsTheyAreAndOtherPicturesAsPng) {
     ASSERT_NE(v2p_pattern_of(back), nullptr);
     EXPECT_EQ(v2p_pattern_of(back)->tile_width, 0.5);
     EXPECT_EQ(v2p_file_text(v2p_pattern_of(back)->stored_path.GetPathUtf8()), jpeg);
+}
+
+// ---- The fixture ----
+
+TEST_F(PlyxV2Pictures, ThePictureFixture) {
+    CQB_VemoDocument document;
+    CQB_VemoPlyxV2 reader;
+    ASSERT_TRUE(reader.Load(CQB_FilePath(CQB_WString::FromUtf8(
+                                             TARNIX_SOURCE_DIR
+                                             "/tests/data/project/legacy/v2/picture.plyx2")
+                                             .c_str()),
+                            &document, 0));
+    ASSERT_EQ(document.pages.size(), 1u);
+    const auto& objects = document.pages[0]->GetRoot()->children;
+    ASSERT_EQ(objects.size(), 2u);
+    auto* picture = dynamic_cast<CQB_VemoObjectImage*>(objects[0].get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(in_assets(picture->stored_path));
+    const DecodedPng stored = v2p_png_of(picture->stored_path);
+    ASSERT_EQ(stored.width, 16u);
+    ASSERT_EQ(stored.height, 16u);
+    EXPECT_EQ(stored.at(2, 2), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(stored.at(13, 13), (std::array<int, 3>{255, 255, 0}));
+    double x = 0, y = 0;
+    // At 1, 1 in.
+    picture->GetPosition(&x, &y);
+    EXPECT_NEAR(x, 1, 1e-9);
+    EXPECT_NEAR(y, 1, 1e-9);
+    CQB_VemoPatternFill* pattern = v2p_pattern_of(*objects[1]);
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(pattern->tile_width, 0.25);
+    const DecodedPng tile = v2p_png_of(pattern->stored_path);
+    ASSERT_EQ(tile.width, 4u);
+    EXPECT_EQ(tile.at(0, 0), (std::array<int, 3>{255, 0, 255}));
+    EXPECT_EQ(tile.at(3, 0), (std::array<int, 3>{0, 255, 255}));
 }
 
 }  // namespace
