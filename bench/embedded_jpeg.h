@@ -2,12 +2,16 @@
 // floor a reader of it cannot go below (the Base64 decoded, the JPEG decoded by libjpeg).
 #pragma once
 
-#include <jpeglib.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+// Before libjpeg, whose TRUE and FALSE macros would otherwise stand in for its constants.
+#include "platform/gdi/win_types.h"
+
+#include <jpeglib.h>
 
 #include "core/streams/base64.h"
 #include "tests/support/jpeg_bytes.h"
