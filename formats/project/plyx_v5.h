@@ -310,8 +310,7 @@ protected:
     // The common attributes, then the "path_list" (unless `with_outline` is false) and
     // "transform" children; other children are passed over. The image readers' hook: an older
     // version reads its own attributes and outline element.
-    virtual void read_outline_element(CQB_VemoObject& object, _xmlNode* element,
-                                      bool with_outline);
+    virtual void read_outline_element(CQB_VemoObject& object, _xmlNode* element, bool with_outline);
     // The image writer's children: "transform", then "path_list".
     virtual void write_outline_element(CQB_VemoObject& object, CQB_XmlWriter& writer);
     void write_settings_children(CQB_VemoObject& object, CQB_XmlWriter& writer);

@@ -205,29 +205,42 @@ TEST_F(PlyxV2Pictures, ASourceNamedJpgIsReadAsJpeg) {
 
 TEST_F(PlyxV2Pictures, PngBytesDeclaredJpegAreStoredAsPng) {
     const std::string png = v4p_png(3, 2);
-    auto object = image("img_data_type=\"jpg\" img_w=\"3\" img_h=\"2\" img_data=\"" +
-                        v4p_base64(png) + "\"");
+    auto object =
+        image("img_data_type=\"jpg\" img_w=\"3\" img_h=\"2\" img_data=\"" + v4p_base64(png) + "\"");
     EXPECT_EQ(object->stored_kind, 2);
     EXPECT_EQ(fs::path(object->stored_path.GetPathUtf8()).filename().string(),
               v2p_name_of("img", object->serial, object->image_id, "png"));
     EXPECT_EQ(v2p_file_text(object->stored_path.GetPathUtf8()), png);
-    const fs::path import =
-        fs::path(temp_.at("assets")) / v2p_name_of("img_import", object->serial,
-                                                   object->image_id, "png");
+    const fs::path import = fs::path(temp_.at("assets")) /
+                            v2p_name_of("img_import", object->serial, object->image_id, "png");
     EXPECT_TRUE(fs::exists(import)) << import;
     EXPECT_EQ(v2p_file_text(import.string()), png);
 }
 
 TEST_F(PlyxV2Pictures, EmbeddedPicturesTakeFreshNames) {
-    const std::string element = "img_data_id=\"3\" img_data_id2=\"4\" img_data_type=\"png\" "
-                                "img_w=\"2\" img_h=\"2\" img_data=\"" +
-                                v4p_base64(v4p_png(2, 2)) + "\"";
+    const std::string element =
+        "img_data_id=\"3\" img_data_id2=\"4\" img_data_type=\"png\" "
+        "img_w=\"2\" img_h=\"2\" img_data=\"" +
+        v4p_base64(v4p_png(2, 2)) + "\"";
     auto first = image(element);
     auto second = image(element);
     EXPECT_TRUE(first->stored_path.IsDifferentPath(second->stored_path));
     EXPECT_FALSE(first->serial == 3 && first->image_id == 4);
     EXPECT_TRUE(first->stored_path.Exists());
     EXPECT_TRUE(second->stored_path.Exists());
+    // Patterns too: two of the same ids never share, and so release, one stored copy.
+    const std::string pattern =
+        "img_data_id=\"3\" img_data_id2=\"4\" img_data_type=\"png\" "
+        "img_data=\"" +
+        v4p_base64(v4p_png(2, 2)) + "\"";
+    auto one = patterned(pattern);
+    auto other = patterned(pattern);
+    ASSERT_NE(v2p_pattern_of(*one), nullptr);
+    ASSERT_NE(v2p_pattern_of(*other), nullptr);
+    const CQB_FilePath kept = v2p_pattern_of(*other)->stored_path;
+    EXPECT_TRUE(v2p_pattern_of(*one)->stored_path.IsDifferentPath(kept));
+    one.reset();
+    EXPECT_TRUE(kept.Exists());
 }
 
 TEST_F(PlyxV2Pictures, TheOlderRawRowsAndTheirBounds) {
@@ -269,9 +282,15 @@ TEST_F(PlyxV2Pictures, TheOlderRawRowsAndTheirBounds) {
 
 TEST_F(PlyxV2Pictures, AnOlderImageTurnedIsItsRectangleTurnedAtTheSameCorner) {
     // A 4 x 2 picture turned a quarter (x' = -y + 10, y' = x + 20), outline as written.
-    const std::string turn = legacy_element(
-        "transform", {{"a", "0"}, {"b", "1"}, {"c", "0"}, {"d", "-1"}, {"e", "0"},
-                      {"f", "0"}, {"g", "10"}, {"h", "20"}, {"i", "1"}});
+    const std::string turn = legacy_element("transform", {{"a", "0"},
+                                                          {"b", "1"},
+                                                          {"c", "0"},
+                                                          {"d", "-1"},
+                                                          {"e", "0"},
+                                                          {"f", "0"},
+                                                          {"g", "10"},
+                                                          {"h", "20"},
+                                                          {"i", "1"}});
     const std::string outline = legacy_outlines(
         1, 1, {{{{0, 0, "l"}, {4, 0, "l"}, {4, 2, "l"}, {0, 2, "l"}, {0, 0, "l"}}}});
     auto object = image("img_src=\"\" img_w=\"4\" img_h=\"2\" img_d=\"32\" img_data=\"" +
@@ -323,8 +342,8 @@ TEST_F(PlyxV2Pictures, PixelSizesReadAsWholePixels) {
         EXPECT_EQ(v2p_pattern_of(*shape)->pixel_width, c.pixels) << c.value;
     }
     // Written as a real all the same.
-    auto object = image("img_w=\"1234.5\" img_h=\"2\" img_data_type=\"png\" img_data=\"" + png +
-                        "\"");
+    auto object =
+        image("img_w=\"1234.5\" img_h=\"2\" img_data_type=\"png\" img_data=\"" + png + "\"");
     object->pixel_width = 12.5;
     EXPECT_NE(written(*object).find(" img_w=\"12.5\""), std::string::npos);
 }
@@ -354,8 +373,8 @@ TEST_F(PlyxV2Pictures, ImagesWithEmbeddedDataWriteAndReadBack) {
     for (const Case& c : cases) {
         write_file(std::string("user/") + c.name, c.bytes);
         CQB_VemoObjectImage made;
-        ASSERT_TRUE(made.LoadFromFile(CQB_FilePath(temp_.wat(std::string("user/") + c.name)),
-                                      nullptr));
+        ASSERT_TRUE(
+            made.LoadFromFile(CQB_FilePath(temp_.wat(std::string("user/") + c.name)), nullptr));
         made.SetPosition(30, 40);
         made.dpi_x = 150;
         made.dpi_y = 300;
@@ -383,8 +402,8 @@ TEST_F(PlyxV2Pictures, ImagesWithEmbeddedDataWriteAndReadBack) {
             EXPECT_EQ(stored, c.bytes);
         } else {
             DecodedPng want, got;
-            ASSERT_TRUE(decode_png(std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end()),
-                                   want));
+            ASSERT_TRUE(
+                decode_png(std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end()), want));
             ASSERT_TRUE(decode_png(std::vector<std::uint8_t>(stored.begin(), stored.end()), got));
             EXPECT_EQ(got.width, want.width);
             EXPECT_EQ(got.rgba, want.rgba);
@@ -463,11 +482,11 @@ TEST_F(PlyxV2Pictures, PatternsWriteJpegBytesAsTheyAreAndOtherPicturesAsPng) {
 TEST_F(PlyxV2Pictures, ThePictureFixture) {
     CQB_VemoDocument document;
     CQB_VemoPlyxV2 reader;
-    ASSERT_TRUE(reader.Load(CQB_FilePath(CQB_WString::FromUtf8(
-                                             TARNIX_SOURCE_DIR
-                                             "/tests/data/project/legacy/v2/picture.plyx2")
-                                             .c_str()),
-                            &document, 0));
+    ASSERT_TRUE(reader.Load(
+        CQB_FilePath(
+            CQB_WString::FromUtf8(TARNIX_SOURCE_DIR "/tests/data/project/legacy/v2/picture.plyx2")
+                .c_str()),
+        &document, 0));
     ASSERT_EQ(document.pages.size(), 1u);
     const auto& objects = document.pages[0]->GetRoot()->children;
     ASSERT_EQ(objects.size(), 2u);
