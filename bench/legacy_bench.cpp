@@ -3,7 +3,8 @@
 // outlines by the same distance, as the outside reference for the shadow's offset. The load of a
 // version-1 file of 20 groups of 20 such glyphs, half of them shadowed, and of a version-2 file
 // of 20 pages of 50 layers and the same pages as a version-3 file, each beside libxml2 alone
-// parsing the same bytes (xmlReadMemory).
+// parsing the same bytes (xmlReadMemory). A version-2 "image" and "pattern_fill" that embed a
+// 4,000 x 3,000 JPEG, beside the Base64 decoded and the JPEG decoded by libjpeg directly.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -21,9 +22,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/embedded_jpeg.h"
 #include "core/files/file_path.h"
 #include "core/xml/xml_reader.h"
 #include "document/doc/document.h"
+#include "document/fills/image_object.h"
+#include "document/instance/app_folders.h"
 #include "document/objects/containers.h"
 #include "document/objects/shape_object.h"
 #include "formats/legacy/v2/plyx_v2.h"
@@ -358,5 +362,52 @@ void BM_LegacyV3XmlReadMemory(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_LegacyV3XmlReadMemory)->Unit(benchmark::kMillisecond);
+
+// One version-2 element read over and over; its stored copies go to a bench folder.
+template <class Object>
+void legacy_bench_read_v2_element(benchmark::State& state, const std::string& xml) {
+    static const bool assets = [] {
+        std::filesystem::create_directories("/tmp/tarnix_legacy_bench_assets");
+        GetAppFolders()->paths[CQB_VemoAppFolders::kAssets] =
+            CQB_FilePath(L"/tmp/tarnix_legacy_bench_assets");
+        return true;
+    }();
+    (void)assets;
+    xmlDocPtr doc =
+        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_HUGE);
+    CQB_VemoPlyxV2 v2;
+    for (auto _ : state) {
+        Object object;
+        benchmark::DoNotOptimize(v2.ReadObjectByKind(object, xmlDocGetRootElement(doc)));
+    }
+    xmlFreeDoc(doc);
+}
+
+void BM_LegacyV2EmbeddedJpegImage(benchmark::State& state) {
+    legacy_bench_read_v2_element<CQB_VemoObjectImage>(
+        state, "<image img_data_type=\"jpg\" img_w=\"4000\" img_h=\"3000\" img_data=\"" +
+                   tarnix::bench::big_jpeg_base64() + "\" ></image>");
+}
+BENCHMARK(BM_LegacyV2EmbeddedJpegImage)->Unit(benchmark::kMillisecond);
+
+void BM_LegacyV2EmbeddedJpegPattern(benchmark::State& state) {
+    legacy_bench_read_v2_element<CQB_VemoObjectShape>(
+        state,
+        "<shape><outlines emw=\"1\" emh=\"1\" emx=\"0\"><path i=\"1\" s=\"0\"><pt i=\"1\" "
+        "x=\"0\" y=\"0\" t=\"l\" /><pt i=\"2\" x=\"96\" y=\"0\" t=\"l\" /><pt i=\"3\" "
+        "x=\"96\" y=\"96\" t=\"l\" /></path></outlines><pattern_fill img_data_type=\"jpg\" "
+        "img_w=\"4000\" img_h=\"3000\" img_data=\"" +
+            tarnix::bench::big_jpeg_base64() + "\" /></shape>");
+}
+BENCHMARK(BM_LegacyV2EmbeddedJpegPattern)->Unit(benchmark::kMillisecond);
+
+// The floor under both: the Base64 decoded and the JPEG decoded to RGB rows by libjpeg.
+void BM_LegacyBase64AndLibjpegDecode(benchmark::State& state) {
+    const std::string& text = tarnix::bench::big_jpeg_base64();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tarnix::bench::decode_base64_jpeg(text).data());
+    }
+}
+BENCHMARK(BM_LegacyBase64AndLibjpegDecode)->Unit(benchmark::kMillisecond);
 
 }  // namespace

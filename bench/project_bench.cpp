@@ -7,7 +7,6 @@
 // its bytes. And one version-4 "image" and one "pattern_fill" embedding a 4,000 x 3,000 JPEG,
 // read, against decoding the same Base64 text with CQB_Base64Buffer and the JPEG with libjpeg.
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -37,7 +36,7 @@
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
 #include "geometry/path/sub_path.h"
-#include "tests/support/jpeg_bytes.h"
+#include "bench/embedded_jpeg.h"
 
 namespace {
 
@@ -293,27 +292,6 @@ void BM_V4LibxmlReadMemory(benchmark::State& state) {
     parse_with_libxml(state, v4_file_bytes());
 }
 
-// A 4,000 x 3,000 JPEG of smooth colour ramps, as Base64.
-const std::string& big_jpeg_base64() {
-    static const std::string text = [] {
-        constexpr int kWidth = 4000, kHeight = 3000;
-        std::vector<std::uint8_t> rgb(std::size_t(kWidth) * kHeight * 3);
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                std::uint8_t* p = rgb.data() + (std::size_t(y) * kWidth + x) * 3;
-                p[0] = static_cast<std::uint8_t>(x * 255 / kWidth);
-                p[1] = static_cast<std::uint8_t>(y * 255 / kHeight);
-                p[2] = static_cast<std::uint8_t>((x + y) & 0xFF);
-            }
-        }
-        const std::string jpeg = tarnix::test::encode_jpeg_rgb(rgb, kWidth, kHeight, 85);
-        CQB_Base64Buffer b64;
-        b64.Encode(jpeg.data(), jpeg.size());
-        return std::string(reinterpret_cast<const char*>(b64.Data()), b64.Size());
-    }();
-    return text;
-}
-
 // The stored copies go to a bench folder of their own.
 void use_bench_assets() {
     static const bool done = [] {
@@ -343,7 +321,7 @@ void BM_V4EmbeddedJpegImage(benchmark::State& state) {
     read_v4_element(state,
                     "<image img_data_type=\"jpg\" img_w=\"4000\" img_h=\"3000\" "
                     "img_data=\"" +
-                        big_jpeg_base64() + "\" ></image>");
+                        tarnix::bench::big_jpeg_base64() + "\" ></image>");
 }
 
 void BM_V4EmbeddedJpegPattern(benchmark::State& state) {
@@ -351,33 +329,14 @@ void BM_V4EmbeddedJpegPattern(benchmark::State& state) {
                     "<shape><path_list emx=\"0\"><path i=\"1\" s=\"0\" t=\"e\" "
                     "pts=\"Mp:0,0 Lp:96,0 Lp:96,96 Z;\"/></path_list><pattern_fill "
                     "img_data_type=\"jpg\" img_w=\"4000\" img_h=\"3000\" img_data=\"" +
-                        big_jpeg_base64() + "\" /></shape>");
+                        tarnix::bench::big_jpeg_base64() + "\" /></shape>");
 }
 
 // The floor under both: the Base64 decoded and the JPEG decoded to RGB rows by libjpeg.
 void BM_Base64AndLibjpegDecode(benchmark::State& state) {
-    const std::string& text = big_jpeg_base64();
+    const std::string& text = tarnix::bench::big_jpeg_base64();
     for (auto _ : state) {
-        CQB_Base64Buffer buffer;
-        buffer.Decode(text.data(), text.size());
-        const std::vector<std::uint8_t>& bytes = buffer.Bytes();
-        jpeg_decompress_struct d{};
-        jpeg_error_mgr err{};
-        d.err = jpeg_std_error(&err);
-        jpeg_create_decompress(&d);
-        jpeg_mem_src(&d, bytes.data(), static_cast<unsigned long>(bytes.size()));
-        jpeg_read_header(&d, TRUE);
-        jpeg_start_decompress(&d);
-        std::vector<unsigned char> pixels(std::size_t(d.output_width) * d.output_height *
-                                          d.output_components);
-        while (d.output_scanline < d.output_height) {
-            JSAMPROW r = pixels.data() +
-                         std::size_t(d.output_scanline) * d.output_width * d.output_components;
-            jpeg_read_scanlines(&d, &r, 1);
-        }
-        jpeg_finish_decompress(&d);
-        jpeg_destroy_decompress(&d);
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(tarnix::bench::decode_base64_jpeg(text).data());
     }
 }
 

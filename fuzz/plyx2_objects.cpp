@@ -1,6 +1,7 @@
 // Fuzz target: the bytes parsed as XML and the root's children read as the object list of a
-// version-2 layer, and the root itself as a group, a shape and a plain object; every node read
-// must be finite, and what is read must write and read again.
+// version-2 layer, and the root itself as a group, a shape, a plain object, an image and a
+// pattern fill (pictures stored in a private folder); every node read must be finite, and what
+// is read must write and read again.
 #include <libxml/tree.h>
 
 #include <cmath>
@@ -10,11 +11,14 @@
 
 #include "core/xml/xml_reader.h"
 #include "document/derived/stone_set.h"
+#include "document/fills/image_object.h"
+#include "document/fills/pattern_fill.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "formats/legacy/v2/plyx_v2.h"
 #include "formats/project/plyx_xml.h"
+#include "fuzz/fuzz_assets.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
 #include "geometry/path/sub_path.h"
@@ -67,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)stones_ready;
+    tarnix::fuzz::use_private_assets("plyx2_objects_fuzz");
     CQB_XmlReader reader;
     if (!reader.LoadMemory(reinterpret_cast<const char*>(data), size)) {
         return 0;
@@ -98,5 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plyx.ReadObjectByKind(plain, root);
     check_finite(plain);
     write_and_read_again(plyx, plain);
+    CQB_VemoObjectImage image;
+    plyx.ReadObjectByKind(image, root);
+    check_finite(image);
+    write_and_read_again(plyx, image);
+    CQB_VemoPatternFill record;
+    plyx.ReadPatternFill(record, root);
     return 0;
 }

@@ -95,12 +95,18 @@ bool read_path(_xmlNode* element, const char* name, CQB_FilePath& path) {
     return true;
 }
 
+// Largest embedded file the readers decode; a longer text reads as data that do not decode.
+constexpr std::size_t kMaxEmbeddedBytes = std::size_t(256) << 20;
+
 // The Base64 text of the attribute decoded; false when the attribute is missing.
 bool read_base64(_xmlNode* element, const char* name, std::vector<std::uint8_t>& bytes) {
     std::string text;
     bytes.clear();
     if (!xml_attribute(element, name, text)) {
         return false;
+    }
+    if (text.size() / 4 > kMaxEmbeddedBytes / 3) {
+        return true;
     }
     CQB_Base64Buffer buffer;
     buffer.Decode(text.data(), text.size());
@@ -302,9 +308,13 @@ void CQB_VemoPlyxV5::WriteImage(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     writer.WriteRaw("\" ");
     WriteObjectAttributes(object, writer);
     writer.WriteRaw("\" >\n");
+    write_outline_element(object, writer);
+    writer.WriteRaw("</image>\n");
+}
+
+void CQB_VemoPlyxV5::write_outline_element(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     WriteTransform(object, writer);
     WritePathList(object, writer);
-    writer.WriteRaw("</image>\n");
 }
 
 bool CQB_VemoPlyxV5::take_embedded_picture(CQB_VemoObjectImage& image,

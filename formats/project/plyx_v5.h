@@ -308,8 +308,11 @@ protected:
     // The settings children a shape, generic object or group may carry; false for other names.
     bool read_settings_child(CQB_VemoObject& object, _xmlNode* child, const char* name);
     // The common attributes, then the "path_list" (unless `with_outline` is false) and
-    // "transform" children; other children are passed over.
-    void read_outline_element(CQB_VemoObject& object, _xmlNode* element, bool with_outline);
+    // "transform" children; other children are passed over. The image readers' hook: an older
+    // version reads its own attributes and outline element.
+    virtual void read_outline_element(CQB_VemoObject& object, _xmlNode* element, bool with_outline);
+    // The image writer's children: "transform", then "path_list".
+    virtual void write_outline_element(CQB_VemoObject& object, CQB_XmlWriter& writer);
     void write_settings_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
     // Runs the reader of a direct "shape" or "group" child of a container and appends it.
     void read_direct_child(CQB_VemoObject& parent, _xmlNode* child, bool group);

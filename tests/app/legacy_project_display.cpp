@@ -1,8 +1,8 @@
 // Version-4 projects in the running program: opened as a project, through File > Import and
 // dropped on the window, each becomes a design with the file's pages, current page, tiling,
 // mat, shapes, texts and images; File > Save As writes a version-4 copy. A version-2 project opens
-// with its pages, mat and layer folders, and a version-3 project under any extension with its
-// pages and tiles.
+// with its pages, mat, layer folders and pictures, and a version-3 project under any extension
+// with its pages and tiles.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -241,6 +241,40 @@ TEST(LegacyProjectRun, VersionTwoShapesGroupsAndStones) {
     ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
     EXPECT_TRUE(tarnix::test::MatchesGolden(picture, tarnix::test::golden_path("legacy_v2_shapes_313x565.png")));
     cairo_surface_destroy(picture);
+    std::filesystem::remove_all(dir);
+}
+
+
+// A version-2 page's embedded picture and picture pattern: the picture's quarters show at its
+// place on the canvas.
+TEST(LegacyProjectRun, VersionTwoPictureAndPattern) {
+    char pattern[] = "/tmp/tarnix_v2_picture_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    const std::string out = run_legacy_script(
+        dir, "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/legacy/v2/picture.plyx2\n"
+             "pages objects\n"
+             "canvas-png " + at + "out/v2-picture.png\n"
+             "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: page objects Picture:2\n"), std::string::npos) << out;
+    // About 21.7 pixels an inch from (26.5, 26.5): the picture from 1 to 2 in, each quarter's
+    // middle sampled.
+    struct Sample {
+        double x_in, y_in;
+        long colour;
+    };
+    const Sample samples[] = {{1.25, 1.25, 0xFF0000},
+                              {1.75, 1.25, 0x00FF00},
+                              {1.25, 1.75, 0x0000FF},
+                              {1.75, 1.75, 0xFFFF00}};
+    const std::filesystem::path png = dir / "out/v2-picture.png";
+    for (const Sample& s : samples) {
+        const int x = static_cast<int>(26.5 + 21.7 * s.x_in);
+        const int y = static_cast<int>(26.5 + 21.7 * s.y_in);
+        EXPECT_EQ(tarnix::test::png_pixel(png, x, y), s.colour) << x << "," << y;
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -71,8 +71,12 @@ public:
     virtual std::unique_ptr<CQB_VemoObject> ReadFolderGroupPath(MemberIds& members,
                                                                 _xmlNode* element);
 
-    // Groups, shapes and plain objects by their elements; a compound path reads as false. Texts,
-    // glyphs and images have no reader here yet: they read as false and write nothing.
+    // Groups, shapes, images and plain objects by their elements; a compound path reads as
+    // false. Texts and glyphs have no reader here yet: they read as false and write nothing.
+    // Images ("image", kind 13) and pattern fills ("pattern_fill" children) are read and written
+    // by ReadImage, ReadRawImage, WriteImage, ReadPatternFill, ReadRawPatternFill and
+    // WritePatternFill with this version's common attributes and "outlines"; "img_w" and
+    // "img_h" read as whole pixels, and an image has no crop.
     bool ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) override;
     virtual void WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& writer);
 
@@ -141,7 +145,12 @@ protected:
     // still awaiting members: no object joins a group of another page.
     void end_page_read();
 
+    const Dialect& dialect() const override;
     bool read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) override;
+    // The image readers' common attributes and children: "outlines" and "transform".
+    void read_outline_element(CQB_VemoObject& object, _xmlNode* element,
+                              bool with_outline) override;
+    void write_outline_element(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
     void write_child(CQB_VemoObject& child, CQB_XmlWriter& writer) override;
     // After an object's children: the paths through its transform, the style and, unless
     // `shape`, the rhinestone layout built again.

@@ -417,6 +417,27 @@ void CQB_VemoPlyxV2::read_object_children(CQB_VemoObject& object, _xmlNode* elem
     }
 }
 
+void CQB_VemoPlyxV2::read_outline_element(CQB_VemoObject& object, _xmlNode* element,
+                                          bool with_outline) {
+    ReadObjectAttributes(object, element);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
+        if (std::strcmp(name, "outlines") == 0) {
+            if (with_outline) {
+                ReadOutlines(object, child);
+            }
+        } else if (std::strcmp(name, "transform") == 0) {
+            read_finite_transform2(object, [&] { ReadTransform(object, child); });
+        }
+    }
+}
+
+void CQB_VemoPlyxV2::write_outline_element(CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    WriteTransform(object, writer);
+    WriteOutlines(object, writer);
+}
+
 bool CQB_VemoPlyxV2::ReadObject(CQB_VemoObject& object, _xmlNode* element) {
     ReadObjectAttributes(object, element);
     read_object_children(object, element, true);
@@ -539,6 +560,12 @@ void CQB_VemoPlyxV2::WriteGroup(CQB_VemoObject& group, CQB_XmlWriter& writer) {
 
 // ---- Dispatch ----
 
+const CQB_VemoPlyxV5::Dialect& CQB_VemoPlyxV2::dialect() const {
+    // Version 5's in all else: this version's own readers and writers take the rest.
+    static constexpr Dialect kV2{.image_crop = false, .whole_pixel_sizes = true};
+    return kV2;
+}
+
 bool CQB_VemoPlyxV2::ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) {
     return CQB_VemoPlyxV5::ReadObjectByKind(object, element);
 }
@@ -549,12 +576,13 @@ bool CQB_VemoPlyxV2::read_object_of_kind(CQB_VemoObject& object, _xmlNode* eleme
             return ReadGroup(object, element);
         case kKindShape:
             return ReadShape(object, element);
+        case kKindImage:
+            return ReadImage(object, element);
         case kKindGlyph:
         case kKindText:
-        case kKindImage:
         case kKindTextOnPath:
-            // Texts, glyphs and images come with their own readers; a compound path is read by
-            // the layer reader only.
+            // Texts and glyphs come with their own readers; a compound path is read by the
+            // layer reader only.
             return false;
         default:
             return ReadObject(object, element);
@@ -569,9 +597,11 @@ void CQB_VemoPlyxV2::WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& wr
         case kKindShape:
             WriteShape(object, writer);
             break;
+        case kKindImage:
+            WriteImage(object, writer);
+            break;
         case kKindGlyph:
         case kKindText:
-        case kKindImage:
             break;
         default:
             WriteObject(object, writer);
