@@ -20,12 +20,12 @@ namespace {
 
 constexpr unsigned kExtrudeString = 776;
 constexpr const wchar_t* kResultName = L"3D Extrude";
-constexpr int kLengthDecimals = 3;
+constexpr int kExtrudeLengthDecimals = 3;
 constexpr int kPerspectiveDecimals = 2;
 constexpr double kSmoothTolerance = 0.2;
 // The preview draws over the design.
 constexpr int kPreviewList = 1;
-constexpr std::uint32_t kRedrawPreview = 2;
+constexpr std::uint32_t kExtrudeRedrawPreview = 2;
 
 }  // namespace
 
@@ -89,7 +89,7 @@ bool CQB_VemoFxExtrudeDialog::InitControls() {
     y_offset_.AttachSpin(-20, 20, 0.5);
     depth_.AttachSpin(0.1, 20, 0.5);
     for (CQB_ControlEditBoxMeasure* box : {&x_offset_, &y_offset_, &depth_}) {
-        box->SetSpinDecimals(kLengthDecimals);
+        box->SetSpinDecimals(kExtrudeLengthDecimals);
         box->EditEvent().Subscribe([this](CQB_ControlEditBox*) {
             if (!writing_ && auto_preview_) {
                 BuildPreview();
@@ -144,9 +144,9 @@ void CQB_VemoFxExtrudeDialog::LoadValues() {
 
 void CQB_VemoFxExtrudeDialog::show_lengths() {
     writing_ = true;
-    x_offset_.SetDouble(settings_.xOffset * factor_, 0, kLengthDecimals);
-    y_offset_.SetDouble(settings_.yOffset * factor_, 0, kLengthDecimals);
-    depth_.SetDouble(settings_.depth * factor_, 0, kLengthDecimals);
+    x_offset_.SetDouble(settings_.xOffset * factor_, 0, kExtrudeLengthDecimals);
+    y_offset_.SetDouble(settings_.yOffset * factor_, 0, kExtrudeLengthDecimals);
+    depth_.SetDouble(settings_.depth * factor_, 0, kExtrudeLengthDecimals);
     writing_ = false;
 }
 
@@ -195,7 +195,7 @@ void CQB_VemoFxExtrudeDialog::BuildPreview() {
     clear_preview();
     preview_ = std::move(result);
     page_->AddPendingObject(preview_.get(), kPreviewList);
-    workspace_->RedrawCanvas(kRedrawPreview);
+    workspace_->RedrawCanvas(kExtrudeRedrawPreview);
 }
 
 void CQB_VemoFxExtrudeDialog::OnOK() {
