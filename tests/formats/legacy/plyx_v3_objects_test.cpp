@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/doc/document.h"
 #include "document/fills/gradient.h"
 #include "document/fills/line_style.h"
 #include "document/fills/pen.h"
@@ -18,7 +19,10 @@
 #include "document/page/page.h"
 #include "document/text/glyph.h"
 #include "document/text/path_text.h"
+#include "geometry/path/path_node.h"
+#include "geometry/path/sub_path.h"
 #include "formats/legacy/v3/plyx_v3.h"
+#include "formats/project/plyx.h"
 #include "formats/project/plyx_xml.h"
 #include "tests/formats/legacy/legacy_xml.h"
 #include "tests/formats/project/object_support.h"
@@ -346,6 +350,41 @@ TEST_F(PlyxV3Objects, WholeFileOfTheVersionTwoLayout) {
     ASSERT_NE(square_object.gradient, nullptr);
     EXPECT_EQ(square_object.gradient->stops.size(), 2u);
     EXPECT_FALSE(square_object.path_list.subPaths.empty());
+}
+
+// The hand-made fixture of the scripted run and the corpus opens with every object.
+TEST_F(PlyxV3Objects, HandMadeFixtureOpensWithItsObjects) {
+    const std::string file =
+        TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/v2layout.plyx3";
+    CQB_WString w;
+    w.SetUtf8(file.c_str());
+    CQB_VemoDocument document;
+    CQB_VemoPlyxReader reader;
+    ASSERT_TRUE(reader.Load(CQB_FilePath(w.c_str()), &document, 0));
+    ASSERT_EQ(reader.GetVersion()->GetVersion(), 3);
+    ASSERT_EQ(document.pages.size(), 1u);
+    const CQB_VemoObject& root = *document.pages[0]->GetRoot();
+    ASSERT_EQ(root.children.size(), 3u);
+    const CQB_VemoObject& filled = *root.children[0];
+    EXPECT_EQ(filled.fill_type, 3u);
+    ASSERT_NE(filled.gradient, nullptr);
+    ASSERT_EQ(filled.gradient->stops.size(), 2u);
+    CQB_Color end = filled.gradient->stops[1]->color;
+    EXPECT_EQ(end.ToColorRef(), 0xFF0000u);
+    const CQB_VemoObject& plain = *root.children[1];
+    EXPECT_EQ(plain.cutdraw_type, 5u);
+    EXPECT_DOUBLE_EQ(plain.shadow_size, 1.0);
+    ASSERT_EQ(plain.children.size(), 1u);
+    const CQB_VemoObject& pair = *root.children[2];
+    EXPECT_EQ(pair.GetKind(), kKindGroup);
+    EXPECT_EQ(pair.children.size(), 2u);
+    EXPECT_EQ(pair.perm_group, 0) << "a folder's group takes only its transform";
+    // The rectangle's outline, where the file puts it.
+    ASSERT_FALSE(filled.path_list.subPaths.empty());
+    const auto& nodes = filled.path_list.subPaths[0]->nodes;
+    ASSERT_GE(nodes.size(), 4u);
+    EXPECT_DOUBLE_EQ(nodes[2]->x, 4);
+    EXPECT_DOUBLE_EQ(nodes[2]->y, 3);
 }
 
 }  // namespace
