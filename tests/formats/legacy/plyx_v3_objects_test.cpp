@@ -383,8 +383,8 @@ TEST_F(PlyxV3Objects, HandMadeFixtureOpensWithItsObjects) {
     ASSERT_FALSE(filled.path_list.subPaths.empty());
     const auto& nodes = filled.path_list.subPaths[0]->nodes;
     ASSERT_GE(nodes.size(), 4u);
-    EXPECT_DOUBLE_EQ(nodes[2]->x, 4);
-    EXPECT_DOUBLE_EQ(nodes[2]->y, 3);
+    EXPECT_DOUBLE_EQ(nodes[2]->x, 4 * 96);
+    EXPECT_DOUBLE_EQ(nodes[2]->y, 3 * 96);
 }
 
 }  // namespace
