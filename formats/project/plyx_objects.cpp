@@ -695,11 +695,15 @@ bool CQB_VemoPlyxV5::ReadGradientFill(CQB_VemoGradient& gradient, _xmlNode* elem
     read_matrix(element, gradient.matrix, kMatrixRead);
     read_matrix(element, gradient.saved_matrix, kSaved);
     gradient.ClearStops();
-    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+    // Each stop is placed in order among the others: their count is bounded as in a preset file.
+    std::size_t stops_read = 0;
+    for (_xmlNode* child = xml_first_element(element);
+         child != nullptr && stops_read < CQB_VemoGradient::kMaxFileStops;
          child = xml_next_element(child)) {
         if (!xml_is_element(child, "stop")) {
             continue;
         }
+        ++stops_read;
         double offset = 0;
         double packed = 0;
         double opacity = 1;

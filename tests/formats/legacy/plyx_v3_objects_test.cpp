@@ -211,6 +211,23 @@ TEST_F(PlyxV3Objects, GradientStops) {
     }
 }
 
+TEST_F(PlyxV3Objects, GradientStopsAreBounded) {
+    std::vector<LegacyStop> stops;
+    std::vector<std::string> offsets;
+    const std::size_t count = CQB_VemoGradient::kMaxFileStops + 6;
+    offsets.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        offsets.push_back(std::to_string(static_cast<double>(k) / count));
+    }
+    for (const std::string& offset : offsets) {
+        stops.push_back({offset.c_str(), "255"});
+    }
+    CQB_VemoGradient gradient;
+    LegacyParsed parsed(legacy_v3_gradient({}, stops));
+    ASSERT_TRUE(v3.ReadGradient(gradient, parsed.root()));
+    EXPECT_EQ(gradient.stops.size(), CQB_VemoGradient::kMaxFileStops);
+}
+
 TEST_F(PlyxV3Objects, GradientFillOfObjectsAndShapes) {
     const std::string fill = legacy_v3_gradient(
         {{"type", "l"}, {"x1", "1"}, {"x2", "4"}}, {{"0", "255"}, {"1", "16711680"}});
