@@ -1,6 +1,7 @@
 // CQB_VemoPlyxV3: project files of version 3 (".plyx3", and any extension of no known version):
 // the load and save frame, notes, help and fonts, and both document layouts ("vemo2_data" with
-// layers, "vemo3_data" with objects in each page) down to the object dispatch.
+// layers, "vemo3_data" with objects in each page) down to the object dispatch, and the object
+// elements of the version-2 layout.
 #pragma once
 
 #include <cstdint>
