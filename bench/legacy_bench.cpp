@@ -410,4 +410,78 @@ void BM_LegacyBase64AndLibjpegDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_LegacyBase64AndLibjpegDecode)->Unit(benchmark::kMillisecond);
 
+// 20 pages of the version-2 layout under version 3, each a layer of 100 shapes of 50 nodes:
+// 2,000 shapes read through the version-3 attribute reader and the outlines.
+constexpr int kV3LayoutPages = 20;
+constexpr int kV3LayoutShapes = 2000;
+constexpr int kV3LayoutNodes = 50;
+
+std::string legacy_bench_v3_layout2_text() {
+    std::string text =
+        "<xml version=\"1.0\" encoding=\"UTF-8\">\n<korrand version_major=\"3\" "
+        "version_minor=\"10\">\n<vemo2_data mat_wu=\"24000\" mat_hu=\"12000\" "
+        "mat_units=\"in\" tool_type=\"arrow\" >\n<pages current=\"0\">\n";
+    char buf[400];
+    int id = 1;
+    for (int p = 0; p < kV3LayoutPages; ++p) {
+        std::snprintf(buf, sizeof buf,
+                      "<page id=\"%d\" name=\"Page %d\" color=\"255\" >\n<layers>\n"
+                      "<layer name=\"Cut\" color=\"255\" visible=\"true\">\n<objects>\n",
+                      p + 1, p + 1);
+        text += buf;
+        for (int s = 0; s < kV3LayoutShapes / kV3LayoutPages; ++s) {
+            std::snprintf(buf, sizeof buf,
+                          "<shape id=\"%d\" name=\"\" library=\"\" layer_color=\"255\" "
+                          "visible=\"true\" locked=\"false\" expanded=\"false\" "
+                          "fill_type=\"color\" fill_color=\"%d\" stroke_type=\"color\" "
+                          "stroke_color=\"0\" cutdraw_type=\"cut\" style=\"normal\" "
+                          "shadow_size=\"0\" selected=\"false\" >\n"
+                          "<outlines emw=\"1\" emh=\"1\">\n<path i=\"1\" t=\"u\">\n",
+                          id++, s * 131);
+            text += buf;
+            // A wavy ring of an inch or so, each shape a little turned.
+            for (int i = 0; i < kV3LayoutNodes; ++i) {
+                const double t = 2 * M_PI * i / kV3LayoutNodes + s * 0.01;
+                const double r = 0.5 + 0.1 * std::sin(5 * t);
+                std::snprintf(buf, sizeof buf,
+                              "<pt x=\"%.4f\" y=\"%.4f\" t=\"l\" a=\"p\" />\n",
+                              1 + (s % 10) + r * std::cos(t), 1 + (s / 10) + r * std::sin(t));
+                text += buf;
+            }
+            text += "</path>\n</outlines>\n</shape>\n";
+        }
+        text += "</objects>\n</layer>\n</layers>\n</page>\n";
+    }
+    return text + "</pages>\n</vemo2_data>\n</korrand>\n</xml>\n";
+}
+
+void BM_LegacyV3Layout2Load(benchmark::State& state) {
+    const std::string text = legacy_bench_v3_layout2_text();
+    const std::string path =
+        "/tmp/tarnix_legacy_bench_l2_" + std::to_string(::getpid()) + ".plyx3";
+    std::ofstream(path, std::ios::binary) << text;
+    const CQB_FilePath file(std::wstring(path.begin(), path.end()));
+    for (auto _ : state) {
+        CQB_VemoDocument document;
+        CQB_VemoPlyxV3 v3;
+        benchmark::DoNotOptimize(v3.Load(file, &document, 0));
+        benchmark::DoNotOptimize(document.pages.size());
+    }
+    std::remove(path.c_str());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LegacyV3Layout2Load)->Unit(benchmark::kMillisecond);
+
+void BM_LegacyV3Layout2XmlReadMemory(benchmark::State& state) {
+    const std::string text = legacy_bench_v3_layout2_text();
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "in.plyx3",
+                                      nullptr, XML_PARSE_NONET);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LegacyV3Layout2XmlReadMemory)->Unit(benchmark::kMillisecond);
+
 }  // namespace

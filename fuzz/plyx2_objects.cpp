@@ -1,7 +1,8 @@
 // Fuzz target: the bytes parsed as XML and the root's children read as the object list of a
 // version-2 layer, and the root itself as a group, a shape, a plain object, an image and a
 // pattern fill (pictures stored in a private folder); every node read must be finite, and what
-// is read must write and read again.
+// is read must write and read again. Version 3 reads the same in the version-2 layout, with its
+// gradient fills, whose stops must be finite and in range.
 #include <libxml/tree.h>
 
 #include <cmath>
@@ -11,12 +12,14 @@
 
 #include "core/xml/xml_reader.h"
 #include "document/derived/stone_set.h"
+#include "document/fills/gradient.h"
 #include "document/fills/image_object.h"
 #include "document/fills/pattern_fill.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "formats/legacy/v2/plyx_v2.h"
+#include "formats/legacy/v3/plyx_v3.h"
 #include "formats/project/plyx_xml.h"
 #include "fuzz/fuzz_assets.h"
 #include "geometry/path/path_list.h"
@@ -60,6 +63,44 @@ void write_and_read_again(CQB_VemoPlyxV2& plyx, CQB_VemoObject& object) {
     if (again != nullptr) {
         plyx.ReadObjectByKind(*again, reader.GetRootElement());
         check_finite(*again);
+    }
+}
+
+void check_gradient(const CQB_VemoObject& object) {
+    if (object.gradient != nullptr) {
+        for (const auto& stop : object.gradient->stops) {
+            const CQB_Color& c = stop->color;
+            if (!std::isfinite(stop->offset) || !(c.red >= 0 && c.red <= 1) ||
+                !(c.green >= 0 && c.green <= 1) || !(c.blue >= 0 && c.blue <= 1)) {
+                __builtin_trap();
+            }
+        }
+    }
+    for (const auto& child : object.children) {
+        if (child != nullptr) {
+            check_gradient(*child);
+        }
+    }
+}
+
+void read_as_version3(xmlNode* root) {
+    CQB_VemoPlyxV3 plyx;
+    plyx.layout3 = false;
+    CQB_VemoObjectGroup layer_parent;
+    CQB_VemoPlyxLayerRecord layer;
+    plyx.ReadLayerObjects(layer_parent, root, layer);
+    check_finite(layer_parent);
+    check_gradient(layer_parent);
+    CQB_VemoObjectGroup group;
+    CQB_VemoObjectShape shape;
+    CQB_VemoObject plain;
+    CQB_VemoObjectGroupPath compound;
+    for (CQB_VemoObject* object : {static_cast<CQB_VemoObject*>(&group),
+                                   static_cast<CQB_VemoObject*>(&shape), &plain,
+                                   static_cast<CQB_VemoObject*>(&compound)}) {
+        plyx.ReadObject(*object, root);
+        check_finite(*object);
+        check_gradient(*object);
     }
 }
 
@@ -109,5 +150,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     write_and_read_again(plyx, image);
     CQB_VemoPatternFill record;
     plyx.ReadPatternFill(record, root);
+    read_as_version3(root);
     return 0;
 }

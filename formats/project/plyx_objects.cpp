@@ -695,22 +695,25 @@ bool CQB_VemoPlyxV5::ReadGradientFill(CQB_VemoGradient& gradient, _xmlNode* elem
     read_matrix(element, gradient.matrix, kMatrixRead);
     read_matrix(element, gradient.saved_matrix, kSaved);
     gradient.ClearStops();
-    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+    // Each stop is placed in order among the others: their count is bounded as in a preset file.
+    std::size_t stops_read = 0;
+    for (_xmlNode* child = xml_first_element(element);
+         child != nullptr && stops_read < CQB_VemoGradient::kMaxFileStops;
          child = xml_next_element(child)) {
         if (!xml_is_element(child, "stop")) {
             continue;
         }
+        ++stops_read;
         double offset = 0;
         double packed = 0;
         double opacity = 1;
         read_double(child, "o", offset);
         read_double(child, "c", packed);
         read_double(child, "a", opacity);
-        // The colour is read as a number and truncated; out of range it is black.
-        std::uint32_t ref = 0;
-        if (std::isfinite(packed) && packed >= 0 && packed <= 4294967295.0) {
-            ref = static_cast<std::uint32_t>(packed);
-        }
+        // The colour is read as a number and truncated, once within the colours: a value
+        // beyond them would make the truncation undefined.
+        const double within = std::isnan(packed) ? 0.0 : std::clamp(packed, 0.0, 16777215.0);
+        const auto ref = static_cast<std::uint32_t>(within);
         CQB_Color color = CQB_Color::FromColorRef(ref);
         color.alpha = 1.0;
         gradient.SetStop(static_cast<float>(offset), color, static_cast<float>(opacity));

@@ -2,7 +2,7 @@
 // dropped on the window, each becomes a design with the file's pages, current page, tiling,
 // mat, shapes, texts and images; File > Save As writes a version-4 copy. A version-2 project opens
 // with its pages, mat, layer folders and pictures, and a version-3 project under any extension
-// with its pages and tiles.
+// with its pages and tiles, or in the version-2 layout with its objects.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -319,6 +319,43 @@ TEST(LegacyProjectRun, VersionThreeImportedAndDropped) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("tarnix: pages [Front] Back Side modified 0\n"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
+// A version-3 project of the version-2 layout opens with its objects: the gradient-filled
+// rectangle, the plain object's square and the folder's group of two squares.
+TEST(LegacyProjectRun, VersionThreeObjectsOfTheVersionTwoLayout) {
+    char pattern[] = "/tmp/tarnix_v3_objects_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    const std::string out = run_legacy_script(
+        dir, "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/v2layout.plyx3\n"
+             "pages objects\n"
+             "arrangement " + at + "out/v3-v2layout.txt\n"
+             "canvas-png " + at + "out/v3-v2layout.png\n"
+             "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: page objects Objects:3\n"), std::string::npos) << out;
+    // The plain object has no outline of its own: its box is empty, its square drawn.
+    const std::string arrangement = read_text(dir / "out/v3-v2layout.txt");
+    EXPECT_NE(arrangement.find("\nobject 1.0000 1.0000 4.0000 3.0000 unlocked -\n"
+                               "object 0.0000 0.0000 0.0000 0.0000 unlocked -\n"
+                               "object 6.0000 1.0000 9.0000 2.0000 unlocked -\n"),
+              std::string::npos)
+        << arrangement;
+    const std::string png = (dir / "out/v3-v2layout.png").string();
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS) << png;
+    cairo_surface_t* mat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 300, 300);
+    cairo_t* cr = cairo_create(mat);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    EXPECT_TRUE(tarnix::test::MatchesGolden(
+        mat, tarnix::test::golden_path("legacy_v3_v2layout_300x300.png")));
+    cairo_surface_destroy(mat);
+    cairo_surface_destroy(picture);
     std::filesystem::remove_all(dir);
 }
 

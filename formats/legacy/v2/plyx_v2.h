@@ -81,6 +81,13 @@ public:
     virtual void WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& writer);
 
     // ---- Object elements ----
+    // The attribute words and scale in which versions 2 and 3 differ.
+    struct AttributeLimits {
+        std::uint32_t last_fill_type;
+        std::uint32_t last_cut_type;
+        // Shadow sizes are divided by this; 0 takes version 2's points (a glyph's five times).
+        double shadow_divisor;
+    };
     // The common attributes; the last value is left open. A fill type or cut type this version
     // has no word for is written empty.
     void WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
@@ -152,6 +159,19 @@ protected:
                               bool with_outline) override;
     void write_outline_element(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
     void write_child(CQB_VemoObject& child, CQB_XmlWriter& writer) override;
+    // "id": a merge keeps the made id when the document uses the file's; the highest id rises.
+    void read_file_id(CQB_VemoObject& object, _xmlNode* element);
+    // Everything after the names and flags: fills, stroke, pen, cut, style, shadow, the other
+    // flags, line style, a compound path's start offset and the score conversion.
+    void read_drawing_attributes(CQB_VemoObject& object, _xmlNode* element,
+                                 const AttributeLimits& limits);
+    // A "transform" child: an entry that is not finite stays, the others are kept within the
+    // coordinate limit.
+    void read_transform_child(CQB_VemoObject& object, _xmlNode* child);
+    // A child of an object or shape that version 2 does not know; false when not taken.
+    virtual bool read_other_child(CQB_VemoObject&, _xmlNode*) { return false; }
+    // The children of "group"; with `every_member_name` also "object" and "object_group".
+    void read_group_children(CQB_VemoObject& group, _xmlNode* element, bool every_member_name);
     // After an object's children: the paths through its transform, the style and, unless
     // `shape`, the rhinestone layout built again.
     static void finish_object_read(CQB_VemoObject& object, bool shape);

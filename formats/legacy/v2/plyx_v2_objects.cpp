@@ -186,7 +186,7 @@ void CQB_VemoPlyxV2::WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter
     }
 }
 
-bool CQB_VemoPlyxV2::ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* element) {
+void CQB_VemoPlyxV2::read_file_id(CQB_VemoObject& object, _xmlNode* element) {
     std::int32_t id = 0;
     if (read_int(element, "id", id)) {
         const auto file_id = static_cast<std::uint32_t>(id);
@@ -198,17 +198,19 @@ bool CQB_VemoPlyxV2::ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* elem
         }
         data.highest_object_id = std::max(data.highest_object_id, file_id);
     }
-    read_name_text(element, "name", object.name);
-    read_name_text(element, "library", object.library);
-    read_limited_word2(element, "fill_type", AttributeWords::kFillType, kLastFillType2,
+}
+
+void CQB_VemoPlyxV2::read_drawing_attributes(CQB_VemoObject& object, _xmlNode* element,
+                                             const AttributeLimits& limits) {
+    read_limited_word2(element, "fill_type", AttributeWords::kFillType, limits.last_fill_type,
                        object.fill_type);
     read_packed_color(element, "fill_color", object.fill_color);
     tarnix::formats::read_attribute_word(element, "stroke_type", AttributeWords::kStrokeType,
                                          object.stroke_type);
     read_packed_color(element, "stroke_color", object.stroke_color);
     tarnix::formats::read_object_pen(object, element);
-    read_limited_word2(element, "cutdraw_type", AttributeWords::kCutDrawType, kLastCutType2,
-                       object.cutdraw_type);
+    read_limited_word2(element, "cutdraw_type", AttributeWords::kCutDrawType,
+                       limits.last_cut_type, object.cutdraw_type);
     tarnix::formats::read_attribute_word(element, "style", AttributeWords::kStyle, object.style);
     tarnix::formats::read_attribute_word(element, "shadow_type", AttributeWords::kShadowType,
                                          object.shadow_type);
@@ -217,11 +219,11 @@ bool CQB_VemoPlyxV2::ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* elem
     if (has_attribute2(element, "shadow_size")) {
         double size = 0;
         read_real2(element, "shadow_size", size);
-        object.shadow_size = size / shadow_scale2(object);
+        const double divisor =
+            limits.shadow_divisor > 0 ? limits.shadow_divisor : shadow_scale2(object);
+        object.shadow_size = size / divisor;
     }
     read_flag(element, "keep_aspect_ratio", object.keep_aspect_ratio);
-    read_flag(element, "visible", object.visible);
-    read_flag(element, "locked", object.locked);
     read_flag(element, "weld", object.weld);
     read_flag(element, "perm_group", object.perm_group);
     if (has_attribute2(element, "selected")) {
@@ -240,6 +242,15 @@ bool CQB_VemoPlyxV2::ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* elem
     if (object.cutdraw_type == kScore) {
         tarnix::formats::convert_score_to_dashed_cut(object);
     }
+}
+
+bool CQB_VemoPlyxV2::ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* element) {
+    read_file_id(object, element);
+    read_name_text(element, "name", object.name);
+    read_name_text(element, "library", object.library);
+    read_flag(element, "visible", object.visible);
+    read_flag(element, "locked", object.locked);
+    read_drawing_attributes(object, element, {kLastFillType2, kLastCutType2, 0});
     return true;
 }
 
@@ -385,7 +396,7 @@ void CQB_VemoPlyxV2::read_object_children(CQB_VemoObject& object, _xmlNode* elem
         if (std::strcmp(name, "outlines") == 0) {
             ReadOutlines(object, child);
         } else if (std::strcmp(name, "transform") == 0) {
-            read_finite_transform2(object, [&] { ReadTransform(object, child); });
+            read_transform_child(object, child);
         } else if (std::strcmp(name, "rhinestone") == 0) {
             CQB_VemoRhinestoneSettings rhinestone;
             if (ReadRhinestone(rhinestone, child)) {
@@ -413,6 +424,8 @@ void CQB_VemoPlyxV2::read_object_children(CQB_VemoObject& object, _xmlNode* elem
             // Appended whatever its reader answers.
             ReadObjectByKind(*inner, child);
             object.AdoptChild(std::move(inner));
+        } else {
+            read_other_child(object, child);
         }
     }
 }
@@ -436,6 +449,10 @@ void CQB_VemoPlyxV2::read_outline_element(CQB_VemoObject& object, _xmlNode* elem
 void CQB_VemoPlyxV2::write_outline_element(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     WriteTransform(object, writer);
     WriteOutlines(object, writer);
+}
+
+void CQB_VemoPlyxV2::read_transform_child(CQB_VemoObject& object, _xmlNode* child) {
+    read_finite_transform2(object, [&] { ReadTransform(object, child); });
 }
 
 bool CQB_VemoPlyxV2::ReadObject(CQB_VemoObject& object, _xmlNode* element) {
@@ -497,27 +514,37 @@ void CQB_VemoPlyxV2::ReadMemberRef(CQB_VemoObject& group, _xmlNode* element) {
     }
 }
 
-bool CQB_VemoPlyxV2::ReadGroup(CQB_VemoObject& group, _xmlNode* element) {
-    ReadObjectAttributes(group, element);
+void CQB_VemoPlyxV2::read_group_children(CQB_VemoObject& group, _xmlNode* element,
+                                         bool every_member_name) {
     for (_xmlNode* child = xml_first_element(element); child != nullptr;
          child = xml_next_element(child)) {
         const char* name = xml_element_name(child);
+        const bool shape = std::strcmp(name, "shape") == 0 ||
+                           (every_member_name && std::strcmp(name, "object") == 0);
+        const bool inner_group = std::strcmp(name, "group") == 0 ||
+                                 (every_member_name && std::strcmp(name, "object_group") == 0);
         if (std::strcmp(name, "transform") == 0) {
-            read_finite_transform2(group, [&] { ReadTransform(group, child); });
+            read_transform_child(group, child);
         } else if (std::strcmp(name, "obj") == 0 || std::strcmp(name, "obj_group") == 0) {
             ReadMemberRef(group, child);
-        } else if (std::strcmp(name, "shape") == 0 || std::strcmp(name, "group") == 0) {
+        } else if (shape || inner_group) {
             std::unique_ptr<CQB_VemoObject> member;
-            if (std::strcmp(name, "shape") == 0) {
+            if (shape) {
                 member = std::make_unique<CQB_VemoObjectShape>();
             } else {
                 member = std::make_unique<CQB_VemoObjectGroup>();
             }
+            // Appended whatever its reader answers.
             ReadObjectByKind(*member, child);
             group.AdoptChild(std::move(member));
         }
     }
     rebuild_member_layouts2(group);
+}
+
+bool CQB_VemoPlyxV2::ReadGroup(CQB_VemoObject& group, _xmlNode* element) {
+    ReadObjectAttributes(group, element);
+    read_group_children(group, element, false);
     return true;
 }
 

@@ -1,5 +1,6 @@
-// Project files of version 3: the load and save frame, notes, help and fonts, and the document
-// data, pages, layer folders and object dispatch of both layouts.
+// Project files of version 3: the load and save frame, notes, help and fonts, the document
+// data, pages, layer folders and object dispatch of both layouts, and the common attributes,
+// gradient fills, plain objects, groups, shapes and compound paths of the version-2 layout.
 #include "formats/legacy/v3/plyx_v3.h"
 
 #include <libxml/tree.h>
@@ -7,11 +8,14 @@
 #include <cstring>
 #include <string>
 
+#include "core/text/color.h"
 #include "core/xml/xml_reader.h"
 #include "document/doc/document.h"
 #include "document/doc/project_info.h"
 #include "document/derived/rhinestone.h"
+#include "document/fills/gradient.h"
 #include "document/fills/image_object.h"
+#include "document/objects/attribute_words.h"
 #include "document/objects/containers.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/object.h"
@@ -19,6 +23,7 @@
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
 #include "document/text/font.h"
+#include "document/text/glyph.h"
 #include "document/text/font_cache.h"
 #include "formats/project/plyx_xml.h"
 #include "geometry/kit/matrix.h"
@@ -28,6 +33,9 @@ using namespace tarnix::formats::element_helpers;
 namespace {
 
 constexpr const char* kFontKindWords3[] = {nullptr, "sys", "file", "digi"};
+// Version 3 names every fill type up to "gradient" and every cut type up to
+// "colorlayerkey_cut"; its shadow sizes are stored in twentieths.
+constexpr CQB_VemoPlyxV2::AttributeLimits kAttributeLimits3 = {3, 5, 20.0};
 
 bool named3(const char* name, const char* wanted) {
     return name != nullptr && std::strcmp(name, wanted) == 0;
@@ -235,12 +243,14 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV3::ReadFolderGroup(MemberIds&, _xml
 }
 
 bool CQB_VemoPlyxV3::ReadObject(CQB_VemoObject& object, _xmlNode* element) {
+    if (element == nullptr) {
+        return false;
+    }
     if (layout3) {
         return ReadObjectLayout3(object, element);
     }
-    // The version-3 readers of groups, shapes, glyphs, texts, images and compound paths join
-    // here kind by kind; until then no kind can be read.
-    return false;
+    // Version 5's dispatch bounds the nesting and hands the object to read_object_of_kind.
+    return CQB_VemoPlyxV2::ReadObjectByKind(object, element);
 }
 
 bool CQB_VemoPlyxV3::ReadObjectLayout3(CQB_VemoObject&, _xmlNode*) {
@@ -259,4 +269,124 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV3::CreateObjectForElement(const cha
 
 bool CQB_VemoPlyxV3::ReadRootObjects(CQB_VemoObject& root, _xmlNode* element) {
     return layout3 && ReadPageRootObjects(root, element);
+}
+
+// ---- Object elements of the version-2 layout ----
+
+bool CQB_VemoPlyxV3::ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* element) {
+    read_file_id(object, element);
+    ReadObjectLayerAttributes(object, element);
+    read_drawing_attributes(object, element, kAttributeLimits3);
+    // A glyph's face is looked up later by its library's name; a missing one is reported once.
+    if (object.GetKind() == kKindGlyph) {
+        const auto& glyph = static_cast<const CQB_VemoObjectGlyph&>(object);
+        if (glyph.font.faceName.IsEmpty()) {
+            data.NoteMissingFont(object.library);
+        }
+    }
+    return true;
+}
+
+bool CQB_VemoPlyxV3::ReadObjectLayerAttributes(CQB_VemoObject& object, _xmlNode* element) {
+    read_name_text(element, "name", object.name);
+    read_name_text(element, "library", object.library);
+    std::uint32_t packed = 0;
+    if (read_uint(element, "layer_color", packed)) {
+        // Only the RGB values are stored: the colour's CMYK values stay as they were.
+        const CQB_Color rgb = CQB_Color::FromColorRef(packed);
+        object.layer_color.red = rgb.red;
+        object.layer_color.green = rgb.green;
+        object.layer_color.blue = rgb.blue;
+        object.layer_color.alpha = 1.0;
+        object.layer_color.model = CQB_Color::kModelRgb;
+    }
+    read_flag(element, "visible", object.visible);
+    read_flag(element, "locked", object.locked);
+    read_flag(element, "expanded", object.expanded);
+    return true;
+}
+
+bool CQB_VemoPlyxV3::ReadGradient(CQB_VemoGradient& gradient, _xmlNode* element) {
+    if (element == nullptr) {
+        return true;
+    }
+    return ReadGradientFill(gradient, element);
+}
+
+bool CQB_VemoPlyxV3::read_other_child(CQB_VemoObject& object, _xmlNode* child) {
+    if (!xml_is_element(child, "gradient_fill")) {
+        return false;
+    }
+    CQB_VemoGradient gradient;
+    ReadGradient(gradient, child);
+    object.SetGradient(&gradient, nullptr);
+    if (object.gradient != nullptr) {
+        object.gradient->saved_matrix = gradient.saved_matrix;
+    }
+    return true;
+}
+
+bool CQB_VemoPlyxV3::ReadPlainObject(CQB_VemoObject& object, _xmlNode* element) {
+    if (layout3) {
+        return ReadPlainObjectLayout3(object, element);
+    }
+    return CQB_VemoPlyxV2::ReadObject(object, element);
+}
+
+bool CQB_VemoPlyxV3::ReadGroup(CQB_VemoObject& group, _xmlNode* element) {
+    if (layout3) {
+        return ReadGroupLayout3(group, element);
+    }
+    ReadObjectAttributes(group, element);
+    read_group_children(group, element, true);
+    return true;
+}
+
+bool CQB_VemoPlyxV3::ReadShape(CQB_VemoObject& shape, _xmlNode* element) {
+    if (layout3) {
+        return ReadShapeLayout3(shape, element);
+    }
+    return CQB_VemoPlyxV2::ReadShape(shape, element);
+}
+
+bool CQB_VemoPlyxV3::ReadTextPathGroup(CQB_VemoObject& group_path, _xmlNode* element) {
+    if (layout3) {
+        return ReadTextPathGroupLayout3(group_path, element);
+    }
+    return true;
+}
+
+bool CQB_VemoPlyxV3::ReadPlainObjectLayout3(CQB_VemoObject&, _xmlNode*) {
+    return false;
+}
+
+bool CQB_VemoPlyxV3::ReadGroupLayout3(CQB_VemoObject&, _xmlNode*) {
+    return false;
+}
+
+bool CQB_VemoPlyxV3::ReadShapeLayout3(CQB_VemoObject&, _xmlNode*) {
+    return false;
+}
+
+bool CQB_VemoPlyxV3::ReadTextPathGroupLayout3(CQB_VemoObject&, _xmlNode*) {
+    return false;
+}
+
+bool CQB_VemoPlyxV3::read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) {
+    switch (object.GetKind()) {
+        case kKindGroup:
+            return ReadGroup(object, element);
+        case kKindShape:
+            return ReadShape(object, element);
+        case kKindTextOnPath:
+            return ReadTextPathGroup(object, element);
+        case kKindGlyph:
+        case kKindText:
+        case kKindImage:
+            // Glyphs, texts and images are read by version 2's readers of their kinds, each
+            // through this class's attribute reader.
+            return CQB_VemoPlyxV2::read_object_of_kind(object, element);
+        default:
+            return ReadPlainObject(object, element);
+    }
 }

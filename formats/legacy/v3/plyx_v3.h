@@ -1,6 +1,7 @@
 // CQB_VemoPlyxV3: project files of version 3 (".plyx3", and any extension of no known version):
 // the load and save frame, notes, help and fonts, and both document layouts ("vemo2_data" with
-// layers, "vemo3_data" with objects in each page) down to the object dispatch.
+// layers, "vemo3_data" with objects in each page) down to the object dispatch, and the object
+// elements of the version-2 layout.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "formats/legacy/v2/plyx_v2.h"
 
 class CQB_VemoFont;
+class CQB_VemoGradient;
 
 class CQB_VemoPlyxV3 : public CQB_VemoPlyxV2 {
 public:
@@ -44,12 +46,34 @@ public:
     std::unique_ptr<CQB_VemoObject> ReadFolderGroup(MemberIds& members,
                                                     _xmlNode* element) override;
 
-    // The object of each layout by its kind; a kind without a version-3 reader reads as false.
+    // The object of each layout by its kind, within the bound on the nesting.
     bool ReadObject(CQB_VemoObject& object, _xmlNode* element);
     bool ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) override {
         return ReadObject(object, element);
     }
     virtual bool ReadObjectLayout3(CQB_VemoObject& object, _xmlNode* element);
+
+    // ---- Object elements of the version-2 layout ----
+    // Version 2's set with the layer colour, the expanded flag, gradients, the colour-layer key
+    // cut, and shadow sizes in twentieths. A glyph without a face notes its library's name.
+    bool ReadObjectAttributes(CQB_VemoObject& object, _xmlNode* element) override;
+    // Name, library, layer colour (its CMYK values stay) and the flags, stored as they are.
+    bool ReadObjectLayerAttributes(CQB_VemoObject& object, _xmlNode* element);
+    // "gradient_fill" is version 5's element without its additions.
+    bool ReadGradient(CQB_VemoGradient& gradient, _xmlNode* element);
+    // "object" and "object_group", with their "gradient_fill".
+    bool ReadPlainObject(CQB_VemoObject& object, _xmlNode* element);
+    // Members in full by every member name, and by reference; "outlines" is passed over.
+    bool ReadGroup(CQB_VemoObject& group, _xmlNode* element);
+    // A shape also takes a "gradient_fill": its fill type may name one.
+    bool ReadShape(CQB_VemoObject& shape, _xmlNode* element);
+    // A compound path of this layout is made by the layer folders: the element reads nothing.
+    bool ReadTextPathGroup(CQB_VemoObject& group_path, _xmlNode* element);
+    // The twins of the version-3 layout come with that layout's objects; they read as false.
+    virtual bool ReadPlainObjectLayout3(CQB_VemoObject& object, _xmlNode* element);
+    virtual bool ReadGroupLayout3(CQB_VemoObject& group, _xmlNode* element);
+    virtual bool ReadShapeLayout3(CQB_VemoObject& shape, _xmlNode* element);
+    virtual bool ReadTextPathGroupLayout3(CQB_VemoObject& group_path, _xmlNode* element);
     // The object of the element's name, read; null (its tree forgotten) when reading fails.
     std::unique_ptr<CQB_VemoObject> CreateObjectForElement(const char* name, _xmlNode* element);
     bool ReadRootObjects(CQB_VemoObject& root, _xmlNode* element);
@@ -67,6 +91,9 @@ protected:
     // The wrapper, the root, the notes, the preview (made in memory; the zoom stays), the help
     // and WriteDocument's element, replacing the old file only once whole (code 7 otherwise).
     bool SaveFrame(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags);
+
+    bool read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) override;
+    bool read_other_child(CQB_VemoObject& object, _xmlNode* child) override;
 
 private:
     // The end of a page of either layout: transforms reset, fills refreshed, selection made.

@@ -2,9 +2,10 @@
 // tests: attributes in the order given, "outlines" from contours of (x0, y0, kind) points, the
 // version-1 file frame around a page (the wrapper, "korrand" and "cricut_data"), and the
 // version-2 frame with its two document layouts, layers, folders and groups, and the version-3
-// frame with "vemo3_data" and page tiles.
+// frame with "vemo3_data", page tiles, object attributes and "gradient_fill".
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -273,6 +274,73 @@ inline std::string legacy_v3_tiles(const std::vector<LegacyAttr>& attrs,
         inner += legacy_element("tile", a);
     }
     return legacy_element("tiles", attrs, inner.empty() ? std::string("\n") : inner);
+}
+
+// One "stop" of a "gradient_fill"; a null value leaves its attribute out.
+struct LegacyStop {
+    const char* o;
+    const char* c;
+    const char* a = nullptr;
+};
+
+// "gradient_fill" with its attributes and stops.
+inline std::string legacy_v3_gradient(const std::vector<LegacyAttr>& attrs,
+                                      const std::vector<LegacyStop>& stops) {
+    std::string inner;
+    for (const LegacyStop& stop : stops) {
+        std::vector<LegacyAttr> a;
+        for (const auto& [name, value] : {std::pair{"o", stop.o}, std::pair{"c", stop.c},
+                                          std::pair{"a", stop.a}}) {
+            if (value != nullptr) {
+                a.push_back({name, value});
+            }
+        }
+        inner += legacy_element("stop", a);
+    }
+    return legacy_element("gradient_fill", attrs, inner.empty() ? std::string("\n") : inner);
+}
+
+// The version-3 object attributes of a file of the version-2 layout, in the reader's order:
+// a shape's usual values, those of `more` in their place or after them.
+inline std::vector<LegacyAttr> legacy_v3_attributes(int id, const std::string& name,
+                                                    const std::vector<LegacyAttr>& more = {}) {
+    std::vector<LegacyAttr> attrs = {{"id", std::to_string(id)},
+                                     {"name", name},
+                                     {"library", ""},
+                                     {"layer_color", "0"},
+                                     {"visible", "true"},
+                                     {"locked", "false"},
+                                     {"expanded", "false"},
+                                     {"fill_type", "none"},
+                                     {"fill_color", "0"},
+                                     {"stroke_type", "color"},
+                                     {"stroke_color", "0"},
+                                     {"cutdraw_type", "cut"},
+                                     {"style", "normal"},
+                                     {"shadow_type", "straight"},
+                                     {"rotate_type", "angle"},
+                                     {"shadow_size", "0"},
+                                     {"keep_aspect_ratio", "false"},
+                                     {"selected", "false"},
+                                     {"weld", "false"},
+                                     {"perm_group", "false"}};
+    for (const LegacyAttr& extra : more) {
+        auto same = std::find_if(attrs.begin(), attrs.end(),
+                                 [&](const LegacyAttr& a) { return a.name == extra.name; });
+        if (same != attrs.end()) {
+            same->value = extra.value;
+        } else {
+            attrs.push_back(extra);
+        }
+    }
+    return attrs;
+}
+
+// A whole version-3 file of the version-2 layout: one page whose "layers" hold `layers`.
+inline std::string legacy_v3_v2layout_file(const std::string& layers) {
+    return legacy_v2_file(legacy_v3_root(legacy_v2_document(
+        "vemo2_data", {},
+        legacy_v2_page({{"id", "1"}, {"name", "Page"}}, legacy_v2_layers(layers)))));
 }
 
 // Parses element text; root() is its element, or null when the text is not well formed.

@@ -325,17 +325,20 @@ TEST_F(PlyxV3, LayerObjectsEndAtGroupPath) {
     EXPECT_EQ(root.children[0]->name.ToUtf8StdString(), "Cut");
 }
 
-TEST_F(PlyxV3, ObjectsWithoutVersionThreeReadersAreDropped) {
+TEST_F(PlyxV3, ObjectsOfTheVersionTwoLayoutAreRead) {
     CQB_VemoDocument document;
     CQB_VemoPlyxV3 v3;
+    // An element name without a kind of its own makes a shape.
     const std::string layer =
         legacy_v2_layer({}, legacy_element("shape", {}) + legacy_element("text", {}));
     ASSERT_TRUE(load_root(v3, document,
                           legacy_v2_document("vemo2_data", {},
                                              legacy_v2_page({}, legacy_v2_layers(layer)))));
-    EXPECT_TRUE(document.pages[0]->GetRoot()->children.empty());
+    EXPECT_EQ(document.pages[0]->GetRoot()->children.size(), 2u);
     v3.layout3 = false;
     EXPECT_EQ(v3.CreateObjectForElement("shape", nullptr), nullptr);
+    LegacyParsed parsed("<group_path />");
+    EXPECT_NE(v3.CreateObjectForElement("group_path", parsed.root()), nullptr);
     CQB_VemoObjectShape root;
     EXPECT_FALSE(v3.ReadRootObjects(root, nullptr));
 }
