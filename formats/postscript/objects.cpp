@@ -183,6 +183,7 @@ void CQB_PostscriptVM_Object::SetInt(std::int32_t) {}
 void CQB_PostscriptVM_Object::SetReal(double) {}
 bool CQB_PostscriptVM_Object::SetName(const char* text) {
     Name = text != nullptr ? text : "";
+    FoundGeneration = 0;
     return true;
 }
 std::int64_t CQB_PostscriptVM_Object::Count() {
@@ -475,7 +476,7 @@ bool CQB_PostscriptVM_Object_Array::run_elements(CQB_PostscriptVM_Interpreter* c
     bool result = true;
     for (std::size_t i = 0; i < Cells.size(); ++i) {
         CQB_PostscriptVM_Object* element = Cells[i] != nullptr ? Cells[i]->Object : nullptr;
-        const bool ok = context->Execute(element != nullptr ? element->AddRef() : nullptr);
+        const bool ok = context->ExecuteElement(element);
         if (context->Status == CQB_PostscriptVM_Status::Limit) {
             result = false;
             break;

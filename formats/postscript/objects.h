@@ -64,6 +64,10 @@ public:
     std::int32_t Access = 0;
     std::string Name;
     std::int32_t RefCount = 1;
+    // Where an executable name or operator last found its value, and the context's key
+    // generation then; a copy starts without.
+    CQB_PostscriptVM_Object* const* FoundSlot = nullptr;
+    std::uint64_t FoundGeneration = 0;
 
     // A reference the caller owns: this object shared, or a copy for the value classes.
     virtual CQB_PostscriptVM_Object* AddRef();

@@ -8,6 +8,7 @@
 
 #include "core/text/c_format.h"
 #include "core/text/color.h"
+#include "document/objects/child_batch.h"
 #include "document/objects/containers.h"
 #include "document/objects/length_units.h"
 #include "document/objects/shape_object.h"
@@ -131,7 +132,12 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPs::ImportFile(const CQB_F
     }
     BeginDrawing(&interpreter);
 
-    const bool ran = hooks_.run(interpreter, file);
+    bool ran = false;
+    {
+        // Each finished sub-path would otherwise unite all of its container's children again.
+        tarnix::document::BoundsBatch batch;
+        ran = hooks_.run(interpreter, file);
+    }
     std::fclose(file);
     current_shape_ = nullptr;
     compound_shape_ = nullptr;
