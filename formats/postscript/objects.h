@@ -69,6 +69,11 @@ public:
     CQB_PostscriptVM_Object* const* FoundSlot = nullptr;
     std::uint64_t FoundGeneration = 0;
 
+    // Blocks come from a per-thread store of freed ones: a run makes and drops an object on
+    // nearly every step.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     // A reference the caller owns: this object shared, or a copy for the value classes.
     virtual CQB_PostscriptVM_Object* AddRef();
     virtual CQB_PostscriptVM_Object* Copy() = 0;

@@ -21,6 +21,9 @@
 
 namespace {
 
+// Points closer than this (in points) are one point.
+constexpr double kSamePoint = 1e-6;
+
 CQB_VemoObjectImporterPs* importer_of(void* user) {
     return static_cast<CQB_VemoObjectImporterPs*>(user);
 }
@@ -233,7 +236,8 @@ void CQB_VemoObjectImporterPs::warn(const std::string& sentence) {
 CQB_VemoPsClientPointers CQB_VemoObjectImporterPs::pointers() const {
     if (interpreter_ != nullptr && hooks_.client_pointers) {
         const CQB_VemoPsClientPointers slots = hooks_.client_pointers(*interpreter_);
-        if (slots.container != nullptr && slots.clip_group != nullptr && slots.clip_mask != nullptr) {
+        if (slots.container != nullptr && slots.clip_group != nullptr &&
+            slots.clip_mask != nullptr) {
             return slots;
         }
     }
@@ -356,6 +360,15 @@ CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* pat
             if (!finite(p)) {
                 points_dropped_ = true;
                 break;
+            }
+            // The return line of "closepath" from where the sub-path already ended (an arc
+            // round to its start) would leave a second node on the first.
+            const CQB_PostscriptVM_PathPoint& before = *points[i - 1];
+            if (sub->Closed != 0 && i > 1 && i + 1 == points.size() &&
+                std::fabs(p.x - before.x) <= kSamePoint &&
+                std::fabs(p.y - before.y) <= kSamePoint) {
+                ++i;
+                continue;
             }
             list.LineTo(p.x, p.y);
             ++i;

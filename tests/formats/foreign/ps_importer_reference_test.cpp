@@ -1,5 +1,5 @@
 // The PostScript importer's shapes against Ghostscript's picture: files that only fill, drawn by
-// Ghostscript at 96 dpi and ours drawn with cairo at one pixel per unit, cover the same pixels.
+// Ghostscript and ours drawn with cairo at the same scale, cover the same pixels.
 #include <cairo-ps.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -22,6 +22,10 @@
 #include "tests/support/temp_folder.h"
 
 namespace {
+
+// Both pictures are drawn at four times 96 dpi, so that a fill's edge pixels, which each
+// renderer rounds its own way, weigh little beside its inside.
+constexpr int kRefScale = 4;
 
 // Ink where alpha is at least half, from the ink's top-left corner.
 struct PsRefInk {
@@ -99,43 +103,56 @@ void ps_ref_draw(cairo_t* cr, const CQB_VemoObject& object) {
     cairo_fill(cr);
 }
 
-// The intersection over union of both pictures' ink, aligned on their top-left corners.
+// The intersection over union of both pictures' ink, aligned on their top-left corners and
+// then shifted by up to a pixel either way (the corners are whole pixels, the drawings not).
 double ps_ref_overlap(const PsRefInk& a, const PsRefInk& b) {
-    long both = 0, either = 0;
-    const int w = std::max(a.width - a.left, b.width - b.left);
-    const int h = std::max(a.height - a.top, b.height - b.top);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const bool in_a = a.at(x, y), in_b = b.at(x, y);
-            both += in_a && in_b ? 1 : 0;
-            either += in_a || in_b ? 1 : 0;
+    double best = 0;
+    const int w = std::max(a.width - a.left, b.width - b.left) + 1;
+    const int h = std::max(a.height - a.top, b.height - b.top) + 1;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            long both = 0, either = 0;
+            for (int y = -1; y < h; ++y) {
+                for (int x = -1; x < w; ++x) {
+                    const bool in_a = a.at(x, y), in_b = b.at(x + dx, y + dy);
+                    both += in_a && in_b ? 1 : 0;
+                    either += in_a || in_b ? 1 : 0;
+                }
+            }
+            if (either > 0) {
+                best = std::max(best, static_cast<double>(both) / either);
+            }
         }
     }
-    return either > 0 ? static_cast<double>(both) / either : 0.0;
+    return best;
 }
 
 void ps_ref_compare(const tarnix::test::TempFolder& folder, const std::string& file) {
     SCOPED_TRACE(file);
-    const std::string png = folder.at("picture.png");
+    // A page is ended after the file, for files that end none; the first page is the file's.
+    const std::string pages = folder.at("picture%d.png");
+    const std::string png = folder.at("picture1.png");
+    const std::string command =
+        "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pngalpha -r384 -dEPSCrop "
+        "-sOutputFile='" +
+        pages + "' '" + file + "' -c showpage 2>&1";
     int status = 0;
-    tarnix::test::command_output(
-        "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pngalpha -r96 "
-        "-dEPSCrop -sOutputFile='" +
-            png + "' '" + file + "' 2>&1",
-        &status);
-    ASSERT_EQ(status, 0);
+    const std::string said = tarnix::test::command_output(command, &status);
+    ASSERT_EQ(status, 0) << said;
     cairo_surface_t* theirs_surface = cairo_image_surface_create_from_png(png.c_str());
     const PsRefInk theirs = ps_ref_ink_of(theirs_surface);
     cairo_surface_destroy(theirs_surface);
-    ASSERT_TRUE(theirs.any) << "Ghostscript drew nothing";
+    ASSERT_TRUE(theirs.any) << "Ghostscript drew nothing: " << said;
 
     CQB_VemoObjectImporterPs importer;
     const std::unique_ptr<CQB_VemoObject> group = importer.ImportFile(pdf_test::file_path(file), 0);
     ASSERT_TRUE(group) << importer.GetFailureText();
     const auto& box = group->GetBounds();
-    cairo_surface_t* ours_surface = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, static_cast<int>(box.x2) + 4, static_cast<int>(box.y2) + 4);
+    cairo_surface_t* ours_surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(box.x2 * kRefScale) + 8,
+                                   static_cast<int>(box.y2 * kRefScale) + 8);
     cairo_t* cr = cairo_create(ours_surface);
+    cairo_scale(cr, kRefScale, kRefScale);
     cairo_set_source_rgb(cr, 0, 0, 0);
     ps_ref_draw(cr, *group);
     cairo_destroy(cr);
@@ -144,12 +161,18 @@ void ps_ref_compare(const tarnix::test::TempFolder& folder, const std::string& f
     EXPECT_GE(ps_ref_overlap(ours, theirs), 0.98);
 }
 
-// A copy of the file behind the header line the importer looks for.
+// A copy of the file behind the header line the importer looks for, with the bounding box
+// that Ghostscript's bbox device measures, so that the picture is cropped to the drawing.
 std::string ps_ref_with_header(const tarnix::test::TempFolder& folder, const std::string& source,
                                const std::string& name) {
+    const std::string measured = tarnix::test::command_output(
+        "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox '" + source + "' -c showpage 2>&1");
+    const std::size_t at = measured.find("%%BoundingBox:");
+    const std::string box =
+        at != std::string::npos ? measured.substr(at, measured.find('\n', at) - at + 1) : "";
     std::ifstream in(source, std::ios::binary);
     const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    folder.write(name, "%!PS-Adobe-3.0\n" + body);
+    folder.write(name, "%!PS-Adobe-3.0 EPSF-3.0\n" + box + body);
     return folder.at(name);
 }
 
