@@ -106,7 +106,8 @@ ImportRunSelection import_run_selection(const std::string& text) {
 }
 
 // Our ring fixture: a 72-point square beside a ring of radii 36 and 18 about (136, 36), in a
-// 172 x 72 point box. Its two shapes come in at the box's size and the ring keeps its hole.
+// 172 x 72 point box. Its group of two shapes comes in at the box's size and the ring keeps its
+// hole.
 TEST(ImportCommandsRun, AnEpsDrawingComesInAtItsSizeWithTheRingsHole) {
     char pattern[] = "/tmp/tarnix_ps_import_run_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
@@ -122,11 +123,15 @@ TEST(ImportCommandsRun, AnEpsDrawingComesInAtItsSizeWithTheRingsHole) {
     const std::string command = tarnix::test::scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string out = read_text(dir / "out.txt");
-    EXPECT_NE(out.find("page objects: 2\n"), std::string::npos) << out;
+    // The page counts the drawing's group as one object; the selection holds it.
+    EXPECT_NE(out.find("page objects: 1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("; last object\n"), std::string::npos) << out;
-    const ImportRunSelection selection = import_run_selection(read_text(dir / "selection.txt"));
-    EXPECT_NEAR(selection.bounds[2] - selection.bounds[0], 172 / 72.0, 1e-6);
-    EXPECT_NEAR(selection.bounds[3] - selection.bounds[1], 1.0, 1e-6);
+    const std::string selected = read_text(dir / "selection.txt");
+    EXPECT_NE(selected.find("count 1\n"), std::string::npos) << selected;
+    const ImportRunSelection selection = import_run_selection(selected);
+    // The step writes six significant digits.
+    EXPECT_NEAR(selection.bounds[2] - selection.bounds[0], 172 / 72.0, 1e-5);
+    EXPECT_NEAR(selection.bounds[3] - selection.bounds[1], 1.0, 1e-5);
     // Points of the drawing on the canvas through the selection's frame (y grows downwards).
     const int* f = selection.frame;
     ASSERT_GT(f[2] - f[0], 40) << "the drawing is too small to sample";

@@ -305,7 +305,7 @@ void CQB_VemoObjectImporterPs::finish_sub_path(CQB_VemoObject& shape) {
     shape.bounds = shape.path_list.exactBoxUnion;
 }
 
-CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* path) {
+CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* path, bool close_all) {
     if (path == nullptr || path->SubPaths.empty() || root_ == nullptr) {
         return nullptr;
     }
@@ -373,8 +373,9 @@ CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* pat
             list.LineTo(p.x, p.y);
             ++i;
         }
-        list.FinishOpenSubPath(sub->Closed != 0 ? CQB_VemoPathList::kFinishClose
-                                                : CQB_VemoPathList::kFinishCloseIfEndsMeet);
+        list.FinishOpenSubPath(sub->Closed != 0 || close_all
+                                   ? CQB_VemoPathList::kFinishClose
+                                   : CQB_VemoPathList::kFinishCloseIfEndsMeet);
     }
     finish_sub_path(*shape);
     path->Clear(interpreter_ != nullptr ? interpreter_->NextPathSerial() : path->Serial);
@@ -410,7 +411,7 @@ void CQB_VemoObjectImporterPs::place(CQB_VemoObject* shape) {
 }
 
 void CQB_VemoObjectImporterPs::Stroke(CQB_PostscriptVM_Path* path) {
-    CQB_VemoObject* shape = build_shape(path);
+    CQB_VemoObject* shape = build_shape(path, false);
     if (shape == nullptr) {
         return;
     }
@@ -420,7 +421,7 @@ void CQB_VemoObjectImporterPs::Stroke(CQB_PostscriptVM_Path* path) {
 }
 
 void CQB_VemoObjectImporterPs::Fill(CQB_PostscriptVM_Path* path, bool even_odd) {
-    CQB_VemoObject* shape = build_shape(path);
+    CQB_VemoObject* shape = build_shape(path, true);
     if (shape == nullptr) {
         return;
     }
@@ -432,7 +433,7 @@ void CQB_VemoObjectImporterPs::Fill(CQB_PostscriptVM_Path* path, bool even_odd) 
 }
 
 void CQB_VemoObjectImporterPs::Clip(CQB_PostscriptVM_Path* path, bool even_odd) {
-    CQB_VemoObject* shape = build_shape(path);
+    CQB_VemoObject* shape = build_shape(path, true);
     if (shape == nullptr) {
         return;
     }

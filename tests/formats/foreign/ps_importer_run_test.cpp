@@ -154,3 +154,27 @@ TEST(PsImporterRun, FilesThatAreNotPostScriptAndEndlessRunsGiveTheirCodes) {
         EXPECT_NE(r.failure.find(c.failure_word), std::string::npos) << r.failure;
     }
 }
+
+// A drawing-program compound path (*u ... *U) painted in two fills is one shape with a hole;
+// the fill after it is a shape of its own in its own colour.
+TEST(PsImporterRun, ACompoundPathIsOneShapeAndTheFillAfterItItsOwn) {
+    const std::string badge =
+        "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 216 144\n%%EndComments\n"
+        "0 1 1 0 k\n0 0 m 216 0 l 216 144 l 0 144 l 0 0 l f\n0 0 0 0 k\n*u\n"
+        "108 120 m 161 120 196 98 196 72 c 196 46 161 24 108 24 c 55 24 20 46 20 72 c "
+        "20 98 55 120 108 120 c f\n"
+        "108 96 m 81 96 60 85 60 72 c 60 59 81 48 108 48 c 135 48 156 59 156 72 c "
+        "156 85 135 96 108 96 c f\n*U\n0 0 1 0 k\n90 60 m 126 60 l 108 90 l f\n%%EOF\n";
+    const PsRunImported r = ps_run_import(badge);
+    ASSERT_TRUE(r.group);
+    ASSERT_EQ(r.group->children.size(), 3u);
+    const CQB_VemoObject& ring = *r.group->children[1];
+    EXPECT_EQ(ring.path_list.subPaths.size(), 2u);
+    EXPECT_EQ(ps_run_colour(ring, false), 0xFFFFFFu);
+    const CQB_VemoObject& triangle = *r.group->children[2];
+    ASSERT_EQ(triangle.path_list.subPaths.size(), 1u);
+    EXPECT_TRUE(triangle.path_list.subPaths[0]->closed) << "\"f\" closes the path";
+    EXPECT_EQ(triangle.path_list.subPaths[0]->nodes.size(), 4u);
+    EXPECT_EQ(ps_run_colour(triangle, false), 0x00FFFFu) << "yellow";
+    EXPECT_EQ(ps_run_colour(*r.group->children[0], false), 0x0000FFu) << "red";
+}
