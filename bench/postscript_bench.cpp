@@ -2,7 +2,8 @@
 // client: a drawing-program file of 100,000 closed paths (m, l, c, f), and a PostScript file
 // drawing 100,000 paths through a prolog procedure in a "for" loop; and the tokenising of the
 // first alone. The reference: Ghostscript on the same files to its null device, its start-up on
-// an empty file taken off. The files stay in the temporary folder.
+// an empty file taken off. Then the import of the drawing-program file into design objects,
+// against Ghostscript drawing it to a 96 dpi picture. The files stay in the temporary folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/files/file_path.h"
+#include "document/objects/object.h"
+#include "formats/foreign/postscript/ps_importer.h"
 #include "formats/postscript/interpreter.h"
 #include "formats/postscript/objects.h"
 #include "formats/postscript/path.h"
@@ -42,6 +46,23 @@ const std::string& ps_bench_drawing_file() {
             content += line;
         }
         return ps_bench_write("tarnix_ps_bench_drawing.ai", content);
+    }();
+    return path;
+}
+
+// The same paths behind the header the importer looks for.
+const std::string& ps_bench_import_file() {
+    static const std::string path = [] {
+        std::string content = "%!PS-Adobe-3.0\n";
+        if (std::FILE* file = std::fopen(ps_bench_drawing_file().c_str(), "rb")) {
+            char buffer[65536];
+            std::size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+                content.append(buffer, n);
+            }
+            std::fclose(file);
+        }
+        return ps_bench_write("tarnix_ps_bench_import.ai", content);
     }();
     return path;
 }
@@ -128,8 +149,9 @@ BENCHMARK(BM_PsTokeniseDrawingProgramFile)->Unit(benchmark::kMillisecond)->Itera
 
 // Ghostscript's time for the file less its time for an empty one, measured by hand so that the
 // start-up is taken off each iteration.
-void ps_bench_ghostscript(benchmark::State& state, const std::string& file, bool drawing) {
-    const std::string prefix = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage ";
+void ps_bench_ghostscript(benchmark::State& state, const std::string& file, bool drawing,
+                          const std::string& device = "-sDEVICE=nullpage") {
+    const std::string prefix = "gs -q -dSAFER -dNOPAUSE -dBATCH " + device + " ";
     const std::string prolog =
         drawing ? std::string("'") + TARNIX_SOURCE_DIR +
                       "/tests/data/postscript/oracle/drawing_program.ps' "
@@ -166,5 +188,33 @@ void BM_GhostscriptPrologLoopFile(benchmark::State& state) {
     ps_bench_ghostscript(state, ps_bench_prolog_file(), false);
 }
 BENCHMARK(BM_GhostscriptPrologLoopFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_PsImportDrawingProgramFile(benchmark::State& state) {
+    const std::string& file = ps_bench_import_file();
+    const CQB_FilePath path(std::wstring(file.begin(), file.end()).c_str());
+    std::size_t shapes = 0;
+    for (auto _ : state) {
+        CQB_VemoObjectImporterPs importer;
+        const std::unique_ptr<CQB_VemoObject> group = importer.ImportFile(path, 0);
+        shapes = group ? group->children.size() : 0;
+        if (shapes != static_cast<std::size_t>(kPaths)) {
+            const std::string why = "the import kept " + std::to_string(shapes) + " shapes: " +
+                                    importer.GetFailureText();
+            state.SkipWithError(why.c_str());
+            break;
+        }
+    }
+    state.counters["shapes"] = static_cast<double>(shapes);
+}
+BENCHMARK(BM_PsImportDrawingProgramFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GhostscriptPictureDrawingProgramFile(benchmark::State& state) {
+    ps_bench_ghostscript(state, ps_bench_import_file(), true,
+                         "-sDEVICE=pngalpha -r96 -sOutputFile=/tmp/tarnix_ps_bench_import.png");
+}
+BENCHMARK(BM_GhostscriptPictureDrawingProgramFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 }  // namespace

@@ -97,6 +97,9 @@ void CQB_PostscriptVM_Object_Dict::Clear() {
     // Releasing a value may run destructors that reach this dictionary again.
     std::map<std::string, CQB_PostscriptVM_Object*, std::less<>> entries;
     entries.swap(Entries);
+    if (!entries.empty()) {
+        Context()->KeysChanged();
+    }
     const bool tearing_down = TearingDown();
     for (const auto& [key, value] : entries) {
         Context()->Refund(kEntryCost + key.size());
@@ -109,6 +112,12 @@ void CQB_PostscriptVM_Object_Dict::Clear() {
 CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_Dict::Lookup(std::string_view key) const {
     const auto it = Entries.find(key);
     return it != Entries.end() ? it->second : nullptr;
+}
+
+CQB_PostscriptVM_Object* const* CQB_PostscriptVM_Object_Dict::LookupSlot(
+    std::string_view key) const {
+    const auto it = Entries.find(key);
+    return it != Entries.end() ? &it->second : nullptr;
 }
 
 bool CQB_PostscriptVM_Object_Dict::store(std::string_view key, CQB_PostscriptVM_Object* value,
@@ -135,6 +144,7 @@ bool CQB_PostscriptVM_Object_Dict::store(std::string_view key, CQB_PostscriptVM_
         return false;
     }
     Entries.emplace(std::string(key), value);
+    context->KeysChanged();
     return true;
 }
 
@@ -183,6 +193,7 @@ bool CQB_PostscriptVM_Object_Dict::Remove(std::string_view key) {
     CQB_PostscriptVM_Object* value = it->second;
     Context()->Refund(kEntryCost + it->first.size());
     Entries.erase(it);
+    Context()->KeysChanged();
     Release(value);
     return true;
 }

@@ -24,6 +24,9 @@ public:
     virtual void Clear();
 
     CQB_PostscriptVM_Object* Lookup(std::string_view key) const;
+    // Where the key's value is held: the slot lives until the key is removed or the dictionary
+    // cleared, and shows later values stored under the key. Null for an absent key.
+    CQB_PostscriptVM_Object* const* LookupSlot(std::string_view key) const;
     // Takes over the reference to the value, releasing an earlier value of the key. False for
     // an absent key text, and with Limit at the element or memory bound.
     bool Put(const char* key, CQB_PostscriptVM_Object* value);

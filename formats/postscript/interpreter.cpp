@@ -164,6 +164,58 @@ bool CQB_PostscriptVM_Interpreter::CountOperation() {
     return true;
 }
 
+CQB_PostscriptVM_Object* const* CQB_PostscriptVM_Interpreter::find_slot(
+    CQB_PostscriptVM_Object* name) {
+    if (name->FoundGeneration != keys_generation_) {
+        name->FoundSlot = DictStack.LookupSlot(name->Name);
+        name->FoundGeneration = keys_generation_;
+    }
+    return name->FoundSlot;
+}
+
+bool CQB_PostscriptVM_Interpreter::execute_value(CQB_PostscriptVM_Object* value) {
+    if (depth_ >= Limits.execution_depth) {
+        return HitLimit(LimitKind::ExecutionDepth);
+    }
+    // The value may be redefined while it runs.
+    ++value->RefCount;
+    ++depth_;
+    const bool ok = value->Execute(this);
+    --depth_;
+    CQB_PostscriptVM_Object::Release(value);
+    return ok && Status != CQB_PostscriptVM_Status::Limit;
+}
+
+namespace {
+
+bool interpreter_runs_by_name(const CQB_PostscriptVM_Object* object) {
+    return (object->Type == CQB_PostscriptVM_ObjectType::NameType ||
+            object->Type == CQB_PostscriptVM_ObjectType::OperatorType) &&
+           object->Executable == 1;
+}
+
+}  // namespace
+
+bool CQB_PostscriptVM_Interpreter::ExecuteElement(CQB_PostscriptVM_Object* element) {
+    if (element == nullptr || !interpreter_runs_by_name(element)) {
+        return Execute(element != nullptr ? element->AddRef() : nullptr);
+    }
+    if (Status == CQB_PostscriptVM_Status::Limit || !CountOperation()) {
+        return false;
+    }
+    if (ExecuteCount < std::numeric_limits<std::int32_t>::max()) {
+        ++ExecuteCount;
+    }
+    CQB_PostscriptVM_Object* const* slot = find_slot(element);
+    if (slot == nullptr) {
+        // The stack gets its own copy, as for any element pushed.
+        const bool pushed = OperandStack.Push(element->AddRef());
+        OperandStack.Changed();
+        return pushed;
+    }
+    return execute_value(*slot);
+}
+
 bool CQB_PostscriptVM_Interpreter::Execute(CQB_PostscriptVM_Object* object) {
     if (object == nullptr) {
         return false;
@@ -173,30 +225,20 @@ bool CQB_PostscriptVM_Interpreter::Execute(CQB_PostscriptVM_Object* object) {
         return false;
     }
     const std::uint32_t type = object->Type;
-    if ((type == CQB_PostscriptVM_ObjectType::NameType ||
-         type == CQB_PostscriptVM_ObjectType::OperatorType) &&
-        object->Executable == 1) {
+    if (interpreter_runs_by_name(object)) {
         if (ExecuteCount < std::numeric_limits<std::int32_t>::max()) {
             ++ExecuteCount;
         }
-        CQB_PostscriptVM_Object* value = DictStack.Lookup(object->GetName());
-        if (value == nullptr) {
+        CQB_PostscriptVM_Object* const* slot = find_slot(object);
+        if (slot == nullptr) {
             // A name no dictionary defines stays on the stack with its operands.
             const bool pushed = OperandStack.Push(object);
             OperandStack.Changed();
             return pushed;
         }
+        CQB_PostscriptVM_Object* value = *slot;
         CQB_PostscriptVM_Object::Release(object);
-        if (depth_ >= Limits.execution_depth) {
-            return HitLimit(LimitKind::ExecutionDepth);
-        }
-        // The value may be redefined while it runs.
-        ++value->RefCount;
-        ++depth_;
-        const bool ok = value->Execute(this);
-        --depth_;
-        CQB_PostscriptVM_Object::Release(value);
-        return ok && Status != CQB_PostscriptVM_Status::Limit;
+        return execute_value(value);
     }
     if (type == CQB_PostscriptVM_ObjectType::MarkType &&
         (object->Name == "]" || object->Name == ">>")) {

@@ -106,6 +106,9 @@ public:
     // Takes over the reference to the object. False for a null object, a failure, and every
     // object once a bound was reached.
     bool Execute(CQB_PostscriptVM_Object* object);
+    // As Execute for an element the caller keeps (of a procedure or an array): an executable
+    // name or operator runs without a copy of it being made.
+    bool ExecuteElement(CQB_PostscriptVM_Object* element);
     // Acts on a structured comment by its kind; takes over the reference.
     bool HandleComment(CQB_PostscriptVM_Object_CommentStructured* comment);
     // The objects up to a structured comment of the closing kind run; with recovery a failure
@@ -154,6 +157,9 @@ public:
     std::uint32_t NextDictSerial() { return dict_serial_++; }
     std::uint32_t NextPathSerial() { return path_serial_++; }
     bool TearingDown() const { return tearing_down_; }
+    // A key came into or left a dictionary, or the dictionary stack changed: the lookups that
+    // names remember are stale.
+    void KeysChanged() { ++keys_generation_; }
 
 private:
     friend class CQB_PostscriptVM_Object;
@@ -162,6 +168,10 @@ private:
     std::uint64_t now_ms() const;
     // The first place where reading stopped short.
     void mark_incomplete();
+    // The dictionary slot of an executable name's value, remembered on the name while no key
+    // came or went; null when no dictionary defines it.
+    CQB_PostscriptVM_Object* const* find_slot(CQB_PostscriptVM_Object* name);
+    bool execute_value(CQB_PostscriptVM_Object* value);
 
     CQB_PostscriptVM_Object* live_head_ = nullptr;
     std::size_t live_count_ = 0;
@@ -173,4 +183,6 @@ private:
     std::size_t depth_ = 0;
     std::size_t section_depth_ = 0;
     bool tearing_down_ = false;
+    // Starts above 0, the generation of a name that never looked.
+    std::uint64_t keys_generation_ = 1;
 };

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
+
+#include <sanitizer/asan_interface.h>
 
 #include "formats/postscript/files.h"
 #include "formats/postscript/interpreter.h"
@@ -142,6 +145,84 @@ const char* tarnix::postscript::type_text(std::uint32_t type) {
     return type < std::size(kTexts) ? kTexts[type] : "";
 }
 
+// ---- The block store ----
+
+namespace {
+
+// Sizes in steps of 16 bytes up to 256; larger objects go to the heap directly.
+constexpr std::size_t kPoolStep = 16;
+constexpr std::size_t kPoolClasses = 16;
+// Freed blocks kept per size; beyond it they go back to the heap.
+constexpr std::uint32_t kPoolKeep = 4096;
+
+struct ObjectPoolBlock {
+    ObjectPoolBlock* next;
+};
+
+// Trivially destructible, so it can be read at any time in the thread's life.
+struct ObjectPool {
+    ObjectPoolBlock* heads[kPoolClasses];
+    std::uint32_t counts[kPoolClasses];
+    bool closed;
+};
+thread_local ObjectPool object_pool{};
+
+// Gives the kept blocks back when the thread ends; objects freed after that go to the heap.
+struct ObjectPoolDrain {
+    ~ObjectPoolDrain() {
+        for (std::size_t i = 0; i < kPoolClasses; ++i) {
+            while (ObjectPoolBlock* block = object_pool.heads[i]) {
+                ASAN_UNPOISON_MEMORY_REGION(block, (i + 1) * kPoolStep);
+                object_pool.heads[i] = block->next;
+                ::operator delete(block);
+            }
+            object_pool.counts[i] = 0;
+        }
+        object_pool.closed = true;
+    }
+};
+thread_local ObjectPoolDrain object_pool_drain;
+
+std::size_t object_pool_class(std::size_t size) {
+    return (size + kPoolStep - 1) / kPoolStep - 1;
+}
+
+}  // namespace
+
+void* CQB_PostscriptVM_Object::operator new(std::size_t size) {
+    const std::size_t c = object_pool_class(size);
+    if (c < kPoolClasses) {
+        if (ObjectPoolBlock* block = object_pool.heads[c]) {
+            // A freed block stays poisoned until it is handed out again.
+            ASAN_UNPOISON_MEMORY_REGION(block, (c + 1) * kPoolStep);
+            object_pool.heads[c] = block->next;
+            --object_pool.counts[c];
+            return block;
+        }
+        return ::operator new((c + 1) * kPoolStep);
+    }
+    return ::operator new(size);
+}
+
+void CQB_PostscriptVM_Object::operator delete(void* block, std::size_t size) noexcept {
+    const std::size_t c = object_pool_class(size);
+    if (c >= kPoolClasses || block == nullptr) {
+        ::operator delete(block);
+        return;
+    }
+    // Touching the drain makes the thread give the blocks back at its end.
+    static_cast<void>(&object_pool_drain);
+    if (object_pool.closed || object_pool.counts[c] >= kPoolKeep) {
+        ::operator delete(block);
+        return;
+    }
+    auto* freed = static_cast<ObjectPoolBlock*>(block);
+    freed->next = object_pool.heads[c];
+    object_pool.heads[c] = freed;
+    ++object_pool.counts[c];
+    ASAN_POISON_MEMORY_REGION(freed, (c + 1) * kPoolStep);
+}
+
 // ---- The base ----
 
 CQB_PostscriptVM_Object::CQB_PostscriptVM_Object(CQB_PostscriptVM_Interpreter* context,
@@ -183,6 +264,7 @@ void CQB_PostscriptVM_Object::SetInt(std::int32_t) {}
 void CQB_PostscriptVM_Object::SetReal(double) {}
 bool CQB_PostscriptVM_Object::SetName(const char* text) {
     Name = text != nullptr ? text : "";
+    FoundGeneration = 0;
     return true;
 }
 std::int64_t CQB_PostscriptVM_Object::Count() {
@@ -475,7 +557,7 @@ bool CQB_PostscriptVM_Object_Array::run_elements(CQB_PostscriptVM_Interpreter* c
     bool result = true;
     for (std::size_t i = 0; i < Cells.size(); ++i) {
         CQB_PostscriptVM_Object* element = Cells[i] != nullptr ? Cells[i]->Object : nullptr;
-        const bool ok = context->Execute(element != nullptr ? element->AddRef() : nullptr);
+        const bool ok = context->ExecuteElement(element);
         if (context->Status == CQB_PostscriptVM_Status::Limit) {
             result = false;
             break;

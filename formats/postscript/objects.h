@@ -64,6 +64,15 @@ public:
     std::int32_t Access = 0;
     std::string Name;
     std::int32_t RefCount = 1;
+    // Where an executable name or operator last found its value, and the context's key
+    // generation then; a copy starts without.
+    CQB_PostscriptVM_Object* const* FoundSlot = nullptr;
+    std::uint64_t FoundGeneration = 0;
+
+    // Blocks come from a per-thread store of freed ones: a run makes and drops an object on
+    // nearly every step.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     // A reference the caller owns: this object shared, or a copy for the value classes.
     virtual CQB_PostscriptVM_Object* AddRef();

@@ -284,15 +284,22 @@ CQB_PostscriptVM_DictStack::~CQB_PostscriptVM_DictStack() {
     CQB_PostscriptVM_DictStack::Clear();
 }
 
+bool CQB_PostscriptVM_DictStack::Push(CQB_PostscriptVM_Object* object) {
+    context_->KeysChanged();
+    return CQB_PostscriptVM_Stack::Push(object);
+}
+
 CQB_PostscriptVM_Object* CQB_PostscriptVM_DictStack::Pop() {
     // systemdict and globaldict stay.
     if (Count() < 3) {
         return nullptr;
     }
+    context_->KeysChanged();
     return CQB_PostscriptVM_Stack::Pop();
 }
 
 void CQB_PostscriptVM_DictStack::Clear() {
+    context_->KeysChanged();
     CQB_PostscriptVM_Stack::Clear();
     for (CQB_PostscriptVM_Object_Dict** kept :
          {&ErrorDict, &InternalDict, &PageDeviceDict, &GlobalFontDirectory}) {
@@ -304,7 +311,7 @@ void CQB_PostscriptVM_DictStack::Clear() {
     GlobalDict = nullptr;
 }
 
-CQB_PostscriptVM_Object* CQB_PostscriptVM_DictStack::lookup_once(
+CQB_PostscriptVM_Object* const* CQB_PostscriptVM_DictStack::lookup_once(
     std::string_view name, CQB_PostscriptVM_Object** found_in) const {
     for (std::size_t i = items_.size(); i-- > 0;) {
         CQB_PostscriptVM_Object* item = items_[i];
@@ -312,22 +319,22 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_DictStack::lookup_once(
             continue;
         }
         // Only dictionaries carry the dictionary type.
-        CQB_PostscriptVM_Object* value =
-            static_cast<CQB_PostscriptVM_Object_Dict*>(item)->Lookup(name);
-        if (value != nullptr) {
+        CQB_PostscriptVM_Object* const* slot =
+            static_cast<CQB_PostscriptVM_Object_Dict*>(item)->LookupSlot(name);
+        if (slot != nullptr) {
             if (found_in != nullptr) {
                 *found_in = item;
             }
-            return value;
+            return slot;
         }
     }
     return nullptr;
 }
 
-CQB_PostscriptVM_Object* CQB_PostscriptVM_DictStack::Lookup(
+CQB_PostscriptVM_Object* const* CQB_PostscriptVM_DictStack::lookup_slot(
     std::string_view name, CQB_PostscriptVM_Object** found_in) const {
-    if (CQB_PostscriptVM_Object* value = lookup_once(name, found_in)) {
-        return value;
+    if (CQB_PostscriptVM_Object* const* slot = lookup_once(name, found_in)) {
+        return slot;
     }
     for (const StackNameAlias& alias : kStackNameAliases) {
         if (alias.text == name) {
@@ -335,6 +342,17 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_DictStack::Lookup(
         }
     }
     return nullptr;
+}
+
+CQB_PostscriptVM_Object* CQB_PostscriptVM_DictStack::Lookup(
+    std::string_view name, CQB_PostscriptVM_Object** found_in) const {
+    CQB_PostscriptVM_Object* const* slot = lookup_slot(name, found_in);
+    return slot != nullptr ? *slot : nullptr;
+}
+
+CQB_PostscriptVM_Object* const* CQB_PostscriptVM_DictStack::LookupSlot(
+    std::string_view name) const {
+    return lookup_slot(name, nullptr);
 }
 
 void CQB_PostscriptVM_DictStack::CreateStandardDictionaries(

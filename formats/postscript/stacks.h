@@ -72,6 +72,7 @@ public:
     explicit CQB_PostscriptVM_DictStack(CQB_PostscriptVM_Interpreter* context);
     ~CQB_PostscriptVM_DictStack() override;
 
+    bool Push(CQB_PostscriptVM_Object* object) override;
     // Null, the stack unchanged, while two dictionaries or fewer are on it.
     CQB_PostscriptVM_Object* Pop() override;
     void Clear() override;
@@ -79,6 +80,8 @@ public:
     // From the top dictionary down, then once more with the drawing-program alias of the text.
     CQB_PostscriptVM_Object* Lookup(std::string_view name,
                                     CQB_PostscriptVM_Object** found_in = nullptr) const;
+    // As Lookup, the dictionary slot that holds the value (see Dict::LookupSlot).
+    CQB_PostscriptVM_Object* const* LookupSlot(std::string_view name) const;
     // systemdict (level 3, or the prescan's level 1 to 3), globaldict and userdict pushed;
     // errordict, internaldict, pagedevicedict and GlobalFontDirectory kept aside.
     void CreateStandardDictionaries(const CQB_PostscriptVM_Prescan* prescan);
@@ -92,8 +95,10 @@ public:
     CQB_PostscriptVM_Object_Dict* GlobalFontDirectory = nullptr;
 
 private:
-    CQB_PostscriptVM_Object* lookup_once(std::string_view name,
-                                         CQB_PostscriptVM_Object** found_in) const;
+    CQB_PostscriptVM_Object* const* lookup_once(std::string_view name,
+                                                CQB_PostscriptVM_Object** found_in) const;
+    CQB_PostscriptVM_Object* const* lookup_slot(std::string_view name,
+                                                CQB_PostscriptVM_Object** found_in) const;
 };
 
 class CQB_PostscriptVM_HalftoneStack final : public CQB_PostscriptVM_Stack {

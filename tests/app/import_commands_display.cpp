@@ -1,6 +1,7 @@
 // File > Import in the running program: a scripted headless run imports an SVG drawing onto the
-// start-up design through the worker, shows it on the canvas and deletes it again, and places a
-// design library file.
+// start-up design through the worker, shows it on the canvas and deletes it again, places a
+// design library file, brings in an EPS drawing through the PostScript reader and hands a PDF
+// file named ".eps" to the PDF reader.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -9,8 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <locale>
+#include <sstream>
 #include <string>
 
+#include "tests/app/png_pixel.h"
 #include "tests/app/scripted_run.h"
 
 namespace {
@@ -50,7 +54,7 @@ TEST(ImportCommandsRun, ImportShowsTheDrawingAndDeleteRemovesIt) {
     const std::size_t first = out.find("page objects: ");
     ASSERT_NE(first, std::string::npos) << out;
     EXPECT_NE(out.compare(first, 16, "page objects: 0\n"), 0) << "the import placed nothing\n"
-                                                            << out;
+                                                              << out;
     EXPECT_NE(out.find("page objects: 0\n", first + 1), std::string::npos) << out;
     // The drawing shows on the canvas.
     EXPECT_GT(canvas_change(at), 40);
@@ -77,6 +81,101 @@ TEST(ImportCommandsRun, ImportPlacesALibraryDesignFile) {
     EXPECT_NE(selection.find("Add shape"), std::string::npos) << selection;
     // The design's squares show on the canvas.
     EXPECT_GT(canvas_change(at), 40);
+    std::filesystem::remove_all(dir);
+}
+
+// The "selection" step's bounds in inches and frame in canvas pixels.
+struct ImportRunSelection {
+    double bounds[4] = {};
+    int frame[4] = {};
+};
+
+ImportRunSelection import_run_selection(const std::string& text) {
+    ImportRunSelection out;
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    std::string word;
+    while (in >> word) {
+        if (word == "bounds") {
+            in >> out.bounds[0] >> out.bounds[1] >> out.bounds[2] >> out.bounds[3];
+        } else if (word == "frame") {
+            in >> out.frame[0] >> out.frame[1] >> out.frame[2] >> out.frame[3];
+        }
+    }
+    return out;
+}
+
+// Our ring fixture: a 72-point square beside a ring of radii 36 and 18 about (136, 36), in a
+// 172 x 72 point box. Its group of two shapes comes in at the box's size and the ring keeps its
+// hole.
+TEST(ImportCommandsRun, AnEpsDrawingComesInAtItsSizeWithTheRingsHole) {
+    char pattern[] = "/tmp/tarnix_ps_import_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    {
+        std::ofstream script(dir / "run.script");
+        script << "canvas-png " << at << "before.png\n"
+               << "import-file " TARNIX_SOURCE_DIR "/tests/data/postscript/ring.eps\n"
+               << "select-all\nselection " << at << "selection.txt\n"
+               << "canvas-png " << at << "ring.png\nimport-report\nclose\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string out = read_text(dir / "out.txt");
+    // The page counts the drawing's group as one object; the selection holds it.
+    EXPECT_NE(out.find("page objects: 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("; last object\n"), std::string::npos) << out;
+    const std::string selected = read_text(dir / "selection.txt");
+    EXPECT_NE(selected.find("count 1\n"), std::string::npos) << selected;
+    const ImportRunSelection selection = import_run_selection(selected);
+    // The step writes six significant digits.
+    EXPECT_NEAR(selection.bounds[2] - selection.bounds[0], 172 / 72.0, 1e-5);
+    EXPECT_NEAR(selection.bounds[3] - selection.bounds[1], 1.0, 1e-5);
+    // Points of the drawing on the canvas through the selection's frame (y grows downwards).
+    const int* f = selection.frame;
+    ASSERT_GT(f[2] - f[0], 40) << "the drawing is too small to sample";
+    const auto pixel_of = [f, &at](const char* picture, double x, double y) {
+        const int px = f[0] + static_cast<int>(x / 172 * (f[2] - f[0]));
+        const int py = f[1] + static_cast<int>((72 - y) / 72 * (f[3] - f[1]));
+        return tarnix::test::png_pixel(at + picture, px, py);
+    };
+    struct Sample {
+        const char* where;
+        double x, y;
+        bool ink;
+    };
+    const Sample samples[] = {
+        {"the square's middle", 36, 36, true},
+        {"the ring's band", 136 + 27, 36, true},
+        {"the ring's band below its hole", 136, 36 - 27, true},
+        {"the ring's hole", 136, 36, false},
+    };
+    for (const Sample& s : samples) {
+        const long before = pixel_of("before.png", s.x, s.y);
+        const long after = pixel_of("ring.png", s.x, s.y);
+        ASSERT_GE(before, 0) << s.where;
+        ASSERT_GE(after, 0) << s.where;
+        EXPECT_EQ(after != before, s.ink)
+            << s.where << std::hex << ": " << before << " then " << after;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A PDF file named ".eps" and dropped on the window: the PostScript reader finds PDF and the
+// PDF reader places its one square.
+TEST(ImportCommandsRun, ADroppedEpsThatIsAPdfFileGoesToThePdfReader) {
+    char pattern[] = "/tmp/tarnix_ps_drop_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    {
+        std::ofstream script(dir / "run.script");
+        script << "drop-file " TARNIX_SOURCE_DIR "/tests/data/postscript/square_pdf.eps\nclose\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_NE(out.find("page objects: 1\n"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
 

@@ -595,9 +595,10 @@ TEST_F(ImportCommands, CutFilesArePlacedOrRefusedWithTheReadersReason) {
     }
 }
 
-// The real PostScript reader behind File > Import: an EPS drawing is placed; an EPS or drawing-
-// program file that holds PDF goes on to the PDF page import; a file that is neither shows the
-// PostScript reader's reason and is not tried as PDF.
+// The PostScript reader behind File > Import, over the stand-in run and over the interpreter
+// itself: an EPS drawing is placed; an EPS or drawing-program file that holds PDF goes on to
+// the PDF page import; a file that is neither shows the PostScript reader's reason and is not
+// tried as PDF.
 TEST_F(ImportCommands, PostScriptFilesArePlacedOrHandedToThePdfReader) {
     struct Case {
         const char* name;
@@ -626,34 +627,37 @@ TEST_F(ImportCommands, PostScriptFilesArePlacedOrHandedToThePdfReader) {
          "Error: The file is not a PostScript file (it has no \"%!PS-Adobe\" header)."},
         {"a drawing-program file that is a PDF file", "drawing.ai", pdf_bytes, some, ""},
     };
-    workspace_->ps_run = std::make_shared<PsStandInRun>();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        temp_.write(c.file, c.bytes);
-        boxes_.clear();
-        const std::size_t before = on_page();
-        close_boxes();
-        workspace_->OnImportFileChosen(CQB_FilePath(temp_.wat(c.file)));
-        ui_.pump();
-        EXPECT_EQ(boxes_, c.box.empty() ? std::vector<std::string>{}
-                                        : std::vector<std::string>{c.box});
-        if (c.placed == some) {
-            // Only the PDF reader draws anything of a PDF file.
-            EXPECT_GT(on_page(), before);
-            continue;
+    for (const bool interpreter : {false, true}) {
+        workspace_->ps_run = interpreter ? nullptr : std::make_shared<PsStandInRun>();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(interpreter ? "the interpreter" : "the stand-in run");
+            temp_.write(c.file, c.bytes);
+            boxes_.clear();
+            const std::size_t before = on_page();
+            close_boxes();
+            workspace_->OnImportFileChosen(CQB_FilePath(temp_.wat(c.file)));
+            ui_.pump();
+            EXPECT_EQ(boxes_, c.box.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{c.box});
+            if (c.placed == some) {
+                // Only the PDF reader draws anything of a PDF file.
+                EXPECT_GT(on_page(), before);
+                continue;
+            }
+            EXPECT_EQ(on_page(), before + (c.placed > 0 ? 1 : 0));
+            if (c.placed == 0) {
+                continue;
+            }
+            CQB_VemoObject* last = nullptr;
+            page().GetRoot()->CountLeafObjects(&last);
+            ASSERT_NE(last, nullptr);
+            EXPECT_EQ(last->children.size(), c.placed);
+            // Both fixtures are one inch high; the square one inch wide.
+            const auto& box = last->GetBounds();
+            EXPECT_NEAR(box.y2 - box.y1, 96, 1e-6);
+            EXPECT_NEAR(box.x2 - box.x1, c.placed == 1 ? 96 : 172 * 96 / 72.0, 1e-6);
         }
-        EXPECT_EQ(on_page(), before + (c.placed > 0 ? 1 : 0));
-        if (c.placed == 0) {
-            continue;
-        }
-        CQB_VemoObject* last = nullptr;
-        page().GetRoot()->CountLeafObjects(&last);
-        ASSERT_NE(last, nullptr);
-        EXPECT_EQ(last->children.size(), c.placed);
-        // Both fixtures are one inch high; the square one inch wide.
-        const auto& box = last->GetBounds();
-        EXPECT_NEAR(box.y2 - box.y1, 96, 1e-6);
-        EXPECT_NEAR(box.x2 - box.x1, c.placed == 1 ? 96 : 172 * 96 / 72.0, 1e-6);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/text/c_format.h"
 #include "core/text/color.h"
+#include "document/objects/child_batch.h"
 #include "document/objects/containers.h"
 #include "document/objects/length_units.h"
 #include "document/objects/shape_object.h"
@@ -19,6 +20,9 @@
 #include "geometry/path/sub_path.h"
 
 namespace {
+
+// Points closer than this (in points) are one point.
+constexpr double kSamePoint = 1e-6;
 
 CQB_VemoObjectImporterPs* importer_of(void* user) {
     return static_cast<CQB_VemoObjectImporterPs*>(user);
@@ -131,7 +135,12 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPs::ImportFile(const CQB_F
     }
     BeginDrawing(&interpreter);
 
-    const bool ran = hooks_.run(interpreter, file);
+    bool ran = false;
+    {
+        // Each finished sub-path would otherwise unite all of its container's children again.
+        tarnix::document::BoundsBatch batch;
+        ran = hooks_.run(interpreter, file);
+    }
     std::fclose(file);
     current_shape_ = nullptr;
     compound_shape_ = nullptr;
@@ -227,7 +236,8 @@ void CQB_VemoObjectImporterPs::warn(const std::string& sentence) {
 CQB_VemoPsClientPointers CQB_VemoObjectImporterPs::pointers() const {
     if (interpreter_ != nullptr && hooks_.client_pointers) {
         const CQB_VemoPsClientPointers slots = hooks_.client_pointers(*interpreter_);
-        if (slots.container != nullptr && slots.clip_group != nullptr && slots.clip_mask != nullptr) {
+        if (slots.container != nullptr && slots.clip_group != nullptr &&
+            slots.clip_mask != nullptr) {
             return slots;
         }
     }
@@ -295,7 +305,7 @@ void CQB_VemoObjectImporterPs::finish_sub_path(CQB_VemoObject& shape) {
     shape.bounds = shape.path_list.exactBoxUnion;
 }
 
-CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* path) {
+CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* path, bool close_all) {
     if (path == nullptr || path->SubPaths.empty() || root_ == nullptr) {
         return nullptr;
     }
@@ -351,11 +361,21 @@ CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* pat
                 points_dropped_ = true;
                 break;
             }
+            // The return line of "closepath" from where the sub-path already ended (an arc
+            // round to its start) would leave a second node on the first.
+            const CQB_PostscriptVM_PathPoint& before = *points[i - 1];
+            if (sub->Closed != 0 && i > 1 && i + 1 == points.size() &&
+                std::fabs(p.x - before.x) <= kSamePoint &&
+                std::fabs(p.y - before.y) <= kSamePoint) {
+                ++i;
+                continue;
+            }
             list.LineTo(p.x, p.y);
             ++i;
         }
-        list.FinishOpenSubPath(sub->Closed != 0 ? CQB_VemoPathList::kFinishClose
-                                                : CQB_VemoPathList::kFinishCloseIfEndsMeet);
+        list.FinishOpenSubPath(sub->Closed != 0 || close_all
+                                   ? CQB_VemoPathList::kFinishClose
+                                   : CQB_VemoPathList::kFinishCloseIfEndsMeet);
     }
     finish_sub_path(*shape);
     path->Clear(interpreter_ != nullptr ? interpreter_->NextPathSerial() : path->Serial);
@@ -391,7 +411,7 @@ void CQB_VemoObjectImporterPs::place(CQB_VemoObject* shape) {
 }
 
 void CQB_VemoObjectImporterPs::Stroke(CQB_PostscriptVM_Path* path) {
-    CQB_VemoObject* shape = build_shape(path);
+    CQB_VemoObject* shape = build_shape(path, false);
     if (shape == nullptr) {
         return;
     }
@@ -401,7 +421,7 @@ void CQB_VemoObjectImporterPs::Stroke(CQB_PostscriptVM_Path* path) {
 }
 
 void CQB_VemoObjectImporterPs::Fill(CQB_PostscriptVM_Path* path, bool even_odd) {
-    CQB_VemoObject* shape = build_shape(path);
+    CQB_VemoObject* shape = build_shape(path, true);
     if (shape == nullptr) {
         return;
     }
@@ -413,7 +433,7 @@ void CQB_VemoObjectImporterPs::Fill(CQB_PostscriptVM_Path* path, bool even_odd) 
 }
 
 void CQB_VemoObjectImporterPs::Clip(CQB_PostscriptVM_Path* path, bool even_odd) {
-    CQB_VemoObject* shape = build_shape(path);
+    CQB_VemoObject* shape = build_shape(path, true);
     if (shape == nullptr) {
         return;
     }

@@ -84,8 +84,8 @@ public:
 
 private:
     // The shape of a painted path, added to the container; null for an empty path or past a
-    // bound. Clears the path.
-    CQB_VemoObject* build_shape(CQB_PostscriptVM_Path* path);
+    // bound. Clears the path. A fill or clip closes every sub-path, as painting it does.
+    CQB_VemoObject* build_shape(CQB_PostscriptVM_Path* path, bool close_all);
     // Into the clip group before its mask, when there is one.
     void place(CQB_VemoObject* shape);
     CQB_VemoObject* container() const;

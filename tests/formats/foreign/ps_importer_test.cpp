@@ -385,8 +385,11 @@ TEST(PsImporter, ACubicShortOfPointsEndsItsSubPath) {
     ASSERT_EQ(root->children.size(), 1u);
     const auto& subs = root->children[0]->path_list.subPaths;
     ASSERT_EQ(subs.size(), 2u);
-    EXPECT_EQ(subs[0]->nodes.size(), 2u) << "the line kept, the short cubic dropped";
-    EXPECT_EQ(subs[1]->nodes.size(), 2u);
+    // The fill closes both: each line gets its way back to the start.
+    EXPECT_EQ(subs[0]->nodes.size(), 3u) << "the line kept, the short cubic dropped";
+    EXPECT_EQ(subs[1]->nodes.size(), 3u);
+    EXPECT_TRUE(subs[0]->closed);
+    EXPECT_TRUE(subs[1]->closed);
 }
 
 TEST(PsImporter, PointsThatAreNotFiniteOrTooFarOutAreLeftOut) {
@@ -396,7 +399,8 @@ TEST(PsImporter, PointsThatAreNotFiniteOrTooFarOutAreLeftOut) {
         std::size_t nodes;
     };
     const Case cases[] = {
-        {"in range", 5, 3},
+        // Closed by the fill: the three points and the way back.
+        {"in range", 5, 4},
         {"not a number", NAN, 1},
         {"infinite", INFINITY, 1},
         {"beyond the range", 1e300, 1},
