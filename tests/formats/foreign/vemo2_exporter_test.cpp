@@ -16,6 +16,7 @@
 #include "document/text/text_object.h"
 #include "formats/foreign/vemo2/vemo2_exporter.h"
 #include "formats/legacy/v2/layer_cipher.h"
+#include "formats/legacy/v2/plyx_v2.h"
 #include "formats/project/plyx_path_data.h"
 #include "tests/formats/foreign/export_support.h"
 
@@ -382,6 +383,25 @@ TEST_F(Vemo2Export, AMovedObjectIsWrittenAtItsPagePlace) {
         EXPECT_GE(p.y, 4 * inch - 1e-6);
         EXPECT_LE(p.y, 4 * inch + 1 + 1e-6);
     }
+}
+
+TEST_F(Vemo2Export, TheVersionTwoReaderOpensTheExportedLayers) {
+    const double inch = kInternalUnitsPerInch;
+    CQB_VemoObject* first = rect(0, 0, inch, inch);
+    first->name.SetUtf8("first");
+    CQB_VemoObject* second = rect(2 * inch, 0, 3 * inch, 2 * inch);
+    second->name.SetUtf8("second");
+    page_->name.SetUtf8("Sent");
+    listed_.listed = {first, second};
+    export_file(5, "sent.plyx2");
+
+    CQB_VemoDocument read;
+    CQB_VemoPlyxV2 reader;
+    ASSERT_TRUE(reader.Load(fp(at("sent.plyx2")), &read, 0));
+    ASSERT_FALSE(read.pages.empty());
+    CQB_VemoPage& page = *read.pages.back();
+    EXPECT_EQ(page.name.ToUtf8StdString(), "Sent");
+    EXPECT_EQ(page.GetRoot()->CountSubPathsDeep(true), 2);
 }
 
 TEST_F(Vemo2Export, AChangedByteOfTheSealedTextFailsToOpen) {
