@@ -66,6 +66,7 @@
 #include "formats/foreign/hpgl/plt_exporter.h"
 #include "formats/foreign/hpgl/plt_importer.h"
 #include "formats/foreign/object_exporter.h"
+#include "formats/foreign/vemo2/vemo2_exporter.h"
 #include "formats/pdf/pdf_exporter.h"
 #include "formats/pdf/pdf_importer.h"
 #include "formats/project/undo_codec.h"
@@ -1059,8 +1060,12 @@ void export_page(const std::string& path, HWND main) {
     } else if (kind == "gcode" || kind == "nc") {
         exporter = std::make_unique<CQB_VemoObjectExporterGCode>();
         options = CQB_VemoObjectExporterGCode::DefaultOptions();
+    } else if (kind == "plyx2") {
+        exporter = std::make_unique<CQB_VemoObjectExporterVemo2>();
+        options = CQB_VemoObjectExporterVemo2::SendToOptions();
     } else {
-        std::cerr << "tarnix: " << path << ": export writes .svg, .pdf, .plt, .hpgl, .gcode or .nc\n";
+        std::cerr << "tarnix: " << path
+                  << ": export writes .svg, .pdf, .plt, .hpgl, .gcode, .nc or .plyx2\n";
         return;
     }
     CQB_VemoDocument* document = nullptr;

@@ -159,6 +159,12 @@ void CQB_VemoObjectExporter::WalkObjectOutline(CQB_VemoObject* object, double sc
 
 std::unique_ptr<ExportCutRun> CQB_VemoObjectExporter::PrepareObjects(CQB_VemoDocument& document,
                                                                      CQB_VemoPage& page) {
+    return PrepareObjects(document, page, MakeCropRecord(document));
+}
+
+std::unique_ptr<ExportCutRun> CQB_VemoObjectExporter::PrepareObjects(CQB_VemoDocument& document,
+                                                                     CQB_VemoPage& page,
+                                                                     const ExportCropRecord& crop) {
     const ExportCutServices* services = GetExportCutServices();
     if (services == nullptr) {
         fail("The cutting services are not available.");
@@ -168,7 +174,7 @@ std::unique_ptr<ExportCutRun> CQB_VemoObjectExporter::PrepareObjects(CQB_VemoDoc
     if (CQB_VemoObjectRoot* root = page.GetRoot()) {
         root->CollectCuttable(sources);
     }
-    std::unique_ptr<ExportCutRun> run = services->Process(sources, MakeCropRecord(document));
+    std::unique_ptr<ExportCutRun> run = services->Process(sources, crop);
     if (run == nullptr) {
         fail("The objects could not be prepared for cutting.");
     }

@@ -144,6 +144,9 @@ protected:
     // The page's cuttable objects through the cut object processor; null, with the failure
     // text set, when no processor is available.
     std::unique_ptr<ExportCutRun> PrepareObjects(CQB_VemoDocument& document, CQB_VemoPage& page);
+    // The same with a format's own processor settings.
+    std::unique_ptr<ExportCutRun> PrepareObjects(CQB_VemoDocument& document, CQB_VemoPage& page,
+                                                 const ExportCropRecord& crop);
     bool fail(std::string reason);
     void clear_failure() { failure_.clear(); }
 

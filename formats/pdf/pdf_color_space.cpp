@@ -3,6 +3,9 @@
 #include "formats/pdf/pdf_color_space.h"
 
 #include <lcms2.h>
+// lcms2 defines these as macros; the Win32 stand-in a batch neighbour includes declares them.
+#undef TRUE
+#undef FALSE
 
 #include <algorithm>
 #include <cctype>

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Kind = CQB_PostscriptVM_CommentKind;
+using PsCommentKind = CQB_PostscriptVM_CommentKind;
 
 struct CommentRule {
     const char* text;
@@ -17,24 +17,24 @@ struct CommentRule {
 
 // Tried in order; the first that holds decides.
 constexpr CommentRule kCommentRules[] = {
-    {"%%BeginProlog", false, Kind::BeginProlog},
-    {"%%EndProlog", false, Kind::EndProlog},
-    {"%%EndResource", false, Kind::EndResource},
-    {"%%BeginSetup", false, Kind::BeginSetup},
-    {"%%EndSetup", false, Kind::EndSetup},
-    {"%%PageTrailer", false, Kind::PageTrailer},
-    {"%%BeginPageSetup", false, Kind::BeginPageSetup},
-    {"%%EndPageSetup", false, Kind::EndPageSetup},
-    {"%%Trailer", false, Kind::Trailer},
-    {"%%BeginDefaults", false, Kind::BeginDefaults},
-    {"%%EndDefaults", false, Kind::EndDefaults},
-    {"%%IncludeResource:", false, Kind::IncludeResource},
-    {"%%EOF", false, Kind::Eof},
-    {"%%BeginResource:", true, Kind::BeginResource},
-    {"%%Page:", true, Kind::Page},
-    {"%%EndComments", false, Kind::EndComments},
-    {"%%BeginBinary:", true, Kind::BeginBinary},
-    {"%%EndBinary", true, Kind::EndBinary},
+    {"%%BeginProlog", false, PsCommentKind::BeginProlog},
+    {"%%EndProlog", false, PsCommentKind::EndProlog},
+    {"%%EndResource", false, PsCommentKind::EndResource},
+    {"%%BeginSetup", false, PsCommentKind::BeginSetup},
+    {"%%EndSetup", false, PsCommentKind::EndSetup},
+    {"%%PageTrailer", false, PsCommentKind::PageTrailer},
+    {"%%BeginPageSetup", false, PsCommentKind::BeginPageSetup},
+    {"%%EndPageSetup", false, PsCommentKind::EndPageSetup},
+    {"%%Trailer", false, PsCommentKind::Trailer},
+    {"%%BeginDefaults", false, PsCommentKind::BeginDefaults},
+    {"%%EndDefaults", false, PsCommentKind::EndDefaults},
+    {"%%IncludeResource:", false, PsCommentKind::IncludeResource},
+    {"%%EOF", false, PsCommentKind::Eof},
+    {"%%BeginResource:", true, PsCommentKind::BeginResource},
+    {"%%Page:", true, PsCommentKind::Page},
+    {"%%EndComments", false, PsCommentKind::EndComments},
+    {"%%BeginBinary:", true, PsCommentKind::BeginBinary},
+    {"%%EndBinary", true, PsCommentKind::EndBinary},
 };
 
 struct AiKeywordKind {
@@ -43,16 +43,16 @@ struct AiKeywordKind {
 };
 
 constexpr AiKeywordKind kAiKeywords[] = {
-    {"BeginLayer", Kind::BeginLayer},
-    {"EndLayer--", Kind::EndLayer},
-    {"BeginRaster", Kind::BeginRaster},
-    {"EndRaster", Kind::EndRaster},
-    {"Note", Kind::Note},
-    {"File", Kind::File},
-    {"Begin_NonPrinting", Kind::BeginNonPrinting},
-    {"End_NonPrinting--", Kind::EndNonPrinting},
-    {"BeginPalette", Kind::BeginPalette},
-    {"EndPalette", Kind::EndPalette},
+    {"BeginLayer", PsCommentKind::BeginLayer},
+    {"EndLayer--", PsCommentKind::EndLayer},
+    {"BeginRaster", PsCommentKind::BeginRaster},
+    {"EndRaster", PsCommentKind::EndRaster},
+    {"Note", PsCommentKind::Note},
+    {"File", PsCommentKind::File},
+    {"Begin_NonPrinting", PsCommentKind::BeginNonPrinting},
+    {"End_NonPrinting--", PsCommentKind::EndNonPrinting},
+    {"BeginPalette", PsCommentKind::BeginPalette},
+    {"EndPalette", PsCommentKind::EndPalette},
 };
 
 bool is_digit(char c) {
@@ -92,14 +92,14 @@ std::int32_t ClassifyComment(std::string_view text) {
     bool has_underscore = false;
     if (text.size() <= 4 || !split_ai_form(text, version, keyword, has_underscore) ||
         !has_underscore) {
-        return Kind::Other;
+        return PsCommentKind::Other;
     }
     for (const AiKeywordKind& entry : kAiKeywords) {
         if (keyword == entry.keyword) {
             return entry.kind;
         }
     }
-    return Kind::Other;
+    return PsCommentKind::Other;
 }
 
 CQB_PostscriptVM_Object_CommentStructured::CQB_PostscriptVM_Object_CommentStructured(

@@ -75,7 +75,19 @@ std::string SealLayersData(std::string_view layer_document, const LayerPageData&
 
 std::optional<std::string> OpenLayersData(std::string_view d2, std::uint64_t length,
                                           const LayerPageData& page) {
-    if (length > kMaxLayerDocumentBytes || d2.size() > kMaxSealedTextChars) {
+    if (length > kMaxLayerDocumentBytes) {
+        return std::nullopt;
+    }
+    std::optional<std::string> block = OpenLayersBlock(d2, page);
+    if (!block || length > block->size()) {
+        return std::nullopt;
+    }
+    block->resize(length);
+    return block;
+}
+
+std::optional<std::string> OpenLayersBlock(std::string_view d2, const LayerPageData& page) {
+    if (d2.size() > kMaxSealedTextChars) {
         return std::nullopt;
     }
     CQB_Base64Buffer block;
@@ -89,10 +101,10 @@ std::optional<std::string> OpenLayersData(std::string_view d2, std::uint64_t len
     std::vector<std::uint8_t> plain;
     const bool ok = DecryptBufferWithHmac(block.Data(), block.Size(), key.get(), plain);
     std::memset(key.get(), 0, kSealKeySize);
-    if (!ok || length > plain.size()) {
+    if (!ok) {
         return std::nullopt;
     }
-    return std::string(reinterpret_cast<const char*>(plain.data()), length);
+    return std::string(reinterpret_cast<const char*>(plain.data()), plain.size());
 }
 
 }  // namespace tarnix::formats

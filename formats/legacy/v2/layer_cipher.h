@@ -40,5 +40,7 @@ std::string SealLayersData(std::string_view layer_document, const LayerPageData&
 // the tag does not verify, or the length is larger than the deciphered bytes or the bound.
 std::optional<std::string> OpenLayersData(std::string_view d2, std::uint64_t length,
                                           const LayerPageData& page);
+// The whole deciphered block of "d2", the random padding included; nothing as above.
+std::optional<std::string> OpenLayersBlock(std::string_view d2, const LayerPageData& page);
 
 }  // namespace tarnix::formats
