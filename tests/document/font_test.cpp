@@ -259,19 +259,22 @@ TEST_F(FontTest, LineMetricsOfFilesAndInstalledFonts) {
 
 TEST_F(FontTest, FreeTypeLivesExactlyWhileFontRecordsDo) {
     ClearFontFaces();
+    // Records that live for the whole process (the current glyph attributes, once an earlier
+    // test of this program made them) hold the library too.
     const int before = tarnix::document::freetype_user_count();
-    ASSERT_EQ(before, 0);
-    EXPECT_EQ(tarnix::document::freetype_library(), nullptr);
+    EXPECT_EQ(tarnix::document::freetype_library() == nullptr, before == 0);
     {
         CQB_VemoFont a;
         EXPECT_NE(tarnix::document::freetype_library(), nullptr);
+        EXPECT_EQ(tarnix::document::freetype_user_count(), before + 1);
         {
             CQB_VemoFont b;
-            EXPECT_EQ(tarnix::document::freetype_user_count(), 2);
+            EXPECT_EQ(tarnix::document::freetype_user_count(), before + 2);
         }
-        EXPECT_EQ(tarnix::document::freetype_user_count(), 1);
+        EXPECT_EQ(tarnix::document::freetype_user_count(), before + 1);
     }
-    EXPECT_EQ(tarnix::document::freetype_library(), nullptr);
+    EXPECT_EQ(tarnix::document::freetype_user_count(), before);
+    EXPECT_EQ(tarnix::document::freetype_library() == nullptr, before == 0);
 }
 
 TEST_F(FontTest, AskingTwiceMovesTheEntryToTheFrontWithoutReopening) {
