@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,7 +144,9 @@ TEST_F(EffectDialogsRun, QRCodePreviewsTheTypedUrlAndPlacesItAtTheEnteredSize) {
     for (const char* shown : {"QR Code\n", "Data Type:\n", "Update Preview\n", "URL:\n"}) {
         EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
     }
-    cairo_surface_t* preview = cairo_image_surface_create_from_png((at_ + "preview.png").c_str());
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> kept(
+        cairo_image_surface_create_from_png((at_ + "preview.png").c_str()), cairo_surface_destroy);
+    cairo_surface_t* preview = kept.get();
     ASSERT_EQ(cairo_surface_status(preview), CAIRO_STATUS_SUCCESS);
     const int w = cairo_image_surface_get_width(preview);
     const int h = cairo_image_surface_get_height(preview);
@@ -183,7 +186,6 @@ TEST_F(EffectDialogsRun, QRCodePreviewsTheTypedUrlAndPlacesItAtTheEnteredSize) {
         const std::uint32_t p = at_module(m.col, m.row);
         EXPECT_EQ(p & 0xF0F0F0u, m.black ? 0u : 0xF0F0F0u) << m.col << "," << m.row;
     }
-    cairo_surface_destroy(preview);
 
     const std::vector<tarnix::test::ArrangedBox> boxes = arranged_boxes(text("objects.txt"));
     ASSERT_EQ(boxes.size(), 1u) << text("objects.txt");

@@ -355,7 +355,8 @@ bool CQB_VemoQRCodeGeneratorDialog::RebuildPreview() {
     if (group_) {
         qr_set_exact_size(*group_, content_->width, content_->height);
         shown_.push_back(group_.get());
-        preview_.SetObjects(&shown_, 0);
+        // Filled in the symbol's own black and white, so that it reads as the code it is.
+        preview_.SetObjects(&shown_, CQB_VemoControlObjectPreview::kSecondSet);
         preview_payload_ = current_payload();
     } else {
         preview_.SetObjects(nullptr, 0);
