@@ -6,7 +6,6 @@
 
 #include <cairo.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "formats/svg/svg_importer.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui_harness.h"
 #include "tests/ui/main_window_test.h"
@@ -29,23 +29,6 @@ using namespace ::win;
 
 constexpr int kQRCommand = 33582;
 using QRDialog = CQB_VemoQRCodeGeneratorDialog;
-
-// Standard output of a shell command; empty when it fails.
-std::string qr_dialog_command_output(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return out;
-    }
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        out.append(buffer, n);
-    }
-    if (::pclose(pipe) != 0) {
-        out.clear();
-    }
-    return out;
-}
 
 // The shape's outline filled black on white at 300 dpi, with a white margin of a fifth of its
 // size (the placed code has no quiet zone of its own), read by zbarimg.
@@ -82,7 +65,11 @@ std::string qr_dialog_scan(const CQB_VemoObject& shape, const std::string& png) 
     cairo_destroy(cr);
     cairo_surface_write_to_png(surface, png.c_str());
     cairo_surface_destroy(surface);
-    std::string read = qr_dialog_command_output("zbarimg --raw -q " + png);
+    int status = -1;
+    std::string read = command_output("zbarimg --raw -q " + png, &status);
+    if (status != 0) {
+        return {};
+    }
     if (!read.empty()) {
         read.pop_back();  // zbarimg's own line end
     }
@@ -250,6 +237,7 @@ TEST_F(QRCodeDialogs, OkWithoutUpdatePreviewPlacesTheTypedUrl) {
     const std::vector<CQB_VemoObject*> objects = placed();
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(history(), std::vector<std::string>{"Add shape"});
+    ASSERT_TOOL("zbarimg", "zbar-tools");
     TempFolder folder;
     EXPECT_EQ(qr_dialog_scan(*objects[0], folder.at("typed.png")), "https://tarnix.example/a");
 }
