@@ -137,6 +137,7 @@ BENCHMARK(BM_QrPotraceModules)->Unit(benchmark::kMicrosecond);
 struct QrBenchBitmap {
     int size = 0;
     int version = 0;
+    int dark = 0;
     std::vector<potrace_word> words;
     potrace_bitmap_t bitmap{};
 };
@@ -152,6 +153,7 @@ void qr_bench_fill_bitmap(int version, QrBenchBitmap& out) {
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             if (qr.getModule(x, y)) {
+                ++out.dark;
                 out.words[static_cast<std::size_t>(y) * per_line + x / 64] |=
                     potrace_word(1) << (63 - x % 64);
             }
@@ -174,7 +176,8 @@ double qr_bench_shape_area(const CQB_VemoObject& shape) {
     return std::fabs(area / 2);
 }
 
-// With alphamax 0 every segment is a corner: the polygon of the corner points.
+// With alphamax 0 every segment is a corner: the polygon of the corner points. Potrace's
+// polygons cut staircase corners, so its area only comes near the module count.
 double qr_bench_potrace_area(const potrace_state_t* traced) {
     double area = 0;
     for (const potrace_path_t* path = traced->plist; path != nullptr; path = path->next) {
@@ -226,6 +229,7 @@ void BM_QrDialogPlacement(benchmark::State& state) {
     params->alphamax = 0;
     potrace_state_t* traced = potrace_trace(params, &modules.bitmap);
     state.counters["version"] = modules.version;
+    state.counters["dark_modules"] = modules.dark;
     state.counters["area_modules"] = area;
     state.counters["potrace_area_modules"] = traced ? qr_bench_potrace_area(traced) : 0;
     potrace_state_free(traced);
