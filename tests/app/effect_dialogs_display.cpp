@@ -1,4 +1,4 @@
-// The Effects menu's 3D Extrude, Weeding, Tiling and Wave in the running program: a scripted headless
+// The Effects menu's 3D Extrude, Weeding, Tiling, Wave and QR Code in the running program: a scripted headless
 // run draws a shape, opens each dialog through its menu command, changes it as a person would and
 // presses OK; the history, the page's objects, the page's tiling and the canvas pictures follow.
 #include <gtest/gtest.h>
@@ -6,16 +6,21 @@
 #include <cairo.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/app/scripted_run.h"
 
 namespace {
 
+using tarnix::test::arranged_boxes;
 using tarnix::test::differing_pixels;
 using tarnix::test::read_text;
 using tarnix::test::scripted_run_command;
@@ -144,6 +149,68 @@ TEST_F(EffectDialogsRun, WavePreviewsTheTypedAmplitudeAndOnlyOkKeepsAnFxStep) {
     EXPECT_EQ(text("cancelled.txt").find("(FX)"), std::string::npos) << text("cancelled.txt");
     EXPECT_NE(text("kept.txt").find("item 57643 Undo (FX)"), std::string::npos)
         << text("kept.txt");
+}
+
+// The preview of "http://a.b" (a 21-module code): the quiet zone white, the top-left finder's
+// ring black and the light ring inside it white at module centres; then a 2 by 3 inch shape.
+TEST_F(EffectDialogsRun, QRCodePreviewsTheTypedUrlAndPlacesItAtTheEnteredSize) {
+    run("command 33582\ntexts-active " + at_ + "dialog.txt\ntext-active 2030 http://a.b\n" +
+        "button-active 1947\npng-item-active 1957 " + at_ + "preview.png\n" +
+        "text-active 1599 2\ntext-active 1600 3\nbutton-active 1\narrangement " + at_ +
+        "objects.txt\nhistory " + at_ + "history.txt\n");
+    const std::string dialog = text("dialog.txt");
+    for (const char* shown : {"QR Code\n", "Data Type:\n", "Update Preview\n", "URL:\n"}) {
+        EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
+    }
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> kept(
+        cairo_image_surface_create_from_png((at_ + "preview.png").c_str()), cairo_surface_destroy);
+    cairo_surface_t* preview = kept.get();
+    ASSERT_EQ(cairo_surface_status(preview), CAIRO_STATUS_SUCCESS);
+    const int w = cairo_image_surface_get_width(preview);
+    const int h = cairo_image_surface_get_height(preview);
+    const auto pixel = [&](int x, int y) {
+        const unsigned char* row =
+            cairo_image_surface_get_data(preview) + y * cairo_image_surface_get_stride(preview);
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
+    };
+    const auto dark = [&](int x, int y) { return (pixel(x, y) & 0x808080u) == 0; };
+    // The dark modules span modules 0 to 20 of the symbol.
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (dark(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GT(right, left) << "no dark module drawn";
+    const double mx = (right + 1 - left) / 21.0;
+    const double my = (bottom + 1 - top) / 21.0;
+    const auto at_module = [&](double col, double row) {
+        return pixel(static_cast<int>(left + (col + 0.5) * mx),
+                     static_cast<int>(top + (row + 0.5) * my));
+    };
+    struct Module {
+        double col, row;
+        bool black;
+    };
+    for (const Module& m : {Module{0, 0, true}, Module{6, 0, true}, Module{0, 6, true},
+                            Module{6, 6, true}, Module{3, 0, true}, Module{1, 1, false},
+                            Module{3, 1, false}, Module{5, 5, false}, Module{3, 3, true},
+                            Module{-2, -2, false}, Module{-2, 10, false}, Module{10, -2, false}}) {
+        const std::uint32_t p = at_module(m.col, m.row);
+        EXPECT_EQ(p & 0xF0F0F0u, m.black ? 0u : 0xF0F0F0u) << m.col << "," << m.row;
+    }
+
+    const std::vector<tarnix::test::ArrangedBox> boxes = arranged_boxes(text("objects.txt"));
+    ASSERT_EQ(boxes.size(), 1u) << text("objects.txt");
+    EXPECT_NEAR(boxes[0].x2 - boxes[0].x1, 2.0, 1e-3);
+    EXPECT_NEAR(boxes[0].y2 - boxes[0].y1, 3.0, 1e-3);
+    EXPECT_NE(text("history.txt").find("Undo (Add shape)"), std::string::npos)
+        << text("history.txt");
 }
 
 }  // namespace

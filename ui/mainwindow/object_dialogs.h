@@ -10,6 +10,7 @@
 
 #include "core/system/event.h"
 #include "framework/dialogs/dialog.h"
+#include "ui/dialogs/effects/qr_code_dialog.h"
 #include "ui/dialogs/fills/lattice_dialog.h"
 #include "ui/dialogs/objects/duplicate_dialog.h"
 #include "ui/dialogs/effects/fx_dialog.h"
@@ -87,7 +88,6 @@ TARNIX_COMMAND_DIALOG(CQB_VemoScanCutDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoDavIScanDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoSymmetricalMirrorDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoPuzzleGeneratorDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoQRCodeGeneratorDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoBarCodeGeneratorDialog);
 
 #undef TARNIX_COMMAND_DIALOG
