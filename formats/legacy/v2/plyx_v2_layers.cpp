@@ -22,8 +22,9 @@ bool named2(const char* name, const char* wanted) {
     return std::strcmp(name, wanted) == 0;
 }
 
-// The object a layer's object element makes; names outside the table make plain objects.
-std::unique_ptr<CQB_VemoObject> new_layer_object2(const char* name) {
+}  // namespace
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV2::NewLayerObject(const char* name) {
     if (named2(name, "shape_svg") || named2(name, "shape")) {
         return std::make_unique<CQB_VemoObjectShape>();
     }
@@ -37,8 +38,13 @@ std::unique_ptr<CQB_VemoObject> new_layer_object2(const char* name) {
     if (named2(name, "image")) {
         return std::make_unique<CQB_VemoObjectImage>();
     }
+    if (named2(name, "group")) {
+        return std::make_unique<CQB_VemoObjectGroup>();
+    }
     return std::make_unique<CQB_VemoObject>();
 }
+
+namespace {
 
 void apply_layer2(CQB_VemoObject& object, const CQB_VemoPlyxLayerRecord& layer) {
     object.name.Set(layer.name.c_str());
@@ -104,7 +110,7 @@ bool CQB_VemoPlyxV2::ReadLayerObjects(CQB_VemoObject& parent, _xmlNode* element,
         if (named2(name, "group_path")) {
             return true;
         }
-        std::unique_ptr<CQB_VemoObject> object = new_layer_object2(name);
+        std::unique_ptr<CQB_VemoObject> object = NewLayerObject(name);
         if (!ReadObjectByKind(*object, child)) {
             forget_tree(object.get());
             return false;
