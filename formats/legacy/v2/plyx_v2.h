@@ -132,6 +132,9 @@ public:
     bool ReadGlyphTransform(CQB_VemoObject& glyph, _xmlNode* element);
     bool ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element);
 
+    // A "group_path" whose members are written in full: a text on a path and its guide.
+    std::unique_ptr<CQB_VemoObject> ReadGroupPathInFull(_xmlNode* element);
+
     // The member ids the "obj" and "obj_group" references of each group named; resolving them is
     // the document reader's.
     std::map<const CQB_VemoObject*, MemberIds> group_member_ids;

@@ -46,6 +46,17 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV2::NewLayerObject(const char* name)
 
 namespace {
 
+bool holds_members_in_full2(_xmlNode* element) {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (!xml_is_element(child, "transform") && !xml_is_element(child, "obj") &&
+            !xml_is_element(child, "obj_group")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void apply_layer2(CQB_VemoObject& object, const CQB_VemoPlyxLayerRecord& layer) {
     object.name.Set(layer.name.c_str());
     object.SetLayerColor(layer.color);
@@ -107,13 +118,20 @@ bool CQB_VemoPlyxV2::ReadLayerObjects(CQB_VemoObject& parent, _xmlNode* element,
     for (_xmlNode* child = xml_first_element(element); child != nullptr;
          child = xml_next_element(child)) {
         const char* name = xml_element_name(child);
+        std::unique_ptr<CQB_VemoObject> object;
         if (named2(name, "group_path")) {
-            return true;
-        }
-        std::unique_ptr<CQB_VemoObject> object = NewLayerObject(name);
-        if (!ReadObjectByKind(*object, child)) {
-            forget_tree(object.get());
-            return false;
+            // Members by reference end the list; in full, as this version writes them, they
+            // make the pair of a text and its guide.
+            if (!holds_members_in_full2(child)) {
+                return true;
+            }
+            object = ReadGroupPathInFull(child);
+        } else {
+            object = NewLayerObject(name);
+            if (!ReadObjectByKind(*object, child)) {
+                forget_tree(object.get());
+                return false;
+            }
         }
         apply_layer2(*object, layer);
         if (!give_to_awaiting_group(object)) {

@@ -564,6 +564,8 @@ void CQB_VemoPlyxV2::read_group_children(CQB_VemoObject& group, _xmlNode* elemen
             // Appended whatever its reader answers.
             ReadObjectByKind(*member, child);
             group.AdoptChild(std::move(member));
+        } else if (std::strcmp(name, "group_path") == 0) {
+            group.AdoptChild(ReadGroupPathInFull(child));
         } else if (is_full_member_name2(name)) {
             // Made and read as a layer's objects are; one that does not read is left out.
             std::unique_ptr<CQB_VemoObject> member = NewLayerObject(name);
@@ -605,7 +607,7 @@ void CQB_VemoPlyxV2::WriteGroup(CQB_VemoObject& group, CQB_XmlWriter& writer) {
     }
     writer.WriteRaw("\" >\n");
     WriteTransform(group, writer);
-    const bool in_full = !compound && (data.write_mode & kWriteMembersInFull) != 0;
+    const bool in_full = (data.write_mode & kWriteMembersInFull) != 0;
     for (const auto& member : group.children) {
         if (member == nullptr) {
             continue;
@@ -618,6 +620,44 @@ void CQB_VemoPlyxV2::WriteGroup(CQB_VemoObject& group, CQB_XmlWriter& writer) {
         writer.WriteUInt32(member->GetId()).WriteRaw("\" />\n");
     }
     writer.WriteRaw(compound ? "</group_path>\n" : "</group>\n");
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV2::ReadGroupPathInFull(_xmlNode* element) {
+    auto pair = std::make_unique<CQB_VemoObjectGroupPath>();
+    ReadObjectAttributes(*pair, element);
+    double start = 0;
+    read_real2(element, "start_length", start);
+    std::vector<std::unique_ptr<CQB_VemoObject>> members;
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
+        if (std::strcmp(name, "transform") == 0) {
+            read_transform_child(*pair, child);
+        } else if (std::strcmp(name, "shape") == 0 || std::strcmp(name, "group") == 0 ||
+                   is_full_member_name2(name)) {
+            std::unique_ptr<CQB_VemoObject> member = NewLayerObject(name);
+            if (ReadObjectByKind(*member, child)) {
+                members.push_back(std::move(member));
+            } else {
+                forget_tree(member.get());
+            }
+        }
+    }
+    CQB_VemoObjectGroupTextPath* on_path = nullptr;
+    for (auto& member : members) {
+        if (auto* text = dynamic_cast<CQB_VemoObjectGroupTextPath*>(member.get())) {
+            on_path = text;
+        }
+        pair->AdoptChild(std::move(member));
+    }
+    // The glyphs read wait until the text has its guide.
+    if (on_path != nullptr) {
+        if (pair->children.size() == 2) {
+            pair->SetTextOnPath(start, 0);
+        }
+        on_path->AdoptPendingGlyphs();
+    }
+    return pair;
 }
 
 // ---- Dispatch ----
@@ -655,6 +695,7 @@ bool CQB_VemoPlyxV2::read_object_of_kind(CQB_VemoObject& object, _xmlNode* eleme
 void CQB_VemoPlyxV2::WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     switch (object.GetKind()) {
         case kKindGroup:
+        case kKindTextOnPath:
             WriteGroup(object, writer);
             break;
         case kKindShape:

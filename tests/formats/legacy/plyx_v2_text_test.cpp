@@ -353,6 +353,21 @@ protected:
         vertical->name.Set(L"Vertical");
         vertical->visible = 0;
         root2.AdoptChild(std::move(vertical));
+        auto pair = std::make_unique<CQB_VemoObjectGroupPath>();
+        pair->name.Set(L"On path");
+        auto guide = std::make_unique<CQB_VemoObjectShape>();
+        guide->path_list.MoveTo(0, 300, 0);
+        guide->path_list.LineTo(500, 340);
+        guide->path_list.LineTo(1000, 300);
+        guide->path_list.FinishOpenSubPath(0);
+        guide->TransformPaths(CQB_Matrix3x3{}, 0);
+        pair->AdoptChild(std::move(guide));
+        auto path_text = std::make_unique<CQB_VemoObjectGroupTextPath>();
+        CQB_VemoObjectGroupTextPath* on_path = path_text.get();
+        pair->AdoptChild(std::move(path_text));
+        ASSERT_TRUE(pair->SetTextOnPath(0, 0));
+        text_test::type(*on_path, dejavu_, U"path");
+        root2.AdoptChild(std::move(pair));
     }
 };
 
@@ -389,6 +404,13 @@ TEST_F(PlyxV2TextDocument, SavedAndOpenedAgain) {
     EXPECT_EQ(AsText(&vertical)->layoutKind, CQB_VemoObjectGroupText::kVertical);
     EXPECT_EQ(vertical.visible, 0);
     EXPECT_STREQ(vertical.name.c_str(), L"Vertical");
+    CQB_VemoObject& pair = *read.pages[2]->GetRoot()->children[1];
+    ASSERT_EQ(pair.GetKind(), kKindTextOnPath);
+    ASSERT_EQ(pair.children.size(), 2u);
+    auto* on_path = dynamic_cast<CQB_VemoObjectGroupTextPath*>(pair.children[1].get());
+    ASSERT_NE(on_path, nullptr);
+    EXPECT_TRUE(on_path->pendingGlyphs.empty());
+    EXPECT_EQ(text_test::chars_of(*on_path), U"path");
 }
 
 TEST_F(PlyxV2TextDocument, WrittenLayersAndTheirObjects) {
@@ -420,7 +442,7 @@ TEST_F(PlyxV2TextDocument, WrittenLayersAndTheirObjects) {
     ASSERT_EQ(layers.size(), 3u);
     EXPECT_EQ(layers[0], "Stones:shape Lattice:shape ");
     EXPECT_EQ(layers[1], "Group:group ");
-    EXPECT_EQ(layers[2], "Vertical:group_text_vert ");
+    EXPECT_EQ(layers[2], "Vertical:group_text_vert On path:group_path ");
 }
 
 TEST_F(PlyxV2TextDocument, SaveDispatchWritesVersionTwo) {
@@ -449,10 +471,13 @@ TEST_F(PlyxV2TextDocument, HandMadeTextFileAndItsCopy) {
     ASSERT_EQ(root.children.size(), 2u);
     EXPECT_EQ(text_test::chars_of(*AsText(root.children[0].get())), U"Hi\nOk");
     EXPECT_STREQ(root.children[0]->name.c_str(), L"Lines");
-    auto* on_path = AsText(root.children[1].get());
+    ASSERT_EQ(root.children[1]->GetKind(), kKindTextOnPath);
+    ASSERT_EQ(root.children[1]->children.size(), 2u);
+    auto* on_path = AsText(root.children[1]->children[1].get());
     ASSERT_NE(on_path, nullptr);
     EXPECT_EQ(on_path->layoutKind, CQB_VemoObjectGroupText::kOnPath);
-    EXPECT_EQ(on_path->pendingGlyphs.size(), 2u);
+    EXPECT_TRUE(on_path->pendingGlyphs.empty());
+    EXPECT_EQ(text_test::chars_of(*on_path), U"AB");
     CQB_VemoPlyxV2 writer;
     ASSERT_TRUE(writer.Save(path("copy.plyx2"), &document, kPlyxSaveNoPreview));
     EXPECT_TRUE(well_formed("copy.plyx2"));
@@ -461,7 +486,8 @@ TEST_F(PlyxV2TextDocument, HandMadeTextFileAndItsCopy) {
     ASSERT_TRUE(again.Load(path("copy.plyx2"), &copy, 0));
     ASSERT_EQ(copy.pages.size(), 1u);
     v2t_expect_same_geometry(root, *copy.pages[0]->GetRoot(), 1e-9);
-    EXPECT_EQ(AsText(copy.pages[0]->GetRoot()->children[1].get())->pendingGlyphs.size(), 2u);
+    EXPECT_EQ(text_test::chars_of(*AsText(copy.pages[0]->GetRoot()->children[1]->children[1].get())),
+              U"AB");
 }
 
 }  // namespace
