@@ -4,7 +4,9 @@
 // version-1 file of 20 groups of 20 such glyphs, half of them shadowed, and of a version-2 file
 // of 20 pages of 50 layers and the same pages as a version-3 file, each beside libxml2 alone
 // parsing the same bytes (xmlReadMemory). A version-2 "image" and "pattern_fill" that embed a
-// 4,000 x 3,000 JPEG, beside the Base64 decoded and the JPEG decoded by libjpeg directly.
+// 4,000 x 3,000 JPEG, beside the Base64 decoded and the JPEG decoded by libjpeg directly. The
+// save and load of a version-2 project of 20 pages of 2,000 shapes and a text of 200 glyphs,
+// beside libxml2 dumping (xmlDocDumpMemory) and parsing (xmlReadMemory) the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -12,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,10 @@
 #include "document/instance/app_folders.h"
 #include "document/objects/containers.h"
 #include "document/objects/shape_object.h"
+#include "document/page/page.h"
+#include "document/objects/object_root.h"
+#include "document/text/glyph.h"
+#include "document/text/text_object.h"
 #include "formats/legacy/v2/plyx_v2.h"
 #include "formats/project/plyx_xml.h"
 #include "geometry/path/path_list.h"
@@ -483,5 +491,128 @@ void BM_LegacyV3Layout2XmlReadMemory(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_LegacyV3Layout2XmlReadMemory)->Unit(benchmark::kMillisecond);
+
+// A version-2 project of texts: 20 pages, each of 2,000 four-node shapes and one text of 200
+// glyphs with square outlines.
+constexpr int kV2TextPages = 20;
+constexpr int kV2TextShapes = 2000;
+constexpr int kV2TextGlyphs = 200;
+
+void legacy_bench_square(CQB_VemoObject& object, double x, double size) {
+    object.path_list.MoveTo(x, 0, 0);
+    object.path_list.LineTo(x + size, 0);
+    object.path_list.LineTo(x + size, size);
+    object.path_list.LineTo(x, 0);
+    object.path_list.FinishOpenSubPath(0);
+    object.TransformPaths(CQB_Matrix3x3{}, 0);
+}
+
+void legacy_bench_text_document(CQB_VemoDocument& document) {
+    for (int p = 0; p < kV2TextPages; ++p) {
+        auto page = std::make_unique<CQB_VemoPage>(&document);
+        CQB_VemoObject& root = *page->GetRoot();
+        for (int k = 0; k < kV2TextShapes; ++k) {
+            auto shape = std::make_unique<CQB_VemoObjectShape>();
+            legacy_bench_square(*shape, k * 2.0, 1.5);
+            root.AdoptChild(std::move(shape));
+        }
+        auto text = std::make_unique<CQB_VemoObjectGroupText>();
+        std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs;
+        for (int g = 0; g < kV2TextGlyphs; ++g) {
+            auto glyph = std::make_unique<CQB_VemoObjectGlyph>();
+            glyph->glyph_id = static_cast<char32_t>('a' + g % 26);
+            glyph->advance = 80;
+            glyph->font_size = 1;
+            legacy_bench_square(*glyph, 0, 60);
+            glyphs.push_back(std::move(glyph));
+        }
+        text->InsertGlyphs(std::move(glyphs));
+        root.AdoptChild(std::move(text));
+        document.pages.push_back(std::move(page));
+    }
+    document.current_page = document.pages.front().get();
+}
+
+std::string legacy_bench_read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const std::string& legacy_bench_text_path() {
+    static const std::string path = [] {
+        const std::string made =
+            "/tmp/tarnix_legacy_bench_text_" + std::to_string(::getpid()) + ".plyx2";
+        CQB_VemoDocument document;
+        legacy_bench_text_document(document);
+        CQB_VemoPlyxV2 v2;
+        v2.Save(CQB_FilePath(std::wstring(made.begin(), made.end())), &document,
+                kPlyxSaveNoPreview);
+        std::atexit([] {
+            std::remove(("/tmp/tarnix_legacy_bench_text_" + std::to_string(::getpid()) +
+                         ".plyx2").c_str());
+        });
+        return made;
+    }();
+    return path;
+}
+
+void BM_LegacyV2TextSave(benchmark::State& state) {
+    CQB_VemoDocument document;
+    legacy_bench_text_document(document);
+    const std::string path =
+        "/tmp/tarnix_legacy_bench_save_" + std::to_string(::getpid()) + ".plyx2";
+    const CQB_FilePath file(std::wstring(path.begin(), path.end()));
+    for (auto _ : state) {
+        CQB_VemoPlyxV2 v2;
+        benchmark::DoNotOptimize(v2.Save(file, &document, kPlyxSaveNoPreview));
+    }
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * legacy_bench_read_all(path).size()));
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_LegacyV2TextSave)->Unit(benchmark::kMillisecond);
+
+void BM_LegacyV2TextLoad(benchmark::State& state) {
+    const std::string& path = legacy_bench_text_path();
+    const CQB_FilePath file(std::wstring(path.begin(), path.end()));
+    for (auto _ : state) {
+        CQB_VemoDocument document;
+        CQB_VemoPlyxV2 v2;
+        benchmark::DoNotOptimize(v2.Load(file, &document, 0));
+        benchmark::DoNotOptimize(document.pages.size());
+    }
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * legacy_bench_read_all(path).size()));
+}
+BENCHMARK(BM_LegacyV2TextLoad)->Unit(benchmark::kMillisecond);
+
+// The references: libxml2 parsing the saved bytes, and writing out the tree it parsed.
+void BM_LegacyV2TextXmlReadMemory(benchmark::State& state) {
+    const std::string text = legacy_bench_read_all(legacy_bench_text_path());
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "in.plyx2",
+                                      nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LegacyV2TextXmlReadMemory)->Unit(benchmark::kMillisecond);
+
+void BM_LegacyV2TextXmlDocDumpMemory(benchmark::State& state) {
+    const std::string text = legacy_bench_read_all(legacy_bench_text_path());
+    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "in.plyx2",
+                                  nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+    for (auto _ : state) {
+        xmlChar* bytes = nullptr;
+        int size = 0;
+        xmlDocDumpMemory(doc, &bytes, &size);
+        benchmark::DoNotOptimize(size);
+        xmlFree(bytes);
+    }
+    xmlFreeDoc(doc);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LegacyV2TextXmlDocDumpMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace

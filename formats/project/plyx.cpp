@@ -34,16 +34,6 @@ namespace {
 const CQB_VemoRegMarksAccess* g_regmarks_access = nullptr;
 const CQB_VemoMaterialPresetAccess* g_preset_access = nullptr;
 
-// Version 2's saves answer code 8 while objects of some kinds would be left out of the file.
-class ReadOnlyPlyxV2 : public CQB_VemoPlyxV2 {
-public:
-    bool Save(const CQB_FilePath& path, CQB_VemoDocument*, std::uint32_t) override {
-        data.file_path.Assign(path);
-        last_error = kPlyxNoWriter;
-        return false;
-    }
-};
-
 // Versions 1 to 4 are read by their classes; version 1 has no writer, and version 3's Save
 // answers code 8 until its document element has one.
 std::unique_ptr<CQB_VemoPlyx> make_legacy(std::int32_t version, bool for_save) {
@@ -51,9 +41,6 @@ std::unique_ptr<CQB_VemoPlyx> make_legacy(std::int32_t version, bool for_save) {
     case 4:
         return std::make_unique<CQB_VemoPlyxV4>();
     case 2:
-        if (for_save) {
-            return std::make_unique<ReadOnlyPlyxV2>();
-        }
         return std::make_unique<CQB_VemoPlyxV2>();
     case 1:
         return std::make_unique<CQB_VemoPlyxV1>();

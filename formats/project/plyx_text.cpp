@@ -288,25 +288,7 @@ bool CQB_VemoPlyxV5::ReadGlyph(CQB_VemoObject& object, _xmlNode* element) {
             glyph->glyph_id = 0xFFFD;
         }
     }
-    double* const metrics[] = {&glyph->ascent,        &glyph->descent,     &glyph->leading,
-                               &glyph->left_bearing,  &glyph->right_bearing, &glyph->advance,
-                               &glyph->font_size,     &glyph->font_tracking, &glyph->font_voffset,
-                               &glyph->font_width,    &glyph->font_rotate, &glyph->font_skew};
-    const char* const metric_names[] = {"ascent",        "descent",       "leading",
-                                        "left_bearing",  "right_bearing", "advance_width",
-                                        "font_size",     "font_tracking", "font_voffset",
-                                        "font_width",    "font_rotate",   "font_skew"};
-    for (int k = 0; k < 12; ++k) {
-        read_double(element, metric_names[k], *metrics[k]);
-    }
-    glyph->em = 1024.0;
-    read_double(element, "em", glyph->em);
-    glyph->ResetGlyphSizeFactor();
-    read_double(element, "em_xmin", glyph->em_xmin);
-    read_double(element, "em_xmax", glyph->em_xmax);
-    read_double(element, "em_ymin", glyph->em_ymin);
-    read_double(element, "em_ymax", glyph->em_ymax);
-    object.bounds = {glyph->em_xmin, glyph->em_ymin, glyph->em_xmax, glyph->em_ymax};
+    ReadGlyphMetrics(object, element);
     read_double(element, "justx", glyph->justx);
     read_double(element, "justy", glyph->justy);
     if (dialect().glyph_fit) {
@@ -351,6 +333,48 @@ bool CQB_VemoPlyxV5::ReadGlyph(CQB_VemoObject& object, _xmlNode* element) {
         tarnix::document::SetRhinestoneSettings(object, &settings, true);
     }
     return true;
+}
+
+void CQB_VemoPlyxV5::WriteMatrixElement(const char* name, const CQB_Matrix3x3& matrix,
+                                        CQB_XmlWriter& writer) {
+    write_matrix(writer, name, matrix);
+}
+
+void CQB_VemoPlyxV5::ReadGlyphMetrics(CQB_VemoObject& object, _xmlNode* element) {
+    auto* glyph = dynamic_cast<CQB_VemoObjectGlyph*>(&object);
+    if (glyph == nullptr) {
+        return;
+    }
+    double* const metrics[] = {&glyph->ascent,        &glyph->descent,     &glyph->leading,
+                               &glyph->left_bearing,  &glyph->right_bearing, &glyph->advance,
+                               &glyph->font_size,     &glyph->font_tracking, &glyph->font_voffset,
+                               &glyph->font_width,    &glyph->font_rotate, &glyph->font_skew};
+    const char* const metric_names[] = {"ascent",        "descent",       "leading",
+                                        "left_bearing",  "right_bearing", "advance_width",
+                                        "font_size",     "font_tracking", "font_voffset",
+                                        "font_width",    "font_rotate",   "font_skew"};
+    // Values that are not finite are passed over: they would reach every node of the glyph.
+    auto read_finite_metric = [element](const char* name, double& field) {
+        double value = field;
+        if (read_double(element, name, value) && std::isfinite(value)) {
+            field = value;
+        }
+    };
+    for (int k = 0; k < 12; ++k) {
+        read_finite_metric(metric_names[k], *metrics[k]);
+    }
+    glyph->em = 1024.0;
+    read_finite_metric("em", glyph->em);
+    // The outline factor divides by the em size.
+    if (!(glyph->em > 0)) {
+        glyph->em = 1024.0;
+    }
+    glyph->ResetGlyphSizeFactor();
+    read_finite_metric("em_xmin", glyph->em_xmin);
+    read_finite_metric("em_xmax", glyph->em_xmax);
+    read_finite_metric("em_ymin", glyph->em_ymin);
+    read_finite_metric("em_ymax", glyph->em_ymax);
+    object.bounds = {glyph->em_xmin, glyph->em_ymin, glyph->em_xmax, glyph->em_ymax};
 }
 
 bool CQB_VemoPlyxV5::ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) {

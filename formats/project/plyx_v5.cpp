@@ -517,9 +517,13 @@ void CQB_VemoPlyxV5::WriteHeader(CQB_VemoDocument& document, CQB_XmlWriter& writ
 }
 
 void CQB_VemoPlyxV5::write_data_start(CQB_VemoDocument& document, CQB_XmlWriter& writer,
-                                      const char* name) {
+                                      const char* name, bool unit_size) {
     writer.WriteRaw("<").WriteRaw(name).WriteRaw(" mat_wu=\"").WriteInt32(document.mat_width);
     writer.WriteRaw("\" mat_hu=\"").WriteInt32(document.mat_height);
+    if (unit_size) {
+        writer.WriteRaw("\" mat_w=\"").WriteDouble(document.mat_width / 1000.0);
+        writer.WriteRaw("\" mat_h=\"").WriteDouble(document.mat_height / 1000.0);
+    }
     writer.WriteRaw("\" material_wu=\"").WriteInt32(document.material_width);
     writer.WriteRaw("\" material_hu=\"").WriteInt32(document.material_height);
     writer.WriteRaw("\" mat_orientation=\"");

@@ -155,6 +155,12 @@ public:
     bool ReadFont(CQB_VemoFont& font, _xmlNode* element);
     bool ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element);
     bool ReadTransformMatrix(CQB_Matrix3x3& matrix, _xmlNode* element);
+    // An element of nine reals "a" to "i".
+    static void WriteMatrixElement(const char* name, const CQB_Matrix3x3& matrix,
+                                   CQB_XmlWriter& writer);
+    // The glyph's metrics "ascent" to "font_skew", its em size (1024 when absent) with the
+    // outline factor, and its em box.
+    static void ReadGlyphMetrics(CQB_VemoObject& glyph, _xmlNode* element);
 
     // Image objects (kind 13). Version 6 differs only in embedded PNG data: the picture then
     // takes the pixel size the element names.
@@ -202,7 +208,9 @@ protected:
     static void write_preview(const std::string& png, CQB_XmlWriter& writer);
     void write_project_notes(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer, bool with_id);
     // The document-data start tag `name` with the mat, cutter and tool attributes.
-    void write_data_start(CQB_VemoDocument& document, CQB_XmlWriter& writer, const char* name);
+    // With `unit_size` the mat is also written in units ("mat_w", "mat_h").
+    void write_data_start(CQB_VemoDocument& document, CQB_XmlWriter& writer, const char* name,
+                          bool unit_size = false);
     // The "tool_type" word of a tool kind; null writes an empty value.
     virtual const char* tool_kind_word(std::int32_t kind) const {
         return ToolKindName(kind, false);

@@ -22,6 +22,7 @@
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
 #include "formats/legacy/v2/layer_cipher.h"
+#include "formats/project/plyx_object_attributes.h"
 #include "formats/project/plyx_xml.h"
 #include "geometry/kit/matrix.h"
 
@@ -500,7 +501,7 @@ void CQB_VemoPlyxV2::WriteDocument(CQB_VemoDocument& document, CQB_XmlWriter& wr
         }
         writer.WriteRaw("\" />\n");
     }
-    write_data_start(document, writer, "vemo2_data");
+    write_data_start(document, writer, "vemo2_data", true);
     if ((data.write_mode & kWriteCurrentPageOnly) == 0) {
         write_pages(document, writer);
     } else if (document.current_page != nullptr) {
@@ -519,5 +520,25 @@ void CQB_VemoPlyxV2::WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) {
     write_text(writer, "\" name=\"", page.name);
     writer.WriteRaw("\" color=\"").WriteUInt32(page.color.ToColorRef()).WriteRaw("\" >\n");
     WriteSelection(page, writer);
-    writer.WriteRaw("</page>\n");
+    CQB_VemoObject* root = page.GetRoot();
+    writer.WriteRaw("<layers >\n");
+    // One layer per object: the layer's attributes are the object's, as the reader gives them.
+    const std::uint32_t mode = data.write_mode;
+    data.write_mode |= kWriteMembersInFull;
+    for (std::size_t k = 0; root != nullptr && k < root->children.size(); ++k) {
+        CQB_VemoObject* object = root->children[k].get();
+        if (object == nullptr) {
+            continue;
+        }
+        write_text(writer, "<layer name=\"", object->name);
+        writer.WriteRaw("\" color=\"");
+        tarnix::formats::write_packed_color(writer, object->layer_color);
+        writer.WriteRaw("\" visible=\"").WriteBool(object->visible != 0);
+        writer.WriteRaw("\" locked=\"").WriteBool(object->locked != 0);
+        writer.WriteRaw("\" >\n<objects >\n");
+        WriteObjectByKind(*object, writer);
+        writer.WriteRaw("</objects>\n</layer>\n");
+    }
+    data.write_mode = mode;
+    writer.WriteRaw("</layers>\n</page>\n");
 }

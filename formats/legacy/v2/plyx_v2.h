@@ -64,6 +64,8 @@ public:
     virtual bool ReadLayerObjects(CQB_VemoObject& parent, _xmlNode* element,
                                   const CQB_VemoPlyxLayerRecord& layer);
     void ReadLayerAttributes(CQB_VemoPlyxLayerRecord& layer, _xmlNode* element);
+    // The object a layer's object element makes; names outside the table make plain objects.
+    static std::unique_ptr<CQB_VemoObject> NewLayerObject(const char* name);
     virtual std::unique_ptr<CQB_VemoObject> ReadFolderObjects(MemberIds& members,
                                                               _xmlNode* element);
     // A group awaiting its members through the group table.
@@ -71,8 +73,8 @@ public:
     virtual std::unique_ptr<CQB_VemoObject> ReadFolderGroupPath(MemberIds& members,
                                                                 _xmlNode* element);
 
-    // Groups, shapes, images and plain objects by their elements; a compound path reads as
-    // false. Texts and glyphs have no reader here yet: they read as false and write nothing.
+    // Groups, shapes, images, texts, glyphs and plain objects by their elements; a compound
+    // path reads as false.
     // Images ("image", kind 13) and pattern fills ("pattern_fill" children) are read and written
     // by ReadImage, ReadRawImage, WriteImage, ReadPatternFill, ReadRawPatternFill and
     // WritePatternFill with this version's common attributes and "outlines"; "img_w" and
@@ -118,13 +120,28 @@ public:
     // Name, size, spacing and fill of the stones.
     void WriteRhinestone(const CQB_VemoObject& object, CQB_XmlWriter& writer) override;
 
+    // ---- Texts and glyphs ----
+    // Glyphs keep the transforms, metrics and outlines stored: the text is not laid out again.
+    // False for a text without glyphs, unless it is on a path or read mode bit 0x10 is set.
+    bool ReadTextGroup(CQB_VemoObject& text, _xmlNode* element);
+    // Layouts other than vertical and on a path are written as "group_text".
+    void WriteTextGroup(CQB_VemoObject& text, CQB_XmlWriter& writer);
+    bool ReadGlyph(CQB_VemoObject& glyph, _xmlNode* element);
+    void WriteGlyph(CQB_VemoObject& glyph, CQB_XmlWriter& writer);
+    // "transform_glypho" into the glyph's second transform, nine -1 kept as they are.
+    bool ReadGlyphTransform(CQB_VemoObject& glyph, _xmlNode* element);
+    bool ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element);
+
+    // A "group_path" whose members are written in full: a text on a path and its guide.
+    std::unique_ptr<CQB_VemoObject> ReadGroupPathInFull(_xmlNode* element);
+
     // The member ids the "obj" and "obj_group" references of each group named; resolving them is
     // the document reader's.
     std::map<const CQB_VemoObject*, MemberIds> group_member_ids;
 
-    // "vemo2_data" with the attributes of the "vemo_data" layout; a written page holds only its
-    // selection.
+    // "vemo2_data" with the attributes of the "vemo_data" layout and the mat in units too.
     virtual void WriteDocument(CQB_VemoDocument& document, CQB_XmlWriter& writer);
+    // The selection, then one layer per top-level object, holding that object in full.
     void WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) override;
 
     // Writer-mode bits of WriteDocument.
@@ -168,6 +185,9 @@ protected:
     // A "transform" child: an entry that is not finite stays, the others are kept within the
     // coordinate limit.
     void read_transform_child(CQB_VemoObject& object, _xmlNode* child);
+    // "rhinestone", "lattice" and "pattern_fill" as the object's settings, not built; false for
+    // other names.
+    bool read_settings_element2(CQB_VemoObject& object, _xmlNode* child, const char* name);
     // A child of an object or shape that version 2 does not know; false when not taken.
     virtual bool read_other_child(CQB_VemoObject&, _xmlNode*) { return false; }
     // The children of "group"; with `every_member_name` also "object" and "object_group".

@@ -22,8 +22,9 @@ bool named2(const char* name, const char* wanted) {
     return std::strcmp(name, wanted) == 0;
 }
 
-// The object a layer's object element makes; names outside the table make plain objects.
-std::unique_ptr<CQB_VemoObject> new_layer_object2(const char* name) {
+}  // namespace
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV2::NewLayerObject(const char* name) {
     if (named2(name, "shape_svg") || named2(name, "shape")) {
         return std::make_unique<CQB_VemoObjectShape>();
     }
@@ -37,7 +38,23 @@ std::unique_ptr<CQB_VemoObject> new_layer_object2(const char* name) {
     if (named2(name, "image")) {
         return std::make_unique<CQB_VemoObjectImage>();
     }
+    if (named2(name, "group")) {
+        return std::make_unique<CQB_VemoObjectGroup>();
+    }
     return std::make_unique<CQB_VemoObject>();
+}
+
+namespace {
+
+bool holds_members_in_full2(_xmlNode* element) {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (!xml_is_element(child, "transform") && !xml_is_element(child, "obj") &&
+            !xml_is_element(child, "obj_group")) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void apply_layer2(CQB_VemoObject& object, const CQB_VemoPlyxLayerRecord& layer) {
@@ -101,13 +118,20 @@ bool CQB_VemoPlyxV2::ReadLayerObjects(CQB_VemoObject& parent, _xmlNode* element,
     for (_xmlNode* child = xml_first_element(element); child != nullptr;
          child = xml_next_element(child)) {
         const char* name = xml_element_name(child);
+        std::unique_ptr<CQB_VemoObject> object;
         if (named2(name, "group_path")) {
-            return true;
-        }
-        std::unique_ptr<CQB_VemoObject> object = new_layer_object2(name);
-        if (!ReadObjectByKind(*object, child)) {
-            forget_tree(object.get());
-            return false;
+            // Members by reference end the list; in full, as this version writes them, they
+            // make the pair of a text and its guide.
+            if (!holds_members_in_full2(child)) {
+                return true;
+            }
+            object = ReadGroupPathInFull(child);
+        } else {
+            object = NewLayerObject(name);
+            if (!ReadObjectByKind(*object, child)) {
+                forget_tree(object.get());
+                return false;
+            }
         }
         apply_layer2(*object, layer);
         if (!give_to_awaiting_group(object)) {

@@ -1,12 +1,14 @@
 // Project files of version 2: the common object attributes, "outlines" with keyed offsets,
-// plain objects, shapes, groups and their member references.
+// plain objects, shapes, groups and their member references, and texts stored glyph by glyph.
 #include <libxml/tree.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text/color.h"
@@ -15,10 +17,14 @@
 #include "document/fills/pattern_fill.h"
 #include "document/fills/pen.h"
 #include "document/objects/attribute_words.h"
+#include "document/objects/box_object.h"
 #include "document/objects/containers.h"
 #include "document/objects/derived_objects.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
+#include "document/text/font.h"
+#include "document/text/glyph.h"
+#include "document/text/path_text.h"
 #include "document/text/text_object.h"
 #include "formats/legacy/v2/decimal_offset.h"
 #include "formats/legacy/v2/plyx_v2.h"
@@ -129,6 +135,17 @@ void read_finite_transform2(CQB_VemoObject& object, Reader&& read) {
         entry = std::isfinite(entry) ? std::clamp(entry, -kCoordinateLimit2, kCoordinateLimit2)
                                      : before.m[k];
     }
+}
+
+// The member elements a group written in full holds besides "shape" and "group".
+bool is_full_member_name2(const char* name) {
+    for (const char* wanted : {"group_text", "group_text_vert", "group_text_path", "image",
+                               "object", "object_group"}) {
+        if (std::strcmp(name, wanted) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool is_compound_path2(const CQB_VemoObject& object) {
@@ -397,22 +414,8 @@ void CQB_VemoPlyxV2::read_object_children(CQB_VemoObject& object, _xmlNode* elem
             ReadOutlines(object, child);
         } else if (std::strcmp(name, "transform") == 0) {
             read_transform_child(object, child);
-        } else if (std::strcmp(name, "rhinestone") == 0) {
-            CQB_VemoRhinestoneSettings rhinestone;
-            if (ReadRhinestone(rhinestone, child)) {
-                tarnix::document::SetRhinestoneSettings(object, &rhinestone, false);
-            }
-        } else if (std::strcmp(name, "lattice") == 0) {
-            CQB_VemoLatticeSettings lattice;
-            if (ReadLattice(lattice, child)) {
-                tarnix::document::SetLatticeSettings(object, &lattice, false);
-            }
-        } else if (std::strcmp(name, "pattern_fill") == 0) {
-            // The object's pattern takes its own store reference; the record's goes with it.
-            CQB_VemoPatternFill record;
-            if (ReadPatternFill(record, child)) {
-                object.SetPatternObject(&record);
-            }
+        } else if (read_settings_element2(object, child, name)) {
+            continue;
         } else if (nested && (std::strcmp(name, "object") == 0 ||
                               std::strcmp(name, "object_group") == 0)) {
             std::unique_ptr<CQB_VemoObject> inner;
@@ -428,6 +431,30 @@ void CQB_VemoPlyxV2::read_object_children(CQB_VemoObject& object, _xmlNode* elem
             read_other_child(object, child);
         }
     }
+}
+
+bool CQB_VemoPlyxV2::read_settings_element2(CQB_VemoObject& object, _xmlNode* child,
+                                            const char* name) {
+    if (std::strcmp(name, "rhinestone") == 0) {
+        CQB_VemoRhinestoneSettings rhinestone;
+        if (ReadRhinestone(rhinestone, child)) {
+            tarnix::document::SetRhinestoneSettings(object, &rhinestone, false);
+        }
+    } else if (std::strcmp(name, "lattice") == 0) {
+        CQB_VemoLatticeSettings lattice;
+        if (ReadLattice(lattice, child)) {
+            tarnix::document::SetLatticeSettings(object, &lattice, false);
+        }
+    } else if (std::strcmp(name, "pattern_fill") == 0) {
+        // The object's pattern takes its own store reference; the record's goes with it.
+        CQB_VemoPatternFill record;
+        if (ReadPatternFill(record, child)) {
+            object.SetPatternObject(&record);
+        }
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void CQB_VemoPlyxV2::read_outline_element(CQB_VemoObject& object, _xmlNode* element,
@@ -537,6 +564,16 @@ void CQB_VemoPlyxV2::read_group_children(CQB_VemoObject& group, _xmlNode* elemen
             // Appended whatever its reader answers.
             ReadObjectByKind(*member, child);
             group.AdoptChild(std::move(member));
+        } else if (std::strcmp(name, "group_path") == 0) {
+            group.AdoptChild(ReadGroupPathInFull(child));
+        } else if (is_full_member_name2(name)) {
+            // Made and read as a layer's objects are; one that does not read is left out.
+            std::unique_ptr<CQB_VemoObject> member = NewLayerObject(name);
+            if (ReadObjectByKind(*member, child)) {
+                group.AdoptChild(std::move(member));
+            } else {
+                forget_tree(member.get());
+            }
         }
     }
     rebuild_member_layouts2(group);
@@ -570,7 +607,7 @@ void CQB_VemoPlyxV2::WriteGroup(CQB_VemoObject& group, CQB_XmlWriter& writer) {
     }
     writer.WriteRaw("\" >\n");
     WriteTransform(group, writer);
-    const bool in_full = !compound && (data.write_mode & kWriteMembersInFull) != 0;
+    const bool in_full = (data.write_mode & kWriteMembersInFull) != 0;
     for (const auto& member : group.children) {
         if (member == nullptr) {
             continue;
@@ -583,6 +620,44 @@ void CQB_VemoPlyxV2::WriteGroup(CQB_VemoObject& group, CQB_XmlWriter& writer) {
         writer.WriteUInt32(member->GetId()).WriteRaw("\" />\n");
     }
     writer.WriteRaw(compound ? "</group_path>\n" : "</group>\n");
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV2::ReadGroupPathInFull(_xmlNode* element) {
+    auto pair = std::make_unique<CQB_VemoObjectGroupPath>();
+    ReadObjectAttributes(*pair, element);
+    double start = 0;
+    read_real2(element, "start_length", start);
+    std::vector<std::unique_ptr<CQB_VemoObject>> members;
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
+        if (std::strcmp(name, "transform") == 0) {
+            read_transform_child(*pair, child);
+        } else if (std::strcmp(name, "shape") == 0 || std::strcmp(name, "group") == 0 ||
+                   is_full_member_name2(name)) {
+            std::unique_ptr<CQB_VemoObject> member = NewLayerObject(name);
+            if (ReadObjectByKind(*member, child)) {
+                members.push_back(std::move(member));
+            } else {
+                forget_tree(member.get());
+            }
+        }
+    }
+    CQB_VemoObjectGroupTextPath* on_path = nullptr;
+    for (auto& member : members) {
+        if (auto* text = dynamic_cast<CQB_VemoObjectGroupTextPath*>(member.get())) {
+            on_path = text;
+        }
+        pair->AdoptChild(std::move(member));
+    }
+    // The glyphs read wait until the text has its guide.
+    if (on_path != nullptr) {
+        if (pair->children.size() == 2) {
+            pair->SetTextOnPath(start, 0);
+        }
+        on_path->AdoptPendingGlyphs();
+    }
+    return pair;
 }
 
 // ---- Dispatch ----
@@ -606,10 +681,11 @@ bool CQB_VemoPlyxV2::read_object_of_kind(CQB_VemoObject& object, _xmlNode* eleme
         case kKindImage:
             return ReadImage(object, element);
         case kKindGlyph:
+            return ReadGlyph(object, element);
         case kKindText:
+            return ReadTextGroup(object, element);
         case kKindTextOnPath:
-            // Texts and glyphs come with their own readers; a compound path is read by the
-            // layer reader only.
+            // A compound path is read by the layer reader only.
             return false;
         default:
             return ReadObject(object, element);
@@ -619,6 +695,7 @@ bool CQB_VemoPlyxV2::read_object_of_kind(CQB_VemoObject& object, _xmlNode* eleme
 void CQB_VemoPlyxV2::WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     switch (object.GetKind()) {
         case kKindGroup:
+        case kKindTextOnPath:
             WriteGroup(object, writer);
             break;
         case kKindShape:
@@ -628,7 +705,10 @@ void CQB_VemoPlyxV2::WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& wr
             WriteImage(object, writer);
             break;
         case kKindGlyph:
+            WriteGlyph(object, writer);
+            break;
         case kKindText:
+            WriteTextGroup(object, writer);
             break;
         default:
             WriteObject(object, writer);
@@ -638,4 +718,219 @@ void CQB_VemoPlyxV2::WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& wr
 
 void CQB_VemoPlyxV2::write_child(CQB_VemoObject& child, CQB_XmlWriter& writer) {
     WriteObjectByKind(child, writer);
+}
+
+// ---- Texts and glyphs ----
+
+namespace {
+
+constexpr const char* kGlyphLayoutWords2[3] = {"h", "v", "p"};
+constexpr const char* kGlyphMatrixNames2[9] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+// The largest code point; surrogate halves make no character either.
+constexpr long long kLastCodePoint2 = 0x10FFFF;
+
+const char* text_group_name2(std::int32_t layout) {
+    switch (layout) {
+        case CQB_VemoObjectGroupText::kVertical:
+            return "group_text_vert";
+        case CQB_VemoObjectGroupText::kOnPath:
+            return "group_text_path";
+        default:
+            return "group_text";
+    }
+}
+
+char32_t glyph_code2(const std::string& text) {
+    const long long code = std::strtoll(text.c_str(), nullptr, 10);
+    if (code < 0 || code > kLastCodePoint2 || (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0xFFFD;
+    }
+    return static_cast<char32_t>(code);
+}
+
+}  // namespace
+
+bool CQB_VemoPlyxV2::ReadTextGroup(CQB_VemoObject& object, _xmlNode* element) {
+    auto* text = AsText(&object);
+    if (text == nullptr) {
+        return false;
+    }
+    ReadObjectAttributes(object, element);
+    text->pendingGlyphs.clear();
+    const bool on_path = text->layoutKind == CQB_VemoObjectGroupText::kOnPath;
+    std::vector<std::unique_ptr<CQB_VemoObjectGlyph>> glyphs;
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (xml_is_element(child, "glyph")) {
+            if (glyphs.size() + text->pendingGlyphs.size() >= kMaxTextGlyphs) {
+                continue;
+            }
+            auto glyph = std::make_unique<CQB_VemoObjectGlyph>();
+            if (!ReadGlyph(*glyph, child)) {
+                continue;
+            }
+            if (on_path) {
+                text->pendingGlyphs.push_back(std::move(glyph));
+            } else {
+                glyphs.push_back(std::move(glyph));
+            }
+        } else if (xml_is_element(child, "transform")) {
+            read_transform_child(object, child);
+        }
+    }
+    // Placed through their own transforms and the text's read before them: never laid out anew.
+    if (!glyphs.empty()) {
+        text->InsertGlyphs(std::move(glyphs));
+    }
+    return on_path || !object.children.empty() || (data.read_mode & 0x10) != 0;
+}
+
+void CQB_VemoPlyxV2::WriteTextGroup(CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    auto* text = AsText(&object);
+    if (text == nullptr) {
+        return;
+    }
+    const char* name = text_group_name2(text->layoutKind);
+    writer.WriteRaw("<").WriteRaw(name);
+    WriteObjectAttributes(object, writer);
+    writer.WriteRaw("\" >\n");
+    WriteTransform(object, writer);
+    WriteRhinestone(object, writer);
+    WriteLattice(object, writer);
+    for (const auto& child : object.children) {
+        if (child != nullptr) {
+            WriteObjectByKind(*child, writer);
+        }
+    }
+    // Glyphs still waiting for their path are the text's too.
+    for (const auto& glyph : text->pendingGlyphs) {
+        if (glyph != nullptr) {
+            WriteGlyph(*glyph, writer);
+        }
+    }
+    writer.WriteRaw("</").WriteRaw(name).WriteRaw(">\n");
+}
+
+bool CQB_VemoPlyxV2::ReadGlyph(CQB_VemoObject& object, _xmlNode* element) {
+    auto* glyph = dynamic_cast<CQB_VemoObjectGlyph*>(&object);
+    if (glyph == nullptr) {
+        return true;
+    }
+    ReadObjectAttributes(object, element);
+    std::string code;
+    if (xml_attribute(element, "glyph_id", code)) {
+        glyph->glyph_id = code.empty() ? 0 : glyph_code2(code);
+    }
+    ReadGlyphMetrics(object, element);
+    read_word(element, "glyph_type", kGlyphLayoutWords2, glyph->glyph_type);
+
+    bool font_read = false;
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
+        if (std::strcmp(name, "font") == 0) {
+            ReadFont(glyph->font, child);
+            font_read = true;
+        } else if (std::strcmp(name, "outlines") == 0) {
+            if (!font_read) {
+                glyph->font.CreateByName(object.library.c_str());
+            }
+            ReadOutlines(object, child);
+        } else if (std::strcmp(name, "transform_glypho") == 0) {
+            ReadGlyphTransform(object, child);
+        } else if (std::strcmp(name, "transform") == 0) {
+            read_transform_child(object, child);
+        } else if (std::strcmp(name, "hilite_box") == 0) {
+            if (glyph->highlight_box != nullptr) {
+                ReadHiliteBox(*glyph->highlight_box, child);
+            }
+        } else {
+            read_settings_element2(object, child, name);
+        }
+    }
+    if (glyph->glyph_type == CQB_VemoObjectGlyph::kLayoutPath) {
+        object.transform = glyph->transform_glypho;
+    }
+    object.TransformPaths(CQB_Matrix3x3{}, 0);
+    // The character matrix is not stored: it comes from the angles once the outline is in.
+    glyph->RotateSkew(glyph->font_rotate, glyph->font_skew, 0, 0, 5);
+    object.SetStyle(object.style, true);
+    return true;
+}
+
+bool CQB_VemoPlyxV2::ReadGlyphTransform(CQB_VemoObject& object, _xmlNode* element) {
+    auto* glyph = dynamic_cast<CQB_VemoObjectGlyph*>(&object);
+    if (glyph == nullptr) {
+        return true;
+    }
+    for (int k = 0; k < 9; ++k) {
+        std::string text;
+        if (!xml_attribute(element, kGlyphMatrixNames2[k], text)) {
+            continue;
+        }
+        double value = 0;
+        if (!text.empty() && (!read_double(element, kGlyphMatrixNames2[k], value) ||
+                              !std::isfinite(value))) {
+            continue;
+        }
+        glyph->transform_glypho.m[k] = value;
+    }
+    return true;
+}
+
+bool CQB_VemoPlyxV2::ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) {
+    // Version 5's steps over this version's attributes, "outlines" and "transform".
+    return CQB_VemoPlyxV5::ReadHiliteBox(box, element);
+}
+
+void CQB_VemoPlyxV2::WriteGlyph(CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    auto* glyph = dynamic_cast<CQB_VemoObjectGlyph*>(&object);
+    if (glyph == nullptr) {
+        return;
+    }
+    writer.WriteRaw("<glyph");
+    WriteObjectAttributes(object, writer);
+    // Sixteen bits hold the code: a character beyond them is stored as the replacement one.
+    const char32_t code = glyph->glyph_id <= 0xFFFF ? glyph->glyph_id : 0xFFFD;
+    writer.WriteRaw("\" glyph_id=\"").WriteUInt16(static_cast<std::uint16_t>(code));
+    const std::pair<const char*, double> values[] = {
+        {"ascent", glyph->ascent},
+        {"descent", glyph->descent},
+        {"leading", glyph->leading},
+        {"left_bearing", glyph->left_bearing},
+        {"right_bearing", glyph->right_bearing},
+        {"advance_width", glyph->advance},
+        {"font_size", glyph->font_size},
+        {"font_tracking", glyph->font_tracking},
+        {"font_voffset", glyph->font_voffset},
+        {"font_width", glyph->font_width},
+        {"font_rotate", glyph->font_rotate},
+        {"font_skew", glyph->font_skew},
+        {"em", glyph->em},
+        {"em_xmin", glyph->em_xmin},
+        {"em_xmax", glyph->em_xmax},
+        {"em_ymin", glyph->em_ymin},
+        {"em_ymax", glyph->em_ymax},
+    };
+    for (const auto& [name, value] : values) {
+        writer.WriteRaw("\" ").WriteRaw(name).WriteRaw("=\"").WriteDouble(value);
+    }
+    writer.WriteRaw("\" glyph_type=\"").WriteRaw(word_of(kGlyphLayoutWords2, glyph->glyph_type));
+    writer.WriteRaw("\" >\n");
+    WriteFont(glyph->font, writer);
+    WriteMatrixElement("transform_glypho", glyph->transform_glypho, writer);
+    WriteTransform(object, writer);
+    WriteOutlines(object, writer);
+    WriteRhinestone(object, writer);
+    WriteLattice(object, writer);
+    WritePatternFill(object, writer);
+    if (CQB_VemoObject* box = glyph->GetHighlightBox()) {
+        writer.WriteRaw("<hilite_box");
+        WriteObjectAttributes(*box, writer);
+        writer.WriteRaw("\" >\n");
+        WriteTransform(*box, writer);
+        WriteOutlines(*box, writer);
+        writer.WriteRaw("</hilite_box>\n");
+    }
+    writer.WriteRaw("</glyph>\n");
 }

@@ -5,6 +5,8 @@
 // frame with "vemo3_data", page tiles, object attributes and "gradient_fill".
 #pragma once
 
+#include <libxml/tree.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -355,5 +357,55 @@ private:
     CQB_XmlReader reader_;
     bool ok_ = false;
 };
+
+// Walking what was read: element children only, attributes as text ("" when absent).
+inline _xmlNode* legacy_next(_xmlNode* node) {
+    for (node = node != nullptr ? node->next : nullptr; node != nullptr; node = node->next) {
+        if (node->type == XML_ELEMENT_NODE) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+inline _xmlNode* legacy_first_child(_xmlNode* node) {
+    if (node == nullptr || node->children == nullptr) {
+        return nullptr;
+    }
+    _xmlNode* first = node->children;
+    return first->type == XML_ELEMENT_NODE ? first : legacy_next(first);
+}
+
+inline std::string legacy_name(_xmlNode* node) {
+    return node != nullptr ? reinterpret_cast<const char*>(node->name) : "";
+}
+
+inline _xmlNode* legacy_find_child(_xmlNode* node, const std::string& name) {
+    for (_xmlNode* child = legacy_first_child(node); child != nullptr; child = legacy_next(child)) {
+        if (legacy_name(child) == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+inline std::string legacy_attribute(_xmlNode* node, const char* name) {
+    if (node == nullptr) {
+        return "";
+    }
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return text;
+}
+
+// The attribute names of an element in their order.
+inline std::vector<std::string> legacy_attribute_names(_xmlNode* node) {
+    std::vector<std::string> names;
+    for (xmlAttr* a = node != nullptr ? node->properties : nullptr; a != nullptr; a = a->next) {
+        names.emplace_back(reinterpret_cast<const char*>(a->name));
+    }
+    return names;
+}
 
 }  // namespace tarnix::test

@@ -117,7 +117,7 @@ protected:
     }
 };
 
-TEST_F(PlyxV2, DispatchReadsVersionTwoAndKeepsItsSavesOff) {
+TEST_F(PlyxV2, DispatchReadsAndWritesVersionTwo) {
     for (const char* name : {"a.plyx2", "a.PLYX2"}) {
         std::unique_ptr<CQB_VemoPlyx> version = CreatePlyxVersionForLoad(path(name));
         EXPECT_EQ(version->GetVersion(), 2) << name;
@@ -125,10 +125,10 @@ TEST_F(PlyxV2, DispatchReadsVersionTwoAndKeepsItsSavesOff) {
     }
     CQB_VemoDocument document;
     add_pages(document, 1);
-    std::int32_t code = 0;
-    EXPECT_FALSE(save(document, "a.plyx2", 0, &code));
-    EXPECT_EQ(code, kPlyxNoWriter);
-    EXPECT_FALSE(temp_.exists("a.plyx2"));
+    std::int32_t code = -1;
+    EXPECT_TRUE(save(document, "a.plyx2", kPlyxSaveNoPreview, &code));
+    EXPECT_EQ(code, kPlyxOk);
+    EXPECT_TRUE(temp_.exists("a.plyx2"));
     // Through the reader facade a version-2 file is a project now.
     temp_.write("b.plyx2", legacy_v2_file(legacy_v2_root(legacy_v2_document(
                                "vemo2_data", {}, legacy_v2_page({{"id", "2"}, {"name", "B"}})))));
@@ -860,11 +860,12 @@ TEST_F(PlyxV2, SaveFlagsAndTheFrame) {
                   c.notes)
             << c.flags;
         EXPECT_NE(
-            text.find("<vemo2_data mat_wu=\"12000\" mat_hu=\"12000\" material_wu=\"12000\" "
-                      "material_hu=\"12000\" mat_orientation=\"vertical\" mat_units=\"in\" "
-                      "mat_zoom=\"1\" tool_type=\"text_circle\" >\n<pages current=\"0\">\n"
-                      "<page id=\"1\" name=\"P1\" color=\"16777215\" >\n<selection></selection>"
-                      "</page>\n<page id=\"2\" name=\"P2\" color=\"255\" >\n"),
+            text.find("<vemo2_data mat_wu=\"12000\" mat_hu=\"12000\" mat_w=\"12\" mat_h=\"12\" "
+                      "material_wu=\"12000\" material_hu=\"12000\" mat_orientation=\"vertical\" "
+                      "mat_units=\"in\" mat_zoom=\"1\" tool_type=\"text_circle\" >\n"
+                      "<pages current=\"0\">\n<page id=\"1\" name=\"P1\" color=\"16777215\" >\n"
+                      "<selection></selection><layers >\n</layers>\n</page>\n"
+                      "<page id=\"2\" name=\"P2\" color=\"255\" >\n"),
             std::string::npos)
             << text;
         EXPECT_NE(text.find("</pages>\n</vemo2_data>\n</korrand>\n"), std::string::npos);
@@ -880,8 +881,8 @@ TEST_F(PlyxV2, SaveFlagsAndTheFrame) {
     }
 }
 
-// Opened again, the written "vemo2_data" is read by the first layout: its mat in thousandths
-// is not known there, the pages come back with their ids, names and colours.
+// Opened again, the written "vemo2_data" gives the mat through its size in units, and the pages
+// come back with their ids, names and colours.
 TEST_F(PlyxV2, WrittenFileReadsBack) {
     CQB_VemoDocument document;
     add_pages(document, 2);
@@ -894,8 +895,8 @@ TEST_F(PlyxV2, WrittenFileReadsBack) {
     CQB_VemoDocument read;
     CQB_VemoPlyxV2 reader;
     ASSERT_TRUE(reader.Load(path("r.plyx2"), &read, 0));
-    EXPECT_EQ(read.mat_width, 12000);
-    EXPECT_EQ(read.mat_height, 6000);
+    EXPECT_EQ(read.mat_width, 24000);
+    EXPECT_EQ(read.mat_height, 12000);
     EXPECT_EQ(v2_page_names(read), "P1|P2");
     EXPECT_EQ(v2_page_ids(read), "5 2");
     EXPECT_DOUBLE_EQ(read.pages[1]->color.blue, 1.0);
