@@ -34,7 +34,7 @@ bool fail_code(const std::error_code& ec) {
     return false;
 }
 
-std::string folder_of(const std::string& path) {
+std::string files_folder_of(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
         return ".";
@@ -54,7 +54,7 @@ std::string fresh_name_beside(const std::string& path) {
         std::snprintf(suffix, sizeof suffix, ".%d.%u.%x", static_cast<int>(::getpid()), ++counter,
                       static_cast<unsigned>(
                           std::chrono::steady_clock::now().time_since_epoch().count()));
-        candidate = folder_of(path) + "/." + name + suffix;
+        candidate = files_folder_of(path) + "/." + name + suffix;
     } while (path_exists(candidate));
     return candidate;
 }
@@ -123,7 +123,7 @@ bool copy_then_remove(const std::string& from, const std::string& to, bool repla
         set_last_file_error(static_cast<std::uint32_t>(why));
         return false;
     }
-    sync_path(folder_of(to), O_RDONLY | O_DIRECTORY);
+    sync_path(files_folder_of(to), O_RDONLY | O_DIRECTORY);
     fs::remove_all(fs::path(from), ec);
     if (ec) {
         // Both copies stand; without a replaced target the move is undone so that the caller's
