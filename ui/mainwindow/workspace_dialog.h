@@ -240,6 +240,7 @@ public:
     // command that is not a Language item.
     virtual bool SetLanguage(unsigned command_id);
     void RedrawCanvas(std::uint32_t flags) override;
+    void SetCanvasViewFlags(std::uint32_t flags) override;
     // After a scroll bar moved: the canvas follows.
     virtual void RefreshCanvas();
     void ShowLibraryWindow(bool show);
