@@ -400,6 +400,7 @@ public:
     virtual std::unique_ptr<CQB_Dialog> CreatePathDetailDialog(CQB_VemoSelectionList& selection);
     virtual std::unique_ptr<CQB_Dialog> CreateProjectInfoDialog(CQB_VemoDocument& document);
     virtual std::unique_ptr<CQB_Dialog> CreateExtrudeDialog(CQB_VemoPage& page);
+    std::unique_ptr<CQB_Dialog> CreateNewProjectDialog() override;
     // Null without a selection: there is nothing to weed around.
     virtual std::unique_ptr<CQB_VemoWeedDialogBase> CreateWeedDialog(
         CQB_VemoSelectionList& selection);

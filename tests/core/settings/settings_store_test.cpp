@@ -568,8 +568,6 @@ TEST(ImportScaleCodes, CodesAndNumbersMapBothWays) {
     EXPECT_EQ(core::import_dxf_scale_code(9), nullptr);
 }
 
-}  // namespace
-}  // namespace tarnix::test
 
 TEST(WorkspaceLayoutRecord, ANewLayoutHoldsTheDefaults) {
     const CQB_VemoWorkspaceLayout layout;
@@ -655,3 +653,5 @@ TEST_F(SettingsStoreTest, ALayoutSavedInCentimetresReadsBackAsUnitTwo) {
     EXPECT_EQ(loaded.window_layouts[0]->mat_units, 2);
     EXPECT_EQ(loaded.window_layouts[0]->mat_orientation, 1);
 }
+}  // namespace
+}  // namespace tarnix::test
