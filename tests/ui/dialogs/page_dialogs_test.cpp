@@ -28,6 +28,7 @@
 #include "ui/dialogs/pages/new_project_dialog.h"
 #include "ui/dialogs/pages/page_dialog.h"
 #include "ui/dialogs/pages/send_layer_dialog.h"
+#include "ui/panels/properties/document_section.h"
 
 namespace tarnix::test {
 namespace {
@@ -371,13 +372,13 @@ protected:
     void choose_row(HWND dialog, int id, int row) {
         SendMessageW(item(dialog, id), CB_SETCURSEL, static_cast<WPARAM>(row), 0);
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(item(dialog, id)));
+                     static_cast<LPARAM>(item(dialog, id).value));
     }
     // A value typed into W or H, then the field left.
     void type_size(HWND dialog, int id, const wchar_t* value) {
         SetWindowTextW(item(dialog, id), value);
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS),
-                     reinterpret_cast<LPARAM>(item(dialog, id)));
+                     static_cast<LPARAM>(item(dialog, id).value));
     }
     int selected(HWND dialog, int id) {
         return static_cast<int>(SendMessageW(item(dialog, id), CB_GETCURSEL, 0, 0));
