@@ -780,6 +780,11 @@ TEST_F(WorkspaceWindow, TheWindowLayoutsArrangeThePanelsGroups) {
     for (const std::vector<std::int32_t>& stored : {std::vector<std::int32_t>{2, 5},
                                                     std::vector<std::int32_t>{2, 5, 8}}) {
         auto layout = std::make_unique<CQB_VemoWorkspaceLayout>();
+        // The window keeps its place and size; only the groups change.
+        RECT placed{};
+        GetWindowRect(window_->GetHwnd(), &placed);
+        layout->main_window = {placed.left, placed.top, placed.right - placed.left,
+                               placed.bottom - placed.top};
         layout->splitter_kinds = stored;
         layout->splitter_heights = {200, 300};
         layouts.push_back(std::move(layout));
