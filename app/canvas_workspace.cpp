@@ -139,30 +139,14 @@ bool CanvasWorkspace::FinishStartup() {
     return done;
 }
 
-bool CanvasWorkspace::add_empty_document() {
-    CQB_VemoDataList* documents = GetDataList();
-    if (!documents) {
-        return false;
-    }
-    std::unique_ptr<CQB_VemoDocument> document = MakeNewDocument();
-    documents->NextUntitledName(document->title);
-    CQB_VemoDocument* raw = document.get();
-    if (!documents->AddDocument(std::move(document), 0)) {
-        return false;
-    }
-    opened_.push_back(raw->id);
-    documents->SetCurrentDocument(raw);
-    return true;
-}
-
 bool CanvasWorkspace::OnFileNew() {
-    if (!add_empty_document()) {
-        return false;
+    const CQB_VemoDocument* before = GetCurrentDocument();
+    CQB_VemoWorkspaceDialog5::OnFileNew();
+    const CQB_VemoDocument* after = GetCurrentDocument();
+    if (after != nullptr && after != before) {
+        opened_.push_back(after->id);
+        ShowCurrentDocument();
     }
-    // The changeover an opened project gets: title, Window menu, bars, panels, the selection
-    // tool, so nothing of the previous design's state carries over.
-    ActivateCurrentDocument(0);
-    ShowCurrentDocument();
     return true;
 }
 

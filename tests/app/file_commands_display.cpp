@@ -61,7 +61,7 @@ TEST(FileCommandsRun, SaveAskCloseAndOpenThroughTheFileMenu) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(FileCommandsRun, NewProjectMakesANamedSecondDesignAndThePreviewFollowsItsBoxes) {
+TEST(FileCommandsRun, NewProjectMakesANamedDesignAndThePreviewFollowsItsBoxes) {
     char pattern[] = "/tmp/tarnix_new_project_run_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
@@ -86,10 +86,11 @@ TEST(FileCommandsRun, NewProjectMakesANamedSecondDesignAndThePreviewFollowsItsBo
         << read_text(dir / "welcome.txt");
     const std::string dialog = read_text(dir / "dialog.txt");
     EXPECT_EQ(dialog.find("New Project\n"), 0u) << dialog;
-    EXPECT_NE(dialog.find("Untitled-2\n"), std::string::npos) << dialog;
+    // The run starts on the welcome page without a design, so the first name is proposed.
+    EXPECT_NE(dialog.find("Untitled-1\n"), std::string::npos) << dialog;
+    EXPECT_NE(dialog.find("\nMm\n"), std::string::npos) << dialog;
     const std::string documents = read_text(dir / "documents.txt");
-    EXPECT_NE(documents.find("\tUntitled-1\t"), std::string::npos) << documents;
-    EXPECT_NE(documents.find("*\tBanner\t"), std::string::npos) << documents;
+    EXPECT_EQ(documents, "*\tBanner\t\tsaved\n");
     EXPECT_NE(out.find("mat 24000x12000 orientation "), std::string::npos) << out;
     EXPECT_NE(out.find(" units mm "), std::string::npos) << out;
     for (const char* picture : {"new_project.png", "preview.png", "canvas.png"}) {
