@@ -139,6 +139,25 @@ bool CanvasWorkspace::FinishStartup() {
     return done;
 }
 
+bool CanvasWorkspace::StartEmptyProject() {
+    CQB_VemoDataList* documents = GetDataList();
+    if (!documents) {
+        return false;
+    }
+    std::unique_ptr<CQB_VemoDocument> document = MakeNewDocument();
+    documents->NextUntitledName(document->title);
+    CQB_VemoDocument* raw = document.get();
+    if (!documents->AddDocument(std::move(document), 0)) {
+        return false;
+    }
+    opened_.push_back(raw->id);
+    // The changeover an opened project gets: title, Window menu, bars, panels, the selection
+    // tool, so nothing of the previous design's state carries over.
+    ActivateCurrentDocument(0);
+    ShowCurrentDocument();
+    return true;
+}
+
 bool CanvasWorkspace::OnFileNew() {
     const CQB_VemoDocument* before = GetCurrentDocument();
     CQB_VemoWorkspaceDialog5::OnFileNew();

@@ -31,6 +31,8 @@ public:
     bool CloseCurrentDocument() override;
     // New Project's dialog; a design it makes takes the canvas.
     bool OnFileNew() override;
+    // An empty design with one page, without the dialog (the start of a scripted run).
+    bool StartEmptyProject();
     // A design the import opens takes the canvas.
     int ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) override;
 
