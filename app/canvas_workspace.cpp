@@ -139,7 +139,7 @@ bool CanvasWorkspace::FinishStartup() {
     return done;
 }
 
-bool CanvasWorkspace::add_empty_document() {
+bool CanvasWorkspace::StartEmptyProject() {
     CQB_VemoDataList* documents = GetDataList();
     if (!documents) {
         return false;
@@ -151,18 +151,21 @@ bool CanvasWorkspace::add_empty_document() {
         return false;
     }
     opened_.push_back(raw->id);
-    documents->SetCurrentDocument(raw);
-    return true;
-}
-
-bool CanvasWorkspace::OnFileNew() {
-    if (!add_empty_document()) {
-        return false;
-    }
     // The changeover an opened project gets: title, Window menu, bars, panels, the selection
     // tool, so nothing of the previous design's state carries over.
     ActivateCurrentDocument(0);
     ShowCurrentDocument();
+    return true;
+}
+
+bool CanvasWorkspace::OnFileNew() {
+    const CQB_VemoDocument* before = GetCurrentDocument();
+    CQB_VemoWorkspaceDialog5::OnFileNew();
+    const CQB_VemoDocument* after = GetCurrentDocument();
+    if (after != nullptr && after != before) {
+        opened_.push_back(after->id);
+        ShowCurrentDocument();
+    }
     return true;
 }
 

@@ -29,8 +29,10 @@ public:
     bool OpenProject(const CQB_FilePath& path, std::uint32_t flags) override;
     // The closed design's successor (or none) takes the canvas.
     bool CloseCurrentDocument() override;
-    // Until the New Project dialog exists, New adds an empty design with one page.
+    // New Project's dialog; a design it makes takes the canvas.
     bool OnFileNew() override;
+    // An empty design with one page, without the dialog (the start of a scripted run).
+    bool StartEmptyProject();
     // A design the import opens takes the canvas.
     int ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) override;
 
@@ -45,7 +47,6 @@ protected:
 private:
     // Removes what the window added and the file commands did not close.
     std::vector<std::int32_t> opened_;
-    bool add_empty_document();
 };
 
 }  // namespace tarnix::app

@@ -1413,11 +1413,11 @@ bool run_script_step() {
     if (!g_script.started) {
         g_script.started = true;
         // Scripts work on a new empty project unless they begin on the welcome page.
-        auto* workspace =
-            dynamic_cast<CQB_VemoWorkspaceUI*>(CQB_Dialog::FromHandle(GetMainWindow()));
+        auto* workspace = dynamic_cast<tarnix::app::CanvasWorkspace*>(
+            CQB_Dialog::FromHandle(GetMainWindow()));
         if (workspace && workspace->GetWelcomePage() &&
             g_script.steps.front().rfind("welcome", 0) != 0) {
-            workspace->OnCommand(CQB_VemoWelcomeUI::kNewProjectCommand, nullptr);
+            workspace->StartEmptyProject();
             return true;
         }
     }

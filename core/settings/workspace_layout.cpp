@@ -1,7 +1,28 @@
 // CQB_VemoWorkspaceLayout defaults and comparison.
 #include "core/settings/workspace_layout.h"
 
-CQB_VemoWorkspaceLayout::CQB_VemoWorkspaceLayout() : name(L"My Workspace") {}
+#include <string>
+
+#include "core/text/string_table.h"
+
+namespace {
+
+constexpr unsigned kDefaultLayoutNameString = 722;
+
+}  // namespace
+
+CQB_VemoWorkspaceLayout::CQB_VemoWorkspaceLayout() {
+    std::wstring text;
+    name = CQB_WString(tarnix::core::load_string(kDefaultLayoutNameString, text) ? text.c_str()
+                                                                                 : L"My Workspace");
+    popup_rects.fill(PanelRect{0, 0, 100, 100});
+}
+
+void CQB_VemoWorkspaceLayout::CopyFrom(const CQB_VemoWorkspaceLayout* other) {
+    if (other != nullptr && other != this) {
+        *this = *other;
+    }
+}
 
 bool CQB_VemoWorkspaceLayout::SameValues(const CQB_VemoWorkspaceLayout& other) const {
     return mat_units == other.mat_units && mat_orientation == other.mat_orientation &&

@@ -1,6 +1,7 @@
 // The File menu's project commands in the running program: a scripted headless run saves a new
 // design through the save dialog, is asked before closing it with unsaved work, saves it in place
-// with Ctrl+S, closes it and opens the project again through the open dialog.
+// with Ctrl+S, closes it and opens the project again through the open dialog; New Project makes a
+// second design from the welcome page and the File menu, and the preview options redraw at once.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -57,6 +58,44 @@ TEST(FileCommandsRun, SaveAskCloseAndOpenThroughTheFileMenu) {
     // Saved work closes without a question.
     EXPECT_EQ(read_text(dir / "closed.txt"), "");
     EXPECT_EQ(read_text(dir / "opened.txt"), "*\tdesign\t" + saved_path + "\tsaved\n");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(FileCommandsRun, NewProjectMakesANamedDesignAndThePreviewFollowsItsBoxes) {
+    char pattern[] = "/tmp/tarnix_new_project_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    {
+        std::ofstream script(dir / "run.script");
+        // 2339 the welcome page's New Project; 1807 the mat list (1: 12 x 24), 1809 the units
+        // (1: Mm), 2326 the name; 32838 the preview and 1506 its "Show nodes".
+        script << "welcome\nwelcome-click 2339\ntexts-active " << at << "welcome.txt\n"
+               << "button-active 2\ncommand 57600\ntexts-active " << at << "dialog.txt\n"
+               << "choose-active 1807 1\nchoose-active 1809 1\ntext-active 2326 Banner\n"
+               << "png-active " << at << "new_project.png\nbutton-active 1\n"
+               << "documents " << at << "documents.txt\nmat report\ncommand 32838\n"
+               << "png-active " << at << "preview.png\ncheck-active 1506 1\n"
+               << "canvas-png " << at << "canvas.png\nbutton-active 1\nclose\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string out = read_text(dir / "out.txt");
+
+    EXPECT_EQ(read_text(dir / "welcome.txt").find("New Project\n"), 0u)
+        << read_text(dir / "welcome.txt");
+    const std::string dialog = read_text(dir / "dialog.txt");
+    EXPECT_EQ(dialog.find("New Project\n"), 0u) << dialog;
+    // The run starts on the welcome page without a design, so the first name is proposed.
+    EXPECT_NE(dialog.find("Untitled-1\n"), std::string::npos) << dialog;
+    EXPECT_NE(dialog.find("\nMm\n"), std::string::npos) << dialog;
+    const std::string documents = read_text(dir / "documents.txt");
+    EXPECT_EQ(documents, "*\tBanner\t\tsaved\n");
+    EXPECT_NE(out.find("mat 24000x12000 orientation "), std::string::npos) << out;
+    EXPECT_NE(out.find(" units mm "), std::string::npos) << out;
+    for (const char* picture : {"new_project.png", "preview.png", "canvas.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
+    }
     std::filesystem::remove_all(dir);
 }
 

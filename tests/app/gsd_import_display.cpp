@@ -46,9 +46,9 @@ TEST(GsdImportRun, TheSignLandsOnTheMatAsOneLayer) {
     const std::filesystem::path dir = pattern;
     const std::string at = dir.string() + "/";
     {
-        // 57600 File > New.
+        // 57600 File > New, then its dialog's OK.
         std::ofstream script(dir / "run.script");
-        script << "command 57600\n"
+        script << "command 57600\nbutton-active 1\n"
                << "canvas-png " << at << "before.png\n"
                << "import-file " TARNIX_SOURCE_DIR "/tests/data/gsd/sign.gsd\n"
                << "arrangement " << at << "sign.txt\n"

@@ -89,9 +89,9 @@ TEST(OpenProjectRun, ANewDesignIsActivatedAsAnOpenedOne) {
     ASSERT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
     const std::string d = dir.string();
-    // 21 the rectangle tool, 57600 File > New.
+    // 21 the rectangle tool, 57600 File > New (its dialog's OK is 1).
     std::ofstream(dir / "run.script") << "tool 21\npress 200 200\nmove 260 250\nrelease 300 300\n"
-                                      << "command 57600\n"
+                                      << "command 57600\nbutton-active 1\n"
                                       << "menu-states " << d << "/new.menu\n"
                                       << "tools " << d << "/new.tools\n"
                                       << "canvas-png " << d << "/new.png\n"

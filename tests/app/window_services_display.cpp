@@ -26,7 +26,7 @@ TEST(WindowServicesRun, AFloatingSectionHidesUnderTheWelcomePageAndComesBack) {
                                       << "command 57602\n"
                                       << "welcome\n"
                                       << "floating\n"
-                                      << "command 57600\n"
+                                      << "command 57600\nbutton-active 1\n"
                                       << "welcome\n"
                                       << "floating\n"
                                       << "close\n";

@@ -39,6 +39,7 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/language_library.h"
 #include "ui/mainwindow/preview_mode.h"
+#include "ui/mainwindow/preview_options_dialog.h"
 
 namespace tarnix::test {
 namespace {
@@ -538,6 +539,98 @@ TEST_F(WorkspaceWindow, ThePreviewCommandEntersThePreviewModeAndDoneLeavesIt) {
     GetAppSettings().preview_window_y = kept_y;
 }
 
+TEST_F(WorkspaceWindow, PreviewOptionsShowSwatchesAndHandTheCanvasItsViewFlagsAtOnce) {
+    document_->pages.push_back(std::make_unique<CQB_VemoPage>(document_));
+    document_->current_page = document_->pages.back().get();
+    ASSERT_TRUE(open());
+    CQB_AppSettings& settings = GetAppSettings();
+    const bool kept_nodes = settings.show_preview_nodes;
+    const bool kept_marks = settings.show_preview_reg_marks;
+    const bool kept_margins = settings.show_preview_print_margins;
+    settings.show_preview_nodes = false;
+    settings.show_preview_reg_marks = true;
+    settings.show_preview_print_margins = false;
+    CQB_VemoControlMatUI& canvas = *window_->GetCanvas();
+    ASSERT_TRUE(window_->OnPreview(false));
+    auto* options =
+        dynamic_cast<CQB_VemoPreviewOptionsDialog4*>(window_->GetPreviewOptionsDialog());
+    ASSERT_NE(options, nullptr);
+    const HWND hwnd = options->GetHwnd();
+
+    struct Swatch {
+        int id;
+        double red, green, blue;
+        bool enabled;
+    };
+    const Swatch swatches[] = {
+        {2024, 1, 0, 0, true}, {1079, 0, 0, 1, true}, {1080, 0, 1, 0, false}, {1081, 0, 0, 0, true}};
+    for (int i = 0; i < 4; ++i) {
+        const Swatch& s = swatches[i];
+        SCOPED_TRACE(s.id);
+        ASSERT_TRUE(GetDlgItem(hwnd, s.id));
+        EXPECT_EQ(options->Swatch(i).GetHwnd(), GetDlgItem(hwnd, s.id));
+        const CQB_Color& color = options->SwatchColor(i);
+        EXPECT_EQ(color.model, CQB_Color::kModelRgb);
+        EXPECT_DOUBLE_EQ(color.red, s.red);
+        EXPECT_DOUBLE_EQ(color.green, s.green);
+        EXPECT_DOUBLE_EQ(color.blue, s.blue);
+        EXPECT_DOUBLE_EQ(color.alpha, 1.0);
+        EXPECT_EQ(IsWindowEnabled(GetDlgItem(hwnd, s.id)) != 0, s.enabled);
+    }
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hwnd, 2022))) << "Show Score Lines";
+
+    // No cutter model: the registration marks add no bit even when ticked.
+    CheckDlgButton(hwnd, 1506, BST_CHECKED);
+    SendMessageW(hwnd, WM_COMMAND, 1506, 0);
+    EXPECT_TRUE(settings.show_preview_nodes);
+    EXPECT_EQ(canvas.previewFlags & 1u, 1u) << "nodes at once";
+    EXPECT_EQ(canvas.previewFlags & 2u, 0u);
+    CheckDlgButton(hwnd, 1505, BST_CHECKED);
+    SendMessageW(hwnd, WM_COMMAND, 1505, 0);
+    EXPECT_EQ(canvas.previewFlags & 64u, 64u) << "print margins";
+    CheckDlgButton(hwnd, 1506, BST_UNCHECKED);
+    SendMessageW(hwnd, WM_COMMAND, 1506, 0);
+    EXPECT_EQ(canvas.previewFlags & 1u, 0u);
+    SendMessageW(hwnd, WM_COMMAND, 1, 0);
+    ui_.pump();
+    settings.show_preview_nodes = kept_nodes;
+    settings.show_preview_reg_marks = kept_marks;
+    settings.show_preview_print_margins = kept_margins;
+}
+
+TEST(CanvasViewFlags, EachOptionAddsItsBitAndTheMarksNeedACutterModel) {
+    CQB_AppSettings settings;
+    const auto set_all = [&settings](bool on) {
+        settings.show_preview_cut = settings.show_preview_draw = settings.show_preview_score =
+            settings.show_preview_print = settings.show_preview_reg_marks =
+                settings.show_preview_print_margins = settings.show_preview_nodes = on;
+    };
+    struct Case {
+        bool CQB_AppSettings::*box;
+        bool cutter;
+        std::uint32_t bits;
+    };
+    const Case cases[] = {
+        {&CQB_AppSettings::show_preview_nodes, false, 1},
+        {&CQB_AppSettings::show_preview_reg_marks, true, 2},
+        {&CQB_AppSettings::show_preview_reg_marks, false, 0},
+        {&CQB_AppSettings::show_preview_cut, false, 4},
+        {&CQB_AppSettings::show_preview_draw, false, 8},
+        {&CQB_AppSettings::show_preview_score, false, 16},
+        {&CQB_AppSettings::show_preview_print, false, 32},
+        {&CQB_AppSettings::show_preview_print_margins, false, 64},
+        {&CQB_AppSettings::show_preview_pen_colors, true, 0},
+    };
+    for (const Case& c : cases) {
+        set_all(false);
+        settings.*c.box = true;
+        EXPECT_EQ(tarnix::ui::ComputeCanvasViewFlags(settings, c.cutter), c.bits) << c.bits;
+    }
+    set_all(true);
+    EXPECT_EQ(tarnix::ui::ComputeCanvasViewFlags(settings, true), 127u);
+    EXPECT_EQ(tarnix::ui::ComputeCanvasViewFlags(settings, false), 125u);
+}
+
 TEST(PreviewWindowPlace, SavedPositionsClampIntoTheWorkArea) {
     struct Case {
         int x;
@@ -687,6 +780,11 @@ TEST_F(WorkspaceWindow, TheWindowLayoutsArrangeThePanelsGroups) {
     for (const std::vector<std::int32_t>& stored : {std::vector<std::int32_t>{2, 5},
                                                     std::vector<std::int32_t>{2, 5, 8}}) {
         auto layout = std::make_unique<CQB_VemoWorkspaceLayout>();
+        // The window keeps its place and size; only the groups change.
+        RECT placed{};
+        GetWindowRect(window_->GetHwnd(), &placed);
+        layout->main_window = {placed.left, placed.top, placed.right - placed.left,
+                               placed.bottom - placed.top};
         layout->splitter_kinds = stored;
         layout->splitter_heights = {200, 300};
         layouts.push_back(std::move(layout));

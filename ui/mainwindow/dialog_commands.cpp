@@ -14,6 +14,7 @@
 #include "ui/dialogs/layers/layer_properties_dialog.h"
 #include "ui/dialogs/layers/layers_ui.h"
 #include "ui/dialogs/pages/guidelines_dialog.h"
+#include "ui/dialogs/pages/new_project_dialog.h"
 #include "ui/dialogs/pages/page_dialog.h"
 #include "ui/dialogs/pages/send_layer_dialog.h"
 #include "ui/dialogs/paths/path_detail_dialog.h"
@@ -38,6 +39,31 @@ int CQB_VemoWorkspaceDialog::AskMissingImage(const CQB_WString& shown, CQB_FileP
         located = dialog.Chosen();
     }
     return static_cast<int>(answer);
+}
+
+namespace {
+
+// The New Project dialog's way back to this window.
+class NewProjectWindowHost : public CQB_VemoNewProjectHost {
+public:
+    explicit NewProjectWindowHost(CQB_VemoWorkspaceUI& window) : window_(window) {}
+    std::unique_ptr<CQB_VemoDocument> MakeProjectDocument() override {
+        return CQB_VemoWorkspaceUI::MakeNewDocument();
+    }
+    CQB_VemoDataList* OpenDocuments() override { return window_.GetDataList(); }
+    void SaveCurrentView() override { window_.SaveViewCenter(); }
+    // Flag 1: one fresh empty page and no history.
+    void SetUpNewDocument() override { window_.ActivateCurrentDocument(1); }
+
+private:
+    CQB_VemoWorkspaceUI& window_;
+};
+
+}  // namespace
+
+std::unique_ptr<CQB_Dialog> CQB_VemoWorkspaceDialog::CreateNewProjectDialog() {
+    return std::make_unique<CQB_VemoNewProjectDialog>(
+        std::make_unique<NewProjectWindowHost>(*this));
 }
 
 std::unique_ptr<CQB_Dialog> CQB_VemoWorkspaceDialog::CreateExtrudeDialog(CQB_VemoPage& page) {

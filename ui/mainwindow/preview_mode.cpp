@@ -28,6 +28,18 @@ std::optional<ScreenPoint> PlacePreviewWindow(int saved_x, int saved_y, int work
     return ScreenPoint{clamp(saved_x, work_width), clamp(saved_y, work_height)};
 }
 
+std::uint32_t ComputeCanvasViewFlags(const CQB_AppSettings& settings, bool has_cutter_model) {
+    std::uint32_t flags = 0;
+    flags |= settings.show_preview_nodes ? 1u : 0u;
+    flags |= settings.show_preview_reg_marks && has_cutter_model ? 2u : 0u;
+    flags |= settings.show_preview_cut ? 4u : 0u;
+    flags |= settings.show_preview_draw ? 8u : 0u;
+    flags |= settings.show_preview_score ? 16u : 0u;
+    flags |= settings.show_preview_print ? 32u : 0u;
+    flags |= settings.show_preview_print_margins ? 64u : 0u;
+    return flags;
+}
+
 std::vector<CQB_VemoObject*> CollectPreviewSources(CQB_VemoPage* page) {
     std::vector<CQB_VemoObject*> sources;
     if (page == nullptr || page->GetRoot() == nullptr) {

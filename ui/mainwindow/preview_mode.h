@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CQB_AppSettings;
 class CQB_VemoObject;
 class CQB_VemoPage;
 class CQB_VemoWorkspaceUI;
@@ -16,6 +17,11 @@ namespace tarnix::ui {
 // The preview options window and its resource.
 inline constexpr int kPreviewOptionsDialog = 857;
 inline constexpr int kPreviewOptionsDialogId = 2991;
+
+// The canvas's view bits of the preview options that are on: nodes 1, registration marks 2 (only
+// with a cutter model, which the marks come from), cut 4, draw 8, score 16, printable 32, print
+// margins 64.
+std::uint32_t ComputeCanvasViewFlags(const CQB_AppSettings& settings, bool has_cutter_model);
 
 // 2 with cutter settings, plus 1 when the nodes are shown.
 inline std::uint32_t PreviewModeFor(bool has_cutter_settings, bool show_nodes) {

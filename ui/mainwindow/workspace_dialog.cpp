@@ -129,6 +129,10 @@ void CQB_VemoWorkspaceDialog::RedrawCanvas(std::uint32_t flags) {
     }
 }
 
+void CQB_VemoWorkspaceDialog::SetCanvasViewFlags(std::uint32_t flags) {
+    canvas_.previewFlags = flags;
+}
+
 void CQB_VemoWorkspaceDialog::RefreshCanvas() {
     int x = 0;
     int y = 0;

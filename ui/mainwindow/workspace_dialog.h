@@ -241,6 +241,7 @@ public:
     // command that is not a Language item.
     virtual bool SetLanguage(unsigned command_id);
     void RedrawCanvas(std::uint32_t flags) override;
+    void SetCanvasViewFlags(std::uint32_t flags) override;
     // After a scroll bar moved: the canvas follows.
     virtual void RefreshCanvas();
     void ShowLibraryWindow(bool show);
@@ -400,6 +401,7 @@ public:
     virtual std::unique_ptr<CQB_Dialog> CreatePathDetailDialog(CQB_VemoSelectionList& selection);
     virtual std::unique_ptr<CQB_Dialog> CreateProjectInfoDialog(CQB_VemoDocument& document);
     virtual std::unique_ptr<CQB_Dialog> CreateExtrudeDialog(CQB_VemoPage& page);
+    std::unique_ptr<CQB_Dialog> CreateNewProjectDialog() override;
     // Null without a selection: there is nothing to weed around.
     virtual std::unique_ptr<CQB_VemoWeedDialogBase> CreateWeedDialog(
         CQB_VemoSelectionList& selection);

@@ -295,6 +295,8 @@ public:
     virtual void RefreshLayersPanel(bool scroll_to_top);
     // Flag 1 rebuilds the mat picture first.
     virtual void RedrawCanvas(std::uint32_t flags);
+    // The preview's view bits the canvas draws with (see ComputeCanvasViewFlags).
+    virtual void SetCanvasViewFlags(std::uint32_t) {}
     virtual void InvalidatePageBar();
     virtual void RefreshProjectBar();
     virtual void RefreshPositionSection();

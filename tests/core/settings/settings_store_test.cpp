@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwctype>
 #include <limits>
+#include <memory>
 
 #include "core/files/program_folders.h"
 #include "core/security/digests.h"
@@ -567,5 +568,90 @@ TEST(ImportScaleCodes, CodesAndNumbersMapBothWays) {
     EXPECT_EQ(core::import_dxf_scale_code(9), nullptr);
 }
 
+
+TEST(WorkspaceLayoutRecord, ANewLayoutHoldsTheDefaults) {
+    const CQB_VemoWorkspaceLayout layout;
+    EXPECT_STREQ(layout.name.c_str(), L"My Workspace");
+    EXPECT_EQ(layout.mat_units, 0);
+    EXPECT_EQ(layout.mat_orientation, 1);
+    EXPECT_EQ(layout.mat_width, 1200);
+    EXPECT_EQ(layout.mat_height, 1200);
+    EXPECT_EQ(layout.shapes_panel, (CQB_VemoWorkspaceLayout::PanelRect{150, 100, 400, 300}));
+    EXPECT_EQ(layout.main_window, (CQB_VemoWorkspaceLayout::PanelRect{50, 50, 400, 400}));
+    EXPECT_FALSE(layout.shapes_panel_shown);
+    EXPECT_FALSE(layout.main_window_maximised);
+    EXPECT_FALSE(layout.modified);
+    for (const auto& rect : layout.popup_rects) {
+        EXPECT_EQ(rect, (CQB_VemoWorkspaceLayout::PanelRect{0, 0, 100, 100}));
+    }
+}
+
+TEST(WorkspaceLayoutRecord, CopyKeepsItsOwnNameAndListsOnceTheSourceIsGone) {
+    CQB_VemoWorkspaceLayout copy;
+    {
+        auto source = std::make_unique<CQB_VemoWorkspaceLayout>();
+        source->name = CQB_WString(L"Cutting");
+        source->mat_units = 2;
+        source->splitter_kinds = {3, 1};
+        source->splitter_heights = {120, 80};
+        source->popup_shown[4] = true;
+        source->popup_rects[4] = {5, 6, 7, 8};
+        source->modified = true;
+        copy.CopyFrom(source.get());
+    }
+    EXPECT_STREQ(copy.name.c_str(), L"Cutting");
+    EXPECT_EQ(copy.mat_units, 2);
+    EXPECT_EQ(copy.splitter_kinds, (std::vector<std::int32_t>{3, 1}));
+    EXPECT_EQ(copy.splitter_heights, (std::vector<std::int32_t>{120, 80}));
+    EXPECT_TRUE(copy.popup_shown[4]);
+    EXPECT_EQ(copy.popup_rects[4], (CQB_VemoWorkspaceLayout::PanelRect{5, 6, 7, 8}));
+    EXPECT_TRUE(copy.modified);
+    copy.CopyFrom(nullptr);
+    EXPECT_STREQ(copy.name.c_str(), L"Cutting");
+}
+
+TEST_F(SettingsStoreTest, LayoutUnitAndOrientationTextsLoadAsCodes) {
+    struct Case {
+        const wchar_t* units;
+        const wchar_t* orientation;
+        std::int32_t expected_units;
+        std::int32_t expected_orientation;
+    };
+    const Case cases[] = {
+        {L"cm", L"h", 2, 0},
+        {L"mm", L"v", 1, 1},
+        {L"inch", L"h", 0, 0},
+        {L"yards", L"sideways", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.units, c.units + std::wcslen(c.units)));
+        store({{L"total_workspaces", dword(1)},
+               {L"w0_id", dword(0)},
+               {L"w0_matUnits", sz(c.units)},
+               {L"w0_matOrientation", sz(c.orientation)}});
+        CQB_AppSettings record;
+        ASSERT_TRUE(LoadAppSettings(record));
+        ASSERT_EQ(record.window_layouts.size(), 1u);
+        EXPECT_EQ(record.window_layouts[0]->mat_units, c.expected_units);
+        EXPECT_EQ(record.window_layouts[0]->mat_orientation, c.expected_orientation);
+    }
+}
+
+TEST_F(SettingsStoreTest, ALayoutSavedInCentimetresReadsBackAsUnitTwo) {
+    {
+        CQB_AppSettings record;
+        auto layout = std::make_unique<CQB_VemoWorkspaceLayout>();
+        layout->mat_units = 2;
+        layout->modified = true;
+        record.window_layouts.push_back(std::move(layout));
+        ASSERT_TRUE(SaveAppSettings(record));
+    }
+    EXPECT_EQ(dump_store()[L"w0_matunits"].bytes, sz(L"cm").bytes);
+    CQB_AppSettings loaded;
+    ASSERT_TRUE(LoadAppSettings(loaded));
+    ASSERT_EQ(loaded.window_layouts.size(), 1u);
+    EXPECT_EQ(loaded.window_layouts[0]->mat_units, 2);
+    EXPECT_EQ(loaded.window_layouts[0]->mat_orientation, 1);
+}
 }  // namespace
 }  // namespace tarnix::test

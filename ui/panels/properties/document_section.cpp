@@ -268,7 +268,17 @@ int Section::IndexOfMatKind(std::int32_t kind) const {
     return found == row_kinds_.end() ? -1 : static_cast<int>(found - row_kinds_.begin());
 }
 
-std::vector<std::int32_t> Section::offered_kinds() {
+std::int32_t Section::SmallMatVariant() {
+    if (edition_kind != kCutterMatsEdition) {
+        return -1;
+    }
+    const CQB_VemoCutter* cutter = GetUserCurrentCutter();
+    return cutter != nullptr && cutter->GetMakerId() == kSmallMatMaker
+               ? cutter->GetCurrentModelIndex()
+               : -1;
+}
+
+std::vector<std::int32_t> Section::OfferedMatKinds() {
     if (edition_kind != kCutterMatsEdition) {
         std::vector<std::int32_t> kinds(kStandardKinds);
         for (std::int32_t k = 0; k < kStandardKinds; ++k) {
@@ -276,10 +286,7 @@ std::vector<std::int32_t> Section::offered_kinds() {
         }
         return kinds;
     }
-    const CQB_VemoCutter* cutter = GetUserCurrentCutter();
-    const std::int32_t model = cutter != nullptr && cutter->GetMakerId() == kSmallMatMaker
-                                   ? cutter->GetCurrentModelIndex()
-                                   : -1;
+    const std::int32_t model = SmallMatVariant();
     if (model == 0) {
         return {kEightByTen};
     }
@@ -290,7 +297,7 @@ std::vector<std::int32_t> Section::offered_kinds() {
 }
 
 void Section::FillMatList() {
-    row_kinds_ = offered_kinds();
+    row_kinds_ = OfferedMatKinds();
     mat_list_.ResetContent();
     for (std::int32_t kind : row_kinds_) {
         mat_list_.AddString(kMatKinds[kind].text);
@@ -323,7 +330,7 @@ void Section::SelectCurrentMatSize() {
     if (d == nullptr) {
         return;
     }
-    for (std::int32_t kind : offered_kinds()) {
+    for (std::int32_t kind : OfferedMatKinds()) {
         const MatKind& mat = kMatKinds[kind];
         if (mat.width == d->mat_width && mat.height == d->mat_height) {
             if (const int row = IndexOfMatKind(kind); row >= 0) {

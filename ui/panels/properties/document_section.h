@@ -55,6 +55,11 @@ public:
         std::int32_t height;
     };
     static const MatKind kMatKinds[8];
+    // The mat kinds a mat list offers for the edition and the active cutter, in list order.
+    static std::vector<std::int32_t> OfferedMatKinds();
+    // In the cutter-mats edition, the active cutter's model index when its maker is the small-mat
+    // maker (0 the 8 x 10 mat, 1 the 7.5 x 10.5 one); -1 otherwise.
+    static std::int32_t SmallMatVariant();
 
     explicit CQB_VemoPropertiesSectionUI4Document(CQB_VemoPropertiesUI4* panel);
     ~CQB_VemoPropertiesSectionUI4Document() override;
@@ -103,8 +108,6 @@ private:
     CQB_VemoDocumentWorkspace* workspace() const;
     CQB_VemoDocument* document() const;
     CQB_VemoPage* page() const;
-    // The kinds the list offers for the edition and the active cutter.
-    static std::vector<std::int32_t> offered_kinds();
     void commit_grid_spacing();
     void commit_subdivisions();
     void show_grid_spacing();
