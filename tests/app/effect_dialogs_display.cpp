@@ -1,6 +1,6 @@
-// The Effects menu's 3D Extrude, Weeding, Tiling and Wave in the running program: a scripted headless
-// run draws a shape, opens each dialog through its menu command, changes it as a person would and
-// presses OK; the history, the page's objects, the page's tiling and the canvas pictures follow.
+// The Effects menu's 3D Extrude, Weeding, Tiling, Wave, Shadow Layer and Pierce in the running
+// program: a scripted headless run draws a shape, opens each dialog through its menu command,
+// changes it as a person would and presses OK; the history, the page's objects, the page's tiling and the canvas pictures follow.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -144,6 +144,31 @@ TEST_F(EffectDialogsRun, WavePreviewsTheTypedAmplitudeAndOnlyOkKeepsAnFxStep) {
     EXPECT_EQ(text("cancelled.txt").find("(FX)"), std::string::npos) << text("cancelled.txt");
     EXPECT_NE(text("kept.txt").find("item 57643 Undo (FX)"), std::string::npos)
         << text("kept.txt");
+}
+
+TEST_F(EffectDialogsRun, ShadowLayerGoesBehindTheSquareAndPierceCancelKeepsNoStep) {
+    run("draw-shape 21 1 1 2 2\nselect-all\ncanvas-png " + at_ + "drawn.png\n" +
+        "command 33209\ntexts-active " + at_ + "dialog.txt\ntype-active 1406 0.25\n" +
+        "canvas-png " + at_ + "previewed.png\nbutton-active 1\narrangement " + at_ +
+        "objects.txt\nhistory " + at_ + "history.txt\nselect-all\ncommand 33483\n" +
+        "type-active 2037 0.25\nbutton-active 2038\nbutton-active 2\nhistory " + at_ +
+        "pierce.txt\n");
+    const std::string dialog = text("dialog.txt");
+    for (const char* shown : {"Shadow Layer\n", "Inset Shadow\n", "Blackout Shadow\n",
+                              "Layer size variance:\n", "Shadow (Rounded)\n"}) {
+        EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
+    }
+    EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "previewed.png"), 200)
+        << "the outline band around the square";
+    EXPECT_EQ(objects_in(text("objects.txt")), 2) << text("objects.txt");
+    // The band 0.25 in wide around the 2 in square, drawn before it.
+    const std::string objects = text("objects.txt");
+    const auto band = objects.find("object 0.7500 0.7500 3.2500 3.2500");
+    EXPECT_NE(band, std::string::npos) << objects;
+    EXPECT_LT(band, objects.find("object 1.0000 1.0000 3.0000 3.0000")) << objects;
+    EXPECT_NE(text("history.txt").find("Undo (Shadow layer)"), std::string::npos)
+        << text("history.txt");
+    EXPECT_EQ(text("pierce.txt"), text("history.txt")) << "Cancel keeps no Pierce step";
 }
 
 }  // namespace
