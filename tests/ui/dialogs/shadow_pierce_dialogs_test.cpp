@@ -321,9 +321,11 @@ TEST_F(ShadowPierceDialogs, InsetSetsItsSizeAndOkPutsOneShadowBehindThatUndoes) 
 
     window_->OnEditUndo();
     EXPECT_EQ(top_objects(), std::vector<CQB_VemoObject*>{square}) << "only the shadow goes";
+    GetAppSettings().default_shadow_size = 0.05;
 }
 
 TEST_F(ShadowPierceDialogs, ShadowOfMixedFillsIsGreyAndRefusedValuesKeepTheLastGoodOnes) {
+    document_->units = CQB_VemoDocument::kInches;
     const CQB_Color red = shadow_test_rgb(1, 0, 0);
     const CQB_Color blue = shadow_test_rgb(0, 0, 1);
     add_square(0, &red);
@@ -406,6 +408,7 @@ TEST_F(ShadowPierceDialogs, PierceShowsTheDefaultSpacingInTheDocumentUnit) {
 }
 
 TEST_F(ShadowPierceDialogs, PiercePreviewThenCancelOrTheCloseBoxGivesTheObjectsBack) {
+    document_->units = CQB_VemoDocument::kInches;
     CQB_VemoObject* square = add_square(0);
     for (const bool close_box : {false, true}) {
         SCOPED_TRACE(close_box);
