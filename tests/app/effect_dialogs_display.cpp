@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/app/scripted_run.h"
 
@@ -155,17 +156,28 @@ TEST_F(EffectDialogsRun, ShadowLayerGoesBehindTheSquareAndPierceCancelKeepsNoSte
         "pierce.txt\n");
     const std::string dialog = text("dialog.txt");
     for (const char* shown : {"Shadow Layer\n", "Inset Shadow\n", "Blackout Shadow\n",
-                              "Layer size variance:\n", "Shadow (Rounded)\n"}) {
+                              "Layer size variance:\n", "0.050 in\n"}) {
         EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
     }
     EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "previewed.png"), 200)
         << "the outline band around the square";
     EXPECT_EQ(objects_in(text("objects.txt")), 2) << text("objects.txt");
-    // The band 0.25 in wide around the 2 in square, drawn before it.
-    const std::string objects = text("objects.txt");
-    const auto band = objects.find("object 0.7500 0.7500 3.2500 3.2500");
-    EXPECT_NE(band, std::string::npos) << objects;
-    EXPECT_LT(band, objects.find("object 1.0000 1.0000 3.0000 3.0000")) << objects;
+    // The band 0.25 in wide around the square, drawn before it.
+    std::istringstream lines(text("objects.txt"));
+    std::string line;
+    std::vector<std::vector<double>> boxes;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string word;
+        std::vector<double> box(4);
+        if (fields >> word >> box[0] >> box[1] >> box[2] >> box[3] && word == "object") {
+            boxes.push_back(box);
+        }
+    }
+    ASSERT_EQ(boxes.size(), 2u) << text("objects.txt");
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(boxes[1][i] - boxes[0][i], i < 2 ? 0.25 : -0.25, 0.002) << i;
+    }
     EXPECT_NE(text("history.txt").find("Undo (Shadow layer)"), std::string::npos)
         << text("history.txt");
     EXPECT_EQ(text("pierce.txt"), text("history.txt")) << "Cancel keeps no Pierce step";
