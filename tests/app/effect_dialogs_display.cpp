@@ -1,6 +1,7 @@
-// The Effects menu's 3D Extrude, Weeding, Tiling, Wave and QR Code in the running program: a scripted headless
-// run draws a shape, opens each dialog through its menu command, changes it as a person would and
-// presses OK; the history, the page's objects, the page's tiling and the canvas pictures follow.
+// The Effects menu's 3D Extrude, Weeding, Tiling, Wave, QR Code, Shadow Layer and Pierce in the
+// running program: a scripted headless run draws a shape, opens each dialog through its menu
+// command, changes it as a person would and presses OK; the history, the page's objects, the
+// page's tiling and the canvas pictures follow.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -211,6 +212,42 @@ TEST_F(EffectDialogsRun, QRCodePreviewsTheTypedUrlAndPlacesItAtTheEnteredSize) {
     EXPECT_NEAR(boxes[0].y2 - boxes[0].y1, 3.0, 1e-3);
     EXPECT_NE(text("history.txt").find("Undo (Add shape)"), std::string::npos)
         << text("history.txt");
+}
+
+TEST_F(EffectDialogsRun, ShadowLayerGoesBehindTheSquareAndPierceCancelKeepsNoStep) {
+    run("draw-shape 21 1 1 2 2\nselect-all\ncanvas-png " + at_ + "drawn.png\n" +
+        "command 33209\ntexts-active " + at_ + "dialog.txt\ntype-active 1406 0.25\n" +
+        "canvas-png " + at_ + "previewed.png\nbutton-active 1\narrangement " + at_ +
+        "objects.txt\nhistory " + at_ + "history.txt\nselect-all\ncommand 33483\n" +
+        "type-active 2037 0.25\nbutton-active 2038\nbutton-active 2\nhistory " + at_ +
+        "pierce.txt\n");
+    const std::string dialog = text("dialog.txt");
+    for (const char* shown : {"Shadow Layer\n", "Inset Shadow\n", "Blackout Shadow\n",
+                              "Layer size variance:\n", "0.050 in\n"}) {
+        EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
+    }
+    EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "previewed.png"), 200)
+        << "the outline band around the square";
+    EXPECT_EQ(objects_in(text("objects.txt")), 2) << text("objects.txt");
+    // The band 0.25 in wide around the square, drawn before it.
+    std::istringstream lines(text("objects.txt"));
+    std::string line;
+    std::vector<std::vector<double>> boxes;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string word;
+        std::vector<double> box(4);
+        if (fields >> word >> box[0] >> box[1] >> box[2] >> box[3] && word == "object") {
+            boxes.push_back(box);
+        }
+    }
+    ASSERT_EQ(boxes.size(), 2u) << text("objects.txt");
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(boxes[1][i] - boxes[0][i], i < 2 ? 0.25 : -0.25, 0.002) << i;
+    }
+    EXPECT_NE(text("history.txt").find("Undo (Shadow layer)"), std::string::npos)
+        << text("history.txt");
+    EXPECT_EQ(text("pierce.txt"), text("history.txt")) << "Cancel keeps no Pierce step";
 }
 
 }  // namespace

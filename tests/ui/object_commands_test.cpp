@@ -82,6 +82,10 @@ private:
             run.selection = built->GetSelection();
         } else if (auto* effect = dynamic_cast<CQB_VemoFxDialog*>(&dialog)) {
             run.selection = effect->GetSelection();
+        } else if (auto* shadow = dynamic_cast<CQB_VemoShadowLayerDialog*>(&dialog)) {
+            run.page = shadow->GetPage();
+        } else if (auto* pierce = dynamic_cast<CQB_VemoPierceDialog*>(&dialog)) {
+            run.selection = pierce->GetSelection();
         } else if (auto* duplicate = dynamic_cast<CQB_VemoDuplicateDialog*>(&dialog)) {
             run.page = duplicate->GetPage();
         } else if (auto* lattice = dynamic_cast<CQB_VemoLatticeDialog*>(&dialog)) {

@@ -74,7 +74,8 @@ std::unique_ptr<CQB_Dialog> CQB_VemoWorkspaceUI::CreateTraceDialog() {
 
 CQB_VemoShadowLayerDialog* CQB_VemoWorkspaceUI::CreateShadowLayerDialog() {
     CQB_VemoPage* page = current_page(*this);
-    return page ? new_dialog<CQB_VemoShadowLayerDialog>(this, page) : nullptr;
+    return page ? new_dialog<CQB_VemoShadowLayerDialog>(static_cast<CQB_VemoDialogHost*>(this), page)
+                : nullptr;
 }
 
 // Built without a page too: the dialog then has nothing to duplicate.

@@ -225,7 +225,8 @@ void CQB_VemoWorkspaceUI::OnEffectLineFill() {
 
 void CQB_VemoWorkspaceUI::OnEffectPierce() {
     if (CQB_VemoPage* page = current_page(*this)) {
-        RunPierceDialog(std::make_unique<CQB_VemoPierceDialog>(this, &page->selection));
+        RunPierceDialog(std::make_unique<CQB_VemoPierceDialog>(static_cast<CQB_VemoDialogHost*>(this),
+                                                              &page->selection));
     }
 }
 

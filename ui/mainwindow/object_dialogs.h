@@ -14,6 +14,8 @@
 #include "ui/dialogs/fills/lattice_dialog.h"
 #include "ui/dialogs/objects/duplicate_dialog.h"
 #include "ui/dialogs/effects/fx_dialog.h"
+#include "ui/dialogs/effects/pierce_dialog.h"
+#include "ui/dialogs/effects/shadow_layer_dialog.h"
 #include "ui/dialogs/objects/transform_dialogs.h"
 #include "ui/mainwindow/cut_messages.h"
 
@@ -78,9 +80,7 @@ private:
     }
 
 TARNIX_COMMAND_DIALOG(CQB_VemoRotatedDuplicateDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoShadowLayerDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoLineFillDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoPierceDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoObjectOnPathDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoKnockoutDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoRhinestoneDialog);
