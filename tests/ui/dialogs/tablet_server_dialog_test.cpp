@@ -21,6 +21,7 @@
 #include "platform/net/dns_sd.h"
 #include "platform/net/sockets.h"
 #include "platform/sys/files.h"
+#include "platform/sys/prefs_store.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/support/dns_sd_publisher.h"
@@ -125,8 +126,9 @@ protected:
     }
     std::vector<std::uint8_t> preferences_file() {
         std::vector<std::uint8_t> bytes;
-        EXPECT_TRUE(platform::read_file(temp_.at("config/Holvane/Tarnix2/preferences"), bytes,
-                                        1 << 20));
+        const std::string path =
+            platform::prefs_file_for_key(platform::PrefsRoot::kUser, kProgramSettingsKey);
+        EXPECT_TRUE(platform::read_file(path, bytes, 1 << 20)) << path;
         return bytes;
     }
 
