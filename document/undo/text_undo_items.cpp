@@ -211,19 +211,30 @@ void CQB_UndoActionItem_Vemo_EditText::ReleaseObject() {
 
 namespace {
 
-// The justification record rides on the side's element: the project's text element has no
-// place for it.
-void write_justify_side(CQB_XmlWriter& writer, const char* side,
-                        const CQB_VemoObjectGroupText* text) {
-    writer.WriteRaw("<").WriteRaw(side);
-    if (text != nullptr) {
-        const CQB_VemoTextJustifyOptions& o = text->justifyOptions;
-        writer.WriteRaw(" jadj=\"").WriteInt64(o.adjustMode).WriteRaw("\"");
-        writer.WriteRaw(" jwm=\"").WriteInt64(o.widthMode).WriteRaw("\"");
-        writer.WriteRaw(" jll=\"").WriteInt64(o.lastLineMode).WriteRaw("\"");
-        writer.WriteRaw(" jw=\"").WriteDouble(o.customWidth).WriteRaw("\"");
+// The justification record goes beside each side ("jopt0", "jopt1"): the project's text element
+// has no place for it.
+constexpr const char* kJustifySideNames[2] = {"jopt0", "jopt1"};
+
+void write_justify_side(CQB_XmlWriter& writer, int side, const CQB_VemoObjectGroupText* text) {
+    if (text == nullptr) {
+        return;
     }
-    writer.WriteRaw(">\n");
+    const CQB_VemoTextJustifyOptions& o = text->justifyOptions;
+    writer.WriteRaw("<").WriteRaw(kJustifySideNames[side]);
+    writer.WriteRaw(" jadj=\"").WriteInt64(o.adjustMode).WriteRaw("\"");
+    writer.WriteRaw(" jwm=\"").WriteInt64(o.widthMode).WriteRaw("\"");
+    writer.WriteRaw(" jll=\"").WriteInt64(o.lastLineMode).WriteRaw("\"");
+    writer.WriteRaw(" jw=\"").WriteDouble(o.customWidth).WriteRaw("\" />\n");
+}
+
+// The side of a "jopt" element; -1 for another element.
+int justify_side_of(_xmlNode* element) {
+    for (int side = 0; side < 2; ++side) {
+        if (xmlStrEqual(element->name, BAD_CAST kJustifySideNames[side])) {
+            return side;
+        }
+    }
+    return -1;
 }
 
 // Values out of range leave the text's own.
@@ -251,7 +262,8 @@ void read_justify_side(_xmlNode* side, CQB_VemoTextJustifyOptions& options) {
 
 void CQB_UndoActionItem_Vemo_EditText::WriteXml(CQB_XmlWriter& writer, Pass& pass) {
     write_object_head(writer);
-    write_justify_side(writer, "attr0", AsText(before.get()));
+    write_justify_side(writer, 0, AsText(before.get()));
+    writer.WriteRaw("<attr0>\n");
     if (before != nullptr) {
         pass.WriteObject(*before, writer);
     }
@@ -259,7 +271,8 @@ void CQB_UndoActionItem_Vemo_EditText::WriteXml(CQB_XmlWriter& writer, Pass& pas
     // The text as it is now, found by id: the pointer kept since recording may be stale.
     CQB_VemoObjectGroupText* live =
         pass.document != nullptr ? AsText(find_object(*pass.document, pass)) : nullptr;
-    write_justify_side(writer, "attr1", live);
+    write_justify_side(writer, 1, live);
+    writer.WriteRaw("<attr1>\n");
     if (live != nullptr) {
         pass.WriteObject(*live, writer);
     }
@@ -271,6 +284,13 @@ bool CQB_UndoActionItem_Vemo_EditText::ReadXml(_xmlNode* element, Pass& pass) {
     read_object_head(element);
     text_id = static_cast<std::uint32_t>(object_id);
     pass.AcceptTextWithoutGlyphs();
+    _xmlNode* justify[2] = {nullptr, nullptr};
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (const int side = justify_side_of(child); side >= 0) {
+            justify[side] = child;
+        }
+    }
     return each_record_side(element, [&](int side, _xmlNode* child) {
         std::unique_ptr<_xmlDoc, XmlDocFree> copy(xmlNewDoc(BAD_CAST "1.0"));
         if (copy == nullptr) {
@@ -281,6 +301,15 @@ bool CQB_UndoActionItem_Vemo_EditText::ReadXml(_xmlNode* element, Pass& pass) {
             return false;
         }
         xmlDocSetRootElement(copy.get(), node);
+        // The side's justification record travels on its copy, read back when it is applied.
+        if (justify[side] != nullptr) {
+            for (const char* name : {"jadj", "jwm", "jll", "jw"}) {
+                if (xmlChar* value = xmlGetProp(justify[side], BAD_CAST name)) {
+                    xmlSetProp(node, BAD_CAST name, value);
+                    xmlFree(value);
+                }
+            }
+        }
         sides_[side] = std::move(copy);
         return true;
     });
