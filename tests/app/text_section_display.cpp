@@ -67,7 +67,7 @@ TEST(TextSectionRun, JustificationDialogPreviewsAndRecordsOneStep) {
     {
         std::ofstream script(dir / "run.script");
         // 1807 "Adjust:" (0 "Char and word"), 2350 Preview, 1 OK.
-        script << "text-at 2 1 1 two words\nselect-all\nside-bar-tab 7\n"
+        script << "text-at 2 1 1 two words\ntool 0\nselect-all\nside-bar-tab 7\n"
                << "text-section-press 1411\ntext-section-press 1412\n"
                << "texts-active " << at << "dialog.txt\n"
                << "choose-active 1807 0\nbutton-active 2350\nbutton-active 1\n"
