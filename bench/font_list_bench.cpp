@@ -193,6 +193,7 @@ public:
     int RemoveUserFont(CQB_VemoFont*) override { return -1; }
     bool ReloadFonts() override { return false; }
     void ChooseFontFile() override {}
+    void ShowJustificationOptions() override {}
 
     CQB_VemoFontCache lists;
 };

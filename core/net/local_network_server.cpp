@@ -247,6 +247,9 @@ bool CQB_LocalNetworkServerBonjour::Stop() {
         dns_sd_.deallocate(*ref);
         *ref = nullptr;
     }
+    // Nothing is watched any more; a later Stop (the destructor's) must not reach a loop that
+    // may be gone by then.
+    loop_ = nullptr;
     return true;
 }
 

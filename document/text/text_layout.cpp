@@ -148,9 +148,28 @@ void CQB_VemoObjectGroupText::ApplyJustification() {
         line.push_back(glyph);
         const CQB_VemoObjectGlyph* next = GlyphAt(i + 1);
         if (next == nullptr || next->line != glyph->line) {
-            JustifyLine(line, line_width(line), target, justification);
+            JustifyLine(line, line_width(line), target,
+                        next == nullptr ? last_line_kind() : justification);
             line.clear();
         }
+    }
+}
+
+// A justified text's last line is spread like the others ("Full") or left unspread and placed
+// left, centred or right by its last line mode.
+int CQB_VemoObjectGroupText::last_line_kind() const {
+    if (justification != kFull) {
+        return justification;
+    }
+    switch (justifyOptions.lastLineMode) {
+        case 1:
+            return kLeft;
+        case 2:
+            return kCentre;
+        case 3:
+            return kRight;
+        default:
+            return kFull;
     }
 }
 
@@ -164,6 +183,9 @@ void CQB_VemoObjectGroupText::JustifyLine(const GlyphList& glyphs, double width,
     }
     for (CQB_VemoObjectGlyph* glyph : glyphs) {
         glyph->SetJustOffset(offset, 0);
+        if (kind != kFull) {
+            glyph->SetDistributionOffset(0, 0);
+        }
     }
     if (kind == kFull) {
         FullJustifyLine(glyphs, width, target);

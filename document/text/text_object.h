@@ -218,6 +218,8 @@ public:
 protected:
     // Re-applies the text's own transform to every glyph (the identity TransformPaths).
     void apply_text_transform();
+    // How the last line is laid out: the alignment, or for justify its last line mode.
+    int last_line_kind() const;
     // The caret range, or every glyph.
     void range_of(bool all, int* start, int* end) const;
     void clamp_caret();

@@ -3,6 +3,8 @@
 
 #include <libxml/tree.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "core/xml/xml_reader.h"
@@ -191,6 +193,12 @@ CQB_UndoActionItem_Vemo_EditText::CQB_UndoActionItem_Vemo_EditText(CQB_VemoObjec
       before(edited->Duplicate(kCopyGeometry | kCopyId, 0xFFFFFFFFu)) {
     page_id = PageIdOf(edited);
     object_id = static_cast<std::int32_t>(text_id);
+    // The copy lays itself out while it is made, which may change its record's width.
+    CQB_VemoObjectGroupText* copy = AsText(before.get());
+    const CQB_VemoObjectGroupText* original = AsText(edited);
+    if (copy != nullptr && original != nullptr) {
+        copy->justifyOptions = original->justifyOptions;
+    }
 }
 
 CQB_UndoActionItem_Vemo_EditText::~CQB_UndoActionItem_Vemo_EditText() = default;
@@ -201,17 +209,70 @@ void CQB_UndoActionItem_Vemo_EditText::ReleaseObject() {
     sides_[1].reset();
 }
 
+namespace {
+
+// The justification record goes beside each side ("jopt0", "jopt1"): the project's text element
+// has no place for it.
+constexpr const char* kJustifySideNames[2] = {"jopt0", "jopt1"};
+
+void write_justify_side(CQB_XmlWriter& writer, int side, const CQB_VemoObjectGroupText* text) {
+    if (text == nullptr) {
+        return;
+    }
+    const CQB_VemoTextJustifyOptions& o = text->justifyOptions;
+    writer.WriteRaw("<").WriteRaw(kJustifySideNames[side]);
+    writer.WriteRaw(" jadj=\"").WriteInt64(o.adjustMode).WriteRaw("\"");
+    writer.WriteRaw(" jwm=\"").WriteInt64(o.widthMode).WriteRaw("\"");
+    writer.WriteRaw(" jll=\"").WriteInt64(o.lastLineMode).WriteRaw("\"");
+    writer.WriteRaw(" jw=\"").WriteDouble(o.customWidth).WriteRaw("\" />\n");
+}
+
+// The side of a "jopt" element; -1 for another element.
+int justify_side_of(_xmlNode* element) {
+    for (int side = 0; side < 2; ++side) {
+        if (xmlStrEqual(element->name, BAD_CAST kJustifySideNames[side])) {
+            return side;
+        }
+    }
+    return -1;
+}
+
+// Values out of range leave the text's own.
+void read_justify_side(_xmlNode* side, CQB_VemoTextJustifyOptions& options) {
+    const std::int32_t adjust = read_record_int(side, "jadj", -1, -1);
+    const std::int32_t width_mode = read_record_int(side, "jwm", -1, -1);
+    const std::int32_t last_line = read_record_int(side, "jll", -1, -1);
+    double width = -1;
+    read_record_real(side, "jw", width);
+    if (adjust >= 0 && adjust <= 3) {
+        options.adjustMode = adjust;
+    }
+    if (width_mode == 0 || width_mode == 1) {
+        options.widthMode = width_mode;
+    }
+    if (last_line >= 0 && last_line <= 3) {
+        options.lastLineMode = last_line;
+    }
+    if (std::isfinite(width) && width > 0 && width <= 1.0e6) {
+        options.customWidth = width;
+    }
+}
+
+}  // namespace
+
 void CQB_UndoActionItem_Vemo_EditText::WriteXml(CQB_XmlWriter& writer, Pass& pass) {
     write_object_head(writer);
+    write_justify_side(writer, 0, AsText(before.get()));
     writer.WriteRaw("<attr0>\n");
     if (before != nullptr) {
         pass.WriteObject(*before, writer);
     }
     writer.WriteRaw("</attr0>\n");
     // The text as it is now, found by id: the pointer kept since recording may be stale.
-    writer.WriteRaw("<attr1>\n");
     CQB_VemoObjectGroupText* live =
         pass.document != nullptr ? AsText(find_object(*pass.document, pass)) : nullptr;
+    write_justify_side(writer, 1, live);
+    writer.WriteRaw("<attr1>\n");
     if (live != nullptr) {
         pass.WriteObject(*live, writer);
     }
@@ -223,6 +284,13 @@ bool CQB_UndoActionItem_Vemo_EditText::ReadXml(_xmlNode* element, Pass& pass) {
     read_object_head(element);
     text_id = static_cast<std::uint32_t>(object_id);
     pass.AcceptTextWithoutGlyphs();
+    _xmlNode* justify[2] = {nullptr, nullptr};
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (const int side = justify_side_of(child); side >= 0) {
+            justify[side] = child;
+        }
+    }
     return each_record_side(element, [&](int side, _xmlNode* child) {
         std::unique_ptr<_xmlDoc, XmlDocFree> copy(xmlNewDoc(BAD_CAST "1.0"));
         if (copy == nullptr) {
@@ -233,6 +301,15 @@ bool CQB_UndoActionItem_Vemo_EditText::ReadXml(_xmlNode* element, Pass& pass) {
             return false;
         }
         xmlDocSetRootElement(copy.get(), node);
+        // The side's justification record travels on its copy, read back when it is applied.
+        if (justify[side] != nullptr) {
+            for (const char* name : {"jadj", "jwm", "jll", "jw"}) {
+                if (xmlChar* value = xmlGetProp(justify[side], BAD_CAST name)) {
+                    xmlSetProp(node, BAD_CAST name, value);
+                    xmlFree(value);
+                }
+            }
+        }
         sides_[side] = std::move(copy);
         return true;
     });
@@ -256,6 +333,7 @@ void CQB_UndoActionItem_Vemo_EditText::apply(CQB_VemoDocument& document, Pass& p
          child = xml_next_element(child)) {
         pass.ReadObjectByKind(*live, child);
     }
+    read_justify_side(state, live->justifyOptions);
     live->MarkModified();
     pass.NoteAdded(*live);
     refresh_enclosing(*live);

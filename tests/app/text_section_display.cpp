@@ -59,4 +59,28 @@ TEST(TextSectionRun, TypedAttributesAndJustificationThroughTheSection) {
     EXPECT_TRUE(std::filesystem::exists(dir / "window.png"));
 }
 
+// The justification options button opens Justification; OK after a preview is one step.
+TEST(TextSectionRun, JustificationDialogPreviewsAndRecordsOneStep) {
+    const tarnix::test::TempFolder folder;
+    const std::filesystem::path dir = folder.path();
+    const std::string at = folder.path() + "/";
+    {
+        std::ofstream script(dir / "run.script");
+        // 1807 "Adjust:" (0 "Char and word"), 2350 Preview, 1 OK.
+        script << "text-at 2 1 1 two words\ntool 0\nselect-all\nside-bar-tab 7\n"
+               << "text-section-press 1411\ntext-section-press 1412\n"
+               << "texts-active " << at << "dialog.txt\n"
+               << "choose-active 1807 0\nbutton-active 2350\nbutton-active 1\n"
+               << "history " << at << "history.txt\nclose\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_text(dir / "out.txt");
+    const std::string dialog = read_text(dir / "dialog.txt");
+    EXPECT_TRUE(has(dialog, "Justification")) << dialog;
+    EXPECT_TRUE(has(dialog, "Auto Preview")) << dialog;
+    const std::string history = read_text(dir / "history.txt");
+    EXPECT_TRUE(has(history, "action Text justification\naction Text justification\n"))
+        << history;
+}
+
 }  // namespace

@@ -27,10 +27,16 @@ struct DnsSdPublisher {
     void* resolve_context = nullptr;
     std::vector<std::string> resolved_names;
     int deallocated = 0;
-    // [0] the browse socket, [1] the resolve socket; the library's side is [i][0].
-    int pairs[2][2] = {{-1, -1}, {-1, -1}};
+    // What the program registered last, the port in host order; registering needs no daemon.
+    std::string registered_type;
+    std::uint16_t registered_port = 0;
+    int registrations = 0;
+    // [0] the browse socket, [1] the resolve socket, [2] the registration's; the library's side
+    // is [i][0].
+    int pairs[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
     tarnix::platform::DnsSdRef browse_ref = reinterpret_cast<tarnix::platform::DnsSdRef>(0x2000);
     tarnix::platform::DnsSdRef resolve_ref = reinterpret_cast<tarnix::platform::DnsSdRef>(0x3000);
+    tarnix::platform::DnsSdRef register_ref = reinterpret_cast<tarnix::platform::DnsSdRef>(0x4000);
 
     DnsSdPublisher() {
         current = this;
@@ -72,10 +78,26 @@ struct DnsSdPublisher {
             ::send(current->pairs[1][1], "r", 1, 0);
             return 0;
         };
+        fn.register_service = [](net::DnsSdRef* ref, std::uint32_t, std::uint32_t, const char*,
+                                 const char* type, const char*, const char*, std::uint16_t port,
+                                 std::uint16_t, const void*, net::DnsSdRegisterReply,
+                                 void*) -> std::int32_t {
+            current->registered_type = type != nullptr ? type : "";
+            current->registered_port = ntohs(port);
+            ++current->registrations;
+            *ref = current->register_ref;
+            return 0;
+        };
         fn.ref_sock_fd = [](net::DnsSdRef ref) {
+            if (ref == current->register_ref) {
+                return current->pairs[2][0];
+            }
             return ref == current->browse_ref ? current->pairs[0][0] : current->pairs[1][0];
         };
         fn.process_result = [](net::DnsSdRef ref) -> std::int32_t {
+            if (ref == current->register_ref) {
+                return 0;
+            }
             const int i = ref == current->browse_ref ? 0 : 1;
             char byte = 0;
             if (::recv(current->pairs[i][0], &byte, 1, MSG_DONTWAIT) != 1) {

@@ -21,6 +21,7 @@
 #include "platform/sys/text_case.h"
 #include "resources/common_strings.h"
 #include "ui/canvas/tool_ids.h"
+#include "ui/dialogs/text_justification_dialog.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/workspace_parts.h"
@@ -72,6 +73,18 @@ void CQB_VemoWorkspaceUI::ChooseFontFile() {
         dialog.Result()->success) {
         LoadFontFile(CQB_FilePath(dialog.Result()->first_path));
     }
+}
+
+void CQB_VemoWorkspaceUI::ShowJustificationOptions() {
+    CQB_VemoPage* page = tarnix::ui::current_page(*this);
+    if (page == nullptr) {
+        return;
+    }
+    CQB_VemoTextJustificationDialog dialog(static_cast<CQB_VemoDialogHost*>(this),
+                                           &page->selection);
+    dialog.DoModal(nullptr, ::win::MAKEINTRESOURCEW(CQB_VemoTextJustificationDialog::kResource),
+                   GetWindowHandle(), CQB_VemoTextJustificationDialog::kDialogNumber);
+    RefreshProperties();
 }
 
 // A file fontconfig refuses answers false: the font would be listed but could never be drawn.

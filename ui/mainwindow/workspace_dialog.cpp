@@ -46,10 +46,9 @@ CQB_VemoWorkspaceDialog::~CQB_VemoWorkspaceDialog() {
     anchors_.Clear();
     tarnix::ui::DestroyLibraryWindow(*this);
     // The server watches its sockets on this window's loop, which goes before the server does.
+    // Marked stopped too, so that the base does not stop it again on the loop that is gone.
     if (server_loop_) {
-        if (CQB_LocalNetworkServer* server = GetAppServer()) {
-            server->Stop();
-        }
+        StopLocalServer();
     }
 }
 

@@ -349,10 +349,12 @@ tarnix::platform::EventLoop* CQB_VemoWorkspaceUI::GetServerEventLoop() {
 // Accepted jobs go to the cut window and pairing answers to the pairing check, both inside the
 // receive state. Starting needs the window's loop; without one the server stays bound but idle.
 bool CQB_VemoWorkspaceUI::BindLocalNetworkServer(bool start) {
-    if (!tarnix::cutting::EnsureAppServer(app_server_) || app_server_ == nullptr) {
+    if (!tarnix::cutting::EnsureAppServer(app_server_, app_server_dns_sd_) ||
+        app_server_ == nullptr) {
         return false;
     }
     network_jobs_.Attach(*app_server_);
+    ApplyServerSettings();
     if (!start || app_server_started_) {
         return true;
     }
@@ -362,6 +364,36 @@ bool CQB_VemoWorkspaceUI::BindLocalNetworkServer(bool start) {
     }
     app_server_started_ = app_server_->Start(loop, CQB_LocalNetworkServer::kPublish);
     return app_server_started_;
+}
+
+// A start is a stop and a start, so "Restart Server" needs nothing of its own.
+bool CQB_VemoWorkspaceUI::StartLocalServer() {
+    if (app_server_ == nullptr && !BindLocalNetworkServer(false)) {
+        return false;
+    }
+    tarnix::platform::EventLoop* loop = GetServerEventLoop();
+    if (loop == nullptr) {
+        return false;
+    }
+    app_server_->Stop();
+    app_server_started_ = app_server_->Start(loop, CQB_LocalNetworkServer::kPublish) &&
+                          app_server_->IsPublished();
+    if (!app_server_started_) {
+        app_server_->Stop();
+    }
+    return app_server_started_;
+}
+
+void CQB_VemoWorkspaceUI::StopLocalServer() {
+    if (app_server_ != nullptr) {
+        app_server_->Stop();
+    }
+    app_server_started_ = false;
+}
+
+void CQB_VemoWorkspaceUI::ApplyServerSettings() {
+    const CQB_AppSettings& settings = GetAppSettings();
+    network_jobs_.SetSharedText(settings.server_pass ? settings.wifi_password : CQB_WString());
 }
 
 bool CQB_VemoWorkspaceUI::Reinitialize() {

@@ -200,9 +200,12 @@ bool CQB_VemoWorkspaceUI::SaveUserCutterPresets() {
            tarnix::cutting::save_user_cutter_presets(folders->paths[CQB_VemoAppFolders::kPresets]);
 }
 
-// The tablet window shows it once it exists; until then the code is only kept.
+// Kept for the Tablet Server dialog, which shows it while it is open.
 void CQB_VemoWorkspaceUI::ShowPairingCode(std::int32_t code) {
     shown_pairing_code_ = code;
+    if (pairing_display_ != nullptr) {
+        pairing_display_->ShowPairingCode(code);
+    }
 }
 
 bool CQB_VemoWorkspaceUI::IsCutRunning() const {
@@ -480,7 +483,11 @@ void CQB_VemoWorkspaceUI::On3DExtrude() {}
 
 void CQB_VemoWorkspaceUI::OnSendToOlderEdition() {}
 
-void CQB_VemoWorkspaceUI::OnTabletConnection() {}
+void CQB_VemoWorkspaceUI::OnTabletConnection() {
+    CQB_VemoWifiManagerDialog dialog(this);
+    dialog.DoModal(nullptr, ::win::MAKEINTRESOURCEW(CQB_VemoWifiManagerDialog::kResource),
+                   GetWindowHandle(), CQB_VemoWifiManagerDialog::kDialogNumber);
+}
 
 namespace {
 

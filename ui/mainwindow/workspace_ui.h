@@ -27,6 +27,7 @@
 #include "imaging/trace/trace_params.h"
 #include "resources/command_ids.h"
 #include "resources/common_strings.h"
+#include "ui/dialogs/options/tablet_server_dialog.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/host/canvas_host.h"
 #include "ui/host/cut_host.h"
@@ -131,7 +132,8 @@ class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public CQB_VemoDocumentWorkspace,
                             public CQB_VemoCanvasHost,
                             public CQB_VemoCutHost,
-                            public CQB_VemoDialogHost {
+                            public CQB_VemoDialogHost,
+                            public CQB_VemoTabletServerHost {
 public:
     static constexpr int kMenuCount = 39;
     // The "Font" sub-menu of the "Text" menu among the menu objects.
@@ -198,6 +200,19 @@ public:
 
     // The companion app's seams: the code goes to the tablet window, the job to the cut window.
     void ShowPairingCode(std::int32_t code) override;
+    // The app server as the Tablet Server dialog drives it.
+    CQB_LocalNetworkServer* GetLocalServer() override { return app_server_.get(); }
+    bool CreateLocalServer() override { return BindLocalNetworkServer(false); }
+    bool StartLocalServer() override;
+    void StopLocalServer() override;
+    // The password the job intake checks: the stored one while "server_pass" is on.
+    void ApplyServerSettings() override;
+    void SetPairingCodeDisplay(tarnix::cutting::PairingCodeDisplay* display) override {
+        pairing_display_ = display;
+    }
+    std::int32_t GetCurrentPairingCode() const override { return shown_pairing_code_; }
+    // The DNS-SD library the app server is made with (null: the system's); before it is made.
+    void SetAppServerDnsSd(const tarnix::platform::DnsSd* dns_sd) { app_server_dns_sd_ = dns_sd; }
     bool IsCutRunning() const override;
     bool StartReceivedJob(CQB_VemoCutter* maker,
                           std::unique_ptr<CQB_VemoLocalNetworkCommand_CutJob> job) override;
@@ -269,6 +284,7 @@ public:
 
     // Font files.
     virtual void ChooseFontFile();
+    void ShowJustificationOptions() override;
     virtual bool LoadFontFile(const CQB_FilePath& path);
     virtual bool ReloadFonts();
 
@@ -1118,6 +1134,9 @@ private:
     // The companion app's server; the receive state above is detached before it goes.
     std::unique_ptr<CQB_LocalNetworkServer> app_server_;
     bool app_server_started_ = false;
+    const tarnix::platform::DnsSd* app_server_dns_sd_ = nullptr;
+    // The Tablet Server dialog while it is open; it shows new pairing codes.
+    tarnix::cutting::PairingCodeDisplay* pairing_display_ = nullptr;
     // The window layout applied at start; the remembered mat follows the basic and advanced ones.
     bool restore_remembered_mat(bool log_steps);
     int apply_saved_layout(bool log_steps);

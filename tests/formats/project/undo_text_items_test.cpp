@@ -440,6 +440,50 @@ TEST_F(UndoTextItems, EditTextOfADeletedTextDoesNothing) {
     EXPECT_EQ(CQB_VemoObject::FindObjectById(page.GetRoot(), 21), nullptr);
 }
 
+// The justification record is no part of the text element; the item keeps it beside each side.
+TEST_F(UndoTextItems, EditTextGivesTheJustificationRecordBackAndRefusesBadValues) {
+    auto document = make_document(1);
+    CQB_VemoPage& page = *document->pages[0];
+    CQB_VemoObjectGroupText* text = add_text(page, U"ab cd", 31);
+    CQB_VemoTextJustifyOptions before;
+    before.adjustMode = CQB_VemoTextJustifyOptions::kCharWidth;
+    before.widthMode = 0;
+    before.lastLineMode = 2;
+    before.customWidth = 2.5;
+    text->justifyOptions = before;
+    CQB_UndoActionItem_Vemo_EditText item(text);
+    CQB_VemoTextJustifyOptions after;
+    after.customWidth = 4;
+    text->SetJustifyOptions(after);
+    const std::string record = written(*document, item);
+    EXPECT_NE(record.find("<jopt0 jadj=\"2\" jwm=\"0\" jll=\"2\" jw=\"2.5\" />\n<attr0>\n"),
+              std::string::npos)
+        << record;
+    auto read = read_item(*document, record);
+    ASSERT_NE(read, nullptr);
+    undo_item(*document, *read);
+    const CQB_VemoTextJustifyOptions& undone = text->justifyOptions;
+    EXPECT_EQ(undone.adjustMode, before.adjustMode);
+    EXPECT_EQ(undone.widthMode, before.widthMode);
+    EXPECT_EQ(undone.lastLineMode, before.lastLineMode);
+    EXPECT_DOUBLE_EQ(undone.customWidth, before.customWidth);
+
+    // Values out of range leave the text's own record.
+    std::string bad = record;
+    const std::size_t at = bad.find("<jopt0");
+    ASSERT_NE(at, std::string::npos);
+    bad.replace(at, bad.find("/>", at) + 2 - at,
+                "<jopt0 jadj=\"7\" jwm=\"-1\" jll=\"x\" jw=\"nan\" />");
+    text->justifyOptions = after;
+    auto refused = read_item(*document, bad);
+    ASSERT_NE(refused, nullptr);
+    undo_item(*document, *refused);
+    EXPECT_EQ(text->justifyOptions.adjustMode, after.adjustMode);
+    EXPECT_EQ(text->justifyOptions.widthMode, after.widthMode);
+    EXPECT_EQ(text->justifyOptions.lastLineMode, 0);
+    EXPECT_TRUE(std::isfinite(text->justifyOptions.customWidth));
+}
+
 TEST_F(UndoTextItems, PenRecordsReadTheirObjectIdAndDropTheFloatingSegment) {
     auto document = make_document(1);
     struct IdCase {

@@ -981,5 +981,8 @@ void Section::OnJustify(int control_id) {
     }
 }
 
-// The justification options window is not part of the program yet; the button stays harmless.
-void Section::OnJustificationOptions() {}
+void Section::OnJustificationOptions() {
+    if (CQB_VemoTextWorkspace* w = workspace()) {
+        w->ShowJustificationOptions();
+    }
+}

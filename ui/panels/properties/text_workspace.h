@@ -20,4 +20,6 @@ public:
     virtual int RemoveUserFont(CQB_VemoFont* font) = 0;
     virtual bool ReloadFonts() = 0;
     virtual void ChooseFontFile() = 0;
+    // The Justification dialog over the current page's selection; nothing without a page.
+    virtual void ShowJustificationOptions() = 0;
 };
