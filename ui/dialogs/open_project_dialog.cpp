@@ -54,7 +54,7 @@ bool looks_like_project(const CQB_FilePath& path) {
 
 namespace {
 
-constexpr COLORREF kPaneGrey = RGB(204, 204, 204);
+constexpr COLORREF kOpenPaneGrey = RGB(204, 204, 204);
 
 bool box_checked(HWND box) {
     return box && SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -173,7 +173,7 @@ void CQB_VemoOpenPlyxDialog::build_pane(HWND pane) {
                  GetAppSettings().show_plyx_preview ? BST_CHECKED : BST_UNCHECKED, 0);
     box_old_proc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(preview_box_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&box_proc)));
-    image_.SetBackground(CQB_Color::FromColorRef(kPaneGrey));
+    image_.SetBackground(CQB_Color::FromColorRef(kOpenPaneGrey));
     image_.Create(this, 8889, RECT{W, 78, W + 196, 274});
     show_background();
     size_text_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, W, 282, 196,
@@ -196,7 +196,7 @@ void CQB_VemoOpenPlyxDialog::close_pane() {
 }
 
 void CQB_VemoOpenPlyxDialog::show_background() {
-    image_.Clear(CQB_Color::FromColorRef(kPaneGrey));
+    image_.Clear(CQB_Color::FromColorRef(kOpenPaneGrey));
     image_.SetImage(CQB_Image(), 0);
     InvalidateRect(image_.GetHwnd(), nullptr, TRUE);
 }

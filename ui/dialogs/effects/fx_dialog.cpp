@@ -20,7 +20,7 @@ using namespace ::win;
 namespace {
 
 // The quick repaint that keeps the cached design and draws the preview lists over it.
-constexpr std::uint32_t kRedrawPreview = 2;
+constexpr std::uint32_t kFxDialogRedrawPreview = 2;
 constexpr int kResultOk = 1;
 constexpr int kResultCancel = 2;
 
@@ -179,7 +179,7 @@ void CQB_VemoFxDialog::RefreshPreview() {
     preview_ = std::move(group);
     page_->AddPendingObject(preview_.get(), kPreviewList);
     if (workspace_) {
-        workspace_->RedrawCanvas(kRedrawPreview);
+        workspace_->RedrawCanvas(kFxDialogRedrawPreview);
     }
 }
 

@@ -18,7 +18,7 @@ namespace {
 using Setup = tarnix::ui::FxBoxSetup;
 using Box = CQB_ControlEditBox;
 
-constexpr int kLengthDecimals = 3;
+constexpr int kWarpDialogsLengthDecimals = 3;
 constexpr int kPerspectiveAngleDecimals = 3;
 constexpr int kTiltDecimals = 1;
 constexpr int kWaveDecimals = 1;
@@ -231,7 +231,7 @@ bool CQB_VemoFxDialog_Arch::InitControls() {
     SetUpBox(y_diameter_, kDiameterBox);
     SetUpBox(start_offset_, kStartOffsetBox);
     for (CQB_ControlEditBoxMeasure* box : {&x_diameter_, &y_diameter_, &start_offset_}) {
-        box->SetSpinDecimals(kLengthDecimals);
+        box->SetSpinDecimals(kWarpDialogsLengthDecimals);
     }
     for (unsigned id : kTextPositionStrings) {
         text_position_.AddStringFromResource(id);
@@ -254,9 +254,9 @@ void CQB_VemoFxDialog_Arch::show_lengths() {
     const CQB_VemoFxArchSettings& s = Effect()->settings;
     const double factor = GetUnitFactor();
     write_quietly(writing_, [&] {
-        x_diameter_.SetDouble(s.diameterX * factor, 0, kLengthDecimals);
-        y_diameter_.SetDouble(s.diameterY * factor, 0, kLengthDecimals);
-        start_offset_.SetDouble(s.startOffset * factor, 0, kLengthDecimals);
+        x_diameter_.SetDouble(s.diameterX * factor, 0, kWarpDialogsLengthDecimals);
+        y_diameter_.SetDouble(s.diameterY * factor, 0, kWarpDialogsLengthDecimals);
+        start_offset_.SetDouble(s.startOffset * factor, 0, kWarpDialogsLengthDecimals);
     });
 }
 
@@ -492,7 +492,7 @@ bool CQB_VemoFxTiltDialog::InitControls() {
     SetUpBox(angle_, kTiltAngleBox);
     angle_.SetSpinDecimals(kTiltDecimals);
     SetUpBox(length_, kTiltLengthBox);
-    length_.SetSpinDecimals(kLengthDecimals);
+    length_.SetSpinDecimals(kWarpDialogsLengthDecimals);
     return true;
 }
 
@@ -502,7 +502,7 @@ void CQB_VemoFxTiltDialog::OnUnitsChanged(int unit_code) {
 
 void CQB_VemoFxTiltDialog::show_length() {
     write_quietly(writing_,
-                  [&] { length_.SetDouble(TiltLength() * GetUnitFactor(), 0, kLengthDecimals); });
+                  [&] { length_.SetDouble(TiltLength() * GetUnitFactor(), 0, kWarpDialogsLengthDecimals); });
 }
 
 void CQB_VemoFxTiltDialog::LoadValues() {

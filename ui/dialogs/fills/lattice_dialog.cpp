@@ -25,7 +25,7 @@ using namespace ::win;
 
 namespace {
 
-constexpr int kLengthDecimals = 3;
+constexpr int kLatticeDialogLengthDecimals = 3;
 constexpr double kTenthsPerInch = 10.0;
 constexpr int kLengthSliderMin = 1;
 constexpr int kLengthSliderMax = 20;
@@ -126,7 +126,7 @@ bool CQB_VemoLatticeDialog::InitControls() {
     lines_.AddStringFromResource(kVerticalString);
     for (CQB_ControlEditBoxMeasure* box : {&width_, &gap_}) {
         box->SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
-        box->SetSpinDecimals(kLengthDecimals);
+        box->SetSpinDecimals(kLatticeDialogLengthDecimals);
     }
     for (CQB_ControlEditBox* box : {&angle_, &rotate_}) {
         box->SetInputFilter(CQB_ControlEditBox::kFilterSignedInt);
@@ -184,7 +184,7 @@ void CQB_VemoLatticeDialog::LoadValues() {
 
 void CQB_VemoLatticeDialog::show_length(CQB_ControlEditBoxMeasure& box, CQB_ControlSlider& slider,
                                         double inches) {
-    box.SetDouble(inches * factor_, 0, kLengthDecimals);
+    box.SetDouble(inches * factor_, 0, kLatticeDialogLengthDecimals);
     slider.SetPos(static_cast<int>(inches * kTenthsPerInch));
 }
 
@@ -225,7 +225,7 @@ void CQB_VemoLatticeDialog::on_length_box(CQB_ControlEditBoxMeasure& box,
     // A refused value shows the one kept.
     const double shown = taken ? inches : width ? settings_.width : settings_.gap;
     slider.SetPos(static_cast<int>(std::lround(shown * kTenthsPerInch)));
-    box.SetDouble(shown * factor_, 0, kLengthDecimals);
+    box.SetDouble(shown * factor_, 0, kLatticeDialogLengthDecimals);
 }
 
 void CQB_VemoLatticeDialog::on_length_slider(CQB_ControlSlider& slider,

@@ -33,7 +33,7 @@ constexpr unsigned kAngleString = 216;
 constexpr unsigned kSkewString = 217;
 constexpr unsigned kDimensionsString = 688;
 constexpr unsigned kPercentageString = 687;
-constexpr int kLengthDecimals = 3;
+constexpr int kTransformDialogsLengthDecimals = 3;
 constexpr int kAngleDecimals = 2;
 constexpr int kPercentDecimals = 2;
 
@@ -180,7 +180,7 @@ bool CQB_VemoObjectMoveDialog::InitControls() {
     mode_.AddStringFromResource(kRelativeString);
     for (CQB_ControlEditBoxMeasure* box : {&x_, &y_}) {
         box->SetInputFilter(CQB_ControlEditBox::kFilterSignedDecimal);
-        box->SetSpinDecimals(kLengthDecimals);
+        box->SetSpinDecimals(kTransformDialogsLengthDecimals);
         box->EditEvent().Subscribe([this, box](CQB_ControlEditBox*) { reshow(*box); });
     }
     return true;
@@ -204,15 +204,15 @@ void CQB_VemoObjectMoveDialog::LoadValues() {
         corner_x_ = box.x1;
         corner_y_ = box.y1;
     }
-    x_.SetDouble(corner_x_ * factor_, 0, kLengthDecimals);
-    y_.SetDouble(corner_y_ * factor_, 0, kLengthDecimals);
+    x_.SetDouble(corner_x_ * factor_, 0, kTransformDialogsLengthDecimals);
+    y_.SetDouble(corner_y_ * factor_, 0, kTransformDialogsLengthDecimals);
     mode_.SetSelection(g_move_mode);
 }
 
 void CQB_VemoObjectMoveDialog::reshow(CQB_ControlEditBoxMeasure& box) {
     double value = 0;
     if (box.GetDouble(&value) && std::isfinite(value)) {
-        box.SetDouble(value, 0, kLengthDecimals);
+        box.SetDouble(value, 0, kTransformDialogsLengthDecimals);
     }
 }
 
@@ -231,8 +231,8 @@ void CQB_VemoObjectMoveDialog::Apply(bool refresh) {
         sel::MoveTo(*s, x + corner_x_, y + corner_y_);
     }
     if (refresh) {
-        x_.SetDouble(x * factor_, 0, kLengthDecimals);
-        y_.SetDouble(y * factor_, 0, kLengthDecimals);
+        x_.SetDouble(x * factor_, 0, kTransformDialogsLengthDecimals);
+        y_.SetDouble(y * factor_, 0, kTransformDialogsLengthDecimals);
         if (workspace_) {
             workspace_->OnSelectionChanged(s, 0);
             workspace_->RedrawCanvas(0);
@@ -387,7 +387,7 @@ bool CQB_VemoObjectScaleDialog::InitControls() {
     mode_.AddStringFromResource(kPercentageString);
     for (CQB_ControlEditBoxMeasure* box : {&w_, &h_}) {
         box->SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
-        box->SetSpinDecimals(kLengthDecimals);
+        box->SetSpinDecimals(kTransformDialogsLengthDecimals);
         box->EditEvent().Subscribe(
             [this, box](CQB_ControlEditBox*) { on_field(box == &w_); });
     }
@@ -401,7 +401,7 @@ void CQB_VemoObjectScaleDialog::SetUnit(int document_unit) {
     for (CQB_ControlEditBoxMeasure* box : {&w_, &h_}) {
         box->SetUnit(row.unit_code, false);
         box->AttachSpin(0.1, 1000, step_);
-        box->SetSpinDecimals(kLengthDecimals);
+        box->SetSpinDecimals(kTransformDialogsLengthDecimals);
     }
 }
 
@@ -430,8 +430,8 @@ void CQB_VemoObjectScaleDialog::LoadValues() {
     last_w_ = w0_;
     last_h_ = h0_;
     SetUnit(document_unit());
-    w_.SetDouble(w0_ * factor_, 0, kLengthDecimals);
-    h_.SetDouble(h0_ * factor_, 0, kLengthDecimals);
+    w_.SetDouble(w0_ * factor_, 0, kTransformDialogsLengthDecimals);
+    h_.SetDouble(h0_ * factor_, 0, kTransformDialogsLengthDecimals);
     shown_mode_ = 0;
     mode_.SetSelection(0);
     keep_.SetCheck(g_scale_keep);
@@ -470,13 +470,13 @@ void CQB_VemoObjectScaleDialog::OnModeChanged() {
         }
         const double wp = w0_ > 0 ? w / w0_ * 100 : 100;
         const double hp = keep_.GetCheck() ? wp : (h0_ > 0 ? h / h0_ * 100 : 100);
-        show_percentages(wp, hp, kLengthDecimals);
+        show_percentages(wp, hp, kTransformDialogsLengthDecimals);
     } else {
         const double wp = read_or_zero(w_);
         const double hp = read_or_zero(h_);
         SetUnit(document_unit());
-        w_.SetDouble(wp / 100 * w0_ * factor_, 0, kLengthDecimals);
-        h_.SetDouble(hp / 100 * h0_ * factor_, 0, kLengthDecimals);
+        w_.SetDouble(wp / 100 * w0_ * factor_, 0, kTransformDialogsLengthDecimals);
+        h_.SetDouble(hp / 100 * h0_ * factor_, 0, kTransformDialogsLengthDecimals);
     }
     if (w_.GetHwnd()) {
         EnableWindow(w_.GetHwnd(), mode == 0 || w0_ > 0);
@@ -496,7 +496,7 @@ void CQB_VemoObjectScaleDialog::on_field(bool width) {
     const bool has = box.GetDouble(&value) && std::isfinite(value);
     const int mode = mode_.GetSelection() == 1 ? 1 : 0;
     if (has) {
-        box.SetDouble(value, 0, mode == 0 ? kLengthDecimals : kPercentDecimals);
+        box.SetDouble(value, 0, mode == 0 ? kTransformDialogsLengthDecimals : kPercentDecimals);
         if (mode == 1) {
             (width ? w_percent_ : h_percent_) = value;
         }
@@ -516,7 +516,7 @@ void CQB_VemoObjectScaleDialog::on_field(bool width) {
     }
     const double reference = width ? w0_ : h0_;
     if (reference > 0) {
-        other.SetDouble(value * (width ? h0_ : w0_) / reference, 0, kLengthDecimals);
+        other.SetDouble(value * (width ? h0_ : w0_) / reference, 0, kTransformDialogsLengthDecimals);
     }
 }
 
@@ -555,8 +555,8 @@ void CQB_VemoObjectScaleDialog::Apply(bool refresh) {
     last_w_ = box.x2 - box.x1;
     last_h_ = box.y2 - box.y1;
     if (mode == 0) {
-        w_.SetDouble(last_w_ * factor_, 0, kLengthDecimals);
-        h_.SetDouble(last_h_ * factor_, 0, kLengthDecimals);
+        w_.SetDouble(last_w_ * factor_, 0, kTransformDialogsLengthDecimals);
+        h_.SetDouble(last_h_ * factor_, 0, kTransformDialogsLengthDecimals);
     } else {
         show_percentages(w0_ > 0 ? last_w_ / w0_ * 100 : 100, h0_ > 0 ? last_h_ / h0_ * 100 : 100,
                          kPercentDecimals);
@@ -573,8 +573,8 @@ void CQB_VemoObjectScaleDialog::ApplyIndividually(CQB_VemoSelectionList& selecti
     double wf = read_or_zero(w_);
     double hf = read_or_zero(h_);
     if (mode == 0 && keep) {
-        w_.SetDouble(wf, 0, kLengthDecimals);
-        h_.SetDouble(hf, 0, kLengthDecimals);
+        w_.SetDouble(wf, 0, kTransformDialogsLengthDecimals);
+        h_.SetDouble(hf, 0, kTransformDialogsLengthDecimals);
     } else if (mode == 1 && keep) {
         const double winner =
             std::fabs(wf - w_percent_) > std::fabs(hf - h_percent_) ? wf : hf;
