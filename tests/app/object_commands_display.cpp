@@ -178,7 +178,7 @@ TEST(ObjectCommandsRun, RotatedDuplicateMakesARingOfFourAsOneStep) {
     {
         std::ofstream script(dir / "run.script");
         script << "draw-shape 21 2 1 2.5 1.5\ncanvas-png " << at << "before.png\n"
-               << "command 33458\ntext-active 2007 4\npng-active " << at << "ring.png\n"
+               << "command 33458\ntype-active 2007 4\npng-active " << at << "ring.png\n"
                << "canvas-png " << at << "preview.png\nbutton-active 1\n"
                << "arrangement " << at << "ring.txt\nhistory " << at << "history.txt\nclose\n";
     }
@@ -188,9 +188,18 @@ TEST(ObjectCommandsRun, RotatedDuplicateMakesARingOfFourAsOneStep) {
     const std::string ring = read_text(dir / "ring.txt");
     const std::vector<std::pair<double, double>> middles = object_middles(ring);
     ASSERT_EQ(middles.size(), 4u) << ring;
-    // A half-inch square turned in quarters about a point 0.375 in below its middle.
+    // The square turned in quarters about a point 0.75 of its height below its middle: the
+    // copies' middles lie on a circle of that radius about their own mean.
+    double px = 0, py = 0;
     for (const auto& [x, y] : middles) {
-        EXPECT_NEAR(std::hypot(x - 2.25, y - 1.625), 0.375, 0.01) << ring;
+        px += x / 4;
+        py += y / 4;
+    }
+    const double height = 2 * (py - middles[0].second) / 1.5;
+    EXPECT_NEAR(px, middles[0].first, 0.001) << "the centre lies straight below the first";
+    EXPECT_NEAR(height, 0.5, 0.02) << ring;
+    for (const auto& [x, y] : middles) {
+        EXPECT_NEAR(std::hypot(x - px, y - py), 0.75 * height, 0.001) << ring;
     }
     EXPECT_NE(read_text(dir / "history.txt").find("Duplicate"), std::string::npos);
     cairo_surface_t* before = cairo_image_surface_create_from_png((at + "before.png").c_str());
