@@ -13,6 +13,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/app/scripted_run.h"
@@ -145,6 +146,72 @@ TEST(ObjectCommandsRun, MoveByTypedValuesThenDuplicateIntoAGrid) {
     cairo_surface_t* picture = cairo_image_surface_create_from_png((at + "duplicate.png").c_str());
     EXPECT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(picture);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The middles of the "object" lines' boxes of an arrangement report, in inches.
+std::vector<std::pair<double, double>> object_middles(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::pair<double, double>> middles;
+    while (std::getline(in, line)) {
+        if (line.rfind("object ", 0) == 0) {
+            std::istringstream fields(line.substr(7));
+            fields.imbue(std::locale::classic());
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            fields >> x1 >> y1 >> x2 >> y2;
+            middles.emplace_back((x1 + x2) / 2, (y1 + y2) / 2);
+        }
+    }
+    return middles;
+}
+
+TEST(ObjectCommandsRun, RotatedDuplicateMakesARingOfFourAsOneStep) {
+    char pattern[] = "/tmp/tarnix_rotated_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    {
+        std::ofstream script(dir / "run.script");
+        script << "draw-shape 21 2 1 2.5 1.5\ncanvas-png " << at << "before.png\n"
+               << "command 33458\ntype-active 2007 4\npng-active " << at << "ring.png\n"
+               << "canvas-png " << at << "preview.png\nbutton-active 1\n"
+               << "arrangement " << at << "ring.txt\nhistory " << at << "history.txt\nclose\n";
+    }
+    const std::string command = scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << read_text(dir / "out.txt");
+
+    const std::string ring = read_text(dir / "ring.txt");
+    const std::vector<std::pair<double, double>> middles = object_middles(ring);
+    ASSERT_EQ(middles.size(), 4u) << ring;
+    // The square turned in quarters about a point 0.75 of its height below its middle: the
+    // copies' middles lie on a circle of that radius about their own mean.
+    double px = 0, py = 0;
+    for (const auto& [x, y] : middles) {
+        px += x / 4;
+        py += y / 4;
+    }
+    const double height = 2 * (py - middles[0].second) / 1.5;
+    EXPECT_NEAR(px, middles[0].first, 0.001) << "the centre lies straight below the first";
+    EXPECT_NEAR(height, 0.5, 0.02) << ring;
+    for (const auto& [x, y] : middles) {
+        EXPECT_NEAR(std::hypot(x - px, y - py), 0.75 * height, 0.001) << ring;
+    }
+    EXPECT_NE(read_text(dir / "history.txt").find("Duplicate"), std::string::npos);
+    cairo_surface_t* before = cairo_image_surface_create_from_png((at + "before.png").c_str());
+    cairo_surface_t* preview = cairo_image_surface_create_from_png((at + "preview.png").c_str());
+    cairo_surface_t* dialog = cairo_image_surface_create_from_png((at + "ring.png").c_str());
+    EXPECT_EQ(cairo_surface_status(dialog), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_surface_status(before), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_surface_status(preview), CAIRO_STATUS_SUCCESS);
+    EXPECT_GT(differing_pixels(before, preview), 20) << "the copies show on the canvas";
+    for (cairo_surface_t* picture : {before, preview, dialog}) {
+        cairo_surface_destroy(picture);
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -88,6 +88,10 @@ private:
             run.selection = pierce->GetSelection();
         } else if (auto* duplicate = dynamic_cast<CQB_VemoDuplicateDialog*>(&dialog)) {
             run.page = duplicate->GetPage();
+        } else if (auto* ring = dynamic_cast<CQB_VemoRotatedDuplicateDialog*>(&dialog)) {
+            run.page = ring->GetPage();
+        } else if (auto* on_path = dynamic_cast<CQB_VemoObjectOnPathDialog*>(&dialog)) {
+            run.selection = on_path->GetSelection();
         } else if (auto* lattice = dynamic_cast<CQB_VemoLatticeDialog*>(&dialog)) {
             run.selection = lattice->GetSelection();
         }

@@ -207,7 +207,7 @@ constexpr const wchar_t* kMaskKindNames[] = {L"Mask/Foreground", L"Background"};
 constexpr double kZoomStep = 0.1;
 constexpr int kOutputSettingsGroup = 1259;
 constexpr int kOutputGroup = 1257;
-constexpr int kSwatchSide = 12;
+constexpr int kTraceDialogSwatchSide = 12;
 constexpr const wchar_t* kResampleNames[] = {L"x 1.0 (None)", L"x 2.0", L"x 3.0", L"x 4.0"};
 constexpr const wchar_t* kContrastLabel = L"Contrast (0-255):";
 // Placement: in the visible area as one undo step; a file's print-and-cut pair goes where new
@@ -523,7 +523,7 @@ void CQB_VemoAutotrace4Dialog::ApplyEditMode(int edit_mode) {
 
 void CQB_VemoAutotrace4Dialog::show_swatch(std::uint32_t colour) {
     CQB_Image swatch;
-    if (!tarnix::ui::allocate(swatch, kSwatchSide, kSwatchSide, 24)) {
+    if (!tarnix::ui::allocate(swatch, kTraceDialogSwatchSide, kTraceDialogSwatchSide, 24)) {
         return;
     }
     for (std::uint32_t i = 0; i < swatch.byte_size; i += 3) {

@@ -213,7 +213,8 @@ void CQB_VemoWorkspaceUI::OnEffectTiling() {
 void CQB_VemoWorkspaceUI::OnObjectDuplicateRotated() {
     if (CQB_VemoPage* page = current_page(*this)) {
         end_tool_edit(*this);
-        RunRotatedDuplicateDialog(std::make_unique<CQB_VemoRotatedDuplicateDialog>(this, page));
+        RunRotatedDuplicateDialog(std::make_unique<CQB_VemoRotatedDuplicateDialog>(
+            static_cast<CQB_VemoDialogHost*>(this), page));
     }
 }
 
@@ -234,7 +235,8 @@ void CQB_VemoWorkspaceUI::OnEffectPierce() {
 void CQB_VemoWorkspaceUI::OnEffectObjectOnPath() {
     if (CQB_VemoPage* page = current_page(*this)) {
         page->RenumberObjects();
-        RunObjectOnPathDialog(std::make_unique<CQB_VemoObjectOnPathDialog>(this, &page->selection));
+        RunObjectOnPathDialog(std::make_unique<CQB_VemoObjectOnPathDialog>(
+            static_cast<CQB_VemoDialogHost*>(this), &page->selection));
     }
 }
 

@@ -13,6 +13,8 @@
 #include "ui/dialogs/effects/qr_code_dialog.h"
 #include "ui/dialogs/fills/lattice_dialog.h"
 #include "ui/dialogs/objects/duplicate_dialog.h"
+#include "ui/dialogs/objects/object_on_path_dialog.h"
+#include "ui/dialogs/objects/rotated_duplicate_dialog.h"
 #include "ui/dialogs/effects/fx_dialog.h"
 #include "ui/dialogs/effects/pierce_dialog.h"
 #include "ui/dialogs/effects/shadow_layer_dialog.h"
@@ -32,10 +34,12 @@ struct CQB_FileDialogResult;
 namespace tarnix::ui {
 
 // The dialogs the workspace runs itself: template and dialog number.
-inline constexpr CutDialogResource kRotatedDuplicateDialog{842, 2962};
+inline constexpr CutDialogResource kRotatedDuplicateDialog{
+    CQB_VemoRotatedDuplicateDialog::kResource, CQB_VemoRotatedDuplicateDialog::kDialogNumber};
 inline constexpr CutDialogResource kLineFillDialog{862, 2992};
 inline constexpr CutDialogResource kPierceDialog{863, 2993};
-inline constexpr CutDialogResource kObjectOnPathDialog{868, 2997};
+inline constexpr CutDialogResource kObjectOnPathDialog{CQB_VemoObjectOnPathDialog::kResource,
+                                                     CQB_VemoObjectOnPathDialog::kDialogNumber};
 inline constexpr CutDialogResource kKnockoutDialog{867, 2996};
 inline constexpr CutDialogResource kScanCutDialog{869, 2998};
 inline constexpr CutDialogResource kDavIScanDialog{996, 2998};
@@ -79,9 +83,7 @@ private:
         using CQB_VemoCommandDialog::CQB_VemoCommandDialog; \
     }
 
-TARNIX_COMMAND_DIALOG(CQB_VemoRotatedDuplicateDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoLineFillDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoObjectOnPathDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoKnockoutDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoRhinestoneDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoScanCutDialog);

@@ -2,9 +2,11 @@
 // document: Apply, OK, Cancel and the close box, one undo step, and the grid of copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@
 #include "tests/support/ui_harness.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/dialogs/objects/duplicate_dialog.h"
+#include "ui/dialogs/objects/object_on_path_dialog.h"
+#include "ui/dialogs/objects/rotated_duplicate_dialog.h"
 #include "ui/dialogs/objects/transform_dialogs.h"
 
 namespace tarnix::test {
@@ -31,6 +35,8 @@ constexpr int kMoveCommand = 32964;
 constexpr int kRotateCommand = 32965;
 constexpr int kScaleCommand = 32966;
 constexpr int kDuplicateCommand = 33130;
+constexpr int kRotatedDuplicateCommand = 33458;
+constexpr int kObjectOnPathCommand = 33515;
 constexpr double kInch = 96.0;
 
 class ObjectDialogs : public MainWindowTest {
@@ -144,6 +150,7 @@ protected:
         ui_.when_active([this, button, after](HWND box) {
             // The dialog's own labels read as a box's text: only a window without its boxes.
             if (GetDlgItem(box, CQB_VemoDuplicateDialog::kColumns) ||
+                GetDlgItem(box, CQB_VemoRotatedDuplicateDialog::kCopies) ||
                 message_box_text(box).empty()) {
                 close_box_then(button, after);
                 return;
@@ -158,6 +165,26 @@ protected:
     static void post(HWND dialog, int item, int code = BN_CLICKED) {
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(item, code),
                      static_cast<LPARAM>(GetDlgItem(dialog, item).value));
+    }
+    static bool checked(HWND dialog, int item) {
+        return SendMessageW(GetDlgItem(dialog, item), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    static int chosen(HWND dialog, int item) {
+        return static_cast<int>(SendMessageW(GetDlgItem(dialog, item), CB_GETCURSEL, 0, 0));
+    }
+    // The page's design objects not among `before`.
+    std::vector<CQB_VemoObject*> added_since(const std::vector<CQB_VemoObject*>& before) {
+        std::vector<CQB_VemoObject*> out;
+        for (CQB_VemoObject* o : layer_objects()) {
+            if (std::find(before.begin(), before.end(), o) == before.end()) {
+                out.push_back(o);
+            }
+        }
+        return out;
+    }
+    std::size_t previews() const {
+        return document_->current_page->pending[CQB_VemoRotatedDuplicateDialog::kPreviewList]
+            .size();
     }
     std::vector<std::wstring> boxes_;
 };
@@ -594,6 +621,379 @@ TEST_F(ObjectDialogs, DuplicateAMillionCopiesAsksFirst) {
     EXPECT_NE(boxes_[0].find(L"1000000"), std::wstring::npos) << boxes_[0];
     EXPECT_EQ(layer_objects().size(), 1u);
     EXPECT_TRUE(history().empty());
+}
+
+// Rotated Duplicate.
+
+// The middle of each object's box, inches, and its direction in degrees seen from `pivot`.
+struct RingCopy {
+    double x, y, degrees;
+};
+std::vector<RingCopy> ring_of(const std::vector<CQB_VemoObject*>& objects, double px, double py) {
+    std::vector<RingCopy> out;
+    for (CQB_VemoObject* o : objects) {
+        const Box b = o->GetBounds();
+        const double x = (b.x1 + b.x2) / 2 / kInch;
+        const double y = (b.y1 + b.y2) / 2 / kInch;
+        out.push_back({x, y, std::atan2(y - py, x - px) * 180 / M_PI});
+    }
+    return out;
+}
+double turn_between(double from, double to) {
+    return std::remainder(to - from, 360.0);
+}
+
+TEST(RotatedDuplicateStep, ReducedByWholeTurns) {
+    struct Case {
+        double typed, step;
+    };
+    for (const Case& c : {Case{5, 5}, Case{360, 360}, Case{725, 5}, Case{720, 360},
+                          Case{0, 0}, Case{1e25, std::fmod(1e25, 360.0)}}) {
+        const std::optional<double> step = ui::reduce_rotation_step(c.typed);
+        ASSERT_TRUE(step) << c.typed;
+        EXPECT_DOUBLE_EQ(*step, c.step) << c.typed;
+        EXPECT_GE(*step, 0) << c.typed;
+        EXPECT_LE(*step, 360) << c.typed;
+    }
+    EXPECT_FALSE(ui::reduce_rotation_step(INFINITY));
+    EXPECT_FALSE(ui::reduce_rotation_step(NAN));
+}
+
+TEST_F(ObjectDialogs, RotatedSixCopiesEvenlyTurnBySixtyEitherWay) {
+    // Pivot: the middle of the square moved 0.75 of its height down.
+    for (const int direction : {0, 1}) {
+        SCOPED_TRACE(direction);
+        const std::vector<CQB_VemoObject*> before = layer_objects();
+        const double left = 10.0 * direction;
+        add_rect(left, 0, 1, 1);
+        std::wstring shown;
+        bool enabled = true;
+        std::size_t previewed = 0;
+        run(kRotatedDuplicateCommand, [&](HWND d) {
+            set(d, CQB_VemoRotatedDuplicateDialog::kCopies, L"6");
+            choose(d, CQB_VemoRotatedDuplicateDialog::kDirection, direction);
+            shown = text(d, CQB_VemoRotatedDuplicateDialog::kAngle);
+            enabled = IsWindowEnabled(GetDlgItem(d, CQB_VemoRotatedDuplicateDialog::kAngle));
+            previewed = previews();
+            press(d, IDOK);
+        });
+        EXPECT_EQ(shown, L"60.00");
+        EXPECT_FALSE(enabled);
+        EXPECT_EQ(previewed, 6u);
+        EXPECT_EQ(previews(), 0u);
+        const std::vector<RingCopy> ring = ring_of(added_since(before), left + 0.5, 1.25);
+        ASSERT_EQ(ring.size(), 6u);
+        EXPECT_NEAR(ring[0].x, left + 0.5, 1e-9) << "copy 0 lies on its source";
+        EXPECT_NEAR(ring[0].y, 0.5, 1e-9);
+        // Seen on the page, y down, a clockwise turn raises the angle; counter-clockwise mirrors.
+        const double expected = direction == 0 ? 60 : -60;
+        for (std::size_t i = 1; i < ring.size(); ++i) {
+            EXPECT_NEAR(turn_between(expected * static_cast<double>(i),
+                                     turn_between(ring[0].degrees, ring[i].degrees)),
+                        0, 1e-9)
+                << i;
+        }
+    }
+    EXPECT_EQ(history(), (Names{"Duplicate", "Duplicate"}));
+}
+
+TEST_F(ObjectDialogs, RotatedSevenCopiesShowTwoDecimalsAndTurnBySevenths) {
+    add_rect(0, 0, 1, 1);
+    std::wstring shown;
+    run(kRotatedDuplicateCommand, [&](HWND d) {
+        set(d, CQB_VemoRotatedDuplicateDialog::kCopies, L"7");
+        commit(d, CQB_VemoRotatedDuplicateDialog::kCopies);
+        shown = text(d, CQB_VemoRotatedDuplicateDialog::kAngle);
+        press(d, IDOK);
+    });
+    EXPECT_EQ(shown, L"51.43");
+    const std::vector<RingCopy> ring = ring_of(layer_objects(), 0.5, 1.25);
+    ASSERT_EQ(ring.size(), 7u);
+    EXPECT_NEAR(turn_between(ring[0].degrees, ring[1].degrees), 360.0 / 7, 1e-9);
+}
+
+TEST_F(ObjectDialogs, RotatedCustomStepsAreReducedByWholeTurns) {
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* shown;
+        double step;
+    };
+    for (const Case& c : {Case{L"725", L"5.00", 5}, Case{L"720", L"360.00", 360},
+                          Case{L"1e25", nullptr, std::fmod(1e25, 360.0)}}) {
+        SCOPED_TRACE(testing::Message() << c.step);
+        const std::vector<CQB_VemoObject*> before = layer_objects();
+        const double left = 3.0 * static_cast<double>(before.size());
+        add_rect(left, 0, 1, 1);
+        std::wstring shown;
+        run(kRotatedDuplicateCommand, [&](HWND d) {
+            set(d, CQB_VemoRotatedDuplicateDialog::kCopies, L"2");
+            choose(d, CQB_VemoRotatedDuplicateDialog::kRotate, 1);
+            set(d, CQB_VemoRotatedDuplicateDialog::kAngle, c.typed);
+            commit(d, CQB_VemoRotatedDuplicateDialog::kAngle);
+            shown = text(d, CQB_VemoRotatedDuplicateDialog::kAngle);
+            press(d, IDOK);
+        });
+        if (c.shown) {
+            EXPECT_EQ(shown, c.shown);
+        }
+        const std::vector<RingCopy> ring = ring_of(added_since(before), left + 0.5, 1.25);
+        ASSERT_EQ(ring.size(), 2u);
+        EXPECT_NEAR(turn_between(c.step, turn_between(ring[0].degrees, ring[1].degrees)), 0,
+                    1e-6);
+    }
+}
+
+TEST_F(ObjectDialogs, RotatedOneCopyReplacesEachObjectInPlace) {
+    add_rect(1, 1, 1, 1);
+    add_rect(3, 1, 1, 1);
+    run(kRotatedDuplicateCommand, [&](HWND d) { press(d, IDOK); });
+    const std::vector<CQB_VemoObject*> all = layer_objects();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->name.ToUtf8StdString(), "rect <dup>");
+    EXPECT_EQ(all[1]->name.ToUtf8StdString(), "rect <dup>");
+    expect_box(inches(all[0]->GetBounds()), 1, 1, 2, 2, "first in place");
+    expect_box(inches(all[1]->GetBounds()), 3, 1, 4, 2, "second in place");
+    EXPECT_EQ(history(), Names{"Duplicate"});
+    window_->OnEditUndo();
+    ASSERT_EQ(layer_objects().size(), 2u);
+    EXPECT_EQ(layer_objects()[0]->name.ToUtf8StdString(), "rect");
+}
+
+TEST_F(ObjectDialogs, RotatedGroupHoldsCopiesTimesObjects) {
+    add_rect(0, 0, 1, 1);
+    add_rect(2, 0, 1, 1);
+    run(kRotatedDuplicateCommand, [&](HWND d) {
+        set(d, CQB_VemoRotatedDuplicateDialog::kCopies, L"3");
+        tick(d, CQB_VemoRotatedDuplicateDialog::kGroup);
+        press(d, IDOK);
+    });
+    const std::vector<CQB_VemoObject*> all = layer_objects();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0]->name.ToUtf8StdString(), "<duplicate>");
+    EXPECT_EQ(all[0]->children.size(), 6u);
+}
+
+TEST_F(ObjectDialogs, RotatedCentreStartsThreeQuartersOfTheHeightDown) {
+    struct Case {
+        int unit;
+        const wchar_t* shown;
+    };
+    for (const Case& c : {Case{CQB_VemoDocument::kInches, L"1.500 in"},
+                          Case{CQB_VemoDocument::kMillimetres, L"38.100 mm"}}) {
+        document_->units = c.unit;
+        page().selection.Clear();
+        add_rect(0, 0, 1, 2);
+        std::wstring shown, across;
+        run(kRotatedDuplicateCommand, [&](HWND d) {
+            shown = text(d, CQB_VemoRotatedDuplicateDialog::kVerticalOffset);
+            across = text(d, CQB_VemoRotatedDuplicateDialog::kHorizontalOffset);
+            SendMessageW(d, WM_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(across.substr(0, 5), L"0.000");
+    }
+    EXPECT_TRUE(history().empty());
+}
+
+TEST_F(ObjectDialogs, RotatedTooManyCopiesAreRefusedWithTheRange) {
+    add_rect(0, 0, 1, 1);
+    std::wstring after;
+    std::size_t previewed = 1;
+    run(kRotatedDuplicateCommand, [&](HWND d) {
+        set(d, CQB_VemoRotatedDuplicateDialog::kCopies, L"5000");
+        close_box_then(IDOK, [&, d] {
+            after = text(d, CQB_VemoRotatedDuplicateDialog::kCopies);
+            previewed = previews();
+            post(d, IDCANCEL);
+        });
+        post(d, CQB_VemoRotatedDuplicateDialog::kCopies, EN_KILLFOCUS);
+    });
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], L"The number of copies must be between 1 and 1000");
+    EXPECT_EQ(after, L"1000");
+    EXPECT_LE(previewed, 1000u) << "at most the clamped count";
+    EXPECT_EQ(layer_objects().size(), 1u);
+    EXPECT_TRUE(history().empty());
+}
+
+TEST_F(ObjectDialogs, RotatedWithNothingSelectedOffersNoOk) {
+    add_rect(0, 0, 1, 1, false);
+    bool ok_enabled = true;
+    std::size_t previewed = 1;
+    run(kRotatedDuplicateCommand, [&](HWND d) {
+        ok_enabled = IsWindowEnabled(GetDlgItem(d, IDOK));
+        set(d, CQB_VemoRotatedDuplicateDialog::kCopies, L"4");
+        commit(d, CQB_VemoRotatedDuplicateDialog::kCopies);
+        previewed = previews();
+        press(d, IDCANCEL);
+    });
+    EXPECT_FALSE(ok_enabled);
+    EXPECT_EQ(previewed, 0u);
+    EXPECT_TRUE(history().empty());
+}
+
+TEST_F(ObjectDialogs, RotatedCancelAndTheCloseBoxLeaveNoPreview) {
+    CQB_VemoObject* rect = add_rect(0, 0, 1, 1);
+    for (const bool close_box : {false, true}) {
+        std::size_t previewed = 0;
+        run(kRotatedDuplicateCommand, [&](HWND d) {
+            set(d, CQB_VemoRotatedDuplicateDialog::kCopies, L"4");
+            commit(d, CQB_VemoRotatedDuplicateDialog::kCopies);
+            previewed = previews();
+            if (close_box) {
+                SendMessageW(d, WM_CLOSE, 0, 0);
+            } else {
+                press(d, IDCANCEL);
+            }
+        });
+        EXPECT_EQ(previewed, 4u) << close_box;
+        EXPECT_EQ(previews(), 0u) << close_box;
+        EXPECT_EQ(layer_objects(), std::vector<CQB_VemoObject*>{rect});
+    }
+    EXPECT_TRUE(history().empty());
+}
+
+// Object On Path.
+
+TEST_F(ObjectDialogs, OnPathEveryOpeningShowsTheDefaults) {
+    add_line(0, 1);
+    add_rect(0, 2, 0.2, 0.2);
+    using D = CQB_VemoObjectOnPathDialog;
+    for (int opening = 0; opening < 2; ++opening) {
+        run(kObjectOnPathCommand, [&](HWND d) {
+            EXPECT_EQ(chosen(d, D::kRepeat), 0);
+            EXPECT_EQ(text(d, D::kCount), L"0");
+            EXPECT_EQ(chosen(d, D::kAlignment), 1);
+            EXPECT_EQ(chosen(d, D::kCrop), 0);
+            for (int length : {D::kStartOffset, D::kSpacing, D::kOffset}) {
+                EXPECT_EQ(text(d, length), L"0.000 in") << length;
+            }
+            EXPECT_TRUE(checked(d, D::kFollow));
+            EXPECT_TRUE(checked(d, D::kRemoveOriginal));
+            for (int box : {D::kReverse, D::kWarp, D::kStretch, D::kWeld, D::kRemovePath,
+                            D::kAutoPreview}) {
+                EXPECT_FALSE(checked(d, box)) << box;
+            }
+            // What is changed now is not there at the next opening.
+            set(d, D::kCount, L"5");
+            tick(d, D::kAutoPreview);
+            press(d, IDCANCEL);
+        });
+    }
+}
+
+TEST_F(ObjectDialogs, OnPathOkPlacesWhatThePreviewShowed) {
+    add_line(0, 1);
+    add_rect(0, 2, 0.2, 0.2);
+    using D = CQB_VemoObjectOnPathDialog;
+    Box previewed;
+    std::size_t shown = 0;
+    run(kObjectOnPathCommand, [&](HWND d) {
+        set(d, D::kCount, L"3");
+        set(d, D::kSpacing, L"0.1");
+        press(d, D::kPreview);
+        shown = previews();
+        ASSERT_EQ(shown, 2u);
+        previewed = page().pending[D::kPreviewList][1]->GetBounds();
+        // Without auto preview a later change is not placed.
+        set(d, D::kSpacing, L"0.5");
+        commit(d, D::kSpacing);
+        press(d, IDOK);
+    });
+    EXPECT_EQ(shown, 2u) << "the path and the result";
+    EXPECT_EQ(previews(), 0u);
+    const std::vector<CQB_VemoObject*> all = layer_objects();
+    ASSERT_EQ(all.size(), 2u) << "the path and the result; the motif removed";
+    const Box placed = all[1]->GetBounds();
+    expect_box(inches(placed), previewed.x1 / kInch, previewed.y1 / kInch, previewed.x2 / kInch,
+               previewed.y2 / kInch, "as previewed");
+    EXPECT_EQ(history(), Names{"FX"});
+}
+
+TEST_F(ObjectDialogs, OnPathRemovesThePlacedObjectsAndOnRequestThePath) {
+    using D = CQB_VemoObjectOnPathDialog;
+    for (const bool remove_path : {false, true}) {
+        SCOPED_TRACE(remove_path);
+        const std::vector<CQB_VemoObject*> before = layer_objects();
+        const double top = remove_path ? 5 : 1;
+        CQB_VemoObject* line = add_line(0, top);
+        add_rect(0, top + 1, 0.2, 0.2);
+        add_rect(1, top + 1, 0.2, 0.2);
+        run(kObjectOnPathCommand, [&](HWND d) {
+            set(d, D::kCount, L"2");
+            if (remove_path) {
+                tick(d, D::kRemovePath);
+            }
+            press(d, IDOK);
+        });
+        const std::vector<CQB_VemoObject*> all = added_since(before);
+        ASSERT_EQ(all.size(), remove_path ? 1u : 2u);
+        if (!remove_path) {
+            EXPECT_EQ(all[0], line);
+        }
+        EXPECT_FALSE(all.back()->children.empty()) << "the result holds the copies";
+    }
+}
+
+TEST_F(ObjectDialogs, OnPathWithOneObjectOkDoesNothing) {
+    add_line(0, 1);
+    bool open_after_ok = false;
+    run(kObjectOnPathCommand, [&](HWND d) {
+        set(d, CQB_VemoObjectOnPathDialog::kCount, L"2");
+        post(d, IDOK);
+        ui_.when_idle([&, d] {
+            open_after_ok = IsWindowVisible(d);
+            post(d, IDCANCEL);
+        });
+    });
+    EXPECT_TRUE(open_after_ok);
+    EXPECT_EQ(layer_objects().size(), 1u);
+    EXPECT_TRUE(history().empty());
+}
+
+TEST_F(ObjectDialogs, OnPathCancelAndTheCloseBoxAfterAPreviewChangeNothing) {
+    CQB_VemoObject* line = add_line(0, 1);
+    CQB_VemoObject* rect = add_rect(0, 2, 0.2, 0.2);
+    using D = CQB_VemoObjectOnPathDialog;
+    for (const bool close_box : {false, true}) {
+        std::size_t shown = 0;
+        run(kObjectOnPathCommand, [&](HWND d) {
+            set(d, D::kCount, L"3");
+            tick(d, D::kAutoPreview);
+            press(d, D::kAutoPreview);
+            shown = previews();
+            if (close_box) {
+                SendMessageW(d, WM_CLOSE, 0, 0);
+            } else {
+                press(d, IDCANCEL);
+            }
+        });
+        EXPECT_EQ(shown, 2u) << close_box;
+        for (const auto& list : page().pending) {
+            EXPECT_TRUE(list.empty()) << close_box;
+        }
+        EXPECT_EQ(layer_objects(), (std::vector<CQB_VemoObject*>{line, rect}));
+    }
+    EXPECT_TRUE(history().empty());
+}
+
+TEST_F(ObjectDialogs, OnPathOkIsOneFxStepThatUndoTakesBack) {
+    add_line(0, 1);
+    add_rect(0, 2, 0.2, 0.2);
+    add_rect(1, 2, 0.2, 0.2);
+    run(kObjectOnPathCommand, [&](HWND d) {
+        set(d, CQB_VemoObjectOnPathDialog::kCount, L"4");
+        tick(d, CQB_VemoObjectOnPathDialog::kRemovePath);
+        press(d, IDOK);
+    });
+    EXPECT_EQ(layer_objects().size(), 1u);
+    EXPECT_EQ(history(), Names{"FX"});
+    window_->OnEditUndo();
+    const std::vector<CQB_VemoObject*> back = layer_objects();
+    ASSERT_EQ(back.size(), 3u) << "the path and both objects again, the result gone";
+    for (CQB_VemoObject* o : back) {
+        EXPECT_TRUE(o->children.empty());
+    }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ namespace {
 using tarnix::framework::enable_menu_command;
 using tarnix::ui::current_page;
 
-constexpr unsigned kLayerPropertiesString = 777;
+constexpr unsigned kLayersUiLayerPropertiesString = 777;
 constexpr unsigned kDeleteLayerString = 779;
 constexpr unsigned kAddFolderString = 780;
 constexpr unsigned kDuplicateLayerString = 781;
@@ -124,7 +124,7 @@ void CQB_VemoLayersUI::change_all_layers(void (*change)(CQB_VemoObject& root, bo
         return;
     }
     // Every object below may change, so the whole page is the step.
-    record_step(workspace_, kLayerPropertiesString, CQB_UndoAction_Vemo::kSnapshotMode,
+    record_step(workspace_, kLayersUiLayerPropertiesString, CQB_UndoAction_Vemo::kSnapshotMode,
                 [&](CQB_UndoAction_Vemo&) { change(*page->GetRoot(), value); });
     if (clear && !page->selection.objects.empty()) {
         page->selection.Clear();

@@ -30,7 +30,7 @@ constexpr unsigned kManyCopiesQuestion = 9878;
 constexpr int kSpacingDecimals = 3;
 constexpr int kMaxChars = 255;
 // The copies draw with the design, in the first preview list.
-constexpr int kPreviewList = 0;
+constexpr int kDuplicateDialogPreviewList = 0;
 
 }  // namespace
 
@@ -217,7 +217,7 @@ void CQB_VemoDuplicateDialog::UpdatePreview() {
     }
     preview_ = std::move(copies);
     for (const auto& copy : preview_) {
-        page_->AddPendingObject(copy.get(), kPreviewList);
+        page_->AddPendingObject(copy.get(), kDuplicateDialogPreviewList);
     }
     previewed_ = settings_;
     if (workspace_) {

@@ -24,7 +24,7 @@ constexpr unsigned kHorizontalText = 1146;
 constexpr unsigned kVerticalText = 1147;
 constexpr int kColumnWidth = 200;
 constexpr int kMaxBoxText = 255;
-constexpr int kDecimals = 3;
+constexpr int kGuidelinesDialogDecimals = 3;
 
 using Lines = std::vector<std::unique_ptr<CQB_VemoGuideline>>;
 
@@ -66,7 +66,7 @@ bool CQB_VemoGuidelinesDialog::InitControls() {
     for (CQB_ControlEditBoxMeasure* box : {&x_, &y_}) {
         box->SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
         box->AttachSpin(0, 100, 1);
-        box->SetSpinDecimals(kDecimals);
+        box->SetSpinDecimals(kGuidelinesDialogDecimals);
         box->SetLimit(kMaxBoxText);
         box->EditEvent().Subscribe(
             [this](CQB_ControlEditBox* changed) { show_three_decimals(changed); });
@@ -86,8 +86,8 @@ void CQB_VemoGuidelinesDialog::LoadValues() {
     }
     type_.SetSelection(0);
     SetUnits(document->units);
-    x_.SetDouble(0, 0, kDecimals);
-    y_.SetDouble(0, 0, kDecimals);
+    x_.SetDouble(0, 0, kGuidelinesDialogDecimals);
+    y_.SetDouble(0, 0, kGuidelinesDialogDecimals);
     fill(0);
     fill(1);
     visible_.SetCheck(true);
@@ -104,7 +104,7 @@ void CQB_VemoGuidelinesDialog::SetUnits(int display_unit) {
 void CQB_VemoGuidelinesDialog::show_three_decimals(CQB_ControlEditBox* box) {
     double value = 0;
     if (box->GetDouble(&value)) {
-        box->SetDouble(value, 0, kDecimals);
+        box->SetDouble(value, 0, kGuidelinesDialogDecimals);
     }
 }
 
@@ -146,8 +146,8 @@ void CQB_VemoGuidelinesDialog::Pick(int list_id) {
     }
     if (picked_ != nullptr) {
         type_.SetSelection(picked_->orientation == 0 ? 0 : 1);
-        x_.SetDouble(picked_->x * factor_, 0, kDecimals);
-        y_.SetDouble(picked_->y * factor_, 0, kDecimals);
+        x_.SetDouble(picked_->x * factor_, 0, kGuidelinesDialogDecimals);
+        y_.SetDouble(picked_->y * factor_, 0, kGuidelinesDialogDecimals);
         color_.SetColor(picked_->color, true);
         lock_.SetCheck(picked_->locked != 0);
         visible_.SetCheck(picked_->visible != 0);

@@ -21,7 +21,7 @@ using namespace ::win;
 
 namespace {
 
-constexpr unsigned kAddPageUndo = 745;
+constexpr unsigned kPageDialogAddPageUndo = 745;
 using tarnix::resources::kErrorCaption;
 constexpr unsigned kEmptyNameText = 604;
 constexpr unsigned kAddPageFlags = 1;
@@ -31,7 +31,7 @@ constexpr int kMaxName = 511;
 
 CQB_VemoPageDialog::CQB_VemoPageDialog(CQB_VemoDialogHost* workspace, CQB_VemoPage* page)
     : ResourceDialog(kResource, kDialogNumber), workspace_(workspace), page_(page) {
-    action_ = tarnix::ui::start_edit_step(*workspace_, CQB_WString(kAddPageUndo), 0, kAddPageFlags);
+    action_ = tarnix::ui::start_edit_step(*workspace_, CQB_WString(kPageDialogAddPageUndo), 0, kAddPageFlags);
 }
 
 CQB_VemoPageDialog::~CQB_VemoPageDialog() = default;

@@ -27,7 +27,7 @@ constexpr unsigned kTypeTexts[3] = {194, 195, 234};
 constexpr int kTypeCount = 3;
 constexpr double kInsetDistance = 0.05;
 constexpr double kOutsetDistance = 0.1;
-constexpr int kDecimals = 3;
+constexpr int kPathOffsetDialogDecimals = 3;
 constexpr int kSliderEnd = 288;
 constexpr int kSliderStart = 20;
 
@@ -108,7 +108,7 @@ bool CQB_VemoPathOffsetDialog::InitControls() {
     }
     const UnitArrows arrows = arrows_of(document->units);
     distance_box_.AttachSpin(0.001, arrows.maximum, arrows.step);
-    distance_box_.SetSpinDecimals(kDecimals);
+    distance_box_.SetSpinDecimals(kPathOffsetDialogDecimals);
     if (known_unit(document->units)) {
         slider_.SetRange(0, kSliderEnd);
     }
@@ -151,7 +151,7 @@ void CQB_VemoPathOffsetDialog::LoadValues() {
 void CQB_VemoPathOffsetDialog::show_distance() {
     writing_ = true;
     slider_.SetPos(static_cast<int>(distance_ * kSliderSteps));
-    distance_box_.SetDouble(distance_ * factor_, 0, kDecimals);
+    distance_box_.SetDouble(distance_ * factor_, 0, kPathOffsetDialogDecimals);
     writing_ = false;
 }
 
@@ -212,7 +212,7 @@ void CQB_VemoPathOffsetDialog::OnTypeChanged() {
 void CQB_VemoPathOffsetDialog::OnSliderMoved() {
     const double distance = slider_.GetPos() / kSliderSteps;
     writing_ = true;
-    distance_box_.SetDouble(distance * factor_, 0, kDecimals);
+    distance_box_.SetDouble(distance * factor_, 0, kPathOffsetDialogDecimals);
     writing_ = false;
     if (distance != distance_) {
         distance_ = distance;
@@ -229,7 +229,7 @@ void CQB_VemoPathOffsetDialog::OnDistanceEdited(bool reshow) {
     writing_ = true;
     slider_.SetPos(static_cast<int>(distance * kSliderSteps));
     if (reshow) {
-        distance_box_.SetDouble(distance * factor_, 0, kDecimals);
+        distance_box_.SetDouble(distance * factor_, 0, kPathOffsetDialogDecimals);
     }
     writing_ = false;
     if (distance != distance_) {

@@ -24,8 +24,8 @@ namespace {
 
 using tarnix::resources::kInvalidInputCaption;
 constexpr unsigned kInvalidThresholdText = 348;
-constexpr int kMaxThreshold = 100;
-constexpr std::uint32_t kAllAttributes = 0xFFFF;
+constexpr int kSimplifyDialogMaxThreshold = 100;
+constexpr std::uint32_t kSimplifyDialogAllAttributes = 0xFFFF;
 
 void show_count(CQB_ControlStaticText& label, int count) {
     CQB_WString text;
@@ -77,7 +77,7 @@ bool CQB_VemoSimplifyDialog::BindControls() {
 
 bool CQB_VemoSimplifyDialog::InitControls() {
     threshold_box_.SetInputFilter(CQB_ControlEditBox::kFilterUnsignedInt);
-    threshold_box_.AttachSpin(0, kMaxThreshold, 1);
+    threshold_box_.AttachSpin(0, kSimplifyDialogMaxThreshold, 1);
     tarnix::framework::client_size(GetHwnd(), &initial_width_, &initial_height_);
     // Input takes the left half of the added width, Output the right half.
     anchors_.Add(&settings_box_, false, false, true, false);
@@ -127,7 +127,7 @@ void CQB_VemoSimplifyDialog::MakeOutputCopies() {
         return;
     }
     for (CQB_VemoObject* object : *selected()) {
-        std::unique_ptr<CQB_VemoObject> copy = object->Duplicate(kCopyGeometry, kAllAttributes);
+        std::unique_ptr<CQB_VemoObject> copy = object->Duplicate(kCopyGeometry, kSimplifyDialogAllAttributes);
         if (!copy) {
             continue;
         }
@@ -184,7 +184,7 @@ bool CQB_VemoSimplifyDialog::ApplySimplify() {
 
 bool CQB_VemoSimplifyDialog::ReadThreshold() {
     threshold_ = threshold_box_.GetIntOrZero();
-    if (threshold_ < 0 || threshold_ > kMaxThreshold) {
+    if (threshold_ < 0 || threshold_ > kSimplifyDialogMaxThreshold) {
         ShowErrorBoxRes(GetHwnd(), kInvalidInputCaption, kInvalidThresholdText);
         return false;
     }
