@@ -13,6 +13,7 @@
 #include "ui/dialogs/fills/lattice_dialog.h"
 #include "ui/dialogs/objects/duplicate_dialog.h"
 #include "ui/dialogs/effects/fx_dialog.h"
+#include "ui/dialogs/effects/rhinestone_dialog.h"
 #include "ui/dialogs/objects/transform_dialogs.h"
 #include "ui/mainwindow/cut_messages.h"
 
@@ -82,7 +83,6 @@ TARNIX_COMMAND_DIALOG(CQB_VemoLineFillDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoPierceDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoObjectOnPathDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoKnockoutDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoRhinestoneDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoScanCutDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoDavIScanDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoSymmetricalMirrorDialog);
