@@ -354,12 +354,22 @@ TEST_F(RhinestoneDialog, PreviewCountsTheStonesLaidOut) {
 TEST_F(RhinestoneDialog, TheStoneChosenInTheListIsWritten) {
     CQB_VemoObject* a = add_circle(1, 1, 1);
     CQB_VemoObject* b = add_circle(3, 1, 1);
-    run_dialog([&](HWND d, Dialog& dialog) {
-        const HWND list = GetDlgItem(d, Dialog::kStones);
-        ui_.click(list, POINT{CQB_VemoControlRhinestoneStones::kCell + 5, 5});
-        EXPECT_EQ(dialog.GetStonesControl().GetChosen(), stone(1));
-        rhinestone_press(d, IDOK);
+    CQB_VemoStoneHolder* chosen = nullptr;
+    // The click is taken from the queue before the next step.
+    ui_.run_steps({
+        [&](HWND d) {
+            ui_.click(GetDlgItem(d, Dialog::kStones),
+                      POINT{CQB_VemoControlRhinestoneStones::kCell + 5, 5});
+        },
+        [&](HWND d) {
+            if (auto* dialog = dynamic_cast<Dialog*>(CQB_Dialog::FromHandle(d))) {
+                chosen = dialog->GetStonesControl().GetChosen();
+            }
+            rhinestone_press(d, IDOK);
+        },
     });
+    window_->OnCommand(kRhinestonesCommand, nullptr);
+    EXPECT_EQ(chosen, stone(1));
     for (CQB_VemoObject* o : {a, b}) {
         ASSERT_TRUE(o->GetRhinestoneSettings());
         EXPECT_EQ(o->GetRhinestoneSettings()->stone, stone(1));

@@ -292,6 +292,11 @@ int CQB_VemoRhinestoneDialog::GetSelectedRow() const {
 }
 
 void CQB_VemoRhinestoneDialog::SelectRow(int row) {
+    // Selecting a row leaves the others selected; only one row is the chosen size.
+    LVITEMW cleared{};
+    cleared.stateMask = LVIS_SELECTED;
+    SendMessageW(table_view_.GetHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&cleared));
     LVITEMW state{};
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
