@@ -1,7 +1,7 @@
-// The Effects menu's 3D Extrude, Weeding, Tiling, Wave, QR Code, Shadow Layer and Pierce in the
-// running program: a scripted headless run draws a shape, opens each dialog through its menu
-// command, changes it as a person would and presses OK; the history, the page's objects, the
-// page's tiling and the canvas pictures follow.
+// The Effects menu's 3D Extrude, Weeding, Tiling, Wave, QR Code, Shadow Layer, Pierce and
+// Rhinestones in the running program: a scripted headless run draws a shape, opens each dialog
+// through its menu command, changes it as a person would and presses OK; the history, the page's
+// objects, the page's tiling and the canvas pictures follow.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -248,6 +248,26 @@ TEST_F(EffectDialogsRun, ShadowLayerGoesBehindTheSquareAndPierceCancelKeepsNoSte
     EXPECT_NE(text("history.txt").find("Undo (Shadow layer)"), std::string::npos)
         << text("history.txt");
     EXPECT_EQ(text("pierce.txt"), text("history.txt")) << "Cancel keeps no Pierce step";
+}
+
+TEST_F(EffectDialogsRun, RhinestonesLayStonesAlongACircleAsOneStep) {
+    run("draw-shape 22 1 1 2 2\nselect-all\ncanvas-png " + at_ + "drawn.png\n" +
+        "command 33131\nrows-active 1327 " + at_ + "sizes.txt\n" +
+        "click-at-active 1333 50 10\nbutton-active 1330\ntexts-active " + at_ + "dialog.txt\n" +
+        "png-active " + at_ + "dialog.png\nbutton-active 1\nhistory " + at_ +
+        "history.txt\ncanvas-png " + at_ + "stones.png\n");
+    EXPECT_TRUE(has(at_ + "sizes.txt", "SS 12\tPP 24\t3.00 - 3.20\t0.12 - 0.13\n"))
+        << text("sizes.txt");
+    const std::string dialog = text("dialog.txt");
+    for (const char* shown : {"Rhinestone\n", "Stone Size:\n", "Adjust spacing to fit path\n",
+                              "Stone Count:\n", "3.20 mm\n", "2.00 mm\n"}) {
+        EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
+    }
+    EXPECT_NE(text("history.txt").find("item 57643 Undo (Rhinestones)"), std::string::npos)
+        << text("history.txt");
+    EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "stones.png"), 100)
+        << "the stones along the circle";
+    EXPECT_TRUE(std::filesystem::file_size(at_ + "dialog.png") > 0);
 }
 
 }  // namespace

@@ -61,7 +61,10 @@ CQB_VemoLatticeDialog* CQB_VemoWorkspaceUI::CreateLatticeDialog() {
 }
 
 CQB_VemoRhinestoneDialog* CQB_VemoWorkspaceUI::CreateRhinestoneDialog() {
-    return build_on_selection<CQB_VemoRhinestoneDialog>(*this);
+    CQB_VemoPage* page = current_page(*this);
+    return page ? new_dialog<CQB_VemoRhinestoneDialog>(static_cast<CQB_VemoDialogHost*>(this),
+                                                       &page->selection)
+                : nullptr;
 }
 
 CQB_VemoSimplifyDialog* CQB_VemoWorkspaceUI::CreateSimplifyDialog() {

@@ -17,6 +17,7 @@
 #include "ui/dialogs/objects/rotated_duplicate_dialog.h"
 #include "ui/dialogs/effects/fx_dialog.h"
 #include "ui/dialogs/effects/pierce_dialog.h"
+#include "ui/dialogs/effects/rhinestone_dialog.h"
 #include "ui/dialogs/effects/shadow_layer_dialog.h"
 #include "ui/dialogs/objects/transform_dialogs.h"
 #include "ui/mainwindow/cut_messages.h"
@@ -85,7 +86,6 @@ private:
 
 TARNIX_COMMAND_DIALOG(CQB_VemoLineFillDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoKnockoutDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoRhinestoneDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoScanCutDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoDavIScanDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoSymmetricalMirrorDialog);
