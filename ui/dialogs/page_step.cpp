@@ -2,7 +2,9 @@
 #include "ui/dialogs/page_step.h"
 
 #include "core/text/wstring.h"
+#include "document/objects/object.h"
 #include "document/page/page.h"
+#include "document/undo/object_undo_items.h"
 #include "document/undo/undo_action_vemo.h"
 #include "ui/host/dialog_host.h"
 #include "ui/host/edit_step.h"
@@ -32,6 +34,25 @@ void end_page_step(CQB_VemoDialogHost* workspace, CQB_VemoPage* page,
         if (page) {
             workspace->OnSelectionChanged(&page->selection, 0);
         }
+    }
+}
+
+void replace_with_copies(CQB_VemoPage& page, const std::vector<CQB_VemoObject*>& sources,
+                         std::vector<std::unique_ptr<CQB_VemoObject>>& copies,
+                         CQB_UndoAction_Vemo* step) {
+    page.selection.Clear();
+    for (auto& copy : copies) {
+        CQB_VemoObject* added = copy.get();
+        if (page.AddObject(added, 0, nullptr)) {
+            copy.release();
+            ++g_change_counter;
+            if (step) {
+                step->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddLayer>(added));
+            }
+        }
+    }
+    for (CQB_VemoObject* source : sources) {
+        page.DeleteObject(source, nullptr, step);
     }
 }
 

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CQB_UndoAction_Vemo;
 class CQB_VemoDialogHost;
+class CQB_VemoObject;
 class CQB_VemoPage;
 
 namespace tarnix::ui {
@@ -21,5 +23,11 @@ std::unique_ptr<CQB_UndoAction_Vemo> begin_page_step(CQB_VemoDialogHost& workspa
 void end_page_step(CQB_VemoDialogHost* workspace, CQB_VemoPage* page,
                    std::unique_ptr<CQB_UndoAction_Vemo>& step, bool keep,
                    std::uint32_t snapshot_mode);
+
+// The copies put on the page in place of their sources, each addition and deletion an item of
+// `step` when there is one; a copy the page refuses is dropped.
+void replace_with_copies(CQB_VemoPage& page, const std::vector<CQB_VemoObject*>& sources,
+                         std::vector<std::unique_ptr<CQB_VemoObject>>& copies,
+                         CQB_UndoAction_Vemo* step);
 
 }  // namespace tarnix::ui

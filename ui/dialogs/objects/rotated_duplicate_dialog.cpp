@@ -272,21 +272,7 @@ void CQB_VemoRotatedDuplicateDialog::OnOK() {
         const std::vector<CQB_VemoObject*> sources = page_->selection.objects;
         DuplicateResult copies;
         if (DuplicateObjectsRotated(sources, copies, settings_)) {
-            page_->selection.Clear();
-            for (auto& copy : copies) {
-                CQB_VemoObject* added = copy.get();
-                if (page_->AddObject(added, 0, nullptr)) {
-                    copy.release();
-                    ++g_change_counter;
-                    if (action_) {
-                        action_->AppendItem(
-                            std::make_unique<CQB_UndoActionItem_Vemo_AddLayer>(added));
-                    }
-                }
-            }
-            for (CQB_VemoObject* source : sources) {
-                page_->DeleteObject(source, nullptr, action_.get());
-            }
+            tarnix::ui::replace_with_copies(*page_, sources, copies, action_.get());
             if (workspace_) {
                 workspace_->RedrawCanvas(0);
             }
