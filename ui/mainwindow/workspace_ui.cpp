@@ -88,6 +88,10 @@ CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() {
     if (&tarnix::ui::GetFillStrokeDialogs() == fill_dialogs_.get()) {
         tarnix::ui::SetFillStrokeDialogs(nullptr);
     }
+    // The program's font lists may be this window's own; nothing may reach them after it.
+    if (documents_ != nullptr && g_font_lists == &documents_->font_cache) {
+        g_font_lists = nullptr;
+    }
     parts_.DestructionStep(1);
     network_jobs_.Detach();
     if (app_server_ != nullptr && app_server_started_) {
