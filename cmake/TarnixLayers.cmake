@@ -30,12 +30,6 @@ set(TARNIX_LIBRARY_UNITY_BATCH 8 CACHE STRING "Library files compiled as one uni
 # Files whose file-local names clash with a neighbour's in a batch are compiled alone.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unity_alone.txt TARNIX_UNITY_ALONE REGEX "^[^#]")
 
-set(TARNIX_LIBRARY_PCH)
-foreach(header algorithm array cmath cstddef cstdint cstdio cstdlib cstring cwchar functional map
-        memory mutex optional string string_view utility vector)
-    list(APPEND TARNIX_LIBRARY_PCH $<$<COMPILE_LANGUAGE:CXX>:<${header}$<ANGLE-R>>)
-endforeach()
-
 # tarnix_library(<name> LAYER <layer> [SOURCES_DIR <dir>] [RECURSE] [DEPS <targets...>]
 #                [EXTERNAL <libs...>])
 # Sources are every .cpp under SOURCES_DIR (default: this folder).
@@ -63,12 +57,8 @@ function(tarnix_library name)
         endif()
     endforeach()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    # The standard headers most sources include, parsed once per library.
-    list(LENGTH srcs count)
-    if(count GREATER 3)
-        target_precompile_headers(${name} PRIVATE ${TARNIX_LIBRARY_PCH})
-    endif()
-    # Most of a file's compile is its headers; a batch parses them once.
+    # Most of a file's compile is its headers; a batch parses them once (a precompiled header
+    # of the standard headers saved nothing on top of that).
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${TARNIX_LIBRARY_UNITY}
         UNITY_BUILD_BATCH_SIZE ${TARNIX_LIBRARY_UNITY_BATCH})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_EXTERNAL})
