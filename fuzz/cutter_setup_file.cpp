@@ -8,9 +8,9 @@
 
 namespace {
 
-class FuzzCutter : public CQB_VemoCutter {
+class SetupFileCutter : public CQB_VemoCutter {
 public:
-    FuzzCutter(std::int32_t id, const wchar_t* company, const wchar_t* name) {
+    SetupFileCutter(std::int32_t id, const wchar_t* company, const wchar_t* name) {
         SetMakerId(id);
         SetCompanyKey(company);
         SetDisplayName(name);
@@ -21,8 +21,8 @@ public:
 
 CQB_VemoCutterRegistry* catalogue() {
     static CQB_VemoCutterRegistry* all = [] {
-        static FuzzCutter a(3, L"testco", L"TestCo");
-        static FuzzCutter b(36, L"beta", L"Beta");
+        static SetupFileCutter a(3, L"testco", L"TestCo");
+        static SetupFileCutter b(36, L"beta", L"Beta");
         CQB_VemoCutterRegistry* registry = CreateCutterRegistry(100);
         registry->InsertCutter(&a);
         registry->InsertCutter(&b);

@@ -17,7 +17,7 @@ namespace {
 
 // A private folder for this run; the face cache keys faces by path, so every input gets
 // its faces closed before the file is written again.
-const std::string& work_folder() {
+const std::string& font_outline_folder() {
     static const std::string folder = tarnix::fuzz::make_work_folder("font");
     return folder;
 }
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ClearFontFaces();
     for (const char* name : {"/font.ttf", "/font.opf"}) {
-        const std::string path = work_folder() + name;
+        const std::string path = font_outline_folder() + name;
         if (tarnix::fuzz::write_file(path, data, size)) {
             load_outlines(path);
             ClearFontFaces();

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string& work_folder() {
+const std::string& library_index_folder() {
     static const std::string folder = [] {
         std::string made = tarnix::fuzz::make_work_folder("library");
         std::wstring wide;
@@ -37,7 +37,7 @@ void write_database(const std::string& file, const std::uint8_t* data, std::size
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& folder = work_folder();
+    const std::string& folder = library_index_folder();
     write_database(folder + "/Designs.dat", data, size);
     write_database(folder + "/Library.fav", data, size);
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string& work_folder() {
+const std::string& load_font_folder() {
     static const std::string folder = tarnix::fuzz::make_work_folder("load-font");
     return folder;
 }
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QuietWorkspace workspace;
     ClearFontFaces();
     for (const char* name : {"/font.ttf", "/font.opf"}) {
-        const std::string path = work_folder() + name;
+        const std::string path = load_font_folder() + name;
         if (tarnix::fuzz::write_file(path, data, size)) {
             CQB_WString wide;
             wide.SetUtf8(path.c_str());

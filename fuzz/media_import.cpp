@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::string& work_folder() {
+const std::string& media_import_folder() {
     static const std::string folder = [] {
         char pattern[] = "/tmp/tarnix_fuzz_media_XXXXXX";
         const char* made = ::mkdtemp(pattern);
@@ -29,7 +29,7 @@ const std::string& work_folder() {
 }
 
 CQB_FilePath file_with(const std::string& name, const uint8_t* data, size_t size) {
-    const std::string path = work_folder() + "/" + name;
+    const std::string path = media_import_folder() + "/" + name;
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

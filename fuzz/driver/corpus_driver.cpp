@@ -1,18 +1,34 @@
-// Replays every file of the corpus folders given on the command line through a fuzz target.
+// Replays every file of the corpus folders given on the command line through one fuzz target:
+//   fuzz_corpus_replay NAME FOLDER...
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "fuzz_entries.h"
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s TARGET CORPUS_FOLDER...\n", argv[0]);
+        return 2;
+    }
+    const FuzzEntry* target = nullptr;
+    for (const FuzzEntry& entry : kFuzzEntries) {
+        if (std::strcmp(entry.name, argv[1]) == 0) {
+            target = &entry;
+        }
+    }
+    if (target == nullptr) {
+        std::fprintf(stderr, "no fuzz target: %s\n", argv[1]);
+        return 2;
+    }
     size_t count = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         std::error_code ec;
         if (!fs::is_directory(argv[i], ec)) {
             std::fprintf(stderr, "no corpus folder: %s\n", argv[i]);
@@ -29,7 +45,7 @@ int main(int argc, char** argv) {
             std::ifstream in(path, std::ios::binary);
             std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                        std::istreambuf_iterator<char>());
-            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+            target->run(bytes.data(), bytes.size());
             ++count;
         }
     }
