@@ -193,6 +193,53 @@ TEST(LegacyProjectRun, VersionTwoPagesMatAndLayers) {
     std::filesystem::remove_all(dir);
 }
 
+// A version-2 page of texts, saved by File > Save As under ".plyx2" and opened again, keeps its
+// objects and draws exactly as the original did.
+TEST(LegacyProjectRun, VersionTwoTextsSaveAsVersionTwo) {
+    char pattern[] = "/tmp/tarnix_v2_texts_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    const std::string out = run_legacy_script(
+        dir, "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/legacy/v2/text.plyx2\n"
+             "pages objects\n"
+             "canvas-png " + at + "out/v2-text.png\n"
+             "file-answer " + at + "out/copy.plyx2\n"
+             "command file-save-project-as\n"
+             "open-project 0 " + at + "out/copy.plyx2\n"
+             "pages objects\n"
+             "canvas-png " + at + "out/v2-copy.png\n"
+             "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    // The same counts for the original and the copy.
+    const std::size_t first = out.find("tarnix: page objects ");
+    ASSERT_NE(first, std::string::npos) << out;
+    const std::string counted = out.substr(first, out.find('\n', first) + 1 - first);
+    EXPECT_EQ(counted, "tarnix: page objects Text:2\n");
+    EXPECT_NE(out.find(counted, first + counted.size()), std::string::npos) << out;
+    EXPECT_NE(read_text(dir / "out/copy.plyx2").find("<layers"), std::string::npos);
+    const std::string original_png = (dir / "out/v2-text.png").string();
+    const std::string copy_png = (dir / "out/v2-copy.png").string();
+    cairo_surface_t* original = cairo_image_surface_create_from_png(original_png.c_str());
+    cairo_surface_t* copy = cairo_image_surface_create_from_png(copy_png.c_str());
+    ASSERT_EQ(cairo_surface_status(original), CAIRO_STATUS_SUCCESS) << original_png;
+    ASSERT_EQ(cairo_surface_status(copy), CAIRO_STATUS_SUCCESS) << copy_png;
+    ASSERT_EQ(cairo_image_surface_get_width(original), cairo_image_surface_get_width(copy));
+    ASSERT_EQ(cairo_image_surface_get_height(original), cairo_image_surface_get_height(copy));
+    EXPECT_EQ(tarnix::test::differing_pixels(original, copy), 0);
+    // The glyphs' grey (about 21.7 pixels an inch on the 12 x 12 in mat): the two lines from
+    // 1,1 in, and the two glyphs standing on the guide from 1,5 in, turned along it.
+    const std::filesystem::path png = original_png;
+    EXPECT_EQ(tarnix::test::png_pixel(png, 55, 55), 0x888888);
+    EXPECT_EQ(tarnix::test::png_pixel(png, 70, 88), 0x888888);
+    EXPECT_EQ(tarnix::test::png_pixel(png, 52, 122), 0x888888);
+    EXPECT_EQ(tarnix::test::png_pixel(png, 70, 118), 0x888888);
+    EXPECT_EQ(tarnix::test::png_pixel(png, 55, 100), 0xFFFFFF);
+    cairo_surface_destroy(original);
+    cairo_surface_destroy(copy);
+    std::filesystem::remove_all(dir);
+}
+
 // File > Import merges a version-2 file's pages into the start's design, whose empty page gives
 // way to the first; a drop opens it as a design of its own.
 TEST(LegacyProjectRun, VersionTwoImportedAndDropped) {
