@@ -12,18 +12,15 @@
 #include "core/settings/settings_store.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
-#include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
-#include "document/page/page.h"
 #include "document/page/selection_list.h"
-#include "document/undo/undo_manager.h"
 #include "operations/effects/guide_warps.h"
 #include "operations/effects/shadow_effects.h"
 #include "platform/sys/prefs_store.h"
 #include "platform/win/window.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui_harness.h"
-#include "tests/ui/main_window_test.h"
+#include "tests/ui/dialogs/fx_dialog_test.h"
 #include "ui/dialogs/effects/linked_warp_dialogs.h"
 #include "ui/dialogs/effects/shadow_effect_dialogs.h"
 
@@ -39,16 +36,8 @@ constexpr int kLinkedWrapperCommand = 33439;
 constexpr int kLinkedCastCommand = 33577;
 constexpr int kLinkedDropCommand = 33575;
 
-class LinkedShadowDialogs : public MainWindowTest {
+class LinkedShadowDialogs : public FxDialogTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        GetAppSettings().fx_auto_update = false;
-        document_->units = CQB_VemoDocument::kInches;
-    }
-    CQB_VemoPage& page() { return *document_->current_page; }
-    CQB_VemoObject& root() { return *page().GetRoot(); }
-
     static std::unique_ptr<CQB_VemoObjectShape> square_at(double x, double y, double side) {
         auto shape = std::make_unique<CQB_VemoObjectShape>();
         shape->path_list.AddRectangle(x, y, x + side, y + side);
@@ -69,32 +58,6 @@ protected:
         }
         return objects;
     }
-    LinkedNames history() {
-        LinkedNames names;
-        const CQB_UndoManager& manager = document_->GetUndoManager();
-        for (std::size_t i = 0; i < manager.GetCount(); ++i) {
-            names.push_back(manager.GetAction(i)->name.ToUtf8StdString());
-        }
-        return names;
-    }
-    bool no_pending() {
-        return page().pending[0].empty() && page().pending[1].empty() &&
-               page().pending[2].empty();
-    }
-    void command(int id) { window_->OnCommand(id, nullptr); }
-    void type_into(HWND dialog, int item, const std::wstring& text) {
-        const HWND box = GetDlgItem(dialog, item);
-        SetFocus(box);
-        SendMessageW(box, EM_SETSEL, 0, -1);
-        ui_.type(text);
-        ui_.key(VK_TAB);
-    }
-    // The whole text at once (a minus sign passes where typing it would not), then leaves.
-    void set_and_leave(HWND dialog, int item, const wchar_t* text) {
-        SetFocus(GetDlgItem(dialog, item));
-        SetWindowTextW(GetDlgItem(dialog, item), text);
-        ui_.key(VK_TAB);
-    }
     static void choose(HWND dialog, int item, int index) {
         const HWND list = GetDlgItem(dialog, item);
         SendMessageW(list, CB_SETCURSEL, index, 0);
@@ -103,10 +66,6 @@ protected:
     }
     static std::wstring shown(HWND dialog, int item) {
         return window_text(GetDlgItem(dialog, item));
-    }
-    template <class Dialog>
-    static Dialog* dialog_of(HWND dialog) {
-        return dynamic_cast<Dialog*>(CQB_Dialog::FromHandle(dialog));
     }
 };
 

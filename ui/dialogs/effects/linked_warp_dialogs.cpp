@@ -499,7 +499,16 @@ bool CQB_VemoFxDialog_Bulge::on_box(std::size_t pair, HWND control) {
         if (i < 2) {
             derive(pair);
         }
-        show_pair(pair);
+        // An offset keeps its typed digits; a curve shows where it was clamped to.
+        writing_ = true;
+        if (curve) {
+            boxes[i]->SetInt(static_cast<int>(std::lround(s.*fields[i])));
+        }
+        if (i < 2) {
+            side.second_offset.SetDouble(s.*f.second_offset * factor_, 0, kBulgeDecimals);
+            side.second_curve.SetInt(static_cast<int>(std::lround(s.*f.second_curve)));
+        }
+        writing_ = false;
         RefreshIfAuto();
         return true;
     }
