@@ -1,7 +1,7 @@
 // The Effects menu's 3D Extrude, Weeding, Tiling, Wave, QR Code, Shadow Layer, Pierce,
-// Rhinestones and Drop Shadow in the running program: a scripted headless run draws a shape, opens each dialog
-// through its menu command, changes it as a person would and presses OK; the history, the page's
-// objects, the page's tiling and the canvas pictures follow.
+// Rhinestones and Drop Shadow in the running program: a scripted headless run draws a shape,
+// opens each dialog through its menu command, changes it as a person would and presses OK; the
+// history, the page's objects, the page's tiling and the canvas pictures follow.
 #include <gtest/gtest.h>
 
 #include <cairo.h>

@@ -38,8 +38,7 @@ protected:
         return names;
     }
     bool no_pending() {
-        return page().pending[0].empty() && page().pending[1].empty() &&
-               page().pending[2].empty();
+        return page().pending[0].empty() && page().pending[1].empty() && page().pending[2].empty();
     }
     void command(int id) { window_->OnCommand(id, nullptr); }
     void type_into(::win::HWND dialog, int item, const std::wstring& text) {

@@ -250,7 +250,8 @@ TEST_F(LinkedShadowDialogs, BulgeCurvesAreClampedIntoZeroToHundred) {
     ui_.run_steps({
         [&](HWND dialog) { type_into(dialog, kTopCurve, L"150"); },
         [&](HWND dialog) {
-            stored.push_back(dialog_of<CQB_VemoFxDialog_Bulge>(dialog)->Effect()->settings.topCurve);
+            stored.push_back(
+                dialog_of<CQB_VemoFxDialog_Bulge>(dialog)->Effect()->settings.topCurve);
             type_into(dialog, kRightCurve, L"-20");
         },
         [&](HWND dialog) {
@@ -270,10 +271,10 @@ TEST_F(LinkedShadowDialogs, WrapperWithNothingStoredShowsTheConesDefaultsAndTake
     add_square(0, 0, 96);
     std::vector<std::wstring> texts;
     ui_.run_steps({[&](HWND dialog) {
-        for (int item : {CQB_VemoFxDialog_Wrapper::kTopDiameter,
-                         CQB_VemoFxDialog_Wrapper::kBottomDiameter,
-                         CQB_VemoFxDialog_Wrapper::kSlantHeight, CQB_VemoFxDialog_Wrapper::kScaleX,
-                         CQB_VemoFxDialog_Wrapper::kScaleY}) {
+        for (int item :
+             {CQB_VemoFxDialog_Wrapper::kTopDiameter, CQB_VemoFxDialog_Wrapper::kBottomDiameter,
+              CQB_VemoFxDialog_Wrapper::kSlantHeight, CQB_VemoFxDialog_Wrapper::kScaleX,
+              CQB_VemoFxDialog_Wrapper::kScaleY}) {
             texts.push_back(shown(dialog, item));
         }
         ui_.click(GetDlgItem(dialog, IDOK));
@@ -456,7 +457,8 @@ TEST_F(LinkedShadowDialogs, CastLightIsInchesAndDropOffsetsFollowAMillimetreDocu
     ui_.run_steps({[&](HWND dialog) {
         light = shown(dialog, CQB_VemoFxDialog_CastShadow::kBoxes[0]);
         view_z = shown(dialog, CQB_VemoFxDialog_CastShadow::kBoxes[5]);
-        view_x_visible = IsWindowVisible(GetDlgItem(dialog, CQB_VemoFxDialog_CastShadow::kBoxes[3]));
+        view_x_visible =
+            IsWindowVisible(GetDlgItem(dialog, CQB_VemoFxDialog_CastShadow::kBoxes[3]));
         ui_.click(GetDlgItem(dialog, IDCANCEL));
     }});
     command(kLinkedCastCommand);

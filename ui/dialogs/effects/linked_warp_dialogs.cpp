@@ -391,7 +391,8 @@ void CQB_VemoFxDialog_Bulge::derive(std::size_t pair) {
     if (mode != BulgeSettings::kTogether && mode != BulgeSettings::kOpposite) {
         return;
     }
-    s.*f.second_offset = mode == BulgeSettings::kTogether ? -(s.*f.first_offset) : s.*f.first_offset;
+    s.*f.second_offset =
+        mode == BulgeSettings::kTogether ? -(s.*f.first_offset) : s.*f.first_offset;
     s.*f.second_curve = s.*f.first_curve;
 }
 
@@ -613,8 +614,7 @@ bool CQB_VemoFxDialog_Wrapper::read_measure(std::size_t measure) {
         case 0:
             return tarnix::ui::wrapper_read_diameter(shown, quantity, factor, &cone.topDiameter);
         case 1:
-            return tarnix::ui::wrapper_read_diameter(shown, quantity, factor,
-                                                     &cone.bottomDiameter);
+            return tarnix::ui::wrapper_read_diameter(shown, quantity, factor, &cone.bottomDiameter);
         default:
             return tarnix::ui::wrapper_read_height(cone, shown, quantity, factor,
                                                    &cone.slantHeight);
@@ -726,8 +726,9 @@ bool CQB_VemoFxDialog_Wrapper::OnCommand(int command_id, MSG* msg) {
             if (!tarnix::framework::is_notification(msg, CBN_SELCHANGE)) {
                 return true;
             }
-            const std::size_t measure =
-                command_id == kTopQuantity ? 0 : command_id == kBottomQuantity ? 1 : 2;
+            const std::size_t measure = command_id == kTopQuantity      ? 0
+                                        : command_id == kBottomQuantity ? 1
+                                                                        : 2;
             const int selected = lists_[measure].GetSelection();
             if (selected < 0) {
                 return true;
