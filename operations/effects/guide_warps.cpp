@@ -432,7 +432,7 @@ void CQB_VemoFxBridgeWarp::ComputeCurve() {
         concentric_offset(x1, x2, edge_y(true), settings.topOffset, edge_y(false));
 }
 
-void CQB_VemoFxBridgeWarp::ComputeTopCurve() {
+void CQB_VemoFxBridgeWarp::ComputeTopFromBottom() {
     if (settings.straight == 1) {
         settings.topOffset = settings.bottomOffset;
         return;

@@ -120,7 +120,7 @@ public:
     // Sets the bottom offset so that the bottom arc shares the top arc's centre.
     void ComputeCurve();
     // Sets the top offset so that the top arc shares the bottom arc's centre.
-    void ComputeTopCurve();
+    void ComputeTopFromBottom();
 
     CQB_VemoFxBridgeWarpSettings settings;
     CQB_VemoTranslateCurve_BridgeWarp mapper;
@@ -143,7 +143,8 @@ private:
 
 class CQB_VemoFxBulgeSettings : public CQB_VemoFxSettings {
 public:
-    enum Mode : std::int32_t { kSeparately = 0, kOpposite = 1, kTogether = 2 };
+    // The dialog's list order.
+    enum Mode : std::int32_t { kSeparately = 0, kTogether = 1, kOpposite = 2 };
 
     // Offsets in inches, positive bowing outwards; curves in percent of the side's length.
     double topOffset = 0, topCurve = 0;

@@ -1,7 +1,7 @@
-// The Effects menu's 3D Extrude, Weeding, Tiling, Wave, QR Code, Shadow Layer, Pierce and
-// Rhinestones in the running program: a scripted headless run draws a shape, opens each dialog
-// through its menu command, changes it as a person would and presses OK; the history, the page's
-// objects, the page's tiling and the canvas pictures follow.
+// The Effects menu's 3D Extrude, Weeding, Tiling, Wave, QR Code, Shadow Layer, Pierce,
+// Rhinestones and Drop Shadow in the running program: a scripted headless run draws a shape,
+// opens each dialog through its menu command, changes it as a person would and presses OK; the
+// history, the page's objects, the page's tiling and the canvas pictures follow.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -268,6 +268,23 @@ TEST_F(EffectDialogsRun, RhinestonesLayStonesAlongACircleAsOneStep) {
     EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "stones.png"), 100)
         << "the stones along the circle";
     EXPECT_TRUE(std::filesystem::file_size(at_ + "dialog.png") > 0);
+}
+
+TEST_F(EffectDialogsRun, DropShadowPreviewsTheOffsetShadowAndOkPutsItBehindAsOneFxStep) {
+    run("draw-shape 21 1 1 2 2\nselect-all\ncanvas-png " + at_ + "drawn.png\ncommand 33575\n" +
+        "texts-active " + at_ + "dialog.txt\ntext-active 1599 0.1\ntext-active 1600 0.1\n" +
+        "button-active 1947\ncanvas-png " + at_ + "previewed.png\nbutton-active 1\n" +
+        "arrangement " + at_ + "objects.txt\nhistory " + at_ + "history.txt\n");
+    const std::string dialog = text("dialog.txt");
+    for (const char* shown : {"Drop Shadow\n", "X Offset:\n", "Inset:\n", "Remove foreground\n",
+                              "0.100 in\n"}) {
+        EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
+    }
+    EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "previewed.png"), 100)
+        << "the grey strip below and right of the square";
+    EXPECT_EQ(objects_in(text("objects.txt")), 2) << text("objects.txt");
+    EXPECT_NE(text("history.txt").find("item 57643 Undo (FX)"), std::string::npos)
+        << text("history.txt");
 }
 
 }  // namespace

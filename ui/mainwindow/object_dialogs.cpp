@@ -119,41 +119,6 @@ void take_effect(Dialog& dialog, std::int32_t kind) {
 
 }  // namespace
 
-CQB_VemoFxDialog_BridgeWarp::CQB_VemoFxDialog_BridgeWarp(CQB_VemoDialogHost* workspace,
-                                                         CQB_VemoSelectionList* selection)
-    : CQB_VemoFxDialog(workspace, selection) {
-    SetKind(4);
-    SetEffect(std::make_unique<CQB_VemoFxBridgeWarp>());
-}
-
-CQB_VemoFxDialog_Bulge::CQB_VemoFxDialog_Bulge(CQB_VemoDialogHost* workspace,
-                                               CQB_VemoSelectionList* selection)
-    : CQB_VemoFxDialog(workspace, selection) {
-    SetKind(5);
-    SetEffect(std::make_unique<CQB_VemoFxBulge>());
-}
-
-CQB_VemoFxDialog_CastShadow::CQB_VemoFxDialog_CastShadow(CQB_VemoDialogHost* workspace,
-                                                         CQB_VemoSelectionList* selection)
-    : CQB_VemoFxDialog(workspace, selection) {
-    SetKind(6);
-    SetEffect(std::make_unique<CQB_VemoFxCastShadow>());
-}
-
-CQB_VemoFxDialog_DropShadow::CQB_VemoFxDialog_DropShadow(CQB_VemoDialogHost* workspace,
-                                                         CQB_VemoSelectionList* selection)
-    : CQB_VemoFxDialog(workspace, selection) {
-    SetKind(7);
-    SetEffect(std::make_unique<CQB_VemoFxDropShadow>());
-}
-
-CQB_VemoFxDialog_Wrapper::CQB_VemoFxDialog_Wrapper(CQB_VemoDialogHost* workspace,
-                                                   CQB_VemoSelectionList* selection)
-    : CQB_VemoFxDialog(workspace, selection) {
-    SetKind(20);
-    SetEffect(std::make_unique<CQB_VemoFxWrapper>());
-}
-
 // Nesting lays out the selection itself; it has no effect kind and runs from its own template.
 CQB_VemoFxDialog_Nest::CQB_VemoFxDialog_Nest(CQB_VemoDialogHost* workspace,
                                              CQB_VemoSelectionList* selection)

@@ -16,8 +16,10 @@
 #include "ui/dialogs/objects/object_on_path_dialog.h"
 #include "ui/dialogs/objects/rotated_duplicate_dialog.h"
 #include "ui/dialogs/effects/fx_dialog.h"
+#include "ui/dialogs/effects/linked_warp_dialogs.h"
 #include "ui/dialogs/effects/pierce_dialog.h"
 #include "ui/dialogs/effects/rhinestone_dialog.h"
+#include "ui/dialogs/effects/shadow_effect_dialogs.h"
 #include "ui/dialogs/effects/shadow_layer_dialog.h"
 #include "ui/dialogs/objects/transform_dialogs.h"
 #include "ui/mainwindow/cut_messages.h"
@@ -152,11 +154,6 @@ private:
         Name(CQB_VemoDialogHost* workspace, CQB_VemoSelectionList* selection);  \
     }
 
-TARNIX_FX_DIALOG(CQB_VemoFxDialog_BridgeWarp);
-TARNIX_FX_DIALOG(CQB_VemoFxDialog_Bulge);
-TARNIX_FX_DIALOG(CQB_VemoFxDialog_CastShadow);
-TARNIX_FX_DIALOG(CQB_VemoFxDialog_DropShadow);
-TARNIX_FX_DIALOG(CQB_VemoFxDialog_Wrapper);
 TARNIX_FX_DIALOG(CQB_VemoFxDialog_Nest);
 
 #undef TARNIX_FX_DIALOG

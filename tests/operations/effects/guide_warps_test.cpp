@@ -407,7 +407,7 @@ TEST(BridgeWarp, SyncedOffsetsShareOneCentre) {
         if (c.fromTop) {
             fx.ComputeCurve();
         } else {
-            fx.ComputeTopCurve();
+            fx.ComputeTopFromBottom();
         }
         double written = c.fromTop ? fx.settings.bottomOffset : fx.settings.topOffset;
         if (!std::isnan(c.expected)) {

@@ -27,7 +27,7 @@
 #include "tests/support/decimal_comma_locale.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui_harness.h"
-#include "tests/ui/main_window_test.h"
+#include "tests/ui/dialogs/fx_dialog_test.h"
 #include "ui/dialogs/effects/warp_dialogs.h"
 
 namespace tarnix::test {
@@ -45,21 +45,8 @@ constexpr int kWarpCannedCommand = 33437;
 constexpr int kWarpWaveCommand = 33431;
 constexpr double kWarpPerInch = 96.0;
 
-class WarpDialogs : public MainWindowTest {
+class WarpDialogs : public FxDialogTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        saved_auto_ = GetAppSettings().fx_auto_update;
-        GetAppSettings().fx_auto_update = false;
-        document_->units = CQB_VemoDocument::kInches;
-    }
-    void TearDown() override {
-        GetAppSettings().fx_auto_update = saved_auto_;
-        MainWindowTest::TearDown();
-    }
-    CQB_VemoPage& page() { return *document_->current_page; }
-    CQB_VemoObject& root() { return *page().GetRoot(); }
-
     // A w x h rectangle at (x, y) in internal units, selected.
     CQB_VemoObject* add_rectangle(double x, double y, double w, double h) {
         auto shape = std::make_unique<CQB_VemoObjectShape>();
@@ -78,14 +65,6 @@ protected:
         page().selection.Add(raw, false, true);
         return raw;
     }
-    WarpNames history() {
-        WarpNames names;
-        const CQB_UndoManager& manager = document_->GetUndoManager();
-        for (std::size_t i = 0; i < manager.GetCount(); ++i) {
-            names.push_back(manager.GetAction(i)->name.ToUtf8StdString());
-        }
-        return names;
-    }
     // Each design object's kind and box, in drawing order: what "the same page" compares.
     std::vector<std::string> page_summary() {
         std::vector<std::string> lines;
@@ -98,34 +77,9 @@ protected:
         }
         return lines;
     }
-    bool no_pending() {
-        return page().pending[0].empty() && page().pending[1].empty() &&
-               page().pending[2].empty();
-    }
-    void command(int id) { window_->OnCommand(id, nullptr); }
-    void type_into(HWND dialog, int item, const std::wstring& text) {
-        const HWND box = GetDlgItem(dialog, item);
-        SetFocus(box);
-        SendMessageW(box, EM_SETSEL, 0, -1);
-        ui_.type(text);
-        ui_.key(VK_TAB);
-    }
-    // Replaces the text outright (filters pass what a paste would), then leaves the box.
-    void set_text_and_leave(HWND dialog, int item, const wchar_t* text) {
-        const HWND box = GetDlgItem(dialog, item);
-        SetFocus(box);
-        SetWindowTextW(box, text);
-        ui_.key(VK_TAB);
-    }
-    template <class Dialog>
-    static Dialog* dialog_of(HWND dialog) {
-        return dynamic_cast<Dialog*>(CQB_Dialog::FromHandle(dialog));
-    }
     static bool ticked(HWND dialog, int item) {
         return SendMessageW(GetDlgItem(dialog, item), BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
-
-    bool saved_auto_ = false;
 };
 
 // The bounds of the first shape under `object` (a preview group or a committed shape).

@@ -220,7 +220,7 @@ void CQB_VemoFxDialog::EndWithResult(int result) {
     if (result == kResultOk) {
         // The page taken after is written as the step goes to the history, which owns it.
         if (workspace_ && action_) {
-            tarnix::ui::add_edit_step(*workspace_, std::move(action_), kPageSnapshot);
+            tarnix::ui::add_edit_step(*workspace_, std::move(action_), after_snapshot_);
         }
         action_.reset();
     } else {

@@ -106,6 +106,11 @@ protected:
     void RefreshIfAuto();
     // The document's unit index, -1 without a document.
     int DocumentUnit() const;
+    // The open step and its page, for the dialogs that record their own items in it.
+    CQB_UndoAction_Vemo* GetStep() const { return action_.get(); }
+    CQB_VemoPage* GetPage() const { return page_; }
+    // The snapshot OK takes after: 0 for a step undone and redone through its items.
+    void SetStepAfterSnapshot(std::uint32_t mode) { after_snapshot_ = mode; }
     // Set while the dialog writes its own boxes, so their events are not taken as edits.
     bool writing_ = false;
 
@@ -122,6 +127,7 @@ private:
     CQB_VemoDialogHost* workspace_;
     CQB_VemoPage* page_ = nullptr;
     std::int32_t kind_ = 0;
+    std::uint32_t after_snapshot_ = kPageSnapshot;
     CQB_ControlCheckBox auto_preview_box_;
     CQB_ControlButton update_button_;
     // The preview group, the dialog's; the page's preview list only points at it.
