@@ -660,6 +660,9 @@ bool CQB_VemoDigiFile::WriteInstructions(const CQB_FilePath& path, const CQB_Fil
     if (root == nullptr) {
         return false;
     }
+    if (record_.pages.empty()) {
+        return fail("the design has no instructions");
+    }
     if (folder.IsEmpty() || !tarnix::platform::is_directory(folder.GetPathUtf8())) {
         return fail("the instructions folder does not exist");
     }

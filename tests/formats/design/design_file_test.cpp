@@ -450,18 +450,26 @@ TEST(DesignFile, HandMadeFilesOfTheSecondFormat) {
         const char* name;
         bool opens;
         const char* error;
+        int designs;
+        int parts;
+        bool pages;
     };
     const Case cases[] = {
-        {"bad_page.vemo", false, "an instruction page's name is no plain file name"},
-        {"big_claim.vemo", false, "a Base64 payload does not hold the size it claims"},
-        {"text_pages.vemo", true, ""},
+        {"bad_page.vemo", false, "an instruction page's name is no plain file name", 0, 0, false},
+        {"big_claim.vemo", false, "a Base64 payload does not hold the size it claims", 0, 0,
+         false},
+        {"shape_bundle.vemo", true, "", 3, 0, false},
+        {"box_parts.vemo", true, "", 1, 2, false},
+        {"text_pages.vemo", true, "", 1, 1, true},
     };
     for (const Case& c : cases) {
         const CQB_FilePath path = design_file_fixture(c.name);
         CQB_VemoDigiFile file;
         EXPECT_EQ(file.Open(path), c.opens) << c.name;
         EXPECT_EQ(file.Error(), c.error) << c.name;
-        EXPECT_EQ(file.WriteInstructions(path, wide_path(temp.at("out"))), c.opens) << c.name;
+        EXPECT_EQ(file.CountDesigns(), c.designs) << c.name;
+        EXPECT_EQ(file.CountObjects(), c.parts) << c.name;
+        EXPECT_EQ(file.WriteInstructions(path, wide_path(temp.at("out"))), c.pages) << c.name;
     }
     EXPECT_EQ(temp.read("out/index.html"), "<p>Cut along the lines.</p>");
     EXPECT_EQ(temp.read("out/a.png"), "abc");
