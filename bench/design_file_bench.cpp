@@ -3,7 +3,6 @@
 // the design frame around the groups should add little to the object reader's work.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +15,7 @@
 #include "document/page/page.h"
 #include "formats/design/design_file.h"
 #include "formats/project/plyx_v5.h"
-#include "geometry/path/path_list.h"
-#include "geometry/path/path_node.h"
+#include "bench/wobbly_polygon.h"
 
 namespace {
 
@@ -30,28 +28,14 @@ CQB_FilePath design_bench_path(const char* name) {
     return CQB_FilePath(std::wstring(path.begin(), path.end()));
 }
 
-// A closed polygon of kNodes nodes on a wobbly circle.
-void design_bench_polygon(CQB_VemoPathList& list, double cx, double cy, int seed) {
-    for (int k = 0; k < kNodes; ++k) {
-        const double a = 2 * M_PI * k / kNodes;
-        const double r = 20 + 3 * std::sin(a * 7 + seed);
-        auto node = tarnix::geometry::make_node(cx + r * std::cos(a), cy + r * std::sin(a));
-        if (k == 0) {
-            list.BeginSubPathWithNode(std::move(node), 0);
-        } else {
-            list.AddNode(std::move(node));
-        }
-    }
-    list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
-}
-
 template <typename Group>
 std::unique_ptr<Group> design_bench_part(int part) {
     auto group = std::make_unique<Group>();
     for (int s = 0; s < kShapesPerPart; ++s) {
         const int n = part * kShapesPerPart + s;
         auto shape = std::make_unique<CQB_VemoObjectShape>();
-        design_bench_polygon(shape->path_list, (n % 50) * 50.0 + 0.37, (n / 50) * 50.0 + 0.11, n);
+        add_wobbly_polygon(shape->path_list, (n % 50) * 50.0 + 0.37, (n / 50) * 50.0 + 0.11, n,
+                           kNodes);
         shape->UpdateBounds();
         group->AdoptChild(std::move(shape));
     }

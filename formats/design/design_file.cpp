@@ -133,6 +133,21 @@ _xmlNode* child_named(_xmlNode* parent, const char* name, std::size_t index = 0)
     return nullptr;
 }
 
+// The root for the file's own contents, else bundle item `item`; null without one.
+_xmlNode* contents_element(_xmlNode* root, int item) {
+    return root == nullptr || item < 0 ? root
+                                       : child_named(root, "item", static_cast<std::size_t>(item));
+}
+
+// Null, with `fail` saying why when the file itself was read, for a missing element.
+template <typename Fail>
+_xmlNode* found_or(_xmlNode* element, _xmlNode* root, Fail fail, const char* why) {
+    if (element == nullptr && root != nullptr) {
+        fail(why);
+    }
+    return element;
+}
+
 // The elements holding one object group each: a version-1 file's "design" is its only part.
 std::vector<_xmlNode*> part_elements(_xmlNode* holder, std::int32_t version) {
     return children_named(holder, version == 1 ? "design" : "part");
@@ -562,16 +577,10 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::LoadItemObjects(int item,
                                                                   const CQB_FilePath& path) {
     CQB_XmlReader reader;
     _xmlNode* root = reload(reader, path);
-    _xmlNode* holder = root != nullptr && item >= 0
-                           ? child_named(root, "item", static_cast<std::size_t>(item))
-                           : nullptr;
-    if (holder == nullptr) {
-        if (root != nullptr) {
-            fail("the bundle has no such item");
-        }
-        return nullptr;
-    }
-    return build_parts(holder);
+    _xmlNode* holder =
+        found_or(item >= 0 ? contents_element(root, item) : nullptr, root,
+                 [this](const char* why) { fail(why); }, "the bundle has no such item");
+    return holder != nullptr ? build_parts(holder) : nullptr;
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::LoadPartObject(int index,
@@ -582,8 +591,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::LoadPartObject(int index,
     if (root == nullptr) {
         return nullptr;
     }
-    _xmlNode* holder =
-        item < 0 ? root : child_named(root, "item", static_cast<std::size_t>(item));
+    _xmlNode* holder = contents_element(root, item);
     const std::vector<_xmlNode*> parts =
         holder != nullptr ? part_elements(holder, version_) : std::vector<_xmlNode*>();
     if (index < 0 || static_cast<std::size_t>(index) >= parts.size()) {
@@ -610,20 +618,13 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::LoadVariantObjects(int index,
                                                                      int item) {
     CQB_XmlReader reader;
     _xmlNode* root = reload(reader, path);
-    _xmlNode* holder = root == nullptr || item < 0
-                           ? root
-                           : child_named(root, "item", static_cast<std::size_t>(item));
+    _xmlNode* holder = contents_element(root, item);
     _xmlNode* group = holder != nullptr ? child_named(holder, "variants") : nullptr;
-    _xmlNode* variant =
+    _xmlNode* variant = found_or(
         group != nullptr && index >= 0 ? child_named(group, "variant", static_cast<std::size_t>(index))
-                                       : nullptr;
-    if (variant == nullptr) {
-        if (root != nullptr) {
-            fail("the mat template has no such variant");
-        }
-        return nullptr;
-    }
-    return build(variant);
+                                       : nullptr,
+        root, [this](const char* why) { fail(why); }, "the mat template has no such variant");
+    return variant != nullptr ? build(variant) : nullptr;
 }
 
 std::unique_ptr<CQB_Image> CQB_VemoDigiFile::LoadPreview(int item) const {

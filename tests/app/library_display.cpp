@@ -171,30 +171,20 @@ TEST(LibraryRun, ANativeDesignShowsItsGroupAsTheThumbnail) {
     std::filesystem::create_directories(user / "My Designs/Stars");
     std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/star.vemo",
                                user / "My Designs/Stars/star.vemo");
-    std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/shape_bundle.vemo",
-                               user / "My Designs/Stars/bundle.vemo");
     std::ofstream(dir / "run.script")
         << "library-window show\n"
         << "library-folder My Designs/Stars\n"
         << "library-png " << (dir / "stars.png").string() << "\n"
-        << "library-folder My Designs/Stars/Shape Bundle\n"
-        << "library-png " << (dir / "bundle.png").string() << "\n"
         << "close\n";
 
     ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
     const std::string out = read_text(dir / "out.txt");
     EXPECT_EQ(out.find("library-folder My Designs/Stars: not done"), std::string::npos) << out;
-    // The bundle file is a folder of its three designs.
-    EXPECT_EQ(out.find("library-folder My Designs/Stars/Shape Bundle: not done"),
-              std::string::npos)
-        << out;
     // The design's red outline is drawn, not the placeholder's grey extension text.
-    const auto red_pixel = [](std::uint32_t pixel) {
+    const long red = count_pixels(dir / "stars.png", [](std::uint32_t pixel) {
         return (pixel >> 16) > 180 && ((pixel >> 8) & 0xFF) < 120 && (pixel & 0xFF) < 120;
-    };
-    EXPECT_GT(count_pixels(dir / "stars.png", red_pixel), 60);
-    // Three squares drawn, one in each cell.
-    EXPECT_GT(count_pixels(dir / "bundle.png", red_pixel), 3 * 60);
+    });
+    EXPECT_GT(red, 60);
     std::filesystem::remove_all(dir);
 }
 

@@ -16,6 +16,7 @@
 #include "library/managers/library_manager.h"
 #include "tests/library/entry_titles.h"
 #include "tests/library/library_folders.h"
+#include "tests/library/query_rows.h"
 #include "tests/support/jpeg_bytes.h"
 #include "tests/support/picture_assets.h"
 
@@ -38,23 +39,6 @@ std::unique_ptr<CQB_VemoObject> native_square(double side) {
 
 double native_width(const CQB_VemoObject& object) {
     return object.GetBounds().x2 - object.GetBounds().x1;
-}
-
-// The rows of a query, columns joined by '|'.
-std::vector<std::string> native_rows(sqlite3* db, const char* sql) {
-    std::vector<std::string> rows;
-    sqlite3_exec(
-        db, sql,
-        [](void* out, int count, char** values, char**) {
-            std::string row;
-            for (int i = 0; i < count; ++i) {
-                row += (i > 0 ? "|" : "") + std::string(values[i] != nullptr ? values[i] : "");
-            }
-            static_cast<std::vector<std::string>*>(out)->push_back(row);
-            return 0;
-        },
-        &rows, nullptr);
-    return rows;
 }
 
 class NativeEntries : public LibraryFolders {
@@ -146,7 +130,7 @@ TEST_F(NativeEntries, ABundleInMyDesignsIsAFolderOfItsDesignsEachWithARow) {
     CQB_FilePath path = Written("My Designs/Shapes.vemo", single);
     std::unique_ptr<CQB_VemoFileEntry> before(designs.LoadFile(path, nullptr, 0));
     ASSERT_NE(before, nullptr);
-    ASSERT_EQ(native_rows(index, "SELECT title,flags FROM files").size(), 1u);
+    ASSERT_EQ(tarnix::test::query_rows(index, "SELECT title,flags FROM files").size(), 1u);
 
     Written("My Designs/Shapes.vemo",
             Bundle(CQB_VemoDigiFileKind::kBundle, L"Shapes", {L"Circle", L"Heart", L"Star"}));
@@ -167,13 +151,13 @@ TEST_F(NativeEntries, ABundleInMyDesignsIsAFolderOfItsDesignsEachWithARow) {
         ASSERT_NE(part->GetObjects(1), nullptr);
         EXPECT_NEAR(native_width(*part->GetObjects(0)), 10.0 * static_cast<double>(i + 1), 1e-6);
     }
-    EXPECT_EQ(native_rows(index, "SELECT fname,title,flags FROM files ORDER BY title"),
+    EXPECT_EQ(tarnix::test::query_rows(index, "SELECT fname,title,flags FROM files ORDER BY title"),
               (std::vector<std::string>{"Shapes.vemo|Circle|3", "Shapes.vemo|Heart|3",
                                         "Shapes.vemo|Star|3"}));
 
     // The bundle's designs are stored under their own folder, not the program library's.
     const std::string folder = At("My Designs").GetPathUtf8();
-    EXPECT_EQ(native_rows(index, "SELECT DISTINCT path FROM files"),
+    EXPECT_EQ(tarnix::test::query_rows(index, "SELECT DISTINCT path FROM files"),
               std::vector<std::string>{folder.back() == '/' ? folder.substr(0, folder.size() - 1)
                                                             : folder});
 
@@ -246,7 +230,7 @@ TEST_F(NativeEntries, AMatBundleRecordsItsTemplatesWithTheirMatSizes) {
     EXPECT_DOUBLE_EQ(mini->mat_sizes[0]->height, 4);
     sqlite3* index = databases->Get(CQB_VemoLibraryDatabases::kMats).connection.get();
     // Recorded with flags 9; the index adds bits 1 and 2 to every row of a bundle's entry.
-    EXPECT_EQ(native_rows(index, "SELECT title,flags FROM files ORDER BY title"),
+    EXPECT_EQ(tarnix::test::query_rows(index, "SELECT title,flags FROM files ORDER BY title"),
               (std::vector<std::string>{"Classic|11", "Mini|11"}));
 }
 
