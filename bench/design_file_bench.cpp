@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/wobbly_polygon.h"
 #include "core/files/file_path.h"
 #include "document/doc/document.h"
 #include "document/objects/containers.h"
@@ -15,7 +16,6 @@
 #include "document/page/page.h"
 #include "formats/design/design_file.h"
 #include "formats/project/plyx_v5.h"
-#include "bench/wobbly_polygon.h"
 
 namespace {
 

@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CQB_FilePath target(std::wstring(folder.begin(), folder.end()));
     if (file.WriteInstructions(none, target)) {
         for (const CQB_VemoDigiPage& page : file.GetRecord().pages) {
-            if (page.name.find('/') != std::string::npos || page.name.find("..") != std::string::npos) {
+            if (page.name.find('/') != std::string::npos ||
+                page.name.find("..") != std::string::npos) {
                 __builtin_trap();
             }
         }

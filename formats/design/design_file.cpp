@@ -66,8 +66,7 @@ std::string element_text(_xmlNode* element) {
 
 std::size_t base64_characters(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '/' ||
-               c == '=';
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '/' || c == '=';
     }));
 }
 
@@ -280,7 +279,8 @@ bool writable(const CQB_VemoDigiFileRecord& record) {
         return false;
     }
     return std::all_of(record.pages.begin(), record.pages.end(), [](const CQB_VemoDigiPage& page) {
-        return is_plain_page_name(page.name) && page.bytes.size() <= CQB_VemoDigiFile::kMaxPageBytes;
+        return is_plain_page_name(page.name) &&
+               page.bytes.size() <= CQB_VemoDigiFile::kMaxPageBytes;
     });
 }
 
@@ -528,8 +528,8 @@ _xmlNode* CQB_VemoDigiFile::reload(CQB_XmlReader& reader, const CQB_FilePath& pa
     if (path.IsEmpty() && !memory_.empty()) {
         // read_frame resets what Open kept; the bytes stay for the next loader.
         std::vector<std::uint8_t> kept = memory_;
-        _xmlNode* root = load_memory(reader, kept.data(), kept.size()) ? read_frame(reader)
-                                                                        : nullptr;
+        _xmlNode* root =
+            load_memory(reader, kept.data(), kept.size()) ? read_frame(reader) : nullptr;
         memory_ = std::move(kept);
         return root;
     }
@@ -577,9 +577,9 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::LoadItemObjects(int item,
                                                                   const CQB_FilePath& path) {
     CQB_XmlReader reader;
     _xmlNode* root = reload(reader, path);
-    _xmlNode* holder =
-        found_or(item >= 0 ? contents_element(root, item) : nullptr, root,
-                 [this](const char* why) { fail(why); }, "the bundle has no such item");
+    _xmlNode* holder = found_or(
+        item >= 0 ? contents_element(root, item) : nullptr, root,
+        [this](const char* why) { fail(why); }, "the bundle has no such item");
     return holder != nullptr ? build_parts(holder) : nullptr;
 }
 
@@ -621,8 +621,9 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::LoadVariantObjects(int index,
     _xmlNode* holder = contents_element(root, item);
     _xmlNode* group = holder != nullptr ? child_named(holder, "variants") : nullptr;
     _xmlNode* variant = found_or(
-        group != nullptr && index >= 0 ? child_named(group, "variant", static_cast<std::size_t>(index))
-                                       : nullptr,
+        group != nullptr && index >= 0
+            ? child_named(group, "variant", static_cast<std::size_t>(index))
+            : nullptr,
         root, [this](const char* why) { fail(why); }, "the mat template has no such variant");
     return variant != nullptr ? build(variant) : nullptr;
 }
@@ -630,8 +631,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::LoadVariantObjects(int index,
 std::unique_ptr<CQB_Image> CQB_VemoDigiFile::LoadPreview(int item) const {
     const std::vector<std::uint8_t>& png = GetContents(item).preview_png;
     if (png.empty()) {
-        return item < 0 && record_.kind == CQB_VemoDigiFileKind::kPattern ? LoadPicture()
-                                                                          : nullptr;
+        return item < 0 && record_.kind == CQB_VemoDigiFileKind::kPattern ? LoadPicture() : nullptr;
     }
     auto image = std::make_unique<CQB_Image>();
     return DecodePngToImage(*image, png.data(), png.size()) ? std::move(image) : nullptr;

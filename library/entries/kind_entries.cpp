@@ -119,12 +119,10 @@ void draw_image_centred(CQB_DrawContext& context, CQB_Image& image, const CQB_En
     }
     const int image_width = static_cast<int>(image.width);
     const int image_height = static_cast<int>(image.height);
-    const int x = rect.left + (width > image_width
-                                   ? static_cast<int>(width * 0.5 - image_width / 2)
-                                   : 0);
-    const int y = rect.top + (height > image_height
-                                  ? static_cast<int>(height * 0.5 - image_height / 2)
-                                  : 0);
+    const int x =
+        rect.left + (width > image_width ? static_cast<int>(width * 0.5 - image_width / 2) : 0);
+    const int y =
+        rect.top + (height > image_height ? static_cast<int>(height * 0.5 - image_height / 2) : 0);
     context.DrawImage(image, x, y, (flags & 1) != 0);
 }
 
@@ -506,8 +504,7 @@ std::unique_ptr<CQB_Image> CQB_VemoFileEntryNative::LoadPreviewImage() const {
 }
 
 bool CQB_VemoFileEntryNative::DrawPreviewCentred(CQB_DrawContext* context,
-                                                 const CQB_EntryRect& rect,
-                                                 unsigned flags) const {
+                                                 const CQB_EntryRect& rect, unsigned flags) const {
     std::unique_ptr<CQB_Image> image = context != nullptr ? LoadPreviewImage() : nullptr;
     if (image == nullptr) {
         return false;
@@ -554,7 +551,8 @@ bool CQB_VemoFileEntryNative::CopyFrom(const CQB_VemoFileEntry* other) {
     // The other entry is left as it is: this one opens the same file for itself.
     const bool had_group = group_ != nullptr;
     auto file = std::make_unique<CQB_VemoDigiFile>();
-    if (!file->Open(other->path) || !SetFromNativeItem(std::move(file), other->path, native->item_)) {
+    if (!file->Open(other->path) ||
+        !SetFromNativeItem(std::move(file), other->path, native->item_)) {
         return false;
     }
     if (had_group) {
@@ -594,8 +592,7 @@ int CQB_VemoFileEntryNative::CountObjects() const {
     return native_file_ != nullptr ? native_file_->CountObjects(item_) : 0;
 }
 
-std::unique_ptr<CQB_VemoObject> CQB_VemoFileEntryNative::LoadPartObject(int index,
-                                                                        bool name_only) {
+std::unique_ptr<CQB_VemoObject> CQB_VemoFileEntryNative::LoadPartObject(int index, bool name_only) {
     if (native_file_ == nullptr) {
         return nullptr;
     }
@@ -711,7 +708,8 @@ void CQB_VemoFileEntryVemoCanvas::LoadVariants() {
     }
     for (const CQB_VemoDigiVariantGroup& group : contents.variant_groups) {
         for (std::size_t i = 0; i < group.variants.size(); ++i) {
-            variants.push_back(CQB_VemoMatVariant{group.variants[i].title, static_cast<std::int32_t>(i)});
+            variants.push_back(
+                CQB_VemoMatVariant{group.variants[i].title, static_cast<std::int32_t>(i)});
         }
     }
 }

@@ -182,10 +182,10 @@ TEST_F(LibraryDownloads, NewerCopyTakesTheOlderOnesPlaceAndItsMarks) {
         EXPECT_EQ(folder_names(temp_.at("Design Downloads")), std::vector<std::string>{"Owl.vemo"});
         EXPECT_TRUE(manager.Root()->files.empty()) << "the older entry left the tree";
         EXPECT_EQ(tarnix::test::query_rows(manager.FavoritesList()->favorites.get(),
-                                 "SELECT fname,title FROM favorites"),
+                                           "SELECT fname,title FROM favorites"),
                   std::vector<std::string>{"Owl.vemo|Owl v2"});
         EXPECT_EQ(tarnix::test::query_rows(manager.FavoritesList()->downloads.get(),
-                                 "SELECT fname,title FROM recent_downloads"),
+                                           "SELECT fname,title FROM recent_downloads"),
                   std::vector<std::string>{"Owl.vemo|Owl v2"});
         EXPECT_EQ(tarnix::test::query_rows(Index(), "SELECT fname,title,file_id FROM files"),
                   std::vector<std::string>{"Owl.vemo|Owl v2|42"});
@@ -362,7 +362,7 @@ TEST_F(LibraryDownloads, FinishedDownloadIsListedInRecentDownloads) {
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(manager.AddRecentDownload(entry));
     EXPECT_EQ(tarnix::test::query_rows(manager.FavoritesList()->downloads.get(),
-                             "SELECT fname,title,type FROM recent_downloads"),
+                                       "SELECT fname,title,type FROM recent_downloads"),
               std::vector<std::string>{"Owl.vemo|Owl|vemo"});
     ASSERT_TRUE(manager.LoadRecentDownloads());
     ASSERT_EQ(manager.RecentDownloadsFolder()->files.size(), 1u);
@@ -387,7 +387,7 @@ TEST_F(LibraryDownloads, StartUpPurgesDownloadsOlderThanThirtyDays) {
     CQB_VemoMyLibraryManager_MyLibrary manager(databases_);
     ASSERT_TRUE(manager.Init());
     EXPECT_EQ(tarnix::test::query_rows(manager.FavoritesList()->downloads.get(),
-                             "SELECT fname FROM recent_downloads"),
+                                       "SELECT fname FROM recent_downloads"),
               std::vector<std::string>{"new.svg"});
 }
 
@@ -405,7 +405,7 @@ TEST_F(LibraryDownloads, ListingDeletesOnlyRowsWhoseFolderIsThereWithoutTheFile)
     ASSERT_TRUE(manager.LoadRecentDownloads());
     EXPECT_TRUE(manager.RecentDownloadsFolder()->files.empty());
     EXPECT_EQ(tarnix::test::query_rows(manager.FavoritesList()->downloads.get(),
-                             "SELECT fname FROM recent_downloads"),
+                                       "SELECT fname FROM recent_downloads"),
               std::vector<std::string>{"away.svg"});
 }
 

@@ -189,7 +189,8 @@ TEST_F(NativeEntries, TheBuiltInBundleBasicShapesIsRemembered) {
     EXPECT_STREQ(designs.basic_shapes->title.c_str(), L"Basic Shapes");
     EXPECT_EQ(designs.basic_shapes->parent, designs.built_in);
     // In the file's order.
-    EXPECT_EQ(titles(designs.basic_shapes->files), (std::vector<std::wstring>{L"Square", L"Circle"}));
+    EXPECT_EQ(titles(designs.basic_shapes->files),
+              (std::vector<std::wstring>{L"Square", L"Circle"}));
 }
 
 TEST_F(NativeEntries, AMatBundleRecordsItsTemplatesWithTheirMatSizes) {
@@ -340,8 +341,8 @@ TEST_F(NativeEntries, InstructionsAreWrittenIntoTheFolderAndABadPageRefusesTheFi
 
     const std::string bad = TARNIX_SOURCE_DIR "/tests/data/designs/bad_page.vemo";
     CQB_VemoFileEntryVemo refused;
-    EXPECT_FALSE(refused.LoadFromPath(CQB_FilePath(std::wstring(bad.begin(), bad.end())), 0,
-                                      nullptr));
+    EXPECT_FALSE(
+        refused.LoadFromPath(CQB_FilePath(std::wstring(bad.begin(), bad.end())), 0, nullptr));
     EXPECT_FALSE(refused.HasInstructions());
     temp_.mkdir("other");
     EXPECT_FALSE(refused.WriteInstructions(At("other")));

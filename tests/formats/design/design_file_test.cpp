@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/draw/image.h"
 #include "core/files/file_path.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "formats/design/design_file.h"
 #include "formats/svg/svg_importer.h"
-#include "core/draw/image.h"
 #include "platform/sys/atomic_file.h"
 #include "tests/support/jpeg_bytes.h"
 #include "tests/support/picture_assets.h"
@@ -418,7 +418,8 @@ TEST(DesignFile, FilesAskingForTooMuchAreRefusedWithTheirReason) {
          "a Base64 payload does not say its size"},
         {many_parts + "</tarnix_design>", "the design file has more than 4096 parts"},
         {many_groups + "</tarnix_design>", "the mat template has more than 256 variant groups"},
-        {many_variants + "</variants></tarnix_design>", "a variant group has more than 256 variants"},
+        {many_variants + "</variants></tarnix_design>",
+         "a variant group has more than 256 variants"},
         {many_pages + "</instructions></tarnix_design>",
          "the design file has more than 64 instruction pages"},
         {head + part + "<instructions><page name='index.html'>x</page><page name='../x'>y</page>" +
@@ -456,8 +457,7 @@ TEST(DesignFile, HandMadeFilesOfTheSecondFormat) {
     };
     const Case cases[] = {
         {"bad_page.vemo", false, "an instruction page's name is no plain file name", 0, 0, false},
-        {"big_claim.vemo", false, "a Base64 payload does not hold the size it claims", 0, 0,
-         false},
+        {"big_claim.vemo", false, "a Base64 payload does not hold the size it claims", 0, 0, false},
         {"shape_bundle.vemo", true, "", 3, 0, false},
         {"box_parts.vemo", true, "", 1, 2, false},
         {"text_pages.vemo", true, "", 1, 1, true},
