@@ -389,9 +389,8 @@ bool CQB_VemoDigiFile::load_memory(CQB_XmlReader& reader, const void* bytes, std
     return true;
 }
 
-_xmlNode* CQB_VemoDigiFile::read_frame(CQB_XmlReader& reader) {
-    open_ = false;
-    record_ = CQB_VemoDigiFileRecord();
+_xmlNode* CQB_VemoDigiFile::read_frame(CQB_XmlReader& reader, Frame& frame) {
+    frame = Frame();
     // The program's XML writer wraps what it writes in an "xml" element.
     _xmlNode* root = reader.GetRootElement();
     if (xml_is_element(root, "xml")) {
@@ -410,21 +409,21 @@ _xmlNode* CQB_VemoDigiFile::read_frame(CQB_XmlReader& reader) {
         fail("the design file was written in a newer format");
         return nullptr;
     }
-    version_ = version;
+    frame.version = version;
     std::int32_t kind = 0;
     if (version > 1 && xml_has_attribute(root, "kind") &&
         !read_word(root, "kind", kKindWords, kind)) {
         fail("the design file is of an unknown kind");
         return nullptr;
     }
-    record_.kind = static_cast<CQB_VemoDigiFileKind>(kind);
+    frame.record.kind = static_cast<CQB_VemoDigiFileKind>(kind);
     _xmlNode* header = child_named(root, "header");
     if (header == nullptr) {
         fail("the design file has no header");
         return nullptr;
     }
-    read_header(header, record_.contents.header);
-    if (const char* why = read_contents(root, version, record_.contents)) {
+    read_header(header, frame.record.contents.header);
+    if (const char* why = read_contents(root, version, frame.record.contents)) {
         fail(why);
         return nullptr;
     }
@@ -435,7 +434,7 @@ _xmlNode* CQB_VemoDigiFile::read_frame(CQB_XmlReader& reader) {
     }
     for (_xmlNode* element : items) {
         CQB_VemoDigiContents item;
-        item.header = record_.contents.header;
+        item.header = frame.record.contents.header;
         read_capped(element, "title", item.header.title);
         item.header.file_id = 0;
         item.header.flags = 0;
@@ -445,15 +444,15 @@ _xmlNode* CQB_VemoDigiFile::read_frame(CQB_XmlReader& reader) {
             fail(why);
             return nullptr;
         }
-        record_.items.push_back(std::move(item));
+        frame.record.items.push_back(std::move(item));
     }
     if (_xmlNode* picture = child_named(root, "picture")) {
-        xml_attribute(picture, "type", record_.picture_type);
-        if (record_.picture_type != "png" && record_.picture_type != "jpeg") {
+        xml_attribute(picture, "type", frame.record.picture_type);
+        if (frame.record.picture_type != "png" && frame.record.picture_type != "jpeg") {
             fail("the pattern's picture is neither PNG nor JPEG");
             return nullptr;
         }
-        if (const char* why = read_payload(picture, kMaxFileBytes, &record_.picture)) {
+        if (const char* why = read_payload(picture, kMaxFileBytes, &frame.record.picture)) {
             fail(why);
             return nullptr;
         }
@@ -475,23 +474,23 @@ _xmlNode* CQB_VemoDigiFile::read_frame(CQB_XmlReader& reader) {
                 fail(why);
                 return nullptr;
             }
-            record_.pages.push_back(std::move(page));
+            frame.record.pages.push_back(std::move(page));
         }
     }
     const char* missing = nullptr;
-    switch (record_.kind) {
+    switch (frame.record.kind) {
         case CQB_VemoDigiFileKind::kDesign:
-            missing = record_.contents.parts.empty() ? "the design file has no design" : nullptr;
+            missing = frame.record.contents.parts.empty() ? "the design file has no design" : nullptr;
             break;
         case CQB_VemoDigiFileKind::kBundle:
         case CQB_VemoDigiFileKind::kMatBundle:
-            missing = record_.items.empty() ? "the bundle holds no items" : nullptr;
+            missing = frame.record.items.empty() ? "the bundle holds no items" : nullptr;
             break;
         case CQB_VemoDigiFileKind::kPattern:
-            missing = record_.picture.empty() ? "the pattern file has no picture" : nullptr;
+            missing = frame.record.picture.empty() ? "the pattern file has no picture" : nullptr;
             break;
         case CQB_VemoDigiFileKind::kMat:
-            missing = record_.contents.parts.empty() && record_.contents.variant_groups.empty()
+            missing = frame.record.contents.parts.empty() && frame.record.contents.variant_groups.empty()
                           ? "the mat template has no drawing"
                           : nullptr;
             break;
@@ -500,7 +499,6 @@ _xmlNode* CQB_VemoDigiFile::read_frame(CQB_XmlReader& reader) {
         fail(missing);
         return nullptr;
     }
-    open_ = true;
     error_.clear();
     return root;
 }
@@ -508,15 +506,17 @@ _xmlNode* CQB_VemoDigiFile::read_frame(CQB_XmlReader& reader) {
 bool CQB_VemoDigiFile::Open(const CQB_FilePath& path) {
     CQB_XmlReader reader;
     open_ = false;
+    record_ = CQB_VemoDigiFileRecord();
     memory_.clear();
-    return load(reader, path) && read_frame(reader) != nullptr;
+    return load(reader, path) && take_frame(reader);
 }
 
 bool CQB_VemoDigiFile::OpenMemory(const void* bytes, std::size_t size) {
     CQB_XmlReader reader;
     open_ = false;
+    record_ = CQB_VemoDigiFileRecord();
     memory_.clear();
-    if (!load_memory(reader, bytes, size) || read_frame(reader) == nullptr) {
+    if (!load_memory(reader, bytes, size) || !take_frame(reader)) {
         return false;
     }
     const auto* first = static_cast<const std::uint8_t*>(bytes);
@@ -524,16 +524,21 @@ bool CQB_VemoDigiFile::OpenMemory(const void* bytes, std::size_t size) {
     return true;
 }
 
-_xmlNode* CQB_VemoDigiFile::reload(CQB_XmlReader& reader, const CQB_FilePath& path) {
+bool CQB_VemoDigiFile::take_frame(CQB_XmlReader& reader) {
+    Frame frame;
+    open_ = read_frame(reader, frame) != nullptr;
+    record_ = open_ ? std::move(frame.record) : CQB_VemoDigiFileRecord();
+    return open_;
+}
+
+_xmlNode* CQB_VemoDigiFile::reload(CQB_XmlReader& reader, const CQB_FilePath& path,
+                                   Frame& frame) {
+    // What Open read stays: the file is read again for the loader alone.
     if (path.IsEmpty() && !memory_.empty()) {
-        // read_frame resets what Open kept; the bytes stay for the next loader.
-        std::vector<std::uint8_t> kept = memory_;
-        _xmlNode* root =
-            load_memory(reader, kept.data(), kept.size()) ? read_frame(reader) : nullptr;
-        memory_ = std::move(kept);
-        return root;
+        return load_memory(reader, memory_.data(), memory_.size()) ? read_frame(reader, frame)
+                                                                   : nullptr;
     }
-    return load(reader, path) ? read_frame(reader) : nullptr;
+    return load(reader, path) ? read_frame(reader, frame) : nullptr;
 }
 
 const CQB_VemoDigiContents& CQB_VemoDigiFile::GetContents(int item) const {
@@ -559,8 +564,9 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::LoadObjects(const CQB_FilePath
     if (!load(reader, path)) {
         return nullptr;
     }
-    _xmlNode* root = read_frame(reader);
-    return root != nullptr ? build_parts(root) : nullptr;
+    Frame frame;
+    _xmlNode* root = read_frame(reader, frame);
+    return root != nullptr ? build_parts(root, frame.version) : nullptr;
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::LoadObjectsFromMemory(const void* bytes,
@@ -569,31 +575,34 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::LoadObjectsFromMemory(const vo
     if (!load_memory(reader, bytes, size)) {
         return nullptr;
     }
-    _xmlNode* root = read_frame(reader);
-    return root != nullptr ? build_parts(root) : nullptr;
+    Frame frame;
+    _xmlNode* root = read_frame(reader, frame);
+    return root != nullptr ? build_parts(root, frame.version) : nullptr;
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::LoadItemObjects(int item,
                                                                   const CQB_FilePath& path) {
     CQB_XmlReader reader;
-    _xmlNode* root = reload(reader, path);
+    Frame frame;
+    _xmlNode* root = reload(reader, path, frame);
     _xmlNode* holder = found_or(
         item >= 0 ? contents_element(root, item) : nullptr, root,
         [this](const char* why) { fail(why); }, "the bundle has no such item");
-    return holder != nullptr ? build_parts(holder) : nullptr;
+    return holder != nullptr ? build_parts(holder, frame.version) : nullptr;
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::LoadPartObject(int index,
                                                                  const CQB_FilePath& path,
                                                                  bool name_only, int item) {
     CQB_XmlReader reader;
-    _xmlNode* root = reload(reader, path);
+    Frame frame;
+    _xmlNode* root = reload(reader, path, frame);
     if (root == nullptr) {
         return nullptr;
     }
     _xmlNode* holder = contents_element(root, item);
     const std::vector<_xmlNode*> parts =
-        holder != nullptr ? part_elements(holder, version_) : std::vector<_xmlNode*>();
+        holder != nullptr ? part_elements(holder, frame.version) : std::vector<_xmlNode*>();
     if (index < 0 || static_cast<std::size_t>(index) >= parts.size()) {
         fail("the design has no such part");
         return nullptr;
@@ -617,7 +626,8 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::LoadVariantObjects(int index,
                                                                      const CQB_FilePath& path,
                                                                      int item) {
     CQB_XmlReader reader;
-    _xmlNode* root = reload(reader, path);
+    Frame frame;
+    _xmlNode* root = reload(reader, path, frame);
     _xmlNode* holder = contents_element(root, item);
     _xmlNode* group = holder != nullptr ? child_named(holder, "variants") : nullptr;
     _xmlNode* variant = found_or(
@@ -657,11 +667,12 @@ std::unique_ptr<CQB_Image> CQB_VemoDigiFile::LoadPicture() const {
 
 bool CQB_VemoDigiFile::WriteInstructions(const CQB_FilePath& path, const CQB_FilePath& folder) {
     CQB_XmlReader reader;
-    _xmlNode* root = reload(reader, path);
+    Frame frame;
+    _xmlNode* root = reload(reader, path, frame);
     if (root == nullptr) {
         return false;
     }
-    if (record_.pages.empty()) {
+    if (frame.record.pages.empty()) {
         return fail("the design has no instructions");
     }
     if (folder.IsEmpty() || !tarnix::platform::is_directory(folder.GetPathUtf8())) {
@@ -695,8 +706,9 @@ bool CQB_VemoDigiFile::WriteInstructions(const CQB_FilePath& path, const CQB_Fil
     return written || fail("an instruction page cannot be written");
 }
 
-std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::build_parts(_xmlNode* holder) {
-    const std::vector<_xmlNode*> parts = part_elements(holder, version_);
+std::unique_ptr<CQB_VemoObject> CQB_VemoDigiFile::build_parts(_xmlNode* holder,
+                                                              std::int32_t version) {
+    const std::vector<_xmlNode*> parts = part_elements(holder, version);
     if (parts.empty()) {
         fail("the design file has no design");
         return nullptr;

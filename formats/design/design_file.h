@@ -79,7 +79,8 @@ struct CQB_VemoDigiFileRecord {
 
 // An opened native file. Open reads and checks the whole frame (header, lists, payload sizes,
 // page names); the objects are built and the pages read on demand. The loaders take the file's
-// path again; an empty path uses the bytes OpenMemory was given.
+// path again (checking it again, and leaving what Open read as it was); an empty path uses the
+// bytes OpenMemory was given.
 class CQB_VemoDigiFile {
 public:
     static constexpr std::uint32_t kReadOnlyFlag = 0x80;
@@ -149,20 +150,26 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
+    // What reading the frame gives besides its elements.
+    struct Frame {
+        CQB_VemoDigiFileRecord record;
+        std::int32_t version = kFormatVersion;
+    };
     // The file's root element after checking and reading the whole frame; null on error.
-    _xmlNode* read_frame(CQB_XmlReader& reader);
+    _xmlNode* read_frame(CQB_XmlReader& reader, Frame& frame);
+    // Keeps the frame as what the file holds; false, nothing kept, when it does not read.
+    bool take_frame(CQB_XmlReader& reader);
     bool load(CQB_XmlReader& reader, const CQB_FilePath& path);
     bool load_memory(CQB_XmlReader& reader, const void* bytes, std::size_t size);
     // The frame read again from the path, or from the kept bytes for an empty path.
-    _xmlNode* reload(CQB_XmlReader& reader, const CQB_FilePath& path);
+    _xmlNode* reload(CQB_XmlReader& reader, const CQB_FilePath& path, Frame& frame);
     std::unique_ptr<CQB_VemoObject> build(_xmlNode* group_element);
-    std::unique_ptr<CQB_VemoObject> build_parts(_xmlNode* holder);
+    std::unique_ptr<CQB_VemoObject> build_parts(_xmlNode* holder, std::int32_t version);
     bool fail(const char* why);
 
     CQB_VemoDigiFileRecord record_;
     // OpenMemory's bytes, for the loaders given no path.
     std::vector<std::uint8_t> memory_;
-    std::int32_t version_ = kFormatVersion;
     bool open_ = false;
     std::string error_;
 };

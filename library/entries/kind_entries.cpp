@@ -612,7 +612,7 @@ bool CQB_VemoFileEntryNative::SetFromNativeFile(std::unique_ptr<CQB_VemoDigiFile
     return SetFromNativeItem(std::move(file), from, -1);
 }
 
-bool CQB_VemoFileEntryNative::SetFromNativeItem(std::unique_ptr<CQB_VemoDigiFile> file,
+bool CQB_VemoFileEntryNative::SetFromNativeItem(std::shared_ptr<CQB_VemoDigiFile> file,
                                                 const CQB_FilePath& from, int item) {
     native_file_ = std::move(file);
     // A group built from another file is stale.
@@ -757,11 +757,12 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoFileEntryVemoCanvas::LoadViewGroup(int i
 
 namespace {
 
-// One part entry per item of a bundle file, each with its own copy of the opened file.
+// One part entry per item of a bundle file; they share the opened file, whose lists would
+// otherwise be copied once per item.
 template <typename Part>
 bool open_bundle(CQB_VemoFileEntryFolder& folder, const CQB_FilePath& from,
                  CQB_VemoDigiFileKind kind) {
-    auto file = std::make_unique<CQB_VemoDigiFile>();
+    auto file = std::make_shared<CQB_VemoDigiFile>();
     if (from.IsEmpty() || !from.Exists() || !file->Open(from) || file->Kind() != kind) {
         return false;
     }
@@ -776,7 +777,7 @@ bool open_bundle(CQB_VemoFileEntryFolder& folder, const CQB_FilePath& from,
     for (int item = 0; item < file->CountDesigns(); ++item) {
         auto part = std::make_unique<Part>();
         part->CQB_VemoFileEntry::SetFromPath(from, 0);
-        if (part->SetFromNativeItem(std::make_unique<CQB_VemoDigiFile>(*file), from, item)) {
+        if (part->SetFromNativeItem(file, from, item)) {
             folder.AddChild(part.release(), 0);
         }
     }

@@ -131,8 +131,8 @@ public:
     // Takes the opened file: title, artist, category, description, tags and the read-only flag
     // from its header. False when the file has no readable header.
     bool SetFromNativeFile(std::unique_ptr<CQB_VemoDigiFile> file, const CQB_FilePath& path);
-    // The same for item `item` of an opened bundle file.
-    bool SetFromNativeItem(std::unique_ptr<CQB_VemoDigiFile> file, const CQB_FilePath& path,
+    // The same for item `item` of an opened bundle file, which the bundle's entries share.
+    bool SetFromNativeItem(std::shared_ptr<CQB_VemoDigiFile> file, const CQB_FilePath& path,
                            int item);
     // Opens the file; false when it is missing or is no readable native file (the entry then
     // keeps what the path gives).
@@ -169,7 +169,7 @@ protected:
                             unsigned flags) const;
 
 private:
-    std::unique_ptr<CQB_VemoDigiFile> native_file_;
+    std::shared_ptr<CQB_VemoDigiFile> native_file_;
     std::unique_ptr<CQB_VemoObject> group_;
     int item_ = -1;
 };

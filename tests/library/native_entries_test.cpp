@@ -151,6 +151,10 @@ TEST_F(NativeEntries, ABundleInMyDesignsIsAFolderOfItsDesignsEachWithARow) {
         ASSERT_NE(part->GetObjects(1), nullptr);
         EXPECT_NEAR(native_width(*part->GetObjects(0)), 10.0 * static_cast<double>(i + 1), 1e-6);
     }
+    // One opened file serves the three.
+    const CQB_VemoDigiFile* shared =
+        dynamic_cast<CQB_VemoFileEntryNative*>(bundle->files[0])->GetNativeFile();
+    EXPECT_EQ(dynamic_cast<CQB_VemoFileEntryNative*>(bundle->files[2])->GetNativeFile(), shared);
     EXPECT_EQ(tarnix::test::query_rows(index, "SELECT fname,title,flags FROM files ORDER BY title"),
               (std::vector<std::string>{"Shapes.vemo|Circle|3", "Shapes.vemo|Heart|3",
                                         "Shapes.vemo|Star|3"}));

@@ -243,6 +243,10 @@ TEST(DesignFile, ADesignOfTwoPartsBuildsEachPartOrOnlyItsTitle) {
     ASSERT_EQ(all->children.size(), 2u);
     EXPECT_STREQ(all->children[0]->name.c_str(), L"Top");
     EXPECT_NEAR(design_width(*all), 40, 1e-6);
+    // A loader reads the file for itself: what Open read stays.
+    EXPECT_NE(file.LoadObjects(design_file_fixture("star.vemo")), nullptr);
+    EXPECT_EQ(file.CountObjects(), 2);
+    EXPECT_STREQ(file.GetHeader().title.c_str(), L"Box");
 }
 
 TEST(DesignFile, TheFirstFormatIsOneUntitledPart) {
