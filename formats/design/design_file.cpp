@@ -480,7 +480,8 @@ _xmlNode* CQB_VemoDigiFile::read_frame(CQB_XmlReader& reader, Frame& frame) {
     const char* missing = nullptr;
     switch (frame.record.kind) {
         case CQB_VemoDigiFileKind::kDesign:
-            missing = frame.record.contents.parts.empty() ? "the design file has no design" : nullptr;
+            missing =
+                frame.record.contents.parts.empty() ? "the design file has no design" : nullptr;
             break;
         case CQB_VemoDigiFileKind::kBundle:
         case CQB_VemoDigiFileKind::kMatBundle:
@@ -490,9 +491,10 @@ _xmlNode* CQB_VemoDigiFile::read_frame(CQB_XmlReader& reader, Frame& frame) {
             missing = frame.record.picture.empty() ? "the pattern file has no picture" : nullptr;
             break;
         case CQB_VemoDigiFileKind::kMat:
-            missing = frame.record.contents.parts.empty() && frame.record.contents.variant_groups.empty()
-                          ? "the mat template has no drawing"
-                          : nullptr;
+            missing =
+                frame.record.contents.parts.empty() && frame.record.contents.variant_groups.empty()
+                    ? "the mat template has no drawing"
+                    : nullptr;
             break;
     }
     if (missing != nullptr) {
@@ -531,8 +533,7 @@ bool CQB_VemoDigiFile::take_frame(CQB_XmlReader& reader) {
     return open_;
 }
 
-_xmlNode* CQB_VemoDigiFile::reload(CQB_XmlReader& reader, const CQB_FilePath& path,
-                                   Frame& frame) {
+_xmlNode* CQB_VemoDigiFile::reload(CQB_XmlReader& reader, const CQB_FilePath& path, Frame& frame) {
     // What Open read stays: the file is read again for the loader alone.
     if (path.IsEmpty() && !memory_.empty()) {
         return load_memory(reader, memory_.data(), memory_.size()) ? read_frame(reader, frame)
