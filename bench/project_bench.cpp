@@ -37,6 +37,7 @@
 #include "geometry/path/path_node.h"
 #include "geometry/path/sub_path.h"
 #include "bench/embedded_jpeg.h"
+#include "bench/wobbly_polygon.h"
 
 namespace {
 
@@ -58,18 +59,7 @@ CQB_FilePath file_path() {
 
 // A closed polygon of kNodes nodes on a wobbly circle.
 void add_polygon(CQB_VemoPathList& list, double cx, double cy, int seed) {
-    std::unique_ptr<CQB_VemoPathNode> first;
-    for (int k = 0; k < kNodes; ++k) {
-        const double a = 2 * M_PI * k / kNodes;
-        const double r = 20 + 3 * std::sin(a * 7 + seed);
-        auto node = tarnix::geometry::make_node(cx + r * std::cos(a), cy + r * std::sin(a));
-        if (k == 0) {
-            list.BeginSubPathWithNode(std::move(node), 0);
-        } else {
-            list.AddNode(std::move(node));
-        }
-    }
-    list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+    add_wobbly_polygon(list, cx, cy, seed, kNodes);
 }
 
 std::unique_ptr<CQB_VemoDocument> make_document() {

@@ -205,19 +205,24 @@ void CQB_VemoFileEntry::GetTagsText(CQB_WString& out) const {
 }
 
 void CQB_VemoFileEntry::GetStoredFolder(CQB_WString& out) const {
-    if (library_folder) {
-        if (entry_type == kEntryVemo) {
-            out.Set(L"<lib>");
-            return;
-        }
-        if (entry_type == kEntryPattern || entry_type == kEntryVemoPattern) {
-            out.Set(L"<pat>");
-            return;
-        }
-        if (entry_type == kEntryVemoCanvas) {
-            out.Set(L"<mat>");
-            return;
-        }
+    const wchar_t* pseudo = nullptr;
+    const wchar_t* program_folder = nullptr;
+    if (entry_type == kEntryVemo) {
+        pseudo = L"<lib>";
+        program_folder = L"Library";
+    } else if (entry_type == kEntryPattern || entry_type == kEntryVemoPattern) {
+        pseudo = L"<pat>";
+        program_folder = L"Patterns";
+    } else if (entry_type == kEntryVemoCanvas) {
+        pseudo = L"<mat>";
+        program_folder = L"Mats";
+    }
+    // The index marks every design of a bundle with the flag, wherever its file is; a pseudo
+    // folder for one outside the program's folder could never be resolved to the file again.
+    if (library_folder && pseudo != nullptr &&
+        CQB_FilePath(path.GetFolderText()).IsSamePath(ProgramLibraryFolder(program_folder))) {
+        out.Set(pseudo);
+        return;
     }
     out.Set(without_trailing_separator(path.GetFolderText()).c_str());
 }
@@ -321,6 +326,13 @@ CQB_VemoFileEntry* CQB_VemoFileEntry::FindOrCreateEntry(const CQB_FilePath& file
     // An entry no folder takes is filed under this root, so the tree owns every entry it answers.
     if (entry != nullptr) {
         (folder != nullptr ? folder : this)->AddChild(entry, kChildSorted);
+    }
+    // A bundle file loads as its folder: the design asked for by title is one of its files.
+    if (entry != nullptr && entry->entry_type == kEntryFolder && wanted_title != nullptr &&
+        *wanted_title != L'\0') {
+        if (CQB_VemoFileEntry* part = entry->FindFileByTitle(wanted_title)) {
+            return part;
+        }
     }
     return entry;
 }

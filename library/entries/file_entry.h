@@ -86,6 +86,8 @@ public:
     virtual bool RemoveChild(CQB_VemoFileEntry* entry, unsigned flags);
     virtual void ClearChildren(unsigned flags);
     virtual bool ShowsOverlayIcon() const { return false; }
+    // A design of several parts; the thumbnail views badge it and list its parts.
+    virtual bool HasParts() const { return false; }
     virtual bool HasInstructions() const { return false; }
     // Writes the entry's instruction pages into the folder.
     virtual bool OpenInstructions(const CQB_FilePath& target_folder);
@@ -144,6 +146,8 @@ public:
     CQB_VemoFileEntry* parent = nullptr;
     bool read_only = false;
     bool library_folder = false;
+    // One design of a bundle file: the views refuse renaming, tagging and deleting it alone.
+    bool locked = false;
 
 protected:
     // A white RGB24 surface of width by height (each clamped to 1..32767), with Draw into
@@ -209,17 +213,6 @@ class CQB_VemoFileEntryFolderMyCanvas : public CQB_VemoFileEntryFolder {
 public:
     CQB_VemoFileEntryFolderMyCanvas()
         : CQB_VemoFileEntryFolder(L"My Mat Templates", kFolderMyCanvas) {}
-};
-
-class CQB_VemoFileEntryFolderVemoBundle : public CQB_VemoFileEntryFolder {
-public:
-    CQB_VemoFileEntryFolderVemoBundle() : CQB_VemoFileEntryFolder(nullptr, kFolderVemoBundle) {}
-};
-
-class CQB_VemoFileEntryFolderVemoBundleCanvas : public CQB_VemoFileEntryFolder {
-public:
-    CQB_VemoFileEntryFolderVemoBundleCanvas()
-        : CQB_VemoFileEntryFolder(nullptr, kFolderVemoBundleCanvas) {}
 };
 
 // A folder reached through a shell link: the entry's path is the link's target folder.

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 
 #include "core/draw/draw_context.h"
@@ -102,6 +103,27 @@ int rect_width(const CQB_EntryRect& rect) {
 
 int rect_height(const CQB_EntryRect& rect) {
     return rect.bottom - rect.top;
+}
+
+// Reduced to fit when larger, then centred; flags bit 1 flips it. The halves are taken in
+// integer arithmetic, as the thumbnail views place their pictures.
+void draw_image_centred(CQB_DrawContext& context, CQB_Image& image, const CQB_EntryRect& rect,
+                        unsigned flags) {
+    const int width = rect_width(rect);
+    const int height = rect_height(rect);
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    if (static_cast<int>(image.width) > width || static_cast<int>(image.height) > height) {
+        image.Resize(width, height, true);
+    }
+    const int image_width = static_cast<int>(image.width);
+    const int image_height = static_cast<int>(image.height);
+    const int x =
+        rect.left + (width > image_width ? static_cast<int>(width * 0.5 - image_width / 2) : 0);
+    const int y =
+        rect.top + (height > image_height ? static_cast<int>(height * 0.5 - image_height / 2) : 0);
+    context.DrawImage(image, x, y, (flags & 1) != 0);
 }
 
 // A C integer of automatic base ("0x10" 16, "010" 8), kept inside 32 bits.
@@ -437,26 +459,9 @@ std::unique_ptr<CQB_Image> CQB_VemoFileEntryPattern::TakeThumbnailImage() const 
 bool CQB_VemoFileEntryPattern::Draw(CQB_DrawContext* context, const CQB_EntryRect& rect,
                                     unsigned flags) {
     std::unique_ptr<CQB_Image> image = context != nullptr ? TakeThumbnailImage() : nullptr;
-    if (image == nullptr) {
-        return true;
+    if (image != nullptr) {
+        draw_image_centred(*context, *image, rect, flags);
     }
-    const int width = rect_width(rect);
-    const int height = rect_height(rect);
-    if (width <= 0 || height <= 0) {
-        return true;
-    }
-    if (static_cast<int>(image->width) > width || static_cast<int>(image->height) > height) {
-        image->Resize(width, height, true);
-    }
-    const int image_width = static_cast<int>(image->width);
-    const int image_height = static_cast<int>(image->height);
-    const int x = rect.left + (width > image_width
-                                   ? static_cast<int>(width * 0.5 - image_width / 2)
-                                   : 0);
-    const int y = rect.top + (height > image_height
-                                  ? static_cast<int>(height * 0.5 - image_height / 2)
-                                  : 0);
-    context->DrawImage(*image, x, y, (flags & 1) != 0);
     return true;
 }
 
@@ -470,7 +475,8 @@ CQB_VemoFileEntryNative::~CQB_VemoFileEntryNative() = default;
 
 bool CQB_VemoFileEntryNative::LoadObjects(unsigned /*flags*/) {
     if (group_ == nullptr && native_file_ != nullptr) {
-        group_ = native_file_->LoadObjects(path);
+        group_ = item_ < 0 ? native_file_->LoadObjects(path)
+                           : native_file_->LoadItemObjects(item_, path);
     }
     return group_ != nullptr;
 }
@@ -493,8 +499,45 @@ bool CQB_VemoFileEntryNative::Draw(CQB_DrawContext* context, const CQB_EntryRect
     return true;
 }
 
+std::unique_ptr<CQB_Image> CQB_VemoFileEntryNative::LoadPreviewImage() const {
+    return native_file_ != nullptr ? native_file_->LoadPreview(item_) : nullptr;
+}
+
+bool CQB_VemoFileEntryNative::DrawPreviewCentred(CQB_DrawContext* context,
+                                                 const CQB_EntryRect& rect, unsigned flags) const {
+    std::unique_ptr<CQB_Image> image = context != nullptr ? LoadPreviewImage() : nullptr;
+    if (image == nullptr) {
+        return false;
+    }
+    draw_image_centred(*context, *image, rect, flags);
+    return true;
+}
+
+bool CQB_VemoFileEntryNative::DrawPreview(CQB_DrawContext* context, const CQB_EntryRect& rect) {
+    if (context == nullptr) {
+        return false;
+    }
+    if (std::unique_ptr<CQB_Image> image = LoadPreviewImage()) {
+        const int width = rect_width(rect);
+        const int height = rect_height(rect);
+        if (width > 0 && height > 0) {
+            image->Resize(width, height, true);
+            context->DrawImage(*image, rect.left, rect.top, false);
+        }
+        return true;
+    }
+    // Without a picture of its own the design is drawn.
+    LoadObjects(0);
+    draw_fitted(context, group_.get(), rect);
+    return group_ != nullptr;
+}
+
 std::unique_ptr<CQB_DrawContext> CQB_VemoFileEntryNative::CreateThumbnail(int width, int height) {
-    return CreateWhiteThumbnail(width, height, true);
+    std::unique_ptr<CQB_DrawContext> surface = CreateWhiteThumbnail(width, height, false);
+    if (surface != nullptr) {
+        DrawPreview(surface.get(), CQB_EntryRect{0, 0, surface->Width(), surface->Height()});
+    }
+    return surface;
 }
 
 bool CQB_VemoFileEntryNative::CopyFrom(const CQB_VemoFileEntry* other) {
@@ -508,7 +551,8 @@ bool CQB_VemoFileEntryNative::CopyFrom(const CQB_VemoFileEntry* other) {
     // The other entry is left as it is: this one opens the same file for itself.
     const bool had_group = group_ != nullptr;
     auto file = std::make_unique<CQB_VemoDigiFile>();
-    if (!file->Open(other->path) || !SetFromNativeFile(std::move(file), other->path)) {
+    if (!file->Open(other->path) ||
+        !SetFromNativeItem(std::move(file), other->path, native->item_)) {
         return false;
     }
     if (had_group) {
@@ -518,7 +562,7 @@ bool CQB_VemoFileEntryNative::CopyFrom(const CQB_VemoFileEntry* other) {
 }
 
 std::int32_t CQB_VemoFileEntryNative::GetFileId() const {
-    return native_file_ != nullptr ? native_file_->GetHeader().file_id : 0;
+    return native_file_ != nullptr ? native_file_->GetContents(item_).header.file_id : 0;
 }
 
 bool CQB_VemoFileEntryNative::ShowsOverlayIcon() const {
@@ -529,12 +573,30 @@ bool CQB_VemoFileEntryNative::HasInstructions() const {
     return native_file_ != nullptr && native_file_->HasInstructions();
 }
 
+bool CQB_VemoFileEntryNative::OpenInstructions(const CQB_FilePath& target_folder) {
+    return HasInstructions() && native_file_->WriteInstructions(path, target_folder);
+}
+
 bool CQB_VemoFileEntryNative::IsSecondVersion() const {
     return native_file_ != nullptr && native_file_->IsSecondVersion();
 }
 
 int CQB_VemoFileEntryNative::CountDesigns() const {
-    return native_file_ != nullptr ? native_file_->CountDesigns() : 0;
+    if (native_file_ == nullptr) {
+        return 0;
+    }
+    return item_ < 0 ? native_file_->CountDesigns() : 1;
+}
+
+int CQB_VemoFileEntryNative::CountObjects() const {
+    return native_file_ != nullptr ? native_file_->CountObjects(item_) : 0;
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoFileEntryNative::LoadPartObject(int index, bool name_only) {
+    if (native_file_ == nullptr) {
+        return nullptr;
+    }
+    return native_file_->LoadPartObject(index, path, name_only, item_);
 }
 
 bool CQB_VemoFileEntryNative::IsReadOnly(const CQB_VemoDigiFileHeader& header) const {
@@ -547,14 +609,24 @@ bool CQB_VemoFileEntryVemo::IsReadOnly(const CQB_VemoDigiFileHeader& header) con
 
 bool CQB_VemoFileEntryNative::SetFromNativeFile(std::unique_ptr<CQB_VemoDigiFile> file,
                                                 const CQB_FilePath& from) {
+    return SetFromNativeItem(std::move(file), from, -1);
+}
+
+bool CQB_VemoFileEntryNative::SetFromNativeItem(std::shared_ptr<CQB_VemoDigiFile> file,
+                                                const CQB_FilePath& from, int item) {
     native_file_ = std::move(file);
     // A group built from another file is stale.
     group_.reset();
-    if (native_file_ == nullptr || !native_file_->IsOpen()) {
+    item_ = -1;
+    // A whole bundle is no single entry; its folder entry lists its items.
+    if (native_file_ == nullptr || !native_file_->IsOpen() ||
+        (item < 0 && native_file_->IsBundle()) ||
+        (item >= 0 && item >= native_file_->CountDesigns())) {
         read_only = false;
         return false;
     }
-    const CQB_VemoDigiFileHeader& header = native_file_->GetHeader();
+    item_ = item < 0 || !native_file_->IsBundle() ? -1 : item;
+    const CQB_VemoDigiFileHeader& header = native_file_->GetContents(item_).header;
     read_only = IsReadOnly(header);
     // A file without a title keeps the one its name gave.
     if (!header.title.IsEmpty()) {
@@ -579,14 +651,146 @@ bool CQB_VemoFileEntryNative::LoadFromPath(const CQB_FilePath& from, unsigned /*
         return false;
     }
     auto file = std::make_unique<CQB_VemoDigiFile>();
-    if (!file->Open(from)) {
+    // A bundle is listed by its folder entry, never as one design.
+    if (!file->Open(from) || file->IsBundle() || !AcceptsKind(file->Kind())) {
         return false;
     }
     return SetFromNativeFile(std::move(file), from);
+}
+
+bool CQB_VemoFileEntryVemoPattern::Draw(CQB_DrawContext* context, const CQB_EntryRect& rect,
+                                        unsigned flags) {
+    return DrawPreviewCentred(context, rect, flags) ||
+           CQB_VemoFileEntryNative::Draw(context, rect, flags);
+}
+
+std::unique_ptr<CQB_Image> CQB_VemoFileEntryVemoPattern::TakePreviewPng() const {
+    if (native_file() == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<CQB_Image> picture = native_file()->LoadPicture();
+    return picture != nullptr ? std::move(picture) : LoadPreviewImage();
+}
+
+CQB_VemoFileEntryVemoCanvas::CQB_VemoFileEntryVemoCanvas() {
+    entry_type = kEntryVemoCanvas;
+}
+
+CQB_VemoFileEntryVemoCanvas::~CQB_VemoFileEntryVemoCanvas() = default;
+
+CQB_VemoFileEntryVemoBundleCanvasPart::CQB_VemoFileEntryVemoBundleCanvasPart() {
+    locked = true;
+}
+
+CQB_VemoFileEntryVemoBundleCanvasPart::~CQB_VemoFileEntryVemoBundleCanvasPart() = default;
+
+bool CQB_VemoFileEntryVemoCanvas::Draw(CQB_DrawContext* context, const CQB_EntryRect& rect,
+                                       unsigned flags) {
+    return DrawPreviewCentred(context, rect, flags) ||
+           CQB_VemoFileEntryNative::Draw(context, rect, flags);
 }
 
 void CQB_VemoFileEntryVemoCanvas::AddMatSize(std::unique_ptr<CQB_VemoMatSizeEntry> size) {
     if (size != nullptr) {
         mat_sizes.push_back(std::move(size));
     }
+}
+
+void CQB_VemoFileEntryVemoCanvas::LoadVariants() {
+    if (native_file() == nullptr) {
+        return;
+    }
+    variants.clear();
+    const CQB_VemoDigiContents& contents = native_file()->GetContents(PartNumber());
+    if (contents.variant_groups.empty()) {
+        variants.push_back(CQB_VemoMatVariant{title, 0});
+        return;
+    }
+    for (const CQB_VemoDigiVariantGroup& group : contents.variant_groups) {
+        for (std::size_t i = 0; i < group.variants.size(); ++i) {
+            variants.push_back(
+                CQB_VemoMatVariant{group.variants[i].title, static_cast<std::int32_t>(i)});
+        }
+    }
+}
+
+const CQB_VemoMatVariant* CQB_VemoFileEntryVemoCanvas::FindVariant(
+    const CQB_VemoMatVariant& record) const {
+    for (const CQB_VemoMatVariant& variant : variants) {
+        if (std::wcscmp(variant.name.c_str(), record.name.c_str()) == 0) {
+            return &variant;
+        }
+    }
+    return variants.empty() ? nullptr : &variants.front();
+}
+
+CQB_VemoObject* CQB_VemoFileEntryVemoCanvas::GetVariantObjects(int index, unsigned /*flags*/) {
+    variant_group_.reset();
+    const CQB_VemoDigiFile* file = native_file();
+    if (file == nullptr || index < 0) {
+        return nullptr;
+    }
+    const CQB_VemoDigiContents& contents = file->GetContents(PartNumber());
+    if (contents.variant_groups.empty() ||
+        static_cast<std::size_t>(index) >= contents.variant_groups.front().variants.size()) {
+        return nullptr;
+    }
+    variant_group_ = native_file()->LoadVariantObjects(index, path, PartNumber());
+    return variant_group_.get();
+}
+
+std::unique_ptr<CQB_VemoObject> CQB_VemoFileEntryVemoCanvas::LoadViewGroup(int index) {
+    CQB_VemoDigiFile* file = native_file();
+    if (file == nullptr || index < 0) {
+        return nullptr;
+    }
+    const CQB_VemoDigiContents& contents = file->GetContents(PartNumber());
+    if (contents.variant_groups.empty()) {
+        if (index != 0) {
+            return nullptr;
+        }
+        return PartNumber() < 0 ? file->LoadObjects(path)
+                                : file->LoadItemObjects(PartNumber(), path);
+    }
+    return file->LoadVariantObjects(index, path, PartNumber());
+}
+
+namespace {
+
+// One part entry per item of a bundle file; they share the opened file, whose lists would
+// otherwise be copied once per item.
+template <typename Part>
+bool open_bundle(CQB_VemoFileEntryFolder& folder, const CQB_FilePath& from,
+                 CQB_VemoDigiFileKind kind) {
+    auto file = std::make_shared<CQB_VemoDigiFile>();
+    if (from.IsEmpty() || !from.Exists() || !file->Open(from) || file->Kind() != kind) {
+        return false;
+    }
+    folder.ClearChildren(kClearFiles);
+    folder.CQB_VemoFileEntry::SetFromPath(from, 0);
+    const CQB_WString& bundle_title = file->GetHeader().title;
+    if (!bundle_title.IsEmpty()) {
+        folder.title.Assign(bundle_title);
+        folder.name.Assign(bundle_title);
+    }
+    folder.read_only = (file->GetHeader().flags & CQB_VemoDigiFile::kReadOnlyFlag) != 0;
+    for (int item = 0; item < file->CountDesigns(); ++item) {
+        auto part = std::make_unique<Part>();
+        part->CQB_VemoFileEntry::SetFromPath(from, 0);
+        if (part->SetFromNativeItem(file, from, item)) {
+            folder.AddChild(part.release(), 0);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CQB_VemoFileEntryFolderVemoBundle::Open(const CQB_FilePath& from) {
+    return open_bundle<CQB_VemoFileEntryVemoBundlePart>(*this, from, CQB_VemoDigiFileKind::kBundle);
+}
+
+bool CQB_VemoFileEntryFolderVemoBundleCanvas::Open(const CQB_FilePath& from) {
+    return open_bundle<CQB_VemoFileEntryVemoBundleCanvasPart>(*this, from,
+                                                              CQB_VemoDigiFileKind::kMatBundle);
 }

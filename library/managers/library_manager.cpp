@@ -8,6 +8,7 @@
 
 #include "core/system/debug_log.h"
 #include "document/instance/app_folders.h"
+#include "document/objects/canvas_size.h"
 #include "document/text/font_cache.h"
 #include "library/entries/font_entry.h"
 #include "library/entries/kind_entries.h"
@@ -19,6 +20,16 @@ using Folder = CQB_VemoAppFolders;
 
 // Index flags of the rows of the program's own patterns.
 constexpr std::int32_t kBuiltInPatternFlags = 4;
+// Index flags of the designs and of the mat templates a bundle file lists.
+constexpr std::int32_t kBundlePartFlags = 3;
+constexpr std::int32_t kBundleMatFlags = 9;
+
+// Folder kinds that list the contents of one bundle file.
+bool lists_bundle(const CQB_VemoFileEntry& entry) {
+    const std::int32_t kind = entry.folder_kind;
+    return entry.entry_type == kEntryFolder &&
+           (kind == kFolderVemoBundle || (kind >= kFolderVemoBundleCanvas && kind <= 21));
+}
 
 // A walk up the folders ends below this length (a drive root on the systems the library
 // databases come from).
@@ -184,7 +195,9 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryManager::FolderForPath(const CQB_FilePath& f
 }
 
 void CQB_VemoMyLibraryManager::LoadFilesFromFolder(const CQB_FilePath& disk,
-                                                   CQB_VemoFileEntry* folder) {
+                                                   CQB_VemoFileEntry* folder,
+                                                   const wchar_t* remembered_title,
+                                                   CQB_VemoFileEntry** remembered) {
     CQB_FilePathList items;
     if (folder == nullptr || disk.IsEmpty() || !disk.Exists() || !disk.ListFolder(items)) {
         return;
@@ -194,8 +207,14 @@ void CQB_VemoMyLibraryManager::LoadFilesFromFolder(const CQB_FilePath& disk,
         if (item.IsShortcut() || is_folder(item)) {
             continue;
         }
-        if (CQB_VemoFileEntry* entry = LoadFile(item, nullptr, 0)) {
-            folder->AddChild(entry, kChildSorted);
+        CQB_VemoFileEntry* entry = LoadFile(item, nullptr, 0);
+        if (entry == nullptr) {
+            continue;
+        }
+        folder->AddChild(entry, kChildSorted);
+        if (remembered != nullptr && remembered_title != nullptr && lists_bundle(*entry) &&
+            std::wcscmp(entry->title.c_str(), remembered_title) == 0) {
+            *remembered = entry;
         }
     }
 }
@@ -424,10 +443,12 @@ bool CQB_VemoMyLibraryManager::EnsureFolder(CQB_VemoFileEntry*& link, const CQB_
     return true;
 }
 
-void CQB_VemoMyLibraryManager::EnsureBuiltInFolder(CQB_VemoFileEntry*& link, const wchar_t* name) {
+void CQB_VemoMyLibraryManager::EnsureBuiltInFolder(CQB_VemoFileEntry*& link, const wchar_t* name,
+                                                   const wchar_t* remembered_title,
+                                                   CQB_VemoFileEntry** remembered) {
     Log("Load VEMO Lib");
     if (EnsureFolder<CQB_VemoFileEntryFolderVemoLibrary>(link, ProgramLibraryFolder(name))) {
-        LoadFilesFromFolder(link->path, link);
+        LoadFilesFromFolder(link->path, link, remembered_title, remembered);
     }
     Log("Load VEMO Lib Done");
 }
@@ -456,7 +477,7 @@ bool CQB_VemoMyLibraryManager_MyLibrary::Init() {
                      nullptr);
     }
     EnsureFavoritesFolder();
-    EnsureBuiltInFolder(built_in, L"Library");
+    EnsureBuiltInFolder(built_in, L"Library", L"Basic Shapes", &basic_shapes);
     const TreeRules rules{true, Shortcuts::kExistingFolderOnly};
     if (EnsureFolder<CQB_VemoFileEntryFolderMyLibrary>(my_library,
                                                        app_folder(Folder::kMyDesigns))) {
@@ -508,17 +529,26 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryManager_MyLibrary::LoadFile(CQB_FilePath& fi
                                                                 void* /*reserved*/,
                                                                 std::int32_t /*flags*/) {
     if (extension_is(file, {L"vemo", L"vemo2"})) {
-        // Bundles of several designs are not read: a file that is no readable design gives no
-        // entry.
         auto entry = std::make_unique<CQB_VemoFileEntryVemo>();
         const bool loaded = entry->LoadFromPath(file, 0, nullptr);
         if (log_ != nullptr) {
             LogMessage(log_, "Load .vemo %d %s", loaded ? 1 : 0, file.GetPathUtf8().c_str());
         }
-        if (!loaded) {
+        if (loaded) {
+            return RecordedReplacing(std::move(entry), file, 0);
+        }
+        // A bundle is listed as a folder of its designs, each with a row of its own.
+        auto bundle = std::make_unique<CQB_VemoFileEntryFolderVemoBundle>();
+        if (!bundle->Open(file)) {
             return nullptr;
         }
-        return RecordedReplacing(std::move(entry), file, 0);
+        if (index_ != nullptr) {
+            index_->RemoveEntry(bundle.get());
+            for (CQB_VemoFileEntry* part : bundle->files) {
+                index_->AddEntry(part, kBundlePartFlags);
+            }
+        }
+        return bundle.release();
     }
     if (extension_is(file, {L"svg", L"svgz"})) {
         // The index row is replaced from the entry: it must carry the file's own texts and tags.
@@ -654,7 +684,39 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryManager_Canvas::LoadFile(CQB_FilePath& file,
     if (!extension_is(file, {L"vemomat"})) {
         return nullptr;
     }
+    auto bundle = std::make_unique<CQB_VemoFileEntryFolderVemoBundleCanvas>();
+    if (bundle->Open(file)) {
+        for (CQB_VemoFileEntry* part : bundle->files) {
+            if (index_ != nullptr) {
+                index_->AddEntry(part, kBundleMatFlags);
+            }
+            if (auto* mat = dynamic_cast<CQB_VemoFileEntryVemoCanvas*>(part)) {
+                FillMatSizes(*mat);
+            }
+        }
+        return bundle.release();
+    }
     auto entry = std::make_unique<CQB_VemoFileEntryVemoCanvas>();
-    const bool loaded = entry->LoadFromPath(file, 0, nullptr);
-    return Recorded(std::move(entry), loaded, 0);
+    if (!entry->LoadFromPath(file, 0, nullptr)) {
+        return nullptr;
+    }
+    FillMatSizes(*entry);
+    return Recorded(std::move(entry), true, 0);
+}
+
+bool CQB_VemoMyLibraryManager_Canvas::FillMatSizes(CQB_VemoFileEntryVemoCanvas& entry) {
+    entry.ClearMatSizes();
+    if (mats == nullptr) {
+        return false;
+    }
+    // The sizes of the template's first variant; a template without variant groups takes all
+    // of its mat's sizes.
+    entry.LoadVariants();
+    CQB_VemoCanvasSize size;
+    const CQB_VemoDigiFile* file = entry.GetNativeFile();
+    if (file != nullptr && !file->GetContents(entry.PartNumber()).variant_groups.empty() &&
+        !entry.variants.empty()) {
+        size.variant_name.Assign(entry.variants.front().name);
+    }
+    return LoadCanvasSizeFromLibrary(mats.get(), entry, size);
 }

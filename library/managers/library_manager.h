@@ -12,6 +12,7 @@
 #include "library/entries/file_entry.h"
 
 class CQB_LogFile;
+class CQB_VemoFileEntryVemoCanvas;
 class CQB_VemoFontCache;
 
 class CQB_VemoMyLibraryManager {
@@ -47,7 +48,10 @@ public:
     virtual CQB_VemoFileEntry* FolderForPath(const CQB_FilePath& file, CQB_VemoFileEntry* folder);
 
     // Lists the files of one disk folder into a folder entry, sorted by title.
-    void LoadFilesFromFolder(const CQB_FilePath& disk, CQB_VemoFileEntry* folder);
+    // A bundle titled `remembered_title` exactly that the folder lists is kept in `remembered`.
+    void LoadFilesFromFolder(const CQB_FilePath& disk, CQB_VemoFileEntry* folder,
+                             const wchar_t* remembered_title = nullptr,
+                             CQB_VemoFileEntry** remembered = nullptr);
     // Refills the favourites folder from the favourites list; false without one.
     bool LoadFavorites();
     // The direct sub-folder of `folder` over `path`, case ignored; none without one.
@@ -104,7 +108,9 @@ protected:
     template <typename Folder>
     bool EnsureFolder(CQB_VemoFileEntry*& link, const CQB_FilePath& disk);
     // The program folder's own library folder of that name, listed when it is made.
-    void EnsureBuiltInFolder(CQB_VemoFileEntry*& link, const wchar_t* name);
+    void EnsureBuiltInFolder(CQB_VemoFileEntry*& link, const wchar_t* name,
+                             const wchar_t* remembered_title = nullptr,
+                             CQB_VemoFileEntry** remembered = nullptr);
     void Log(const char* text) const;
     // Records a new entry, or drops it when it did not load.
     CQB_VemoFileEntry* Recorded(std::unique_ptr<CQB_VemoFileEntry> entry, bool loaded,
@@ -225,6 +231,9 @@ public:
     bool Init() override;
     CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
     void ReleaseDatabases() override;
+    // The template's mat sizes from the mats database, for its title and first variant; false
+    // without a database or when the query fails.
+    bool FillMatSizes(CQB_VemoFileEntryVemoCanvas& entry);
 
     CQB_VemoFileEntry* built_in = nullptr;
     CQB_VemoFileEntry* my_canvas = nullptr;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <locale>
+#include <sstream>
 #include <string>
 
 #include <cairo.h>
@@ -175,6 +177,8 @@ TEST(LibraryRun, ANativeDesignShowsItsGroupAsTheThumbnail) {
         << "library-window show\n"
         << "library-folder My Designs/Stars\n"
         << "library-png " << (dir / "stars.png").string() << "\n"
+        << "import-file " TARNIX_SOURCE_DIR "/tests/data/designs/box_parts.vemo\n"
+        << "arrangement " << (dir / "arrangement.txt").string() << "\n"
         << "close\n";
 
     ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
@@ -185,6 +189,19 @@ TEST(LibraryRun, ANativeDesignShowsItsGroupAsTheThumbnail) {
         return (pixel >> 16) > 180 && ((pixel >> 8) & 0xFF) < 120 && (pixel & 0xFF) < 120;
     });
     EXPECT_GT(red, 60);
+    // Both parts of the imported design are placed: a one-inch square and, two inches right of
+    // it, a half-inch one.
+    std::istringstream arrangement(read_text(dir / "arrangement.txt"));
+    arrangement.imbue(std::locale::classic());
+    std::string word;
+    double box[4] = {0, 0, 0, 0};
+    while (arrangement >> word) {
+        if (word == "object") {
+            arrangement >> box[0] >> box[1] >> box[2] >> box[3];
+        }
+    }
+    EXPECT_NEAR(box[2] - box[0], 2.5, 1e-3);
+    EXPECT_NEAR(box[3] - box[1], 1.0, 1e-3);
     std::filesystem::remove_all(dir);
 }
 

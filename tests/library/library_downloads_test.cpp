@@ -19,6 +19,7 @@
 #include "formats/design/design_file.h"
 #include "library/managers/library_manager.h"
 #include "tests/library/library_folders.h"
+#include "tests/library/query_rows.h"
 
 namespace {
 
@@ -46,23 +47,6 @@ void write_store_design(const CQB_FilePath& path, const wchar_t* title, std::int
 std::wstring design_title_at(const CQB_FilePath& path) {
     CQB_VemoDigiFile file;
     return file.Open(path) ? std::wstring(file.GetHeader().title.c_str()) : std::wstring();
-}
-
-// The rows a query answers, columns joined by '|'.
-std::vector<std::string> downloads_rows(sqlite3* db, const char* sql) {
-    std::vector<std::string> rows;
-    sqlite3_exec(
-        db, sql,
-        [](void* out, int count, char** values, char**) {
-            std::string row;
-            for (int i = 0; i < count; ++i) {
-                row += (i > 0 ? "|" : "") + std::string(values[i] != nullptr ? values[i] : "");
-            }
-            static_cast<std::vector<std::string>*>(out)->push_back(row);
-            return 0;
-        },
-        &rows, nullptr);
-    return rows;
 }
 
 std::vector<std::string> folder_names(const std::string& folder) {
@@ -197,13 +181,13 @@ TEST_F(LibraryDownloads, NewerCopyTakesTheOlderOnesPlaceAndItsMarks) {
         EXPECT_FALSE(temp_.exists(c.incoming));
         EXPECT_EQ(folder_names(temp_.at("Design Downloads")), std::vector<std::string>{"Owl.vemo"});
         EXPECT_TRUE(manager.Root()->files.empty()) << "the older entry left the tree";
-        EXPECT_EQ(downloads_rows(manager.FavoritesList()->favorites.get(),
-                                 "SELECT fname,title FROM favorites"),
+        EXPECT_EQ(tarnix::test::query_rows(manager.FavoritesList()->favorites.get(),
+                                           "SELECT fname,title FROM favorites"),
                   std::vector<std::string>{"Owl.vemo|Owl v2"});
-        EXPECT_EQ(downloads_rows(manager.FavoritesList()->downloads.get(),
-                                 "SELECT fname,title FROM recent_downloads"),
+        EXPECT_EQ(tarnix::test::query_rows(manager.FavoritesList()->downloads.get(),
+                                           "SELECT fname,title FROM recent_downloads"),
                   std::vector<std::string>{"Owl.vemo|Owl v2"});
-        EXPECT_EQ(downloads_rows(Index(), "SELECT fname,title,file_id FROM files"),
+        EXPECT_EQ(tarnix::test::query_rows(Index(), "SELECT fname,title,file_id FROM files"),
                   std::vector<std::string>{"Owl.vemo|Owl v2|42"});
     }
 }
@@ -248,7 +232,7 @@ TEST_F(LibraryDownloads, OlderCopyOutsideTheUsersFoldersOrLockedStays) {
         EXPECT_EQ(design_title_at(At(c.old_file)), L"Owl");
         EXPECT_EQ(design_title_at(file), L"Owl v2");
         EXPECT_EQ(folder_names(locked), std::vector<std::string>{"Owl.vemo"});
-        EXPECT_EQ(downloads_rows(Index(), "SELECT title FROM files ORDER BY title"),
+        EXPECT_EQ(tarnix::test::query_rows(Index(), "SELECT title FROM files ORDER BY title"),
                   (std::vector<std::string>{"Owl", "Owl v2"}));
         std::filesystem::remove(temp_.at(c.old_file));
     }
@@ -324,7 +308,7 @@ TEST_F(LibraryDownloads, StoreIdZeroLooksForNoOlderCopy) {
     shop->DetachFromParent();
     EXPECT_EQ(asked_by_id(), 1) << "a store design is looked up";
     sqlite3_trace_v2(Index(), 0, nullptr, nullptr);
-    EXPECT_EQ(downloads_rows(Index(), "SELECT title FROM files ORDER BY title"),
+    EXPECT_EQ(tarnix::test::query_rows(Index(), "SELECT title FROM files ORDER BY title"),
               (std::vector<std::string>{"Mine", "Shop"}));
 }
 
@@ -333,13 +317,13 @@ TEST_F(LibraryDownloads, ProgramPatternsAreMarkedOnlyWhileInitListsThem) {
     CQB_VemoMyLibraryManager_Patterns manager(databases_);
     ASSERT_TRUE(manager.Init());
     sqlite3* index = databases_->Get(CQB_VemoLibraryDatabases::kPatterns).connection.get();
-    EXPECT_EQ(downloads_rows(index, "SELECT fname,flags FROM files"),
+    EXPECT_EQ(tarnix::test::query_rows(index, "SELECT fname,flags FROM files"),
               std::vector<std::string>{"Dots.vemopat|4"});
     CQB_FilePath file = At("Program/Patterns/Dots.vemopat");
     std::unique_ptr<CQB_VemoFileEntry> entry(manager.LoadFile(file, nullptr, 0));
     ASSERT_NE(entry, nullptr);
     // The program's own rows stand under the pseudo folder, the later one under its folder.
-    EXPECT_EQ(downloads_rows(index, "SELECT fname,flags FROM files ORDER BY rowid"),
+    EXPECT_EQ(tarnix::test::query_rows(index, "SELECT fname,flags FROM files ORDER BY rowid"),
               (std::vector<std::string>{"Dots.vemopat|4", "Dots.vemopat|0"}));
 }
 
@@ -377,8 +361,8 @@ TEST_F(LibraryDownloads, FinishedDownloadIsListedInRecentDownloads) {
     CQB_VemoFileEntry* entry = Filed(manager, At("Design Downloads/Owl.vemo"));
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(manager.AddRecentDownload(entry));
-    EXPECT_EQ(downloads_rows(manager.FavoritesList()->downloads.get(),
-                             "SELECT fname,title,type FROM recent_downloads"),
+    EXPECT_EQ(tarnix::test::query_rows(manager.FavoritesList()->downloads.get(),
+                                       "SELECT fname,title,type FROM recent_downloads"),
               std::vector<std::string>{"Owl.vemo|Owl|vemo"});
     ASSERT_TRUE(manager.LoadRecentDownloads());
     ASSERT_EQ(manager.RecentDownloadsFolder()->files.size(), 1u);
@@ -402,8 +386,8 @@ TEST_F(LibraryDownloads, StartUpPurgesDownloadsOlderThanThirtyDays) {
     }
     CQB_VemoMyLibraryManager_MyLibrary manager(databases_);
     ASSERT_TRUE(manager.Init());
-    EXPECT_EQ(downloads_rows(manager.FavoritesList()->downloads.get(),
-                             "SELECT fname FROM recent_downloads"),
+    EXPECT_EQ(tarnix::test::query_rows(manager.FavoritesList()->downloads.get(),
+                                       "SELECT fname FROM recent_downloads"),
               std::vector<std::string>{"new.svg"});
 }
 
@@ -420,8 +404,8 @@ TEST_F(LibraryDownloads, ListingDeletesOnlyRowsWhoseFolderIsThereWithoutTheFile)
               SQLITE_OK);
     ASSERT_TRUE(manager.LoadRecentDownloads());
     EXPECT_TRUE(manager.RecentDownloadsFolder()->files.empty());
-    EXPECT_EQ(downloads_rows(manager.FavoritesList()->downloads.get(),
-                             "SELECT fname FROM recent_downloads"),
+    EXPECT_EQ(tarnix::test::query_rows(manager.FavoritesList()->downloads.get(),
+                                       "SELECT fname FROM recent_downloads"),
               std::vector<std::string>{"away.svg"});
 }
 
