@@ -76,8 +76,9 @@ void CQB_VemoEditLineStyleDialog::OnBoxChanged(int index) {
     if (index < 0 || index >= kBoxes) {
         return;
     }
-    working_.lengths[index] = box_value(index);
-    NormalizeDashPattern(working_);
+    // Every box read again: a length the last count repeated into a box's place must not outlive
+    // the box showing something else, so the preview always matches the boxes.
+    StoreValues();
     preview_.Repaint();
 }
 
@@ -85,8 +86,7 @@ bool CQB_VemoEditLineStyleDialog::StoreValues() {
     for (int i = 0; i < kBoxes; ++i) {
         working_.lengths[i] = box_value(i);
     }
-    // The boxes hold a zero where the last preview repeated a lone dash as its gap: counted
-    // again, the kept pattern is the one the preview showed.
+    // Counted again from the boxes: a lone dash is repeated as its gap, as the preview shows it.
     NormalizeDashPattern(working_);
     return true;
 }

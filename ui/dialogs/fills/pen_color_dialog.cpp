@@ -149,8 +149,14 @@ bool CQB_VemoPenColorDialog::OnCommand(int command_id, MSG* msg) {
         case kMenuButton:
             return true;
         default:
-            return false;
+            break;
     }
+    // The popup's commands also arrive as commands of the dialog (a posted or keyed choice).
+    if (command_id >= tarnix::cmd::kPensAddPenSet && command_id <= tarnix::cmd::kPensRemoveColor) {
+        OnMenuCommand(static_cast<unsigned long>(command_id));
+        return true;
+    }
+    return false;
 }
 
 bool CQB_VemoPenColorDialog::IsMenuCommandEnabled(unsigned long command) const {
