@@ -124,7 +124,9 @@ void CQB_VemoEditLineStyleDialog::Add() {
 
 bool CQB_VemoEditLineStyleDialog::OnCommand(int command_id, MSG* msg) {
     if (command_id >= kFirstBox && command_id < kFirstBox + kBoxes) {
-        if (tarnix::framework::command_notification(msg) == EN_CHANGE) {
+        // Leaving a box counts as a change too: text put in without typing reports none.
+        const int code = tarnix::framework::command_notification(msg);
+        if (code == EN_CHANGE || code == EN_KILLFOCUS) {
             OnBoxChanged(command_id - kFirstBox);
         }
         return true;
