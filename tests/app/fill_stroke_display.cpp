@@ -199,7 +199,7 @@ TEST(FillStrokeRun, LineStyleAndPenDialogsOpenFromTheSection) {
     EXPECT_TRUE(std::filesystem::exists(dir / "pens.png"));
 
     // The preview's 5/6 dashes against librsvg's line of the same dash array: every run within
-    // one pixel.
+    // one pixel. The sample lets its last dash run on past its end, so the line does too.
     cairo_surface_t* preview = cairo_image_surface_create_from_png((dir / "preview.png").c_str());
     ASSERT_EQ(cairo_surface_status(preview), CAIRO_STATUS_SUCCESS);
     const int w = cairo_image_surface_get_width(preview);
@@ -209,7 +209,7 @@ TEST(FillStrokeRun, LineStyleAndPenDialogsOpenFromTheSection) {
         std::ofstream svg(dir / "line.svg");
         svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
             << "\"><rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#808080\"/>"
-            << "<line x1=\"4\" y1=\"" << h / 2 + 0.5 << "\" x2=\"" << w - 4 << "\" y2=\""
+            << "<line x1=\"4\" y1=\"" << h / 2 + 0.5 << "\" x2=\"" << w << "\" y2=\""
             << h / 2 + 0.5 << "\" stroke=\"#000000\" stroke-width=\"1\" "
             << "stroke-dasharray=\"5 6\"/></svg>";
     }

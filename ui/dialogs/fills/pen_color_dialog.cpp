@@ -21,11 +21,7 @@ using namespace ::win;
 namespace tarnix::ui {
 
 int pen_list_scroll_range(int list_height, std::size_t pens) {
-    const int row = CQB_VemoControlPenColors::kRow;
-    const int height = std::max(0, list_height);
-    const int rows = height / row - (height % row != 0 ? 1 : 0);
-    const long long range = static_cast<long long>(std::min<std::size_t>(pens, 1 << 30)) - rows;
-    return range > 0 ? static_cast<int>(range) : 0;
+    return whole_rows_scroll_range(list_height, CQB_VemoControlPenColors::kRow, pens);
 }
 
 }  // namespace tarnix::ui
