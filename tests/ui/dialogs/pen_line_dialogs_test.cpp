@@ -632,6 +632,8 @@ TEST_F(PenLineDialogs, AReplacedSetLeavesNoPenChosen) {
         SendMessageW(d, WM_COMMAND, MAKEWPARAM(PenDialog::kSetList, CBN_SELCHANGE),
                      static_cast<LPARAM>(list.value));
         EXPECT_EQ(dialog.ChosenPen(), nullptr);
+        // One pen fits: nothing to scroll.
+        EXPECT_EQ(dialog.ScrollRange(), 0);
         // The shown set removed: the list holds none of its pens afterwards.
         ui_.when_active([&, d](HWND box) {
             SendMessageW(box, WM_COMMAND, IDYES, 0);

@@ -109,6 +109,8 @@ void CQB_VemoPenColorDialog::ShowSelectedPenSet() {
     }
     pens_.SelectPen(chosen);
     pens_.SetScrollPosition(0, 0);
+    // Kept to the set shown, so every pen of a longer set can be scrolled to.
+    UpdateScrollRange();
 }
 
 void CQB_VemoPenColorDialog::UpdateScrollRange() {
@@ -390,6 +392,7 @@ bool CQB_VemoPenColorDialog::AddColorNamed(const CQB_Color& color, const CQB_WSt
     pen->color = color;
     pen->name = name;
     set->AddPen(std::move(pen));
+    UpdateScrollRange();
     pens_.Present();
     write_set(*set);
     return true;
@@ -434,6 +437,7 @@ bool CQB_VemoPenColorDialog::RemoveChosenColor() {
     pens_.SelectPen(nullptr);
     initial_.reset();
     set->RemovePen(pen->pen_id);
+    UpdateScrollRange();
     pens_.Present();
     write_set(*set);
     return true;
