@@ -317,7 +317,6 @@ TEST_F(PenLineDialogs, OkFromTheSectionSelectsAndAppliesTheNewStyleInOneStep) {
     EXPECT_EQ(b->dash_style, added);
     ASSERT_EQ(history().size(), steps + 1);
     EXPECT_EQ(history().back(), "Line style");
-    section->Refresh(nullptr);
     EXPECT_EQ(section->LineStyleList().GetCount(), static_cast<int>(styles_->styles.size()));
     EXPECT_EQ(section->LineStyleList().GetSelection(),
               static_cast<int>(styles_->styles.size()) - 1);
@@ -377,6 +376,36 @@ TEST_F(PenLineDialogs, DifferentPensOpenOnTheFirstSetWithNoPenChosen) {
     EXPECT_TRUE(section->Editor().OpenPenColorChooser());
     EXPECT_EQ(shown, second);
     EXPECT_EQ(chosen, second->pens[0].get());
+}
+
+TEST_F(PenLineDialogs, WithoutPenSetsThePenSwatchStillOpensTheChooser) {
+    add_rect(0);
+    CQB_VemoPropertiesSectionUI4Appearance* section = window_->GetFillStrokeSection();
+    ASSERT_TRUE(section && section->GetHwnd());
+    section->Refresh(nullptr);
+    section->StrokeTypeList().SetSelection(2);
+    SendMessageW(section->GetHwnd(), WM_COMMAND,
+                 MAKEWPARAM(CQB_VemoPropertiesSectionUI4Appearance::kStrokeTypeList,
+                            CBN_SELCHANGE),
+                 static_cast<LPARAM>(section->StrokeTypeList().GetHwnd().value));
+    EXPECT_EQ(section->StrokeSwatch().Kind(), 2);
+    bool opened = false;
+    ui_.run_steps({[&](HWND d) {
+        auto* dialog = dynamic_cast<PenDialog*>(CQB_Dialog::FromHandle(d));
+        ASSERT_TRUE(dialog);
+        opened = true;
+        EXPECT_EQ(dialog->SelectedSet(), nullptr);
+        EXPECT_TRUE(dialog->IsMenuCommandEnabled(cmd::kPensAddPenSet));
+        EXPECT_FALSE(dialog->IsMenuCommandEnabled(cmd::kPensAddColor));
+        EXPECT_TRUE(dialog->AddPenSetNamed(CQB_WString(L"First")));
+        EXPECT_EQ(dialog->SelectedSet(), pens_->sets.front().get());
+        pld_press(d, IDCANCEL);
+    }});
+    const HWND swatch = section->StrokeSwatch().GetHwnd();
+    SendMessageW(swatch, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    SendMessageW(swatch, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(pen_files(), std::vector<std::string>{"First.pens"});
 }
 
 TEST_F(PenLineDialogs, ALockedSetGreysFiveMenuItems) {

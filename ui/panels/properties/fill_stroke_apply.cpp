@@ -497,7 +497,7 @@ void FillStrokeEditor::OnStrokeTypeChosen() {
             mixed = GetCommonStrokeColor(selection, &color) == 2;
             pen = pens->FindClosestPen(color);
         }
-        stroke_.SetPenColor(pen, mixed);
+        show_pen_swatch(stroke_, pen, mixed);
         if (pen) {
             style.SetPen(pen);
         }
