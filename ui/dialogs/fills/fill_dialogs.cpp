@@ -1,9 +1,9 @@
 // The Fill and stroke section's choosers.
 #include "ui/dialogs/fills/fill_dialogs.h"
 
+#include "document/fills/line_style.h"
 #include "document/instance/app_folders.h"
 #include "document/undo/undo_action_vemo.h"
-#include "document/fills/line_style.h"
 #include "ui/dialogs/fills/gradient_dialog.h"
 #include "ui/dialogs/fills/line_style_dialog.h"
 #include "ui/dialogs/fills/pen_color_dialog.h"

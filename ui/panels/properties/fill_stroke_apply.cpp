@@ -617,7 +617,7 @@ void FillStrokeEditor::ApplyChosenGradient(const CQB_VemoGradient& gradient) {
 }
 
 void FillStrokeEditor::ApplyChosenPen(const CQB_VemoPen& pen) {
-    // A copy: the pen's set may be freed while the swatch still shows it.
+    // Held by value: the pen belongs to a set the dialog may remove once this returns.
     const CQB_VemoPen chosen = pen;
     edit(kStrokePenStep, kStrokeProperty,
          [&chosen](CQB_VemoSelectionList& selection) { ApplyPen(selection, &chosen); });
