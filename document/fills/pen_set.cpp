@@ -3,7 +3,9 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "core/xml/xml_reader.h"
 #include "core/xml/xml_root.h"
@@ -218,8 +220,24 @@ void CQB_VemoPenSetList::Clear() {
 }
 
 bool CQB_VemoPenSetList::new_set_path(const CQB_WString& set_name, CQB_FilePath& path) const {
-    return tarnix::document::store_file_path(folder, set_name.ToStdWString(),
-                                             tarnix::document::kPenSetFileExtension, path);
+    const std::wstring name = set_name.ToStdWString();
+    for (int n = 1; n <= kMaxSetFileTries; ++n) {
+        const std::wstring tried = n == 1 ? name : name + L" (" + std::to_wstring(n) + L")";
+        CQB_FilePath candidate;
+        if (!tarnix::document::store_file_path(folder, tried,
+                                               tarnix::document::kPenSetFileExtension, candidate)) {
+            return false;
+        }
+        // A set not written yet may hold the path too.
+        const bool held = std::any_of(sets.begin(), sets.end(), [&](const auto& set) {
+            return set && set->file_path.IsSamePath(candidate);
+        });
+        if (!held && !candidate.Exists()) {
+            path = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
 CQB_VemoPenSetList* CreatePenSetList() {

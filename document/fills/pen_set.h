@@ -72,8 +72,12 @@ public:
     // earlier set winning a tie.
     CQB_VemoPen* FindClosestPen(const CQB_Color& color) const;
     void Clear();
-    // Where a new set is saved: the folder, the set's escaped name and ".pens". False for an
-    // empty or overlong name.
+    // Tries for a file name free of a set's file: " (2)", " (3)", ... after the name.
+    static constexpr int kMaxSetFileTries = 1000;
+
+    // Where a new set is saved: the folder, the set's escaped name and ".pens", with a number
+    // after the name when a file or another set holds that path. False for an empty or overlong
+    // name, or when no free name was found.
     bool new_set_path(const CQB_WString& set_name, CQB_FilePath& path) const;
 
     std::vector<std::unique_ptr<CQB_VemoPenSet>> sets;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,29 @@ TEST_F(PenSets, EscapedSetNamesRoundTrip) {
 
     CQB_FilePath path;
     EXPECT_FALSE(list.new_set_path(CQB_WString(L""), path));
+}
+
+TEST_F(PenSets, ANewSetNeverTakesAFileOrPathAlreadyHeld) {
+    TempFolder dir;
+    CQB_VemoPenSetList list;
+    list.folder = CQB_FilePath(dir.wpath());
+    dir.write("My.pens", "kept");
+    // A set not yet written holds its path too.
+    auto pending = std::make_unique<CQB_VemoPenSet>();
+    pending->file_path.SetInFolder(list.folder, L"My (2).pens");
+    list.sets.push_back(std::move(pending));
+    struct Case {
+        const wchar_t* name;
+        const char* file;
+    };
+    const Case cases[] = {{L"My", "My (3).pens"}, {L"My.Set", "My.Set.pens"},
+                          {L"Other", "Other.pens"}};
+    for (const Case& c : cases) {
+        CQB_FilePath path;
+        ASSERT_TRUE(list.new_set_path(CQB_WString(c.name), path)) << c.file;
+        EXPECT_EQ(path.GetPathUtf8(), dir.at(c.file));
+    }
+    EXPECT_EQ(dir.read("My.pens"), "kept");
 }
 
 TEST_F(PenSets, ClosestPenOfASet) {

@@ -30,6 +30,7 @@
 #include "ui/cutting/cutters/cutter_manager_dialog.h"
 #include "ui/dialogs/effects/tiling_dialog.h"
 #include "ui/dialogs/effects/warp_dialogs.h"
+#include "ui/dialogs/fills/pen_color_dialog.h"
 #include "ui/dialogs/pages/page_dialog.h"
 #include "ui/dialogs/paths/simplify_dialog.h"
 #include "ui/mainwindow/object_dialogs.h"

@@ -40,6 +40,18 @@ void CQB_VemoControlPenColors::SetPenSet(CQB_VemoPenSet* set) {
     pens_ = set;
 }
 
+void CQB_VemoControlPenColors::SelectPen(const CQB_VemoPen* pen) {
+    selected_ = nullptr;
+    if (!pens_) {
+        return;
+    }
+    for (const auto& own : pens_->pens) {
+        if (own.get() == pen) {
+            selected_ = own.get();
+        }
+    }
+}
+
 CQB_VemoPen* CQB_VemoControlPenColors::GetSelectedPen() const {
     if (!pens_ || !selected_) {
         return nullptr;

@@ -35,6 +35,8 @@ public:
     // the one shown, drops the selection, so the list never reads a set that is gone.
     void SetPenSet(CQB_VemoPenSet* set);
     CQB_VemoPenSet* GetPenSet() const { return pens_; }
+    // Picks a pen of the shown set; any other pen (or null) picks none.
+    void SelectPen(const CQB_VemoPen* pen);
     // The pen picked last, while it is still one of the set's pens; else null.
     CQB_VemoPen* GetSelectedPen() const;
 

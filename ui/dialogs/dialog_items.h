@@ -1,6 +1,8 @@
 // What the tool dialogs share: binding their controls to items, their opening, their units.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 
 #include "document/doc/document.h"
@@ -25,6 +27,15 @@ inline bool attach_items(CQB_Dialog& dialog, int dialog_number,
             entry.control.AttachToDialogItem(entry.item, dialog.GetHwnd(), dialog_number) && bound;
     }
     return bound;
+}
+
+// A list of fixed-height rows scrolled by whole rows: the rows that fit wholly (a partly shown
+// one not counted) taken from the number of items; never negative.
+inline int whole_rows_scroll_range(int list_height, int row, std::size_t items) {
+    const int height = std::max(0, list_height);
+    const int rows = row > 0 ? height / row - (height % row != 0 ? 1 : 0) : 0;
+    const long long range = static_cast<long long>(std::min<std::size_t>(items, 1 << 30)) - rows;
+    return range > 0 ? static_cast<int>(range) : 0;
 }
 
 // The opening the tool dialogs share: bind, set up, then load the controls.

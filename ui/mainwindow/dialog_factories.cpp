@@ -10,12 +10,14 @@
 #include "document/page/selection_properties.h"
 #include "formats/project/plyx.h"
 #include "ui/cutting/cutters/cutter_manager_dialog.h"
+#include "ui/dialogs/fills/pen_color_dialog.h"
 #include "ui/dialogs/pages/page_dialog.h"
 #include "ui/dialogs/paths/simplify_dialog.h"
 #include "ui/dialogs/trace_dialog.h"
-#include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/command_steps.h"
+#include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/workspace_ui.h"
+#include "ui/panels/properties/appearance_section.h"
 
 namespace {
 
@@ -87,8 +89,8 @@ CQB_VemoDuplicateDialog* CQB_VemoWorkspaceUI::CreateDuplicateDialog() {
                                                current_page(*this));
 }
 
-// The pen the selection shares is offered first; none when the objects differ. The properties
-// panel has no pen colour button yet, so the dialog gets none to update.
+// The pen the selection shares is offered first; none when the objects differ. The Fill and
+// stroke section takes the chosen pen and shows it on its stroke swatch.
 CQB_VemoPenColorDialog* CQB_VemoWorkspaceUI::CreatePenColorDialog() {
     CQB_VemoPenSetList* list = GetFreePenSetList();
     if (!list) {
@@ -99,7 +101,8 @@ CQB_VemoPenColorDialog* CQB_VemoWorkspaceUI::CreatePenColorDialog() {
         !page || tarnix::document::GetCommonPen(page->selection, &pen) != 0) {
         pen = nullptr;
     }
-    return new_dialog<CQB_VemoPenColorDialog>(list, pen, this, nullptr);
+    CQB_VemoPropertiesSectionUI4Appearance* section = GetFillStrokeSection();
+    return new_dialog<CQB_VemoPenColorDialog>(list, pen, section ? &section->Editor() : nullptr);
 }
 
 CQB_VemoChooseFileUI* CQB_VemoWorkspaceUI::CreateChooseFileUI(CQB_FileDialogOptions* options) {

@@ -131,22 +131,6 @@ private:
     std::unique_ptr<CQB_FileDialogResult> result_;
 };
 
-// Chooses a pen of the list for the selection; `button` is the pen colour button it updates.
-class CQB_VemoPenColorDialog : public CQB_VemoCommandDialog {
-public:
-    CQB_VemoPenColorDialog(CQB_VemoPenSetList* list, CQB_VemoPen* pen,
-                           CQB_VemoWorkspaceUI* workspace, CQB_Control* button)
-        : CQB_VemoCommandDialog(workspace), list_(list), pen_(pen), button_(button) {}
-    CQB_VemoPenSetList* GetPenSetList() const { return list_; }
-    CQB_VemoPen* GetPen() const { return pen_; }
-    CQB_Control* GetButton() const { return button_; }
-
-private:
-    CQB_VemoPenSetList* list_ = nullptr;
-    CQB_VemoPen* pen_ = nullptr;
-    CQB_Control* button_ = nullptr;
-};
-
 // The vector effects whose dialogs are still to come: the base dialog with its effect and kind.
 #define TARNIX_FX_DIALOG(Name)                                                  \
     class Name : public CQB_VemoFxDialog {                                      \

@@ -1,9 +1,12 @@
 // The Fill and stroke section's choosers.
 #include "ui/dialogs/fills/fill_dialogs.h"
 
+#include "document/fills/line_style.h"
 #include "document/instance/app_folders.h"
 #include "document/undo/undo_action_vemo.h"
 #include "ui/dialogs/fills/gradient_dialog.h"
+#include "ui/dialogs/fills/line_style_dialog.h"
+#include "ui/dialogs/fills/pen_color_dialog.h"
 
 namespace tarnix::ui {
 
@@ -15,7 +18,19 @@ CQB_FilePath gradient_presets_folder() {
 void FillDialogs::RunLineStyleDialog(
     const CQB_VemoLineStyle* style,
     std::function<void(int result, const CQB_VemoLineStyle* edited)> done) {
-    done(1, style);
+    // The style lives in the program's set, which the dialog may change.
+    CQB_VemoLineStyleSet* styles = GetFreeLineStyleSet();
+    CQB_VemoLineStyle* opened = nullptr;
+    for (std::size_t i = 0; styles && i < styles->styles.size(); ++i) {
+        if (styles->styles[i].get() == style) {
+            opened = styles->styles[i].get();
+        }
+    }
+    CQB_VemoEditLineStyleDialog dialog(styles, opened);
+    const int result = static_cast<int>(dialog.Run(owner_ ? owner_() : ::win::HWND()));
+    if (done) {
+        done(result, dialog.Style());
+    }
 }
 
 void FillDialogs::RunGradientDialog(const CQB_VemoGradient* gradient,
@@ -24,11 +39,10 @@ void FillDialogs::RunGradientDialog(const CQB_VemoGradient* gradient,
     dialog.Run(owner_ ? owner_() : ::win::HWND());
 }
 
-void FillDialogs::RunPenColorDialog(CQB_VemoPenSetList&, const CQB_VemoPen* pen,
+void FillDialogs::RunPenColorDialog(CQB_VemoPenSetList& pens, const CQB_VemoPen* pen,
                                     FillStrokeEditor& section) {
-    if (pen) {
-        section.ApplyChosenPen(*pen);
-    }
+    CQB_VemoPenColorDialog dialog(&pens, pen, &section);
+    dialog.Run(owner_ ? owner_() : ::win::HWND());
 }
 
 void FillDialogs::RunPatternDialog(CQB_VemoSelectionList&, FillStrokeEditor& section,

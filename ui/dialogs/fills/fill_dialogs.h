@@ -1,6 +1,6 @@
-// The choosers the Fill and stroke section opens, as the main window installs them: the Gradient
-// dialog; the line style, pen colour and pattern choosers keep their first behaviour until their
-// windows exist.
+// The choosers the Fill and stroke section opens, as the main window installs them: the Line
+// Style, Gradient and Choose Pen Color dialogs; the pattern chooser keeps its first behaviour
+// until its window exists.
 #pragma once
 
 #include <functional>

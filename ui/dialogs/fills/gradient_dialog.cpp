@@ -9,6 +9,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
+#include "ui/dialogs/dialog_items.h"
 #include "ui/panels/properties/fill_stroke_apply.h"
 
 using namespace ::win;
@@ -25,11 +26,7 @@ bool attach(CQB_Control& control, int item, HWND dialog) {
 namespace tarnix::ui {
 
 int gradient_presets_scroll_range(int list_height, std::size_t presets) {
-    const int row = CQB_VemoControlGradientPresets::kRow;
-    const int height = std::max(0, list_height);
-    const int rows = height / row - (height % row != 0 ? 1 : 0);
-    const long long range = static_cast<long long>(presets) - rows;
-    return range > 0 ? static_cast<int>(std::min<long long>(range, 1 << 30)) : 0;
+    return whole_rows_scroll_range(list_height, CQB_VemoControlGradientPresets::kRow, presets);
 }
 
 }  // namespace tarnix::ui

@@ -497,7 +497,7 @@ void FillStrokeEditor::OnStrokeTypeChosen() {
             mixed = GetCommonStrokeColor(selection, &color) == 2;
             pen = pens->FindClosestPen(color);
         }
-        stroke_.SetPenColor(pen, mixed);
+        show_pen_swatch(stroke_, pen, mixed);
         if (pen) {
             style.SetPen(pen);
         }
@@ -593,8 +593,11 @@ bool FillStrokeEditor::OpenPenColorChooser() {
     if (!pens || !page) {
         return false;
     }
+    // Objects with differing pens offer none.
     CQB_VemoPen* pen = nullptr;
-    GetCommonPen(page->selection, &pen);
+    if (GetCommonPen(page->selection, &pen) != 0) {
+        pen = nullptr;
+    }
     GetFillStrokeDialogs().RunPenColorDialog(*pens, pen, *this);
     return true;
 }
@@ -614,10 +617,17 @@ void FillStrokeEditor::ApplyChosenGradient(const CQB_VemoGradient& gradient) {
 }
 
 void FillStrokeEditor::ApplyChosenPen(const CQB_VemoPen& pen) {
-    stroke_.SetPenColor(&pen, false);
-    GetGlobalAppearanceStyle().SetPen(&pen);
-    edit(kStrokeStep, kStrokeProperty,
-         [&pen](CQB_VemoSelectionList& selection) { ApplyPen(selection, &pen); });
+    // Held by value: the pen belongs to a set the dialog may remove once this returns.
+    const CQB_VemoPen chosen = pen;
+    edit(kStrokePenStep, kStrokeProperty,
+         [&chosen](CQB_VemoSelectionList& selection) { ApplyPen(selection, &chosen); });
+    // The swatch shows what the objects now share; the chosen pen when they have none.
+    CQB_VemoPen* common = nullptr;
+    CQB_VemoPage* page = CurrentPage();
+    const bool mixed = page && GetCommonPen(page->selection, &common) == 2;
+    const CQB_VemoPen& shown = common ? *common : chosen;
+    stroke_.SetPenColor(&shown, mixed);
+    GetGlobalAppearanceStyle().SetPen(&shown);
 }
 
 bool FillStrokeEditor::ApplyFillFrom(CQB_VemoObject* object, std::uint32_t flags,

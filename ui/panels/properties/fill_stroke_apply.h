@@ -59,6 +59,7 @@ public:
     static constexpr unsigned kStrokeStep = 573;
     static constexpr unsigned kLineStyleStep = 793;
     static constexpr unsigned kGradientStep = 782;
+    static constexpr unsigned kStrokePenStep = 888;
     // Cap and join buttons.
     static constexpr int kButtCap = 1411;
     static constexpr int kSquareCap = 1413;
@@ -95,8 +96,8 @@ public:
     void RestoreFillType();
     bool OpenGradientEditor();
     bool OpenPenColorChooser();
-    // What the gradient and pen dialogs hand back: one step each ("Gradient", "Stroke"); the
-    // gradient also becomes the last one used.
+    // What the gradient and pen dialogs hand back: one step each ("Gradient", "Stroke pen");
+    // the gradient also becomes the last one used, the pen the one new objects take.
     void ApplyChosenGradient(const CQB_VemoGradient& gradient);
     void ApplyChosenPen(const CQB_VemoPen& pen);
     // Flags: 1 apply the object's fill (stroke) to the selection, 2 re-read the selection.

@@ -79,6 +79,16 @@ bool common_value(const CQB_VemoSelectionList& selection, Read read, T* value) {
 
 }  // namespace
 
+void show_pen_swatch(CQB_VemoControlStrokeButton4& stroke, const CQB_VemoPen* pen, bool mixed) {
+    if (pen) {
+        stroke.SetPenColor(pen, mixed);
+        return;
+    }
+    stroke.SetKind(2);
+    stroke.SetMixed(mixed);
+    stroke.ShowNone();
+}
+
 bool LoadPatternPicture(CQB_VemoPatternFill& pattern, CQB_Image& picture) {
     return pattern.StoreImageFile(pattern.thumbnail_path, picture, false);
 }
@@ -196,7 +206,7 @@ void FillStrokeDisplay::ShowGlobalStyle() {
         stroke_.ShowColor();
         break;
     case 2:
-        stroke_.SetPenColor(style.pen.get(), false);
+        show_pen_swatch(stroke_, style.pen.get(), false);
         break;
     default:
         break;
@@ -357,7 +367,7 @@ void FillStrokeDisplay::read_stroke(CQB_VemoSelectionList& selection, CQB_VemoAp
         case 2: {
             CQB_VemoPen* pen = nullptr;
             const int pen_status = GetCommonPen(selection, &pen);
-            stroke_.SetPenColor(pen, pen_status == 2);
+            show_pen_swatch(stroke_, pen, pen_status == 2);
             if (pen) {
                 style.SetPen(pen);
             }

@@ -16,10 +16,15 @@ class CQB_VemoAppearanceStyle;
 class CQB_Image;
 struct CQB_VemoPatternFill;
 struct CQB_VemoLineStyleSet;
+struct CQB_VemoPen;
 
 namespace tarnix::ui {
 
 // The section's controls as a person sees them.
+// The stroke swatch in the pen kind; without a pen it shows none, and its click still opens the
+// pen chooser, where a first pen set can be made.
+void show_pen_swatch(CQB_VemoControlStrokeButton4& stroke, const CQB_VemoPen* pen, bool mixed);
+
 struct FillStrokeShown {
     std::vector<std::wstring> fill_types;    // "None", "Color", "Pattern", "Gradient" [, marker]
     int fill_type = 0;                       // 4: the mixed marker
