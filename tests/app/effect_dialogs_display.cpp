@@ -1,5 +1,5 @@
-// The Effects menu's 3D Extrude, Weeding, Tiling, Wave, QR Code, Shadow Layer, Pierce and
-// Rhinestones in the running program: a scripted headless run draws a shape, opens each dialog
+// The Effects menu's 3D Extrude, Weeding, Tiling, Wave, QR Code, Shadow Layer, Pierce,
+// Rhinestones, Line Fill and Knockout in the running program: a scripted headless run draws a shape, opens each dialog
 // through its menu command, changes it as a person would and presses OK; the history, the page's
 // objects, the page's tiling and the canvas pictures follow.
 #include <gtest/gtest.h>
@@ -46,6 +46,41 @@ long picture_difference(const std::string& a, const std::string& b) {
     cairo_surface_destroy(first);
     cairo_surface_destroy(second);
     return differing;
+}
+
+// The most runs of changed pixels down one column of two pictures: the hatch lines crossed.
+int changed_runs_down_a_column(const std::string& a, const std::string& b) {
+    cairo_surface_t* first = cairo_image_surface_create_from_png(a.c_str());
+    cairo_surface_t* second = cairo_image_surface_create_from_png(b.c_str());
+    int most = -1;
+    if (cairo_surface_status(first) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_status(second) == CAIRO_STATUS_SUCCESS &&
+        cairo_image_surface_get_width(first) == cairo_image_surface_get_width(second) &&
+        cairo_image_surface_get_height(first) == cairo_image_surface_get_height(second)) {
+        cairo_surface_flush(first);
+        cairo_surface_flush(second);
+        const int w = cairo_image_surface_get_width(first);
+        const int h = cairo_image_surface_get_height(first);
+        const int stride = cairo_image_surface_get_stride(first);
+        const unsigned char* p = cairo_image_surface_get_data(first);
+        const unsigned char* q = cairo_image_surface_get_data(second);
+        for (int x = 0; x < w; ++x) {
+            int runs = 0;
+            bool inside = false;
+            for (int y = 0; y < h; ++y) {
+                const auto at = [&](const unsigned char* data) {
+                    return reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFFu;
+                };
+                const bool changed = at(p) != at(q);
+                runs += changed && !inside ? 1 : 0;
+                inside = changed;
+            }
+            most = std::max(most, runs);
+        }
+    }
+    cairo_surface_destroy(first);
+    cairo_surface_destroy(second);
+    return most;
 }
 
 class EffectDialogsRun : public ::testing::Test {
@@ -268,6 +303,30 @@ TEST_F(EffectDialogsRun, RhinestonesLayStonesAlongACircleAsOneStep) {
     EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "stones.png"), 100)
         << "the stones along the circle";
     EXPECT_TRUE(std::filesystem::file_size(at_ + "dialog.png") > 0);
+}
+
+// A 2 in square hatched at 0 degrees every 0.25 in (seven lines inside it) as one "Line fill"
+// step; then the square and one over its corner knocked out into one "<Knockout>" layer.
+TEST_F(EffectDialogsRun, LineFillHatchesTheSquareAndKnockoutMakesOneLayer) {
+    run("draw-shape 21 1 1 3 3\nselect-all\ncanvas-png " + at_ + "drawn.png\ncommand 33482\n" +
+        "texts-active " + at_ + "dialog.txt\ntext-active 2017 0\ntext-active 1599 0.25\n" +
+        "button-active 2039\ncanvas-png " + at_ + "filled.png\nbutton-active 1\nhistory " + at_ +
+        "history.txt\ndraw-shape 21 2 2 4 4\nselect-all\ncommand 33513\ntext-active 1599 0.1\n" +
+        "button-active 1\narrangement " + at_ + "objects.txt\nhistory " + at_ + "knockout.txt\n");
+    const std::string dialog = text("dialog.txt");
+    for (const char* shown : {"Line Fill\n", "Line Spacing:\n", "Cross Hatch:\n",
+                              "Alternate line direction\n", "Auto Preview\n"}) {
+        EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
+    }
+    const int lines = changed_runs_down_a_column(at_ + "drawn.png", at_ + "filled.png");
+    EXPECT_GE(lines, 7) << "the hatch lines across the square";
+    EXPECT_LE(lines, 9);
+    EXPECT_NE(text("history.txt").find("Undo (Line fill)"), std::string::npos)
+        << text("history.txt");
+    const std::string objects = text("objects.txt");
+    EXPECT_NE(objects.find("knockout 2\n"), std::string::npos) << objects;
+    EXPECT_EQ(objects_in(objects), 0) << "the squares went into the layer\n" << objects;
+    EXPECT_NE(text("knockout.txt").find("Undo (FX)"), std::string::npos) << text("knockout.txt");
 }
 
 }  // namespace
