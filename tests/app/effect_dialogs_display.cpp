@@ -48,11 +48,12 @@ long picture_difference(const std::string& a, const std::string& b) {
     return differing;
 }
 
-// The most runs of changed pixels down one column of two pictures: the hatch lines crossed.
-int changed_runs_down_a_column(const std::string& a, const std::string& b) {
+// The horizontal lines drawn where a filled shape gave way to a hatch: down the middle of the
+// area that changed between the pictures, the runs of grey pixels in the second one.
+int hatch_lines_crossed(const std::string& a, const std::string& b) {
     cairo_surface_t* first = cairo_image_surface_create_from_png(a.c_str());
     cairo_surface_t* second = cairo_image_surface_create_from_png(b.c_str());
-    int most = -1;
+    int runs = -1;
     if (cairo_surface_status(first) == CAIRO_STATUS_SUCCESS &&
         cairo_surface_status(second) == CAIRO_STATUS_SUCCESS &&
         cairo_image_surface_get_width(first) == cairo_image_surface_get_width(second) &&
@@ -62,25 +63,39 @@ int changed_runs_down_a_column(const std::string& a, const std::string& b) {
         const int w = cairo_image_surface_get_width(first);
         const int h = cairo_image_surface_get_height(first);
         const int stride = cairo_image_surface_get_stride(first);
-        const unsigned char* p = cairo_image_surface_get_data(first);
-        const unsigned char* q = cairo_image_surface_get_data(second);
-        for (int x = 0; x < w; ++x) {
-            int runs = 0;
-            bool inside = false;
-            for (int y = 0; y < h; ++y) {
-                const auto at = [&](const unsigned char* data) {
-                    return reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFFu;
-                };
-                const bool changed = at(p) != at(q);
-                runs += changed && !inside ? 1 : 0;
-                inside = changed;
+        const auto pixel = [&](cairo_surface_t* surface, int x, int y) {
+            return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                          y * stride)[x] & 0xFFFFFFu;
+        };
+        int left = w, right = -1, top = h, bottom = -1;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (pixel(first, x, y) != pixel(second, x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
             }
-            most = std::max(most, runs);
+        }
+        if (right >= left) {
+            const int x = (left + right) / 2;
+            runs = 0;
+            bool inside = false;
+            // The edge rows are left out: the outline runs there.
+            for (int y = top + 2; y <= bottom - 2; ++y) {
+                // The lines are thin grey; the grid's blue lines are not counted.
+                const std::uint32_t p = pixel(second, x, y);
+                const std::uint32_t g = (p >> 8) & 0xFFu;
+                const bool dark = g < 0xE0u && (p >> 16) == g && (p & 0xFFu) == g;
+                runs += dark && !inside ? 1 : 0;
+                inside = dark;
+            }
         }
     }
     cairo_surface_destroy(first);
     cairo_surface_destroy(second);
-    return most;
+    return runs;
 }
 
 class EffectDialogsRun : public ::testing::Test {
@@ -305,7 +320,7 @@ TEST_F(EffectDialogsRun, RhinestonesLayStonesAlongACircleAsOneStep) {
     EXPECT_TRUE(std::filesystem::file_size(at_ + "dialog.png") > 0);
 }
 
-// A 2 in square hatched at 0 degrees every 0.25 in (seven lines inside it) as one "Line fill"
+// A black 2 in square hatched at 0 degrees every 0.25 in (seven lines inside its edges) as one "Line fill"
 // step; then the square and one over its corner knocked out into one "<Knockout>" layer.
 TEST_F(EffectDialogsRun, LineFillHatchesTheSquareAndKnockoutMakesOneLayer) {
     run("draw-shape 21 1 1 3 3\nselect-all\ncanvas-png " + at_ + "drawn.png\ncommand 33482\n" +
@@ -318,7 +333,7 @@ TEST_F(EffectDialogsRun, LineFillHatchesTheSquareAndKnockoutMakesOneLayer) {
                               "Alternate line direction\n", "Auto Preview\n"}) {
         EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
     }
-    const int lines = changed_runs_down_a_column(at_ + "drawn.png", at_ + "filled.png");
+    const int lines = hatch_lines_crossed(at_ + "drawn.png", at_ + "filled.png");
     EXPECT_GE(lines, 7) << "the hatch lines across the square";
     EXPECT_LE(lines, 9);
     EXPECT_NE(text("history.txt").find("Undo (Line fill)"), std::string::npos)

@@ -29,6 +29,7 @@
 #include "geometry/path/sub_path.h"
 #include "platform/win/window.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/dialogs/page_dialog_checks.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/dialogs/effects/knockout_dialog.h"
 #include "ui/dialogs/fills/line_fill_dialog.h"
@@ -45,25 +46,6 @@ using LD = CQB_VemoLineFillDialog;
 constexpr int kKnockoutCommand = 33513;
 constexpr int kLineFillCommand = 33482;
 constexpr double kKnockoutInch = 96;
-
-// The outlines' area of an object and everything under it (the pieces have no holes).
-double knockout_test_area(const CQB_VemoObject& object) {
-    double total = 0;
-    for (const auto& sub_path : object.path_list.subPaths) {
-        const auto& nodes = sub_path->nodes;
-        double twice = 0;
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            const auto& a = *nodes[i];
-            const auto& b = *nodes[(i + 1) % nodes.size()];
-            twice += a.x * b.y - b.x * a.y;
-        }
-        total += std::fabs(twice) / 2;
-    }
-    for (const auto& child : object.children) {
-        total += knockout_test_area(*child);
-    }
-    return total;
-}
 
 // Shapely's areas for the back square minus the front one grown by `gap` (mitre joins, limit
 // 8), and for the front within the back: two numbers, or none when Python cannot run it.
@@ -131,42 +113,15 @@ protected:
         add_square(0, 0, kKnockoutInch);
         add_square(kKnockoutInch / 2, kKnockoutInch / 2, kKnockoutInch);
     }
-    KnockoutNames history() {
-        KnockoutNames names;
-        const CQB_UndoManager& manager = document_->GetUndoManager();
-        for (std::size_t i = 0; i < manager.GetCount(); ++i) {
-            names.push_back(manager.GetAction(i)->name.ToUtf8StdString());
-        }
-        return names;
-    }
-    std::vector<CQB_VemoObject*> top_objects() {
-        std::vector<CQB_VemoObject*> all;
-        for (const auto& child : page().GetRoot()->children) {
-            all.push_back(child.get());
-        }
-        return all;
-    }
-    bool pending_empty() {
-        return page().pending[0].empty() && page().pending[1].empty() &&
-               page().pending[2].empty();
-    }
+    KnockoutNames history() { return undo_step_names(*document_); }
+    std::vector<CQB_VemoObject*> top_objects() { return page_top_objects(page()); }
+    bool pending_empty() { return page_previews_empty(page()); }
     void command(int id) { window_->OnCommand(id, nullptr); }
     void type_into(HWND dialog, int item, const std::wstring& text) {
-        const HWND box = GetDlgItem(dialog, item);
-        SetFocus(box);
-        SendMessageW(box, EM_SETSEL, 0, -1);
-        ui_.type(text);
-        ui_.key(VK_TAB);
+        type_into_box(ui_, GetDlgItem(dialog, item), text);
     }
     void click(HWND dialog, int item) { ui_.click(GetDlgItem(dialog, item)); }
-    // Typing is input the harness plays after the step: one box a step.
-    // Answers the next message box with OK, keeping its text.
-    void expect_box(std::vector<std::wstring>* shown) {
-        ui_.when_active([this, shown](HWND box) {
-            shown->push_back(message_box_text(box));
-            ui_.click(GetDlgItem(box, IDOK));
-        });
-    }
+    void expect_box(std::vector<std::wstring>* shown) { answer_next_box(ui_, shown); }
     static KD* knockout(HWND dialog) {
         return dynamic_cast<KD*>(CQB_Dialog::FromHandle(dialog));
     }
@@ -213,7 +168,7 @@ TEST_F(KnockoutLineFillDialogs, KnockoutOkPlacesThePreviewedGroupWithShapelysAre
 
     double back = 0, front = 0;
     for (const auto& part : placed[0]->children) {
-        (part->name.ToUtf8StdString() == "Front" ? front : back) += knockout_test_area(*part);
+        (part->name.ToUtf8StdString() == "Front" ? front : back) += outline_area(*part);
     }
     const std::vector<double> expected = shapely_knockout_areas(0.1 * kKnockoutInch);
     ASSERT_EQ(expected.size(), 2u) << "Shapely (python3-shapely) did not answer";
@@ -224,7 +179,7 @@ TEST_F(KnockoutLineFillDialogs, KnockoutOkPlacesThePreviewedGroupWithShapelysAre
     const std::vector<CQB_VemoObject*> restored = top_objects();
     ASSERT_EQ(restored.size(), 2u);
     for (const CQB_VemoObject* object : restored) {
-        EXPECT_NEAR(knockout_test_area(*object), kKnockoutInch * kKnockoutInch, 1);
+        EXPECT_NEAR(outline_area(*object), kKnockoutInch * kKnockoutInch, 1);
     }
 }
 
@@ -253,7 +208,7 @@ TEST_F(KnockoutLineFillDialogs, KnockoutGapChangedAfterThePreviewIsRecomputedFor
     ASSERT_EQ(placed.size(), 1u);
     double back = 0;
     for (const auto& part : placed[0]->children) {
-        back += part->name.ToUtf8StdString() == "Back" ? knockout_test_area(*part) : 0;
+        back += part->name.ToUtf8StdString() == "Back" ? outline_area(*part) : 0;
     }
     // The back square less the front grown by 0.2 in: 96^2 - (96 - 28.8)^2.
     EXPECT_NEAR(back, 9216 - 67.2 * 67.2, 25);
