@@ -11,13 +11,13 @@
 #include "document/objects/object.h"
 #include "document/page/selection_list.h"
 #include "document/page/selection_properties.h"
-#include "document/page/selection_transforms.h"
 #include "document/undo/undo_action_vemo.h"
 #include "framework/dialogs/message_box.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
 #include "ui/dialogs/dialog_items.h"
+#include "ui/dialogs/page_step.h"
 #include "ui/host/dialog_host.h"
 #include "ui/host/edit_step.h"
 
@@ -76,20 +76,13 @@ CQB_VemoLineFillDialog::CQB_VemoLineFillDialog(CQB_VemoDialogHost* workspace,
     if (!workspace_ || !selection_) {
         return;
     }
-    workspace_->EndToolEdit();
-    action_ = tarnix::ui::start_edit_step(*workspace_, CQB_WString(kLineFillStepString), 0);
-    if (action_) {
-        tarnix::document::RecordAppearances(*selection_, action_.get());
-        action_->WriteTempCopy();
-    }
+    action_ = tarnix::ui::begin_appearance_step(*workspace_, *selection_, kLineFillStepString);
 }
 
 CQB_VemoLineFillDialog::~CQB_VemoLineFillDialog() {
     // A dialog whose window never ended still gives the objects back what they had.
-    if (!ended_ && action_) {
-        action_->Finish();
-        action_->SnapshotPageAfter(0);
-        action_->Undo();
+    if (!ended_) {
+        tarnix::ui::undo_appearance_step(action_);
     }
 }
 
@@ -249,10 +242,7 @@ void CQB_VemoLineFillDialog::EndWithResult(int result) {
             // Nothing was filled: no step for it.
             tarnix::ui::close_edit_step(*workspace_, std::move(action_), 0);
         } else {
-            action_->Finish();
-            action_->SnapshotPageAfter(0);
-            action_->Undo();
-            action_.reset();
+            tarnix::ui::undo_appearance_step(action_);
         }
     }
     if (workspace_) {
