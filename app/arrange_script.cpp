@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iomanip>
 #include <locale>
+#include <string>
 #include <utility>
 
 #include "core/settings/app_settings.h"
@@ -61,9 +62,15 @@ constexpr Name kNames[] = {
     {"paste-auto-fill", cmd::kEditPasteAutoFill},
 };
 
+// The layers an operation makes, written as one line with their count of parts.
+const char* made_layer_word(const CQB_VemoObject& object) {
+    const std::string name = object.name.ToUtf8StdString();
+    return name == "<Fill>" ? "fill" : name == "<Knockout>" ? "knockout" : nullptr;
+}
+
 void write_object(std::ostream& out, const CQB_VemoObject& object, const CQB_VemoPage& page) {
-    if (object.name.ToUtf8StdString() == "<Fill>") {
-        out << "fill " << object.children.size() << "\n";
+    if (const char* word = made_layer_word(object)) {
+        out << word << " " << object.children.size() << "\n";
         return;
     }
     const auto& box = object.GetBounds();
@@ -164,7 +171,7 @@ bool write_arrangement(CQB_VemoWorkspaceUI& workspace, const std::string& path) 
     }
     out << "\n";
     for (const auto& top : root->children) {
-        if (top->kind != kKindLayer || top->name.ToUtf8StdString() == "<Fill>") {
+        if (top->kind != kKindLayer || made_layer_word(*top)) {
             write_object(out, *top, *page);
             continue;
         }

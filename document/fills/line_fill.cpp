@@ -22,6 +22,11 @@ bool positive(double value) {
     return std::isfinite(value) && value > 0;
 }
 
+// A hatch covers a square this much wider than the object's diagonal, internal units.
+constexpr double kLineFillHatchMargin = 40;
+// Directions of a cross hatch past the first one.
+constexpr int kLineFillMaxDirections = 179;
+
 using Pt = ClipPoint;
 
 // Appends the pieces of segment a-b that lie inside the outline, each an open sub-path.
@@ -168,6 +173,16 @@ double adjusted_spacing(const CQB_VemoLineFillSettings& s, double h, double spac
 
 }  // namespace
 
+double hatch_line_count(const CQB_VemoLineFillSettings& s, double w, double h) {
+    const double spacing = 96 * s.spacing;
+    const double d = std::hypot(w, h);
+    if (!positive(spacing) || !std::isfinite(d)) {
+        return HUGE_VAL;
+    }
+    const int directions = std::clamp(s.extra_directions, 0, kLineFillMaxDirections) + 1;
+    return (d + kLineFillHatchMargin) / spacing * directions;
+}
+
 }  // namespace tarnix::document
 
 using namespace tarnix::document;
@@ -268,7 +283,7 @@ std::unique_ptr<CQB_VemoObject> BuildHatchDirection(CQB_VemoLineFillSettings& s,
     if (s.adjust) {
         spacing = adjusted_spacing(s, h, spacing);
     }
-    const double side = d + 40;
+    const double side = d + kLineFillHatchMargin;
     const double left = s.x1 - (side - w) / 2, right = s.x2 + (side - w) / 2;
     const double top = s.y1 - (side - h) / 2, bottom = s.y2 + (side - h) / 2;
     const double span = bottom - top;
@@ -319,7 +334,7 @@ std::unique_ptr<CQB_VemoObject> BuildHatchDirection(CQB_VemoLineFillSettings& s,
 
 std::unique_ptr<CQB_VemoObject> BuildHatch(CQB_VemoLineFillSettings& s,
                                            const CQB_VemoObject& object) {
-    const int n = std::clamp(s.extra_directions, 0, 179);
+    const int n = std::clamp(s.extra_directions, 0, kLineFillMaxDirections);
     const double step = n == 0 ? 0 : 180.0 / (n + 1);
     auto shape = std::make_unique<CQB_VemoObjectShape>();
     for (int i = 0; i <= n; ++i) {

@@ -11,6 +11,10 @@ namespace tarnix::document {
 // No build makes more lines, rays or rings than this, whatever the settings say.
 inline constexpr int kMaxFillLines = 100000;
 
+// The lines a hatch of the settings draws over a w x h box (internal units), every direction
+// counted; infinity when the spacing cannot end.
+double hatch_line_count(const CQB_VemoLineFillSettings& settings, double w, double h);
+
 }  // namespace tarnix::document
 
 // A new shape holding the fill, or null; sets the settings' area and steps.

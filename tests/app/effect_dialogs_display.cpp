@@ -1,7 +1,7 @@
 // The Effects menu's 3D Extrude, Weeding, Tiling, Wave, QR Code, Shadow Layer, Pierce,
-// Rhinestones and Drop Shadow in the running program: a scripted headless run draws a shape,
-// opens each dialog through its menu command, changes it as a person would and presses OK; the
-// history, the page's objects, the page's tiling and the canvas pictures follow.
+// Rhinestones, Drop Shadow, Line Fill and Knockout in the running program: a scripted headless
+// run draws a shape, opens each dialog through its menu command, changes it as a person would and
+// presses OK; the history, the page's objects, the page's tiling and the canvas pictures follow.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -46,6 +46,56 @@ long picture_difference(const std::string& a, const std::string& b) {
     cairo_surface_destroy(first);
     cairo_surface_destroy(second);
     return differing;
+}
+
+// The horizontal lines drawn where a filled shape gave way to a hatch: down the middle of the
+// area that changed between the pictures, the runs of grey pixels in the second one.
+int hatch_lines_crossed(const std::string& a, const std::string& b) {
+    cairo_surface_t* first = cairo_image_surface_create_from_png(a.c_str());
+    cairo_surface_t* second = cairo_image_surface_create_from_png(b.c_str());
+    int runs = -1;
+    if (cairo_surface_status(first) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_status(second) == CAIRO_STATUS_SUCCESS &&
+        cairo_image_surface_get_width(first) == cairo_image_surface_get_width(second) &&
+        cairo_image_surface_get_height(first) == cairo_image_surface_get_height(second)) {
+        cairo_surface_flush(first);
+        cairo_surface_flush(second);
+        const int w = cairo_image_surface_get_width(first);
+        const int h = cairo_image_surface_get_height(first);
+        const int stride = cairo_image_surface_get_stride(first);
+        const auto pixel = [&](cairo_surface_t* surface, int x, int y) {
+            return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                          y * stride)[x] & 0xFFFFFFu;
+        };
+        int left = w, right = -1, top = h, bottom = -1;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (pixel(first, x, y) != pixel(second, x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        if (right >= left) {
+            const int x = (left + right) / 2;
+            runs = 0;
+            bool inside = false;
+            // The edge rows are left out: the outline runs there.
+            for (int y = top + 2; y <= bottom - 2; ++y) {
+                // The lines are thin grey; the grid's blue lines are not counted.
+                const std::uint32_t p = pixel(second, x, y);
+                const std::uint32_t g = (p >> 8) & 0xFFu;
+                const bool dark = g < 0xE0u && (p >> 16) == g && (p & 0xFFu) == g;
+                runs += dark && !inside ? 1 : 0;
+                inside = dark;
+            }
+        }
+    }
+    cairo_surface_destroy(first);
+    cairo_surface_destroy(second);
+    return runs;
 }
 
 class EffectDialogsRun : public ::testing::Test {
@@ -285,6 +335,31 @@ TEST_F(EffectDialogsRun, DropShadowPreviewsTheOffsetShadowAndOkPutsItBehindAsOne
     EXPECT_EQ(objects_in(text("objects.txt")), 2) << text("objects.txt");
     EXPECT_NE(text("history.txt").find("item 57643 Undo (FX)"), std::string::npos)
         << text("history.txt");
+}
+
+// A black 2 in square hatched at 0 degrees every 0.25 in (seven lines inside its edges) as one
+// "Line fill" step; then the square and one over its corner knocked out into one "<Knockout>"
+// layer.
+TEST_F(EffectDialogsRun, LineFillHatchesTheSquareAndKnockoutMakesOneLayer) {
+    run("draw-shape 21 1 1 3 3\nselect-all\ncanvas-png " + at_ + "drawn.png\ncommand 33482\n" +
+        "texts-active " + at_ + "dialog.txt\ntext-active 2017 0\ntext-active 1599 0.25\n" +
+        "button-active 2039\ncanvas-png " + at_ + "filled.png\nbutton-active 1\nhistory " + at_ +
+        "history.txt\ndraw-shape 21 2 2 4 4\nselect-all\ncommand 33513\ntext-active 1599 0.1\n" +
+        "button-active 1\narrangement " + at_ + "objects.txt\nhistory " + at_ + "knockout.txt\n");
+    const std::string dialog = text("dialog.txt");
+    for (const char* shown : {"Line Fill\n", "Line Spacing:\n", "Cross Hatch:\n",
+                              "Alternate line direction\n", "Auto Preview\n"}) {
+        EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
+    }
+    const int lines = hatch_lines_crossed(at_ + "drawn.png", at_ + "filled.png");
+    EXPECT_GE(lines, 7) << "the hatch lines across the square";
+    EXPECT_LE(lines, 9);
+    EXPECT_NE(text("history.txt").find("Undo (Line fill)"), std::string::npos)
+        << text("history.txt");
+    const std::string objects = text("objects.txt");
+    EXPECT_NE(objects.find("knockout 2\n"), std::string::npos) << objects;
+    EXPECT_EQ(objects_in(objects), 0) << "the squares went into the layer\n" << objects;
+    EXPECT_NE(text("knockout.txt").find("Undo (FX)"), std::string::npos) << text("knockout.txt");
 }
 
 }  // namespace

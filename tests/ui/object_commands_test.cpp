@@ -87,6 +87,10 @@ private:
             run.page = shadow->GetPage();
         } else if (auto* pierce = dynamic_cast<CQB_VemoPierceDialog*>(&dialog)) {
             run.selection = pierce->GetSelection();
+        } else if (auto* line_fill = dynamic_cast<CQB_VemoLineFillDialog*>(&dialog)) {
+            run.selection = line_fill->GetSelection();
+        } else if (auto* knockout = dynamic_cast<CQB_VemoKnockoutDialog*>(&dialog)) {
+            run.selection = knockout->GetSelection();
         } else if (auto* duplicate = dynamic_cast<CQB_VemoDuplicateDialog*>(&dialog)) {
             run.page = duplicate->GetPage();
         } else if (auto* ring = dynamic_cast<CQB_VemoRotatedDuplicateDialog*>(&dialog)) {

@@ -4,6 +4,7 @@
 #include "core/text/wstring.h"
 #include "document/objects/object.h"
 #include "document/page/page.h"
+#include "document/page/selection_transforms.h"
 #include "document/undo/object_undo_items.h"
 #include "document/undo/undo_action_vemo.h"
 #include "ui/host/dialog_host.h"
@@ -34,6 +35,28 @@ void end_page_step(CQB_VemoDialogHost* workspace, CQB_VemoPage* page,
         if (page) {
             workspace->OnSelectionChanged(&page->selection, 0);
         }
+    }
+}
+
+std::unique_ptr<CQB_UndoAction_Vemo> begin_appearance_step(CQB_VemoDialogHost& workspace,
+                                                           CQB_VemoSelectionList& selection,
+                                                           unsigned name_id) {
+    workspace.EndToolEdit();
+    std::unique_ptr<CQB_UndoAction_Vemo> step =
+        start_edit_step(workspace, CQB_WString(name_id), 0);
+    if (step) {
+        tarnix::document::RecordAppearances(selection, step.get());
+        step->WriteTempCopy();
+    }
+    return step;
+}
+
+void undo_appearance_step(std::unique_ptr<CQB_UndoAction_Vemo>& step) {
+    if (step) {
+        step->Finish();
+        step->SnapshotPageAfter(0);
+        step->Undo();
+        step.reset();
     }
 }
 

@@ -9,6 +9,7 @@ class CQB_UndoAction_Vemo;
 class CQB_VemoDialogHost;
 class CQB_VemoObject;
 class CQB_VemoPage;
+class CQB_VemoSelectionList;
 
 namespace tarnix::ui {
 
@@ -23,6 +24,14 @@ std::unique_ptr<CQB_UndoAction_Vemo> begin_page_step(CQB_VemoDialogHost& workspa
 void end_page_step(CQB_VemoDialogHost* workspace, CQB_VemoPage* page,
                    std::unique_ptr<CQB_UndoAction_Vemo>& step, bool keep,
                    std::uint32_t snapshot_mode);
+
+// The step of a dialog that changes the selected objects' appearances: the canvas's edit ended,
+// the step opened and every selected object's appearance recorded, so that it can be given back.
+std::unique_ptr<CQB_UndoAction_Vemo> begin_appearance_step(CQB_VemoDialogHost& workspace,
+                                                           CQB_VemoSelectionList& selection,
+                                                           unsigned name_id);
+// Gives back every appearance the step recorded and drops it; nothing without a step.
+void undo_appearance_step(std::unique_ptr<CQB_UndoAction_Vemo>& step);
 
 // The copies put on the page in place of their sources, each addition and deletion an item of
 // `step` when there is one; a copy the page refuses is dropped.

@@ -9,6 +9,7 @@
 
 #include "platform/win/win_types.h"
 #include "ui/host/edit_step.h"
+#include "ui/host/line_fill_defaults.h"
 
 class CQB_UndoAction_Vemo;
 class CQB_FilePath;
@@ -73,6 +74,9 @@ public:
     // The export dialog; `purpose` comes back in the choice as its caller value. True when the
     // dialog was shown.
     virtual bool RunExportDialog(int purpose, int filter_index = 0) = 0;
+    // The values new line fills start from, which the Line Fill dialog's OK updates; null where
+    // the host keeps none.
+    virtual CQB_VemoLineFillDefaults* LineFillDefaults() { return nullptr; }
 };
 
 namespace tarnix::ui {

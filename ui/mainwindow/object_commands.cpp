@@ -220,7 +220,8 @@ void CQB_VemoWorkspaceUI::OnObjectDuplicateRotated() {
 
 void CQB_VemoWorkspaceUI::OnEffectLineFill() {
     if (CQB_VemoPage* page = current_page(*this)) {
-        RunLineFillDialog(std::make_unique<CQB_VemoLineFillDialog>(this, &page->selection));
+        RunLineFillDialog(std::make_unique<CQB_VemoLineFillDialog>(
+            static_cast<CQB_VemoDialogHost*>(this), &page->selection));
     }
 }
 
@@ -243,7 +244,8 @@ void CQB_VemoWorkspaceUI::OnEffectObjectOnPath() {
 void CQB_VemoWorkspaceUI::OnEffectKnockout() {
     if (CQB_VemoPage* page = current_page(*this)) {
         page->RenumberObjects();
-        RunKnockoutDialog(std::make_unique<CQB_VemoKnockoutDialog>(this, &page->selection));
+        RunKnockoutDialog(std::make_unique<CQB_VemoKnockoutDialog>(
+            static_cast<CQB_VemoDialogHost*>(this), &page->selection));
     }
 }
 

@@ -16,7 +16,9 @@
 #include "ui/dialogs/objects/object_on_path_dialog.h"
 #include "ui/dialogs/objects/rotated_duplicate_dialog.h"
 #include "ui/dialogs/effects/fx_dialog.h"
+#include "ui/dialogs/effects/knockout_dialog.h"
 #include "ui/dialogs/effects/linked_warp_dialogs.h"
+#include "ui/dialogs/fills/line_fill_dialog.h"
 #include "ui/dialogs/effects/pierce_dialog.h"
 #include "ui/dialogs/effects/rhinestone_dialog.h"
 #include "ui/dialogs/effects/shadow_effect_dialogs.h"
@@ -39,11 +41,13 @@ namespace tarnix::ui {
 // The dialogs the workspace runs itself: template and dialog number.
 inline constexpr CutDialogResource kRotatedDuplicateDialog{
     CQB_VemoRotatedDuplicateDialog::kResource, CQB_VemoRotatedDuplicateDialog::kDialogNumber};
-inline constexpr CutDialogResource kLineFillDialog{862, 2992};
+inline constexpr CutDialogResource kLineFillDialog{CQB_VemoLineFillDialog::kResource,
+                                                  CQB_VemoLineFillDialog::kDialogNumber};
 inline constexpr CutDialogResource kPierceDialog{863, 2993};
 inline constexpr CutDialogResource kObjectOnPathDialog{CQB_VemoObjectOnPathDialog::kResource,
                                                      CQB_VemoObjectOnPathDialog::kDialogNumber};
-inline constexpr CutDialogResource kKnockoutDialog{867, 2996};
+inline constexpr CutDialogResource kKnockoutDialog{CQB_VemoKnockoutDialog::kResource,
+                                                  CQB_VemoKnockoutDialog::kDialogNumber};
 inline constexpr CutDialogResource kScanCutDialog{869, 2998};
 inline constexpr CutDialogResource kDavIScanDialog{996, 2998};
 inline constexpr CutDialogResource kNestDialog{946, 2230};
@@ -86,8 +90,6 @@ private:
         using CQB_VemoCommandDialog::CQB_VemoCommandDialog; \
     }
 
-TARNIX_COMMAND_DIALOG(CQB_VemoLineFillDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoKnockoutDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoScanCutDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoDavIScanDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoSymmetricalMirrorDialog);

@@ -34,15 +34,6 @@ class CQB_VemoStatusBarUI;
 class CQB_VemoObjectWeedBox;
 class CQB_VemoWorkspaceLayout;
 
-// The line-fill values new fills start from.
-struct CQB_VemoLineFillDefaults {
-    double angle = 0.0;
-    double spacing = 0.05;
-    std::int32_t crosshatch = 0;
-    bool alternate = true;
-    bool original = false;
-};
-
 // A bar the main window makes at start-up (quick bar, tool palette, tool options bar, status
 // bar); each makes its own window.
 class CQB_VemoWorkspaceBar {
@@ -191,6 +182,7 @@ public:
     // What the settings set that has no other home yet.
     double GetSvgUnitsPerInch() const { return svg_units_per_inch_; }
     const CQB_VemoLineFillDefaults& GetLineFillDefaults() const { return line_fill_; }
+    CQB_VemoLineFillDefaults* LineFillDefaults() override { return &line_fill_; }
     bool GetOutlinesOnly() const { return outlines_only_; }
 
     CQB_VemoControlMatUI* GetCanvas() override { return &canvas_; }

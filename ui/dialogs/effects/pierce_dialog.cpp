@@ -8,12 +8,12 @@
 #include "document/objects/object.h"
 #include "document/page/selection_list.h"
 #include "document/page/selection_properties.h"
-#include "document/page/selection_transforms.h"
 #include "document/undo/undo_action_vemo.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/dialogs/dialog_items.h"
+#include "ui/dialogs/page_step.h"
 #include "ui/host/dialog_host.h"
 #include "ui/host/edit_step.h"
 
@@ -32,20 +32,13 @@ CQB_VemoPierceDialog::CQB_VemoPierceDialog(CQB_VemoDialogHost* workspace,
     if (!workspace_ || !selection_) {
         return;
     }
-    workspace_->EndToolEdit();
-    action_ = tarnix::ui::start_edit_step(*workspace_, CQB_WString(kPierceStepString), 0);
-    if (action_) {
-        tarnix::document::RecordAppearances(*selection_, action_.get());
-        action_->WriteTempCopy();
-    }
+    action_ = tarnix::ui::begin_appearance_step(*workspace_, *selection_, kPierceStepString);
 }
 
 CQB_VemoPierceDialog::~CQB_VemoPierceDialog() {
     // A dialog whose window never ended still gives the objects back what they had.
-    if (!ended_ && action_) {
-        action_->Finish();
-        action_->SnapshotPageAfter(0);
-        action_->Undo();
+    if (!ended_) {
+        tarnix::ui::undo_appearance_step(action_);
     }
 }
 
@@ -129,10 +122,7 @@ void CQB_VemoPierceDialog::EndWithResult(int result) {
         if (result == IDOK && workspace_) {
             tarnix::ui::add_edit_step(*workspace_, std::move(action_), 0);
         } else {
-            action_->Finish();
-            action_->SnapshotPageAfter(0);
-            action_->Undo();
-            action_.reset();
+            tarnix::ui::undo_appearance_step(action_);
         }
     }
     if (workspace_) {
