@@ -81,6 +81,7 @@ TEST(LibraryBrowserModel, GridCellsAndHits) {
     EXPECT_EQ(grid.Columns(), 2);
 }
 
+// Records what the window asks of the main window.
 class FakeLibraryHost : public CQB_VemoMyLibraryHost {
 public:
     CQB_VemoMyLibraryManager* GetLibraryManager(int kind) override {
@@ -90,11 +91,38 @@ public:
         activated.push_back(entry.path.GetFileName());
         return true;
     }
+    bool PlaceObject(CQB_VemoObject* object, unsigned flags) override {
+        calls.push_back("place " + std::to_string(flags));
+        placed.push_back(object);
+        return true;
+    }
+    bool OpenLibraryProject(const CQB_FilePath& path, unsigned flags) override {
+        calls.push_back("library-project " + leaf(path) + " " + std::to_string(flags));
+        return true;
+    }
+    bool OpenFile(const CQB_FilePath& path, unsigned flags) override {
+        calls.push_back("open " + leaf(path) + " " + std::to_string(flags));
+        return true;
+    }
+    bool ShowDownloadManager(unsigned flags) override {
+        calls.push_back("downloads " + std::to_string(flags));
+        return true;
+    }
+    bool SignIn(int, int) override {
+        calls.push_back("sign-in");
+        return false;
+    }
     void OnLibraryHidden() override { ++hidden; }
+    static std::string leaf(const CQB_FilePath& path) {
+        const std::string text = path.GetPathUtf8();
+        return text.substr(text.rfind('/') + 1);
+    }
 
     CQB_VemoMyLibraryManager* designs = nullptr;
     CQB_VemoMyLibraryManager* projects = nullptr;
     std::vector<std::wstring> activated;
+    std::vector<std::string> calls;
+    std::vector<CQB_VemoObject*> placed;
     int hidden = 0;
 };
 
@@ -162,7 +190,8 @@ TEST_F(LibraryWindow, TabsSelectTheViewsAndClosingOnlyHides) {
     EXPECT_TRUE(IsWindowVisible(window_->GetDesignView()->GetHwnd()));
 
     // A click on the second tab.
-    click(window_->TabBar().GetHwnd(), CQB_VemoControlMyLibraryTabs::kTabWidth + 10, 8);
+    ASSERT_EQ(window_->TabBar().RightEdges().size(), 2u);
+    click(window_->TabBar().GetHwnd(), window_->TabBar().RightEdges()[0] + 10, 8);
     EXPECT_EQ(window_->GetCurrentView(), window_->GetProjectView());
     EXPECT_FALSE(IsWindowVisible(window_->GetDesignView()->GetHwnd()));
     EXPECT_TRUE(IsWindowVisible(window_->GetProjectView()->GetHwnd()));
@@ -189,7 +218,7 @@ TEST_F(LibraryWindow, AChosenFolderShowsItsFilesAndAClickActivatesOne) {
     ASSERT_TRUE(view->Tree().SelectEntry(birds));
     EXPECT_EQ(view->Thumbnails().Folder(), birds);
     ASSERT_EQ(birds->files.size(), 2u);
-    // Shown again: nothing is read twice.
+    // Shown again: read again, the same files once each.
     view->ShowFolder(designs_->my_library);
     view->ShowFolder(birds);
     EXPECT_EQ(birds->files.size(), 2u);
@@ -204,15 +233,17 @@ TEST_F(LibraryWindow, AChosenFolderShowsItsFilesAndAClickActivatesOne) {
                              reinterpret_cast<LPARAM>(&item)));
     EXPECT_EQ(std::wstring(text), L"Birds (2)");
 
-    // Press and release on the first thumbnail activate it; a release elsewhere does not.
+    // Press and release on the first thumbnail (50-pixel cells) place it; a release elsewhere
+    // does not.
     const HWND thumbs = view->Thumbnails().GetHwnd();
-    click(thumbs, 50, 50);
-    ASSERT_EQ(host_.activated.size(), 1u);
-    EXPECT_EQ(host_.activated[0], birds->files[0]->path.GetFileName());
-    SendMessageW(thumbs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+    click(thumbs, 25, 25);
+    ASSERT_EQ(host_.calls, std::vector<std::string>{"place 65"});
+    ASSERT_EQ(host_.placed.size(), 1u);
+    EXPECT_EQ(host_.placed[0], birds->files[0]->GetObjectTree(nullptr));
+    SendMessageW(thumbs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(25, 25));
     EXPECT_EQ(view->Thumbnails().Selected(), 0);
     SendMessageW(thumbs, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-    EXPECT_EQ(host_.activated.size(), 1u);
+    EXPECT_EQ(host_.calls.size(), 1u);
     EXPECT_EQ(view->Thumbnails().Selected(), -1);
 
     // A project has no objects to draw: its thumbnail is a placeholder, it still activates.
@@ -222,8 +253,8 @@ TEST_F(LibraryWindow, AChosenFolderShowsItsFilesAndAClickActivatesOne) {
     ASSERT_NE(cards, nullptr);
     ASSERT_TRUE(projects->Tree().SelectEntry(cards));
     ASSERT_EQ(cards->files.size(), 1u);
-    click(projects->Thumbnails().GetHwnd(), 50, 50);
-    EXPECT_EQ(host_.activated.back(), L"card.plyx6");
+    click(projects->Thumbnails().GetHwnd(), 25, 25);
+    EXPECT_EQ(host_.calls.back(), "open card.plyx6 0");
 
     // Reloading builds the tree again and shows no folder.
     EXPECT_TRUE(window_->ReloadAllViews());
