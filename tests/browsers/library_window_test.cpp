@@ -671,5 +671,35 @@ TEST_F(LibraryWindow, WindowOperationsReachTheirViews) {
     EXPECT_EQ(view->ThumbPane().Folder(), nullptr);
 }
 
+TEST_F(LibraryWindow, CopiesNeverOverwriteAndPlacingFollowsTheSource) {
+    CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
+    CQB_VemoFileEntry* flowers = view->FindFolder(L"My Designs/Flowers");
+    temp_.write("rose.svg", kSvg);
+    const struct {
+        CQB_VemoFileEntry* folder;
+        bool copied;
+    } cases[] = {{flowers, true}, {flowers, false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(view->CopyFileToFolder(At("rose.svg"), c.folder), c.copied);
+    }
+    EXPECT_TRUE(std::filesystem::exists(temp_.path() + "/My Designs/Flowers/rose.svg"));
+    EXPECT_TRUE(flowers->files.empty()) << "the copy's entry is not kept";
+
+    CQB_VemoFileEntry project;
+    project.SetFromPath(At("My Projects/Cards/card.plyx6"), 0);
+    project.entry_type = kEntryPlyx;
+    const struct {
+        CQB_VemoMyLibraryViewUI* view;
+        std::string call;
+    } places[] = {{window_->GetProjectView(), "open card.plyx6 4"},
+                  {view, "library-project card.plyx6 1"}};
+    for (const auto& p : places) {
+        host_.calls.clear();
+        p.view->PlaceEntry(&project);
+        p.view->PlaceEntry(nullptr);
+        EXPECT_EQ(host_.calls, std::vector<std::string>{p.call});
+    }
+}
+
 }  // namespace
 }  // namespace tarnix::test
