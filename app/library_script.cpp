@@ -164,6 +164,26 @@ bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& 
             workspace.OnLibrary();
             return true;
         }
+        if (argument.rfind("size ", 0) == 0) {
+            // The client area's size, whatever the frame around it.
+            const std::string size = argument.substr(5);
+            const std::size_t by = size.find('x');
+            const int width = library_script_number(size.substr(0, by), -1);
+            const int height =
+                by == std::string::npos ? -1 : library_script_number(size.substr(by + 1), -1);
+            const ::win::HWND hwnd = window->GetHwnd();
+            if (width < 100 || height < 100 || width > 4000 || height > 4000 || !hwnd) {
+                return false;
+            }
+            ::win::RECT frame{};
+            ::win::RECT client{};
+            ::win::GetWindowRect(hwnd, &frame);
+            ::win::GetClientRect(hwnd, &client);
+            return ::win::MoveWindow(hwnd, frame.left, frame.top,
+                                     width + (frame.right - frame.left) - client.right,
+                                     height + (frame.bottom - frame.top) - client.bottom,
+                                     ::win::TRUE) != ::win::FALSE;
+        }
         return (argument == "show" || argument == "hide") && window->ShowLibrary(argument == "show");
     }
     if (verb == "library-tab") {
