@@ -116,6 +116,12 @@ public:
         calls.push_back("sign-in");
         return false;
     }
+    bool SignOut() override {
+        calls.push_back("sign-out");
+        return false;
+    }
+    bool IsStoreSignedIn() const override { return !user.empty(); }
+    std::wstring StoreUserName() const override { return user; }
     void OnLibraryHidden() override { ++hidden; }
     static std::string leaf(const CQB_FilePath& path) {
         const std::string text = path.GetPathUtf8();
@@ -127,6 +133,7 @@ public:
     std::vector<std::wstring> activated;
     std::vector<std::string> calls;
     std::vector<CQB_VemoObject*> placed;
+    std::wstring user;
     int hidden = 0;
 };
 
@@ -476,6 +483,13 @@ TEST_F(LibraryWindow, SearchListsTitlesFirstAndTypedWildcardsMatchThemselves) {
     view->ThumbPane().SearchBox().SetText(L"tree");
     EXPECT_TRUE(view->ThumbPane().SearchFromBox());
     ASSERT_EQ(designs_->SearchResult()->files.size(), 1u);
+    // The box losing the focus searches too.
+    view->ThumbPane().SearchBox().SetText(L"comet");
+    SendMessageW(view->ThumbPane().GetHwnd(), WM_COMMAND,
+                 MAKEWPARAM(CQB_VemoMyLibraryThumbView::kSearchBoxItem, EN_KILLFOCUS),
+                 static_cast<LPARAM>(view->ThumbPane().SearchBox().GetHwnd().value));
+    ASSERT_EQ(designs_->SearchResult()->files.size(), 1u);
+    EXPECT_STREQ(designs_->SearchResult()->files[0]->title.c_str(), L"Comet");
 }
 
 TEST_F(LibraryWindow, TheViewMenuSignedOutShowsOnlyItsSeparator) {
@@ -506,6 +520,17 @@ TEST_F(LibraryWindow, TheViewMenuSignedOutShowsOnlyItsSeparator) {
                                       : std::vector<std::string>{})
             << c.command;
     }
+    // Signed in: the account's name, cut to the item's room; the login item signs out.
+    host_.user = L"ann";
+    view->PrepareMenu();
+    EXPECT_EQ(view->LoginText(), L"Logout (ann)");
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(view->GetMenu(), 0)), 1);
+    host_.user = std::wstring(100, L'a');
+    view->PrepareMenu();
+    EXPECT_EQ(view->LoginText().size(), CQB_VemoMyLibraryViewUI::kMaxLoginText - 1);
+    host_.calls.clear();
+    EXPECT_TRUE(view->OnMenuCommand(tarnix::cmd::kLibraryLogin));
+    EXPECT_EQ(host_.calls, std::vector<std::string>{"sign-out"});
 }
 
 TEST_F(LibraryWindow, TheSliderZoomsAndTheBarScrollsByWheelArrowAndPage) {

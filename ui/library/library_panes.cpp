@@ -19,7 +19,7 @@ constexpr COLORREF kThumbFrame = 0xAAAAAA;
 constexpr COLORREF kThumbLabel = 0x333333;
 constexpr int kThumbLabelHeight = 14;
 
-CQB_VemoFileEntry* entry_of(CQB_VemoFileEntry* folder, int index) {
+CQB_VemoFileEntry* thumb_entry_at(CQB_VemoFileEntry* folder, int index) {
     if (folder == nullptr || index < 0 || static_cast<std::size_t>(index) >= folder->files.size()) {
         return nullptr;
     }
@@ -157,7 +157,7 @@ std::optional<LRESULT> CQB_VemoControlMyLibraryThumbnails::OnWindowMessage(UINT 
             const int hovered = IndexAt(x, y);
             if (hovered != hovered_) {
                 hovered_ = hovered;
-                pane_.ShowEntryName(entry_of(folder_, hovered));
+                pane_.ShowEntryName(thumb_entry_at(folder_, hovered));
             }
             return 0;
         }
@@ -167,7 +167,7 @@ std::optional<LRESULT> CQB_VemoControlMyLibraryThumbnails::OnWindowMessage(UINT 
             Redraw();
             return 0;
         case WM_LBUTTONUP: {
-            CQB_VemoFileEntry* released = IndexAt(x, y) == pressed_ ? entry_of(folder_, pressed_)
+            CQB_VemoFileEntry* released = IndexAt(x, y) == pressed_ ? thumb_entry_at(folder_, pressed_)
                                                                      : nullptr;
             pressed_ = -1;
             selected_ = -1;
@@ -247,7 +247,7 @@ bool CQB_VemoControlMyLibraryThumbListView::SetFolder(CQB_VemoFileEntry* folder)
 }
 
 CQB_VemoFileEntry* CQB_VemoControlMyLibraryThumbListView::EntryAt(int row) const {
-    return entry_of(folder_, row);
+    return thumb_entry_at(folder_, row);
 }
 
 // ---- Thumbnail pane ---------------------------------------------------------------------------
@@ -330,8 +330,9 @@ bool CQB_VemoMyLibraryThumbView::OnCommand(int command_id, MSG*) {
     }
 }
 
-bool CQB_VemoMyLibraryThumbView::OnControlNotify(std::uintptr_t code, HWND control) {
-    if (control && control == search_box_.GetHwnd() && code == EN_KILLFOCUS) {
+// The search box lost the focus or reported its edit; other controls are not searched from.
+bool CQB_VemoMyLibraryThumbView::OnControlNotify(std::uintptr_t, HWND control) {
+    if (control && control == search_box_.GetHwnd()) {
         SearchFromBox();
         return true;
     }

@@ -155,7 +155,7 @@ bool shown_as_loaded(const CQB_VemoFileEntry& folder) {
     return folder.folder_kind == kFolderVemoLibrary || folder.folder_kind == kFolderVemoBundle;
 }
 
-void move_child(HWND window, int x, int width, int height) {
+void move_library_pane(HWND window, int x, int width, int height) {
     // The window system takes no negative sizes; the split itself is not bounded.
     MoveWindow(window, x, 0, std::max(0, width), std::max(0, height), TRUE);
 }
@@ -213,8 +213,8 @@ bool CQB_VemoMyLibraryViewUI::OnSize(unsigned width, unsigned height) {
     }
     GetClientRect(tree_pane_.GetHwnd(), &tree);
     const int tree_width = tree.right;
-    move_child(tree_pane_.GetHwnd(), 0, tree_width, h);
-    move_child(thumb_pane_->GetHwnd(), tree_width + kSplitWidth,
+    move_library_pane(tree_pane_.GetHwnd(), 0, tree_width, h);
+    move_library_pane(thumb_pane_->GetHwnd(), tree_width + kSplitWidth,
                std::max(kMinPaneSize, static_cast<int>(width) - tree_width - kSplitWidth), h);
     return false;
 }
@@ -265,8 +265,8 @@ void CQB_VemoMyLibraryViewUI::SetSplitPosition(int distance) {
     GetClientRect(GetHwnd(), &client);
     GetClientRect(tree_pane_.GetHwnd(), &tree);
     const int width = distance + split_base_;
-    move_child(tree_pane_.GetHwnd(), 0, width, tree.bottom);
-    move_child(thumb_pane_->GetHwnd(), width + kSplitWidth, client.right - width - kSplitWidth,
+    move_library_pane(tree_pane_.GetHwnd(), 0, width, tree.bottom);
+    move_library_pane(thumb_pane_->GetHwnd(), width + kSplitWidth, client.right - width - kSplitWidth,
                tree.bottom);
 }
 
