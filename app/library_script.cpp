@@ -1,13 +1,19 @@
 #include "app/library_script.h"
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
+#include <string>
 
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "document/fills/image_cache.h"
 #include "library/db/library_db.h"
 #include "library/entries/file_entry.h"
+#include "library/managers/library_manager.h"
+#include "platform/win/common_controls.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/app_folder_paths.h"
 #include "ui/mainwindow/library_window_host.h"
@@ -60,6 +66,92 @@ bool write_app_folders(const std::string& path) {
     return static_cast<bool>(out);
 }
 
+namespace {
+
+int library_script_number(const std::string& text, int fallback) {
+    try {
+        std::size_t used = 0;
+        const int value = std::stoi(text, &used);
+        return used == text.size() ? value : fallback;
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+// "My Designs/Birds" from the tree's top folder down; a search result is "search".
+std::string library_title_path(const CQB_VemoFileEntry* folder) {
+    if (folder == nullptr) {
+        return "none";
+    }
+    std::string path;
+    for (const CQB_VemoFileEntry* at = folder; at != nullptr && at->entry_type != kEntryRoot;
+         at = at->parent) {
+        const std::string title = at->title.ToUtf8StdString();
+        path = path.empty() ? title : title + "/" + path;
+    }
+    return path.empty() ? "search" : path;
+}
+
+// Press and release on a grid cell (scrolled into view) or a list row's activation.
+bool library_click(CQB_VemoMyLibraryThumbView& pane, int index) {
+    if (pane.GetViewMode() == CQB_VemoMyLibraryThumbView::kListMode) {
+        CQB_VemoFileEntry* entry = pane.List().EntryAt(index);
+        return entry != nullptr && pane.ActivateEntry(entry);
+    }
+    CQB_VemoFileEntry* folder = pane.Grid().Folder();
+    if (folder == nullptr || index < 0 || static_cast<std::size_t>(index) >= folder->files.size()) {
+        return false;
+    }
+    int cell[4];
+    pane.Grid().Layout().CellRect(index, cell);
+    pane.ScrollBar().SetPos(cell[1], true);
+    pane.RedrawGrid();
+    const int x = (cell[0] + cell[2]) / 2;
+    const int y = (cell[1] + cell[3]) / 2 - pane.GetScrollPos();
+    const ::win::HWND grid = pane.Grid().GetHwnd();
+    ::win::SendMessageW(grid, ::win::WM_LBUTTONDOWN, ::win::MK_LBUTTON, ::win::MAKELPARAM(x, y));
+    ::win::SendMessageW(grid, ::win::WM_LBUTTONUP, 0, ::win::MAKELPARAM(x, y));
+    return true;
+}
+
+bool write_library_report(const CQB_VemoMyLibraryDialog& window, const std::string& path) {
+    CQB_VemoMyLibraryViewUI* view = window.GetCurrentView();
+    if (view == nullptr) {
+        return false;
+    }
+    CQB_VemoMyLibraryThumbView& pane = view->ThumbPane();
+    const auto& views = window.GetViews();
+    const auto at = std::find(views.begin(), views.end(), view);
+    std::ofstream out(path);
+    out << "tab " << (at - views.begin()) << "\n";
+    out << "folder " << library_title_path(pane.Folder()) << "\n";
+    out << "status " << CQB_WString(pane.StatusLine().GetText().c_str()).ToUtf8StdString()
+        << "\n";
+    out << "zoom " << pane.ZoomSlider().GetPos() << "\n";
+    int low = 0;
+    int high = 0;
+    ::win::SCROLLINFO range;
+    range.fMask = ::win::SIF_RANGE;
+    if (pane.ScrollBar().GetHwnd() &&
+        ::win::GetScrollInfo(pane.ScrollBar().GetHwnd(), ::win::SB_CTL, &range)) {
+        low = range.nMin;
+        high = range.nMax;
+    }
+    out << "scroll " << pane.GetScrollPos() << " " << low << " " << high << "\n";
+    const bool list = pane.GetViewMode() == CQB_VemoMyLibraryThumbView::kListMode;
+    out << "view " << (list ? "list" : "grid") << "\n";
+    const CQB_VemoFileEntry* shown = list ? pane.List().Folder() : pane.Grid().Folder();
+    const int count = list ? pane.List().GetItemCount()
+                           : (shown != nullptr ? static_cast<int>(shown->files.size()) : 0);
+    out << (list ? "rows " : "cells ") << count << "\n";
+    for (int i = 0; i < count && shown != nullptr; ++i) {
+        out << "  " << shown->files[static_cast<std::size_t>(i)]->name.ToUtf8StdString() << "\n";
+    }
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
 bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& verb,
                              const std::string& argument,
                              bool (*save_png)(::win::HWND, const std::string&)) {
@@ -71,6 +163,26 @@ bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& 
         if (argument == "toggle") {
             workspace.OnLibrary();
             return true;
+        }
+        if (argument.rfind("size ", 0) == 0) {
+            // The client area's size, whatever the frame around it.
+            const std::string size = argument.substr(5);
+            const std::size_t by = size.find('x');
+            const int width = library_script_number(size.substr(0, by), -1);
+            const int height =
+                by == std::string::npos ? -1 : library_script_number(size.substr(by + 1), -1);
+            const ::win::HWND hwnd = window->GetHwnd();
+            if (width < 100 || height < 100 || width > 4000 || height > 4000 || !hwnd) {
+                return false;
+            }
+            ::win::RECT frame{};
+            ::win::RECT client{};
+            ::win::GetWindowRect(hwnd, &frame);
+            ::win::GetClientRect(hwnd, &client);
+            return ::win::MoveWindow(hwnd, frame.left, frame.top,
+                                     width + (frame.right - frame.left) - client.right,
+                                     height + (frame.bottom - frame.top) - client.bottom,
+                                     ::win::TRUE) != ::win::FALSE;
         }
         return (argument == "show" || argument == "hide") && window->ShowLibrary(argument == "show");
     }
@@ -87,6 +199,50 @@ bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& 
             view != nullptr ? view->FindFolder(CQB_WString::FromUtf8(argument.c_str()).c_str())
                             : nullptr;
         return folder != nullptr && view->Tree().SelectEntry(folder);
+    }
+    CQB_VemoMyLibraryViewUI* current = window->GetCurrentView();
+    if (verb == "library-search") {
+        if (current == nullptr || argument.empty()) {
+            return false;
+        }
+        CQB_VemoMyLibraryThumbView& pane = current->ThumbPane();
+        pane.SearchBox().SetText(CQB_WString::FromUtf8(argument.c_str()).c_str());
+        ::win::SendMessageW(pane.GetHwnd(), ::win::WM_COMMAND,
+                            ::win::MAKEWPARAM(CQB_VemoMyLibraryThumbView::kSearchButtonItem,
+                                              ::win::BN_CLICKED),
+                            0);
+        const CQB_VemoMyLibraryManager* manager = current->Manager();
+        return manager != nullptr && manager->SearchResult() != nullptr &&
+               pane.Folder() == manager->SearchResult();
+    }
+    if (verb == "library-zoom") {
+        const int position = library_script_number(argument, -1);
+        if (current == nullptr || position < CQB_VemoMyLibraryThumbView::kZoomLow ||
+            position > CQB_VemoMyLibraryThumbView::kZoomHigh) {
+            return false;
+        }
+        current->ThumbPane().ZoomSlider().SetPos(position);
+        current->ThumbPane().SetZoomPosition(position);
+        return true;
+    }
+    if (verb == "library-view") {
+        if (current == nullptr || (argument != "list" && argument != "grid")) {
+            return false;
+        }
+        ::win::SendMessageW(current->ThumbPane().GetHwnd(), ::win::WM_COMMAND,
+                            ::win::MAKEWPARAM(argument == "list"
+                                                  ? CQB_VemoMyLibraryThumbView::kListModeItem
+                                                  : CQB_VemoMyLibraryThumbView::kGridModeItem,
+                                              ::win::BN_CLICKED),
+                            0);
+        return true;
+    }
+    if (verb == "library-click") {
+        return current != nullptr &&
+               library_click(current->ThumbPane(), library_script_number(argument, -1));
+    }
+    if (verb == "library-report") {
+        return !argument.empty() && write_library_report(*window, argument);
     }
     if (verb == "library-png") {
         return window->GetHwnd() && save_png(window->GetHwnd(), argument);

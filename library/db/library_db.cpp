@@ -509,15 +509,22 @@ CQB_VemoFileEntry* CQB_VemoLibraryIndexDb::Search(const wchar_t* text,
                                                   CQB_VemoMyLibraryManager* manager) {
     Statement statement = prepare(
         connection.get(),
-        "SELECT fname,path,title,flags FROM files WHERE title LIKE ? OR keywords LIKE ? ORDER BY "
-        "((title LIKE ?)) DESC, ((keywords LIKE ?)) DESC ");
+        "SELECT fname,path,title,flags FROM files WHERE title LIKE ?1 ESCAPE '\\' OR keywords "
+        "LIKE ?1 ESCAPE '\\' ORDER BY ((title LIKE ?1 ESCAPE '\\')) DESC, ((keywords LIKE ?1 "
+        "ESCAPE '\\')) DESC ");
     if (statement == nullptr) {
         return nullptr;
     }
-    const std::string pattern = "%" + utf8(text) + "%";
-    for (int i = 1; i <= 4; ++i) {
-        bind_text(statement.get(), i, pattern);
+    // Typed "%" and "_" are searched for, not taken as wildcards.
+    std::string typed;
+    for (const char c : utf8(text)) {
+        if (c == '%' || c == '_' || c == '\\') {
+            typed += '\\';
+        }
+        typed += c;
     }
+    const std::string pattern = "%" + typed + "%";
+    bind_text(statement.get(), 1, pattern);
     auto* found = new CQB_VemoFileEntryFolder();
     while (sqlite3_step(statement.get()) == SQLITE_ROW) {
         sqlite3_stmt* s = statement.get();

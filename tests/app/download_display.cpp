@@ -60,6 +60,7 @@ TEST(DownloadRun, QueuedDownloadLandsInTheDesignDownloadsFolder) {
         << "download-queue " << server.url("/rose") << " vemo Rose again.vemo\n"
         << "download-state " << (dir / "state3.txt").string() << "\n"
         << "library-window show\n"
+        << "library-zoom 9\n"
         << "library-png " << (dir / "empty.png").string() << "\n"
         << "library-folder Recent Downloads\n"
         << "library-png " << (dir / "recent.png").string() << "\n"

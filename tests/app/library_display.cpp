@@ -139,7 +139,17 @@ TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
         << "library-window show\n"
         << "library-png " << (dir / "empty.png").string() << "\n"
         << "library-folder My Designs/Birds\n"
+        << "library-zoom 9\n"
         << "library-png " << (dir / "birds.png").string() << "\n"
+        << "library-report " << (dir / "grid.txt").string() << "\n"
+        << "library-search owl\n"
+        << "library-view list\n"
+        << "arrangement " << (dir / "before.txt").string() << "\n"
+        << "library-click 0\n"
+        << "arrangement " << (dir / "after.txt").string() << "\n"
+        << "library-report " << (dir / "list.txt").string() << "\n"
+        << "library-png " << (dir / "list.png").string() << "\n"
+        << "library-view grid\n"
         << "library-tab 1\n"
         << "library-folder My Projects/Cards\n"
         << "library-state " << (dir / "library.txt").string() << "\n"
@@ -162,6 +172,28 @@ TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
     EXPECT_LT(birds, empty - 2 * 70 * 60) << empty << " " << birds;
     // The files were read when the folders were shown.
     EXPECT_NE(read_text(dir / "library.txt").find("[My Designs 1 0]"), std::string::npos);
+    // The pane's own report: the grid of the chosen folder, then the search's list.
+    const std::string grid = read_text(dir / "grid.txt");
+    for (const char* line : {"tab 0\n", "folder My Designs/Birds\n", "zoom 9\n", "view grid\n",
+                             "cells 2\n  owl.svg\n  wren.svg\n", "scroll 0 0 "}) {
+        EXPECT_NE(grid.find(line), std::string::npos) << line << "\n" << grid;
+    }
+    const std::string list = read_text(dir / "list.txt");
+    for (const char* line : {"folder search\n", "status owl.svg\n", "view list\n",
+                             "rows 1\n  owl.svg\n"}) {
+        EXPECT_NE(list.find(line), std::string::npos) << line << "\n" << list;
+    }
+    // The clicked row put a copy of the design on the page.
+    const auto objects = [](const std::string& text) {
+        long count = 0;
+        for (std::size_t at = text.find("object "); at != std::string::npos;
+             at = text.find("object ", at + 1)) {
+            count += at == 0 || text[at - 1] == '\n' ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(objects(read_text(dir / "after.txt")), objects(read_text(dir / "before.txt")) + 1)
+        << read_text(dir / "after.txt");
     std::filesystem::remove_all(dir);
 }
 
@@ -176,6 +208,7 @@ TEST(LibraryRun, ANativeDesignShowsItsGroupAsTheThumbnail) {
     std::ofstream(dir / "run.script")
         << "library-window show\n"
         << "library-folder My Designs/Stars\n"
+        << "library-zoom 9\n"
         << "library-png " << (dir / "stars.png").string() << "\n"
         << "import-file " TARNIX_SOURCE_DIR "/tests/data/designs/box_parts.vemo\n"
         << "arrangement " << (dir / "arrangement.txt").string() << "\n"
@@ -251,6 +284,7 @@ TEST(LibraryRun, AProjectShowsItsPreviewAsTheThumbnail) {
         << "library-window show\n"
         << "library-tab 1\n"
         << "library-folder My Projects\n"
+        << "library-zoom 9\n"
         << "library-png " << (dir / "projects.png").string() << "\n"
         << "close\n";
 

@@ -51,6 +51,8 @@ TEST(PublishRun, PackagedFilesShowInMyDesigns) {
         << "rounded_rect.svg\n"
         << "reinitialize\n"
         << "library-window show\n"
+        << "library-window size 600x400\n"
+        << "library-zoom 9\n"
         << "library-folder My Designs\n"
         << "library-png " << (dir / "after.png").string() << "\n"
         << "close\n";
@@ -63,8 +65,9 @@ TEST(PublishRun, PackagedFilesShowInMyDesigns) {
     EXPECT_EQ(out.find("not done"), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(user / "My Designs/polygon.vemo"));
     EXPECT_TRUE(std::filesystem::exists(user / "My Designs/rounded_rect.vemo"));
-    // The pentagon's and the rounded rectangle's outlines, drawn in their thumbnails.
-    EXPECT_GT(publish_red_pixels(dir / "after.png"), 2 * 150);
+    // The pentagon's and the rounded rectangle's outlines, drawn in their thumbnails (cells of
+    // 90 pixels, the largest zoom: outlines of 0.9 the length they had in 100-pixel cells).
+    EXPECT_GT(publish_red_pixels(dir / "after.png"), 2 * 135);
     std::filesystem::remove_all(dir);
 }
 

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "library/entries/file_entry.h"
 #include "library/managers/library_manager.h"
+#include "platform/win/list_controls.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/library/library_folders.h"
@@ -81,6 +85,7 @@ TEST(LibraryBrowserModel, GridCellsAndHits) {
     EXPECT_EQ(grid.Columns(), 2);
 }
 
+// Records what the window asks of the main window.
 class FakeLibraryHost : public CQB_VemoMyLibraryHost {
 public:
     CQB_VemoMyLibraryManager* GetLibraryManager(int kind) override {
@@ -90,11 +95,45 @@ public:
         activated.push_back(entry.path.GetFileName());
         return true;
     }
+    bool PlaceObject(CQB_VemoObject* object, unsigned flags) override {
+        calls.push_back("place " + std::to_string(flags));
+        placed.push_back(object);
+        return true;
+    }
+    bool OpenLibraryProject(const CQB_FilePath& path, unsigned flags) override {
+        calls.push_back("library-project " + leaf(path) + " " + std::to_string(flags));
+        return true;
+    }
+    bool OpenFile(const CQB_FilePath& path, unsigned flags) override {
+        calls.push_back("open " + leaf(path) + " " + std::to_string(flags));
+        return true;
+    }
+    bool ShowDownloadManager(unsigned flags) override {
+        calls.push_back("downloads " + std::to_string(flags));
+        return true;
+    }
+    bool SignIn(int, int) override {
+        calls.push_back("sign-in");
+        return false;
+    }
+    bool SignOut() override {
+        calls.push_back("sign-out");
+        return false;
+    }
+    bool IsStoreSignedIn() const override { return !user.empty(); }
+    std::wstring StoreUserName() const override { return user; }
     void OnLibraryHidden() override { ++hidden; }
+    static std::string leaf(const CQB_FilePath& path) {
+        const std::string text = path.GetPathUtf8();
+        return text.substr(text.rfind('/') + 1);
+    }
 
     CQB_VemoMyLibraryManager* designs = nullptr;
     CQB_VemoMyLibraryManager* projects = nullptr;
     std::vector<std::wstring> activated;
+    std::vector<std::string> calls;
+    std::vector<CQB_VemoObject*> placed;
+    std::wstring user;
     int hidden = 0;
 };
 
@@ -162,7 +201,8 @@ TEST_F(LibraryWindow, TabsSelectTheViewsAndClosingOnlyHides) {
     EXPECT_TRUE(IsWindowVisible(window_->GetDesignView()->GetHwnd()));
 
     // A click on the second tab.
-    click(window_->TabBar().GetHwnd(), CQB_VemoControlMyLibraryTabs::kTabWidth + 10, 8);
+    ASSERT_EQ(window_->TabBar().RightEdges().size(), 2u);
+    click(window_->TabBar().GetHwnd(), window_->TabBar().RightEdges()[0] + 10, 8);
     EXPECT_EQ(window_->GetCurrentView(), window_->GetProjectView());
     EXPECT_FALSE(IsWindowVisible(window_->GetDesignView()->GetHwnd()));
     EXPECT_TRUE(IsWindowVisible(window_->GetProjectView()->GetHwnd()));
@@ -189,7 +229,7 @@ TEST_F(LibraryWindow, AChosenFolderShowsItsFilesAndAClickActivatesOne) {
     ASSERT_TRUE(view->Tree().SelectEntry(birds));
     EXPECT_EQ(view->Thumbnails().Folder(), birds);
     ASSERT_EQ(birds->files.size(), 2u);
-    // Shown again: nothing is read twice.
+    // Shown again: read again, the same files once each.
     view->ShowFolder(designs_->my_library);
     view->ShowFolder(birds);
     EXPECT_EQ(birds->files.size(), 2u);
@@ -204,15 +244,17 @@ TEST_F(LibraryWindow, AChosenFolderShowsItsFilesAndAClickActivatesOne) {
                              reinterpret_cast<LPARAM>(&item)));
     EXPECT_EQ(std::wstring(text), L"Birds (2)");
 
-    // Press and release on the first thumbnail activate it; a release elsewhere does not.
+    // Press and release on the first thumbnail (50-pixel cells) place it; a release elsewhere
+    // does not.
     const HWND thumbs = view->Thumbnails().GetHwnd();
-    click(thumbs, 50, 50);
-    ASSERT_EQ(host_.activated.size(), 1u);
-    EXPECT_EQ(host_.activated[0], birds->files[0]->path.GetFileName());
-    SendMessageW(thumbs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+    click(thumbs, 25, 25);
+    ASSERT_EQ(host_.calls, std::vector<std::string>{"place 65"});
+    ASSERT_EQ(host_.placed.size(), 1u);
+    EXPECT_EQ(host_.placed[0], birds->files[0]->GetObjectTree(nullptr));
+    SendMessageW(thumbs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(25, 25));
     EXPECT_EQ(view->Thumbnails().Selected(), 0);
     SendMessageW(thumbs, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-    EXPECT_EQ(host_.activated.size(), 1u);
+    EXPECT_EQ(host_.calls.size(), 1u);
     EXPECT_EQ(view->Thumbnails().Selected(), -1);
 
     // A project has no objects to draw: its thumbnail is a placeholder, it still activates.
@@ -222,8 +264,8 @@ TEST_F(LibraryWindow, AChosenFolderShowsItsFilesAndAClickActivatesOne) {
     ASSERT_NE(cards, nullptr);
     ASSERT_TRUE(projects->Tree().SelectEntry(cards));
     ASSERT_EQ(cards->files.size(), 1u);
-    click(projects->Thumbnails().GetHwnd(), 50, 50);
-    EXPECT_EQ(host_.activated.back(), L"card.plyx6");
+    click(projects->Thumbnails().GetHwnd(), 25, 25);
+    EXPECT_EQ(host_.calls.back(), "open card.plyx6 0");
 
     // Reloading builds the tree again and shows no folder.
     EXPECT_TRUE(window_->ReloadAllViews());
@@ -236,6 +278,452 @@ TEST_F(LibraryWindow, FinishedDownloadsChangeNothing) {
         EXPECT_FALSE(window_->OnDownloadFinished(CQB_FilePath(std::wstring(path)), 0));
     }
     EXPECT_EQ(window_->GetDesignView()->Thumbnails().Folder(), nullptr);
+}
+
+// A view's pane window rectangle in the view's client coordinates.
+RECT library_pane_rect(HWND pane) {
+    RECT rect{};
+    GetWindowRect(pane, &rect);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    MapWindowPoints(HWND(), GetParent(pane), corners, 2);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+std::vector<std::wstring> library_file_names(const CQB_VemoFileEntry* folder) {
+    std::vector<std::wstring> names;
+    for (const CQB_VemoFileEntry* file : folder->files) {
+        names.emplace_back(file->name.c_str());
+    }
+    return names;
+}
+
+TEST_F(LibraryWindow, TabsAreMeasuredFromTheirLabelsAndTouch) {
+    CQB_VemoControlMyLibraryTabs& bar = window_->TabBar();
+    const std::vector<int> edges = bar.RightEdges();
+    ASSERT_EQ(edges.size(), 2u);
+    const int shapes = bar.LabelWidth(L"Shapes");
+    const int projects = bar.LabelWidth(L"Projects");
+    EXPECT_GT(shapes, 0);
+    EXPECT_EQ(edges[0], shapes + CQB_VemoControlMyLibraryTabs::kTabPadding);
+    EXPECT_EQ(edges[1], edges[0] + projects + CQB_VemoControlMyLibraryTabs::kTabPadding);
+
+    RECT client{};
+    GetClientRect(bar.GetHwnd(), &client);
+    const struct {
+        int x;
+        bool handled;
+        CQB_VemoMyLibraryViewUI* current;
+    } cases[] = {
+        {edges[0], true, window_->GetProjectView()},     // on the first right edge: the next tab
+        {edges[0] - 1, true, window_->GetDesignView()},  // inside the first
+        {client.right - 10, true, window_->GetDesignView()},  // the dead strip: nothing
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bar.OnClick(c.x, 5), c.handled) << c.x;
+        EXPECT_EQ(window_->GetCurrentView(), c.current) << c.x;
+    }
+    if (client.right - CQB_VemoControlMyLibraryTabs::kDeadStrip > edges[1] + 1) {
+        EXPECT_FALSE(bar.OnClick(edges[1] + 1, 5)) << "right of the last tab";
+    }
+    EXPECT_EQ(bar.Pressed(), 0);
+}
+
+TEST_F(LibraryWindow, ANarrowerWindowKeepsTheBarAndButtonWhileTheViewFollows) {
+    const HWND bar = window_->TabBar().GetHwnd();
+    const HWND button = window_->MenuButton().GetHwnd();
+    ASSERT_TRUE(button);
+    const RECT bar_before = library_pane_rect(bar);
+    const RECT button_before = library_pane_rect(button);
+    RECT frame{};
+    GetWindowRect(window_->GetHwnd(), &frame);
+    MoveWindow(window_->GetHwnd(), frame.left, frame.top, frame.right - frame.left - 100,
+               frame.bottom - frame.top, TRUE);
+    const RECT bar_after = library_pane_rect(bar);
+    const RECT button_after = library_pane_rect(button);
+    EXPECT_EQ(bar_after.left, bar_before.left);
+    EXPECT_EQ(bar_after.right, bar_before.right);
+    EXPECT_EQ(button_after.left, button_before.left);
+    EXPECT_EQ(button_after.top, button_before.top);
+    RECT client{};
+    GetClientRect(window_->GetHwnd(), &client);
+    const RECT view = library_pane_rect(window_->GetDesignView()->GetHwnd());
+    EXPECT_EQ(view.top, CQB_VemoMyLibraryDialog::kViewTop);
+    EXPECT_EQ(view.right - view.left, client.right);
+    EXPECT_EQ(view.bottom - view.top, client.bottom - CQB_VemoMyLibraryDialog::kViewTop);
+}
+
+TEST_F(LibraryWindow, TheSplitFollowsTheDragWithoutBound) {
+    CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
+    const HWND tree = view->TreePane().GetHwnd();
+    const HWND thumbs = view->ThumbPane().GetHwnd();
+    EXPECT_EQ(library_pane_rect(tree).right, CQB_VemoMyLibraryViewUI::kTreeWidth);
+    EXPECT_EQ(library_pane_rect(thumbs).left, CQB_VemoMyLibraryViewUI::kTreeWidth + 4);
+    const HWND hwnd = view->GetHwnd();
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(202, 10));
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(600, 10));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(600, 10));
+    EXPECT_EQ(library_pane_rect(tree).right - library_pane_rect(tree).left, 598);
+    EXPECT_EQ(library_pane_rect(thumbs).left, 602) << "past the view's edge: no bound";
+    // A press off the gap drags nothing.
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 10));
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(300, 10));
+    EXPECT_EQ(library_pane_rect(tree).right - library_pane_rect(tree).left, 598);
+}
+
+TEST_F(LibraryWindow, FavouritesKeepTheirEntriesAndPlainFoldersAreReadAgain) {
+    CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
+    CQB_VemoFileEntry* birds = view->FindFolder(L"My Designs/Birds");
+    CQB_VemoFileEntry* flowers = view->FindFolder(L"My Designs/Flowers");
+    CQB_VemoFileEntry* favorites = designs_->FavoritesFolder();
+    ASSERT_NE(birds, nullptr);
+    ASSERT_NE(favorites, nullptr);
+    view->ShowFolder(birds);
+    ASSERT_EQ(birds->files.size(), 2u);
+    ASSERT_TRUE(view->AddFavorite(birds->files[0], true));
+    EXPECT_FALSE(view->AddFavorite(birds->files[0], true)) << "held already";
+    EXPECT_FALSE(view->AddFavorite(nullptr, true));
+    std::vector<CQB_VemoFileEntry*> rows;
+    ASSERT_TRUE(designs_->FavoritesList()->ListFavorites(rows, designs_.get()));
+    EXPECT_EQ(rows.size(), 1u) << "one favorites row";
+
+    view->ShowFolder(favorites);
+    // The favourite is listed again from its folder; the folder's other files went.
+    EXPECT_EQ(library_file_names(birds), std::vector<std::wstring>{L"owl.svg"});
+    ASSERT_EQ(library_file_names(favorites), std::vector<std::wstring>{L"owl.svg"});
+    view->ShowFolder(flowers);
+    EXPECT_EQ(library_file_names(favorites), std::vector<std::wstring>{L"owl.svg"})
+        << "the favourites keep their entries";
+
+    temp_.write("My Designs/Birds/lark.svg", kSvg);
+    view->ShowFolder(birds);
+    EXPECT_EQ(library_file_names(birds),
+              (std::vector<std::wstring>{L"lark.svg", L"owl.svg", L"wren.svg"}));
+    EXPECT_EQ(view->ThumbPane().Folder(), birds);
+    EXPECT_EQ(view->Thumbnails().Folder(), birds);
+    EXPECT_TRUE(favorites->files.empty()) << "no favourite is left pointing at a deleted entry";
+
+    // Removing shows the favourites, emptied.
+    view->ShowFolder(favorites);
+    ASSERT_EQ(favorites->files.size(), 1u);
+    EXPECT_TRUE(view->RemoveFavorite(favorites->files[0]));
+    EXPECT_TRUE(favorites->files.empty());
+    EXPECT_EQ(view->ShownFolder(), favorites);
+}
+
+TEST_F(LibraryWindow, LeavingAFolderClearsTheGridBeforeItsEntriesGo) {
+    CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
+    window_->ShowLibrary(true);
+    CQB_VemoFileEntry* birds = view->FindFolder(L"My Designs/Birds");
+    view->ShowFolder(birds);
+    const HWND grid = view->Thumbnails().GetHwnd();
+    SendMessageW(grid, WM_MOUSEMOVE, 0, MAKELPARAM(25, 25));
+    SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(25, 25));
+    EXPECT_EQ(view->Thumbnails().Selected(), 0);
+    view->ShowFolder(view->FindFolder(L"My Designs/Flowers"));
+    EXPECT_EQ(view->Thumbnails().Selected(), -1);
+    // A release over the old cell activates nothing: the pressed entry went with its folder.
+    SendMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(25, 25));
+    SendMessageW(grid, WM_MOUSEMOVE, 0, MAKELPARAM(30, 30));
+    EXPECT_TRUE(host_.calls.empty());
+}
+
+TEST_F(LibraryWindow, SearchListsTitlesFirstAndTypedWildcardsMatchThemselves) {
+    temp_.write("My Designs/c.svg",
+                "<svg xmlns='http://www.w3.org/2000/svg'><vemo_meta title='Comet'><keywords>"
+                "<kw val='star'/></keywords></vemo_meta><rect width='2' height='2'/></svg>");
+    for (const char* title : {"Star", "Stars and moon", "50 stars", "Tree"}) {
+        temp_.write(std::string("My Designs/") + title + ".svg",
+                    std::string("<svg xmlns='http://www.w3.org/2000/svg'><vemo_meta title='") +
+                        title + "'/><rect width='2' height='2'/></svg>");
+    }
+    ASSERT_TRUE(designs_->IndexFolder(At("My Designs"), false));
+    CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
+    const struct {
+        const wchar_t* text;
+        std::vector<std::wstring> titles;
+    } cases[] = {
+        {L"star", {L"Star", L"Stars and moon", L"50 stars", L"Comet"}},
+        {L"50%", {}},
+        {L"50 ", {L"50 stars"}},
+        {L"s_ar", {}},
+    };
+    CQB_VemoFileEntry* first_result = nullptr;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(view->Search(c.text));
+        CQB_VemoFileEntry* result = designs_->SearchResult();
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(view->ThumbPane().Folder(), result);
+        std::vector<std::wstring> titles;
+        for (const CQB_VemoFileEntry* entry : result->files) {
+            titles.emplace_back(entry->title.c_str());
+        }
+        if (c.titles.size() > 2) {
+            // Title matches in any order first, the keyword match last.
+            ASSERT_EQ(titles.size(), c.titles.size()) << std::wstring(c.text).c_str();
+            EXPECT_EQ(titles.back(), c.titles.back());
+            std::sort(titles.begin(), titles.end() - 1);
+            std::vector<std::wstring> wanted = c.titles;
+            std::sort(wanted.begin(), wanted.end() - 1);
+            EXPECT_EQ(titles, wanted);
+        } else {
+            EXPECT_EQ(titles, c.titles) << std::wstring(c.text).c_str();
+        }
+        if (first_result == nullptr) {
+            first_result = result;
+        }
+    }
+    // The first result's entries outlived it: they belong to their folder.
+    EXPECT_EQ(designs_->my_library->files.size(), 4u);
+    for (const CQB_VemoFileEntry* file : designs_->my_library->files) {
+        EXPECT_FALSE(file->title.IsEmpty());
+    }
+    // An empty box searches nothing.
+    view->ThumbPane().SearchBox().SetText(L"");
+    EXPECT_FALSE(view->ThumbPane().SearchFromBox());
+    view->ThumbPane().SearchBox().SetText(L"tree");
+    EXPECT_TRUE(view->ThumbPane().SearchFromBox());
+    ASSERT_EQ(designs_->SearchResult()->files.size(), 1u);
+    // The box losing the focus searches too.
+    view->ThumbPane().SearchBox().SetText(L"comet");
+    SendMessageW(view->ThumbPane().GetHwnd(), WM_COMMAND,
+                 MAKEWPARAM(CQB_VemoMyLibraryThumbView::kSearchBoxItem, EN_KILLFOCUS),
+                 static_cast<LPARAM>(view->ThumbPane().SearchBox().GetHwnd().value));
+    ASSERT_EQ(designs_->SearchResult()->files.size(), 1u);
+    EXPECT_STREQ(designs_->SearchResult()->files[0]->title.c_str(), L"Comet");
+}
+
+TEST_F(LibraryWindow, TheViewMenuSignedOutShowsOnlyItsSeparator) {
+    CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
+    view->PrepareMenu();
+    EXPECT_EQ(view->LoginText(), L"Login");
+    const HMENU popup = GetSubMenu(view->GetMenu(), 0);
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(GetMenuItemCount(popup), 1);
+    MENUITEMINFOW info;
+    info.fMask = MIIM_FTYPE;
+    ASSERT_TRUE(GetMenuItemInfoW(popup, 0, TRUE, &info));
+    EXPECT_NE(info.fType & MFT_SEPARATOR, 0u);
+    const struct {
+        unsigned command;
+        bool handled;
+        const char* call;
+    } cases[] = {
+        {0, false, nullptr},
+        {tarnix::cmd::kLibraryDownloadManager, true, "downloads 0"},
+        {tarnix::cmd::kLibraryLogin, true, "sign-in"},
+        {tarnix::cmd::kLibraryImportShapes, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        host_.calls.clear();
+        EXPECT_EQ(window_->ForwardCommand(c.command), c.handled) << c.command;
+        EXPECT_EQ(host_.calls, c.call ? std::vector<std::string>{c.call}
+                                      : std::vector<std::string>{})
+            << c.command;
+    }
+    // Signed in: the account's name, cut to the item's room; the login item signs out.
+    host_.user = L"ann";
+    view->PrepareMenu();
+    EXPECT_EQ(view->LoginText(), L"Logout (ann)");
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(view->GetMenu(), 0)), 1);
+    host_.user = std::wstring(100, L'a');
+    view->PrepareMenu();
+    EXPECT_EQ(view->LoginText().size(), CQB_VemoMyLibraryViewUI::kMaxLoginText - 1);
+    host_.calls.clear();
+    EXPECT_TRUE(view->OnMenuCommand(tarnix::cmd::kLibraryLogin));
+    EXPECT_EQ(host_.calls, std::vector<std::string>{"sign-out"});
+}
+
+TEST_F(LibraryWindow, TheSliderZoomsAndTheBarScrollsByWheelArrowAndPage) {
+    for (int i = 0; i < 40; ++i) {
+        temp_.write("My Designs/Flowers/f" + std::to_string(i) + ".svg", kSvg);
+    }
+    CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
+    CQB_VemoMyLibraryThumbView& pane = view->ThumbPane();
+    EXPECT_DOUBLE_EQ(view->Thumbnails().Zoom(), 0.5);
+    view->ShowFolder(view->FindFolder(L"My Designs/Flowers"));
+    CQB_ControlScrollBar2& bar = pane.ScrollBar();
+    ASSERT_GT(view->Thumbnails().Layout().ContentHeight(), 200);
+
+    const HWND grid = view->Thumbnails().GetHwnd();
+    const struct {
+        const char* what;
+        int start;
+        std::function<void()> step;
+        int expected;
+    } scrolls[] = {
+        {"wheel down", 0, [&] { SendMessageW(grid, WM_MOUSEWHEEL, MAKEWPARAM(0, -120 * 3), 0); },
+         10},
+        {"wheel up", 30, [&] { SendMessageW(grid, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0); }, 20},
+        {"arrow", 5, [&] { bar.HandleScrollMessage(SB_LINEDOWN, bar.GetHwnd()); }, 6},
+        {"page", 0, [&] { bar.HandleScrollMessage(SB_PAGEDOWN, bar.GetHwnd()); }, -1},
+    };
+    for (const auto& s : scrolls) {
+        bar.SetPos(s.start, true);
+        s.step();
+        int expected = s.expected;
+        if (expected < 0) {
+            RECT client{};
+            GetClientRect(bar.GetHwnd(), &client);
+            expected = client.bottom;
+        }
+        EXPECT_EQ(pane.GetScrollPos(), expected) << s.what;
+        EXPECT_EQ(view->Thumbnails().ScrollPos(), expected) << s.what;
+    }
+    const struct {
+        int position;
+        double zoom;
+    } zooms[] = {{4, 0.4}, {9, 0.9}, {3, 0.4}};
+    for (const auto& z : zooms) {
+        bar.SetPos(20, true);
+        pane.SetZoomPosition(z.position);
+        EXPECT_DOUBLE_EQ(view->Thumbnails().Zoom(), z.zoom) << z.position;
+        EXPECT_EQ(view->Thumbnails().Layout().Cell(), static_cast<int>(z.zoom * 100 + 0.5));
+        EXPECT_EQ(pane.GetScrollPos(), 0) << "back to the top";
+    }
+}
+
+TEST_F(LibraryWindow, TheListFormShowsTheSameFolderWithItsFiveColumns) {
+    CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
+    CQB_VemoMyLibraryThumbView& pane = view->ThumbPane();
+    CQB_VemoFileEntry* birds = view->FindFolder(L"My Designs/Birds");
+    view->ShowFolder(birds);
+    SendMessageW(pane.GetHwnd(), WM_COMMAND, MAKEWPARAM(CQB_VemoMyLibraryThumbView::kListModeItem,
+                                                        BN_CLICKED), 0);
+    EXPECT_EQ(pane.GetViewMode(), CQB_VemoMyLibraryThumbView::kListMode);
+    EXPECT_EQ(pane.List().Folder(), birds);
+    EXPECT_EQ(view->Thumbnails().Folder(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(pane.List().GetHwnd()) || !IsWindowVisible(pane.GetHwnd()));
+    ASSERT_EQ(pane.List().GetItemCount(), 2);
+    EXPECT_EQ(pane.List().EntryAt(1), birds->files[1]);
+    const struct {
+        const wchar_t* title;
+        int width;
+    } columns[] = {{L"Name", 150}, {L"Category", 100}, {L"Artist", 100}, {L"Type", 50},
+                   {L"Date", 100}};
+    ASSERT_EQ(pane.List().Columns().size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(SendMessageW(pane.List().GetHwnd(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0),
+                  columns[i].width)
+            << i;
+        EXPECT_EQ(pane.List().Columns()[static_cast<std::size_t>(i)]->text, columns[i].title);
+    }
+    SendMessageW(pane.GetHwnd(), WM_COMMAND, MAKEWPARAM(CQB_VemoMyLibraryThumbView::kGridModeItem,
+                                                        BN_CLICKED), 0);
+    EXPECT_EQ(pane.GetViewMode(), CQB_VemoMyLibraryThumbView::kGridMode);
+    EXPECT_EQ(view->Thumbnails().Folder(), birds);
+    EXPECT_EQ(pane.List().GetItemCount(), 0);
+}
+
+TEST_F(LibraryWindow, ActivatedEntriesArePlacedOrOpenedByPaneAndType) {
+    CQB_VemoMyLibraryViewUI* designs = window_->GetDesignView();
+    CQB_VemoMyLibraryViewUI* projects = window_->GetProjectView();
+    CQB_VemoFileEntry* birds = designs->FindFolder(L"My Designs/Birds");
+    designs->ShowFolder(birds);
+    CQB_VemoFileEntry* cards = projects->FindFolder(L"My Projects/Cards");
+    projects->ShowFolder(cards);
+    CQB_VemoFileEntry nest;
+    nest.SetFromPath(At("My Designs/Birds/nest.plyx6"), 0);
+    nest.entry_type = kEntryPlyx;
+    const auto named = [](CQB_VemoFileEntry* folder, const wchar_t* name) {
+        for (CQB_VemoFileEntry* file : folder->files) {
+            if (std::wstring(file->name.c_str()) == name) {
+                return file;
+            }
+        }
+        return static_cast<CQB_VemoFileEntry*>(nullptr);
+    };
+    const struct {
+        CQB_VemoMyLibraryViewUI* view;
+        CQB_VemoFileEntry* entry;
+        std::string call;
+    } cases[] = {
+        {designs, named(birds, L"owl.svg"), "place 65"},
+        {designs, &nest, "library-project nest.plyx6 1"},
+        {projects, named(cards, L"card.plyx6"), "open card.plyx6 0"},
+        {projects, named(birds, L"owl.svg"), ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.entry, nullptr) << c.call;
+        host_.calls.clear();
+        host_.placed.clear();
+        c.view->ThumbPane().ActivateEntry(c.entry);
+        EXPECT_EQ(host_.calls, c.call.empty() ? std::vector<std::string>{}
+                                              : std::vector<std::string>{c.call});
+        EXPECT_EQ(c.view->ThumbPane().StatusLine().GetText(), std::wstring(c.entry->name.c_str()));
+    }
+    // The placed tree is the entry's own: the copy flag tells the page to copy it.
+    designs->ThumbPane().ActivateEntry(named(birds, L"owl.svg"));
+    ASSERT_EQ(host_.placed.size(), 1u);
+    EXPECT_EQ(host_.placed[0], named(birds, L"owl.svg")->GetObjectTree(nullptr));
+    EXPECT_FALSE(designs->ThumbPane().ActivateEntry(nullptr));
+}
+
+TEST_F(LibraryWindow, HoveringAnEntryNamesItInTheStatusLine) {
+    CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
+    CQB_VemoFileEntry* birds = view->FindFolder(L"My Designs/Birds");
+    view->ShowFolder(birds);
+    const HWND grid = view->Thumbnails().GetHwnd();
+    const struct {
+        int x, y;
+        std::wstring name;
+    } cases[] = {{25, 25, birds->files[0]->name.c_str()},
+                 {75, 25, birds->files[1]->name.c_str()},
+                 {2, 2, L""}};
+    for (const auto& c : cases) {
+        SendMessageW(grid, WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
+        EXPECT_EQ(view->ThumbPane().StatusLine().GetText(), c.name) << c.x;
+    }
+}
+
+TEST_F(LibraryWindow, WindowOperationsReachTheirViews) {
+    std::vector<std::int32_t> ids;
+    EXPECT_TRUE(window_->CollectDesignIds(ids));
+    EXPECT_FALSE(window_->CollectFontIds(ids));
+    EXPECT_FALSE(window_->ClearFonts());
+    EXPECT_FALSE(window_->ReloadFonts());
+    EXPECT_EQ(window_->GetFontView(), nullptr);
+    temp_.mkdir("Data/dtest");
+    EXPECT_TRUE(window_->ShowTestFolder());
+    CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
+    EXPECT_TRUE(view->Tree().FindItemByEntry(designs_->TestFolder(), TVI_ROOT) ||
+                designs_->TestFolder() == nullptr);
+    // Twice: the old test folder and its item go first.
+    EXPECT_TRUE(window_->ShowTestFolder());
+    EXPECT_TRUE(window_->ReleaseDownloadFolders());
+    EXPECT_EQ(designs_->RecentDownloadsFolder(), nullptr);
+    EXPECT_TRUE(window_->ReloadAllViews(1));
+    EXPECT_EQ(view->GetViewMode(), 1);
+    EXPECT_EQ(view->ThumbPane().Folder(), nullptr);
+}
+
+TEST_F(LibraryWindow, CopiesNeverOverwriteAndPlacingFollowsTheSource) {
+    CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
+    CQB_VemoFileEntry* flowers = view->FindFolder(L"My Designs/Flowers");
+    temp_.write("rose.svg", kSvg);
+    const struct {
+        CQB_VemoFileEntry* folder;
+        bool copied;
+    } cases[] = {{flowers, true}, {flowers, false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(view->CopyFileToFolder(At("rose.svg"), c.folder), c.copied);
+    }
+    EXPECT_TRUE(std::filesystem::exists(temp_.path() + "/My Designs/Flowers/rose.svg"));
+    EXPECT_TRUE(flowers->files.empty()) << "the copy's entry is not kept";
+
+    CQB_VemoFileEntry project;
+    project.SetFromPath(At("My Projects/Cards/card.plyx6"), 0);
+    project.entry_type = kEntryPlyx;
+    const struct {
+        CQB_VemoMyLibraryViewUI* view;
+        std::string call;
+    } places[] = {{window_->GetProjectView(), "open card.plyx6 4"},
+                  {view, "library-project card.plyx6 1"}};
+    for (const auto& p : places) {
+        host_.calls.clear();
+        p.view->PlaceEntry(&project);
+        p.view->PlaceEntry(nullptr);
+        EXPECT_EQ(host_.calls, std::vector<std::string>{p.call});
+    }
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
 #include "ui/library/library_window.h"
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "core/draw/draw_context.h"
 #include "framework/controls/control.h"
 #include "framework/controls/control_class.h"
+#include "library/db/library_db.h"
 #include "library/entries/file_entry.h"
 #include "library/managers/library_manager.h"
+#include "platform/gdi/gdi.h"
+#include "platform/sys/code_page.h"
 #include "platform/sys/text_case.h"
 #include "platform/win/list_controls.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 
@@ -16,12 +23,17 @@ using namespace ::win;
 
 namespace {
 
-constexpr COLORREF kFrame = 0xAAAAAA;
-constexpr COLORREF kLabel = 0x333333;
-constexpr COLORREF kTabFace = 0xE8E8E8;
-constexpr COLORREF kCurrentTab = 0xFFFFFF;
 // Folder trees deeper than this come from links that loop.
 constexpr int kMaxTreeDepth = 32;
+constexpr COLORREF kTabUpperBand = 0x969696;
+constexpr COLORREF kTabLowerBand = 0x878787;
+constexpr COLORREF kTabFrame = 0xAFAFAF;
+constexpr COLORREF kTabDarkLine = 0x646464;
+
+void select_tab_font(cairo_t* cr) {
+    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, CQB_VemoControlMyLibraryTabs::kFontSize);
+}
 
 }  // namespace
 
@@ -42,13 +54,24 @@ void CQB_VemoControlMyLibraryTree::Fill(const CQB_VemoFileEntry* root) {
     }
 }
 
+CQB_ControlTree::Item CQB_VemoControlMyLibraryTree::InsertFolderTree(CQB_VemoFileEntry* entry,
+                                                                     Item parent) {
+    const Item item = InsertFolderItem(entry, parent);
+    if (item) {
+        insert_sub_folders(entry, item, 1);
+    }
+    return item;
+}
+
 void CQB_VemoControlMyLibraryTree::insert_sub_folders(CQB_VemoFileEntry* entry, Item parent,
                                                       int depth) {
     if (depth > kMaxTreeDepth) {
         return;
     }
     for (CQB_VemoFileEntry* folder : entry->folders) {
-        if (Item item = InsertFolderItem(folder, parent)) {
+        // A program library folder below another lists its bundles itself.
+        if (Item item = InsertFolderItem(folder, parent);
+            item && folder->folder_kind != kFolderVemoLibrary) {
             insert_sub_folders(folder, item, depth + 1);
         }
     }
@@ -115,162 +138,40 @@ int CQB_VemoControlMyLibraryTree::Compare(LPARAM data1, LPARAM data2) {
     return a && b ? wcscasecmp(a->name.c_str(), b->name.c_str()) : 0;
 }
 
-// ---- Thumbnails -------------------------------------------------------------------------------
-
-CQB_VemoControlMyLibraryThumbnails::CQB_VemoControlMyLibraryThumbnails(
-    CQB_VemoMyLibraryViewUI& view)
-    : view_(view) {
-    static bool registered = false;
-    tarnix::ui::register_custom_class<CQB_VemoControlMyLibraryThumbnails>(HBRUSH(), &registered);
-}
-
-bool CQB_VemoControlMyLibraryThumbnails::OnAttached() {
-    attach_window();
-    Relayout();
-    return true;
-}
-
-void CQB_VemoControlMyLibraryThumbnails::SetFolder(CQB_VemoFileEntry* folder) {
-    folder_ = folder;
-    no_picture_.clear();
-    scroll_ = 0;
-    selected_ = -1;
-    pressed_ = -1;
-    Relayout();
-}
-
-void CQB_VemoControlMyLibraryThumbnails::SetZoom(double zoom) {
-    zoom_ = zoom;
-    Relayout();
-}
-
-void CQB_VemoControlMyLibraryThumbnails::Relayout() {
-    int width = 0;
-    int height = 0;
-    window_size(&width, &height);
-    layout_.Layout(width, folder_ != nullptr ? static_cast<int>(folder_->files.size()) : 0,
-                   zoom_);
-    ScrollTo(scroll_);
-}
-
-void CQB_VemoControlMyLibraryThumbnails::ScrollTo(int position) {
-    int width = 0;
-    int height = 0;
-    window_size(&width, &height);
-    scroll_ = std::clamp(position, 0, std::max(0, layout_.ContentHeight() - height));
-    render();
-    if (hwnd_) {
-        buffer_.Present(hwnd_);
-    }
-}
-
-int CQB_VemoControlMyLibraryThumbnails::IndexAt(int x, int y) const {
-    return layout_.IndexAt(x, y + scroll_);
-}
-
-void CQB_VemoControlMyLibraryThumbnails::render() {
-    CQB_DrawContext* context = fitted_context();
-    if (!context) {
-        return;
-    }
-    CQB_DrawContext& dc = *context;
-    dc.Clear(kBackground);
-    if (folder_ == nullptr) {
-        return;
-    }
-    const int height = buffer_.LaidOutHeight();
-    for (std::size_t i = 0; i < folder_->files.size(); ++i) {
-        int cell[4];
-        layout_.CellRect(static_cast<int>(i), cell);
-        cell[1] -= scroll_;
-        cell[3] -= scroll_;
-        if (cell[3] < 0 || cell[1] > height) {
-            continue;
-        }
-        draw_cell(*folder_->files[i], cell);
-        if (static_cast<int>(i) == selected_) {
-            dc.FillRectAlpha(RECT{cell[0], cell[1], cell[2], cell[3]}, kSelection, 0.4);
-        }
-    }
-}
-
-// The entry draws itself into a white square with the title under it: designs their objects,
-// projects their previews, patterns their thumbnails.
-void CQB_VemoControlMyLibraryThumbnails::draw_cell(CQB_VemoFileEntry& entry, const int rect[4]) {
-    CQB_DrawContext& dc = buffer_.Context();
-    const int inset = tarnix::ui::library::ThumbnailGridLayout::kCellInset + 2;
-    const int label_height = 14;
-    const RECT square{rect[0] + inset, rect[1] + inset, rect[2] - inset,
-                      rect[3] - inset - label_height};
-    dc.FillRect(square, kWhite);
-    dc.StrokeRect(square, kFrame);
-    // Native designs draw only a loaded group; a file that did not load is not read again at
-    // every paint.
-    if (!entry.HasObjects() && no_picture_.count(&entry) == 0 && !entry.LoadObjects(0)) {
-        no_picture_.insert(&entry);
-    }
-    const CQB_EntryRect target{square.left + 4, square.top + 4, square.right - 4,
-                               square.bottom - 4};
-    if (no_picture_.count(&entry) == 0) {
-        entry.DrawThumbnail(&dc, target, 0);
-    }
-    dc.SetColor(kLabel);
-    const CQB_WString& title = entry.title.IsEmpty() ? entry.name : entry.title;
-    dc.DrawTextLayout(title.c_str(), rect[0] + 2, square.bottom + 1, rect[2] - 2,
-                      rect[3] - inset + 2, 9, CQB_DrawContext::kTextCentred);
-}
-
-std::optional<LRESULT> CQB_VemoControlMyLibraryThumbnails::OnWindowMessage(UINT message,
-                                                                         WPARAM wparam,
-                                                                         LPARAM lparam) {
-    const int x = GET_X_LPARAM(lparam);
-    const int y = GET_Y_LPARAM(lparam);
-    switch (message) {
-        case WM_PAINT:
-            tarnix::ui::paint_window(hwnd_, [this] {
-                render();
-                buffer_.Present(hwnd_);
-            });
-            return 0;
-        case WM_SIZE:
-            Relayout();
-            return 0;
-        case WM_MOUSEWHEEL: {
-            const int notches = static_cast<short>(HIWORD(wparam)) / WHEEL_DELTA;
-            ScrollTo(scroll_ - notches * kWheelStep);
-            return 0;
-        }
-        case WM_LBUTTONDOWN:
-            pressed_ = IndexAt(x, y);
-            selected_ = pressed_;
-            ScrollTo(scroll_);
-            return 0;
-        case WM_LBUTTONUP: {
-            const int released = IndexAt(x, y);
-            const bool activate = released >= 0 && released == pressed_ && folder_ != nullptr;
-            pressed_ = -1;
-            selected_ = -1;
-            ScrollTo(scroll_);
-            if (activate) {
-                view_.ActivateEntry(*folder_->files[static_cast<std::size_t>(released)]);
-            }
-            return 0;
-        }
-        default:
-            break;
-    }
-    return std::nullopt;
-}
-
 // ---- Source views -----------------------------------------------------------------------------
 
-CQB_VemoMyLibraryViewUI::CQB_VemoMyLibraryViewUI(CQB_VemoMyLibraryHost* host, int library_kind,
-                                                 unsigned name_string)
+namespace {
+
+std::unique_ptr<CQB_VemoMyLibraryThumbView> make_design_pane(CQB_VemoMyLibraryViewUI& view) {
+    return std::make_unique<CQB_VemoMyLibraryThumbView_MyLibrary>(view);
+}
+
+std::unique_ptr<CQB_VemoMyLibraryThumbView> make_project_pane(CQB_VemoMyLibraryViewUI& view) {
+    return std::make_unique<CQB_VemoMyLibraryThumbView_Projects>(view);
+}
+
+// Folders listed without being read again from disk when they are shown.
+bool shown_as_loaded(const CQB_VemoFileEntry& folder) {
+    return folder.folder_kind == kFolderVemoLibrary || folder.folder_kind == kFolderVemoBundle;
+}
+
+void move_library_pane(HWND window, int x, int width, int height) {
+    // The window system takes no negative sizes; the split itself is not bounded.
+    MoveWindow(window, x, 0, std::max(0, width), std::max(0, height), TRUE);
+}
+
+}  // namespace
+
+CQB_VemoMyLibraryViewUI::CQB_VemoMyLibraryViewUI(
+    CQB_VemoMyLibraryHost* host, int library_kind, unsigned name_string,
+    const PaneResources& resources,
+    std::unique_ptr<CQB_VemoMyLibraryThumbView> (*make_pane)(CQB_VemoMyLibraryViewUI&))
     : host_(host),
       library_kind_(library_kind),
       name_(name_string),
-      tree_(*this),
-      thumbnails_(*this) {}
+      resources_(resources),
+      tree_pane_(*this),
+      thumb_pane_(make_pane(*this)) {}
 
 CQB_VemoMyLibraryViewUI::~CQB_VemoMyLibraryViewUI() = default;
 
@@ -279,68 +180,390 @@ CQB_VemoMyLibraryManager* CQB_VemoMyLibraryViewUI::Manager() const {
 }
 
 bool CQB_VemoMyLibraryViewUI::OnInitDialog() {
-    tree_.AttachToDialogItem(kTreeItem, GetHwnd(), DialogNumber());
-    thumbnails_.AttachToDialogItem(kThumbnailsItem, GetHwnd(), DialogNumber());
-    AddControl(&tree_);
-    AddControl(&thumbnails_);
-    Reload();
+    RECT client{};
+    GetClientRect(GetHwnd(), &client);
+    menu_.LoadFromResource(HINSTANCE(), MAKEINTRESOURCEW(resources_.menu_resource));
+    split_base_ = kTreeWidth;
+    const RECT tree_rect{0, 0, kTreeWidth, client.bottom};
+    const RECT thumb_rect{kTreeWidth + kSplitWidth, 0, 2 * kTreeWidth + kSplitWidth,
+                          client.bottom};
+    tree_pane_.CreateModelessChild(nullptr, MAKEINTRESOURCEW(resources_.tree_resource), HWND(),
+                                   &tree_rect, this, resources_.tree_number, true);
+    thumb_pane_->CreateModelessChild(nullptr, MAKEINTRESOURCEW(resources_.thumb_resource), HWND(),
+                                     &thumb_rect, this, resources_.thumb_number, true);
+    for (HWND pane : {tree_pane_.GetHwnd(), thumb_pane_->GetHwnd()}) {
+        if (pane) {
+            ShowWindow(pane, SW_SHOW);
+        }
+    }
+    FillTree();
+    if (CQB_VemoMyLibraryManager* manager = Manager();
+        manager != nullptr && library_kind_ == CQB_VemoMyLibraryManager::kDesigns &&
+        manager->folder_to_select != nullptr) {
+        Tree().SelectEntry(manager->folder_to_select);
+    }
     return true;
 }
 
 bool CQB_VemoMyLibraryViewUI::OnSize(unsigned width, unsigned height) {
-    const int w = static_cast<int>(width);
-    const int h = static_cast<int>(height);
-    const int tree_width = std::min(kTreeWidth, std::max(0, w / 2 - kSplitWidth));
-    if (tree_.GetHwnd()) {
-        MoveWindow(tree_.GetHwnd(), 0, 0, tree_width, h, TRUE);
+    const int h = std::max(kMinPaneSize, static_cast<int>(height));
+    RECT tree{};
+    if (!tree_pane_.GetHwnd() || !thumb_pane_->GetHwnd()) {
+        return false;
     }
-    if (thumbnails_.GetHwnd()) {
-        const int left = tree_width + kSplitWidth;
-        MoveWindow(thumbnails_.GetHwnd(), left, 0, std::max(1, w - left), h, TRUE);
+    GetClientRect(tree_pane_.GetHwnd(), &tree);
+    const int tree_width = tree.right;
+    move_library_pane(tree_pane_.GetHwnd(), 0, tree_width, h);
+    move_library_pane(thumb_pane_->GetHwnd(), tree_width + kSplitWidth,
+               std::max(kMinPaneSize, static_cast<int>(width) - tree_width - kSplitWidth), h);
+    return false;
+}
+
+bool CQB_VemoMyLibraryViewUI::over_split(int x) const {
+    RECT tree{};
+    GetClientRect(tree_pane_.GetHwnd(), &tree);
+    return x > tree.right && x < tree.right + kSplitWidth;
+}
+
+bool CQB_VemoMyLibraryViewUI::OnLButtonDown(int x, int, WPARAM) {
+    dragging_ = tree_pane_.GetHwnd() && over_split(x);
+    if (dragging_) {
+        RECT tree{};
+        GetClientRect(tree_pane_.GetHwnd(), &tree);
+        split_base_ = tree.right;
+        drag_start_x_ = x;
+        SetCapture(GetHwnd());
+        SetCursor(LoadCursorW(HINSTANCE(), IDC_SIZEWE));
     }
     return false;
 }
 
-bool CQB_VemoMyLibraryViewUI::OnNotify(int control_id, void* header) {
-    return tree_.HandleNotify(control_id, header);
+bool CQB_VemoMyLibraryViewUI::OnMouseMove(int x, int, WPARAM) {
+    if (dragging_) {
+        SetSplitPosition(x - drag_start_x_);
+    } else if (tree_pane_.GetHwnd() && over_split(x)) {
+        SetCursor(LoadCursorW(HINSTANCE(), IDC_SIZEWE));
+    }
+    return false;
+}
+
+bool CQB_VemoMyLibraryViewUI::OnLButtonUp(int, int, WPARAM) {
+    if (!dragging_) {
+        return false;
+    }
+    ReleaseCapture();
+    dragging_ = false;
+    return true;
+}
+
+void CQB_VemoMyLibraryViewUI::SetSplitPosition(int distance) {
+    if (!tree_pane_.GetHwnd() || !thumb_pane_->GetHwnd()) {
+        return;
+    }
+    RECT client{};
+    RECT tree{};
+    GetClientRect(GetHwnd(), &client);
+    GetClientRect(tree_pane_.GetHwnd(), &tree);
+    const int width = distance + split_base_;
+    move_library_pane(tree_pane_.GetHwnd(), 0, width, tree.bottom);
+    move_library_pane(thumb_pane_->GetHwnd(), width + kSplitWidth, client.right - width - kSplitWidth,
+               tree.bottom);
+}
+
+void CQB_VemoMyLibraryViewUI::FillTree() {
+    CQB_VemoControlMyLibraryTree& tree = Tree();
+    if (!tree.GetHwnd()) {
+        return;
+    }
+    tree.DeleteChildren(TVI_ROOT);
+    const CQB_VemoMyLibraryManager* manager = Manager();
+    const CQB_VemoFileEntry* root = manager != nullptr ? manager->Root() : nullptr;
+    if (root == nullptr) {
+        return;
+    }
+    const auto* designs = dynamic_cast<const CQB_VemoMyLibraryManager_MyLibrary*>(manager);
+    for (CQB_VemoFileEntry* folder : root->folders) {
+        // The download folders of the outside shops only once they hold something.
+        const bool shop = designs != nullptr &&
+                          (folder == designs->first_shop || folder == designs->second_shop);
+        if (shop && folder->files.empty() && folder->folders.empty()) {
+            continue;
+        }
+        tree.InsertFolderTree(folder, TVI_ROOT);
+    }
 }
 
 bool CQB_VemoMyLibraryViewUI::Reload() {
-    thumbnails_.SetFolder(nullptr);
-    const CQB_VemoMyLibraryManager* manager = Manager();
-    tree_.Fill(manager != nullptr ? manager->Root() : nullptr);
+    Clear();
+    FillTree();
     return true;
 }
 
 void CQB_VemoMyLibraryViewUI::Clear() {
-    thumbnails_.SetFolder(nullptr);
-    tree_.Fill(nullptr);
+    shown_folder_ = nullptr;
+    thumb_pane_->ClearFolder();
+    if (Tree().GetHwnd()) {
+        Tree().DeleteChildren(TVI_ROOT);
+    }
+}
+
+void CQB_VemoMyLibraryViewUI::delete_folder_files(CQB_VemoFileEntry* folder) {
+    CQB_VemoMyLibraryManager* manager = Manager();
+    if (manager != nullptr) {
+        // Lists that borrow entries let go of this folder's first.
+        if (manager->SearchResult() != nullptr) {
+            manager->SetSearchResult(nullptr);
+        }
+        for (CQB_VemoFileEntry* list :
+             {manager->FavoritesFolder(), manager->RecentDownloadsFolder()}) {
+            if (list != nullptr && list != folder) {
+                for (CQB_VemoFileEntry* file : folder->files) {
+                    list->RemoveChild(file, kChildBorrow);
+                }
+            }
+        }
+    }
+    folder->DeleteChildren(kClearFiles);
+}
+
+void CQB_VemoMyLibraryViewUI::reload_folder(CQB_VemoFileEntry* folder) {
+    CQB_VemoMyLibraryManager* manager = Manager();
+    if (manager == nullptr) {
+        return;
+    }
+    if (folder->entry_type == kEntryFolder && shown_as_loaded(*folder)) {
+        return;
+    }
+    if (folder->folder_kind == kFolderFavorites) {
+        manager->LoadFavorites();
+    } else if (folder->folder_kind == kFolderRecentDownloads) {
+        manager->LoadRecentDownloads();
+    } else if (!folder->path.IsEmpty()) {
+        delete_folder_files(folder);
+        manager->LoadFilesFromFolder(folder->path, folder);
+    }
+    Tree().RefreshLabel(folder);
 }
 
 bool CQB_VemoMyLibraryViewUI::ShowFolder(CQB_VemoFileEntry* folder) {
-    if (folder == nullptr) {
+    // Nothing may point at an entry of the folder left before its files go: the grid's
+    // hovered, pressed and selected cells go with its folder.
+    thumb_pane_->ClearFolder();
+    CQB_VemoFileEntry* left = shown_folder_;
+    shown_folder_ = nullptr;
+    if (left != nullptr && !left->KeepsEntries() && !shown_as_loaded(*left) &&
+        !left->path.IsEmpty()) {
+        delete_folder_files(left);
+        Tree().RefreshLabel(left);
+    }
+    if (folder != nullptr) {
+        reload_folder(folder);
+    }
+    thumb_pane_->ShowFolder(folder);
+    shown_folder_ = folder;
+    return true;
+}
+
+bool CQB_VemoMyLibraryViewUI::Search(const wchar_t* text) {
+    CQB_VemoMyLibraryManager* manager = Manager();
+    if (manager == nullptr || manager->Index() == nullptr || text == nullptr) {
         return false;
     }
-    CQB_VemoMyLibraryManager* manager = Manager();
-    if (manager != nullptr && folder == manager->RecentDownloadsFolder()) {
-        // Every finished download changes the list: it is read again each time it is shown.
-        thumbnails_.SetFolder(nullptr);
-        manager->LoadRecentDownloads();
-        tree_.RefreshLabel(folder);
-        thumbnails_.SetFolder(folder);
-        return true;
+    // The previous result is deleted below: nothing may still show it.
+    if (thumb_pane_->Folder() != nullptr && thumb_pane_->Folder() == manager->SearchResult()) {
+        thumb_pane_->ClearFolder();
     }
-    if (thumbnails_.Folder() == folder) {
-        return true;
+    if (shown_folder_ != nullptr && shown_folder_ == manager->SearchResult()) {
+        shown_folder_ = nullptr;
     }
-    // Listed folders (favourites, built-in ones) have no disk folder of their own to read.
-    if (manager != nullptr && listed_.insert(folder).second && folder->files.empty() &&
-        !folder->path.IsEmpty()) {
-        manager->LoadFilesFromFolder(folder->path, folder);
-        tree_.RefreshLabel(folder);
-    }
-    thumbnails_.SetFolder(folder);
+    manager->SetSearchResult(nullptr);
+    manager->SetSearchResult(
+        std::unique_ptr<CQB_VemoFileEntry>(manager->Index()->Search(text, manager)));
+    thumb_pane_->ShowFolder(manager->SearchResult());
     return true;
+}
+
+bool CQB_VemoMyLibraryViewUI::AddFavorite(CQB_VemoFileEntry* entry, bool refresh_tree) {
+    CQB_VemoMyLibraryManager* manager = Manager();
+    CQB_VemoFileEntry* favorites = manager != nullptr ? manager->FavoritesFolder() : nullptr;
+    if (entry == nullptr || favorites == nullptr || !favorites->AddChild(entry, kChildBorrow)) {
+        return false;
+    }
+    if (CQB_VemoLibraryListDb* list = manager->FavoritesList()) {
+        list->AddFavorite(entry);
+    }
+    if (refresh_tree) {
+        RefreshFavoritesItem();
+    }
+    return true;
+}
+
+bool CQB_VemoMyLibraryViewUI::RemoveFavorite(CQB_VemoFileEntry* entry) {
+    CQB_VemoMyLibraryManager* manager = Manager();
+    CQB_VemoFileEntry* favorites = manager != nullptr ? manager->FavoritesFolder() : nullptr;
+    if (entry == nullptr || favorites == nullptr) {
+        return false;
+    }
+    // The list row goes before the folder lets go of the entry it names.
+    const bool held = std::find(favorites->files.begin(), favorites->files.end(), entry) !=
+                      favorites->files.end();
+    if (!held) {
+        return false;
+    }
+    if (CQB_VemoLibraryListDb* list = manager->FavoritesList()) {
+        list->RemoveFavorite(entry);
+    }
+    if (thumb_pane_->Folder() == favorites) {
+        thumb_pane_->ClearFolder();
+    }
+    favorites->RemoveChild(entry, kChildBorrow);
+    RefreshFavoritesItem();
+    ShowFolder(favorites);
+    return true;
+}
+
+void CQB_VemoMyLibraryViewUI::RefreshFavoritesItem() {
+    const CQB_VemoMyLibraryManager* manager = Manager();
+    if (manager != nullptr) {
+        Tree().RefreshLabel(manager->FavoritesFolder());
+    }
+}
+
+bool CQB_VemoMyLibraryViewUI::CopyFileToFolder(const CQB_FilePath& file,
+                                               CQB_VemoFileEntry* folder) {
+    CQB_VemoMyLibraryManager* manager = Manager();
+    if (folder == nullptr || folder->path.IsEmpty() || manager == nullptr) {
+        return false;
+    }
+    CQB_FilePath copied;
+    if (!file.Copy(folder->path, nullptr, false, &copied)) {
+        return false;
+    }
+    delete manager->LoadFile(copied, nullptr, 0);
+    return true;
+}
+
+void CQB_VemoMyLibraryViewUI::PlaceEntry(CQB_VemoFileEntry* entry) {
+    if (entry == nullptr || host_ == nullptr) {
+        return;
+    }
+    if (library_kind_ == CQB_VemoMyLibraryManager::kProjects) {
+        if (entry->entry_type == kEntryPlyx) {
+            host_->OpenFile(entry->path, 4);
+        }
+        return;
+    }
+    thumb_pane_->ActivateEntry(entry);
+}
+
+void CQB_VemoMyLibraryViewUI::PrepareMenu() {
+    // Read afresh: the store items are taken out of what is shown every time.
+    menu_.Clear();
+    menu_.LoadFromResource(HINSTANCE(), MAKEINTRESOURCEW(resources_.menu_resource));
+    HMENU popup = GetSubMenu(menu_.GetHandle(), 0);
+    if (!popup) {
+        return;
+    }
+    signed_in_ = host_ != nullptr && host_->IsStoreSignedIn();
+    std::wstring text = L"Login";
+    if (signed_in_) {
+        text = L"Logout (" + host_->StoreUserName() + L")";
+        if (text.size() > kMaxLoginText - 1) {
+            text.resize(kMaxLoginText - 1);
+        }
+    }
+    MENUITEMINFOW info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = text.data();
+    SetMenuItemInfoW(popup, kLoginCommand, FALSE, &info);
+    login_text_ = text;
+    for (unsigned command : {kLoginCommand, kImportShapesCommand, kSyncCommand,
+                             kDownloadManagerCommand}) {
+        RemoveMenu(popup, command, MF_BYCOMMAND);
+    }
+}
+
+void CQB_VemoMyLibraryViewUI::ShowMenu(HWND button) {
+    if (!menu_.GetHandle()) {
+        return;
+    }
+    PrepareMenu();
+    if (!button && library_kind_ == CQB_VemoMyLibraryManager::kProjects) {
+        return;
+    }
+    RECT place{};
+    if (button) {
+        ::win::GetWindowRect(button, &place);
+    }
+    OnMenuCommand(static_cast<unsigned>(menu_.TrackPopup(place.left, place.bottom, GetHwnd())));
+}
+
+bool CQB_VemoMyLibraryViewUI::OnMenuCommand(unsigned command) {
+    if (host_ == nullptr) {
+        return false;
+    }
+    switch (command) {
+        case kLoginCommand:
+            if (signed_in_) {
+                host_->SignOut();
+            } else {
+                host_->SignIn(0, 2);
+            }
+            return true;
+        case kSyncCommand:
+            host_->SyncLibrary(library_kind_ == CQB_VemoMyLibraryManager::kProjects
+                                   ? CQB_VemoMyLibraryHost::kSyncProjects
+                                   : CQB_VemoMyLibraryHost::kSyncDesigns);
+            return true;
+        case kDownloadManagerCommand:
+            host_->ShowDownloadManager(0);
+            return true;
+        default:
+            // The import-shapes dialog does not exist yet.
+            return false;
+    }
+}
+
+bool CQB_VemoMyLibraryViewUI::ReleaseDownloadFolders() {
+    auto* designs = dynamic_cast<CQB_VemoMyLibraryManager_MyLibrary*>(Manager());
+    if (designs == nullptr || library_kind_ != CQB_VemoMyLibraryManager::kDesigns) {
+        return true;
+    }
+    shown_folder_ = nullptr;
+    thumb_pane_->ClearFolder();
+    designs->ReleaseRecentDownloadsFolder();
+    FillTree();
+    return true;
+}
+
+bool CQB_VemoMyLibraryViewUI::ShowTestFolder() {
+    auto* designs = dynamic_cast<CQB_VemoMyLibraryManager_MyLibrary*>(Manager());
+    if (designs == nullptr || library_kind_ != CQB_VemoMyLibraryManager::kDesigns) {
+        return true;
+    }
+    CQB_VemoControlMyLibraryTree& tree = Tree();
+    if (CQB_VemoFileEntry* old = designs->TestFolder()) {
+        // The old folder is deleted when the new one is made.
+        if (shown_folder_ == old || thumb_pane_->Folder() == old) {
+            shown_folder_ = nullptr;
+            thumb_pane_->ClearFolder();
+        }
+        if (CQB_ControlTree::Item item = tree.FindItemByEntry(old, TVI_ROOT)) {
+            SendMessageW(tree.GetHwnd(), TVM_DELETEITEM, 0, static_cast<LPARAM>(item.value));
+        }
+    }
+    CQB_VemoFileEntry* test = designs->LoadTestFolder();
+    if (test != nullptr && tree.GetHwnd()) {
+        tree.InsertFolderTree(test, TVI_ROOT);
+        tree.SelectEntry(test);
+    }
+    return true;
+}
+
+bool CQB_VemoMyLibraryViewUI::CollectDesignIds(std::vector<std::int32_t>& ids) {
+    CQB_VemoMyLibraryManager* manager = Manager();
+    return library_kind_ == CQB_VemoMyLibraryManager::kDesigns && manager != nullptr &&
+           manager->Index() != nullptr && manager->Index()->SelectIdsByTypes(ids, 1);
 }
 
 CQB_VemoFileEntry* CQB_VemoMyLibraryViewUI::FindFolder(const std::wstring& title_path) const {
@@ -364,15 +587,17 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryViewUI::FindFolder(const std::wstring& title
     return nullptr;
 }
 
-bool CQB_VemoMyLibraryViewUI::ActivateEntry(CQB_VemoFileEntry& entry) {
-    return host_ != nullptr && host_->ActivateLibraryEntry(entry);
-}
-
 CQB_VemoMyLibraryView_MyLibrary::CQB_VemoMyLibraryView_MyLibrary(CQB_VemoMyLibraryHost* host)
-    : CQB_VemoMyLibraryViewUI(host, CQB_VemoMyLibraryManager::kDesigns, kNameString) {}
+    : CQB_VemoMyLibraryViewUI(host, CQB_VemoMyLibraryManager::kDesigns, kNameString,
+                              {453, 2166, CQB_VemoMyLibraryThumbView_MyLibrary::kResource,
+                               CQB_VemoMyLibraryThumbView_MyLibrary::kDialogNumber, kMenu},
+                              &make_design_pane) {}
 
 CQB_VemoMyLibraryView_Projects::CQB_VemoMyLibraryView_Projects(CQB_VemoMyLibraryHost* host)
-    : CQB_VemoMyLibraryViewUI(host, CQB_VemoMyLibraryManager::kProjects, kNameString) {}
+    : CQB_VemoMyLibraryViewUI(host, CQB_VemoMyLibraryManager::kProjects, kNameString,
+                              {472, 2185, CQB_VemoMyLibraryThumbView_Projects::kResource,
+                               CQB_VemoMyLibraryThumbView_Projects::kDialogNumber, kMenu},
+                              &make_project_pane) {}
 
 // ---- Tab bar ----------------------------------------------------------------------------------
 
@@ -383,17 +608,22 @@ CQB_VemoControlMyLibraryTabs::CQB_VemoControlMyLibraryTabs(CQB_VemoMyLibraryUI& 
 }
 
 bool CQB_VemoControlMyLibraryTabs::OnAttached() {
-    bind_user_data();
+    attach_window();
     Redraw();
     return true;
 }
 
-int CQB_VemoControlMyLibraryTabs::TabAt(int x, int y) const {
-    const int count = static_cast<int>(window_.GetViews().size());
-    if (x < 0 || y < 0 || x >= count * kTabWidth) {
-        return -1;
+int CQB_VemoControlMyLibraryTabs::LabelWidth(const std::wstring& label) {
+    cairo_t* cr = buffer_.Cairo();
+    if (cr == nullptr || label.empty()) {
+        return 0;
     }
-    return x / kTabWidth;
+    cairo_save(cr);
+    select_tab_font(cr);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, tarnix::platform::wide_to_utf8(label).c_str(), &extents);
+    cairo_restore(cr);
+    return static_cast<int>(std::ceil(extents.x_advance));
 }
 
 void CQB_VemoControlMyLibraryTabs::Redraw() {
@@ -402,19 +632,65 @@ void CQB_VemoControlMyLibraryTabs::Redraw() {
         return;
     }
     CQB_DrawContext& dc = *context;
-    const int height = buffer_.LaidOutHeight();
-    dc.Clear(CQB_VemoControlMyLibraryThumbnails::kBackground);
-    const auto& views = window_.GetViews();
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        const int left = static_cast<int>(i) * kTabWidth;
-        const RECT tab{left + 1, 2, left + kTabWidth - 1, height};
-        dc.FillRect(tab, views[i] == window_.GetCurrentView() ? kCurrentTab : kTabFace);
-        dc.StrokeRect(tab, kFrame);
-        dc.SetColor(kLabel);
-        dc.DrawTextLayout(views[i]->GetName().c_str(), tab.left, tab.top, tab.right, tab.bottom,
-                          11, CQB_DrawContext::kTextCentred);
+    right_edges_.clear();
+    const int width = std::min(buffer_.LaidOutWidth(), kCanvasWidth);
+    const int height = std::min(buffer_.LaidOutHeight(), kCanvasHeight);
+    dc.FillRect(RECT{0, 0, width, height / 2}, kTabUpperBand);
+    dc.FillRect(RECT{0, height / 2, width, height}, kTabLowerBand);
+    const COLORREF current = static_cast<COLORREF>(GetSysColor(COLOR_MENU));
+    int x = 0;
+    for (const CQB_VemoMyLibraryViewUI* view : window_.GetViews()) {
+        const std::wstring label = view->GetName().c_str();
+        const int text = LabelWidth(label);
+        const int right = x + text + kTabPadding;
+        if (view == window_.GetCurrentView()) {
+            dc.FillRect(RECT{x, 0, right, height}, current);
+        } else {
+            dc.StrokeRect(RECT{x + 1, 1, right - 1, height - 1}, kTabFrame);
+            dc.FillRect(RECT{right - 1, 0, right, height}, kTabDarkLine);
+        }
+        if (cairo_t* cr = buffer_.Cairo()) {
+            cairo_save(cr);
+            select_tab_font(cr);
+            cairo_font_extents_t font;
+            cairo_font_extents(cr, &font);
+            cairo_rectangle(cr, x + kLabelInset, kLabelInset, text, height - kLabelInset);
+            cairo_clip(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_move_to(cr, x + kLabelInset, kLabelInset + std::round(font.ascent));
+            cairo_show_text(cr, tarnix::platform::wide_to_utf8(label).c_str());
+            cairo_restore(cr);
+        }
+        right_edges_.push_back(right);
+        x = right;
     }
-    buffer_.Present(hwnd_);
+    if (hwnd_) {
+        buffer_.Present(hwnd_);
+    }
+}
+
+bool CQB_VemoControlMyLibraryTabs::OnClick(int x, int y) {
+    int width = 0;
+    int height = 0;
+    window_size(&width, &height);
+    if (x > width - kDeadStrip && x < width && y > 0 && y < height) {
+        return true;
+    }
+    for (std::size_t i = 0; i < right_edges_.size(); ++i) {
+        if (right_edges_[i] > x) {
+            window_.SelectView(static_cast<int>(i));
+            ResetPressed();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CQB_VemoControlMyLibraryTabs::ResetPressed() {
+    pressed_ = 0;
+    if (hwnd_) {
+        InvalidateRect(hwnd_, nullptr, TRUE);
+    }
 }
 
 std::optional<LRESULT> CQB_VemoControlMyLibraryTabs::OnWindowMessage(UINT message, WPARAM,
@@ -426,11 +702,16 @@ std::optional<LRESULT> CQB_VemoControlMyLibraryTabs::OnWindowMessage(UINT messag
         case WM_SIZE:
             Redraw();
             return 0;
+        case WM_GETDLGCODE:
+            return 4;
+        case WM_ERASEBKGND:
+            return 1;
         case WM_LBUTTONDOWN:
-            if (const int tab = TabAt(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); tab >= 0) {
-                window_.SelectView(tab);
+            SetFocus(hwnd_);
+            if (OnClick(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam))) {
+                return 1;
             }
-            return 0;
+            break;
         default:
             break;
     }
@@ -439,10 +720,18 @@ std::optional<LRESULT> CQB_VemoControlMyLibraryTabs::OnWindowMessage(UINT messag
 
 // ---- The window -------------------------------------------------------------------------------
 
+bool CQB_VemoMyLibraryUI::ForwardCommand(unsigned command) {
+    return current_view_ != nullptr && current_view_->OnMenuCommand(command);
+}
+
 bool CQB_VemoMyLibraryUI::OnDownloadFinished(const CQB_FilePath& path, unsigned flags) {
     const int index = tarnix::ui::library::download_view_index(path.Text());
     CQB_VemoMyLibraryViewUI* view = index == 0 ? design_view_ : index == 2 ? project_view_ : nullptr;
     return view != nullptr && view->OnDownloadFinished(path, flags);
+}
+
+bool CQB_VemoMyLibraryUI::ShowTestFolder() {
+    return design_view_ != nullptr && design_view_->ShowTestFolder();
 }
 
 bool CQB_VemoMyLibraryUI::SelectView(int index) {
@@ -453,9 +742,22 @@ bool CQB_VemoMyLibraryUI::SelectView(int index) {
     return true;
 }
 
-bool CQB_VemoMyLibraryUI::ReloadAllViews() {
+bool CQB_VemoMyLibraryUI::ReloadAllViews(unsigned flags) {
     for (CQB_VemoMyLibraryViewUI* view : views_) {
+        if ((flags & 1) != 0) {
+            view->SetViewMode(0);
+        }
         view->Reload();
+        if ((flags & 1) != 0) {
+            view->SetViewMode(1);
+        }
+    }
+    return true;
+}
+
+bool CQB_VemoMyLibraryUI::ReleaseDownloadFolders() {
+    for (CQB_VemoMyLibraryViewUI* view : views_) {
+        view->ReleaseDownloadFolders();
     }
     return true;
 }
@@ -467,6 +769,10 @@ bool CQB_VemoMyLibraryUI::ClearAllViews() {
     return true;
 }
 
+bool CQB_VemoMyLibraryUI::CollectDesignIds(std::vector<std::int32_t>& ids) {
+    return design_view_ != nullptr && design_view_->CollectDesignIds(ids);
+}
+
 bool CQB_VemoMyLibraryUI::ReloadProjects() {
     return project_view_ != nullptr && project_view_->Reload();
 }
@@ -475,17 +781,18 @@ CQB_VemoMyLibraryDialog::CQB_VemoMyLibraryDialog(CQB_VemoMyLibraryHost* host)
     : host_(host), tab_bar_(*this) {}
 
 CQB_VemoMyLibraryDialog::~CQB_VemoMyLibraryDialog() {
+    anchors_.Clear();
     views_.clear();
     current_view_ = nullptr;
     active_view_ = nullptr;
 }
 
 bool CQB_VemoMyLibraryDialog::OnInitDialog() {
-    tab_bar_.AttachToDialogItem(kTabBarItem, GetHwnd(), DialogNumber());
-    AddControl(&tab_bar_);
+    AttachControl(tab_bar_, kTabBarItem);
+    AttachControl(menu_button_, kMenuButtonItem);
     RECT client{};
     GetClientRect(GetHwnd(), &client);
-    const RECT strip{0, kViewTop, client.right, client.bottom};
+    const RECT strip{0, kViewTop, client.right, client.bottom + kViewTop};
     owned_design_view_ = std::make_unique<CQB_VemoMyLibraryView_MyLibrary>(host_);
     owned_project_view_ = std::make_unique<CQB_VemoMyLibraryView_Projects>(host_);
     const struct {
@@ -508,8 +815,29 @@ bool CQB_VemoMyLibraryDialog::OnInitDialog() {
             *made.slot = made.view;
         }
     }
-    OnSize(static_cast<unsigned>(client.right), static_cast<unsigned>(client.bottom));
+    menu_button_.SetBeforeOpen([this] { return OnMenuButton(); });
+    initial_client_ = client;
+    anchors_.Add(&tab_bar_, false, false, true, false);
+    anchors_.Add(&menu_button_, true, false, false, false);
     SelectView(0);
+    return true;
+}
+
+bool CQB_VemoMyLibraryDialog::OnMessage(MSG* msg) {
+    if (msg->message == WM_DRAWITEM && msg->lParam != 0) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(msg->lParam);
+        if (item->CtlID == static_cast<UINT>(kMenuButtonItem)) {
+            menu_button_.DrawButton(item);
+        }
+    }
+    return false;
+}
+
+bool CQB_VemoMyLibraryDialog::OnMenuButton() {
+    if (active_view_ == nullptr) {
+        return false;
+    }
+    active_view_->ShowMenu(menu_button_.GetHwnd());
     return true;
 }
 
@@ -517,7 +845,7 @@ bool CQB_VemoMyLibraryDialog::SelectView(int index) {
     if (!CQB_VemoMyLibraryUI::SelectView(index)) {
         return false;
     }
-    if (active_view_ != nullptr && active_view_ != current_view_) {
+    if (active_view_ != nullptr) {
         ShowWindow(active_view_->GetHwnd(), SW_HIDE);
     }
     active_view_ = current_view_;
@@ -539,15 +867,14 @@ void CQB_VemoMyLibraryDialog::size_active_view() {
     active_view_->OnSize(static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
-bool CQB_VemoMyLibraryDialog::OnSize(unsigned width, unsigned) {
-    if (tab_bar_.GetHwnd()) {
-        RECT bar{};
-        tab_bar_.GetRectInParent(&bar);
-        MoveWindow(tab_bar_.GetHwnd(), bar.left, bar.top, std::max(1, static_cast<int>(width)),
-                   bar.bottom - bar.top, TRUE);
-    }
+bool CQB_VemoMyLibraryDialog::OnSize(unsigned width, unsigned height) {
+    anchors_.LayoutGrown(initial_client_, width, height);
     size_active_view();
     return false;
+}
+
+bool CQB_VemoMyLibraryDialog::OnMouseMove(int x, int y, WPARAM keys) {
+    return active_view_ != nullptr && active_view_->OnMouseMove(x, y, keys);
 }
 
 // The window lives for the whole run: closing it only hides it.

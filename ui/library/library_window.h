@@ -1,33 +1,61 @@
 // The design library window: a floating window with a tab per library source (designs,
-// projects); each source view shows its folder tree beside the thumbnails of the chosen folder.
+// projects); each source view shows its tree pane beside the thumbnail pane of the chosen
+// folder, with its status line, search box, zoom slider, scroll bar and list form.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
+#include "framework/controls/controls.h"
 #include "framework/controls/list_controls.h"
+#include "framework/controls/menu.h"
+#include "framework/controls/scroll_controls.h"
+#include "framework/controls/view_controls.h"
 #include "framework/dialogs/dialog.h"
+#include "resources/command_ids.h"
 #include "ui/controls/buffered_control.h"
 #include "ui/controls/custom_control.h"
+#include "ui/controls/menu_button.h"
 #include "ui/library/library_browser_model.h"
 
 class CQB_VemoFileEntry;
 class CQB_VemoMyLibraryManager;
 class CQB_VemoMyLibraryViewUI;
+class CQB_VemoMyLibraryThumbView;
+class CQB_VemoObject;
 
 // What the library window needs of the main window that owns it.
 class CQB_VemoMyLibraryHost {
 public:
+    // Kinds of SyncLibrary.
+    static constexpr unsigned kSyncDesigns = 208;
+    static constexpr unsigned kSyncFonts = 2;
+    static constexpr unsigned kSyncProjects = 32;
+
     virtual ~CQB_VemoMyLibraryHost() = default;
     // The library tree of a source (CQB_VemoMyLibraryManager::kDesigns, kProjects); null when
     // that library was not loaded.
     virtual CQB_VemoMyLibraryManager* GetLibraryManager(int kind) = 0;
-    // Takes an activated entry into the work: places a design, opens a project.
+    // Takes an activated native design into the work (its reader lives with the main window).
     virtual bool ActivateLibraryEntry(CQB_VemoFileEntry& entry) = 0;
+    // Places an object on the current page: flags 0x1 a copy (the caller keeps the object),
+    // 0x40 at the placement point for new objects.
+    virtual bool PlaceObject(CQB_VemoObject* object, unsigned flags) { return false; }
+    // Flags 1: opened as a library project.
+    virtual bool OpenLibraryProject(const CQB_FilePath& path, unsigned flags) { return false; }
+    virtual bool OpenFile(const CQB_FilePath& path, unsigned flags) { return false; }
+    virtual bool IsStoreSignedIn() const { return false; }
+    virtual std::wstring StoreUserName() const { return {}; }
+    virtual bool SignIn(int how, int where) { return false; }
+    virtual bool SignOut() { return false; }
+    virtual bool SyncLibrary(unsigned kinds) { return false; }
+    virtual bool ShowDownloadManager(unsigned flags) { return false; }
     // The user closed the window (it is only hidden).
     virtual void OnLibraryHidden() {}
 };
@@ -40,6 +68,9 @@ public:
     // Items for the root's folders and, below them, every sub-folder (collapsed).
     void Fill(const CQB_VemoFileEntry* root);
     Item InsertFolderItem(CQB_VemoFileEntry* entry, Item parent);
+    // The folder's item with its sub-folders below it; the children of a program library
+    // folder are left out.
+    Item InsertFolderTree(CQB_VemoFileEntry* entry, Item parent);
     CQB_VemoFileEntry* GetItemEntry(Item item) const;
     Item FindItemByEntry(const CQB_VemoFileEntry* entry, Item start) const;
     // The label of the entry's item from its current file count.
@@ -56,26 +87,28 @@ private:
     CQB_VemoMyLibraryViewUI& view_;
 };
 
-// The thumbnails of one folder's files in square cells; a click activates an entry.
+// The thumbnails of one folder's files in square cells; the pane's scroll bar scrolls them, a
+// click activates an entry and the entry under the pointer is named in the status line.
 class CQB_VemoControlMyLibraryThumbnails : public tarnix::ui::BufferedControl<CQB_Control> {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLVEMOMYLIBTHUMB";
     static constexpr unsigned kFocusOn = tarnix::ui::kFocusOnLeftDown;
     static constexpr ::win::COLORREF kBackground = 0xDDDDDD;
     static constexpr ::win::COLORREF kSelection = 0x888888;
-    // One mouse-wheel notch scrolls this many pixels.
-    static constexpr int kWheelStep = 40;
 
-    explicit CQB_VemoControlMyLibraryThumbnails(CQB_VemoMyLibraryViewUI& view);
+    explicit CQB_VemoControlMyLibraryThumbnails(CQB_VemoMyLibraryThumbView& pane);
 
     bool OnAttached() override;
     // Shows the folder's files (null: none) from the top.
     void SetFolder(CQB_VemoFileEntry* folder);
     CQB_VemoFileEntry* Folder() const { return folder_; }
+    // Zoom x 100 pixels a cell; back to the top.
     void SetZoom(double zoom);
+    double Zoom() const { return zoom_; }
     void Relayout();
-    int ScrollPos() const { return scroll_; }
-    void ScrollTo(int position);
+    // Paints at the pane's scroll position.
+    void Redraw();
+    int ScrollPos() const;
     const tarnix::ui::library::ThumbnailGridLayout& Layout() const { return layout_; }
     int Selected() const { return selected_; }
     // The entry under a client point, or -1.
@@ -88,58 +121,254 @@ private:
     void render();
     void draw_cell(CQB_VemoFileEntry& entry, const int rect[4]);
 
-    CQB_VemoMyLibraryViewUI& view_;
+    CQB_VemoMyLibraryThumbView& pane_;
     tarnix::ui::library::ThumbnailGridLayout layout_;
     CQB_VemoFileEntry* folder_ = nullptr;
     // Entries of the folder that gave no objects: drawn as placeholders.
     std::set<const CQB_VemoFileEntry*> no_picture_;
     double zoom_ = 1.0;
-    int scroll_ = 0;
     int selected_ = -1;
     int pressed_ = -1;
+    int hovered_ = -1;
 };
 
-// One source of the window: the folder tree (item 1209) left of the thumbnails (item 1210),
-// split by a four-pixel gap.
-class CQB_VemoMyLibraryViewUI : public CQB_Dialog {
+// The list form of a folder: a row per file with its 32 x 32 picture and its texts.
+class CQB_VemoControlMyLibraryThumbListView : public CQB_ControlListView {
+public:
+    static constexpr int kImageSize = 32;
+    struct ColumnSpec {
+        unsigned string_id;
+        int width;
+    };
+    static constexpr ColumnSpec kColumns[] = {
+        {659, 150}, {657, 100}, {656, 100}, {655, 50}, {654, 100}};
+
+    bool OnAttached() override;
+    // False without a folder (the list is emptied).
+    bool SetFolder(CQB_VemoFileEntry* folder);
+    CQB_VemoFileEntry* Folder() const { return folder_; }
+    // The entry of a row, or null.
+    CQB_VemoFileEntry* EntryAt(int row) const;
+
+private:
+    CQB_VemoFileEntry* folder_ = nullptr;
+};
+
+// The right side of a source view: the status line over the thumbnail grid (or its list form),
+// the search box, the zoom slider and the scroll bar.
+class CQB_VemoMyLibraryThumbView : public CQB_Dialog {
+public:
+    static constexpr int kStatusItem = 1472;
+    static constexpr int kSearchBoxItem = 1443;
+    static constexpr int kSearchButtonItem = 1444;
+    static constexpr int kListModeItem = 1445;
+    static constexpr int kGridModeItem = 1446;
+    static constexpr int kListItem = 1447;
+    static constexpr int kGridItem = 1211;
+    static constexpr int kZoomItem = 1213;
+    static constexpr int kScrollItem = 1691;
+    static constexpr unsigned kSearchIcon = 448;
+    static constexpr unsigned kListIcon = 449;
+    static constexpr unsigned kGridIcon = 450;
+    static constexpr int kZoomLow = 4;
+    static constexpr int kZoomHigh = 9;
+    static constexpr int kZoomStart = 5;
+    // One wheel message scrolls this many pixels, whatever its delta.
+    static constexpr int kWheelStep = 10;
+    static constexpr int kMaxSearchText = 511;
+    enum ViewMode { kGridMode = 0, kListMode = 1 };
+
+    explicit CQB_VemoMyLibraryThumbView(CQB_VemoMyLibraryViewUI& view);
+    ~CQB_VemoMyLibraryThumbView() override;
+
+    bool OnInitDialog() override;
+    bool OnMessage(::win::MSG* msg) override;
+    bool OnCommand(int command_id, ::win::MSG* msg) override;
+    bool OnSize(unsigned width, unsigned height) override;
+    bool OnNotify(int control_id, void* header) override;
+    bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
+
+    void ShowEntryName(const CQB_VemoFileEntry* entry);
+    int GetScrollPos() const;
+    void RedrawGrid();
+    void ShowFolder(CQB_VemoFileEntry* folder);
+    void ShowFolderAgain();
+    void ClearFolder();
+    CQB_VemoFileEntry* Folder() const { return folder_; }
+    // Takes an entry into the work by its type; the status line names it first.
+    virtual bool ActivateEntry(CQB_VemoFileEntry* entry) = 0;
+    virtual bool PlacePart(CQB_VemoObject* object) = 0;
+    // The box's text to the view's search; an empty box searches nothing.
+    bool SearchFromBox();
+    void SetViewMode(int mode, bool refresh);
+    int GetViewMode() const { return view_mode_; }
+    // Zoom slider position (4..9) to the grid; back to the top.
+    void SetZoomPosition(int position);
+    // The scroll range follows the grid's content over its height.
+    void UpdateScrollRange();
+
+    CQB_VemoMyLibraryViewUI& View() { return view_; }
+    CQB_VemoControlMyLibraryThumbnails& Grid() { return grid_; }
+    CQB_VemoControlMyLibraryThumbListView& List() { return list_; }
+    CQB_ControlStaticText& StatusLine() { return status_; }
+    CQB_ControlEditBox& SearchBox() { return search_box_; }
+    CQB_ControlSlider& ZoomSlider() { return zoom_; }
+    CQB_ControlScrollBar2& ScrollBar() { return scroll_; }
+
+protected:
+    CQB_VemoMyLibraryViewUI& view_;
+
+private:
+    CQB_ControlStaticText status_;
+    CQB_ControlEditBox search_box_;
+    CQB_ControlButton search_button_;
+    CQB_ControlSlider zoom_;
+    CQB_DialogAnchorList anchors_;
+    CQB_ControlScrollBar2 scroll_;
+    ::win::RECT initial_client_{};
+    CQB_VemoFileEntry* folder_ = nullptr;
+    CQB_ControlRadioButton list_radio_;
+    CQB_ControlRadioButton grid_radio_;
+    CQB_VemoControlMyLibraryThumbListView list_;
+    CQB_VemoControlMyLibraryThumbnails grid_;
+    int view_mode_ = kGridMode;
+};
+
+// The designs pane: SVG files are placed as copies, projects opened as library projects.
+class CQB_VemoMyLibraryThumbView_MyLibrary : public CQB_VemoMyLibraryThumbView {
+public:
+    static constexpr int kResource = 452;
+    static constexpr int kDialogNumber = 2167;
+    using CQB_VemoMyLibraryThumbView::CQB_VemoMyLibraryThumbView;
+    bool ActivateEntry(CQB_VemoFileEntry* entry) override;
+    bool PlacePart(CQB_VemoObject* object) override;
+};
+
+// The projects pane: a project is opened as the user's file.
+class CQB_VemoMyLibraryThumbView_Projects : public CQB_VemoMyLibraryThumbView {
+public:
+    static constexpr int kResource = 471;
+    static constexpr int kDialogNumber = 2186;
+    using CQB_VemoMyLibraryThumbView::CQB_VemoMyLibraryThumbView;
+    bool ActivateEntry(CQB_VemoFileEntry* entry) override;
+    bool PlacePart(CQB_VemoObject* object) override;
+};
+
+// The left side of a source view: the folder tree alone.
+class CQB_VemoMyLibraryTreeView : public CQB_Dialog {
 public:
     static constexpr int kTreeItem = 1209;
-    static constexpr int kThumbnailsItem = 1210;
-    static constexpr int kSplitWidth = 4;
-    static constexpr int kTreeWidth = 180;
 
-    CQB_VemoMyLibraryViewUI(CQB_VemoMyLibraryHost* host, int library_kind, unsigned name_string);
+    explicit CQB_VemoMyLibraryTreeView(CQB_VemoMyLibraryViewUI& view) : tree_(view) {}
+    bool OnInitDialog() override;
+    bool OnSize(unsigned width, unsigned height) override;
+    bool OnNotify(int control_id, void* header) override;
+    CQB_VemoControlMyLibraryTree& Tree() { return tree_; }
+
+private:
+    CQB_VemoControlMyLibraryTree tree_;
+};
+
+// One source of the window: the tree pane left of the thumbnail pane, split by a four-pixel
+// gap the user drags.
+class CQB_VemoMyLibraryViewUI : public CQB_Dialog {
+public:
+    static constexpr int kSplitWidth = 4;
+    static constexpr int kTreeWidth = 200;
+    static constexpr int kMinPaneSize = 10;
+    // The view menus' commands.
+    static constexpr unsigned kLoginCommand = tarnix::cmd::kLibraryLogin;
+    static constexpr unsigned kSyncCommand = tarnix::cmd::kLibrarySyncLibrary;
+    static constexpr unsigned kImportShapesCommand = tarnix::cmd::kLibraryImportShapes;
+    static constexpr unsigned kDownloadManagerCommand = tarnix::cmd::kLibraryDownloadManager;
+    static constexpr std::size_t kMaxLoginText = 64;
+
+    struct PaneResources {
+        int tree_resource;
+        int tree_number;
+        int thumb_resource;
+        int thumb_number;
+        int menu_resource;
+    };
+
+    CQB_VemoMyLibraryViewUI(CQB_VemoMyLibraryHost* host, int library_kind, unsigned name_string,
+                            const PaneResources& resources,
+                            std::unique_ptr<CQB_VemoMyLibraryThumbView> (*make_pane)(
+                                CQB_VemoMyLibraryViewUI&));
     ~CQB_VemoMyLibraryViewUI() override;
 
     bool OnInitDialog() override;
     bool OnSize(unsigned width, unsigned height) override;
-    bool OnNotify(int control_id, void* header) override;
+    bool OnLButtonDown(int x, int y, ::win::WPARAM keys) override;
+    bool OnMouseMove(int x, int y, ::win::WPARAM keys) override;
+    bool OnLButtonUp(int x, int y, ::win::WPARAM keys) override;
 
     // The tab label.
     const CQB_WString& GetName() const { return name_; }
     int LibraryKind() const { return library_kind_; }
     CQB_VemoMyLibraryManager* Manager() const;
-    // Builds the tree again from the library and shows no folder.
+    CQB_VemoMyLibraryHost* Host() const { return host_; }
+    // The manager's folders again, and the tree from them; no folder shown.
     bool Reload();
+    // Nothing shown, the tree emptied; the library itself stays.
     void Clear();
-    // Lists the folder's files (read from disk the first time it is shown) in the thumbnails.
+    void FillTree();
+    // Leaves the shown folder (a folder that does not keep its entries lets its files go) and
+    // shows this one, its files read again.
     bool ShowFolder(CQB_VemoFileEntry* folder);
+    CQB_VemoFileEntry* ShownFolder() const { return shown_folder_; }
+    bool Search(const wchar_t* text);
+    bool AddFavorite(CQB_VemoFileEntry* entry, bool refresh_tree);
+    bool RemoveFavorite(CQB_VemoFileEntry* entry);
+    void RefreshFavoritesItem();
+    // Copies the file into the folder's disk folder under its own name, never over a file.
+    bool CopyFileToFolder(const CQB_FilePath& file, CQB_VemoFileEntry* folder);
+    void PlaceEntry(CQB_VemoFileEntry* entry);
+    // The menu button's popup: the login text, then the store items go; the choice to
+    // OnMenuCommand.
+    void ShowMenu(::win::HWND button);
+    // The menu as it is shown: the login text set, the store items removed.
+    void PrepareMenu();
+    // The login item's text as last set, before the item was removed.
+    const std::wstring& LoginText() const { return login_text_; }
+    bool OnMenuCommand(unsigned command);
+    ::win::HMENU GetMenu() const { return menu_.GetHandle(); }
+    bool ReleaseDownloadFolders();
+    bool ShowTestFolder();
+    bool CollectDesignIds(std::vector<std::int32_t>& ids);
+    bool OnDownloadFinished(const CQB_FilePath&, unsigned) { return false; }
+    int GetViewMode() const { return view_mode_; }
+    void SetViewMode(int mode) { view_mode_ = mode; }
+    // The tree's width becomes the drag distance over where the drag began; not bounded.
+    void SetSplitPosition(int distance);
     // The folder whose title path ("My Designs/Birds") matches, searched from the top folders.
     CQB_VemoFileEntry* FindFolder(const std::wstring& title_path) const;
-    bool ActivateEntry(CQB_VemoFileEntry& entry);
-    bool OnDownloadFinished(const CQB_FilePath&, unsigned) { return false; }
 
-    CQB_VemoControlMyLibraryTree& Tree() { return tree_; }
-    CQB_VemoControlMyLibraryThumbnails& Thumbnails() { return thumbnails_; }
+    CQB_VemoMyLibraryTreeView& TreePane() { return tree_pane_; }
+    CQB_VemoMyLibraryThumbView& ThumbPane() { return *thumb_pane_; }
+    CQB_VemoControlMyLibraryTree& Tree() { return tree_pane_.Tree(); }
+    CQB_VemoControlMyLibraryThumbnails& Thumbnails() { return thumb_pane_->Grid(); }
 
 private:
+    // The file entries of a folder go; nothing else may still list them.
+    void delete_folder_files(CQB_VemoFileEntry* folder);
+    void reload_folder(CQB_VemoFileEntry* folder);
+    bool over_split(int x) const;
+
     CQB_VemoMyLibraryHost* host_;
     int library_kind_;
     CQB_WString name_;
-    CQB_VemoControlMyLibraryTree tree_;
-    CQB_VemoControlMyLibraryThumbnails thumbnails_;
-    // Folders whose files were read: a second look lists them without reading again.
-    std::set<const CQB_VemoFileEntry*> listed_;
+    PaneResources resources_;
+    CQB_VemoMyLibraryTreeView tree_pane_;
+    std::unique_ptr<CQB_VemoMyLibraryThumbView> thumb_pane_;
+    CQB_VemoFileEntry* shown_folder_ = nullptr;
+    CQB_Menu menu_;
+    int view_mode_ = 1;
+    bool dragging_ = false;
+    int drag_start_x_ = 0;
+    int split_base_ = kTreeWidth;
+    bool signed_in_ = false;
+    std::wstring login_text_;
 };
 
 class CQB_VemoMyLibraryView_MyLibrary : public CQB_VemoMyLibraryViewUI {
@@ -147,6 +376,7 @@ public:
     static constexpr int kResource = 462;
     static constexpr int kDialogNumber = 2181;
     static constexpr unsigned kNameString = 810;
+    static constexpr int kMenu = 465;
     explicit CQB_VemoMyLibraryView_MyLibrary(CQB_VemoMyLibraryHost* host);
 };
 
@@ -155,29 +385,46 @@ public:
     static constexpr int kResource = 470;
     static constexpr int kDialogNumber = 2187;
     static constexpr unsigned kNameString = 812;
+    static constexpr int kMenu = 520;
     explicit CQB_VemoMyLibraryView_Projects(CQB_VemoMyLibraryHost* host);
 };
 
 class CQB_VemoMyLibraryUI;
 
-// The tab bar over the views: a tab per view, labelled with its name; a click selects it.
+// The tab bar over the views: a tab per view, as wide as its label and 44 pixels more, the tabs
+// touching; a click selects the tab whose right edge lies past it.
 class CQB_VemoControlMyLibraryTabs : public tarnix::ui::BufferedControl<CQB_Control> {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLVEMOMYLIBTABBAR";
     static constexpr unsigned kFocusOn = 0;
-    static constexpr int kTabWidth = 90;
+    static constexpr int kTabPadding = 44;
+    static constexpr int kLabelInset = 4;
+    // Clicks in this strip at the bar's right end do nothing.
+    static constexpr int kDeadStrip = 50;
+    // Nothing is drawn past the canvas.
+    static constexpr int kCanvasWidth = 2560;
+    static constexpr int kCanvasHeight = 100;
+    static constexpr double kFontSize = 11.0;
 
     explicit CQB_VemoControlMyLibraryTabs(CQB_VemoMyLibraryUI& window);
     bool OnAttached() override;
     void Redraw();
-    // The tab under a client point, or -1.
-    int TabAt(int x, int y) const;
+    // The label's width in the bar's font.
+    int LabelWidth(const std::wstring& label);
+    // Right edges of the tabs as last drawn, in tab order.
+    const std::vector<int>& RightEdges() const { return right_edges_; }
+    // Handled clicks answer true (the dead strip among them).
+    bool OnClick(int x, int y);
+    void ResetPressed();
+    int Pressed() const { return pressed_; }
 
     std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
                                                   ::win::LPARAM lparam);
 
 private:
     CQB_VemoMyLibraryUI& window_;
+    std::vector<int> right_edges_;
+    int pressed_ = 0;
 };
 
 // The window's interface to its views, with the answers of a window that has none.
@@ -187,16 +434,26 @@ public:
 
     virtual bool ShowLibrary(bool show) { return false; }
     virtual bool IsLibraryVisible() const { return false; }
+    // The command to the current view's menu handler; false without a current view.
+    virtual bool ForwardCommand(unsigned command);
     // The view a finished download belongs to answers it; false for any other kind.
     virtual bool OnDownloadFinished(const CQB_FilePath& path, unsigned flags);
+    virtual bool ShowTestFolder();
     const std::vector<CQB_VemoMyLibraryViewUI*>& GetViews() const { return views_; }
     CQB_VemoMyLibraryViewUI* GetCurrentView() const { return current_view_; }
     virtual bool SelectView(int index);
-    // Each view builds its tree again.
-    virtual bool ReloadAllViews();
+    // Each view builds its tree again; bit 0 of flags passes each through view mode 0 and 1.
+    virtual bool ReloadAllViews(unsigned flags = 0);
+    virtual bool ReleaseDownloadFolders();
     virtual bool ClearAllViews();
+    // The font view comes later: its operations answer false.
+    virtual bool ClearFonts() { return false; }
+    virtual bool ReloadFonts() { return false; }
+    virtual bool CollectDesignIds(std::vector<std::int32_t>& ids);
+    virtual bool CollectFontIds(std::vector<std::int32_t>&) { return false; }
     virtual bool ReloadProjects();
     CQB_VemoMyLibraryViewUI* GetDesignView() const { return design_view_; }
+    CQB_VemoMyLibraryViewUI* GetFontView() const { return nullptr; }
     CQB_VemoMyLibraryViewUI* GetProjectView() const { return project_view_; }
 
 protected:
@@ -206,13 +463,14 @@ protected:
     CQB_VemoMyLibraryViewUI* project_view_ = nullptr;
 };
 
-// The window itself (resource 451): the tab bar (item 1475) over the current view, which fills
-// the client area below it. Closing only hides it.
+// The window itself (resource 451): the tab bar (item 1475) and the menu button (1476) over the
+// current view, which fills the client area below them. Closing only hides it.
 class CQB_VemoMyLibraryDialog : public CQB_VemoMyLibraryUI, public CQB_Dialog {
 public:
     static constexpr int kResource = 451;
     static constexpr int kDialogNumber = 2165;
     static constexpr int kTabBarItem = 1475;
+    static constexpr int kMenuButtonItem = 1476;
     // The views lie below the tab bar.
     static constexpr int kViewTop = 28;
 
@@ -220,22 +478,30 @@ public:
     ~CQB_VemoMyLibraryDialog() override;
 
     bool OnInitDialog() override;
+    bool OnMessage(::win::MSG* msg) override;
     bool OnClose() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
     bool OnSize(unsigned width, unsigned height) override;
+    bool OnMouseMove(int x, int y, ::win::WPARAM keys) override;
 
     bool ShowLibrary(bool show) override;
     bool IsLibraryVisible() const override;
     bool SelectView(int index) override;
+    // The menu button's before-open step: the active view opens its own menu.
+    bool OnMenuButton();
 
     CQB_VemoControlMyLibraryTabs& TabBar() { return tab_bar_; }
+    CQB_VemoMenuButton& MenuButton() { return menu_button_; }
 
 private:
     void size_active_view();
 
     CQB_VemoMyLibraryHost* host_;
     CQB_VemoControlMyLibraryTabs tab_bar_;
+    CQB_VemoMenuButton menu_button_;
+    CQB_DialogAnchorList anchors_;
+    CQB_VemoMyLibraryViewUI* active_view_ = nullptr;
     std::unique_ptr<CQB_VemoMyLibraryView_MyLibrary> owned_design_view_;
     std::unique_ptr<CQB_VemoMyLibraryView_Projects> owned_project_view_;
-    CQB_VemoMyLibraryViewUI* active_view_ = nullptr;
+    ::win::RECT initial_client_{};
 };

@@ -28,17 +28,25 @@ public:
         return loader != nullptr ? &loader->GetManager() : nullptr;
     }
 
+    // Native designs: the design reader builds the placed tree.
     bool ActivateLibraryEntry(CQB_VemoFileEntry& entry) override {
-        switch (entry.entry_type) {
-            case kEntrySvg:
-                return workspace_.ImportSvgFile(entry.path, 0) != 0;
-            case kEntryPlyx:
-                return workspace_.OpenProjectRequest(entry.path, 0);
-            case kEntryVemo:
-                return workspace_.ImportDesignFile(entry.path) != nullptr;
-            default:
-                return false;
-        }
+        return entry.entry_type == kEntryVemo && workspace_.ImportDesignFile(entry.path) != nullptr;
+    }
+
+    bool PlaceObject(CQB_VemoObject* object, unsigned flags) override {
+        return object != nullptr && workspace_.AddObjectToPage(object, flags, 0.0, 0.0);
+    }
+
+    bool OpenLibraryProject(const CQB_FilePath& path, unsigned) override {
+        return workspace_.OpenProjectRequest(path, 0);
+    }
+
+    bool OpenFile(const CQB_FilePath& path, unsigned) override {
+        return workspace_.OpenProjectRequest(path, 0);
+    }
+
+    bool ShowDownloadManager(unsigned flags) override {
+        return workspace_.ShowDownloadManager(flags);
     }
 
     void OnLibraryHidden() override {
