@@ -430,6 +430,7 @@ TEST_F(CommandMap, EveryFixedIdReachesItsOperationWithItsArgument) {
         {33579, "OnNest"},
         {33581, ""},
         {33582, "OnQRCode"},
+        {33583, "OnBarCode"},
         {33592, "OnShowGuidelines 1"},
         {33593, "OnShowGuidelines 0"},
         {33594, "OnLockGuidelines 1"},

@@ -10,6 +10,7 @@
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "formats/svg/svg_importer.h"
+#include "framework/dialogs/dialog_event.h"
 #include "framework/dialogs/message_box.h"
 #include "operations/boolean_operations.h"
 #include "operations/break_apart.h"
@@ -163,8 +164,7 @@ bool CQB_VemoQRCodeGeneratorDialog::InitControls() {
         box->SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
         box->AttachSpin(kMinSize, kMaxSize, 1);
         box->SetSpinDecimals(kQRSizeDecimals);
-        box->EditEvent().Subscribe(
-            [this](CQB_ControlEditBox* changed) { OnControlNotify(0, changed->GetHwnd()); });
+        box->EditEvent().Subscribe(CreateDialogEventHandler(*this));
         box->SetNavigation(0x1000, this, [] {});
     }
     for (CQB_ControlEditBox& box : contact_) {
