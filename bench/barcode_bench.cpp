@@ -13,7 +13,6 @@
 
 #include "core/text/wstring.h"
 #include "document/objects/object.h"
-#include "formats/svg/svg_importer.h"
 #include "ui/dialogs/generators/zint_barcode.h"
 
 namespace {
@@ -37,9 +36,7 @@ void BM_BarcodeGeneratorSymbol(benchmark::State& state) {
             state.SkipWithError("zint refused the data");
             break;
         }
-        CQB_VemoObjectImporterSvg importer;
-        std::unique_ptr<CQB_VemoObject> group =
-            importer.ImportFile(options.output_path, CQB_VemoObjectImporterSvg::kUnits72);
+        std::unique_ptr<CQB_VemoObject> group = ImportBarcodeSymbol(options.output_path);
         if (!group) {
             state.SkipWithError("the symbol did not import");
             break;

@@ -17,7 +17,7 @@
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "document/undo/undo_manager.h"
-#include "formats/svg/svg_importer.h"
+#include "geometry/path/sub_path.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "tests/support/reference_tools.h"
@@ -90,6 +90,16 @@ std::vector<const CQB_VemoObject*> barcode_shapes(const CQB_VemoObject& group) {
         }
     }
     return shapes;
+}
+
+// The corners of a closed sub-path (its closing node repeats the first).
+std::size_t barcode_corners(const CQB_VemoSubPath& sub) {
+    const std::size_t n = sub.nodes.size();
+    if (sub.closed && n > 1 && sub.nodes[0]->x == sub.nodes[n - 1]->x &&
+        sub.nodes[0]->y == sub.nodes[n - 1]->y) {
+        return n - 1;
+    }
+    return n;
 }
 
 void barcode_choose(HWND dialog, int index) {
@@ -186,11 +196,12 @@ TEST(ZintBarcode, RefusesBadDataAndLongPathsAndEachRunHasItsOwnFile) {
     options.data.Set(L"ABCDEFGHIJ");
     options.output_path.SetPath(CQB_WString::FromUtf8(second.c_str()).ToStdWString());
     ASSERT_TRUE(encoder.EncodeToFile(options));
-    CQB_VemoObjectImporterSvg importer;
-    const auto short_code = importer.ImportFile(CQB_FilePath(CQB_WString::FromUtf8(first.c_str()).c_str()), 0x20);
-    const auto long_code = importer.ImportFile(CQB_FilePath(CQB_WString::FromUtf8(second.c_str()).c_str()), 0x20);
+    const auto short_code =
+        ImportBarcodeSymbol(CQB_FilePath(CQB_WString::FromUtf8(first.c_str()).c_str()));
+    const auto long_code =
+        ImportBarcodeSymbol(CQB_FilePath(CQB_WString::FromUtf8(second.c_str()).c_str()));
     ASSERT_TRUE(short_code && long_code);
-    EXPECT_LT(short_code->children.size(), long_code->children.size());
+    EXPECT_LT(barcode_shapes(*short_code).size(), barcode_shapes(*long_code).size());
 }
 
 // Pairs with one left edge become one rectangle over both; a third with that edge starts anew.
@@ -216,7 +227,7 @@ TEST(ZintBarcode, BarsSharingALeftEdgeAreJoinedInPairs) {
         EXPECT_NEAR(b.x2 / 96, expected[i].x2, 1e-9) << i;
         EXPECT_NEAR(b.y2 / 96, expected[i].y2, 1e-9) << i;
         ASSERT_EQ(shapes[i]->path_list.subPaths.size(), 1u) << i;
-        EXPECT_EQ(shapes[i]->path_list.subPaths[0]->nodes.size(), 4u) << i;
+        EXPECT_EQ(barcode_corners(*shapes[i]->path_list.subPaths[0]), 4u) << i;
     }
 }
 
@@ -291,6 +302,8 @@ TEST_F(BarcodeDialogs, PlacesTheGroupOfRectangleBarsAtTheEnteredHeight) {
         [&](HWND dialog) {
             SetWindowTextW(GetDlgItem(dialog, BarcodeDialog::kData), L"ABC-123");
             ui_.click(GetDlgItem(dialog, BarcodeDialog::kUpdatePreview));
+        },
+        [&](HWND dialog) {
             if (const BarcodeDialog* d = barcode_dialog_of(dialog); d && d->PreviewGroup()) {
                 double h = 0;
                 d->PreviewGroup()->GetSize(&narrow_width, &h);
@@ -299,12 +312,14 @@ TEST_F(BarcodeDialogs, PlacesTheGroupOfRectangleBarsAtTheEnteredHeight) {
             barcode_commit(dialog, BarcodeDialog::kHeight, L"1");
             shown = window_text(GetDlgItem(dialog, BarcodeDialog::kHeight));
             ui_.click(GetDlgItem(dialog, BarcodeDialog::kUpdatePreview));
+        },
+        [&](HWND dialog) {
             if (const BarcodeDialog* d = barcode_dialog_of(dialog); d && d->PreviewGroup()) {
                 double h = 0;
                 d->PreviewGroup()->GetSize(&wide_width, &h);
             }
+            ui_.click(GetDlgItem(dialog, IDOK));
         },
-        [&](HWND dialog) { ui_.click(GetDlgItem(dialog, IDOK)); },
     });
     EXPECT_EQ(shown.substr(0, 5), L"1.000");
     EXPECT_GT(narrow_width, 0);
@@ -318,8 +333,8 @@ TEST_F(BarcodeDialogs, PlacesTheGroupOfRectangleBarsAtTheEnteredHeight) {
     ASSERT_GT(bars.size(), 10u);
     for (const CQB_VemoObject* bar : bars) {
         ASSERT_EQ(bar->path_list.subPaths.size(), 1u);
-        EXPECT_EQ(bar->path_list.subPaths[0]->nodes.size(), 4u);
         EXPECT_TRUE(bar->path_list.subPaths[0]->closed);
+        EXPECT_EQ(barcode_corners(*bar->path_list.subPaths[0]), 4u);
         double w = 0, h = 0;
         bar->GetSize(&w, &h);
         EXPECT_NEAR(h, 1.0, 0.01);
@@ -420,6 +435,8 @@ TEST_F(BarcodeDialogs, OkAfterOnlyTheDataChangedPlacesTheNewData) {
         [&](HWND dialog) {
             SetWindowTextW(GetDlgItem(dialog, BarcodeDialog::kData), L"ABC-123");
             ui_.click(GetDlgItem(dialog, BarcodeDialog::kUpdatePreview));
+        },
+        [&](HWND dialog) {
             if (const BarcodeDialog* d = barcode_dialog_of(dialog)) {
                 previewed = d->PreviewData();
             }

@@ -10,7 +10,6 @@
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
-#include "formats/svg/svg_importer.h"
 #include "framework/dialogs/dialog_event.h"
 #include "framework/dialogs/message_box.h"
 #include "platform/win/dialog.h"
@@ -193,9 +192,7 @@ bool CQB_VemoBarCodeGeneratorDialog::RebuildPreview() {
         show_error(encoder.GetResult());
         return false;
     }
-    // One module is one point whatever resolution the user reads other SVG files at.
-    CQB_VemoObjectImporterSvg importer;
-    group_ = importer.ImportFile(options_->output_path, CQB_VemoObjectImporterSvg::kUnits72);
+    group_ = ImportBarcodeSymbol(options_->output_path);
     remove_symbol_file();
     if (group_) {
         MergeBarcodeBars(*group_);

@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "document/objects/containers.h"
 #include "document/objects/object.h"
+#include "formats/svg/svg_importer.h"
 
 namespace {
 
@@ -112,6 +114,28 @@ bool CQB_ZintBarcode::EncodeToFile(const CQB_VemoBarcodeOptions& options) {
     }
     result_ = ZBarcode_Print(symbol.get(), 0);
     return result_ == 0;
+}
+
+std::unique_ptr<CQB_VemoObject> ImportBarcodeSymbol(const CQB_FilePath& path) {
+    CQB_VemoObjectImporterSvg importer;
+    std::unique_ptr<CQB_VemoObject> imported =
+        importer.ImportFile(path, CQB_VemoObjectImporterSvg::kUnits72);
+    if (!imported) {
+        return nullptr;
+    }
+    if (imported->children.size() == 1 && imported->children[0]->GetKind() == kKindGroup) {
+        return imported->TakeChild(imported->children[0].get());
+    }
+    auto group = std::make_unique<CQB_VemoObjectGroup>();
+    while (!imported->children.empty()) {
+        std::unique_ptr<CQB_VemoObject> child = imported->TakeChild(imported->children[0].get());
+        if (!child || !group->AppendChild(child.get())) {
+            return nullptr;
+        }
+        (void)child.release();  // the group owns it now
+    }
+    group->UpdateBoundsFromChildren();
+    return group;
 }
 
 int MergeBarcodeBars(CQB_VemoObject& group) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/files/file_path.h"
@@ -48,6 +49,11 @@ public:
 private:
     int result_ = 0;
 };
+
+// The symbol of zint's SVG file as one group (the file's one top-level group, or its top-level
+// objects gathered into one), a module to a point whatever resolution the user reads other SVG
+// files at; null when nothing imports.
+std::unique_ptr<CQB_VemoObject> ImportBarcodeSymbol(const CQB_FilePath& path);
 
 // Joins shapes of the group that share a left edge into one rectangle over both, in pairs, and
 // deletes the second of each pair. Answers the number of pairs joined.
