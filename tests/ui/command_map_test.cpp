@@ -195,6 +195,7 @@ public:
     bool OnPrintToCut() override { record("OnPrintToCut"); return true; }
     void OnPuzzleGenerator() override { record("OnPuzzleGenerator"); }
     void OnQRCode() override { record("OnQRCode"); }
+    void OnBarCode() override { record("OnBarCode"); }
     void OnReversePath() override { record("OnReversePath"); }
     void OnRulerUnits(int a) override { record("OnRulerUnits", a); }
     void OnSendBackward() override { record("OnSendBackward"); }

@@ -1,16 +1,13 @@
 // Barcode: kind, data and height entered, the symbol drawn by zint and imported as a group.
 #include "ui/dialogs/generators/barcode_dialog.h"
 
-#include <cmath>
 #include <filesystem>
 #include <system_error>
-#include <utility>
 
 #include "core/files/program_folders.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
-#include "framework/dialogs/dialog_event.h"
 #include "framework/dialogs/message_box.h"
 #include "platform/win/dialog.h"
 #include "platform/win/win_defs.h"
@@ -22,7 +19,6 @@ using namespace ::win;
 
 namespace {
 
-constexpr int kBarcodeSizeDecimals = 3;
 constexpr const wchar_t* kBarcodeKindNames[CQB_ZintBarcode::kKindCount] = {
     L"Code 39", L"Code 128", L"EAN", L"EAN 128", L"UPC", L"UPC E",
 };
@@ -57,8 +53,8 @@ bool CQB_VemoBarCodeGeneratorDialog::OnInitDialog() {
 bool CQB_VemoBarCodeGeneratorDialog::BindControls() {
     return tarnix::ui::attach_items(*this, kDialogNumber,
                                     {
-                                        {width_, kWidth},
-                                        {height_, kHeight},
+                                        {sizes_.width(), kWidth},
+                                        {sizes_.height(), kHeight},
                                         {kind_, kKind},
                                         {data_, kData},
                                         {preview_, kPreview},
@@ -69,13 +65,7 @@ bool CQB_VemoBarCodeGeneratorDialog::InitControls() {
     for (const wchar_t* name : kBarcodeKindNames) {
         kind_.AddString(name);
     }
-    for (CQB_ControlEditBoxMeasure* box : {&width_, &height_}) {
-        box->SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
-        box->AttachSpin(kMinSize, kMaxSize, 1);
-        box->SetSpinDecimals(kBarcodeSizeDecimals);
-        box->EditEvent().Subscribe(CreateDialogEventHandler(*this));
-        box->SetNavigation(0x1000, this, [] {});
-    }
+    sizes_.set_up(*this);
     data_.SetLimit(kMaxDataLength);
     for (int item : kUnusedItems) {
         if (HWND control = GetDlgItem(GetHwnd(), item)) {
@@ -86,25 +76,14 @@ bool CQB_VemoBarCodeGeneratorDialog::InitControls() {
 }
 
 void CQB_VemoBarCodeGeneratorDialog::SetUnit(int document_unit) {
-    const int unit = tarnix::ui::measure_unit_of(document_unit, factor_);
-    writing_ = true;
-    width_.SetUnit(unit, true);
-    height_.SetUnit(unit, true);
-    writing_ = false;
+    sizes_.set_unit(document_unit);
 }
 
 void CQB_VemoBarCodeGeneratorDialog::LoadValues() {
     const CQB_VemoDocument* document = workspace_ ? workspace_->GetCurrentDocument() : nullptr;
     SetUnit(document ? document->units : CQB_VemoDocument::kInches);
-    show_size(width_, options_->width);
-    show_size(height_, options_->height);
+    sizes_.show(options_->width, options_->height);
     kind_.SetSelection(options_->kind);
-}
-
-void CQB_VemoBarCodeGeneratorDialog::show_size(CQB_ControlEditBoxMeasure& box, double inches) {
-    writing_ = true;
-    box.SetDouble(inches * factor_, 0, kBarcodeSizeDecimals);
-    writing_ = false;
 }
 
 std::wstring CQB_VemoBarCodeGeneratorDialog::typed_data() const {
@@ -116,17 +95,8 @@ std::wstring CQB_VemoBarCodeGeneratorDialog::typed_data() const {
 }
 
 bool CQB_VemoBarCodeGeneratorDialog::StoreValues() {
-    // A size that is no number keeps the stored one; one of 0 or less stops the reading.
-    for (auto [box, stored] : {std::pair{&width_, &options_->width},
-                               std::pair{&height_, &options_->height}}) {
-        double shown = 0;
-        if (box->GetDouble(&shown)) {
-            const double inches = shown / factor_;
-            if (!std::isfinite(inches) || inches <= 0 || shown > kMaxSize) {
-                return false;
-            }
-            *stored = inches;
-        }
+    if (!sizes_.store(&options_->width, &options_->height)) {
+        return false;
     }
     const int kind = kind_.GetSelection();
     if (kind >= 0 && kind < CQB_ZintBarcode::kKindCount) {
@@ -137,19 +107,11 @@ bool CQB_VemoBarCodeGeneratorDialog::StoreValues() {
 }
 
 bool CQB_VemoBarCodeGeneratorDialog::OnControlNotify(std::uintptr_t, HWND control) {
-    CQB_ControlEditBoxMeasure* box = control == width_.GetHwnd()    ? &width_
-                                     : control == height_.GetHwnd() ? &height_
-                                                                    : nullptr;
-    if (box == nullptr) {
+    bool committed = false;
+    if (!sizes_.notify(control, &committed)) {
         return false;
     }
-    double shown = 0;
-    if (!writing_ && box->GetDouble(&shown)) {
-        writing_ = true;
-        box->SetDouble(shown, 0, kBarcodeSizeDecimals);
-        writing_ = false;
-        changed_ = true;
-    }
+    changed_ = changed_ || committed;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
 #include "ui/controls/object_preview.h"
+#include "ui/dialogs/generators/size_boxes.h"
 #include "ui/dialogs/generators/zint_barcode.h"
 
 class CQB_VemoDialogHost;
@@ -28,9 +29,6 @@ public:
     // The QR Code dialog's second and third value items, present and never shown here.
     static constexpr int kUnusedItems[] = {2303, 2031, 2304, 2032};
     static constexpr int kMaxDataLength = 511;
-    // The size boxes' arrows, in the unit shown.
-    static constexpr double kMinSize = 0.1;
-    static constexpr double kMaxSize = 99999;
 
     // The options start afresh for every run: Code 128, no data, 1.5 by 0.5 inches.
     explicit CQB_VemoBarCodeGeneratorDialog(CQB_VemoDialogHost* workspace);
@@ -59,14 +57,13 @@ public:
     void SetTempFolder(const std::string& folder) { temp_folder_ = folder; }
 
     const CQB_VemoBarcodeOptions& Options() const { return *options_; }
-    double UnitFactor() const { return factor_; }
+    double UnitFactor() const { return sizes_.factor(); }
     bool Changed() const { return changed_; }
     const CQB_VemoObject* PreviewGroup() const { return group_.get(); }
     // The data the preview was built from.
     const std::wstring& PreviewData() const { return preview_data_; }
 
 private:
-    void show_size(CQB_ControlEditBoxMeasure& box, double inches);
     std::wstring typed_data() const;
     void clear_preview();
     void remove_symbol_file();
@@ -74,15 +71,12 @@ private:
 
     CQB_VemoDialogHost* workspace_;
     std::unique_ptr<CQB_VemoBarcodeOptions> options_;
-    double factor_ = 1.0;
     std::unique_ptr<CQB_VemoObject> group_;
     tarnix::ui::PreviewObjects shown_;
     std::wstring preview_data_;
     std::string temp_folder_;
     bool changed_ = false;
-    bool writing_ = false;
-    CQB_ControlEditBoxMeasure width_;
-    CQB_ControlEditBoxMeasure height_;
+    tarnix::ui::GeneratorSizeBoxes sizes_;
     CQB_ControlDropList kind_;
     CQB_ControlEditBox data_;
     CQB_VemoControlObjectPreview preview_;
