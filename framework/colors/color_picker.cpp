@@ -9,6 +9,7 @@
 
 #include "core/text/color.h"
 #include "framework/colors/color_palettes.h"
+#include "framework/dialogs/dialog_event.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
@@ -288,9 +289,7 @@ bool CQB_ColorPickerDialog::InitControls() {
         // Enter and Tab move on; leaving the box applies its value.
         box.SetNavigation(255, this, [] {});
         box.AttachSpin(0, 100, 1);
-        HWND window = box.GetHwnd();
-        box.EditEvent().Subscribe(
-            [this, window](CQB_ControlEditBox*) { OnControlNotify(0, window); });
+        box.EditEvent().Subscribe(CreateDialogEventHandler(*this));
     }
     hex_.SetNavigation(255, this, {});
     for (int k = 0; k < 16; ++k) {

@@ -195,6 +195,7 @@ public:
     bool OnPrintToCut() override { record("OnPrintToCut"); return true; }
     void OnPuzzleGenerator() override { record("OnPuzzleGenerator"); }
     void OnQRCode() override { record("OnQRCode"); }
+    void OnBarCode() override { record("OnBarCode"); }
     void OnReversePath() override { record("OnReversePath"); }
     void OnRulerUnits(int a) override { record("OnRulerUnits", a); }
     void OnSendBackward() override { record("OnSendBackward"); }
@@ -430,6 +431,7 @@ TEST_F(CommandMap, EveryFixedIdReachesItsOperationWithItsArgument) {
         {33579, "OnNest"},
         {33581, ""},
         {33582, "OnQRCode"},
+        {33583, "OnBarCode"},
         {33592, "OnShowGuidelines 1"},
         {33593, "OnShowGuidelines 0"},
         {33594, "OnLockGuidelines 1"},

@@ -374,6 +374,7 @@ TEST_F(ObjectCommands, EveryDialogCommandRunsItsDialog) {
         {33602, typeid(CQB_VemoSymmetricalMirrorDialog), 944, 2230, Row::kSelection},
         {33429, typeid(CQB_VemoPuzzleGeneratorDialog), 812, 2983, Row::kWorkspace},
         {33582, typeid(CQB_VemoQRCodeGeneratorDialog), 945, 2231, Row::kWorkspace},
+        {33583, typeid(CQB_VemoBarCodeGeneratorDialog), 987, 2243, Row::kWorkspace},
         {33535, typeid(CQB_VemoImageFxDialog_BlackWhite), 891, 2215, Row::kSelection},
         {33536, typeid(CQB_VemoImageFxDialog), 897, 2215, Row::kSelection},
         {33537, typeid(CQB_VemoImageFxDialog_Grayscale), 896, 2215, Row::kSelection},

@@ -230,6 +230,7 @@ bool CQB_VemoWorkspaceUI::OnCommand(int command_id, ::win::MSG* msg) {
         {tarnix::cmd::kEffectsNest, [](W& w) { w.OnNest(); }},
         {tarnix::cmd::kEffectsBorderWizard, [](W&) {}},
         {tarnix::cmd::kEffectsQrCode, [](W& w) { w.OnQRCode(); }},
+        {tarnix::cmd::kEffectsBarcode, [](W& w) { w.OnBarCode(); }},
         {tarnix::cmd::kEffectsSymmetricalMirror, [](W& w) { w.OnSymmetricalMirror(); }},
         // Text.
         {tarnix::cmd::kTextFontPreview, [](W& w) { w.OnFontPreview(); }},

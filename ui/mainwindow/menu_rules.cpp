@@ -52,6 +52,7 @@ constexpr ItemRule kEffectsItems[] = {
     {cmd::kEffectsPuzzleGenerator, N::kNothing},
     {cmd::kEffectsTiling, N::kNothing},
     {cmd::kEffectsQrCode, N::kNothing},
+    {cmd::kEffectsBarcode, N::kNothing},
     {cmd::kEffectsNest, N::kNothing},
 };
 

@@ -23,6 +23,7 @@
 #include "ui/dialogs/effects/rhinestone_dialog.h"
 #include "ui/dialogs/effects/shadow_effect_dialogs.h"
 #include "ui/dialogs/effects/shadow_layer_dialog.h"
+#include "ui/dialogs/generators/barcode_dialog.h"
 #include "ui/dialogs/objects/transform_dialogs.h"
 #include "ui/mainwindow/cut_messages.h"
 
@@ -54,7 +55,8 @@ inline constexpr CutDialogResource kNestDialog{946, 2230};
 inline constexpr CutDialogResource kSymmetricalMirrorDialog{944, 2230};
 inline constexpr CutDialogResource kPuzzleGeneratorDialog{812, 2983};
 inline constexpr CutDialogResource kQRCodeDialog{945, 2231};
-inline constexpr CutDialogResource kBarCodeDialog{987, 2243};
+inline constexpr CutDialogResource kBarCodeDialog{CQB_VemoBarCodeGeneratorDialog::kResource,
+                                                 CQB_VemoBarCodeGeneratorDialog::kDialogNumber};
 inline constexpr int kFxDialogNumber = CQB_VemoFxDialog::kDialogNumber;
 inline constexpr int kImageFxDialogNumber = 2215;
 
@@ -94,7 +96,6 @@ TARNIX_COMMAND_DIALOG(CQB_VemoScanCutDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoDavIScanDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoSymmetricalMirrorDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoPuzzleGeneratorDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoBarCodeGeneratorDialog);
 
 #undef TARNIX_COMMAND_DIALOG
 

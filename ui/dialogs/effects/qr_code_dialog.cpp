@@ -2,7 +2,6 @@
 #include "ui/dialogs/effects/qr_code_dialog.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -24,7 +23,6 @@ using namespace ::win;
 
 namespace {
 
-constexpr int kQRSizeDecimals = 3;
 constexpr const wchar_t* kQRShapeName = L"QR";
 constexpr const wchar_t* kQRKindNames[] = {
     L"Contact Information (BIZCARD)",
@@ -139,8 +137,8 @@ bool CQB_VemoQRCodeGeneratorDialog::OnInitDialog() {
 bool CQB_VemoQRCodeGeneratorDialog::BindControls() {
     bool bound = tarnix::ui::attach_items(*this, kDialogNumber,
                                           {
-                                              {width_, kWidth},
-                                              {height_, kHeight},
+                                              {sizes_.width(), kWidth},
+                                              {sizes_.height(), kHeight},
                                               {kind_, kKind},
                                               {preview_, kPreview},
                                               {values_[0], kFirstValue},
@@ -159,14 +157,7 @@ bool CQB_VemoQRCodeGeneratorDialog::InitControls() {
     for (const wchar_t* name : kQRKindNames) {
         kind_.AddString(name);
     }
-    for (CQB_ControlEditBoxMeasure* box : {&width_, &height_}) {
-        box->SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
-        box->AttachSpin(kMinSize, kMaxSize, 1);
-        box->SetSpinDecimals(kQRSizeDecimals);
-        box->EditEvent().Subscribe(
-            [this](CQB_ControlEditBox* changed) { OnControlNotify(0, changed->GetHwnd()); });
-        box->SetNavigation(0x1000, this, [] {});
-    }
+    sizes_.set_up(*this);
     for (CQB_ControlEditBox& box : contact_) {
         box.SetLimit(kMaxTextLength);
     }
@@ -181,67 +172,30 @@ bool CQB_VemoQRCodeGeneratorDialog::InitControls() {
 }
 
 void CQB_VemoQRCodeGeneratorDialog::SetUnit(int document_unit) {
-    const int unit = tarnix::ui::measure_unit_of(document_unit, factor_);
-    writing_ = true;
-    width_.SetUnit(unit, true);
-    height_.SetUnit(unit, true);
-    writing_ = false;
+    sizes_.set_unit(document_unit);
 }
 
 void CQB_VemoQRCodeGeneratorDialog::LoadValues() {
     const CQB_VemoDocument* document = workspace_ ? workspace_->GetCurrentDocument() : nullptr;
     SetUnit(document ? document->units : CQB_VemoDocument::kInches);
-    show_size(width_, content_->width);
-    show_size(height_, content_->height);
+    sizes_.show(content_->width, content_->height);
     kind_.SetSelection(content_->kind);
     ShowFieldsForKind();
     RebuildPreview();
 }
 
-void CQB_VemoQRCodeGeneratorDialog::show_size(CQB_ControlEditBoxMeasure& box, double inches) {
-    writing_ = true;
-    box.SetDouble(inches * factor_, 0, kQRSizeDecimals);
-    writing_ = false;
-}
-
-bool CQB_VemoQRCodeGeneratorDialog::read_size(const CQB_ControlEditBoxMeasure& box,
-                                              double* inches) const {
-    double shown = 0;
-    if (!box.GetDouble(&shown)) {
-        return false;
-    }
-    *inches = shown / factor_;
-    return true;
-}
-
 bool CQB_VemoQRCodeGeneratorDialog::OnControlNotify(std::uintptr_t, HWND control) {
-    CQB_ControlEditBoxMeasure* box = control == width_.GetHwnd()    ? &width_
-                                     : control == height_.GetHwnd() ? &height_
-                                                                    : nullptr;
-    if (box == nullptr) {
+    bool committed = false;
+    if (!sizes_.notify(control, &committed)) {
         return false;
     }
-    double shown = 0;
-    if (!writing_ && box->GetDouble(&shown)) {
-        writing_ = true;
-        box->SetDouble(shown, 0, kQRSizeDecimals);
-        writing_ = false;
-        changed_ = true;
-    }
+    changed_ = changed_ || committed;
     return true;
 }
 
 bool CQB_VemoQRCodeGeneratorDialog::StoreValues() {
-    // A size that is no number keeps the stored one; one out of range stops the reading.
-    for (auto [box, stored] : {std::pair{&width_, &content_->width},
-                               std::pair{&height_, &content_->height}}) {
-        double inches = 0;
-        if (read_size(*box, &inches)) {
-            if (!std::isfinite(inches) || inches <= 0 || inches * factor_ > kMaxSize) {
-                return false;
-            }
-            *stored = inches;
-        }
+    if (!sizes_.store(&content_->width, &content_->height)) {
+        return false;
     }
     const int kind = kind_.GetSelection();
     if (kind >= CQB_VemoQRCodeContent::kBizcard && kind <= CQB_VemoQRCodeContent::kUrl) {

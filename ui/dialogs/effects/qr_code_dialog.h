@@ -12,6 +12,7 @@
 #include "framework/dialogs/dialog.h"
 #include "ui/controls/object_preview.h"
 #include "ui/dialogs/generators/qr_code.h"
+#include "ui/dialogs/generators/size_boxes.h"
 
 class CQB_VemoDialogHost;
 class CQB_VemoObject;
@@ -62,8 +63,8 @@ public:
     // Every text box reads at most this many characters.
     static constexpr int kMaxTextLength = 511;
     // The size boxes' arrows, in the unit shown.
-    static constexpr double kMinSize = 0.1;
-    static constexpr double kMaxSize = 99999;
+    static constexpr double kMinSize = tarnix::ui::GeneratorSizeBoxes::kMinSize;
+    static constexpr double kMaxSize = tarnix::ui::GeneratorSizeBoxes::kMaxSize;
     // The refusal of a payload above the largest symbol, and the e-mail message box's tip.
     static constexpr unsigned kTooLongString = 2305;
     static constexpr unsigned kEmailMessageTipString = 2306;
@@ -98,7 +99,7 @@ public:
     bool PlaceQRCode();
 
     const CQB_VemoQRCodeContent& Content() const { return *content_; }
-    double UnitFactor() const { return factor_; }
+    double UnitFactor() const { return sizes_.factor(); }
     bool Changed() const { return changed_; }
     // The payload the preview shows (UTF-8); empty before the first preview.
     const std::string& PreviewPayload() const { return preview_payload_; }
@@ -107,22 +108,16 @@ public:
 private:
     // The current kind's payload as UTF-8.
     std::string current_payload() const;
-    // The box's text as a size in inches; false when it is no number or out of range.
-    bool read_size(const CQB_ControlEditBoxMeasure& box, double* inches) const;
-    void show_size(CQB_ControlEditBoxMeasure& box, double inches);
     void clear_preview();
     void show_item(int item, bool show);
 
     CQB_VemoDialogHost* workspace_;
     std::unique_ptr<CQB_VemoQRCodeContent> content_;
-    double factor_ = 1.0;
     std::unique_ptr<CQB_VemoObject> group_;
     tarnix::ui::PreviewObjects shown_;
     std::string preview_payload_;
     bool changed_ = false;
-    bool writing_ = false;
-    CQB_ControlEditBoxMeasure width_;
-    CQB_ControlEditBoxMeasure height_;
+    tarnix::ui::GeneratorSizeBoxes sizes_;
     CQB_ControlDropList kind_;
     CQB_VemoControlObjectPreview preview_;
     std::array<CQB_ControlEditBox, 13> contact_;

@@ -18,6 +18,7 @@
 #include "document/undo/object_undo_items.h"
 #include "document/undo/undo_action_vemo.h"
 #include "framework/controls/control_class.h"
+#include "framework/dialogs/dialog_event.h"
 #include "geometry/kit/display_units.h"
 #include "operations/chop.h"
 #include "platform/win/window.h"
@@ -229,8 +230,7 @@ void CQB_VemoTilingDialog::FillLists() {
         box->SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
         box->SetSpinDecimals(kDecimals);
         // The arrows' change reaches the dialog as leaving the field does; Enter moves on.
-        box->EditEvent().Subscribe(
-            [this](CQB_ControlEditBox* changed) { OnControlNotify(0, changed->GetHwnd()); });
+        box->EditEvent().Subscribe(CreateDialogEventHandler(*this));
         box->SetNavigation(0, this, [] {});
     }
     column_kind_.AddResourceItem(kEvenlySpacedText);
