@@ -2,6 +2,7 @@
 #include "operations/effects/image_effects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "core/draw/draw_context.h"
@@ -153,7 +154,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoImageFx::BuildPreviewGroup(std::uint32_t
 bool CQB_VemoImageFx::Apply(void*) {
     for (Record& entry : sources) {
         CQB_VemoObjectImage* image = as_image(entry.first);
-        if (image != nullptr && entry.second->filteredImage) {
+        if (image != nullptr && entry.second->filteredImage && !entry.second->reduced) {
             image->SetImage(*entry.second->filteredImage, IMAGE_KEEP_COPIES);
         }
     }
@@ -185,6 +186,7 @@ void CQB_VemoImageFx::ClearPreviews() {
         entry.second->previewObject.reset();
         entry.second->filteredImage.reset();
         entry.second->resultOutline.reset();
+        entry.second->reduced = false;
     }
 }
 
@@ -207,15 +209,52 @@ bool CQB_VemoImageFx::run_filter(CQB_VemoObject* source, CQB_VemoImageFxSource* 
     if (!image->LoadSourceBitmap(loaded) || loaded.pixels == nullptr) {
         return false;
     }
+    const std::uint32_t full_width = loaded.width;
+    const std::uint32_t full_height = loaded.height;
+    const bool reduced = reduce_for_preview(*image, loaded);
     std::unique_ptr<CQB_Image> target = zeroed_like(loaded);
     if (!target || !filter(loaded, *target)) {
         return false;
     }
     auto preview = std::make_unique<CQB_VemoObjectImage>();
     preview->SetImage(*target, IMAGE_DIRECT_SURFACE);
+    if (reduced) {
+        // The copy's fewer pixels cover the same outline as the full picture's: the stretch is
+        // kept so that the placing below comes after it.
+        preview->StretchBy(double(full_width) / target->width, double(full_height) / target->height,
+                           kTransformKeep);
+    }
     preview->TransformPaths(image->transform, 0);
     record->filteredImage = std::move(target);
     record->previewObject = std::move(preview);
+    record->reduced = reduced;
+    return true;
+}
+
+bool CQB_VemoImageFx::reduce_for_preview(const CQB_VemoObject& image, CQB_Image& loaded) const {
+    if (!(previewScale > 0) || !std::isfinite(previewScale) || loaded.width == 0 ||
+        loaded.height == 0) {
+        return false;
+    }
+    const Box& b = image.GetBounds();
+    // The larger of the two ratios keeps every shown pixel's detail along both axes.
+    const double factor = std::max((b.x2 - b.x1) * previewScale / loaded.width,
+                                   (b.y2 - b.y1) * previewScale / loaded.height);
+    if (!(factor < 1) || !(factor > 0)) {
+        return false;
+    }
+    const int width = std::max(1, static_cast<int>(std::ceil(loaded.width * factor)));
+    const int height = std::max(1, static_cast<int>(std::ceil(loaded.height * factor)));
+    if (std::uint32_t(width) >= loaded.width && std::uint32_t(height) >= loaded.height) {
+        return false;
+    }
+    // Palette indices cannot be averaged; such a picture, or one Resize refuses (it is then
+    // left as it was), is filtered whole.
+    const bool averaged = loaded.bits_per_pixel == 24 || loaded.bits_per_pixel == 32 ||
+                          (loaded.bits_per_pixel == 8 && loaded.palette == nullptr);
+    if (!averaged || !loaded.Resize(width, height, false)) {
+        return false;
+    }
     return true;
 }
 

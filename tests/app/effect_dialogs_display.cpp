@@ -1,5 +1,5 @@
-// The Effects menu's 3D Extrude, Weeding, Tiling, Wave, QR Code, Shadow Layer, Pierce and
-// Rhinestones in the running program: a scripted headless run draws a shape, opens each dialog
+// The Effects menu's 3D Extrude, Weeding, Tiling, Wave, QR Code, Shadow Layer, Pierce,
+// Rhinestones and Black & White in the running program: a scripted headless run draws a shape, opens each dialog
 // through its menu command, changes it as a person would and presses OK; the history, the page's
 // objects, the page's tiling and the canvas pictures follow.
 #include <gtest/gtest.h>
@@ -268,6 +268,63 @@ TEST_F(EffectDialogsRun, RhinestonesLayStonesAlongACircleAsOneStep) {
     EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "stones.png"), 100)
         << "the stones along the circle";
     EXPECT_TRUE(std::filesystem::file_size(at_ + "dialog.png") > 0);
+}
+
+// The grey ramp's greys counted in a saved picture: pixels with equal channels strictly between
+// black and white (a filtered picture keeps only its anti-aliased rim of them).
+long ramp_mid_greys(const std::string& path) {
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+    long count = -1;
+    if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+        count = 0;
+        const int w = cairo_image_surface_get_width(picture);
+        const int h = cairo_image_surface_get_height(picture);
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* row =
+                cairo_image_surface_get_data(picture) + y * cairo_image_surface_get_stride(picture);
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+                const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                count += r == g && g == b && r > 40 && r < 215 ? 1 : 0;
+            }
+        }
+    }
+    cairo_surface_destroy(picture);
+    return count;
+}
+
+// Black & White on the grey ramp: the threshold slid to the middle, the preview black at the
+// ramp's dark end and white at its light end, then OK's one "FX" step on the canvas.
+TEST_F(EffectDialogsRun, BlackAndWhiteTurnsTheRampBlackThenWhiteInOneStep) {
+    run("import-file " + std::string(TARNIX_SOURCE_DIR) + "/tests/data/pictures/grey_ramp.png\n" +
+        "select-all\ncanvas-png " + at_ + "placed.png\ncommand 33535\ntexts-active " + at_ +
+        "dialog.txt\nslide-active 1805 128\nbutton-active 2111\npng-item-active 2114 " + at_ +
+        "preview.png\nbutton-active 1\nhistory " + at_ + "history.txt\ncanvas-png " + at_ +
+        "filtered.png\n");
+    const std::string dialog = text("dialog.txt");
+    for (const char* shown : {"Threshold:\n", "Auto Preview\n", "Update Preview\n", "128\n"}) {
+        EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
+    }
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> kept(
+        cairo_image_surface_create_from_png((at_ + "preview.png").c_str()), cairo_surface_destroy);
+    cairo_surface_t* preview = kept.get();
+    ASSERT_EQ(cairo_surface_status(preview), CAIRO_STATUS_SUCCESS);
+    const int w = cairo_image_surface_get_width(preview);
+    const int h = cairo_image_surface_get_height(preview);
+    const auto pixel = [&](int x, int y) {
+        const unsigned char* row =
+            cairo_image_surface_get_data(preview) + y * cairo_image_surface_get_stride(preview);
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
+    };
+    // The ramp fills the preview's width less the fit's rim: 15 % across is dark grey and 85 %
+    // light grey before the filter.
+    EXPECT_EQ(pixel(w * 15 / 100, h / 2), 0x000000u) << "the dark end black";
+    EXPECT_EQ(pixel(w * 85 / 100, h / 2), 0xFFFFFFu) << "the light end white";
+    EXPECT_NE(text("history.txt").find("Undo (FX)"), std::string::npos) << text("history.txt");
+    const long before = ramp_mid_greys(at_ + "placed.png");
+    const long after = ramp_mid_greys(at_ + "filtered.png");
+    EXPECT_GT(before, 200) << "the ramp's greys on the canvas";
+    EXPECT_LT(after, before / 5) << "only black and white left";
 }
 
 }  // namespace

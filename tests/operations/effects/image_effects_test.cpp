@@ -436,3 +436,48 @@ TEST_F(ImageEffects, ASelectionWithoutImagesDoesNothing) {
 }
 
 }  // namespace
+
+// A preview scale below one screen pixel per picture pixel filters a copy of the shown size
+// placed over the source; OK's run at scale 0 (or a view at 100 % or more) filters every pixel.
+TEST_F(ImageEffects, APreviewScaleFiltersAReducedCopyThatApplyNeverStores) {
+    auto layer = new_layer();
+    auto owned = grey_object(40, 20, 200);
+    owned->TransformPaths(tarnix::geometry::translation(10, 20), kTransformKeep);
+    CQB_VemoObjectImage* source = owned.get();
+    layer->AdoptChild(std::move(owned));
+    const CQB_FilePath file = source->stored_path;
+    struct Case {
+        double scale;
+        std::uint32_t width, height;
+        bool reduced;
+    };
+    const Case cases[] = {
+        {0.25, 10, 5, true}, {0.1, 4, 2, true}, {1.0, 40, 20, false}, {2.0, 40, 20, false},
+        {0, 40, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        CQB_VemoImageFxBrightness fx;
+        fx.settings.brightness = 20;
+        fx.previewScale = c.scale;
+        CQB_VemoSelectionList selection(nullptr);
+        selection.objects = {source};
+        fx.SetSource(&selection, 1);
+        fx.Compute();
+        const CQB_VemoImageFxSource* record = fx.FindRecord(source);
+        ASSERT_TRUE(record->filteredImage);
+        EXPECT_EQ(record->filteredImage->width, c.width);
+        EXPECT_EQ(record->filteredImage->height, c.height);
+        EXPECT_EQ(record->reduced, c.reduced);
+        ASSERT_NE(record->previewObject, nullptr);
+        for (double CQB_VemoObject::Box::*side :
+             {&CQB_VemoObject::Box::x1, &CQB_VemoObject::Box::y1, &CQB_VemoObject::Box::x2,
+              &CQB_VemoObject::Box::y2}) {
+            EXPECT_NEAR(record->previewObject->GetBounds().*side, source->GetBounds().*side, 1e-9);
+        }
+        if (c.reduced) {
+            EXPECT_TRUE(fx.Apply(nullptr));
+            EXPECT_TRUE(source->stored_path.IsSamePath(file)) << "a preview copy is not stored";
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include "document/undo/object_undo_items.h"
 #include "document/undo/undo_action_vemo.h"
 #include "framework/dialogs/message_box.h"
+#include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "ui/dialogs/dialog_items.h"
 #include "ui/dialogs/objects/duplicate_dialog.h"
