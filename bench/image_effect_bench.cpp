@@ -3,69 +3,37 @@
 // -threshold and -dither FloydSteinberg -monochrome on the same picture (skipped without it).
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "bench/photo_assets.h"
 #include "core/draw/image.h"
 #include "document/fills/image_object.h"
-#include "document/instance/app_folders.h"
 #include "document/page/selection_list.h"
 #include "operations/effects/image_effects.h"
 
 namespace {
 
-constexpr int kFxPhotoWidth = 6000, kFxPhotoHeight = 4000;
 // A 300-pixel-wide view of the 6000-pixel picture: what the dialog's preview shows.
-constexpr double kFxPreviewScale = 300.0 / kFxPhotoWidth;
+constexpr double kFxPreviewScale = 300.0 / tarnix::bench::kPhotoWidth;
 constexpr int kThresholdChanges = 20;
 
-// The image object over its stored copy in a private assets folder, and the same picture as a
-// PPM for ImageMagick; both removed at exit.
+// The image object over its stored copy, and the same picture as a PPM for ImageMagick.
 struct FxPhoto {
     FxPhoto() {
-        char folder[] = "/tmp/tarnix_image_effect_bench_XXXXXX";
-        if (const char* made = mkdtemp(folder)) {
-            path = made;
-            GetAppFolders()->paths[CQB_VemoAppFolders::kAssets] =
-                CQB_FilePath(std::wstring(path.begin(), path.end()));
-        }
         CQB_Image picture;
-        picture.width = kFxPhotoWidth;
-        picture.height = kFxPhotoHeight;
-        picture.bits_per_pixel = 24;
-        picture.byte_size = kFxPhotoWidth * kFxPhotoHeight * 3;
-        picture.pixels.reset(new std::uint8_t[picture.byte_size]);
-        std::uint32_t noise = 12345;
-        for (int y = 0; y < kFxPhotoHeight; ++y) {
-            for (int x = 0; x < kFxPhotoWidth; ++x) {
-                noise = noise * 1103515245u + 12345u;
-                std::uint8_t* p =
-                    picture.pixels.get() + (std::size_t(y) * kFxPhotoWidth + x) * 3;
-                p[0] = static_cast<std::uint8_t>(x * 255 / kFxPhotoWidth);
-                p[1] = static_cast<std::uint8_t>(y * 255 / kFxPhotoHeight);
-                p[2] = static_cast<std::uint8_t>((noise >> 16) & 0x3f);
-            }
-        }
+        tarnix::bench::fill_photo(picture);
         object.SetImage(picture, IMAGE_KEEP_COPIES);
-        ppm = path + "/photo.ppm";
+        ppm = assets.path + "/photo.ppm";
         std::ofstream out(ppm, std::ios::binary);
-        out << "P6\n" << kFxPhotoWidth << " " << kFxPhotoHeight << "\n255\n";
+        out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
         out.write(reinterpret_cast<const char*>(picture.pixels.get()), picture.byte_size);
     }
-    ~FxPhoto() {
-        if (!path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    }
 
-    std::string path;
+    tarnix::bench::PhotoAssets assets{"tarnix_image_effect_bench"};
     std::string ppm;
     CQB_VemoObjectImage object;
 };
@@ -115,7 +83,7 @@ void run_magick(benchmark::State& state, const std::string& operation) {
     }
     FxPhoto& shot = fx_photo();
     const std::string command =
-        "convert " + shot.ppm + " " + operation + " " + shot.path + "/out.pgm";
+        "convert " + shot.ppm + " " + operation + " " + shot.assets.path + "/out.pgm";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("convert failed");

@@ -12,6 +12,7 @@
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "document/page/selection_list.h"
+#include "geometry/kit/matrix.h"
 #include "geometry/path/path_list.h"
 #include "imaging/filters/black_white.h"
 #include "imaging/filters/brightness_contrast.h"
@@ -155,7 +156,13 @@ bool CQB_VemoImageFx::Apply(void*) {
     for (Record& entry : sources) {
         CQB_VemoObjectImage* image = as_image(entry.first);
         if (image != nullptr && entry.second->filteredImage && !entry.second->reduced) {
+            // New pixels lay the outline out again from the kept transform, which a move that
+            // did not keep itself (a placed import) is missing: the picture stays where it is
+            // drawn.
+            const CQB_Matrix3x3 drawn = image->image_matrix;
             image->SetImage(*entry.second->filteredImage, IMAGE_KEEP_COPIES);
+            image->transform = drawn;
+            image->TransformPaths(CQB_Matrix3x3{}, kTransformKeep);
         }
     }
     return true;
@@ -224,7 +231,8 @@ bool CQB_VemoImageFx::run_filter(CQB_VemoObject* source, CQB_VemoImageFxSource* 
         preview->StretchBy(double(full_width) / target->width, double(full_height) / target->height,
                            kTransformKeep);
     }
-    preview->TransformPaths(image->transform, 0);
+    // Where the source is drawn: a move that did not keep its transform is only in this.
+    preview->TransformPaths(image->image_matrix, 0);
     record->filteredImage = std::move(target);
     record->previewObject = std::move(preview);
     record->reduced = reduced;

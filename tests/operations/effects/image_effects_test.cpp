@@ -481,3 +481,36 @@ TEST_F(ImageEffects, APreviewScaleFiltersAReducedCopyThatApplyNeverStores) {
         }
     }
 }
+
+// A picture moved without keeping the move in its transform (as a placed import is) is drawn
+// where its geometry went; its preview stands there too, and so does the picture after Apply.
+TEST_F(ImageEffects, ThePreviewOfAMovedPictureStandsWhereThePictureIsDrawn) {
+    for (const double scale : {0.0, 0.25}) {
+        SCOPED_TRACE(scale);
+        auto source = grey_object(40, 20, 90);
+        source->StretchBy(2, 2, kTransformKeep);
+        source->TranslateBy(1, 2, 0);
+        CQB_VemoImageFxBlackWhite fx;
+        fx.previewScale = scale;
+        ASSERT_FALSE(filtered(fx, source.get()).empty());
+        const CQB_VemoObjectImage* preview = fx.FindRecord(source.get())->previewObject.get();
+        ASSERT_NE(preview, nullptr);
+        for (double CQB_VemoObject::Box::*side :
+             {&CQB_VemoObject::Box::x1, &CQB_VemoObject::Box::y1, &CQB_VemoObject::Box::x2,
+              &CQB_VemoObject::Box::y2}) {
+            EXPECT_NEAR(preview->GetBounds().*side, source->GetBounds().*side, 1e-9);
+        }
+        EXPECT_NEAR(source->GetBounds().x1, kInternalUnitsPerInch, 1e-9);
+        // OK's new pixels keep the picture where it was drawn.
+        if (scale == 0) {
+            const auto bounds = source->GetBounds();
+            const auto drawn = source->image_matrix.m;
+            EXPECT_TRUE(fx.Apply(nullptr));
+            EXPECT_EQ(source->image_matrix.m, drawn);
+            EXPECT_NEAR(source->GetBounds().x1, bounds.x1, 1e-9);
+            EXPECT_NEAR(source->GetBounds().y1, bounds.y1, 1e-9);
+            EXPECT_NEAR(source->GetBounds().x2, bounds.x2, 1e-9);
+            EXPECT_NEAR(source->GetBounds().y2, bounds.y2, 1e-9);
+        }
+    }
+}

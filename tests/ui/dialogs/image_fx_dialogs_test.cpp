@@ -178,6 +178,27 @@ TEST_F(ImageFxDialogs, WithoutAutoPreviewThePreviewWaitsForUpdateAndOkAppliesThe
     EXPECT_EQ(history(), FxNames{"FX"});
 }
 
+// The preview draws the filtered ramp across its width: black at the dark end, white at the
+// light end (a ramp 64 pixels wide fills the width less the fit's rim).
+TEST_F(ImageFxDialogs, ThePreviewShowsThePictureFiltered) {
+    GetAppSettings().fx_auto_update = true;
+    add_picture(image_fx_picture(64, 16));
+    Rgba dark{}, light{};
+    ui_.run_steps({
+        [&](HWND dialog) {
+            CQB_DrawContext& shown = fx_dialog(dialog)->Preview().Buffer().Context();
+            const int w = shown.Width();
+            const int h = shown.Height();
+            dark = pixel_at(shown, w * 15 / 100, h / 2);
+            light = pixel_at(shown, w * 85 / 100, h / 2);
+            ui_.click(GetDlgItem(dialog, IDCANCEL));
+        },
+    });
+    command(kBlackWhiteCommand);
+    EXPECT_EQ(dark, (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(light, (Rgba{255, 255, 255, 255}));
+}
+
 TEST_F(ImageFxDialogs, ZoomingOutStopsAtATenthAndFitShowsEveryPictureLessTheRim) {
     add_picture(image_fx_picture(400, 200));
     auto second = image_fx_picture(200, 200);
