@@ -212,13 +212,31 @@ bool CQB_VemoImageFx::run_filter(CQB_VemoObject* source, CQB_VemoImageFxSource* 
     if (image == nullptr || record == nullptr) {
         return false;
     }
-    CQB_Image loaded;
-    if (!image->LoadSourceBitmap(loaded) || loaded.pixels == nullptr) {
-        return false;
+    // Each change of a setting filters again: the reduced copy for this preview scale is kept
+    // so that the full picture is decoded and resampled once, not on every change.
+    CQB_Image full;
+    const CQB_Image* input = &full;
+    bool reduced = false;
+    if (previewScale > 0 && record->reducedSource && record->reducedScale == previewScale) {
+        input = record->reducedSource.get();
+        reduced = true;
+    } else {
+        record->reducedSource.reset();
+        if (!image->LoadSourceBitmap(full) || full.pixels == nullptr) {
+            return false;
+        }
+        record->fullWidth = full.width;
+        record->fullHeight = full.height;
+        reduced = reduce_for_preview(*image, full);
+        if (reduced) {
+            auto kept = std::make_unique<CQB_Image>();
+            if (kept->CopyPixelsFrom(full)) {
+                record->reducedSource = std::move(kept);
+                record->reducedScale = previewScale;
+            }
+        }
     }
-    const std::uint32_t full_width = loaded.width;
-    const std::uint32_t full_height = loaded.height;
-    const bool reduced = reduce_for_preview(*image, loaded);
+    const CQB_Image& loaded = *input;
     std::unique_ptr<CQB_Image> target = zeroed_like(loaded);
     if (!target || !filter(loaded, *target)) {
         return false;
@@ -228,8 +246,8 @@ bool CQB_VemoImageFx::run_filter(CQB_VemoObject* source, CQB_VemoImageFxSource* 
     if (reduced) {
         // The copy's fewer pixels cover the same outline as the full picture's: the stretch is
         // kept so that the placing below comes after it.
-        preview->StretchBy(double(full_width) / target->width, double(full_height) / target->height,
-                           kTransformKeep);
+        preview->StretchBy(double(record->fullWidth) / target->width,
+                           double(record->fullHeight) / target->height, kTransformKeep);
     }
     // Where the source is drawn: a move that did not keep its transform is only in this.
     preview->TransformPaths(image->image_matrix, 0);

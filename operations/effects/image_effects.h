@@ -70,6 +70,12 @@ struct CQB_VemoImageFxSource {
     std::unique_ptr<CQB_VemoPathList> resultOutline;     // not filled by the image effects
     // Filtered from a copy reduced for the preview: shown, never applied.
     bool reduced = false;
+    // The source's pixels reduced for the preview scale they were made at, kept across changes
+    // of the settings; the full picture's size.
+    std::unique_ptr<CQB_Image> reducedSource;
+    double reducedScale = 0;
+    std::uint32_t fullWidth = 0;
+    std::uint32_t fullHeight = 0;
 };
 
 class CQB_VemoImageFx {

@@ -514,3 +514,38 @@ TEST_F(ImageEffects, ThePreviewOfAMovedPictureStandsWhereThePictureIsDrawn) {
         }
     }
 }
+
+// Each settings change at the same preview scale filters the reduced copy kept from the first
+// load; a new scale, or OK's full run, reads the picture again (here gone, so no result).
+TEST_F(ImageEffects, TheReducedCopyIsKeptForItsScaleAndNeverForTheFullRun) {
+    auto source = grey_object(40, 20, 100);
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {source.get()};
+    CQB_VemoImageFxBrightness fx;
+    fx.SetSource(&selection, 1);
+    fx.previewScale = 0.25;
+    fx.Compute();
+    ASSERT_TRUE(fx.FindRecord(source.get())->filteredImage);
+    ASSERT_EQ(std::remove(source->stored_path.GetPathUtf8().c_str()), 0);
+    source->import_path = CQB_FilePath();
+    source->source_path = CQB_FilePath();
+    struct Step {
+        double scale;
+        int brightness;
+        bool result;
+    };
+    for (const Step& step : {Step{0.25, 50, true}, Step{0.25, -20, true}, Step{0.5, 50, false},
+                             Step{0, 50, false}}) {
+        SCOPED_TRACE(step.scale);
+        fx.previewScale = step.scale;
+        fx.settings.brightness = step.brightness;
+        fx.Compute();
+        const CQB_VemoImageFxSource* record = fx.FindRecord(source.get());
+        EXPECT_EQ(record->filteredImage != nullptr, step.result);
+        if (step.result) {
+            EXPECT_EQ(record->filteredImage->width, 10u);
+            // 100 + B with B = brightness * 127 / 100.
+            EXPECT_NEAR(record->filteredImage->pixels[0], 100 + step.brightness * 127 / 100, 1);
+        }
+    }
+}
