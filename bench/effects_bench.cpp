@@ -3,17 +3,14 @@
 // reload and the bare filters apart.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "bench/glyph_outlines.h"
+#include "bench/photo_assets.h"
 #include "core/draw/image.h"
 #include "document/fills/image_object.h"
-#include "document/instance/app_folders.h"
 #include "document/objects/containers.h"
 #include "document/page/selection_list.h"
 #include "imaging/filters/black_white.h"
@@ -151,44 +148,16 @@ void BM_CastShadow(benchmark::State& state) {
 
 // ---- image effects on a 6000 x 4000 RGB photograph ----
 
-constexpr int kPhotoWidth = 6000, kPhotoHeight = 4000;
-
-// The image object, its stored copy in a private assets folder removed at exit.
+// The image object over its stored copy in a private assets folder.
 struct Photo {
     Photo() {
-        char folder[] = "/tmp/tarnix_effects_bench_XXXXXX";
-        if (const char* made = mkdtemp(folder)) {
-            path = made;
-            GetAppFolders()->paths[CQB_VemoAppFolders::kAssets] =
-                CQB_FilePath(std::wstring(path.begin(), path.end()));
-        }
         CQB_Image picture;
-        picture.width = kPhotoWidth;
-        picture.height = kPhotoHeight;
-        picture.bits_per_pixel = 24;
-        picture.byte_size = kPhotoWidth * kPhotoHeight * 3;
-        picture.pixels.reset(new std::uint8_t[picture.byte_size]);
-        std::uint32_t noise = 12345;
-        for (int y = 0; y < kPhotoHeight; ++y) {
-            for (int x = 0; x < kPhotoWidth; ++x) {
-                noise = noise * 1103515245u + 12345u;
-                std::uint8_t* p = picture.pixels.get() + (std::size_t(y) * kPhotoWidth + x) * 3;
-                p[0] = static_cast<std::uint8_t>(x * 255 / kPhotoWidth);
-                p[1] = static_cast<std::uint8_t>(y * 255 / kPhotoHeight);
-                p[2] = static_cast<std::uint8_t>((noise >> 16) & 0x3f);
-            }
-        }
+        tarnix::bench::fill_photo(picture);
         object.SetImage(picture, IMAGE_KEEP_COPIES);
         object.LoadSourceBitmap(loaded);
     }
-    ~Photo() {
-        if (!path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    }
 
-    std::string path;
+    tarnix::bench::PhotoAssets assets{"tarnix_effects_bench"};
     CQB_VemoObjectImage object;
     CQB_Image loaded;
 };

@@ -2,6 +2,7 @@
 #include "operations/effects/image_effects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "core/draw/draw_context.h"
@@ -11,6 +12,7 @@
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "document/page/selection_list.h"
+#include "geometry/kit/matrix.h"
 #include "geometry/path/path_list.h"
 #include "imaging/filters/black_white.h"
 #include "imaging/filters/brightness_contrast.h"
@@ -153,8 +155,14 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoImageFx::BuildPreviewGroup(std::uint32_t
 bool CQB_VemoImageFx::Apply(void*) {
     for (Record& entry : sources) {
         CQB_VemoObjectImage* image = as_image(entry.first);
-        if (image != nullptr && entry.second->filteredImage) {
+        if (image != nullptr && entry.second->filteredImage && !entry.second->reduced) {
+            // New pixels lay the outline out again from the kept transform, which a move that
+            // did not keep itself (a placed import) is missing: the picture stays where it is
+            // drawn.
+            const CQB_Matrix3x3 drawn = image->image_matrix;
             image->SetImage(*entry.second->filteredImage, IMAGE_KEEP_COPIES);
+            image->transform = drawn;
+            image->TransformPaths(CQB_Matrix3x3{}, kTransformKeep);
         }
     }
     return true;
@@ -185,6 +193,7 @@ void CQB_VemoImageFx::ClearPreviews() {
         entry.second->previewObject.reset();
         entry.second->filteredImage.reset();
         entry.second->resultOutline.reset();
+        entry.second->reduced = false;
     }
 }
 
@@ -203,19 +212,75 @@ bool CQB_VemoImageFx::run_filter(CQB_VemoObject* source, CQB_VemoImageFxSource* 
     if (image == nullptr || record == nullptr) {
         return false;
     }
-    CQB_Image loaded;
-    if (!image->LoadSourceBitmap(loaded) || loaded.pixels == nullptr) {
-        return false;
+    // Each change of a setting filters again: the reduced copy for this preview scale is kept
+    // so that the full picture is decoded and resampled once, not on every change.
+    CQB_Image full;
+    const CQB_Image* input = &full;
+    bool reduced = false;
+    if (previewScale > 0 && record->reducedSource && record->reducedScale == previewScale) {
+        input = record->reducedSource.get();
+        reduced = true;
+    } else {
+        record->reducedSource.reset();
+        if (!image->LoadSourceBitmap(full) || full.pixels == nullptr) {
+            return false;
+        }
+        record->fullWidth = full.width;
+        record->fullHeight = full.height;
+        reduced = reduce_for_preview(*image, full);
+        if (reduced) {
+            auto kept = std::make_unique<CQB_Image>();
+            if (kept->CopyPixelsFrom(full)) {
+                record->reducedSource = std::move(kept);
+                record->reducedScale = previewScale;
+            }
+        }
     }
+    const CQB_Image& loaded = *input;
     std::unique_ptr<CQB_Image> target = zeroed_like(loaded);
     if (!target || !filter(loaded, *target)) {
         return false;
     }
     auto preview = std::make_unique<CQB_VemoObjectImage>();
     preview->SetImage(*target, IMAGE_DIRECT_SURFACE);
-    preview->TransformPaths(image->transform, 0);
+    if (reduced) {
+        // The copy's fewer pixels cover the same outline as the full picture's: the stretch is
+        // kept so that the placing below comes after it.
+        preview->StretchBy(double(record->fullWidth) / target->width,
+                           double(record->fullHeight) / target->height, kTransformKeep);
+    }
+    // Where the source is drawn: a move that did not keep its transform is only in this.
+    preview->TransformPaths(image->image_matrix, 0);
     record->filteredImage = std::move(target);
     record->previewObject = std::move(preview);
+    record->reduced = reduced;
+    return true;
+}
+
+bool CQB_VemoImageFx::reduce_for_preview(const CQB_VemoObject& image, CQB_Image& loaded) const {
+    if (!(previewScale > 0) || !std::isfinite(previewScale) || loaded.width == 0 ||
+        loaded.height == 0) {
+        return false;
+    }
+    const Box& b = image.GetBounds();
+    // The larger of the two ratios keeps every shown pixel's detail along both axes.
+    const double factor = std::max((b.x2 - b.x1) * previewScale / loaded.width,
+                                   (b.y2 - b.y1) * previewScale / loaded.height);
+    if (!(factor < 1) || !(factor > 0)) {
+        return false;
+    }
+    const int width = std::max(1, static_cast<int>(std::ceil(loaded.width * factor)));
+    const int height = std::max(1, static_cast<int>(std::ceil(loaded.height * factor)));
+    if (std::uint32_t(width) >= loaded.width && std::uint32_t(height) >= loaded.height) {
+        return false;
+    }
+    // Palette indices cannot be averaged; such a picture, or one Resize refuses (it is then
+    // left as it was), is filtered whole.
+    const bool averaged = loaded.bits_per_pixel == 24 || loaded.bits_per_pixel == 32 ||
+                          (loaded.bits_per_pixel == 8 && loaded.palette == nullptr);
+    if (!averaged || !loaded.Resize(width, height, false)) {
+        return false;
+    }
     return true;
 }
 

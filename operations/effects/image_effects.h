@@ -68,6 +68,14 @@ struct CQB_VemoImageFxSource {
     std::unique_ptr<CQB_Image> filteredImage;
     std::unique_ptr<CQB_VemoObjectImage> previewObject;  // never in a document
     std::unique_ptr<CQB_VemoPathList> resultOutline;     // not filled by the image effects
+    // Filtered from a copy reduced for the preview: shown, never applied.
+    bool reduced = false;
+    // The source's pixels reduced for the preview scale they were made at, kept across changes
+    // of the settings; the full picture's size.
+    std::unique_ptr<CQB_Image> reducedSource;
+    double reducedScale = 0;
+    std::uint32_t fullWidth = 0;
+    std::uint32_t fullHeight = 0;
 };
 
 class CQB_VemoImageFx {
@@ -86,8 +94,8 @@ public:
     virtual bool Compute();
     virtual bool SmoothResults();
     virtual std::unique_ptr<CQB_VemoObject> BuildPreviewGroup(std::uint32_t copyFlags);
-    // Every source with filtered pixels takes them as its new image file; the undo action is
-    // the dialog's, which takes page snapshots itself.
+    // Every source with filtered full-resolution pixels takes them as its new image file; the
+    // undo action is the dialog's, which takes page snapshots itself.
     virtual bool Apply(void* undoAction);
     virtual CQB_VemoImageFxSettings* GetSettings() = 0;
     // Deletes the empty groups and layers under the object.
@@ -106,6 +114,10 @@ public:
     // In the order the images were found; an image reached again keeps its place.
     std::vector<Record> sources;
     Box sourceBox{0, 0, 0, 0};  // inches
+    // The preview's screen pixels per internal unit: above 0, Compute filters copies of the
+    // pictures reduced to no more pixels than the preview shows of them; 0 filters the full
+    // pixels, the only results Apply takes.
+    double previewScale = 0;
 
 protected:
     // True when the record received a filtered image and a preview object.
@@ -121,6 +133,9 @@ protected:
 
 private:
     void add_source(CQB_VemoObject* object);
+    // With a preview scale, the loaded pixels resampled to what the preview shows of `image`;
+    // true when they were reduced.
+    bool reduce_for_preview(const CQB_VemoObject& image, CQB_Image& loaded) const;
 };
 
 namespace tarnix::operations {

@@ -1,7 +1,8 @@
 // The Effects menu's 3D Extrude, Weeding, Tiling, Wave, QR Code, Shadow Layer, Pierce,
-// Rhinestones, Drop Shadow, Line Fill and Knockout in the running program: a scripted headless
-// run draws a shape, opens each dialog through its menu command, changes it as a person would and
-// presses OK; the history, the page's objects, the page's tiling and the canvas pictures follow.
+// Rhinestones, Drop Shadow, Line Fill, Knockout and Black & White in the running program: a
+// scripted headless run draws a shape, opens each dialog through its menu command, changes it as
+// a person would and presses OK; the history, the page's objects, the page's tiling and the
+// canvas pictures follow.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/app/scripted_run.h"
@@ -97,6 +99,24 @@ int hatch_lines_crossed(const std::string& a, const std::string& b) {
     cairo_surface_destroy(second);
     return runs;
 }
+
+// A saved picture read back: its size and the colour (0xRRGGBB) of a pixel.
+class SavedPng {
+public:
+    explicit SavedPng(const std::string& path)
+        : surface_(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy) {}
+    bool read() const { return cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(surface_.get()); }
+    int height() const { return cairo_image_surface_get_height(surface_.get()); }
+    std::uint32_t pixel(int x, int y) const {
+        const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
+                                   y * cairo_image_surface_get_stride(surface_.get());
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
+    }
+
+private:
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
+};
 
 class EffectDialogsRun : public ::testing::Test {
 protected:
@@ -213,17 +233,11 @@ TEST_F(EffectDialogsRun, QRCodePreviewsTheTypedUrlAndPlacesItAtTheEnteredSize) {
     for (const char* shown : {"QR Code\n", "Data Type:\n", "Update Preview\n", "URL:\n"}) {
         EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
     }
-    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> kept(
-        cairo_image_surface_create_from_png((at_ + "preview.png").c_str()), cairo_surface_destroy);
-    cairo_surface_t* preview = kept.get();
-    ASSERT_EQ(cairo_surface_status(preview), CAIRO_STATUS_SUCCESS);
-    const int w = cairo_image_surface_get_width(preview);
-    const int h = cairo_image_surface_get_height(preview);
-    const auto pixel = [&](int x, int y) {
-        const unsigned char* row =
-            cairo_image_surface_get_data(preview) + y * cairo_image_surface_get_stride(preview);
-        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
-    };
+    const SavedPng preview(at_ + "preview.png");
+    ASSERT_TRUE(preview.read());
+    const int w = preview.width();
+    const int h = preview.height();
+    const auto pixel = [&](int x, int y) { return preview.pixel(x, y); };
     const auto dark = [&](int x, int y) { return (pixel(x, y) & 0x808080u) == 0; };
     // The dark modules span modules 0 to 20 of the symbol.
     int left = w, right = -1, top = h, bottom = -1;
@@ -360,6 +374,70 @@ TEST_F(EffectDialogsRun, LineFillHatchesTheSquareAndKnockoutMakesOneLayer) {
     EXPECT_NE(objects.find("knockout 2\n"), std::string::npos) << objects;
     EXPECT_EQ(objects_in(objects), 0) << "the squares went into the layer\n" << objects;
     EXPECT_NE(text("knockout.txt").find("Undo (FX)"), std::string::npos) << text("knockout.txt");
+}
+
+// The greys (equal channels strictly between black and white) of each of two pictures of the
+// canvas, counted inside the box of the pixels that differ between them: the placed ramp and
+// its selection handles against the filtered picture, which keeps only its anti-aliased rim.
+std::pair<long, long> ramp_mid_greys(const std::string& before_path,
+                                     const std::string& after_path) {
+    const SavedPng before(before_path);
+    const SavedPng after(after_path);
+    if (!before.read() || !after.read() || before.width() != after.width() ||
+        before.height() != after.height()) {
+        return {-1, -1};
+    }
+    int x0 = before.width(), y0 = before.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    const auto greys = [&](const SavedPng& picture) {
+        long count = 0;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const std::uint32_t p = picture.pixel(x, y);
+                const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                count += r == g && g == b && r > 40 && r < 215 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    return {greys(before), greys(after)};
+}
+
+// Black & White on the grey ramp: the threshold slid to the middle, the preview black at the
+// ramp's dark end and white at its light end, then OK's one "FX" step on the canvas.
+TEST_F(EffectDialogsRun, BlackAndWhiteTurnsTheRampBlackThenWhiteInOneStep) {
+    run("import-file " + std::string(TARNIX_SOURCE_DIR) + "/tests/data/pictures/grey_ramp.png\n" +
+        "select-all\ncanvas-png " + at_ + "placed.png\ncommand 33535\ntexts-active " + at_ +
+        "dialog.txt\nslide-active 1805 128\nbutton-active 2111\npng-item-active 2114 " + at_ +
+        "preview.png\nbutton-active 1\nhistory " + at_ + "history.txt\ncanvas-png " + at_ +
+        "filtered.png\n");
+    const std::string dialog = text("dialog.txt");
+    for (const char* shown : {"Threshold:\n", "Auto Preview\n", "Update Preview\n", "128\n"}) {
+        EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
+    }
+    const SavedPng preview(at_ + "preview.png");
+    ASSERT_TRUE(preview.read());
+    const int w = preview.width();
+    const int h = preview.height();
+    const auto pixel = [&](int x, int y) { return preview.pixel(x, y); };
+    // The ramp fills the preview's width less the fit's rim: 15 % across is dark grey and 85 %
+    // light grey before the filter.
+    EXPECT_EQ(pixel(w * 15 / 100, h / 2), 0x000000u) << "the dark end black";
+    EXPECT_EQ(pixel(w * 85 / 100, h / 2), 0xFFFFFFu) << "the light end white";
+    EXPECT_NE(text("history.txt").find("Undo (FX)"), std::string::npos) << text("history.txt");
+    const auto [before, after] = ramp_mid_greys(at_ + "placed.png", at_ + "filtered.png");
+    EXPECT_GT(before, 100) << "the ramp's greys on the canvas";
+    EXPECT_GE(after, 0);
+    EXPECT_LT(after, before / 5) << "only black and white left";
 }
 
 }  // namespace

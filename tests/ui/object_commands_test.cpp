@@ -376,7 +376,7 @@ TEST_F(ObjectCommands, EveryDialogCommandRunsItsDialog) {
         {33582, typeid(CQB_VemoQRCodeGeneratorDialog), 945, 2231, Row::kWorkspace},
         {33583, typeid(CQB_VemoBarCodeGeneratorDialog), 987, 2243, Row::kWorkspace},
         {33535, typeid(CQB_VemoImageFxDialog_BlackWhite), 891, 2215, Row::kSelection},
-        {33536, typeid(CQB_VemoImageFxDialog), 897, 2215, Row::kSelection},
+        {33536, typeid(CQB_VemoImageFxDialog_Brightness), 897, 2215, Row::kSelection},
         {33537, typeid(CQB_VemoImageFxDialog_Grayscale), 896, 2215, Row::kSelection},
         {33540, typeid(CQB_VemoImageFxDialog_Halftone), 895, 2215, Row::kSelection},
     };
@@ -401,7 +401,7 @@ TEST_F(ObjectCommands, AnEffectOfAnotherKindIsNotRun) {
         effect->SetKind(kind);
         window_->RunFxDialog(std::move(effect));
         auto filter = std::make_unique<CQB_VemoImageFxDialog>(window_.get(), &page().selection);
-        filter->kind = kind + 100;
+        filter->SetKind(kind + 100);
         window_->RunImageFxDialog(std::move(filter));
     }
     EXPECT_TRUE(window().runs.empty());

@@ -6,9 +6,6 @@
 
 #include "document/doc/document.h"
 #include "document/page/selection_list.h"
-#include "framework/controls/controls.h"
-#include "framework/controls/view_controls.h"
-#include "operations/effects/image_effects.h"
 #include "ui/dialogs/effects/warp_dialogs.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/object_dialogs.h"
@@ -33,13 +30,6 @@ template <class Dialog>
 void run_image_filter(W& workspace) {
     if (CQB_VemoSelectionList* selection = current_selection(workspace)) {
         workspace.RunImageFxDialog(std::make_unique<Dialog>(&workspace, selection));
-    }
-}
-
-template <class Control>
-void add_controls(std::vector<std::unique_ptr<CQB_Control>>& controls, int count) {
-    for (int i = 0; i < count; ++i) {
-        controls.push_back(std::make_unique<Control>());
     }
 }
 
@@ -105,16 +95,7 @@ void CQB_VemoWorkspaceUI::OnBlackAndWhite() {
 }
 
 void CQB_VemoWorkspaceUI::OnBrightnessContrast() {
-    CQB_VemoSelectionList* selection = current_selection(*this);
-    if (!selection) {
-        return;
-    }
-    auto dialog = std::make_unique<CQB_VemoImageFxDialog>(this, selection);
-    dialog->kind = 2;
-    dialog->effect = std::make_unique<CQB_VemoImageFxBrightness>();
-    add_controls<CQB_ControlEditBox>(dialog->controls, 2);
-    add_controls<CQB_ControlSlider>(dialog->controls, 2);
-    RunImageFxDialog(std::move(dialog));
+    run_image_filter<CQB_VemoImageFxDialog_Brightness>(*this);
 }
 
 void CQB_VemoWorkspaceUI::OnGrayscale() {
@@ -126,7 +107,7 @@ void CQB_VemoWorkspaceUI::OnHalftone() {
 }
 
 void CQB_VemoWorkspaceUI::RunImageFxDialog(std::unique_ptr<CQB_VemoImageFxDialog> dialog) {
-    const int resource = dialog ? tarnix::ui::ImageFxDialogResource(dialog->kind) : 0;
+    const int resource = dialog ? tarnix::ui::ImageFxDialogResource(dialog->GetKind()) : 0;
     if (resource != 0) {
         RunCutDialog(std::move(dialog), {resource, tarnix::ui::kImageFxDialogNumber}, GetHwnd());
     }

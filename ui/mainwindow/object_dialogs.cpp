@@ -10,7 +10,6 @@
 #include "framework/controls/controls.h"
 #include "framework/dialogs/file_dialog.h"
 #include "operations/effects/guide_warps.h"
-#include "operations/effects/image_effects.h"
 #include "operations/effects/point_effects.h"
 #include "operations/effects/shadow_effects.h"
 #include "operations/effects/wrap_effects.h"
@@ -39,7 +38,12 @@ constexpr std::array<KindResource, 12> kFxResources{{
     {20, 810},
 }};
 
-constexpr std::array<KindResource, 4> kImageFxResources{{{1, 891}, {2, 897}, {3, 896}, {4, 895}}};
+constexpr std::array<KindResource, 4> kImageFxResources{{
+    {1, CQB_VemoImageFxDialog_BlackWhite::kResource},
+    {2, CQB_VemoImageFxDialog_Brightness::kResource},
+    {3, CQB_VemoImageFxDialog_Grayscale::kResource},
+    {4, CQB_VemoImageFxDialog_Halftone::kResource},
+}};
 
 template <std::size_t N>
 int resource_of(const std::array<KindResource, N>& table, std::int32_t kind) {
@@ -109,41 +113,9 @@ bool CQB_VemoChooseFileUI::SetFontFilters() {
                    {L"*.ttf", L"*.otf", L"*.opf"});
 }
 
-namespace {
-
-template <class Effect, class Dialog>
-void take_effect(Dialog& dialog, std::int32_t kind) {
-    dialog.kind = kind;
-    dialog.effect = std::make_unique<Effect>();
-}
-
-}  // namespace
 
 // Nesting lays out the selection itself; it has no effect kind and runs from its own template.
 CQB_VemoFxDialog_Nest::CQB_VemoFxDialog_Nest(CQB_VemoDialogHost* workspace,
                                              CQB_VemoSelectionList* selection)
     : CQB_VemoFxDialog(workspace, selection) {}
 
-CQB_VemoImageFxDialog::CQB_VemoImageFxDialog(CQB_VemoWorkspaceUI* workspace,
-                                             CQB_VemoSelectionList* selection)
-    : CQB_VemoCommandDialog(workspace, selection) {}
-
-CQB_VemoImageFxDialog::~CQB_VemoImageFxDialog() = default;
-
-CQB_VemoImageFxDialog_BlackWhite::CQB_VemoImageFxDialog_BlackWhite(CQB_VemoWorkspaceUI* workspace,
-                                                                   CQB_VemoSelectionList* selection)
-    : CQB_VemoImageFxDialog(workspace, selection) {
-    take_effect<CQB_VemoImageFxBlackWhite>(*this, 1);
-}
-
-CQB_VemoImageFxDialog_Grayscale::CQB_VemoImageFxDialog_Grayscale(CQB_VemoWorkspaceUI* workspace,
-                                                                 CQB_VemoSelectionList* selection)
-    : CQB_VemoImageFxDialog(workspace, selection) {
-    take_effect<CQB_VemoImageFxGrayscale>(*this, 3);
-}
-
-CQB_VemoImageFxDialog_Halftone::CQB_VemoImageFxDialog_Halftone(CQB_VemoWorkspaceUI* workspace,
-                                                               CQB_VemoSelectionList* selection)
-    : CQB_VemoImageFxDialog(workspace, selection) {
-    take_effect<CQB_VemoImageFxHalftone>(*this, 4);
-}

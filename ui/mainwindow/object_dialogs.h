@@ -16,6 +16,7 @@
 #include "ui/dialogs/objects/object_on_path_dialog.h"
 #include "ui/dialogs/objects/rotated_duplicate_dialog.h"
 #include "ui/dialogs/effects/fx_dialog.h"
+#include "ui/dialogs/effects/image_fx_dialogs.h"
 #include "ui/dialogs/effects/knockout_dialog.h"
 #include "ui/dialogs/effects/linked_warp_dialogs.h"
 #include "ui/dialogs/fills/line_fill_dialog.h"
@@ -28,7 +29,6 @@
 #include "ui/mainwindow/cut_messages.h"
 
 class CQB_Control;
-class CQB_VemoImageFx;
 class CQB_VemoPage;
 class CQB_VemoPen;
 class CQB_VemoPenSetList;
@@ -58,7 +58,7 @@ inline constexpr CutDialogResource kQRCodeDialog{945, 2231};
 inline constexpr CutDialogResource kBarCodeDialog{CQB_VemoBarCodeGeneratorDialog::kResource,
                                                  CQB_VemoBarCodeGeneratorDialog::kDialogNumber};
 inline constexpr int kFxDialogNumber = CQB_VemoFxDialog::kDialogNumber;
-inline constexpr int kImageFxDialogNumber = 2215;
+inline constexpr int kImageFxDialogNumber = CQB_VemoImageFxDialog::kDialogNumber;
 
 // The template of an effect or image-filter kind; 0 for a kind without a dialog.
 int FxDialogResource(std::int32_t kind);
@@ -145,31 +145,3 @@ TARNIX_FX_DIALOG(CQB_VemoFxDialog_Nest);
 
 #undef TARNIX_FX_DIALOG
 
-// An image filter's dialog, as the vector effects' one.
-class CQB_VemoImageFxDialog : public CQB_VemoCommandDialog {
-public:
-    CQB_VemoImageFxDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoSelectionList* selection);
-    ~CQB_VemoImageFxDialog() override;
-
-    std::int32_t kind = 0;
-    std::unique_ptr<CQB_VemoImageFx> effect;
-    std::vector<std::unique_ptr<CQB_Control>> controls;
-};
-
-class CQB_VemoImageFxDialog_BlackWhite : public CQB_VemoImageFxDialog {
-public:
-    CQB_VemoImageFxDialog_BlackWhite(CQB_VemoWorkspaceUI* workspace,
-                                     CQB_VemoSelectionList* selection);
-};
-
-class CQB_VemoImageFxDialog_Grayscale : public CQB_VemoImageFxDialog {
-public:
-    CQB_VemoImageFxDialog_Grayscale(CQB_VemoWorkspaceUI* workspace,
-                                    CQB_VemoSelectionList* selection);
-};
-
-class CQB_VemoImageFxDialog_Halftone : public CQB_VemoImageFxDialog {
-public:
-    CQB_VemoImageFxDialog_Halftone(CQB_VemoWorkspaceUI* workspace,
-                                   CQB_VemoSelectionList* selection);
-};

@@ -292,15 +292,18 @@ TEST(DitherTables, EqualThePublishedRanks) {
         {kPatternBayer, 4, "1 13 4 16 / 9 5 12 8 / 3 15 2 14 / 11 7 10 6"},
         {kPatternBayer, 5,
          "1 13 4 16 21 / 9 5 12 8 23 / 3 15 2 14 19 / 11 7 10 6 25 / 20 22 18 24 17"},
+        // As in the 8 x 8 table below, a repeated rank (19) is taken as the missing one (22).
         {kPatternBayer, 6,
          "1 16 7 19 5 24 / 12 8 15 11 30 28 / 6 18 2 17 26 33 / 14 10 13 9 32 21 / 4 29 25 34 "
-         "3 36 / 23 27 31 20 35 19"},
+         "3 36 / 23 27 31 20 35 22"},
         {kPatternBayer, 7,
          "1 33 6 41 10 39 16 / 26 17 30 21 42 25 45 / 5 40 2 34 9 38 15 / 29 20 27 18 43 24 47 "
          "/ 8 37 7 36 3 35 14 / 32 23 31 22 28 19 49 / 13 44 12 46 11 48 4"},
+        // The published table gives rank 62 twice and 46 never, which leaves levels 46 to 61
+        // one cell short and level 62 two cells over; the second 62 is taken as the missing 46.
         {kPatternBayer, 8,
          "1 31 4 34 53 45 62 49 / 21 5 24 8 55 54 57 64 / 3 33 2 32 11 48 37 47 / 23 7 22 6 27 "
-         "14 62 60 / 50 56 10 36 9 35 17 40 / 41 63 26 13 25 12 30 20 / 52 44 51 58 16 39 15 38 "
+         "14 46 60 / 50 56 10 36 9 35 17 40 / 41 63 26 13 25 12 30 20 / 52 44 51 58 16 39 15 38 "
          "/ 43 59 42 61 29 19 28 18"},
         {kPatternDot, 2, "1 4 / 2 3"},
         {kPatternDot, 3, "7 4 6 / 5 1 3 / 8 2 9"},
@@ -370,6 +373,26 @@ TEST(DitherTables, CornerRanksFollowTheirOrder) {
         }
     }
     EXPECT_EQ(count, 25);
+}
+
+// Every level of a dot, Bayer or corner table whitens exactly one more cell: its ranks are
+// 1 to n x n, each once.
+TEST(DitherTables, RanksOfEachSquareTableAreEachCellOnce) {
+    for (int pattern : {kPatternDot, kPatternBayer, kPatternCorner}) {
+        for (int n = 2; n <= 8; ++n) {
+            const std::uint8_t* table = DitherRankTable(pattern, n);
+            ASSERT_NE(table, nullptr) << pattern << " " << n;
+            std::vector<int> seen(std::size_t(n * n + 1), 0);
+            for (int i = 0; i < n * n; ++i) {
+                ASSERT_GE(table[i], 1);
+                ASSERT_LE(table[i], n * n);
+                ++seen[table[i]];
+            }
+            for (int rank = 1; rank <= n * n; ++rank) {
+                EXPECT_EQ(seen[std::size_t(rank)], 1) << pattern << " n=" << n << " rank " << rank;
+            }
+        }
+    }
 }
 
 TEST(DitherTables, DotSevenClearsOneCellAtLevels28To30) {

@@ -436,3 +436,116 @@ TEST_F(ImageEffects, ASelectionWithoutImagesDoesNothing) {
 }
 
 }  // namespace
+
+// A preview scale below one screen pixel per picture pixel filters a copy of the shown size
+// placed over the source; OK's run at scale 0 (or a view at 100 % or more) filters every pixel.
+TEST_F(ImageEffects, APreviewScaleFiltersAReducedCopyThatApplyNeverStores) {
+    auto layer = new_layer();
+    auto owned = grey_object(40, 20, 200);
+    owned->TransformPaths(tarnix::geometry::translation(10, 20), kTransformKeep);
+    CQB_VemoObjectImage* source = owned.get();
+    layer->AdoptChild(std::move(owned));
+    const CQB_FilePath file = source->stored_path;
+    struct Case {
+        double scale;
+        std::uint32_t width, height;
+        bool reduced;
+    };
+    const Case cases[] = {
+        {0.25, 10, 5, true}, {0.1, 4, 2, true}, {1.0, 40, 20, false}, {2.0, 40, 20, false},
+        {0, 40, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        CQB_VemoImageFxBrightness fx;
+        fx.settings.brightness = 20;
+        fx.previewScale = c.scale;
+        CQB_VemoSelectionList selection(nullptr);
+        selection.objects = {source};
+        fx.SetSource(&selection, 1);
+        fx.Compute();
+        const CQB_VemoImageFxSource* record = fx.FindRecord(source);
+        ASSERT_TRUE(record->filteredImage);
+        EXPECT_EQ(record->filteredImage->width, c.width);
+        EXPECT_EQ(record->filteredImage->height, c.height);
+        EXPECT_EQ(record->reduced, c.reduced);
+        ASSERT_NE(record->previewObject, nullptr);
+        for (double CQB_VemoObject::Box::*side :
+             {&CQB_VemoObject::Box::x1, &CQB_VemoObject::Box::y1, &CQB_VemoObject::Box::x2,
+              &CQB_VemoObject::Box::y2}) {
+            EXPECT_NEAR(record->previewObject->GetBounds().*side, source->GetBounds().*side, 1e-9);
+        }
+        if (c.reduced) {
+            EXPECT_TRUE(fx.Apply(nullptr));
+            EXPECT_TRUE(source->stored_path.IsSamePath(file)) << "a preview copy is not stored";
+        }
+    }
+}
+
+// A picture moved without keeping the move in its transform (as a placed import is) is drawn
+// where its geometry went; its preview stands there too, and so does the picture after Apply.
+TEST_F(ImageEffects, ThePreviewOfAMovedPictureStandsWhereThePictureIsDrawn) {
+    for (const double scale : {0.0, 0.25}) {
+        SCOPED_TRACE(scale);
+        auto source = grey_object(40, 20, 90);
+        source->StretchBy(2, 2, kTransformKeep);
+        source->TranslateBy(1, 2, 0);
+        CQB_VemoImageFxBlackWhite fx;
+        fx.previewScale = scale;
+        ASSERT_FALSE(filtered(fx, source.get()).empty());
+        const CQB_VemoObjectImage* preview = fx.FindRecord(source.get())->previewObject.get();
+        ASSERT_NE(preview, nullptr);
+        for (double CQB_VemoObject::Box::*side :
+             {&CQB_VemoObject::Box::x1, &CQB_VemoObject::Box::y1, &CQB_VemoObject::Box::x2,
+              &CQB_VemoObject::Box::y2}) {
+            EXPECT_NEAR(preview->GetBounds().*side, source->GetBounds().*side, 1e-9);
+        }
+        EXPECT_NEAR(source->GetBounds().x1, kInternalUnitsPerInch, 1e-9);
+        // OK's new pixels keep the picture where it was drawn.
+        if (scale == 0) {
+            const auto bounds = source->GetBounds();
+            const auto drawn = source->image_matrix.m;
+            EXPECT_TRUE(fx.Apply(nullptr));
+            EXPECT_EQ(source->image_matrix.m, drawn);
+            EXPECT_NEAR(source->GetBounds().x1, bounds.x1, 1e-9);
+            EXPECT_NEAR(source->GetBounds().y1, bounds.y1, 1e-9);
+            EXPECT_NEAR(source->GetBounds().x2, bounds.x2, 1e-9);
+            EXPECT_NEAR(source->GetBounds().y2, bounds.y2, 1e-9);
+        }
+    }
+}
+
+// Each settings change at the same preview scale filters the reduced copy kept from the first
+// load; a new scale, or OK's full run, reads the picture again (here gone, so no result).
+TEST_F(ImageEffects, TheReducedCopyIsKeptForItsScaleAndNeverForTheFullRun) {
+    auto source = grey_object(40, 20, 100);
+    CQB_VemoSelectionList selection(nullptr);
+    selection.objects = {source.get()};
+    CQB_VemoImageFxBrightness fx;
+    fx.SetSource(&selection, 1);
+    fx.previewScale = 0.25;
+    fx.Compute();
+    ASSERT_TRUE(fx.FindRecord(source.get())->filteredImage);
+    ASSERT_EQ(std::remove(source->stored_path.GetPathUtf8().c_str()), 0);
+    source->import_path = CQB_FilePath();
+    source->source_path = CQB_FilePath();
+    struct Step {
+        double scale;
+        int brightness;
+        bool result;
+    };
+    for (const Step& step : {Step{0.25, 50, true}, Step{0.25, -20, true}, Step{0.5, 50, false},
+                             Step{0, 50, false}}) {
+        SCOPED_TRACE(step.scale);
+        fx.previewScale = step.scale;
+        fx.settings.brightness = step.brightness;
+        fx.Compute();
+        const CQB_VemoImageFxSource* record = fx.FindRecord(source.get());
+        EXPECT_EQ(record->filteredImage != nullptr, step.result);
+        if (step.result) {
+            EXPECT_EQ(record->filteredImage->width, 10u);
+            // 100 + B with B = brightness * 127 / 100.
+            EXPECT_NEAR(record->filteredImage->pixels[0], 100 + step.brightness * 127 / 100, 1);
+        }
+    }
+}
