@@ -1,5 +1,6 @@
 // The image effects against ImageMagick's filters on pictures made by the test: the threshold,
-// the Rec. 601 luma and the 8 x 8 ordered dither. Skipped where `convert` is not installed.
+// the Rec. 601 luma and the 8 x 8 ordered dither. ImageMagick is one of the listed packages, so
+// a missing `convert` fails the tests.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -93,9 +94,7 @@ void magick_grey_ramp(int x, int, std::uint8_t rgb[3]) {
 class ImageEffectsAgainstMagick : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!magick_present()) {
-            GTEST_SKIP() << "ImageMagick's convert is not installed";
-        }
+        ASSERT_TRUE(magick_present()) << "ImageMagick's convert is not installed";
     }
     tarnix::test::AssetsFolder assets_;
 };
