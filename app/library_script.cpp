@@ -198,6 +198,11 @@ bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& 
         CQB_VemoFileEntry* folder =
             view != nullptr ? view->FindFolder(CQB_WString::FromUtf8(argument.c_str()).c_str())
                             : nullptr;
+        if (folder != nullptr && folder == view->ShownFolder()) {
+            // Selecting the shown folder changes nothing; as a double click on it does, its
+            // files are read again, so files written since show.
+            return view->ShowFolder(folder);
+        }
         return folder != nullptr && view->Tree().SelectEntry(folder);
     }
     CQB_VemoMyLibraryViewUI* current = window->GetCurrentView();

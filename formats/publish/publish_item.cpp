@@ -547,13 +547,64 @@ std::wstring CQB_VemoPublishItem::SafeOutputName(std::uint32_t flags) const {
     return output_name_of(SafeFileName(title.ToStdWString()), sub_kind, flags);
 }
 
+namespace {
+
+std::string instructions_page_text(const CQB_WString& text) {
+    return "<html><body>\n" + utf8_of(html_escaped(text.c_str())) + "</body></html>";
+}
+
+// The whole file when it holds at most `max_bytes`.
+std::vector<std::uint8_t> file_bytes(const CQB_FilePath& path, std::size_t max_bytes, bool& read) {
+    std::uint32_t size = 0;
+    std::unique_ptr<std::uint8_t[]> bytes = path.ReadFile(size, max_bytes);
+    read = bytes != nullptr;
+    return read ? std::vector<std::uint8_t>(bytes.get(), bytes.get() + size)
+                : std::vector<std::uint8_t>();
+}
+
+bool is_png(const std::vector<std::uint8_t>& bytes) {
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() > 8 && std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
+}
+
+bool is_jpeg(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+}  // namespace
+
+bool CQB_VemoPublishItem::instruction_pages(std::vector<CQB_VemoDigiPage>& pages) const {
+    pages.clear();
+    if (instructions_kind == 1) {
+        const std::string text = instructions_page_text(instructions_text);
+        pages.push_back(CQB_VemoDigiPage{"index.html", {text.begin(), text.end()}});
+        return true;
+    }
+    if (instructions_kind != 2) {
+        return true;
+    }
+    for (std::size_t i = 0; i < instruction_files.size(); ++i) {
+        bool read = false;
+        CQB_VemoDigiPage page;
+        page.name = utf8_of(SafeFileName(instruction_files[i].GetFileName()));
+        page.bytes = file_bytes(instruction_files[i], CQB_VemoDigiFile::kMaxPageBytes, read);
+        const bool repeated = std::any_of(pages.begin(), pages.end(), [&](const auto& other) {
+            return other.name == page.name;
+        });
+        // A page the file cannot hold fails the write rather than going missing from it.
+        if (!read || repeated || pages.size() >= CQB_VemoDigiFile::kMaxPages) {
+            return false;
+        }
+        pages.push_back(std::move(page));
+    }
+    return true;
+}
+
 bool CQB_VemoPublishItem::WriteInstructions(const CQB_FilePath& folder) {
     if (instructions_kind == 1) {
         CQB_FilePath page;
         page.SetInFolder(folder, L"index.html");
-        const std::string text =
-            "<html><body>\n" + utf8_of(html_escaped(instructions_text.c_str())) +
-            "</body></html>";
+        const std::string text = instructions_page_text(instructions_text);
         return tarnix::platform::replace_file_atomically(page.GetPathUtf8(), text.data(),
                                                          text.size());
     }
@@ -626,6 +677,69 @@ bool CQB_VemoPublishItem::write_font_archive(const CQB_FilePath& target) {
     return tarnix::platform::commit_file_replacement(temp, target.GetPathUtf8());
 }
 
+bool CQB_VemoPublishItem::write_native_file(const CQB_FilePath& target) const {
+    CQB_VemoDigiFileRecord record;
+    CQB_VemoDigiFileHeader& header = record.contents.header;
+    header.title.Assign(title);
+    header.artist.Assign(owner);
+    header.category.Assign(category);
+    header.description.Assign(description);
+    for (const CQB_WString* keyword : {&keyword1, &keyword2, &keyword3, &keyword4}) {
+        if (!keyword->IsEmpty()) {
+            header.keywords.push_back(*keyword);
+        }
+    }
+    bool read = false;
+    if (!preview_path.IsEmpty() && preview_path.Exists()) {
+        record.contents.preview_png = file_bytes(preview_path, CQB_VemoDigiFile::kMaxPageBytes, read);
+    }
+    if (!instruction_pages(record.pages)) {
+        return false;
+    }
+    if (sub_kind == kSubPattern) {
+        record.kind = CQB_VemoDigiFileKind::kPattern;
+        // The picture goes in as the source's own PNG or JPEG bytes, anything else as PNG.
+        record.picture = file_bytes(source_path, CQB_VemoDigiFile::kMaxPageBytes, read);
+        if (is_png(record.picture)) {
+            record.picture_type = "png";
+        } else if (is_jpeg(record.picture)) {
+            record.picture_type = "jpeg";
+        } else {
+            CQB_Image picture;
+            std::uint32_t length = 0;
+            std::unique_ptr<std::uint8_t[]> png;
+            if (load_picture(importers(), source_path, picture)) {
+                png = EncodeImageToPng(picture, length, 6);
+            }
+            if (png == nullptr) {
+                return false;
+            }
+            record.picture.assign(png.get(), png.get() + length);
+            record.picture_type = "png";
+        }
+        return CQB_VemoDigiFile::Write(target, record);
+    }
+    if (sub_kind == kSubMat) {
+        record.kind = CQB_VemoDigiFileKind::kMat;
+        for (const auto& group : variant_groups_) {
+            CQB_VemoDigiVariantGroup written;
+            written.name.Assign(group->name);
+            for (const auto& variant : group->variants) {
+                if (variant->group != nullptr) {
+                    written.variants.push_back(CQB_VemoDigiPart{variant->name, variant->group.get()});
+                }
+            }
+            record.contents.variant_groups.push_back(std::move(written));
+        }
+    }
+    if (design_group_ != nullptr) {
+        // The required part is the drawing itself; the other part records are pictures the
+        // publish dialog lists, not parts of the design.
+        record.contents.parts.push_back(CQB_VemoDigiPart{title, design_group_.get()});
+    }
+    return CQB_VemoDigiFile::Write(target, record);
+}
+
 bool CQB_VemoPublishItem::WriteLibraryFile(const CQB_FilePath& folder, std::uint32_t flags) {
     if (!Validate()) {
         return false;
@@ -635,43 +749,8 @@ bool CQB_VemoPublishItem::WriteLibraryFile(const CQB_FilePath& folder, std::uint
     if (!PathLiesInside(folder, target)) {
         return false;
     }
-    bool written = false;
-    if (sub_kind == kSubFont) {
-        written = font_ != nullptr && write_font_archive(target);
-    } else {
-        CQB_VemoDigiFileHeader header;
-        header.title.Assign(title);
-        header.artist.Assign(owner);
-        header.category.Assign(category);
-        header.description.Assign(description);
-        for (const CQB_WString* keyword : {&keyword1, &keyword2, &keyword3, &keyword4}) {
-            if (!keyword->IsEmpty()) {
-                header.keywords.push_back(*keyword);
-            }
-        }
-        if (sub_kind == kSubMat && !variant_groups_.empty()) {
-            // A mat template's variant groups side by side in one group until the file keeps
-            // them apart.
-            CQB_VemoObjectGroup group;
-            group.name.Assign(title);
-            for (const auto& variant_group : variant_groups_) {
-                for (const auto& variant : variant_group->variants) {
-                    if (variant->group != nullptr) {
-                        group.AdoptChild(variant->group->Duplicate(0, 0));
-                    }
-                }
-            }
-            group.UpdateBoundsFromChildren();
-            written = CQB_VemoDigiFile::Write(target, header, group);
-        } else if (design_group_ != nullptr) {
-            written = CQB_VemoDigiFile::Write(target, header, *design_group_);
-        } else {
-            // A pattern holds no objects; its picture is the item's source.
-            CQB_VemoObjectGroup empty;
-            empty.name.Assign(title);
-            written = CQB_VemoDigiFile::Write(target, header, empty);
-        }
-    }
+    const bool written = sub_kind == kSubFont ? font_ != nullptr && write_font_archive(target)
+                                              : write_native_file(target);
     if (!written) {
         return false;
     }

@@ -16,6 +16,7 @@ class CQB_MediaImporterRegistry;
 class CQB_VemoFont;
 class CQB_VemoObject;
 class CQB_VemoPublishPackage;
+struct CQB_VemoDigiPage;
 
 namespace tarnix::formats {
 
@@ -150,6 +151,11 @@ private:
     bool render_image(const CQB_FilePath& path);
     bool render_collage(const CQB_FilePath& path);
     bool write_font_archive(const CQB_FilePath& target);
+    // The item as a native library file: a design's parts, a pattern's picture, a mat's
+    // variant groups, with the preview and the instruction pages.
+    bool write_native_file(const CQB_FilePath& target) const;
+    // The instruction pages the library file carries; false when one cannot be read or held.
+    bool instruction_pages(std::vector<CQB_VemoDigiPage>& pages) const;
     const CQB_MediaImporterRegistry* importers() const;
     const CQB_FilePath& working_folder();
 

@@ -55,6 +55,10 @@ TEST(PublishRun, PackagedFilesShowInMyDesigns) {
         << "library-zoom 9\n"
         << "library-folder My Designs\n"
         << "library-png " << (dir / "after.png").string() << "\n"
+        // Into the folder already shown: choosing it again reads it again.
+        << "publish-files my-designs " << fixtures << "transforms.svg\n"
+        << "library-folder My Designs\n"
+        << "library-png " << (dir / "third.png").string() << "\n"
         << "close\n";
 
     ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
@@ -67,7 +71,10 @@ TEST(PublishRun, PackagedFilesShowInMyDesigns) {
     EXPECT_TRUE(std::filesystem::exists(user / "My Designs/rounded_rect.vemo"));
     // The pentagon's and the rounded rectangle's outlines, drawn in their thumbnails (cells of
     // 90 pixels, the largest zoom: outlines of 0.9 the length they had in 100-pixel cells).
-    EXPECT_GT(publish_red_pixels(dir / "after.png"), 2 * 135);
+    const long two = publish_red_pixels(dir / "after.png");
+    EXPECT_GT(two, 2 * 135);
+    EXPECT_NE(out.find("publish: 1 written\ntransforms.vemo\n"), std::string::npos) << out;
+    EXPECT_GT(publish_red_pixels(dir / "third.png"), two) << "the third design shows";
     std::filesystem::remove_all(dir);
 }
 

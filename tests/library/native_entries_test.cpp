@@ -9,9 +9,12 @@
 
 #include "core/draw/draw_context.h"
 #include "core/draw/image.h"
+#include "core/files/program_folders.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "formats/design/design_file.h"
+#include "formats/publish/publish_package.h"
+#include "imaging/import/media_importer_registry.h"
 #include "library/entries/kind_entries.h"
 #include "library/managers/library_manager.h"
 #include "tests/library/entry_titles.h"
@@ -352,6 +355,44 @@ TEST_F(NativeEntries, InstructionsAreWrittenIntoTheFolderAndABadPageRefusesTheFi
     EXPECT_FALSE(refused.WriteInstructions(At("other")));
     EXPECT_FALSE(temp_.exists("other/index.html"));
     EXPECT_FALSE(temp_.exists("x"));
+}
+
+// What a publish run writes is what the library's own entries read: a pattern's picture, a mat
+// template's named variants.
+TEST_F(NativeEntries, PublishedPatternsAndMatTemplatesReadAsTheLibrarysOwn) {
+    ASSERT_TRUE(EnsureProgramTempFolder());
+    std::unique_ptr<CQB_MediaImporterRegistry> importers = CreateMediaImporterRegistry();
+    CQB_VemoPublishPackage package(importers.get());
+    const std::string data = TARNIX_SOURCE_DIR "/tests/data/";
+    auto data_path = [&](const char* name) {
+        return CQB_FilePath(CQB_WString::FromUtf8((data + name).c_str()).c_str());
+    };
+    CQB_VemoPublishItem* pattern = package.AddItemFromFile(data_path("golden/quadrants_64.png"));
+    CQB_VemoPublishItem* mat = package.AddItemFromFile(data_path("svg_import/rounded_rect.svg"));
+    ASSERT_NE(pattern, nullptr);
+    ASSERT_NE(mat, nullptr);
+    mat->sub_kind = CQB_VemoPublishItem::kSubMat;
+    CQB_VemoPublishVariantGroup* sizes = mat->AddVariantGroup(CQB_WString(L"Size"));
+    ASSERT_NE(sizes, nullptr);
+    ASSERT_NE(sizes->AddVariant(data_path("svg_import/polygon.svg")), nullptr);
+    ASSERT_NE(sizes->AddVariant(data_path("svg_import/arcs.svg")), nullptr);
+    package.SetCategoryForAll(CQB_WString(L"Mine"));
+    ASSERT_TRUE(package.Build(At("My Patterns"), 0, nullptr));
+
+    CQB_VemoFileEntryVemoPattern pattern_entry;
+    ASSERT_TRUE(pattern_entry.LoadFromPath(At("My Patterns/quadrants_64.vemopat"), 0, nullptr));
+    std::unique_ptr<CQB_Image> picture = pattern_entry.TakePreviewPng();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 64u);
+    EXPECT_EQ(picture->height, 64u);
+
+    CQB_VemoFileEntryVemoCanvas mat_entry;
+    ASSERT_TRUE(mat_entry.LoadFromPath(At("My Patterns/rounded_rect.vemomat"), 0, nullptr));
+    mat_entry.LoadVariants();
+    ASSERT_EQ(mat_entry.variants.size(), 2u);
+    EXPECT_STREQ(mat_entry.variants[0].name.c_str(), L"polygon");
+    EXPECT_STREQ(mat_entry.variants[1].name.c_str(), L"arcs");
+    EXPECT_NE(mat_entry.GetVariantObjects(1, 0), nullptr);
 }
 
 }  // namespace
