@@ -1,0 +1,273 @@
+// Version-3 layout: point texts with keyed offsets, path lists, shapes, the page's objects and
+// images.
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/doc/document.h"
+#include "document/fills/image_object.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/objects/shape_object.h"
+#include "document/page/page.h"
+#include "formats/legacy/v3/plyx_v3.h"
+#include "formats/project/plyx_path_data.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/path_node.h"
+#include "geometry/path/point_text.h"
+#include "geometry/path/sub_path.h"
+#include "tests/formats/legacy/legacy_xml.h"
+#include "tests/formats/project/object_support.h"
+
+namespace tarnix::test {
+namespace {
+
+// What a point text left in a shape's path list.
+struct V3l3Parsed {
+    bool answered = false;
+    std::size_t sub_paths = 0;
+    std::size_t open_nodes = 0;
+    std::vector<std::pair<double, double>> first;  // the nodes of the first sub-path or the open one
+    bool closed = false;
+};
+
+V3l3Parsed v3l3_parse(const std::string& text,
+                      formats::KeyedOffsets offsets = formats::KeyedOffsets{}) {
+    CQB_VemoObjectShape shape;
+    V3l3Parsed out;
+    out.answered = CQB_VemoPlyxV3().ParsePathPoints(shape, text, offsets) != nullptr;
+    const CQB_VemoPathList& list = shape.path_list;
+    out.sub_paths = list.subPaths.size();
+    out.open_nodes = list.openSubPath != nullptr ? list.openSubPath->nodes.size() : 0;
+    const CQB_VemoSubPath* first = !list.subPaths.empty() ? list.subPaths[0].get()
+                                                          : list.openSubPath;
+    if (first != nullptr) {
+        out.closed = first->closed != 0;
+        for (const auto& node : first->nodes) {
+            out.first.emplace_back(node->x, node->y);
+        }
+    }
+    return out;
+}
+
+using V3l3Pairs = std::vector<std::pair<double, double>>;
+
+TEST(PlyxV3PointText, TextsOfTheTable) {
+    // K, S and P all 0: the x offset of point q is q, every y offset 0.
+    struct Case {
+        const char* text;
+        bool answered;
+        std::size_t sub_paths, open_nodes;
+        V3l3Pairs first;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"Mp:1,0 Lp:12,0 Lp:3,0 Z", true, 1, 0, {{0, 0}, {10, 0}, {0, 0}}, true},
+        {"Mp:1,0 Lp:12,0 Lp:8,5 Z", true, 1, 0, {{0, 0}, {10, 0}, {5, 5}}, false},
+        // The y of the last line ends the text: that node is not added.
+        {"Mp:1,0 Lp:12,0 Lp:8,5", false, 0, 2, {{0, 0}, {10, 0}}, false},
+        {"Mp:1,0 Lp:12,", false, 0, 1, {{0, 0}}, false},
+        // A blank after the comma: y 0, the 7 is skipped as a command.
+        {"Mp:1, 7 ;", true, 1, 0, {{0, 0}}, false},
+        {"Mp:1,1-2 ;", true, 1, 0, {{0, 1}}, false},
+        {"Mp:1,1.5.2 ;", true, 1, 0, {{0, 1.5}}, false},
+        {"Cp:1,1,2,2,3,3 ;", false, 0, 0, {}, false},
+        {"Mp:1,0 Lq:2,0 ;", false, 0, 1, {{0, 0}}, false},
+        {"Mp:1,0 Lp2,0 ;", false, 0, 1, {{0, 0}}, false},
+        {"", false, 0, 0, {}, false},
+    };
+    for (const Case& c : cases) {
+        const V3l3Parsed got = v3l3_parse(c.text);
+        EXPECT_EQ(got.answered, c.answered) << c.text;
+        EXPECT_EQ(got.sub_paths, c.sub_paths) << c.text;
+        EXPECT_EQ(got.open_nodes, c.open_nodes) << c.text;
+        EXPECT_EQ(got.first, c.first) << c.text;
+        EXPECT_EQ(got.closed, c.closed) << c.text;
+    }
+}
+
+TEST(PlyxV3PointText, OverlongRunsAndExponents) {
+    const V3l3Parsed overlong = v3l3_parse("Mp:1,0 Lp:" + std::string(200, '1') + ",0 ;");
+    EXPECT_FALSE(overlong.answered);
+    EXPECT_EQ(overlong.open_nodes, 1u);
+    formats::KeyedOffsets none;
+    none.applied = false;
+    const V3l3Parsed exponent = v3l3_parse("Mp:1e-05,2e+06 ;", none);
+    ASSERT_EQ(exponent.first.size(), 1u);
+    EXPECT_DOUBLE_EQ(exponent.first[0].first, 0.00001);
+    EXPECT_DOUBLE_EQ(exponent.first[0].second, 2000000);
+}
+
+TEST(PlyxV3PointText, TheLaterVersionsStillReadAMissingYAsZero) {
+    CQB_VemoObjectShape shape;
+    std::int32_t status = 0;
+    formats::parse_path_data(shape.path_list, "Mp:1,0 Lp:12,", formats::KeyedOffsets{}, status);
+    ASSERT_NE(shape.path_list.openSubPath, nullptr);
+    EXPECT_EQ(shape.path_list.openSubPath->nodes.size(), 2u);
+    // And their "Z" closes whatever the ends.
+    CQB_VemoObjectShape other;
+    formats::parse_path_data(other.path_list, "Mp:1,0 Lp:12,0 Lp:8,5 Z",
+                             formats::KeyedOffsets{}, status);
+    ASSERT_EQ(other.path_list.subPaths.size(), 1u);
+    EXPECT_NE(other.path_list.subPaths[0]->closed, 0);
+}
+
+TEST(PlyxV3PointText, APairReadAlone) {
+    double x = -1, y = -1;
+    std::size_t pos = 0;
+    EXPECT_TRUE(CQB_VemoPlyxV3::ParsePointPair(" 3.5,-2 Lp", pos, x, y));
+    EXPECT_DOUBLE_EQ(x, 3.5);
+    EXPECT_DOUBLE_EQ(y, -2);
+    EXPECT_EQ(pos, 8u);
+    pos = 0;
+    EXPECT_FALSE(CQB_VemoPlyxV3::ParsePointPair("3,4", pos, x, y));
+}
+
+class PlyxV3Layout3 : public StyledProjectTest {
+protected:
+    // The element's paths read into a new shape's path list.
+    std::unique_ptr<CQB_VemoObjectShape> paths_of(const std::string& xml, bool* answer) {
+        auto shape = std::make_unique<CQB_VemoObjectShape>();
+        LegacyParsed parsed(xml);
+        EXPECT_NE(parsed.root(), nullptr) << xml;
+        *answer = parsed.root() != nullptr && v3.ReadPathList(*shape, parsed.root());
+        return shape;
+    }
+    CQB_VemoPlyxV3 v3;
+};
+
+TEST_F(PlyxV3Layout3, ContourKindsAndTwoMoves) {
+    struct Case {
+        const char* t;
+        std::int32_t kind;
+    };
+    for (const Case& c : {Case{"i", 2}, Case{"x", 0}, Case{"e", 1}}) {
+        bool answer = false;
+        auto shape = paths_of(std::string("<path_list><path t=\"") + c.t +
+                                  "\" pts=\"Mp:1,0 Lp:2,0 ; \" /></path_list>",
+                              &answer);
+        EXPECT_TRUE(answer);
+        ASSERT_EQ(shape->path_list.subPaths.size(), 1u) << c.t;
+        EXPECT_EQ(shape->path_list.subPaths[0]->nestingState, c.kind) << c.t;
+    }
+    bool answer = false;
+    auto two = paths_of(
+        "<path_list><path t=\"i\" pts=\"Mp:1,0 Lp:2,0 Mp:4,4 Lp:5,5 ;\" /></path_list>", &answer);
+    ASSERT_EQ(two->path_list.subPaths.size(), 2u);
+    EXPECT_EQ(two->path_list.subPaths[0]->nestingState, 0);
+    EXPECT_EQ(two->path_list.subPaths[1]->nestingState, 2);
+    // Lines alone make nodes, but no sub-path takes "t".
+    auto lines = paths_of("<path_list><path t=\"i\" pts=\"Lp:1,0 Lp:2,0 ;\" /></path_list>",
+                          &answer);
+    ASSERT_EQ(lines->path_list.subPaths.size(), 1u);
+    EXPECT_EQ(lines->path_list.subPaths[0]->nodes.size(), 2u);
+    EXPECT_EQ(lines->path_list.subPaths[0]->nestingState, 0);
+}
+
+TEST_F(PlyxV3Layout3, NoKeysStillTakeTheOffsetsOff) {
+    bool answer = false;
+    auto shape = paths_of("<path_list><path pts=\"Mp:5,7 ;\" /></path_list>", &answer);
+    ASSERT_EQ(shape->path_list.subPaths.size(), 1u);
+    EXPECT_DOUBLE_EQ(shape->path_list.subPaths[0]->nodes[0]->x, 4);
+    EXPECT_DOUBLE_EQ(shape->path_list.subPaths[0]->nodes[0]->y, 7);
+}
+
+TEST_F(PlyxV3Layout3, ListsWithoutPaths) {
+    bool answer = true;
+    paths_of("<path_list>  </path_list>", &answer);
+    EXPECT_FALSE(answer);
+    auto other = paths_of("<path_list emw=\"3\"><pt /></path_list>", &answer);
+    EXPECT_TRUE(answer);
+    EXPECT_TRUE(other->path_list.subPaths.empty());
+    EXPECT_DOUBLE_EQ(other->em_width, 3);
+}
+
+TEST_F(PlyxV3Layout3, RandomKeysReadBackTheirNodes) {
+    formats::KeyedOffsetKeys keys(297);
+    std::mt19937 random(297);
+    std::uniform_real_distribution<double> coordinate(-500, 500);
+    for (int round = 0; round < 20; ++round) {
+        const std::uint32_t k = keys.list_key();
+        std::vector<LegacyV3Path> paths;
+        for (int p = 0; p < 3; ++p) {
+            LegacyV3Path path;
+            path.s = keys.path_key();
+            path.closed = p == 1;
+            auto node = [&] { return LegacyV3Node{coordinate(random), coordinate(random)}; };
+            path.segments = {{'M', {node()}}, {'L', {node()}, 'c'}, {'C', {node(), node(), node()}},
+                             {'L', {node()}, 's'}};
+            paths.push_back(path);
+        }
+        bool answer = false;
+        auto shape = paths_of(legacy_v3_path_list(k, paths), &answer);
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(shape->path_list.subPaths.size(), paths.size());
+        for (std::size_t p = 0; p < paths.size(); ++p) {
+            const auto& nodes = shape->path_list.subPaths[p]->nodes;
+            std::size_t n = 0;
+            for (const LegacyV3Segment& segment : paths[p].segments) {
+                for (std::size_t j = 0; j < segment.nodes.size(); ++j, ++n) {
+                    ASSERT_LT(n, nodes.size());
+                    EXPECT_NEAR(nodes[n]->x, segment.nodes[j].x, 1e-9);
+                    EXPECT_NEAR(nodes[n]->y, segment.nodes[j].y, 1e-9);
+                    const bool control = segment.command == 'C' && j < 2;
+                    EXPECT_EQ(nodes[n]->kind, control ? kNodeControl : kNodePoint);
+                    EXPECT_EQ(nodes[n]->joinType,
+                              control ? 0 : geometry::node_tag_of(segment.tag));
+                }
+            }
+            EXPECT_EQ(nodes.size(), n);
+        }
+    }
+}
+
+TEST_F(PlyxV3Layout3, AShapeWhoseListFailsIsPassedOver) {
+    const std::string good = legacy_element(
+        "shape", {{"name", "good"}},
+        legacy_v3_path_list(4200, {{300, {{'M', {{0, 0}}}, {'L', {{10, 0}}}, {'L', {{10, 5}}}},
+                                    true}}));
+    const std::string objects =
+        legacy_element("objects", {},
+                       legacy_element("shape", {{"name", "bad"}}, "<path_list />\n") + good);
+    LegacyParsed parsed(objects);
+    ASSERT_NE(parsed.root(), nullptr);
+    CQB_VemoObjectRoot root;
+    EXPECT_TRUE(v3.ReadPageRootObjects(root, parsed.root()));
+    ASSERT_EQ(root.children.size(), 1u);
+    EXPECT_EQ(root.children[0]->name.ToUtf8StdString(), "good");
+    ASSERT_EQ(root.children[0]->path_list.subPaths.size(), 1u);
+    const auto& nodes = root.children[0]->path_list.subPaths[0]->nodes;
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_NEAR(nodes[2]->x, 10, 1e-9);
+    EXPECT_NEAR(nodes[2]->y, 5, 1e-9);
+}
+
+TEST_F(PlyxV3Layout3, WholeFileOfTheVersionThreeLayout) {
+    const std::string shape = legacy_element(
+        "shape", {{"name", "square"}},
+        legacy_v3_path_list(5000, {{400,
+                                    {{'M', {{96, 96}}},
+                                     {'L', {{192, 96}}},
+                                     {'L', {{192, 192}}},
+                                     {'L', {{96, 96}}}},
+                                    true}}));
+    const std::string page =
+        legacy_v2_page({{"id", "1"}, {"name", "Page"}}, legacy_element("objects", {}, shape));
+    temp_.write("layout3.plyx3", legacy_v2_file(legacy_v3_root(legacy_v3_document({}, page))));
+    CQB_VemoDocument document;
+    ASSERT_TRUE(v3.Load(path("layout3.plyx3"), &document, 0));
+    ASSERT_EQ(document.pages.size(), 1u);
+    const CQB_VemoObject& root = *document.pages[0]->GetRoot();
+    ASSERT_EQ(root.children.size(), 1u);
+    const CQB_VemoObject& square = *root.children[0];
+    ASSERT_EQ(square.path_list.subPaths.size(), 1u);
+    EXPECT_NE(square.path_list.subPaths[0]->closed, 0);
+    EXPECT_NEAR(square.path_list.subPaths[0]->nodes[1]->x, 192, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarnix::test
