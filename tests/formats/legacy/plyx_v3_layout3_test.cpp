@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/doc/document.h"
+#include "document/instance/app_folders.h"
 #include "document/fills/image_object.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
@@ -20,8 +21,13 @@
 #include "geometry/path/path_node.h"
 #include "geometry/path/point_text.h"
 #include "geometry/path/sub_path.h"
+#include "imaging/import/media_importer_registry.h"
+#include "imaging/import/picture_services.h"
 #include "tests/formats/legacy/legacy_xml.h"
+#include "tests/formats/legacy/plyx_v4_pictures.h"
 #include "tests/formats/project/object_support.h"
+#include "tests/formats/project/project_support.h"
+#include "tests/support/picture_assets.h"
 
 namespace tarnix::test {
 namespace {
@@ -267,6 +273,113 @@ TEST_F(PlyxV3Layout3, WholeFileOfTheVersionThreeLayout) {
     ASSERT_EQ(square.path_list.subPaths.size(), 1u);
     EXPECT_NE(square.path_list.subPaths[0]->closed, 0);
     EXPECT_NEAR(square.path_list.subPaths[0]->nodes[1]->x, 192, 1e-9);
+}
+
+// ---- Images ----
+
+class PlyxV3Layout3Images : public PlyxV3Layout3 {
+protected:
+    void SetUp() override {
+        PlyxV3Layout3::SetUp();
+        temp_.mkdir("assets");
+        saved_assets_ = GetAppFolders()->paths[CQB_VemoAppFolders::kAssets];
+        GetAppFolders()->paths[CQB_VemoAppFolders::kAssets] = CQB_FilePath(temp_.wat("assets"));
+        registry_ = CreateMediaImporterRegistry();
+        tarnix::imaging::install_picture_services(registry_.get());
+        v3.data.file_path = path("read.plyx3");
+    }
+    void TearDown() override {
+        tarnix::imaging::install_picture_services(nullptr);
+        GetAppFolders()->paths[CQB_VemoAppFolders::kAssets] = saved_assets_;
+        PlyxV3Layout3::TearDown();
+    }
+    // The element read through the layout's kind dispatch; null when it answered false.
+    std::unique_ptr<CQB_VemoObjectImage> image(const std::string& xml, bool layout3 = true) {
+        v3.layout3 = layout3;
+        LegacyParsed parsed(xml);
+        EXPECT_NE(parsed.root(), nullptr) << xml;
+        if (parsed.root() == nullptr) {
+            return nullptr;
+        }
+        auto object = std::make_unique<CQB_VemoObjectImage>();
+        return v3.ReadObject(*object, parsed.root()) ? std::move(object) : nullptr;
+    }
+    std::string file_name(const CQB_FilePath& path) const {
+        CQB_WString name;
+        name.Set(path.GetFileName().c_str());
+        return name.ToUtf8StdString();
+    }
+
+    CQB_FilePath saved_assets_;
+    std::unique_ptr<CQB_MediaImporterRegistry> registry_;
+};
+
+TEST_F(PlyxV3Layout3Images, EmbeddedPngWithItsPathList) {
+    const std::string outline =
+        legacy_v3_path_list(7000, {{90,
+                                    {{'M', {{10, 20}}},
+                                     {'L', {{14, 20}}},
+                                     {'L', {{14, 23}}},
+                                     {'L', {{10, 23}}},
+                                     {'L', {{10, 20}}}},
+                                    true}});
+    // Typed "jpg" but PNG bytes: stored as PNG.
+    auto read = image("<image img_src2=\"/x/a.png\" img_data_type=\"jpg\" img_w=\"4\" "
+                      "img_h=\"3\" img_data=\"" + v4p_base64(v4p_png(4, 3)) + "\" >" + outline +
+                      "</image>");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->stored_kind, 2);
+    EXPECT_EQ(file_name(read->stored_path).rfind("img_", 0), 0u);
+    EXPECT_NE(file_name(read->stored_path).find(".png"), std::string::npos);
+    EXPECT_TRUE(read->stored_path.Exists());
+    ASSERT_FALSE(read->path_list.subPaths.empty());
+    EXPECT_NEAR(read->path_list.subPaths[0]->nodes[2]->x, 14, 1e-9);
+    EXPECT_NEAR(read->path_list.subPaths[0]->nodes[2]->y, 23, 1e-9);
+}
+
+TEST_F(PlyxV3Layout3Images, TheSourcePathOfEachLayout) {
+    auto layout3 = image("<image img_src2=\"/x/none.png\" ></image>");
+    ASSERT_NE(layout3, nullptr);
+    EXPECT_EQ(layout3->source_path.GetPathUtf8(), "/x/none.png");
+    EXPECT_TRUE(layout3->import_path.IsEmpty());
+    auto layout2 = image("<image img_src2=\"/x/none.png\" ></image>", false);
+    ASSERT_NE(layout2, nullptr);
+    EXPECT_EQ(layout2->import_path.GetPathUtf8(), "/x/none.png");
+    // Neither data nor files: the one-pixel placeholder.
+    for (const auto* read : {layout3.get(), layout2.get()}) {
+        EXPECT_TRUE(read->stored_path.Exists());
+    }
+}
+
+TEST_F(PlyxV3Layout3Images, AJpegSourceOfTheLayoutIsLoadedAsJpeg) {
+    temp_.write("b.JPG", v4p_jpeg(5, 4));
+    auto read = image("<image img_src2=\"" + temp_.at("b.JPG") +
+                      "\" img_data_type=\"png\" img_w=\"5\" img_h=\"4\" ></image>");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->stored_kind, 1);
+    EXPECT_TRUE(read->stored_path.Exists());
+}
+
+TEST_F(PlyxV3Layout3Images, RawRowsInTheLayout) {
+    struct Case {
+        std::size_t bytes;
+        int alpha;  // 24-bit rows are opaque; the stand-in for a wrong count is transparent
+    };
+    for (const Case c : {Case{12, 255}, Case{11, 0}}) {
+        // img_src present, even empty: the raw reader.
+        auto read = image("<image img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"24\" img_data=\"" +
+                          v4p_base64(std::string(c.bytes, '\x40')) + "\" ></image>");
+        ASSERT_NE(read, nullptr) << c.bytes;
+        EXPECT_DOUBLE_EQ(read->pixel_width, 2) << c.bytes;
+        EXPECT_EQ(read->dpi_x, 72) << c.bytes;
+        const std::string stored = read_all(read->stored_path);
+        DecodedPng png;
+        ASSERT_TRUE(decode_png(std::vector<std::uint8_t>(stored.begin(), stored.end()), png));
+        EXPECT_EQ(png.width, 2u) << c.bytes;
+        EXPECT_EQ(png.height, 2u) << c.bytes;
+        ASSERT_FALSE(png.rgba.empty());
+        EXPECT_EQ(png.rgba[3], c.alpha) << c.bytes;
+    }
 }
 
 }  // namespace
