@@ -16,6 +16,7 @@
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
 #include "formats/legacy/v3/plyx_v3.h"
+#include "formats/project/plyx.h"
 #include "formats/project/plyx_path_data.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
@@ -380,6 +381,41 @@ TEST_F(PlyxV3Layout3Images, RawRowsInTheLayout) {
         ASSERT_FALSE(png.rgba.empty());
         EXPECT_EQ(png.rgba[3], c.alpha) << c.bytes;
     }
+}
+
+TEST_F(PlyxV3Layout3Images, HandMadeFixtureOpensWithItsShapeAndPicture) {
+    const std::string file = TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/outlines.plyx3";
+    CQB_WString w;
+    w.SetUtf8(file.c_str());
+    CQB_VemoDocument document;
+    CQB_VemoPlyxReader reader;
+    ASSERT_TRUE(reader.Load(CQB_FilePath(w.c_str()), &document, 0));
+    ASSERT_EQ(document.pages.size(), 1u);
+    const CQB_VemoObject& root = *document.pages[0]->GetRoot();
+    ASSERT_EQ(root.children.size(), 2u);
+    const CQB_VemoObject& shape = *root.children[0];
+    ASSERT_EQ(shape.path_list.subPaths.size(), 3u);
+    const auto& open = *shape.path_list.subPaths[0];
+    EXPECT_EQ(open.closed, 0);
+    ASSERT_EQ(open.nodes.size(), 3u);
+    EXPECT_NEAR(open.nodes[2]->x, 288, 1e-9);
+    EXPECT_NEAR(open.nodes[2]->y, 576, 1e-9);
+    EXPECT_NE(shape.path_list.subPaths[1]->closed, 0);
+    const auto& cubic = *shape.path_list.subPaths[2];
+    ASSERT_EQ(cubic.nodes.size(), 5u);
+    EXPECT_EQ(cubic.nodes[1]->kind, kNodeControl);
+    EXPECT_EQ(cubic.nodes[3]->joinType, 2);
+    EXPECT_NE(cubic.closed, 0);
+    ASSERT_EQ(root.children[1]->GetKind(), kKindImage);
+    const auto& picture = static_cast<const CQB_VemoObjectImage&>(*root.children[1]);
+    EXPECT_DOUBLE_EQ(picture.pixel_width, 96);
+    const std::string stored = read_all(picture.stored_path);
+    DecodedPng png;
+    ASSERT_TRUE(decode_png(std::vector<std::uint8_t>(stored.begin(), stored.end()), png));
+    EXPECT_EQ(png.width, 96u);
+    // Red on the left, blue on the right.
+    EXPECT_EQ(png.rgba[0], 255);
+    EXPECT_EQ(png.rgba[(95) * 4 + 2], 255);
 }
 
 }  // namespace
