@@ -18,6 +18,7 @@
 #include "formats/legacy/v3/plyx_v3.h"
 #include "formats/project/plyx.h"
 #include "formats/project/plyx_path_data.h"
+#include "geometry/kit/matrix.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
 #include "geometry/path/point_text.h"
@@ -333,6 +334,9 @@ TEST_F(PlyxV3Layout3Images, EmbeddedPngWithItsPathList) {
     EXPECT_EQ(file_name(read->stored_path).rfind("img_", 0), 0u);
     EXPECT_NE(file_name(read->stored_path).find(".png"), std::string::npos);
     EXPECT_TRUE(read->stored_path.Exists());
+    const std::string imported = file_name(read->import_path);
+    EXPECT_EQ(imported.rfind("img_import_", 0), 0u) << imported;
+    EXPECT_NE(imported.find(".png"), std::string::npos) << imported;
     ASSERT_FALSE(read->path_list.subPaths.empty());
     EXPECT_NEAR(read->path_list.subPaths[0]->nodes[2]->x, 14, 1e-9);
     EXPECT_NEAR(read->path_list.subPaths[0]->nodes[2]->y, 23, 1e-9);
@@ -348,7 +352,11 @@ TEST_F(PlyxV3Layout3Images, TheSourcePathOfEachLayout) {
     EXPECT_EQ(layout2->import_path.GetPathUtf8(), "/x/none.png");
     // Neither data nor files: the one-pixel placeholder.
     for (const auto* read : {layout3.get(), layout2.get()}) {
-        EXPECT_TRUE(read->stored_path.Exists());
+        const std::string stored = read_all(read->stored_path);
+        DecodedPng png;
+        ASSERT_TRUE(decode_png(std::vector<std::uint8_t>(stored.begin(), stored.end()), png));
+        EXPECT_EQ(png.width, 1u);
+        EXPECT_EQ(png.height, 1u);
     }
 }
 
@@ -381,6 +389,27 @@ TEST_F(PlyxV3Layout3Images, RawRowsInTheLayout) {
         ASSERT_FALSE(png.rgba.empty());
         EXPECT_EQ(png.rgba[3], c.alpha) << c.bytes;
     }
+}
+
+TEST_F(PlyxV3Layout3Images, ARotatedRawImageKeepsItsCorner) {
+    // A 4 x 2 picture whose stored outline is its rectangle, turned a quarter and moved.
+    const std::string outline = legacy_outlines(
+        1, 1, {{{{0, 0, "l"}, {4, 0, "l"}, {4, 2, "l"}, {0, 2, "l"}, {0, 0, "l"}}, nullptr}});
+    auto read = image("<image img_src=\"\" img_w=\"4\" img_h=\"2\" img_d=\"24\" img_data=\"" +
+                      v4p_base64(std::string(24, '\x40')) + "\" >" +
+                      "<transform a=\"0\" b=\"1\" c=\"0\" d=\"-1\" e=\"0\" f=\"0\" g=\"100\" "
+                      "h=\"50\" i=\"1\" />" + outline + "</image>");
+    ASSERT_NE(read, nullptr);
+    // The picture turns with its frame: the rotation stays in the transform the picture is
+    // drawn through.
+    EXPECT_FALSE(geometry::is_identity(read->transform));
+    EXPECT_EQ(read->image_matrix.m, read->transform.m);
+    // The rebuilt rectangle is turned: 2 wide, 4 tall, its corner where the stored one was.
+    const auto& box = read->GetBounds();
+    EXPECT_NEAR(box.x2 - box.x1, 2, 1e-9);
+    EXPECT_NEAR(box.y2 - box.y1, 4, 1e-9);
+    EXPECT_NEAR(box.x1, 98, 1e-9);
+    EXPECT_NEAR(box.y1, 50, 1e-9);
 }
 
 TEST_F(PlyxV3Layout3Images, HandMadeFixtureOpensWithItsShapeAndPicture) {
