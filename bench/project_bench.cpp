@@ -355,12 +355,13 @@ void to_chars_over(benchmark::State& state, const std::vector<double>& values) {
 }
 
 template <class Sample>
-void path_data_parse(benchmark::State& state, Sample& s) {
+void path_data_parse(benchmark::State& state, Sample& s,
+                     tarnix::formats::PathTextRules rules = tarnix::formats::PathTextRules::kLater) {
     for (auto _ : state) {
         CQB_VemoPathList list;
         std::int32_t status = 0;
         for (const std::string& text : s.texts) {
-            tarnix::formats::parse_path_data(list, text, s.offsets, status);
+            tarnix::formats::parse_path_data(list, text, s.offsets, status, rules);
         }
         benchmark::DoNotOptimize(list.subPaths.size());
     }
@@ -412,6 +413,10 @@ void BM_KeyedPathDataParse(benchmark::State& state) {
 void BM_KeyedFromChars(benchmark::State& state) {
     from_chars_over(state, keyed_path_sample().values);
 }
+// Version 3 reads the same keyed texts under its own rules; its floor is BM_KeyedFromChars.
+void BM_V3PathDataParse(benchmark::State& state) {
+    path_data_parse(state, keyed_path_sample(), tarnix::formats::PathTextRules::kVersion3);
+}
 
 BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LibxmlDocDumpMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -436,5 +441,6 @@ BENCHMARK(BM_KeyedPathDataWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyedToChars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyedPathDataParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyedFromChars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_V3PathDataParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

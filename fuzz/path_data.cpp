@@ -1,6 +1,6 @@
-// Fuzz target: the path-data parser of project files under both rules of offsets, and the
-// writer's text of what it built parsed again, which must read without an error and give the
-// same nodes.
+// Fuzz target: the path-data parser of project files under both rules of offsets and, with the
+// keyed ones, under version 3's rules too, and the writer's text of what it built parsed again,
+// which must read without an error and give the same nodes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,10 +13,12 @@
 namespace {
 
 template <class Offsets>
-void parse_and_write_again(std::string_view text, const Offsets& offsets) {
+void parse_and_write_again(std::string_view text, const Offsets& offsets,
+                           tarnix::formats::PathTextRules rules =
+                               tarnix::formats::PathTextRules::kLater) {
     CQB_VemoPathList list;
     std::int32_t status = 0;
-    tarnix::formats::parse_path_data(list, text, offsets, status);
+    tarnix::formats::parse_path_data(list, text, offsets, status, rules);
     list.FinishOpenSubPath(0);
     for (const auto& slot : list.subPaths) {
         if (slot == nullptr || slot->nodes.empty()) {
@@ -26,7 +28,7 @@ void parse_and_write_again(std::string_view text, const Offsets& offsets) {
         tarnix::formats::write_path_data(*slot, offsets, written);
         CQB_VemoPathList again;
         std::int32_t again_status = 0;
-        tarnix::formats::parse_path_data(again, written, offsets, again_status);
+        tarnix::formats::parse_path_data(again, written, offsets, again_status, rules);
         again.FinishOpenSubPath(0);
         if (again_status != 0 || again.subPaths.empty()) {
             __builtin_trap();
@@ -51,5 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         key = (key << 8) | data[k];
     }
     parse_and_write_again(text, keyed);
+    parse_and_write_again(text, keyed, tarnix::formats::PathTextRules::kVersion3);
     return 0;
 }

@@ -368,9 +368,11 @@ bool CQB_VemoPlyxV5::ReadImage(CQB_VemoObject& object, _xmlNode* element) {
     if (tarnix::core::xml_has_attribute(element, "img_src")) {
         return ReadRawImage(object, element);
     }
-    if (read_source_path(element, "img_src2", image->source_path)) {
+    const bool initial = image_source_is_initial();
+    if (read_source_path(element, "img_src2", image->source_path) && initial) {
         image->import_path = image->source_path;
     }
+    const CQB_FilePath& source = initial ? image->import_path : image->source_path;
     read_working_paths(element, image->thumbnail_path, image->stored_path);
     read_pixel_size(element, image->pixel_width, image->pixel_height);
     read_int(element, "img_dpix", image->dpi_x);
@@ -390,7 +392,7 @@ bool CQB_VemoPlyxV5::ReadImage(CQB_VemoObject& object, _xmlNode* element) {
         } else if (type == "png") {
             image->stored_kind = 2;
         }
-        if (image->stored_kind != 1 && has_jpeg_name(image->import_path)) {
+        if (image->stored_kind != 1 && has_jpeg_name(source)) {
             image->stored_kind = 1;
         }
     }
@@ -425,7 +427,7 @@ bool CQB_VemoPlyxV5::ReadImage(CQB_VemoObject& object, _xmlNode* element) {
         placed = take_embedded_picture(*image, bytes);
     }
     if (!placed) {
-        const CQB_FilePath tries[3] = {linked, image->import_path, read_stored};
+        const CQB_FilePath tries[3] = {linked, source, read_stored};
         for (int k = 0; k < 3 && !placed; ++k) {
             if (!file_exists(tries[k])) {
                 continue;
@@ -436,7 +438,7 @@ bool CQB_VemoPlyxV5::ReadImage(CQB_VemoObject& object, _xmlNode* element) {
         }
     }
     if (!placed) {
-        const CQB_FilePath& reported = has_link ? linked : image->import_path;
+        const CQB_FilePath& reported = has_link ? linked : source;
         CQB_FilePath name(reported.GetFileName());
         if (!name.IsEmpty()) {
             data.NoteMissingImage(name, image);

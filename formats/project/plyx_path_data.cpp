@@ -26,7 +26,11 @@ char tag_letter(const CQB_VemoPathNode& node) {
 // A cursor over one text, with the grammar's two reading steps.
 class Cursor : public tarnix::geometry::PointTextCursor {
 public:
-    using PointTextCursor::PointTextCursor;
+    Cursor(std::string_view text, PathTextRules rules, std::size_t pos = 0)
+        : PointTextCursor(text), rules_(rules) {
+        pos_ = pos;
+    }
+    std::size_t position() const { return pos_; }
 
     // The tag letter and everything up to and including the next ":".
     bool read_node_tag(int& tag) {
@@ -55,7 +59,7 @@ private:
         const std::size_t start = pos_;
         if (second && done()) {
             value = 0;
-            return true;
+            return rules_ == PathTextRules::kLater;
         }
         while (!done() && is_number_char(text_[pos_])) {
             ++pos_;
@@ -79,6 +83,8 @@ private:
         }
         return true;
     }
+
+    PathTextRules rules_;
 };
 
 void append_number(double value, std::string& out) {
@@ -196,8 +202,9 @@ void write_path_data(const CQB_VemoSubPath& sub_path, const Offsets& offsets, st
 
 template <class Offsets>
 CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
-                                 const Offsets& offsets, std::int32_t& status) {
-    Cursor cursor(text);
+                                 const Offsets& offsets, std::int32_t& status,
+                                 PathTextRules rules) {
+    Cursor cursor(text, rules);
     CQB_VemoSubPath* begun = nullptr;
     std::size_t point = Offsets::kFirstPoint;
     auto fail = [&]() -> CQB_VemoSubPath* {
@@ -251,7 +258,9 @@ CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
                 break;
             }
             case 'Z':
-                list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+                list.FinishOpenSubPath(rules == PathTextRules::kVersion3
+                                           ? CQB_VemoPathList::kFinishCloseIfEndsMeet
+                                           : CQB_VemoPathList::kFinishClose);
                 return begun;
             case ';':
                 list.FinishOpenSubPath(0);
@@ -263,11 +272,19 @@ CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
     return begun;
 }
 
+bool parse_path_pair(std::string_view text, std::size_t& pos, double& x, double& y,
+                     PathTextRules rules) {
+    Cursor cursor(text, rules, pos);
+    const bool read = cursor.read_number_pair(x, y);
+    pos = cursor.position();
+    return read;
+}
+
 template void write_path_data(const CQB_VemoSubPath&, const PathDataOffsets&, std::string&);
 template void write_path_data(const CQB_VemoSubPath&, const KeyedOffsets&, std::string&);
 template CQB_VemoSubPath* parse_path_data(CQB_VemoPathList&, std::string_view,
-                                          const PathDataOffsets&, std::int32_t&);
+                                          const PathDataOffsets&, std::int32_t&, PathTextRules);
 template CQB_VemoSubPath* parse_path_data(CQB_VemoPathList&, std::string_view, const KeyedOffsets&,
-                                          std::int32_t&);
+                                          std::int32_t&, PathTextRules);
 
 }  // namespace tarnix::formats

@@ -75,19 +75,30 @@ inline constexpr std::size_t kMaxPathNumberChars = 127;
 template <class Offsets = PathDataOffsets>
 void write_path_data(const CQB_VemoSubPath& sub_path, const Offsets& offsets, std::string& out);
 
+// Where version 3's reader differs: a text that ends where the y number of a pair is due is
+// broken (the later versions read that y as 0), and "Z" closes only a sub-path whose ends meet.
+enum class PathTextRules { kLater, kVersion3 };
+
 // Parses one text into `list`: a sub-path still open at the end stays in the list's open slot.
 // Answers the last sub-path begun (null when none was); on an error `status` becomes 1, null is
 // answered, and what was built stays.
 template <class Offsets = PathDataOffsets>
 CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
-                                 const Offsets& offsets, std::int32_t& status);
+                                 const Offsets& offsets, std::int32_t& status,
+                                 PathTextRules rules = PathTextRules::kLater);
+
+// One number pair of a text from `pos`, which moves past it; false for a badly ended or
+// overlong number.
+bool parse_path_pair(std::string_view text, std::size_t& pos, double& x, double& y,
+                     PathTextRules rules);
 
 extern template void write_path_data(const CQB_VemoSubPath&, const PathDataOffsets&, std::string&);
 extern template void write_path_data(const CQB_VemoSubPath&, const KeyedOffsets&, std::string&);
 extern template CQB_VemoSubPath* parse_path_data(CQB_VemoPathList&, std::string_view,
-                                                 const PathDataOffsets&, std::int32_t&);
+                                                 const PathDataOffsets&, std::int32_t&,
+                                                 PathTextRules);
 extern template CQB_VemoSubPath* parse_path_data(CQB_VemoPathList&, std::string_view,
-                                                 const KeyedOffsets&, std::int32_t&);
+                                                 const KeyedOffsets&, std::int32_t&, PathTextRules);
 
 // Formats a double as the path data writes it; answers the number of characters (at most 400).
 std::size_t format_path_number(double value, char* buffer, std::size_t size);

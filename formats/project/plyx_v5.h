@@ -319,6 +319,9 @@ protected:
     // "transform" children; other children are passed over. The image readers' hook: an older
     // version reads its own attributes and outline element.
     virtual void read_outline_element(CQB_VemoObject& object, _xmlNode* element, bool with_outline);
+    // Whether an image's "img_src2" is also its initial source; the image files are looked for
+    // under the path it sets.
+    virtual bool image_source_is_initial() const { return true; }
     // The image writer's children: "transform", then "path_list".
     virtual void write_outline_element(CQB_VemoObject& object, CQB_XmlWriter& writer);
     void write_settings_children(CQB_VemoObject& object, CQB_XmlWriter& writer);

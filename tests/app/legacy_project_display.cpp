@@ -26,6 +26,20 @@ namespace {
 using tarnix::test::headless_script_command;
 using tarnix::test::read_text;
 
+// The top-left 300 x 300 pixels of a saved canvas picture against a golden.
+void legacy_top_left_matches(const std::string& png, const char* golden) {
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS) << png;
+    cairo_surface_t* mat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 300, 300);
+    cairo_t* cr = cairo_create(mat);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    EXPECT_TRUE(tarnix::test::MatchesGolden(mat, tarnix::test::golden_path(golden)));
+    cairo_surface_destroy(mat);
+    cairo_surface_destroy(picture);
+}
+
 // Runs `lines` in a fresh program folder; its output, or "exit N" and the output.
 std::string run_legacy_script(const std::filesystem::path& dir, const std::string& lines) {
     std::filesystem::create_directories(dir / "out");
@@ -392,17 +406,32 @@ TEST(LegacyProjectRun, VersionThreeObjectsOfTheVersionTwoLayout) {
               std::string::npos)
         << arrangement;
     const std::string png = (dir / "out/v3-v2layout.png").string();
-    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
-    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS) << png;
-    cairo_surface_t* mat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 300, 300);
-    cairo_t* cr = cairo_create(mat);
-    cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    EXPECT_TRUE(tarnix::test::MatchesGolden(
-        mat, tarnix::test::golden_path("legacy_v3_v2layout_300x300.png")));
-    cairo_surface_destroy(mat);
-    cairo_surface_destroy(picture);
+    legacy_top_left_matches(png, "legacy_v3_v2layout_300x300.png");
+    std::filesystem::remove_all(dir);
+}
+
+// A version-3 project of the version-3 layout opens with its shape of an open, a closed and a
+// cubic sub-path and its picture of embedded PNG data, both where their point texts put them.
+TEST(LegacyProjectRun, VersionThreeShapesAndPicturesOfTheVersionThreeLayout) {
+    char pattern[] = "/tmp/tarnix_v3_outlines_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    const std::string out = run_legacy_script(
+        dir, "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/outlines.plyx3\n"
+             "pages objects\n"
+             "arrangement " + at + "out/v3-outlines.txt\n"
+             "canvas-png " + at + "out/v3-outlines.png\n"
+             "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: page objects Outlines:2\n"), std::string::npos) << out;
+    const std::string arrangement = read_text(dir / "out/v3-outlines.txt");
+    EXPECT_NE(arrangement.find("\nobject 1.0000 1.0000 6.0000 6.0000 unlocked -\n"
+                               "object 7.0000 1.0000 9.0000 3.0000 unlocked -\n"),
+              std::string::npos)
+        << arrangement;
+    const std::string png = (dir / "out/v3-outlines.png").string();
+    legacy_top_left_matches(png, "legacy_v3_outlines_300x300.png");
     std::filesystem::remove_all(dir);
 }
 

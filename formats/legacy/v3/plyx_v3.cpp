@@ -213,10 +213,6 @@ void CQB_VemoPlyxV3::finish_page3(CQB_VemoPage& page) {
     end_page_read();
 }
 
-bool CQB_VemoPlyxV3::ReadPageRootObjects(CQB_VemoObject&, _xmlNode*) {
-    return false;
-}
-
 std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV3::ReadFolderObjects(MemberIds& members,
                                                                   _xmlNode* element) {
     for (_xmlNode* child = xml_first_element(element); child != nullptr;
@@ -253,8 +249,8 @@ bool CQB_VemoPlyxV3::ReadObject(CQB_VemoObject& object, _xmlNode* element) {
     return CQB_VemoPlyxV2::ReadObjectByKind(object, element);
 }
 
-bool CQB_VemoPlyxV3::ReadObjectLayout3(CQB_VemoObject&, _xmlNode*) {
-    return false;
+std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV3::new_object_for(const char* name) {
+    return new_object_of_element3(name);
 }
 
 std::unique_ptr<CQB_VemoObject> CQB_VemoPlyxV3::CreateObjectForElement(const char* name,
@@ -361,10 +357,6 @@ bool CQB_VemoPlyxV3::ReadPlainObjectLayout3(CQB_VemoObject&, _xmlNode*) {
 }
 
 bool CQB_VemoPlyxV3::ReadGroupLayout3(CQB_VemoObject&, _xmlNode*) {
-    return false;
-}
-
-bool CQB_VemoPlyxV3::ReadShapeLayout3(CQB_VemoObject&, _xmlNode*) {
     return false;
 }
 

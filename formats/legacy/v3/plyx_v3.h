@@ -4,10 +4,13 @@
 // elements of the version-2 layout.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "formats/legacy/v2/plyx_v2.h"
+#include "formats/project/plyx_path_data.h"
 
 class CQB_VemoFont;
 class CQB_VemoGradient;
@@ -32,7 +35,8 @@ public:
     bool ReadPagesLayout3(CQB_VemoDocument& document, _xmlNode* element);
     bool ReadPage(CQB_VemoPage& page, _xmlNode* element) override;
     bool ReadPageLayout3(CQB_VemoPage& page, _xmlNode* element);
-    // The objects element of a version-3 layout page; its readers come with the object kinds.
+    // An "objects" element into `root`: each child made by its name and read; one that fails
+    // is passed over. True.
     virtual bool ReadPageRootObjects(CQB_VemoObject& root, _xmlNode* element);
 
     // Layers, layers' objects and layer folders are read as in version 2: a folder without
@@ -51,7 +55,30 @@ public:
     bool ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element) override {
         return ReadObject(object, element);
     }
+    // The reader of the object's kind; kinds whose readers are still to come answer false.
     virtual bool ReadObjectLayout3(CQB_VemoObject& object, _xmlNode* element);
+
+    // ---- Path lists of the version-3 layout ----
+    // "path_list" or "outlines": the em size, the list key "emx" and each "path" child. False
+    // for an element without any child element; paths that fail leave what they built.
+    bool ReadPathList(CQB_VemoObject& object, _xmlNode* element);
+    // One "path": the sub-path begun last, which takes the contour kind of "t"; null without
+    // "pts" and for a broken text.
+    CQB_VemoSubPath* ReadPathListPath(CQB_VemoObject& object, _xmlNode* element,
+                                      std::uint32_t list_key);
+    // The point text into the object's path list with its keyed offsets taken off (also for
+    // keys of 0).
+    CQB_VemoSubPath* ParsePathPoints(CQB_VemoObject& object, std::string_view text,
+                                     const tarnix::formats::KeyedOffsets& offsets);
+    // One number pair at `pos`; false for a number not ended by "," or white space.
+    static bool ParsePointPair(std::string_view text, std::size_t& pos, double& x, double& y);
+
+    // ---- Images ----
+    // The version-2 layout's "image" ("img_src2" also the initial source), or, while layout3
+    // is set, ReadImageLayout3's answer.
+    bool ReadImage(CQB_VemoObject& image, _xmlNode* element);
+    // "path_list" for its outline, and "img_src2" sets only the source path.
+    bool ReadImageLayout3(CQB_VemoObject& image, _xmlNode* element);
 
     // ---- Object elements of the version-2 layout ----
     // Version 2's set with the layer colour, the expanded flag, gradients, the colour-layer key
@@ -65,7 +92,8 @@ public:
     bool ReadPlainObject(CQB_VemoObject& object, _xmlNode* element);
     // Members in full by every member name, and by reference; "outlines" is passed over.
     bool ReadGroup(CQB_VemoObject& group, _xmlNode* element);
-    // A shape also takes a "gradient_fill": its fill type may name one.
+    // A shape also takes a "gradient_fill": its fill type may name one. In the version-3 layout
+    // a shape whose "path_list" fails is not read.
     bool ReadShape(CQB_VemoObject& shape, _xmlNode* element);
     // A compound path of this layout is made by the layer folders: the element reads nothing.
     bool ReadTextPathGroup(CQB_VemoObject& group_path, _xmlNode* element);
@@ -94,6 +122,13 @@ protected:
 
     bool read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) override;
     bool read_other_child(CQB_VemoObject& object, _xmlNode* child) override;
+    // This version's table of element names.
+    std::unique_ptr<CQB_VemoObject> new_object_for(const char* name) override;
+    // In the version-3 layout an image's outline is a "path_list" (a raw-pixel image's may
+    // still be "outlines").
+    void read_outline_element(CQB_VemoObject& object, _xmlNode* element,
+                              bool with_outline) override;
+    bool image_source_is_initial() const override { return !layout3; }
 
 private:
     // The end of a page of either layout: transforms reset, fills refreshed, selection made.

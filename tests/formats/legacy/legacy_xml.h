@@ -345,6 +345,71 @@ inline std::string legacy_v3_v2layout_file(const std::string& layers) {
         legacy_v2_page({{"id", "1"}, {"name", "Page"}}, legacy_v2_layers(layers)))));
 }
 
+// ---- Point texts of the version-3 layout ----
+
+struct LegacyV3Node {
+    double x;
+    double y;
+};
+
+// One command of a point text: "M" or "L" with one node, "C" with its two control nodes and
+// its end node.
+struct LegacyV3Segment {
+    char command;
+    std::vector<LegacyV3Node> nodes;
+    char tag = 'p';
+};
+
+// The point text of one path as the version-3 writer lays it out, every coordinate with the
+// offsets of list key k, path key s and path number p added (points counted from 1), ending
+// in " Z;" when closed and " ;" otherwise.
+inline std::string legacy_v3_points(std::uint32_t k, std::uint32_t s, std::uint32_t p,
+                                    const std::vector<LegacyV3Segment>& segments, bool closed) {
+    std::string out;
+    std::uint32_t q = 0;
+    for (const LegacyV3Segment& segment : segments) {
+        if (!out.empty()) {
+            out += " ";
+        }
+        out += segment.command;
+        out += segment.tag;
+        out += ":";
+        for (std::size_t n = 0; n < segment.nodes.size(); ++n) {
+            ++q;
+            if (n > 0) {
+                out += ",";
+            }
+            out += legacy_number(segment.nodes[n].x + legacy_keyed_x(k, s, p, q)) + "," +
+                   legacy_number(segment.nodes[n].y + legacy_keyed_y(k, s, p, q));
+        }
+    }
+    return out + (closed ? " Z;" : " ;");
+}
+
+struct LegacyV3Path {
+    std::uint32_t s = 0;
+    std::vector<LegacyV3Segment> segments;
+    bool closed = false;
+    const char* type = "u";
+};
+
+// "path_list" (or another name) with "emx" = k and one "path" per entry, numbered from 1.
+inline std::string legacy_v3_path_list(std::uint32_t k, const std::vector<LegacyV3Path>& paths,
+                                       const std::string& name = "path_list") {
+    std::string inner;
+    std::uint32_t p = 0;
+    for (const LegacyV3Path& path : paths) {
+        ++p;
+        inner += legacy_element("path", {{"i", std::to_string(p)},
+                                         {"t", path.type},
+                                         {"s", std::to_string(path.s)},
+                                         {"pts", legacy_v3_points(k, path.s, p, path.segments,
+                                                                  path.closed)}});
+    }
+    return legacy_element(name, {{"emw", "1"}, {"emh", "1"}, {"emx", std::to_string(k)}},
+                          inner.empty() ? std::string("\n") : inner);
+}
+
 // Parses element text; root() is its element, or null when the text is not well formed.
 class LegacyParsed {
 public:

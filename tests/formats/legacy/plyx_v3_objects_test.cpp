@@ -299,8 +299,11 @@ TEST_F(PlyxV3Objects, CompoundPathsReadNothing) {
 TEST_F(PlyxV3Objects, LayoutThreeHandsEachElementToItsTwin) {
     v3.layout3 = true;
     LegacyParsed parsed("<shape name=\"x\" />");
+    // The shape's twin reads; the others are still to come.
+    CQB_VemoObjectShape read_shape;
+    EXPECT_TRUE(v3.ReadShape(read_shape, parsed.root()));
+    EXPECT_EQ(read_shape.name.ToUtf8StdString(), "x");
     CQB_VemoObjectShape object;
-    EXPECT_FALSE(v3.ReadShape(object, parsed.root()));
     EXPECT_FALSE(v3.ReadPlainObject(object, parsed.root()));
     CQB_VemoObjectGroup group;
     EXPECT_FALSE(v3.ReadGroup(group, parsed.root()));

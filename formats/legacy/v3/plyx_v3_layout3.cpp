@@ -1,0 +1,164 @@
+// Project files of version 3, the version-3 layout: the objects of a page, the object dispatch,
+// path lists with their point texts, shapes and images.
+#include <libxml/tree.h>
+
+#include <cstring>
+#include <string>
+
+#include "document/objects/derived_objects.h"
+#include "document/objects/object.h"
+#include "formats/legacy/v3/plyx_v3.h"
+#include "formats/project/plyx_xml.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/sub_path.h"
+
+using namespace tarnix::formats::element_helpers;
+
+namespace {
+
+constexpr const char* kContourWords3[3] = {"u", "e", "i"};
+
+}  // namespace
+
+bool CQB_VemoPlyxV3::ReadPageRootObjects(CQB_VemoObject& root, _xmlNode* element) {
+    // Version 5's objects reader: each child by this version's table of names, linked as read.
+    ReadObjects(root, element);
+    return true;
+}
+
+bool CQB_VemoPlyxV3::ReadObjectLayout3(CQB_VemoObject& object, _xmlNode* element) {
+    switch (object.GetKind()) {
+        case kKindGroup:
+            return ReadGroupLayout3(object, element);
+        case kKindShape:
+            return ReadShapeLayout3(object, element);
+        case kKindImage:
+            return ReadImageLayout3(object, element);
+        case kKindTextOnPath:
+            return ReadTextPathGroupLayout3(object, element);
+        case kKindGlyph:
+        case kKindText:
+        case kKindLayer:
+        case kKindHiliteBox:
+            // Their readers of this layout are still to come.
+            return false;
+        default:
+            return ReadPlainObjectLayout3(object, element);
+    }
+}
+
+bool CQB_VemoPlyxV3::ReadPathList(CQB_VemoObject& object, _xmlNode* element) {
+    if (xml_first_element(element) == nullptr) {
+        return false;
+    }
+    read_double(element, "emw", object.em_width);
+    read_double(element, "emh", object.em_height);
+    std::uint32_t list_key = 0;
+    read_uint(element, "emx", list_key);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        if (xml_is_element(child, "path")) {
+            ReadPathListPath(object, child, list_key);
+        }
+    }
+    // A text that ended without " ;" or " Z;" leaves its sub-path open: it is kept as it is.
+    object.path_list.FinishOpenSubPath(0);
+    return true;
+}
+
+CQB_VemoSubPath* CQB_VemoPlyxV3::ReadPathListPath(CQB_VemoObject& object, _xmlNode* element,
+                                                  std::uint32_t list_key) {
+    tarnix::formats::KeyedOffsets offsets;
+    offsets.k = list_key;
+    read_uint(element, "i", offsets.p);
+    read_uint(element, "s", offsets.s);
+    std::int32_t contour = 0;
+    read_word(element, "t", kContourWords3, contour);
+    std::string scratch;
+    const char* text = xml_attribute_text(element, "pts", scratch);
+    if (text == nullptr) {
+        return nullptr;
+    }
+    CQB_VemoSubPath* sub_path = ParsePathPoints(object, text, offsets);
+    if (sub_path != nullptr) {
+        sub_path->nestingState = contour;
+    }
+    return sub_path;
+}
+
+CQB_VemoSubPath* CQB_VemoPlyxV3::ParsePathPoints(CQB_VemoObject& object, std::string_view text,
+                                                 const tarnix::formats::KeyedOffsets& offsets) {
+    // Nothing is reported: a broken text only gives no sub-path.
+    std::int32_t status = 0;
+    return tarnix::formats::parse_path_data(object.path_list, text, offsets, status,
+                                            tarnix::formats::PathTextRules::kVersion3);
+}
+
+bool CQB_VemoPlyxV3::ParsePointPair(std::string_view text, std::size_t& pos, double& x,
+                                    double& y) {
+    return tarnix::formats::parse_path_pair(text, pos, x, y,
+                                            tarnix::formats::PathTextRules::kVersion3);
+}
+
+bool CQB_VemoPlyxV3::ReadShapeLayout3(CQB_VemoObject& shape, _xmlNode* element) {
+    ReadObjectAttributes(shape, element);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
+        if (std::strcmp(name, "path_list") == 0) {
+            if (!ReadPathList(shape, child)) {
+                return false;
+            }
+        } else if (std::strcmp(name, "transform") == 0) {
+            read_transform_child(shape, child);
+        } else if (!read_settings_element2(shape, child, name)) {
+            read_other_child(shape, child);
+        }
+    }
+    // The transform stays as read: the page's end puts the whole page through it.
+    shape.SetStyle(shape.style, true);
+    if (shape.GetRhinestoneSettings() != nullptr) {
+        tarnix::document::UpdateRhinestoneObject(shape);
+    }
+    return true;
+}
+
+bool CQB_VemoPlyxV3::ReadImage(CQB_VemoObject& image, _xmlNode* element) {
+    if (layout3) {
+        return ReadImageLayout3(image, element);
+    }
+    return CQB_VemoPlyxV5::ReadImage(image, element);
+}
+
+bool CQB_VemoPlyxV3::ReadImageLayout3(CQB_VemoObject& image, _xmlNode* element) {
+    // Version 5's body; this class's hooks read "path_list" and keep the initial source.
+    const bool was = layout3;
+    layout3 = true;
+    const bool read = CQB_VemoPlyxV5::ReadImage(image, element);
+    layout3 = was;
+    return read;
+}
+
+void CQB_VemoPlyxV3::read_outline_element(CQB_VemoObject& object, _xmlNode* element,
+                                          bool with_outline) {
+    if (!layout3) {
+        CQB_VemoPlyxV2::read_outline_element(object, element, with_outline);
+        return;
+    }
+    ReadObjectAttributes(object, element);
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
+        if (std::strcmp(name, "path_list") == 0) {
+            if (with_outline) {
+                ReadPathList(object, child);
+            }
+        } else if (std::strcmp(name, "outlines") == 0) {
+            if (with_outline) {
+                ReadOutlines(object, child);
+            }
+        } else if (std::strcmp(name, "transform") == 0) {
+            read_transform_child(object, child);
+        }
+    }
+}

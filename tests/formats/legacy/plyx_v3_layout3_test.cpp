@@ -1,0 +1,451 @@
+// Version-3 layout: point texts with keyed offsets, path lists, shapes, the page's objects and
+// images.
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/doc/document.h"
+#include "document/instance/app_folders.h"
+#include "document/fills/image_object.h"
+#include "document/objects/object.h"
+#include "document/objects/object_root.h"
+#include "document/objects/shape_object.h"
+#include "document/page/page.h"
+#include "formats/legacy/v3/plyx_v3.h"
+#include "formats/project/plyx.h"
+#include "formats/project/plyx_path_data.h"
+#include "geometry/kit/matrix.h"
+#include "geometry/path/path_list.h"
+#include "geometry/path/path_node.h"
+#include "geometry/path/point_text.h"
+#include "geometry/path/sub_path.h"
+#include "imaging/import/media_importer_registry.h"
+#include "imaging/import/picture_services.h"
+#include "tests/formats/legacy/legacy_xml.h"
+#include "tests/formats/legacy/plyx_v4_pictures.h"
+#include "tests/formats/project/object_support.h"
+#include "tests/formats/project/project_support.h"
+#include "tests/support/picture_assets.h"
+
+namespace tarnix::test {
+namespace {
+
+// What a point text left in a shape's path list.
+struct V3l3Parsed {
+    bool answered = false;
+    std::size_t sub_paths = 0;
+    std::size_t open_nodes = 0;
+    std::vector<std::pair<double, double>> first;  // the nodes of the first sub-path or the open one
+    bool closed = false;
+};
+
+V3l3Parsed v3l3_parse(const std::string& text,
+                      formats::KeyedOffsets offsets = formats::KeyedOffsets{}) {
+    CQB_VemoObjectShape shape;
+    V3l3Parsed out;
+    out.answered = CQB_VemoPlyxV3().ParsePathPoints(shape, text, offsets) != nullptr;
+    const CQB_VemoPathList& list = shape.path_list;
+    out.sub_paths = list.subPaths.size();
+    out.open_nodes = list.openSubPath != nullptr ? list.openSubPath->nodes.size() : 0;
+    const CQB_VemoSubPath* first = !list.subPaths.empty() ? list.subPaths[0].get()
+                                                          : list.openSubPath;
+    if (first != nullptr) {
+        out.closed = first->closed != 0;
+        for (const auto& node : first->nodes) {
+            out.first.emplace_back(node->x, node->y);
+        }
+    }
+    return out;
+}
+
+using V3l3Pairs = std::vector<std::pair<double, double>>;
+
+TEST(PlyxV3PointText, TextsOfTheTable) {
+    // K, S and P all 0: the x offset of point q is q, every y offset 0.
+    struct Case {
+        const char* text;
+        bool answered;
+        std::size_t sub_paths, open_nodes;
+        V3l3Pairs first;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"Mp:1,0 Lp:12,0 Lp:3,0 Z", true, 1, 0, {{0, 0}, {10, 0}, {0, 0}}, true},
+        {"Mp:1,0 Lp:12,0 Lp:8,5 Z", true, 1, 0, {{0, 0}, {10, 0}, {5, 5}}, false},
+        // The y of the last line ends the text: that node is not added.
+        {"Mp:1,0 Lp:12,0 Lp:8,5", false, 0, 2, {{0, 0}, {10, 0}}, false},
+        {"Mp:1,0 Lp:12,", false, 0, 1, {{0, 0}}, false},
+        // A blank after the comma: y 0, the 7 is skipped as a command.
+        {"Mp:1, 7 ;", true, 1, 0, {{0, 0}}, false},
+        {"Mp:1,1-2 ;", true, 1, 0, {{0, 1}}, false},
+        {"Mp:1,1.5.2 ;", true, 1, 0, {{0, 1.5}}, false},
+        {"Cp:1,1,2,2,3,3 ;", false, 0, 0, {}, false},
+        {"Mp:1,0 Lq:2,0 ;", false, 0, 1, {{0, 0}}, false},
+        {"Mp:1,0 Lp2,0 ;", false, 0, 1, {{0, 0}}, false},
+        {"", false, 0, 0, {}, false},
+    };
+    for (const Case& c : cases) {
+        const V3l3Parsed got = v3l3_parse(c.text);
+        EXPECT_EQ(got.answered, c.answered) << c.text;
+        EXPECT_EQ(got.sub_paths, c.sub_paths) << c.text;
+        EXPECT_EQ(got.open_nodes, c.open_nodes) << c.text;
+        EXPECT_EQ(got.first, c.first) << c.text;
+        EXPECT_EQ(got.closed, c.closed) << c.text;
+    }
+}
+
+TEST(PlyxV3PointText, OverlongRunsAndExponents) {
+    const V3l3Parsed overlong = v3l3_parse("Mp:1,0 Lp:" + std::string(200, '1') + ",0 ;");
+    EXPECT_FALSE(overlong.answered);
+    EXPECT_EQ(overlong.open_nodes, 1u);
+    formats::KeyedOffsets none;
+    none.applied = false;
+    const V3l3Parsed exponent = v3l3_parse("Mp:1e-05,2e+06 ;", none);
+    ASSERT_EQ(exponent.first.size(), 1u);
+    EXPECT_DOUBLE_EQ(exponent.first[0].first, 0.00001);
+    EXPECT_DOUBLE_EQ(exponent.first[0].second, 2000000);
+}
+
+TEST(PlyxV3PointText, TheLaterVersionsStillReadAMissingYAsZero) {
+    CQB_VemoObjectShape shape;
+    std::int32_t status = 0;
+    formats::parse_path_data(shape.path_list, "Mp:1,0 Lp:12,", formats::KeyedOffsets{}, status);
+    ASSERT_NE(shape.path_list.openSubPath, nullptr);
+    EXPECT_EQ(shape.path_list.openSubPath->nodes.size(), 2u);
+    // And their "Z" closes whatever the ends.
+    CQB_VemoObjectShape other;
+    formats::parse_path_data(other.path_list, "Mp:1,0 Lp:12,0 Lp:8,5 Z",
+                             formats::KeyedOffsets{}, status);
+    ASSERT_EQ(other.path_list.subPaths.size(), 1u);
+    EXPECT_NE(other.path_list.subPaths[0]->closed, 0);
+}
+
+TEST(PlyxV3PointText, APairReadAlone) {
+    double x = -1, y = -1;
+    std::size_t pos = 0;
+    EXPECT_TRUE(CQB_VemoPlyxV3::ParsePointPair(" 3.5,-2 Lp", pos, x, y));
+    EXPECT_DOUBLE_EQ(x, 3.5);
+    EXPECT_DOUBLE_EQ(y, -2);
+    EXPECT_EQ(pos, 8u);
+    pos = 0;
+    EXPECT_FALSE(CQB_VemoPlyxV3::ParsePointPair("3,4", pos, x, y));
+}
+
+class PlyxV3Layout3 : public StyledProjectTest {
+protected:
+    // The element's paths read into a new shape's path list.
+    std::unique_ptr<CQB_VemoObjectShape> paths_of(const std::string& xml, bool* answer) {
+        auto shape = std::make_unique<CQB_VemoObjectShape>();
+        LegacyParsed parsed(xml);
+        EXPECT_NE(parsed.root(), nullptr) << xml;
+        *answer = parsed.root() != nullptr && v3.ReadPathList(*shape, parsed.root());
+        return shape;
+    }
+    CQB_VemoPlyxV3 v3;
+};
+
+TEST_F(PlyxV3Layout3, ContourKindsAndTwoMoves) {
+    struct Case {
+        const char* t;
+        std::int32_t kind;
+    };
+    for (const Case& c : {Case{"i", 2}, Case{"x", 0}, Case{"e", 1}}) {
+        bool answer = false;
+        auto shape = paths_of(std::string("<path_list><path t=\"") + c.t +
+                                  "\" pts=\"Mp:1,0 Lp:2,0 ; \" /></path_list>",
+                              &answer);
+        EXPECT_TRUE(answer);
+        ASSERT_EQ(shape->path_list.subPaths.size(), 1u) << c.t;
+        EXPECT_EQ(shape->path_list.subPaths[0]->nestingState, c.kind) << c.t;
+    }
+    bool answer = false;
+    auto two = paths_of(
+        "<path_list><path t=\"i\" pts=\"Mp:1,0 Lp:2,0 Mp:4,4 Lp:5,5 ;\" /></path_list>", &answer);
+    ASSERT_EQ(two->path_list.subPaths.size(), 2u);
+    EXPECT_EQ(two->path_list.subPaths[0]->nestingState, 0);
+    EXPECT_EQ(two->path_list.subPaths[1]->nestingState, 2);
+    // Lines alone make nodes, but no sub-path takes "t".
+    auto lines = paths_of("<path_list><path t=\"i\" pts=\"Lp:1,0 Lp:2,0 ;\" /></path_list>",
+                          &answer);
+    ASSERT_EQ(lines->path_list.subPaths.size(), 1u);
+    EXPECT_EQ(lines->path_list.subPaths[0]->nodes.size(), 2u);
+    EXPECT_EQ(lines->path_list.subPaths[0]->nestingState, 0);
+}
+
+TEST_F(PlyxV3Layout3, NoKeysStillTakeTheOffsetsOff) {
+    bool answer = false;
+    auto shape = paths_of("<path_list><path pts=\"Mp:5,7 ;\" /></path_list>", &answer);
+    ASSERT_EQ(shape->path_list.subPaths.size(), 1u);
+    EXPECT_DOUBLE_EQ(shape->path_list.subPaths[0]->nodes[0]->x, 4);
+    EXPECT_DOUBLE_EQ(shape->path_list.subPaths[0]->nodes[0]->y, 7);
+}
+
+TEST_F(PlyxV3Layout3, ListsWithoutPaths) {
+    bool answer = true;
+    paths_of("<path_list>  </path_list>", &answer);
+    EXPECT_FALSE(answer);
+    auto other = paths_of("<path_list emw=\"3\"><pt /></path_list>", &answer);
+    EXPECT_TRUE(answer);
+    EXPECT_TRUE(other->path_list.subPaths.empty());
+    EXPECT_DOUBLE_EQ(other->em_width, 3);
+}
+
+TEST_F(PlyxV3Layout3, RandomKeysReadBackTheirNodes) {
+    formats::KeyedOffsetKeys keys(297);
+    std::mt19937 random(297);
+    std::uniform_real_distribution<double> coordinate(-500, 500);
+    for (int round = 0; round < 20; ++round) {
+        const std::uint32_t k = keys.list_key();
+        std::vector<LegacyV3Path> paths;
+        for (int p = 0; p < 3; ++p) {
+            LegacyV3Path path;
+            path.s = keys.path_key();
+            path.closed = p == 1;
+            auto node = [&] { return LegacyV3Node{coordinate(random), coordinate(random)}; };
+            path.segments = {{'M', {node()}}, {'L', {node()}, 'c'}, {'C', {node(), node(), node()}},
+                             {'L', {node()}, 's'}};
+            paths.push_back(path);
+        }
+        bool answer = false;
+        auto shape = paths_of(legacy_v3_path_list(k, paths), &answer);
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(shape->path_list.subPaths.size(), paths.size());
+        for (std::size_t p = 0; p < paths.size(); ++p) {
+            const auto& nodes = shape->path_list.subPaths[p]->nodes;
+            std::size_t n = 0;
+            for (const LegacyV3Segment& segment : paths[p].segments) {
+                for (std::size_t j = 0; j < segment.nodes.size(); ++j, ++n) {
+                    ASSERT_LT(n, nodes.size());
+                    EXPECT_NEAR(nodes[n]->x, segment.nodes[j].x, 1e-9);
+                    EXPECT_NEAR(nodes[n]->y, segment.nodes[j].y, 1e-9);
+                    const bool control = segment.command == 'C' && j < 2;
+                    EXPECT_EQ(nodes[n]->kind, control ? kNodeControl : kNodePoint);
+                    EXPECT_EQ(nodes[n]->joinType,
+                              control ? 0 : geometry::node_tag_of(segment.tag));
+                }
+            }
+            EXPECT_EQ(nodes.size(), n);
+        }
+    }
+}
+
+TEST_F(PlyxV3Layout3, AShapeWhoseListFailsIsPassedOver) {
+    const std::string good = legacy_element(
+        "shape", {{"name", "good"}},
+        legacy_v3_path_list(4200, {{300, {{'M', {{0, 0}}}, {'L', {{10, 0}}}, {'L', {{10, 5}}}},
+                                    true}}));
+    const std::string objects =
+        legacy_element("objects", {},
+                       legacy_element("shape", {{"name", "bad"}}, "<path_list />\n") + good);
+    LegacyParsed parsed(objects);
+    ASSERT_NE(parsed.root(), nullptr);
+    CQB_VemoObjectRoot root;
+    EXPECT_TRUE(v3.ReadPageRootObjects(root, parsed.root()));
+    ASSERT_EQ(root.children.size(), 1u);
+    EXPECT_EQ(root.children[0]->name.ToUtf8StdString(), "good");
+    ASSERT_EQ(root.children[0]->path_list.subPaths.size(), 1u);
+    const auto& nodes = root.children[0]->path_list.subPaths[0]->nodes;
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_NEAR(nodes[2]->x, 10, 1e-9);
+    EXPECT_NEAR(nodes[2]->y, 5, 1e-9);
+}
+
+TEST_F(PlyxV3Layout3, WholeFileOfTheVersionThreeLayout) {
+    const std::string shape = legacy_element(
+        "shape", {{"name", "square"}},
+        legacy_v3_path_list(5000, {{400,
+                                    {{'M', {{96, 96}}},
+                                     {'L', {{192, 96}}},
+                                     {'L', {{192, 192}}},
+                                     {'L', {{96, 96}}}},
+                                    true}}));
+    const std::string page =
+        legacy_v2_page({{"id", "1"}, {"name", "Page"}}, legacy_element("objects", {}, shape));
+    temp_.write("layout3.plyx3", legacy_v2_file(legacy_v3_root(legacy_v3_document({}, page))));
+    CQB_VemoDocument document;
+    ASSERT_TRUE(v3.Load(path("layout3.plyx3"), &document, 0));
+    ASSERT_EQ(document.pages.size(), 1u);
+    const CQB_VemoObject& root = *document.pages[0]->GetRoot();
+    ASSERT_EQ(root.children.size(), 1u);
+    const CQB_VemoObject& square = *root.children[0];
+    ASSERT_EQ(square.path_list.subPaths.size(), 1u);
+    EXPECT_NE(square.path_list.subPaths[0]->closed, 0);
+    EXPECT_NEAR(square.path_list.subPaths[0]->nodes[1]->x, 192, 1e-9);
+}
+
+// ---- Images ----
+
+class PlyxV3Layout3Images : public PlyxV3Layout3 {
+protected:
+    void SetUp() override {
+        PlyxV3Layout3::SetUp();
+        temp_.mkdir("assets");
+        saved_assets_ = GetAppFolders()->paths[CQB_VemoAppFolders::kAssets];
+        GetAppFolders()->paths[CQB_VemoAppFolders::kAssets] = CQB_FilePath(temp_.wat("assets"));
+        registry_ = CreateMediaImporterRegistry();
+        tarnix::imaging::install_picture_services(registry_.get());
+        v3.data.file_path = path("read.plyx3");
+    }
+    void TearDown() override {
+        tarnix::imaging::install_picture_services(nullptr);
+        GetAppFolders()->paths[CQB_VemoAppFolders::kAssets] = saved_assets_;
+        PlyxV3Layout3::TearDown();
+    }
+    // The element read through the layout's kind dispatch; null when it answered false.
+    std::unique_ptr<CQB_VemoObjectImage> image(const std::string& xml, bool layout3 = true) {
+        v3.layout3 = layout3;
+        LegacyParsed parsed(xml);
+        EXPECT_NE(parsed.root(), nullptr) << xml;
+        if (parsed.root() == nullptr) {
+            return nullptr;
+        }
+        auto object = std::make_unique<CQB_VemoObjectImage>();
+        return v3.ReadObject(*object, parsed.root()) ? std::move(object) : nullptr;
+    }
+    std::string file_name(const CQB_FilePath& path) const {
+        CQB_WString name;
+        name.Set(path.GetFileName().c_str());
+        return name.ToUtf8StdString();
+    }
+
+    CQB_FilePath saved_assets_;
+    std::unique_ptr<CQB_MediaImporterRegistry> registry_;
+};
+
+TEST_F(PlyxV3Layout3Images, EmbeddedPngWithItsPathList) {
+    const std::string outline =
+        legacy_v3_path_list(7000, {{90,
+                                    {{'M', {{10, 20}}},
+                                     {'L', {{14, 20}}},
+                                     {'L', {{14, 23}}},
+                                     {'L', {{10, 23}}},
+                                     {'L', {{10, 20}}}},
+                                    true}});
+    // Typed "jpg" but PNG bytes: stored as PNG.
+    auto read = image("<image img_src2=\"/x/a.png\" img_data_type=\"jpg\" img_w=\"4\" "
+                      "img_h=\"3\" img_data=\"" + v4p_base64(v4p_png(4, 3)) + "\" >" + outline +
+                      "</image>");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->stored_kind, 2);
+    EXPECT_EQ(file_name(read->stored_path).rfind("img_", 0), 0u);
+    EXPECT_NE(file_name(read->stored_path).find(".png"), std::string::npos);
+    EXPECT_TRUE(read->stored_path.Exists());
+    const std::string imported = file_name(read->import_path);
+    EXPECT_EQ(imported.rfind("img_import_", 0), 0u) << imported;
+    EXPECT_NE(imported.find(".png"), std::string::npos) << imported;
+    ASSERT_FALSE(read->path_list.subPaths.empty());
+    EXPECT_NEAR(read->path_list.subPaths[0]->nodes[2]->x, 14, 1e-9);
+    EXPECT_NEAR(read->path_list.subPaths[0]->nodes[2]->y, 23, 1e-9);
+}
+
+TEST_F(PlyxV3Layout3Images, TheSourcePathOfEachLayout) {
+    auto layout3 = image("<image img_src2=\"/x/none.png\" ></image>");
+    ASSERT_NE(layout3, nullptr);
+    EXPECT_EQ(layout3->source_path.GetPathUtf8(), "/x/none.png");
+    EXPECT_TRUE(layout3->import_path.IsEmpty());
+    auto layout2 = image("<image img_src2=\"/x/none.png\" ></image>", false);
+    ASSERT_NE(layout2, nullptr);
+    EXPECT_EQ(layout2->import_path.GetPathUtf8(), "/x/none.png");
+    // Neither data nor files: the one-pixel placeholder.
+    for (const auto* read : {layout3.get(), layout2.get()}) {
+        const std::string stored = read_all(read->stored_path);
+        DecodedPng png;
+        ASSERT_TRUE(decode_png(std::vector<std::uint8_t>(stored.begin(), stored.end()), png));
+        EXPECT_EQ(png.width, 1u);
+        EXPECT_EQ(png.height, 1u);
+    }
+}
+
+TEST_F(PlyxV3Layout3Images, AJpegSourceOfTheLayoutIsLoadedAsJpeg) {
+    temp_.write("b.JPG", v4p_jpeg(5, 4));
+    auto read = image("<image img_src2=\"" + temp_.at("b.JPG") +
+                      "\" img_data_type=\"png\" img_w=\"5\" img_h=\"4\" ></image>");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->stored_kind, 1);
+    EXPECT_TRUE(read->stored_path.Exists());
+}
+
+TEST_F(PlyxV3Layout3Images, RawRowsInTheLayout) {
+    struct Case {
+        std::size_t bytes;
+        int alpha;  // 24-bit rows are opaque; the stand-in for a wrong count is transparent
+    };
+    for (const Case c : {Case{12, 255}, Case{11, 0}}) {
+        // img_src present, even empty: the raw reader.
+        auto read = image("<image img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"24\" img_data=\"" +
+                          v4p_base64(std::string(c.bytes, '\x40')) + "\" ></image>");
+        ASSERT_NE(read, nullptr) << c.bytes;
+        EXPECT_DOUBLE_EQ(read->pixel_width, 2) << c.bytes;
+        EXPECT_EQ(read->dpi_x, 72) << c.bytes;
+        const std::string stored = read_all(read->stored_path);
+        DecodedPng png;
+        ASSERT_TRUE(decode_png(std::vector<std::uint8_t>(stored.begin(), stored.end()), png));
+        EXPECT_EQ(png.width, 2u) << c.bytes;
+        EXPECT_EQ(png.height, 2u) << c.bytes;
+        ASSERT_FALSE(png.rgba.empty());
+        EXPECT_EQ(png.rgba[3], c.alpha) << c.bytes;
+    }
+}
+
+TEST_F(PlyxV3Layout3Images, ARotatedRawImageKeepsItsCorner) {
+    // A 4 x 2 picture whose stored outline is its rectangle, turned a quarter and moved.
+    const std::string outline = legacy_outlines(
+        1, 1, {{{{0, 0, "l"}, {4, 0, "l"}, {4, 2, "l"}, {0, 2, "l"}, {0, 0, "l"}}, nullptr}});
+    auto read = image("<image img_src=\"\" img_w=\"4\" img_h=\"2\" img_d=\"24\" img_data=\"" +
+                      v4p_base64(std::string(24, '\x40')) + "\" >" +
+                      "<transform a=\"0\" b=\"1\" c=\"0\" d=\"-1\" e=\"0\" f=\"0\" g=\"100\" "
+                      "h=\"50\" i=\"1\" />" + outline + "</image>");
+    ASSERT_NE(read, nullptr);
+    // The picture turns with its frame: the rotation stays in the transform the picture is
+    // drawn through.
+    EXPECT_FALSE(geometry::is_identity(read->transform));
+    EXPECT_EQ(read->image_matrix.m, read->transform.m);
+    // The rebuilt rectangle is turned: 2 wide, 4 tall, its corner where the stored one was.
+    const auto& box = read->GetBounds();
+    EXPECT_NEAR(box.x2 - box.x1, 2, 1e-9);
+    EXPECT_NEAR(box.y2 - box.y1, 4, 1e-9);
+    EXPECT_NEAR(box.x1, 98, 1e-9);
+    EXPECT_NEAR(box.y1, 50, 1e-9);
+}
+
+TEST_F(PlyxV3Layout3Images, HandMadeFixtureOpensWithItsShapeAndPicture) {
+    const std::string file = TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/outlines.plyx3";
+    CQB_WString w;
+    w.SetUtf8(file.c_str());
+    CQB_VemoDocument document;
+    CQB_VemoPlyxReader reader;
+    ASSERT_TRUE(reader.Load(CQB_FilePath(w.c_str()), &document, 0));
+    ASSERT_EQ(document.pages.size(), 1u);
+    const CQB_VemoObject& root = *document.pages[0]->GetRoot();
+    ASSERT_EQ(root.children.size(), 2u);
+    const CQB_VemoObject& shape = *root.children[0];
+    ASSERT_EQ(shape.path_list.subPaths.size(), 3u);
+    const auto& open = *shape.path_list.subPaths[0];
+    EXPECT_EQ(open.closed, 0);
+    ASSERT_EQ(open.nodes.size(), 3u);
+    EXPECT_NEAR(open.nodes[2]->x, 288, 1e-9);
+    EXPECT_NEAR(open.nodes[2]->y, 576, 1e-9);
+    EXPECT_NE(shape.path_list.subPaths[1]->closed, 0);
+    const auto& cubic = *shape.path_list.subPaths[2];
+    ASSERT_EQ(cubic.nodes.size(), 5u);
+    EXPECT_EQ(cubic.nodes[1]->kind, kNodeControl);
+    EXPECT_EQ(cubic.nodes[3]->joinType, 2);
+    EXPECT_NE(cubic.closed, 0);
+    ASSERT_EQ(root.children[1]->GetKind(), kKindImage);
+    const auto& picture = static_cast<const CQB_VemoObjectImage&>(*root.children[1]);
+    EXPECT_DOUBLE_EQ(picture.pixel_width, 96);
+    const std::string stored = read_all(picture.stored_path);
+    DecodedPng png;
+    ASSERT_TRUE(decode_png(std::vector<std::uint8_t>(stored.begin(), stored.end()), png));
+    EXPECT_EQ(png.width, 96u);
+    // Red on the left, blue on the right.
+    EXPECT_EQ(png.rgba[0], 255);
+    EXPECT_EQ(png.rgba[(95) * 4 + 2], 255);
+}
+
+}  // namespace
+}  // namespace tarnix::test
