@@ -547,20 +547,19 @@ TEST_F(TraceDialog, ZoomButtonsAndSaveAsSvg) {
 }
 
 TEST_F(TraceDialog, TheZoomButtonsShowTheirIcons) {
-    HICON icons[3] = {};
+    LRESULT icons[3] = {};
     ui_.run_steps({[&](HWND hwnd) {
         const int items[] = {D::kZoomIn, D::kZoomOut, D::kZoomFit};
         for (int i = 0; i < 3; ++i) {
-            icons[i] = reinterpret_cast<HICON>(
-                SendMessageW(GetDlgItem(hwnd, items[i]), BM_GETIMAGE, IMAGE_ICON, 0));
+            icons[i] = SendMessageW(GetDlgItem(hwnd, items[i]), BM_GETIMAGE, IMAGE_ICON, 0);
         }
         ui_.click(GetDlgItem(hwnd, IDCANCEL));
     }});
     D dialog(workspace_.get());
     dialog.Run(nullptr);
     ui_.pump();
-    for (HICON icon : icons) {
-        EXPECT_TRUE(icon) << "an icon in place of the text caption";
+    for (LRESULT icon : icons) {
+        EXPECT_NE(icon, 0) << "an icon in place of the text caption";
     }
     EXPECT_NE(icons[0], icons[1]);
     EXPECT_NE(icons[1], icons[2]);
