@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -184,7 +185,7 @@ struct TraceShot {
                     cairo_image_surface_get_data(p) + y * cairo_image_surface_get_stride(p));
                 for (int x = 0; x < width; ++x) {
                     pixels.push_back(row[x] & 0xffffff);
-                    opaque.push_back(!alpha || (row[x] >> 24) > 200);
+                    alphas.push_back(alpha ? std::uint8_t(row[x] >> 24) : 255);
                 }
             }
         }
@@ -206,7 +207,7 @@ struct TraceShot {
         }
         long off = 0;
         for (std::uint32_t c : pixels) {
-            off += !near(c, pixels[0], 24);
+            off += !near(c, pixels[0], 8);
         }
         return double(off) / double(pixels.size());
     }
@@ -218,28 +219,67 @@ struct TraceShot {
         }
         return n;
     }
-    // Whether the opaque pixels of `icon` are found somewhere in this picture.
-    bool holds(const TraceShot& icon) const {
-        for (int top = 0; top + icon.height <= height; ++top) {
-            for (int left = 0; left + icon.width <= width; ++left) {
-                bool all = true;
-                for (int y = 0; y < icon.height && all; ++y) {
-                    for (int x = 0; x < icon.width && all; ++x) {
-                        const std::size_t i = std::size_t(y) * icon.width + x;
-                        all = !icon.opaque[i] || near(icon.pixels[i], at(left + x, top + y), 48);
-                    }
-                }
-                if (all) {
-                    return true;
+    // This (premultiplied) picture laid over `face`.
+    TraceShot over(std::uint32_t face) const {
+        TraceShot laid = *this;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            std::uint32_t c = 0;
+            for (int shift : {0, 8, 16}) {
+                const std::uint32_t f = (face >> shift) & 0xff;
+                c |= (((pixels[i] >> shift) & 0xff) + f * (255 - alphas[i]) / 255) << shift;
+            }
+            laid.pixels[i] = c;
+            laid.alphas[i] = 255;
+        }
+        return laid;
+    }
+    // The box of the pixels away from `face` within `margin` of the edges; false for none.
+    bool marked_box(std::uint32_t face, int margin, int box[4]) const {
+        box[0] = width, box[1] = height, box[2] = -1, box[3] = -1;
+        for (int y = margin; y + margin < height; ++y) {
+            for (int x = margin; x + margin < width; ++x) {
+                if (!near(at(x, y), face, 40)) {
+                    box[0] = std::min(box[0], x);
+                    box[1] = std::min(box[1], y);
+                    box[2] = std::max(box[2], x);
+                    box[3] = std::max(box[3], y);
                 }
             }
         }
-        return false;
+        return box[2] >= box[0];
+    }
+    // The share of `icon`'s marked pixels the button shows where it draws the icon: the icon
+    // laid over the button's face and scaled onto what differs from the face there (the dialog
+    // may be drawn scaled up).
+    double icon_match(const TraceShot& icon) const {
+        const std::uint32_t face = at(2, 2);
+        const TraceShot laid = icon.over(face);
+        int shown[4];
+        int drawn[4];
+        if (!marked_box(face, 2, shown) || !laid.marked_box(face, 0, drawn)) {
+            return 0;
+        }
+        const double sx = double(shown[2] - shown[0] + 1) / (drawn[2] - drawn[0] + 1);
+        const double sy = double(shown[3] - shown[1] + 1) / (drawn[3] - drawn[1] + 1);
+        long marked = 0;
+        long found = 0;
+        for (int y = drawn[1]; y <= drawn[3]; ++y) {
+            for (int x = drawn[0]; x <= drawn[2]; ++x) {
+                if (near(laid.at(x, y), face, 40)) {
+                    continue;
+                }
+                ++marked;
+                const int bx = std::min(shown[2], shown[0] + int((x - drawn[0] + 0.5) * sx));
+                const int by = std::min(shown[3], shown[1] + int((y - drawn[1] + 0.5) * sy));
+                found += near(laid.at(x, y), at(bx, by), 64);
+            }
+        }
+        return marked > 0 ? double(found) / double(marked) : 0;
     }
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
-    std::vector<bool> opaque;
+    std::vector<std::uint8_t> alphas;
 };
 
 // The steps after which the whole dialog must show, with its buttons and their captions.
@@ -278,14 +318,25 @@ void expect_trace_dialog_drawn(const std::filesystem::path& dir, const std::stri
             EXPECT_GE(shot.dark(), 15) << run << ": the caption of " << button << " after " << step;
         }
     }
-    const std::pair<const char*, const char*> icons[] = {
-        {"zoom_in", "839"}, {"zoom_out", "838"}, {"zoom_fit", "837"}};
-    for (const auto& [button, icon] : icons) {
-        const TraceShot shown(dir / (std::string(button) + ".png"));
-        const TraceShot drawn(std::filesystem::path(TARNIX_SOURCE_DIR "/resources/icons") /
-                              (std::string(icon) + ".png"));
-        ASSERT_FALSE(drawn.pixels.empty());
-        EXPECT_TRUE(shown.holds(drawn)) << run << ": icon " << icon << " on " << button;
+    // Each button shows its own icon better than the other two.
+    const char* const buttons[] = {"zoom_in", "zoom_out", "zoom_fit"};
+    const char* const icons[] = {"839", "838", "837"};
+    for (int b = 0; b < 3; ++b) {
+        const TraceShot shown(dir / (std::string(buttons[b]) + ".png"));
+        double match[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const TraceShot drawn(std::filesystem::path(TARNIX_SOURCE_DIR "/resources/icons") /
+                                  (std::string(icons[i]) + ".png"));
+            ASSERT_FALSE(drawn.pixels.empty());
+            match[i] = shown.icon_match(drawn);
+        }
+        EXPECT_GE(match[b], 0.8) << run << ": icon " << icons[b] << " on " << buttons[b];
+        for (int i = 0; i < 3; ++i) {
+            if (i != b) {
+                EXPECT_GT(match[b], match[i]) << run << ": " << buttons[b] << " against icon "
+                                              << icons[i];
+            }
+        }
     }
 }
 
