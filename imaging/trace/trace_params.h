@@ -27,9 +27,10 @@ struct CQB_TraceParams {
     std::int32_t offsetInwards = 0;           // dialog
     std::int32_t resamplePercent = 1;         // dialog
     std::int32_t highPassRadius = 1;          // dialog
-    std::int32_t dialogValue3 = 1;            // dialog
-    std::uint8_t grayLevelPrep = 0;           // dialog
+    std::int32_t lowPassValue = 1;            // dialog: kept, no control shows it
     std::uint8_t highPassPrep = 0;            // dialog
+    // Dialog: no control shows it; when set the picture is prepared as with the high-pass filter.
+    std::uint8_t lowPassPrep = 0;
     std::uint8_t medianFilter = 0;            // dialog
     // Above 0: near-duplicate outlines are removed with this tolerance.
     std::int32_t doubleLineTolerance = 0;

@@ -150,6 +150,16 @@ bool PrepareTraceImage(const CQB_Image& source, const TracePrepareSettings& sett
     return true;
 }
 
+bool PreparesOnWorker(int width, int height, int percent, TraceMode mode) {
+    if (mode == TraceMode::kColorLayers) {
+        return true;
+    }
+    const double factor = percent / 100.0;
+    const auto resampled = static_cast<std::int64_t>(static_cast<int>(width * factor)) *
+                           static_cast<int>(height * factor);
+    return resampled > kUiThreadPreparationPixels;
+}
+
 int ResamplePercentAt(int index) {
     constexpr int kPercents[] = {100, 150, 200, 300};
     return index >= 0 && index < static_cast<int>(std::size(kPercents)) ? kPercents[index] : 100;
@@ -205,6 +215,7 @@ constexpr unsigned kEditModeNames[] = {743, 1150, 1151};
 constexpr unsigned kNoBackground = 1174;
 constexpr const wchar_t* kMaskKindNames[] = {L"Mask/Foreground", L"Background"};
 constexpr double kZoomStep = 0.1;
+constexpr int kTraceMaxFilterRadius = 30;
 constexpr int kOutputSettingsGroup = 1259;
 constexpr int kOutputGroup = 1257;
 constexpr int kTraceDialogSwatchSide = 12;
@@ -399,6 +410,9 @@ void CQB_VemoAutotrace4Dialog::FillLists() {
         mask_kind_.AddString(name);
     }
     reset_mask_.SetText(CQB_WString(kResetMaskName).c_str());
+    zoom_in_.SetIcon(kZoomInIcon);
+    zoom_out_.SetIcon(kZoomOutIcon);
+    zoom_fit_.SetIcon(kZoomFitIcon);
     pick_hint_.Show(false);
     colour_text_.Show(false);
     trace_background_.Show(tarnix::ui::HasCanvasBackground(tarnix::ui::current_page(*workspace_)));
@@ -415,6 +429,8 @@ void CQB_VemoAutotrace4Dialog::LoadValues() {
     params.resamplePercent = 100;
     resample_.SetSelection(0);
     high_pass_radius_.SetInt(params.highPassRadius);
+    // The low-pass pair has no control; its value goes back to the record as a box's would.
+    low_pass_value_ = params.lowPassValue;
     brush_size_ = std::max(1, GetAppSettings().trace_mps);
     brush_box_.SetInt(brush_size_);
     preview_.Editor().brush_size = brush_size_;
@@ -619,7 +635,8 @@ tarnix::ui::TracePrepareSettings CQB_VemoAutotrace4Dialog::prepare_settings() co
     }
     settings.use_alpha = params.useAlphaChannel != 0;
     settings.despeckle = params.medianFilter != 0;
-    settings.high_pass = params.highPassPrep != 0;
+    // The hidden low-pass option prepares as the high-pass filter does.
+    settings.high_pass = params.highPassPrep != 0 || params.lowPassPrep != 0;
     settings.high_pass_radius = params.highPassRadius;
     settings.picked_colour = params.colour;
     return settings;
@@ -646,10 +663,13 @@ bool CQB_VemoAutotrace4Dialog::StoreValues() {
         take_level(colours);
     }
     int radius = 0;
-    if (high_pass_radius_.GetInt(&radius) && radius >= 0 && radius <= 30 &&
+    if (high_pass_radius_.GetInt(&radius) && radius >= 0 && radius <= kTraceMaxFilterRadius &&
         radius != params.highPassRadius) {
         params.highPassRadius = radius;
         prepare_needed_ = true;
+    }
+    if (low_pass_value_ >= 0 && low_pass_value_ <= kTraceMaxFilterRadius) {
+        params.lowPassValue = low_pass_value_;
     }
     int smooth = 0;
     int detail = 0;
@@ -1040,6 +1060,7 @@ void CQB_VemoAutotrace4Dialog::run_job(Job job) {
         return;
     }
     preview_pending_ = false;
+    ++worker_jobs_;
     CQB_TraceParams& params = Params();
     params.writeSvg = 0;
     params.dialogUnset = job == kPreviewTrace ? 1 : 0;
@@ -1064,7 +1085,20 @@ void CQB_VemoAutotrace4Dialog::StartFinalTrace() {
 }
 
 void CQB_VemoAutotrace4Dialog::StartPreparation() {
-    run_job(kPrepareOnly);
+    if (!HasSource() || worker_.progress) {
+        return;
+    }
+    if (tarnix::ui::PreparesOnWorker(static_cast<int>(source_.width),
+                                     static_cast<int>(source_.height), Params().resamplePercent,
+                                     mode())) {
+        run_job(kPrepareOnly);
+        return;
+    }
+    // Small pictures are ready at once: a progress window would only flash over the dialog.
+    preview_pending_ = false;
+    set_crop_share_from_preview();
+    prepare_if_needed();
+    show_prepared();
 }
 
 void CQB_VemoAutotrace4Dialog::SaveAsSvg(const CQB_FilePath& path) {

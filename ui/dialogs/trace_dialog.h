@@ -51,6 +51,11 @@ struct TracePrepareSettings {
 bool PrepareTraceImage(const CQB_Image& source, const TracePrepareSettings& settings,
                        CQB_Image& prepared);
 
+// Whether a preparation runs on the worker behind a progress window: every colour reduction, and
+// pictures above ten million pixels once resampled; others are prepared on the UI thread.
+inline constexpr std::int64_t kUiThreadPreparationPixels = 10'000'000;
+bool PreparesOnWorker(int width, int height, int percent, TraceMode mode);
+
 // The resample list's percent for an index (100, 150, 200, 300); 100 outside the list.
 int ResamplePercentAt(int index);
 // Smooth and Detail as the boxes show them, and back into the record.
@@ -115,6 +120,9 @@ public:
     static constexpr int kPaletteBar = 2003;
     static constexpr int kTraceBackground = 2466;
     static constexpr int kSaveSvg = 1152;
+    static constexpr unsigned kZoomInIcon = 839;
+    static constexpr unsigned kZoomOutIcon = 838;
+    static constexpr unsigned kZoomFitIcon = 837;
 
     // Worker jobs.
     enum Job : int { kFinalTrace = 0, kSvgTrace = 1, kPreviewTrace = 2, kPrepareOnly = 3 };
@@ -143,8 +151,11 @@ public:
     void ChooseImage();
     void StartPreviewTrace();
     void StartFinalTrace();
-    // Prepares the picture again on the worker and shows what will be traced.
+    // Prepares the picture again (at once, or on the worker for large pictures and colour
+    // reductions) and shows what will be traced.
     void StartPreparation();
+    // How many jobs went to the worker since the dialog was made.
+    int WorkerJobs() const { return worker_jobs_; }
     // Traces and writes the result to an SVG file, leaving the dialog open.
     void SaveAsSvg(const CQB_FilePath& path);
     // The current page's canvas background picture, rendered as the page shows it, as the
@@ -233,6 +244,8 @@ private:
     std::vector<std::array<std::uint8_t, 3>> palette_colours_;
     bool preview_pending_ = false;
     int further_traces_ = 0;
+    int worker_jobs_ = 0;
+    int low_pass_value_ = 1;
     std::unique_ptr<CQB_TraceBitmap4> tracer_;
     std::unique_ptr<CQB_VemoObject> collected_;
 

@@ -2,6 +2,7 @@
 // pictures from File > Trace Image, placing what it traced.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -107,6 +108,27 @@ TEST(TracePreparation, BoxesAndListsMapToTheRecord) {
     EXPECT_EQ(tarnix::ui::SmoothFromSmoothness(5.0), 100);
     EXPECT_DOUBLE_EQ(tarnix::ui::SmoothnessFromSmooth(100), 1.333);
     EXPECT_EQ(tarnix::ui::DetailFromSpeckleSize(2), 98);
+}
+
+TEST(TracePreparation, SmallPicturesArePreparedAtOnceLargeOnesAndColourLayersOnTheWorker) {
+    struct Case {
+        int width, height, percent;
+        TraceMode mode;
+        bool worker;
+    };
+    const Case cases[] = {
+        {2000, 2000, 100, TraceMode::kMonochrome, false},
+        {4000, 2500, 100, TraceMode::kSingleColor, false},  // exactly ten million
+        {4001, 2500, 100, TraceMode::kMonochrome, true},
+        {4000, 3000, 150, TraceMode::kMonochrome, true},  // "x 2.0": 6000 x 4500
+        {3000, 3000, 100, TraceMode::kMonochrome, false},
+        {3000, 3000, 150, TraceMode::kSingleColor, true},
+        {10, 10, 100, TraceMode::kColorLayers, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tarnix::ui::PreparesOnWorker(c.width, c.height, c.percent, c.mode), c.worker)
+            << c.width << " x " << c.height << " at " << c.percent << "%";
+    }
 }
 
 class TraceDialog : public DocumentTest {
@@ -522,6 +544,100 @@ TEST_F(TraceDialog, ZoomButtonsAndSaveAsSvg) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("<path"), std::string::npos) << "the traced shape was written";
     EXPECT_EQ(top().size(), before + 1) << "OK still places the result";
+}
+
+TEST_F(TraceDialog, TheZoomButtonsShowTheirIcons) {
+    LRESULT icons[3] = {};
+    ui_.run_steps({[&](HWND hwnd) {
+        const int items[] = {D::kZoomIn, D::kZoomOut, D::kZoomFit};
+        for (int i = 0; i < 3; ++i) {
+            icons[i] = SendMessageW(GetDlgItem(hwnd, items[i]), BM_GETIMAGE, IMAGE_ICON, 0);
+        }
+        ui_.click(GetDlgItem(hwnd, IDCANCEL));
+    }});
+    D dialog(workspace_.get());
+    dialog.Run(nullptr);
+    ui_.pump();
+    for (LRESULT icon : icons) {
+        EXPECT_NE(icon, 0) << "an icon in place of the text caption";
+    }
+    EXPECT_NE(icons[0], icons[1]);
+    EXPECT_NE(icons[1], icons[2]);
+}
+
+TEST_F(TraceDialog, SmallPicturesArePreparedWithoutTheWorkerColourLayersWithIt) {
+    picture_file("small.png", 96, 40, 96);
+    D dialog(workspace_.get());
+    int jobs_before_reset = -1;
+    int jobs_after_reset = -1;
+    bool prepared_at_once = false;
+    int jobs_after_colours = -1;
+    ui_.run_steps({
+        [&](HWND hwnd) { ui_.click(GetDlgItem(hwnd, D::kChooseImage)); },
+        [&](HWND hwnd) { wait_for_preview(hwnd); },
+        [&](HWND hwnd) {
+            jobs_before_reset = dialog.WorkerJobs();
+            ui_.click(GetDlgItem(hwnd, D::kResetMask));
+            // Prepared by the time the click returns, with no progress window in between.
+            jobs_after_reset = dialog.WorkerJobs();
+            prepared_at_once = dialog.Prepared().pixels != nullptr &&
+                               dialog.Prepared().width == 96 && IsWindowEnabled(hwnd);
+            tarnix::ui::choose_dialog_entry(hwnd, D::kMode, 1);
+        },
+        [&](HWND hwnd) { wait_for_preview(hwnd); },
+        [&](HWND hwnd) {
+            jobs_after_colours = dialog.WorkerJobs();
+            ui_.click(GetDlgItem(hwnd, IDCANCEL));
+        },
+    });
+    dialog.Run(nullptr);
+    ui_.pump();
+    EXPECT_EQ(jobs_before_reset, 1) << "the chosen picture's preview trace";
+    EXPECT_EQ(jobs_after_reset, jobs_before_reset);
+    EXPECT_TRUE(prepared_at_once);
+    EXPECT_EQ(jobs_after_colours, jobs_before_reset + 1) << "a colour reduction runs on the worker";
+}
+
+TEST_F(TraceDialog, TheHiddenLowPassOptionPreparesAsTheHighPassFilterDoes) {
+    picture_file("low_pass.png", 64, 40, 96);
+    CQB_TraceParams& record = workspace_->TraceParams(0);
+    record.lowPassPrep = 1;
+    record.lowPassValue = 7;
+    record.highPassRadius = 3;
+    D dialog(workspace_.get());
+    CQB_Image prepared;
+    CQB_Image source;
+    ui_.run_steps({
+        [&](HWND hwnd) { ui_.click(GetDlgItem(hwnd, D::kChooseImage)); },
+        [&](HWND hwnd) { wait_for_preview(hwnd); },
+        [&](HWND hwnd) {
+            prepared.CopyPixelsFrom(dialog.Prepared());
+            source.CopyPixelsFrom(dialog.Source());
+            ui_.click(GetDlgItem(hwnd, IDCANCEL));
+        },
+    });
+    dialog.Run(nullptr);
+    ui_.pump();
+    EXPECT_EQ(record.highPassPrep, 0) << "the high-pass filter is off whenever the dialog opens";
+    EXPECT_EQ(record.lowPassPrep, 1) << "the hidden pair stays as the record has it";
+    EXPECT_EQ(record.lowPassValue, 7);
+    TracePrepareSettings high_pass;
+    high_pass.high_pass = true;
+    high_pass.high_pass_radius = 3;
+    high_pass.level = static_cast<int>(record.threshold * 255);
+    CQB_Image expected;
+    ASSERT_TRUE(tarnix::ui::PrepareTraceImage(source, high_pass, expected));
+    CQB_Image plain;
+    TracePrepareSettings without = high_pass;
+    without.high_pass = false;
+    ASSERT_TRUE(tarnix::ui::PrepareTraceImage(source, without, plain));
+    ASSERT_TRUE(prepared.pixels);
+    ASSERT_EQ(prepared.byte_size, expected.byte_size);
+    EXPECT_TRUE(std::equal(prepared.pixels.get(), prepared.pixels.get() + prepared.byte_size,
+                           expected.pixels.get()));
+    EXPECT_FALSE(std::equal(plain.pixels.get(), plain.pixels.get() + plain.byte_size,
+                            expected.pixels.get()))
+        << "the filter changes this picture, so the comparison means something";
 }
 
 TEST_F(TraceDialog, AnUnreadableFileKeepsTheDialogWithoutSource) {
