@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "core/draw/image.h"
+#include "framework/controls/scroll_controls.h"
+#include "platform/win/common_controls.h"
 #include "tests/ui/controls/control_host.h"
 #include "ui/cutting/preview/scan_cut_preview.h"
 
@@ -26,11 +28,13 @@ public:
     int PlacementMode() const override { return mode; }
     ScanPoint Point(int m, int n) const override { return points[m][n - 1]; }
     void SetPoint(int m, int n, ScanPoint p) override { points[m][n - 1] = p; }
-    CQB_ControlScrollBar* HorizontalScrollBar() override { return nullptr; }
-    CQB_ControlScrollBar* VerticalScrollBar() override { return nullptr; }
+    CQB_ControlScrollBar* HorizontalScrollBar() override { return horizontal; }
+    CQB_ControlScrollBar* VerticalScrollBar() override { return vertical; }
     CQB_VemoControlScanCutZoomPreview* ZoomControl() override { return zoom; }
 
     int mode = kCorners;
+    CQB_ControlScrollBar* horizontal = nullptr;
+    CQB_ControlScrollBar* vertical = nullptr;
     std::array<std::array<ScanPoint, 4>, 2> points{{
         {{{200, 150}, {1000, 150}, {200, 750}, {1000, 750}}},
         {{{200, 150}, {1000, 150}, {200, 750}, {1000, 750}}},
@@ -320,4 +324,23 @@ TEST_F(ScanCutPreviewTest, TheMagnifierCentreIsTheMarksCross) {
     ASSERT_TRUE(preview_->OnMouseMove(p.x - 10, p.y - 10, false));
     EXPECT_EQ(zoom_at(50, 50), 0x0000FFu);
     EXPECT_EQ(zoom_at(50 + 10, 50), 0x0000FFu);
+}
+
+TEST_F(ScanCutPreviewTest, ZoomingInRangesTheDialogsScrollBarsToTheScaledSheet) {
+    CQB_ControlScrollBar vertical;
+    ASSERT_TRUE(vertical.CreateVertical(host_, 103, RECT{400, 0, 416, 300}));
+    host_values_.vertical = &vertical;
+    load();
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE;
+    ASSERT_TRUE(GetScrollInfo(vertical.GetHwnd(), SB_CTL, &info));
+    EXPECT_EQ(info.nMax, 0);
+    const double fitted = preview_->Scale();
+    preview_->SetZoom(CQB_VemoControlScanCutPreview::kZoomIn, 0.5);
+    EXPECT_NEAR(preview_->Scale(), fitted + 0.5, 1e-12);
+    info.fMask = SIF_RANGE;
+    ASSERT_TRUE(GetScrollInfo(vertical.GetHwnd(), SB_CTL, &info));
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_EQ(info.nMax, static_cast<int>((900 + 20) * (fitted + 0.5) - 300));
+    host_values_.vertical = nullptr;
 }
