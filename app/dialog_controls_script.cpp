@@ -6,12 +6,14 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 #include "core/draw/draw_context.h"
+#include "core/draw/image.h"
 #include "core/files/file_path.h"
 #include "document/derived/stone_set.h"
 #include "document/doc/document.h"
@@ -39,6 +41,7 @@
 #include "ui/controls/nest_preview.h"
 #include "ui/controls/object_preview.h"
 #include "ui/controls/weed_preview.h"
+#include "ui/cutting/preview/scan_cut_preview.h"
 #include "ui/controls/stone_list.h"
 #include "ui/controls/swatch_button.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -50,7 +53,8 @@ namespace tarnix::app {
 
 const char* const kDialogControlKinds =
     "gradient gradient-presets lattice lattice-inverse line-style stones image-fx font-preview "
-    "swatch object-preview tile-preview weed-preview mirror-preview nest-preview";
+    "swatch object-preview tile-preview weed-preview mirror-preview nest-preview "
+    "scan-cut scan-cut-zoom";
 
 namespace {
 
@@ -513,6 +517,85 @@ bool object_preview_png(CQB_VemoWorkspaceUI& workspace, Host& host, const std::s
     return saved;
 }
 
+
+// The scan-and-cut dialog's values for a scripted run: corners and marks at fixed places.
+class ScriptScanCutHost : public CQB_VemoScanCutHost {
+public:
+    int PlacementMode() const override { return mode; }
+    CQB_Point<double> Point(int m, int n) const override { return points[m][n - 1]; }
+    void SetPoint(int m, int n, CQB_Point<double> p) override { points[m][n - 1] = p; }
+    CQB_ControlScrollBar* HorizontalScrollBar() override { return nullptr; }
+    CQB_ControlScrollBar* VerticalScrollBar() override { return nullptr; }
+    CQB_VemoControlScanCutZoomPreview* ZoomControl() override { return zoom; }
+
+    int mode = kCorners;
+    CQB_Point<double> points[2][4] = {
+        {{200, 150}, {1000, 150}, {200, 750}, {1000, 750}},
+        {{200, 150}, {1000, 150}, {200, 750}, {1000, 750}},
+    };
+    CQB_VemoControlScanCutZoomPreview* zoom = nullptr;
+};
+
+// 1200 x 900 of soft colour ramps (red across, green down), so a point's place shows.
+std::unique_ptr<CQB_Image> scan_cut_picture() {
+    constexpr std::uint32_t w = 1200;
+    constexpr std::uint32_t h = 900;
+    auto pixels = std::make_unique<std::uint8_t[]>(w * h * 3);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            std::uint8_t* p = pixels.get() + (y * w + x) * 3;
+            p[0] = static_cast<std::uint8_t>(160 + x * 60 / w);
+            p[1] = static_cast<std::uint8_t>(160 + y * 60 / h);
+            p[2] = 200;
+        }
+    }
+    auto image = std::make_unique<CQB_Image>();
+    tarnix::core::replace_pixels(*image, w, h, 24, w * h * 3, std::move(pixels));
+    return image;
+}
+
+// The preview (400 x 300) and magnifier (100 x 100) over the test picture after a press on
+// point 2 and a drag by (30, 20) pixels; saves the preview, or the magnifier for
+// "scan-cut-zoom".
+bool scan_cut_png(Host& host, const std::string& kind, const CQB_FilePath& path,
+                  std::ostream& report) {
+    ScriptScanCutHost values;
+    values.mode = kind == "scan-cut marks" ? CQB_VemoScanCutHost::kMarks
+                                           : CQB_VemoScanCutHost::kCorners;
+    CQB_VemoControlScanCutPreview preview(nullptr, &values);
+    CQB_VemoControlScanCutZoomPreview zoom(nullptr, &values);
+    values.zoom = &zoom;
+    if (!host.place(preview, 400, 300) || !host.place(zoom, 100, 100)) {
+        return false;
+    }
+    const std::unique_ptr<CQB_Image> picture = scan_cut_picture();
+    preview.SetImage(picture.get());
+    preview.SetZoom(CQB_VemoControlScanCutPreview::kFitWhole, 0);
+    const tarnix::ui::ScanCutView& view = preview.Layout();
+    const CQB_Point<double> grabbed = values.Point(values.mode, 2);
+    const int x = static_cast<int>(std::lround(view.OriginX() + grabbed.x * view.scale));
+    const int y = static_cast<int>(std::lround(view.OriginY() + grabbed.y * view.scale));
+    HWND hwnd = preview.GetHwnd();
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 15, y + 10));
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 30, y + 20));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x + 30, y + 20));
+    report << kind << " points";
+    char number[48];
+    for (int n = 1; n <= 4; ++n) {
+        const CQB_Point<double> p = values.Point(values.mode, n);
+        std::snprintf(number, sizeof number, " %.1f %.1f", p.x, p.y);
+        report << number;
+    }
+    std::snprintf(number, sizeof number, " scale %.5f origin %.1f %.1f\n", view.scale,
+                  std::round(view.OriginX()), std::round(view.OriginY()));
+    report << number;
+    if (kind == "scan-cut-zoom") {
+        return zoom.Buffer().Context().SavePng(path);
+    }
+    return preview.Buffer().Context().SavePng(path);
+}
+
 }  // namespace
 
 bool write_dialog_control_png(CQB_VemoWorkspaceUI& workspace, HWND main, const std::string& kind,
@@ -541,6 +624,9 @@ bool write_dialog_control_png(CQB_VemoWorkspaceUI& workspace, HWND main, const s
     } else if (kind == "object-preview" || kind == "tile-preview" || kind == "weed-preview" ||
                kind == "mirror-preview" || kind == "nest-preview") {
         written = object_preview_png(workspace, host, kind, path, out);
+    } else if (kind == "scan-cut" || kind == "scan-cut corners" || kind == "scan-cut marks" ||
+               kind == "scan-cut-zoom") {
+        written = scan_cut_png(host, kind == "scan-cut" ? "scan-cut corners" : kind, path, out);
     } else {
         known = false;
     }

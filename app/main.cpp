@@ -1817,6 +1817,18 @@ bool run_script_step() {
         std::string kind;
         std::string path;
         line >> kind;
+        if (kind == "scan-cut") {
+            // An optional placement mode before the path.
+            const std::streampos before = line.tellg();
+            std::string mode;
+            line >> mode;
+            if (mode == "corners" || mode == "marks") {
+                kind += " " + mode;
+            } else {
+                line.clear();
+                line.seekg(before);
+            }
+        }
         std::getline(line >> std::ws, path);
         CQB_VemoControlMatUI* canvas = main_canvas(main);
         std::string report;

@@ -6,6 +6,9 @@
 #include <cairo.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +44,8 @@ TEST(DialogControlsRun, EachControlIsRenderedAndReportsWhatItShows) {
                    << "\n";
         }
         script << "control-png wheel " << (dir / "wheel.png").string() << "\n";
+        script << "control-png scan-cut corners " << (dir / "scan-cut.png").string() << "\n";
+        script << "control-png scan-cut-zoom " << (dir / "scan-cut-zoom.png").string() << "\n";
         script << "close\n";
     }
     const std::string command = "HOME='" + dir.string() + "' TMPDIR='" + dir.string() +
@@ -71,6 +76,16 @@ TEST(DialogControlsRun, EachControlIsRenderedAndReportsWhatItShows) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("unknown control wheel"), std::string::npos) << text;
+    // Point 2 dragged by (30, 20) pixels at the fitted scale min(300 / 920, 400 / 1220) - 0.02:
+    // (1000 + 30 / s, 150 + 20 / s); the others where they were.
+    const double scan_scale = std::min(300.0 / 920, 400.0 / 1220) - 0.02;
+    char scan_line[160];
+    std::snprintf(scan_line, sizeof scan_line,
+                  "tarnix: scan-cut corners points 200.0 150.0 %.1f %.1f 200.0 750.0 1000.0 750.0 "
+                  "scale %.5f",
+                  1000 + 30 / scan_scale, 150 + 20 / scan_scale, scan_scale);
+    EXPECT_NE(text.find(scan_line), std::string::npos) << scan_line << "\n" << text;
+    EXPECT_NE(text.find("tarnix: scan-cut-zoom points"), std::string::npos) << text;
     for (const char* kind : kinds) {
         EXPECT_TRUE(std::filesystem::exists(dir / (std::string(kind) + ".png"))) << kind;
     }
@@ -105,6 +120,43 @@ TEST(DialogControlsRun, EachControlIsRenderedAndReportsWhatItShows) {
         EXPECT_EQ(pixel(png, s.x, s.y) & 0xF8F8F8u, s.expected & 0xF8F8F8u)
             << s.kind << " " << s.x << "," << s.y;
         cairo_surface_destroy(png);
+    }
+
+    // The scan-and-cut preview: the sheet centred at (16, 12), the corners' green outline and
+    // red squares (7 pixels each side of a corner) at their places, and the magnifier's centre
+    // on the dragged corner's outline.
+    {
+        cairo_surface_t* png = cairo_image_surface_create_from_png((dir / "scan-cut.png").c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+        const double origin_x = std::round((400 - 1200 * scan_scale) / 2);
+        const double origin_y = std::round((300 - 900 * scan_scale) / 2);
+        auto screen_x = [&](double x) { return static_cast<int>(origin_x + (x + 0.5) * scan_scale); };
+        auto screen_y = [&](double y) { return static_cast<int>(origin_y + (y + 0.5) * scan_scale); };
+        EXPECT_EQ(pixel(png, 5, 150), 0xFFFFFFu);
+        EXPECT_EQ(pixel(png, 394, 150), 0xFFFFFFu);
+        // Corner 1 at (200, 150): the outline towards corner 3 runs down its left side.
+        const int c1x = screen_x(200);
+        const int c1y = screen_y(150);
+        std::uint32_t outline = 0;
+        for (int dx = -1; dx <= 1 && outline != 0x00FF00u; ++dx) {
+            outline = pixel(png, c1x + dx, c1y + 30);
+        }
+        EXPECT_EQ(outline, 0x00FF00u);
+        std::uint32_t square = 0;
+        for (int dy = -1; dy <= 1 && square != 0xFF0000u; ++dy) {
+            square = pixel(png, c1x + 3, c1y - 7 + dy);
+        }
+        EXPECT_EQ(square, 0xFF0000u);
+        cairo_surface_destroy(png);
+        cairo_surface_t* zoom =
+            cairo_image_surface_create_from_png((dir / "scan-cut-zoom.png").c_str());
+        ASSERT_EQ(cairo_surface_status(zoom), CAIRO_STATUS_SUCCESS);
+        // The centre is the dragged corner, where its outline turns.
+        EXPECT_EQ(pixel(zoom, 50, 50), 0x00FF00u);
+        // Side 28 at scale 1: the square's top edge 14 pixels above the centre, in red.
+        EXPECT_EQ(pixel(zoom, 50, 50 - 14), 0xFF0000u);
+        EXPECT_EQ(pixel(zoom, 50 + 14, 50 + 3), 0xFF0000u);
+        cairo_surface_destroy(zoom);
     }
 
     cairo_surface_t* gradient =

@@ -52,7 +52,7 @@ constexpr int kReportedItems[] = {
     Controls::kEndDepthList,     Controls::kPlungeSpeedList,  Controls::kLiftSpeedList,
     Controls::kCutSpeedList,     Controls::kUpSpeedList};
 
-std::unique_ptr<CQB_VemoMaterialControlsWindow>& script_window() {
+std::unique_ptr<CQB_VemoMaterialControlsWindow>& material_script_window() {
     static std::unique_ptr<CQB_VemoMaterialControlsWindow> window;
     return window;
 }
@@ -271,7 +271,7 @@ bool open_material_controls(::win::HWND owner, CQB_VemoCutter* cutter, int model
     window->StoreValues();
     ::win::ShowWindow(window->GetHwnd(), ::win::SW_SHOW);
     const std::string report = material_controls_report(*window, window->GetHwnd());
-    script_window() = std::move(window);
+    material_script_window() = std::move(window);
     std::ofstream out(report_path, std::ios::binary);
     out << report;
     if (!out) {
@@ -282,7 +282,7 @@ bool open_material_controls(::win::HWND owner, CQB_VemoCutter* cutter, int model
 }
 
 void close_material_controls() {
-    script_window().reset();
+    material_script_window().reset();
 }
 
 }  // namespace tarnix::ui
