@@ -238,10 +238,16 @@ bool CQB_VemoMyLibraryAddFolderDialog::store_shortcut(const std::wstring& name) 
     if (target.Exists() || target.IsShortcut() || link_file.Exists() || link_file.IsShortcut()) {
         return show_error(GetHwnd(), kFolderExists);
     }
-    if (!chosenFolder.CreateShortcut(target)) {
+    // The link is named as the folder, without the ".lnk" the shortcut maker adds.
+    CQB_FilePath link = target;
+    if (!chosenFolder.CreateShortcut(link)) {
         return show_error(GetHwnd(), kCannotCreateFolder);
     }
-    resultPath = target;
+    if (!link.Rename(name.c_str())) {
+        link.DeleteFile();
+        return show_error(GetHwnd(), kCannotCreateFolder);
+    }
+    resultPath = link;
     return true;
 }
 

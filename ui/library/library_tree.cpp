@@ -676,6 +676,7 @@ bool CQB_VemoMyLibraryTreeView::Refresh() {
     if (CQB_VemoFileEntry* selected = tree_.GetItemEntry(tree_.GetSelection())) {
         remembered = selected->path;
     }
+    reread_folders();
     view_.Reload();
     CQB_VemoFileEntry* found = nullptr;
     const CQB_ControlTree::Item item =
@@ -693,6 +694,30 @@ bool CQB_VemoMyLibraryTreeView::Refresh() {
     }
     SetButtons(nullptr);
     return true;
+}
+
+// Folders made, removed or linked on disk since the library was loaded come into its tree: the
+// user's own top folders read their sub-folders again. No folder is shown while they go.
+void CQB_VemoMyLibraryTreeView::reread_folders() {
+    CQB_VemoMyLibraryManager* manager = view_.Manager();
+    CQB_VemoFileEntry* root = manager != nullptr ? manager->Root() : nullptr;
+    if (root == nullptr) {
+        return;
+    }
+    view_.ShowFolder(nullptr);
+    tree_.DeleteChildren(TVI_ROOT);
+    for (CQB_VemoFileEntry* top : root->folders) {
+        const bool own = top->entry_type == kEntryFolder && !top->path.IsEmpty() &&
+                         (top->folder_kind == kFolderPlain || top->folder_kind == kFolderMyLibrary);
+        if (!own || top->KeepsEntries()) {
+            continue;
+        }
+        if (manager->folder_to_select != top && shown_inside(manager->folder_to_select, top)) {
+            manager->folder_to_select = top;
+        }
+        top->DeleteChildren(kClearFolders);
+        manager->LoadFolderTree(top->path, top, true, library_tree_rules(IsProjects()));
+    }
 }
 
 bool CQB_VemoMyLibraryTreeView::SetItemText(CQB_ControlTree::Item item, const wchar_t* text) {

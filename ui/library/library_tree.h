@@ -127,6 +127,7 @@ public:
 private:
     // The entry a command works on, or null after "Please select a folder".
     CQB_VemoFileEntry* command_entry(CQB_VemoFileEntry* entry);
+    void reread_folders();
     void copy_chosen_files(const std::vector<CQB_FilePath>& files, CQB_VemoFileEntry* folder);
 
     CQB_VemoMyLibraryViewUI& view_;
