@@ -346,6 +346,19 @@ void CQB_VemoControlMyLibraryTree::ShowContextMenu(Item item, int x, int y) {
     });
 }
 
+bool CQB_VemoControlMyLibraryTree::PostMenuCommand(CQB_VemoFileEntry* entry, unsigned command) {
+    if (entry == nullptr || !menu_.GetHandle()) {
+        return false;
+    }
+    PrepareMenu(entry);
+    const UINT state = GetMenuState(menu_.GetHandle(), command, MF_BYCOMMAND);
+    if (state == static_cast<UINT>(-1) || (state & MF_GRAYED) != 0) {
+        return false;
+    }
+    menu_entry_ = entry;
+    return PostMessageW(pane_.GetHwnd(), WM_COMMAND, command, 0) != FALSE;
+}
+
 void CQB_VemoControlMyLibraryTree::OnContextMenu(Item item, int screen_x, int screen_y) {
     ShowContextMenu(item, screen_x, screen_y);
 }
@@ -452,6 +465,11 @@ bool CQB_VemoMyLibraryTreeView::OnCommand(int command_id, MSG*) {
         case kRefreshItem:
             Refresh();
             return true;
+        case CQB_VemoControlMyLibraryTree::kAddFolderCommand:
+        case CQB_VemoControlMyLibraryTree::kRenameFolderCommand:
+        case CQB_VemoControlMyLibraryTree::kDeleteFolderCommand:
+        case CQB_VemoControlMyLibraryTree::kAddFileCommand:
+            return tree_.OnMenuCommand(static_cast<unsigned>(command_id));
         default:
             return false;
     }

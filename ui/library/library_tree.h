@@ -60,6 +60,9 @@ public:
     // The menu's items enabled by the entry's folder type.
     void PrepareMenu(const CQB_VemoFileEntry* entry);
     bool OnMenuCommand(unsigned command);
+    // As a choice in the menu opened on the entry: false for a greyed or unknown command; the
+    // command reaches the pane posted, as a menu's does.
+    bool PostMenuCommand(CQB_VemoFileEntry* entry, unsigned command);
     ::win::HMENU GetMenu() const { return menu_.GetHandle(); }
     ::win::HIMAGELIST Images() const { return images_; }
 
