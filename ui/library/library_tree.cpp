@@ -88,6 +88,23 @@ std::array<bool, 4> folder_menu_items(const CQB_VemoFileEntry* entry) {
     }
 }
 
+// Whether a folder command may run on the entry: its menu item or its pane button is on.
+enum class FolderCommand { kAddFolder, kDeleteFolder, kAddFiles };
+
+bool folder_command_allowed(const CQB_VemoFileEntry* entry, bool projects, FolderCommand command) {
+    const std::array<bool, 4> menu = folder_menu_items(entry);
+    const FolderButtons buttons = folder_buttons(entry, projects);
+    switch (command) {
+        case FolderCommand::kAddFolder:
+            return menu[0] || (buttons && (*buttons)[0]);
+        case FolderCommand::kDeleteFolder:
+            return menu[2] || (buttons && (*buttons)[1]);
+        case FolderCommand::kAddFiles:
+            return menu[3] || (buttons && (*buttons)[2]);
+    }
+    return false;
+}
+
 bool shown_inside(const CQB_VemoFileEntry* shown, const CQB_VemoFileEntry* folder) {
     for (const CQB_VemoFileEntry* at = shown; at != nullptr; at = at->parent) {
         if (at == folder) {
@@ -506,7 +523,8 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryTreeView::command_entry(CQB_VemoFileEntry* e
 
 bool CQB_VemoMyLibraryTreeView::AddFolder(CQB_VemoFileEntry* entry) {
     CQB_VemoFileEntry* parent = command_entry(entry);
-    if (parent == nullptr || !folder_menu_items(parent)[0]) {
+    if (parent == nullptr ||
+        !folder_command_allowed(parent, IsProjects(), FolderCommand::kAddFolder)) {
         return false;
     }
     CQB_VemoMyLibraryAddFolderDialog dialog(parent);
@@ -546,8 +564,7 @@ bool CQB_VemoMyLibraryTreeView::DeleteFolder(CQB_VemoFileEntry* entry) {
     if (entry == nullptr) {
         return false;
     }
-    const FolderButtons on = folder_buttons(entry, IsProjects());
-    if (!on || !(*on)[1]) {
+    if (!folder_command_allowed(entry, IsProjects(), FolderCommand::kDeleteFolder)) {
         return false;
     }
     auto* shortcut = entry->folder_kind == kFolderShortcut
@@ -631,7 +648,8 @@ bool CQB_VemoMyLibraryTreeView::RenameFolder(CQB_VemoFileEntry* entry) {
 
 bool CQB_VemoMyLibraryTreeView::AddFiles(CQB_VemoFileEntry* entry) {
     CQB_VemoFileEntry* folder = command_entry(entry);
-    if (folder == nullptr || !folder_menu_items(folder)[3]) {
+    if (folder == nullptr ||
+        !folder_command_allowed(folder, IsProjects(), FolderCommand::kAddFiles)) {
         return false;
     }
     if (CQB_VemoMyLibraryHost* host = view_.Host()) {
