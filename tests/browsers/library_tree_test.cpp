@@ -260,16 +260,28 @@ protected:
     }
 };
 
-TEST_F(LibraryAddFolder, AnExistingNameIsRefusedAndTheDialogStaysOpen) {
+TEST_F(LibraryAddFolder, RefusedNamesKeepTheDialogOpenAndCreateNothing) {
     temp_.write("My Designs/Owls", "a file");
-    CQB_VemoMyLibraryAddFolderDialog dialog(designs_->my_library);
-    const AddFolderRun r =
-        run(dialog, [&](HWND window) { type_name(window, L"Owls"); }, true);
-    EXPECT_EQ(r.result, IDCANCEL);
-    EXPECT_EQ(r.boxes, (std::vector<std::wstring>{
-                           L"A folder with that name already exists. Please choose a different "
-                           L"name."}));
-    EXPECT_TRUE(dialog.resultPath.IsEmpty());
+    const struct {
+        std::wstring name;
+        const wchar_t* box;
+    } cases[] = {
+        {L"Owls", L"A folder with that name already exists. Please choose a different name."},
+        {L"", L"Please enter a folder name."},
+        // Mend: a typed name is one name in the folder, never a way out of it.
+        {L"../Out", L"Unable to create the folder."},
+        {L"..", L"Unable to create the folder."},
+        {L".", L"Unable to create the folder."},
+    };
+    for (const auto& c : cases) {
+        CQB_VemoMyLibraryAddFolderDialog dialog(designs_->my_library);
+        const AddFolderRun r =
+            run(dialog, [&](HWND window) { type_name(window, c.name); }, true);
+        EXPECT_EQ(r.result, IDCANCEL);
+        EXPECT_EQ(r.boxes, std::vector<std::wstring>{c.box});
+        EXPECT_TRUE(dialog.resultPath.IsEmpty());
+    }
+    EXPECT_FALSE(temp_.exists("Out"));
 }
 
 TEST_F(LibraryAddFolder, RenamingToTheSameNameInOtherCaseChangesNothing) {
