@@ -246,6 +246,31 @@ bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& 
         return current != nullptr &&
                library_click(current->ThumbPane(), library_script_number(argument, -1));
     }
+    if (verb == "library-tree-button") {
+        const int id = library_script_number(argument, -1);
+        if (current == nullptr || (id != CQB_VemoMyLibraryTreeView::kAddFolderItem &&
+                                   id != CQB_VemoMyLibraryTreeView::kDeleteFolderItem &&
+                                   id != CQB_VemoMyLibraryTreeView::kAddFilesItem &&
+                                   id != CQB_VemoMyLibraryTreeView::kRefreshItem)) {
+            return false;
+        }
+        // Posted as a click: the dialogs it opens are answered by the steps after it.
+        CQB_VemoMyLibraryTreeView& pane = current->TreePane();
+        return pane.Button(id).IsEnabled() &&
+               ::win::PostMessageW(pane.GetHwnd(), ::win::WM_COMMAND,
+                                   ::win::MAKEWPARAM(id, ::win::BN_CLICKED), 0) != ::win::FALSE;
+    }
+    if (verb == "library-tree-menu") {
+        const std::size_t space = argument.rfind(' ');
+        if (current == nullptr || space == std::string::npos) {
+            return false;
+        }
+        CQB_VemoFileEntry* folder = current->FindFolder(
+            CQB_WString::FromUtf8(argument.substr(0, space).c_str()).c_str());
+        const int id = library_script_number(argument.substr(space + 1), -1);
+        return folder != nullptr && id > 0 &&
+               current->Tree().PostMenuCommand(folder, static_cast<unsigned>(id));
+    }
     if (verb == "library-report") {
         return !argument.empty() && write_library_report(*window, argument);
     }

@@ -89,7 +89,6 @@ public:
     // Start-up log written to while it is set.
     void SetLog(CQB_LogFile* log) { log_ = log; }
 
-protected:
     // How a kind builds its folder tree.
     enum class Shortcuts { kExistingFolderOnly, kAlways, kOnlyWhenResolved };
     struct TreeRules {
@@ -100,6 +99,8 @@ protected:
     // Builds folder entries (never file entries) below a folder entry from a disk folder.
     void LoadFolderTree(const CQB_FilePath& disk, CQB_VemoFileEntry* folder, bool recurse,
                         const TreeRules& rules, int depth = 0);
+
+protected:
     // Opens the kind's index and its favourites (and, when asked, recent-downloads) list.
     bool OpenDatabases(int which, const wchar_t* list_name, bool downloads);
     // The favourites folder, appended to the root when missing.

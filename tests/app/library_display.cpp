@@ -197,6 +197,52 @@ TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
     std::filesystem::remove_all(dir);
 }
 
+// A person points the library at a folder of designs they already have: a shortcut added from
+// the tree's menu, chosen in the tree, its designs shown as thumbnails.
+TEST(LibraryRun, AShortcutToAnExistingFolderShowsItsDesigns) {
+    char pattern[] = "/tmp/tarnix_library_shortcut_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::filesystem::path user = dir / "Documents/Holvane";
+    const std::filesystem::path elsewhere = dir / "Elsewhere/Cats";
+    std::filesystem::create_directories(user / "My Designs");
+    std::filesystem::create_directories(elsewhere / "Lions");
+    for (const char* name : {"tabby.svg", "tiger.svg"}) {
+        std::ofstream(elsewhere / name)
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+               "<rect x='10' y='10' width='80' height='80'/></svg>";
+    }
+    std::ofstream(dir / "run.script")
+        << "library-window show\n"
+        << "library-folder My Designs\n"
+        << "library-tree-menu My Designs 33041\n"
+        << "file-answer " << elsewhere.string() << "\n"
+        << "check-active 1169 1\n"
+        << "button-active 1\n"  // the shortcut warning (the setting starts on here)
+        << "button-active 1772\n"
+        << "button-active 1\n"
+        << "library-tree-button 1098\n"
+        << "library-folder My Designs/Cats\n"
+        << "library-zoom 9\n"
+        << "library-report " << (dir / "cats.txt").string() << "\n"
+        << "library-png " << (dir / "cats.png").string() << "\n"
+        << "library-tree-menu My Designs 33043\n"
+        << "close\n";
+
+    ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_EQ(out.find("library-tree-menu My Designs 33041: not done"), std::string::npos) << out;
+    EXPECT_EQ(out.find("library-folder My Designs/Cats: not done"), std::string::npos) << out;
+    // The root cannot be deleted: its menu item is greyed.
+    EXPECT_NE(out.find("library-tree-menu My Designs 33043: not done"), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::is_symlink(user / "My Designs/Cats"));
+    const std::string cats = read_text(dir / "cats.txt");
+    EXPECT_NE(cats.find("cells 2\n  tabby.svg\n  tiger.svg\n"), std::string::npos) << cats;
+    constexpr std::uint32_t kGround = 0xDDDDDD;
+    EXPECT_GT(count_colour(dir / "cats.png", kGround), 0);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(LibraryRun, ANativeDesignShowsItsGroupAsTheThumbnail) {
     char pattern[] = "/tmp/tarnix_library_design_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));

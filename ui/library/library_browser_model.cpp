@@ -19,6 +19,14 @@ std::wstring folder_label(const CQB_VemoFileEntry& folder) {
     return label;
 }
 
+std::wstring full_folder_label(const CQB_VemoFileEntry& folder) {
+    std::wstring label = folder.name.c_str();
+    if (!folder.files.empty()) {
+        label += L" (" + std::to_wstring(folder.files.size()) + L")";
+    }
+    return label;
+}
+
 int download_view_index(const std::wstring& path) {
     const std::size_t dot = path.rfind(L'.');
     if (dot == std::wstring::npos) {

@@ -13,6 +13,8 @@ inline constexpr std::size_t kMaxFolderLabel = 63;
 
 // "name (files)" when the folder holds files of its own, else "name".
 std::wstring folder_label(const CQB_VemoFileEntry& folder);
+// The same from the folder's name, never cut (a label set again after a change).
+std::wstring full_folder_label(const CQB_VemoFileEntry& folder);
 
 // The tab index of the view a finished download goes to: 0 designs ("vemo", "vemo2"), 2 projects
 // ("plyx3" to "plyx6"), -1 for any other extension. Case is ignored.

@@ -1,5 +1,5 @@
-// The panes of a library source view: the bare tree pane, and the thumbnail pane with its grid,
-// list form, status line, search box, zoom slider and scroll bar.
+// The thumbnail pane of a library source view: its grid, list form, status line, search box,
+// zoom slider and scroll bar.
 #include <algorithm>
 
 #include "core/draw/draw_context.h"
@@ -476,22 +476,4 @@ bool CQB_VemoMyLibraryThumbView_Projects::ActivateEntry(CQB_VemoFileEntry* entry
 bool CQB_VemoMyLibraryThumbView_Projects::PlacePart(CQB_VemoObject* object) {
     CQB_VemoMyLibraryHost* host = view_.Host();
     return object != nullptr && host != nullptr && host->PlaceObject(object, 0x1);
-}
-
-// ---- Tree pane --------------------------------------------------------------------------------
-
-bool CQB_VemoMyLibraryTreeView::OnInitDialog() {
-    AttachControl(tree_, kTreeItem);
-    return true;
-}
-
-bool CQB_VemoMyLibraryTreeView::OnSize(unsigned width, unsigned height) {
-    if (tree_.GetHwnd()) {
-        MoveWindow(tree_.GetHwnd(), 0, 0, static_cast<int>(width), static_cast<int>(height), TRUE);
-    }
-    return false;
-}
-
-bool CQB_VemoMyLibraryTreeView::OnNotify(int control_id, void* header) {
-    return tree_.HandleNotify(control_id, header);
 }

@@ -23,8 +23,6 @@ using namespace ::win;
 
 namespace {
 
-// Folder trees deeper than this come from links that loop.
-constexpr int kMaxTreeDepth = 32;
 constexpr COLORREF kTabUpperBand = 0x969696;
 constexpr COLORREF kTabLowerBand = 0x878787;
 constexpr COLORREF kTabFrame = 0xAFAFAF;
@@ -36,107 +34,6 @@ void select_tab_font(cairo_t* cr) {
 }
 
 }  // namespace
-
-// ---- Folder tree ------------------------------------------------------------------------------
-
-void CQB_VemoControlMyLibraryTree::Fill(const CQB_VemoFileEntry* root) {
-    if (!hwnd_) {
-        return;
-    }
-    DeleteChildren(TVI_ROOT);
-    if (root == nullptr) {
-        return;
-    }
-    for (CQB_VemoFileEntry* folder : root->folders) {
-        if (Item item = InsertFolderItem(folder, TVI_ROOT)) {
-            insert_sub_folders(folder, item, 1);
-        }
-    }
-}
-
-CQB_ControlTree::Item CQB_VemoControlMyLibraryTree::InsertFolderTree(CQB_VemoFileEntry* entry,
-                                                                     Item parent) {
-    const Item item = InsertFolderItem(entry, parent);
-    if (item) {
-        insert_sub_folders(entry, item, 1);
-    }
-    return item;
-}
-
-void CQB_VemoControlMyLibraryTree::insert_sub_folders(CQB_VemoFileEntry* entry, Item parent,
-                                                      int depth) {
-    if (depth > kMaxTreeDepth) {
-        return;
-    }
-    for (CQB_VemoFileEntry* folder : entry->folders) {
-        // A program library folder below another lists its bundles itself.
-        if (Item item = InsertFolderItem(folder, parent);
-            item && folder->folder_kind != kFolderVemoLibrary) {
-            insert_sub_folders(folder, item, depth + 1);
-        }
-    }
-}
-
-CQB_ControlTree::Item CQB_VemoControlMyLibraryTree::InsertFolderItem(CQB_VemoFileEntry* entry,
-                                                                     Item parent) {
-    if (entry == nullptr) {
-        return Item();
-    }
-    const std::wstring label = tarnix::ui::library::folder_label(*entry);
-    return InsertItem(parent, label.c_str(), reinterpret_cast<LPARAM>(entry), 0, 0, TVI_SORT);
-}
-
-CQB_VemoFileEntry* CQB_VemoControlMyLibraryTree::GetItemEntry(Item item) const {
-    return item ? reinterpret_cast<CQB_VemoFileEntry*>(GetItemData(item)) : nullptr;
-}
-
-CQB_ControlTree::Item CQB_VemoControlMyLibraryTree::FindItemByEntry(
-    const CQB_VemoFileEntry* entry, Item start) const {
-    for (Item child = GetChild(start); child; child = GetNextSibling(child)) {
-        if (GetItemEntry(child) == entry) {
-            return child;
-        }
-        if (Item found = FindItemByEntry(entry, child)) {
-            return found;
-        }
-    }
-    return Item();
-}
-
-void CQB_VemoControlMyLibraryTree::RefreshLabel(const CQB_VemoFileEntry* entry) {
-    const Item item = entry != nullptr ? FindItemByEntry(entry, TVI_ROOT) : Item();
-    if (!item) {
-        return;
-    }
-    std::wstring label = tarnix::ui::library::folder_label(*entry);
-    TVITEMW record;
-    record.mask = TVIF_TEXT;
-    record.hItem = item;
-    record.pszText = label.data();
-    SendMessageW(hwnd_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&record));
-}
-
-bool CQB_VemoControlMyLibraryTree::SelectEntry(const CQB_VemoFileEntry* entry) {
-    const Item item = FindItemByEntry(entry, TVI_ROOT);
-    return item && SendMessageW(hwnd_, TVM_SELECTITEM, TVGN_CARET,
-                                static_cast<LPARAM>(item.value)) != 0;
-}
-
-void CQB_VemoControlMyLibraryTree::OnSelChanged(Item item) {
-    if (CQB_VemoFileEntry* entry = GetItemEntry(item)) {
-        view_.ShowFolder(entry);
-    }
-}
-
-void CQB_VemoControlMyLibraryTree::OnDoubleClick(Item item) {
-    OnSelChanged(item);
-}
-
-int CQB_VemoControlMyLibraryTree::Compare(LPARAM data1, LPARAM data2) {
-    const auto* a = reinterpret_cast<const CQB_VemoFileEntry*>(data1);
-    const auto* b = reinterpret_cast<const CQB_VemoFileEntry*>(data2);
-    return a && b ? wcscasecmp(a->name.c_str(), b->name.c_str()) : 0;
-}
 
 // ---- Source views -----------------------------------------------------------------------------
 

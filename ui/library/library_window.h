@@ -23,6 +23,7 @@
 #include "ui/controls/custom_control.h"
 #include "ui/controls/menu_button.h"
 #include "ui/library/library_browser_model.h"
+#include "ui/library/library_tree.h"
 
 class CQB_VemoFileEntry;
 class CQB_VemoMyLibraryManager;
@@ -56,35 +57,10 @@ public:
     virtual bool SignOut() { return false; }
     virtual bool SyncLibrary(unsigned kinds) { return false; }
     virtual bool ShowDownloadManager(unsigned flags) { return false; }
+    // The design canvas ends its tools' current actions (before files are imported).
+    virtual void ResetTools() {}
     // The user closed the window (it is only hidden).
     virtual void OnLibraryHidden() {}
-};
-
-// The folder tree of a source view: one item per folder, labelled with its own file count.
-class CQB_VemoControlMyLibraryTree : public CQB_ControlTree {
-public:
-    explicit CQB_VemoControlMyLibraryTree(CQB_VemoMyLibraryViewUI& view) : view_(view) {}
-
-    // Items for the root's folders and, below them, every sub-folder (collapsed).
-    void Fill(const CQB_VemoFileEntry* root);
-    Item InsertFolderItem(CQB_VemoFileEntry* entry, Item parent);
-    // The folder's item with its sub-folders below it; the children of a program library
-    // folder are left out.
-    Item InsertFolderTree(CQB_VemoFileEntry* entry, Item parent);
-    CQB_VemoFileEntry* GetItemEntry(Item item) const;
-    Item FindItemByEntry(const CQB_VemoFileEntry* entry, Item start) const;
-    // The label of the entry's item from its current file count.
-    void RefreshLabel(const CQB_VemoFileEntry* entry);
-    bool SelectEntry(const CQB_VemoFileEntry* entry);
-
-    void OnSelChanged(Item item) override;
-    void OnDoubleClick(Item item) override;
-    int Compare(::win::LPARAM data1, ::win::LPARAM data2) override;
-
-private:
-    void insert_sub_folders(CQB_VemoFileEntry* entry, Item parent, int depth);
-
-    CQB_VemoMyLibraryViewUI& view_;
 };
 
 // The thumbnails of one folder's files in square cells; the pane's scroll bar scrolls them, a
@@ -252,21 +228,6 @@ public:
     using CQB_VemoMyLibraryThumbView::CQB_VemoMyLibraryThumbView;
     bool ActivateEntry(CQB_VemoFileEntry* entry) override;
     bool PlacePart(CQB_VemoObject* object) override;
-};
-
-// The left side of a source view: the folder tree alone.
-class CQB_VemoMyLibraryTreeView : public CQB_Dialog {
-public:
-    static constexpr int kTreeItem = 1209;
-
-    explicit CQB_VemoMyLibraryTreeView(CQB_VemoMyLibraryViewUI& view) : tree_(view) {}
-    bool OnInitDialog() override;
-    bool OnSize(unsigned width, unsigned height) override;
-    bool OnNotify(int control_id, void* header) override;
-    CQB_VemoControlMyLibraryTree& Tree() { return tree_; }
-
-private:
-    CQB_VemoControlMyLibraryTree tree_;
 };
 
 // One source of the window: the tree pane left of the thumbnail pane, split by a four-pixel

@@ -7,6 +7,7 @@
 #include "library/entries/file_entry.h"
 #include "library/managers/library_manager.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/workspace_dialog.h"
@@ -47,6 +48,12 @@ public:
 
     bool ShowDownloadManager(unsigned flags) override {
         return workspace_.ShowDownloadManager(flags);
+    }
+
+    void ResetTools() override {
+        if (CQB_VemoControlMatUI* canvas = workspace_.GetCanvas()) {
+            canvas->FinishTool();
+        }
     }
 
     void OnLibraryHidden() override {

@@ -1,0 +1,483 @@
+// The library window's folder tree and tree panes on real library trees in a temporary folder:
+// labels, the folder menu and buttons by folder type, adding folders and shortcuts, renaming,
+// deleting to a test trash, importing files and refreshing; file dialogs answered by the harness.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/settings/app_settings.h"
+#include "library/entries/file_entry.h"
+#include "library/managers/library_manager.h"
+#include "platform/backend_headless/headless_backend.h"
+#include "platform/win/backend.h"
+#include "platform/win/list_controls.h"
+#include "platform/win/menu.h"
+#include "platform/win/message.h"
+#include "platform/win/window.h"
+#include "tests/library/library_folders.h"
+#include "tests/support/test_resources.h"
+#include "tests/support/ui_harness.h"
+#include "ui/library/folder_dialogs.h"
+#include "ui/library/library_window.h"
+
+namespace tarnix::test {
+namespace {
+
+using namespace ::win;
+
+constexpr const char* kTreeSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='8' "
+    "height='8'/></svg>";
+
+class TreeTestHost : public CQB_VemoMyLibraryHost {
+public:
+    CQB_VemoMyLibraryManager* GetLibraryManager(int kind) override {
+        return kind == CQB_VemoMyLibraryManager::kProjects ? projects : designs;
+    }
+    bool ActivateLibraryEntry(CQB_VemoFileEntry&) override { return false; }
+    void ResetTools() override { ++tool_resets; }
+
+    CQB_VemoMyLibraryManager* designs = nullptr;
+    CQB_VemoMyLibraryManager* projects = nullptr;
+    int tool_resets = 0;
+};
+
+class LibraryTree : public LibraryFolders {
+protected:
+    void SetUp() override {
+        LibraryFolders::SetUp();
+        ASSERT_TRUE(resources_) << resources_.error;
+        const char* old_data = std::getenv("XDG_DATA_HOME");
+        saved_data_home_ = old_data != nullptr ? old_data : "";
+        had_data_home_ = old_data != nullptr;
+        temp_.mkdir("trash-home");
+        ::setenv("XDG_DATA_HOME", temp_.at("trash-home").c_str(), 1);
+        saved_warn_ = GetAppSettings().shortcut_warn;
+        GetAppSettings().shortcut_warn = false;
+        temp_.mkdir("My Designs/Birds");
+        temp_.mkdir("My Designs/Flowers");
+        temp_.mkdir("Elsewhere/Cats/Lions");
+        temp_.write("Elsewhere/Cats/tabby.svg", kTreeSvg);
+        for (const char* name : {"My Designs/Birds/owl.svg", "My Designs/Birds/wren.svg"}) {
+            temp_.write(name, kTreeSvg);
+        }
+        databases_ = CreateLibraryDatabases();
+        ASSERT_NE(databases_, nullptr);
+        designs_ = std::make_unique<CQB_VemoMyLibraryManager_MyLibrary>(databases_);
+        projects_ = std::make_unique<CQB_VemoMyLibraryManager_Projects>(databases_);
+        ASSERT_TRUE(designs_->Init());
+        ASSERT_TRUE(projects_->Init());
+        host_.designs = designs_.get();
+        host_.projects = projects_.get();
+        ui_.answer_file_dialogs(&file_answer_, &requests_);
+        window_ = std::make_unique<CQB_VemoMyLibraryDialog>(&host_);
+        ASSERT_TRUE(window_->CreateModeless(
+            nullptr, MAKEINTRESOURCEW(CQB_VemoMyLibraryDialog::kResource), HWND(),
+            CQB_VemoMyLibraryDialog::kDialogNumber));
+        view_ = window_->GetDesignView();
+        ASSERT_NE(view_, nullptr);
+        ui_.pump();
+    }
+
+    void TearDown() override {
+        ui_.pump();
+        if (window_) {
+            window_->DestroyOwnWindow();
+            window_.reset();
+        }
+        designs_.reset();
+        projects_.reset();
+        GetAppSettings().shortcut_warn = saved_warn_;
+        if (had_data_home_) {
+            ::setenv("XDG_DATA_HOME", saved_data_home_.c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+        }
+        LibraryFolders::TearDown();
+    }
+
+    CQB_VemoControlMyLibraryTree& tree() { return view_->Tree(); }
+    CQB_VemoMyLibraryTreeView& pane() { return view_->TreePane(); }
+    CQB_VemoFileEntry* folder(const wchar_t* title_path) { return view_->FindFolder(title_path); }
+    std::wstring label(const CQB_VemoFileEntry* entry) {
+        return tree().GetItemText(tree().FindItemByEntry(entry, TVI_ROOT));
+    }
+    // Answers the next message box with `button`, keeping its text.
+    void answer_box(int button) {
+        ui_.when_active([this, button](HWND box) {
+            boxes_.push_back(message_box_text(box));
+            ui_.click(GetDlgItem(box, button));
+        });
+    }
+    bool enabled(int button) { return IsWindowEnabled(pane().Button(button).GetHwnd()) != 0; }
+
+    UiHarness ui_;
+    ScopedProgramResources resources_;
+    CQB_VemoLibraryDatabases* databases_ = nullptr;
+    std::unique_ptr<CQB_VemoMyLibraryManager_MyLibrary> designs_;
+    std::unique_ptr<CQB_VemoMyLibraryManager_Projects> projects_;
+    TreeTestHost host_;
+    std::unique_ptr<CQB_VemoMyLibraryDialog> window_;
+    CQB_VemoMyLibraryViewUI* view_ = nullptr;
+    std::wstring file_answer_;
+    std::vector<platform::FileDialogRequest> requests_;
+    std::vector<std::wstring> boxes_;
+    std::string saved_data_home_;
+    bool had_data_home_ = false;
+    bool saved_warn_ = true;
+};
+
+TEST_F(LibraryTree, LabelsCountOwnFilesAndNewItemsAreCut) {
+    temp_.mkdir("My Designs/Stars");
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        temp_.mkdir(std::string("My Designs/Stars/") + name);
+    }
+    for (const char* name : {"x.svg", "y.svg", "z.svg"}) {
+        temp_.write(std::string("My Designs/Stars/") + name, kTreeSvg);
+    }
+    ASSERT_TRUE(pane().Refresh());
+    CQB_VemoFileEntry* stars = folder(L"My Designs/Stars");
+    ASSERT_NE(stars, nullptr);
+    ASSERT_TRUE(tree().SelectEntry(stars));
+    EXPECT_EQ(label(stars), L"Stars (3)");
+    EXPECT_EQ(label(folder(L"My Designs/Flowers")), L"Flowers");
+
+    CQB_VemoFileEntryFolder long_folder;
+    const std::wstring name(70, L'n');
+    long_folder.title.Set(name.c_str());
+    long_folder.name.Set(name.c_str());
+    const CQB_ControlTree::Item item = tree().InsertFolderItem(&long_folder, TVI_ROOT);
+    EXPECT_EQ(tree().GetItemText(item), name.substr(0, 63));
+    // Set again from the name, the label is never cut.
+    tree().RefreshLabels(item, &long_folder, false);
+    EXPECT_EQ(tree().GetItemText(item), name);
+    SendMessageW(tree().GetHwnd(), TVM_DELETEITEM, 0, static_cast<LPARAM>(item.value));
+}
+
+TEST_F(LibraryTree, TheMenuAndButtonsFollowTheFolderType) {
+    CQB_VemoFileEntryFolder shortcut_like(L"Link", kFolderShortcut);
+    CQB_VemoFileEntryFolder type_six(L"Six", 6);
+    CQB_VemoFileEntry* birds = folder(L"My Designs/Birds");
+    ASSERT_NE(birds, nullptr);
+    const unsigned commands[] = {CQB_VemoControlMyLibraryTree::kAddFolderCommand,
+                                 CQB_VemoControlMyLibraryTree::kRenameFolderCommand,
+                                 CQB_VemoControlMyLibraryTree::kDeleteFolderCommand,
+                                 CQB_VemoControlMyLibraryTree::kAddFileCommand};
+    const struct {
+        const CQB_VemoFileEntry* entry;
+        std::vector<bool> menu;
+    } menu_cases[] = {
+        {designs_->my_library, {true, false, false, true}},
+        {designs_->FavoritesFolder(), {false, false, false, false}},
+        {birds, {true, true, true, true}},
+    };
+    const HMENU menu = GetSubMenu(tree().GetMenu(), 0);
+    ASSERT_TRUE(menu);
+    for (const auto& c : menu_cases) {
+        tree().PrepareMenu(c.entry);
+        std::vector<bool> on;
+        for (unsigned command : commands) {
+            on.push_back((GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) == 0);
+        }
+        EXPECT_EQ(on, c.menu) << c.entry->name.c_str();
+    }
+
+    const struct {
+        CQB_VemoMyLibraryTreeView* pane;
+        const CQB_VemoFileEntry* entry;
+        std::vector<bool> buttons;  // add folder, delete folder, add files
+    } button_cases[] = {
+        {&pane(), designs_->my_library, {true, false, true}},
+        {&pane(), &shortcut_like, {true, true, true}},
+        {&pane(), designs_->FavoritesFolder(), {false, false, false}},
+        {&window_->GetProjectView()->TreePane(), &type_six, {true, false, false}},
+        {&pane(), &type_six, {false, false, false}},
+    };
+    for (const auto& c : button_cases) {
+        c.pane->SetButtons(c.entry);
+        std::vector<bool> on;
+        for (int button : {CQB_VemoMyLibraryTreeView::kAddFolderItem,
+                           CQB_VemoMyLibraryTreeView::kDeleteFolderItem,
+                           CQB_VemoMyLibraryTreeView::kAddFilesItem}) {
+            on.push_back(IsWindowEnabled(c.pane->Button(button).GetHwnd()) != 0);
+        }
+        EXPECT_EQ(on, c.buttons) << c.entry->name.c_str();
+    }
+    // Selecting in the tree sets them the same way.
+    ASSERT_TRUE(tree().SelectEntry(designs_->my_library));
+    EXPECT_TRUE(enabled(CQB_VemoMyLibraryTreeView::kAddFolderItem));
+    EXPECT_FALSE(enabled(CQB_VemoMyLibraryTreeView::kDeleteFolderItem));
+}
+
+// The add-folder dialog run over a folder with steps on its window.
+struct AddFolderRun {
+    INT_PTR result = 0;
+    std::vector<std::wstring> boxes;
+    std::vector<std::wstring> windows;  // captions of the windows that came up over it
+};
+
+class LibraryAddFolder : public LibraryTree {
+protected:
+    // With `refused`, the error box after OK is answered and the dialog, still open, cancelled.
+    AddFolderRun run(CQB_VemoMyLibraryAddFolderDialog& dialog, std::function<void(HWND)> steps,
+                     bool refused = false) {
+        AddFolderRun out;
+        std::function<void(HWND)> answer = [&](HWND box) {
+            if (CQB_Dialog::FromHandle(box) == &dialog) {
+                ui_.when_active(answer);
+                return;
+            }
+            out.boxes.push_back(message_box_text(box));
+            ui_.click(GetDlgItem(box, IDOK));
+            PostMessageW(dialog.GetHwnd(), WM_COMMAND, IDCANCEL, 0);
+        };
+        ui_.when_active([&, steps](HWND window) {
+            steps(window);
+            ui_.click(GetDlgItem(window, IDOK));
+            if (refused) {
+                ui_.when_active(answer);
+            }
+        });
+        out.result = dialog.DoModal(nullptr,
+                                    MAKEINTRESOURCEW(CQB_VemoMyLibraryAddFolderDialog::kResource),
+                                    HWND(), CQB_VemoMyLibraryAddFolderDialog::kResource);
+        return out;
+    }
+    // Ticks or unticks the shortcut box as a click would, answered before it returns.
+    static void set_shortcut(HWND dialog, bool on) {
+        const HWND box = GetDlgItem(dialog, CQB_VemoMyLibraryAddFolderDialog::kShortcutCheck);
+        SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageW(dialog, WM_COMMAND, CQB_VemoMyLibraryAddFolderDialog::kShortcutCheck, 0);
+    }
+    void type_name(HWND dialog, const std::wstring& name) {
+        SetWindowTextW(GetDlgItem(dialog, CQB_VemoMyLibraryAddFolderDialog::kNameEdit),
+                       name.c_str());
+    }
+};
+
+TEST_F(LibraryAddFolder, RefusedNamesKeepTheDialogOpenAndCreateNothing) {
+    temp_.write("My Designs/Owls", "a file");
+    const struct {
+        std::wstring name;
+        const wchar_t* box;
+    } cases[] = {
+        {L"Owls", L"A folder with that name already exists. Please choose a different name."},
+        {L"", L"Please enter a folder name."},
+        // Mend: a typed name is one name in the folder, never a way out of it.
+        {L"../Out", L"Unable to create the folder."},
+        {L"..", L"Unable to create the folder."},
+        {L".", L"Unable to create the folder."},
+    };
+    for (const auto& c : cases) {
+        CQB_VemoMyLibraryAddFolderDialog dialog(designs_->my_library);
+        const AddFolderRun r =
+            run(dialog, [&](HWND window) { type_name(window, c.name); }, true);
+        EXPECT_EQ(r.result, IDCANCEL);
+        EXPECT_EQ(r.boxes, std::vector<std::wstring>{c.box});
+        EXPECT_TRUE(dialog.resultPath.IsEmpty());
+    }
+    EXPECT_FALSE(temp_.exists("Out"));
+}
+
+TEST_F(LibraryAddFolder, RenamingToTheSameNameInOtherCaseChangesNothing) {
+    CQB_VemoFileEntry* birds = folder(L"My Designs/Birds");
+    ASSERT_NE(birds, nullptr);
+    CQB_VemoMyLibraryAddFolderDialog dialog(birds);
+    dialog.renameMode = true;
+    std::wstring shown;
+    const AddFolderRun r = run(dialog, [&](HWND window) {
+        shown = window_text(GetDlgItem(window, CQB_VemoMyLibraryAddFolderDialog::kNameEdit));
+        type_name(window, L"BIRDS");
+    });
+    EXPECT_EQ(shown, L"Birds");
+    EXPECT_EQ(r.result, IDOK);
+    EXPECT_TRUE(temp_.exists("My Designs/Birds/owl.svg"));
+    EXPECT_EQ(birds->path.GetPathUtf8(), temp_.at("My Designs/Birds"));
+}
+
+TEST_F(LibraryAddFolder, AShortcutUntickedMakesAPlainFolderWithoutAWarning) {
+    file_answer_ = temp_.wat("Elsewhere/Cats");
+    GetAppSettings().shortcut_warn = false;
+    CQB_VemoMyLibraryAddFolderDialog dialog(designs_->my_library);
+    const AddFolderRun r = run(dialog, [&](HWND window) {
+        set_shortcut(window, true);
+        EXPECT_TRUE(IsWindowEnabled(
+            GetDlgItem(window, CQB_VemoMyLibraryAddFolderDialog::kChooseButton)));
+        SendMessageW(window, WM_COMMAND, CQB_VemoMyLibraryAddFolderDialog::kChooseButton, 0);
+        EXPECT_EQ(window_text(GetDlgItem(window, CQB_VemoMyLibraryAddFolderDialog::kChosenText)),
+                  temp_.wat("Elsewhere/Cats"));
+        EXPECT_EQ(window_text(GetDlgItem(window, CQB_VemoMyLibraryAddFolderDialog::kNameEdit)),
+                  L"Cats");
+        set_shortcut(window, false);
+        EXPECT_FALSE(IsWindowEnabled(
+            GetDlgItem(window, CQB_VemoMyLibraryAddFolderDialog::kChooseButton)));
+    });
+    EXPECT_EQ(r.result, IDOK);
+    EXPECT_FALSE(GetAppSettings().shortcut_warn);
+    EXPECT_FALSE(dialog.isShortcut);
+    EXPECT_EQ(dialog.resultPath.GetPathUtf8(), temp_.at("My Designs/Cats"));
+    EXPECT_TRUE(temp_.exists("My Designs/Cats"));
+    EXPECT_FALSE(CQB_FilePath(temp_.wat("My Designs/Cats")).IsShortcut());
+}
+
+TEST_F(LibraryAddFolder, DoNotShowAgainTurnsTheWarningOff) {
+    GetAppSettings().shortcut_warn = true;
+    CQB_VemoMyLibraryAddFolderDialog dialog(designs_->my_library);
+    std::vector<std::wstring> shown;
+    ui_.run_steps({
+        [&](HWND window) {
+            ui_.when_active([&](HWND warning) {
+                shown.push_back(window_text(warning));
+                ui_.click(GetDlgItem(warning, CQB_VemoShortcutWarningDialog::kDoNotShowAgain));
+                ui_.click(GetDlgItem(warning, IDOK));
+            });
+            const HWND box = GetDlgItem(window, CQB_VemoMyLibraryAddFolderDialog::kShortcutCheck);
+            PostMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+            PostMessageW(window, WM_COMMAND, CQB_VemoMyLibraryAddFolderDialog::kShortcutCheck, 0);
+        },
+        [&](HWND window) {
+            // Ticked again with the setting off: no second warning.
+            set_shortcut(window, false);
+            set_shortcut(window, true);
+            PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    EXPECT_EQ(dialog.DoModal(nullptr,
+                             MAKEINTRESOURCEW(CQB_VemoMyLibraryAddFolderDialog::kResource), HWND(),
+                             CQB_VemoMyLibraryAddFolderDialog::kResource),
+              IDCANCEL);
+    EXPECT_EQ(shown, std::vector<std::wstring>{L"Shortcut Warning"});
+    EXPECT_FALSE(GetAppSettings().shortcut_warn);
+}
+
+TEST_F(LibraryTree, AShortcutToAFolderElsewhereListsItsFoldersAndDesigns) {
+    file_answer_ = temp_.wat("Elsewhere/Cats");
+    ASSERT_TRUE(tree().SelectEntry(designs_->my_library));
+    ui_.when_active([&](HWND window) {
+        SendMessageW(GetDlgItem(window, CQB_VemoMyLibraryAddFolderDialog::kShortcutCheck),
+                     BM_SETCHECK, BST_CHECKED, 0);
+        SendMessageW(window, WM_COMMAND, CQB_VemoMyLibraryAddFolderDialog::kShortcutCheck, 0);
+        SendMessageW(window, WM_COMMAND, CQB_VemoMyLibraryAddFolderDialog::kChooseButton, 0);
+        ui_.click(GetDlgItem(window, IDOK));
+    });
+    ASSERT_TRUE(pane().AddFolder(nullptr));
+    const CQB_FilePath link(temp_.wat("My Designs/Cats"));
+    EXPECT_TRUE(link.IsShortcut());
+    ASSERT_TRUE(pane().Refresh());
+    CQB_VemoFileEntry* cats = folder(L"My Designs/Cats");
+    ASSERT_NE(cats, nullptr);
+    EXPECT_EQ(cats->folder_kind, kFolderShortcut);
+    EXPECT_TRUE(tree().FindItemByEntry(folder(L"My Designs/Cats/Lions"), TVI_ROOT));
+    ASSERT_TRUE(tree().SelectEntry(cats));
+    ASSERT_EQ(cats->files.size(), 1u);
+    EXPECT_EQ(cats->files[0]->path.GetPathUtf8(), temp_.at("Elsewhere/Cats/tabby.svg"));
+
+    // Deleting it takes the link only.
+    answer_box(IDYES);
+    ASSERT_TRUE(pane().DeleteFolder(cats));
+    EXPECT_FALSE(link.IsShortcut());
+    EXPECT_TRUE(temp_.exists("Elsewhere/Cats/tabby.svg"));
+    EXPECT_EQ(folder(L"My Designs/Cats"), nullptr);
+}
+
+TEST_F(LibraryTree, RenamingAFolderReadsItsFilesFromTheNewName) {
+    CQB_VemoFileEntry* birds = folder(L"My Designs/Birds");
+    ASSERT_NE(birds, nullptr);
+    ASSERT_TRUE(tree().SelectEntry(birds));
+    ui_.when_active([&](HWND window) {
+        SetWindowTextW(GetDlgItem(window, CQB_VemoSvgAddFolderDialog::kNameBox), L"Owls");
+        ui_.click(GetDlgItem(window, IDOK));
+    });
+    ASSERT_TRUE(pane().RenameFolder(nullptr));
+    EXPECT_TRUE(temp_.exists("My Designs/Owls/owl.svg"));
+    EXPECT_FALSE(temp_.exists("My Designs/Birds"));
+    EXPECT_EQ(label(birds), L"Owls");
+    ASSERT_TRUE(tree().SelectEntry(designs_->my_library));
+    ASSERT_TRUE(tree().SelectEntry(birds));
+    ASSERT_EQ(birds->files.size(), 2u);
+    for (const CQB_VemoFileEntry* file : birds->files) {
+        EXPECT_EQ(file->path.GetPathUtf8().rfind(temp_.at("My Designs/Owls/"), 0), 0u)
+            << file->path.GetPathUtf8();
+    }
+}
+
+TEST_F(LibraryTree, DeletingAFolderThatHoldsFilesAsksTwiceAndTrashesIt) {
+    CQB_VemoFileEntry* birds = folder(L"My Designs/Birds");
+    ASSERT_NE(birds, nullptr);
+    // No to the second question keeps everything.
+    answer_box(IDYES);
+    answer_box(IDNO);
+    EXPECT_FALSE(pane().DeleteFolder(birds));
+    EXPECT_TRUE(temp_.exists("My Designs/Birds/owl.svg"));
+    EXPECT_EQ(boxes_, (std::vector<std::wstring>{
+                          L"Are you sure you want to delete the folder \"Birds\"?",
+                          L"The folder holds 2 files. Move it to the trash?"}));
+    answer_box(IDYES);
+    answer_box(IDYES);
+    ASSERT_TRUE(pane().DeleteFolder(birds));
+    EXPECT_FALSE(temp_.exists("My Designs/Birds"));
+    EXPECT_TRUE(temp_.exists("trash-home/Trash/files/Birds/owl.svg"));
+    EXPECT_EQ(folder(L"My Designs/Birds"), nullptr);
+    EXPECT_FALSE(tree().FindItemByPath(CQB_FilePath(temp_.wat("My Designs/Birds")), TVI_ROOT,
+                                       nullptr));
+}
+
+TEST_F(LibraryTree, AddingFilesCopiesNewNamesAndNamesTheOnesLeftOut) {
+    temp_.mkdir("In");
+    for (const char* name : {"In/owl.svg", "In/robin.svg", "In/lark.svg"}) {
+        temp_.write(name, kTreeSvg);
+    }
+    ui_.backend().set_file_responder(
+        [this](const platform::FileDialogRequest& q, platform::FileDialogAnswer& a) {
+            requests_.push_back(q);
+            for (const char* name : {"In/owl.svg", "In/robin.svg", "In/lark.svg"}) {
+                a.paths.push_back(temp_.wat(name));
+            }
+            return true;
+        });
+    CQB_VemoFileEntry* birds = folder(L"My Designs/Birds");
+    ASSERT_TRUE(tree().SelectEntry(birds));
+    answer_box(IDOK);
+    ASSERT_TRUE(pane().AddFiles(nullptr));
+    EXPECT_EQ(host_.tool_resets, 1);
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_TRUE(requests_[0].multiple);
+    EXPECT_EQ(requests_[0].title, L"Choose a SVG file to import");
+    ASSERT_EQ(requests_[0].filters.size(), 2u);
+    EXPECT_EQ(requests_[0].filters[0].first, L"All Readable Files");
+    EXPECT_EQ(requests_[0].filters[0].second, (std::vector<std::wstring>{L"*.svg", L"*.svgz"}));
+    EXPECT_EQ(boxes_, (std::vector<std::wstring>{
+                          L"1 files were not added: a file of that name is already in the "
+                          L"folder."}));
+    EXPECT_TRUE(temp_.exists("My Designs/Birds/robin.svg"));
+    EXPECT_TRUE(temp_.exists("My Designs/Birds/lark.svg"));
+    // The refresh selected Birds again, its files read again.
+    birds = folder(L"My Designs/Birds");
+    ASSERT_NE(birds, nullptr);
+    EXPECT_EQ(tree().GetItemEntry(tree().GetSelection()), birds);
+    EXPECT_EQ(label(birds), L"Birds (4)");
+}
+
+TEST_F(LibraryTree, RefreshSelectsTheFolderAgainAndCommandsNeedOne) {
+    ASSERT_TRUE(tree().SelectEntry(folder(L"My Designs/Birds")));
+    temp_.write("My Designs/Birds/finch.svg", kTreeSvg);
+    SendMessageW(pane().GetHwnd(), WM_COMMAND, CQB_VemoMyLibraryTreeView::kRefreshItem, 0);
+    CQB_VemoFileEntry* birds = folder(L"My Designs/Birds");
+    ASSERT_NE(birds, nullptr);
+    EXPECT_EQ(tree().GetItemEntry(tree().GetSelection()), birds);
+    EXPECT_EQ(label(birds), L"Birds (3)");
+
+    CQB_VemoMyLibraryTreeView& projects = window_->GetProjectView()->TreePane();
+    ASSERT_FALSE(projects.Tree().GetSelection());
+    answer_box(IDOK);
+    EXPECT_FALSE(projects.AddFolder(nullptr));
+    EXPECT_EQ(boxes_, std::vector<std::wstring>{L"Please select a folder"});
+}
+
+}  // namespace
+}  // namespace tarnix::test
