@@ -488,6 +488,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "library-window", "library-tab", "library-folder",
                                          "library-png", "library-search", "library-zoom",
                                          "library-view", "library-click", "library-report",
+                                         "library-press", "library-release", "library-hover",
+                                         "library-band", "library-menu",
                                          "publish-files",
                                          "downloads", "download-queue", "download-state", "store",
                                          "drag-selection", "palette", "selection",

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -129,6 +131,11 @@ public:
     bool IsStoreSignedIn() const override { return !user.empty(); }
     std::wstring StoreUserName() const override { return user; }
     void OnLibraryHidden() override { ++hidden; }
+    bool HasInstructionsWindow() const override { return instructions_window; }
+    bool ShowInstructionsPage(const CQB_FilePath& page) override {
+        pages.push_back(page.GetPathUtf8());
+        return true;
+    }
     static std::string leaf(const CQB_FilePath& path) {
         const std::string text = path.GetPathUtf8();
         return text.substr(text.rfind('/') + 1);
@@ -141,6 +148,8 @@ public:
     std::vector<CQB_VemoObject*> placed;
     std::wstring user;
     int hidden = 0;
+    bool instructions_window = false;
+    std::vector<std::string> pages;
 };
 
 class LibraryWindow : public LibraryFolders {
@@ -885,6 +894,78 @@ TEST_F(LibraryGrid, RevealAndMoveReachTheFileManagerAndTheChosenFolder) {
     view_->ShowFolder(view_->FindFolder(L"My Designs/Flowers"));
     ASSERT_EQ(view_->ShownFolder()->files.size(), 1u);
     EXPECT_EQ(std::wstring(view_->ShownFolder()->files[0]->name.c_str()), L"wren.svg");
+}
+
+TEST_F(LibraryGrid, InstructionsShowOnlyTheLastProjectsPages) {
+    const char* saved_tmp = std::getenv("TMPDIR");
+    const std::optional<std::string> tmp =
+        saved_tmp != nullptr ? std::optional<std::string>(saved_tmp) : std::nullopt;
+    temp_.mkdir("tmp");
+    ::setenv("TMPDIR", temp_.at("tmp").c_str(), 1);
+    const std::string head = "<?xml version='1.0'?><korrand version_major='5' version_minor='30'>";
+    temp_.write("My Projects/Cards/first.plyx5",
+                head + "<project_notes title='First' help='text'/>"
+                       "<project_help type='text' txt='Fold first.'/></korrand>");
+    temp_.write("My Projects/Cards/second.plyx5",
+                head + "<project_notes title='Second' help='text'/>"
+                       "<project_help type='text' txt='Glue second.'/></korrand>");
+    CQB_VemoMyLibraryViewUI* projects = window_->GetProjectView();
+    window_->SelectView(1);
+    CQB_VemoFileEntry* cards = projects->FindFolder(L"My Projects/Cards");
+    ASSERT_NE(cards, nullptr);
+    projects->ShowFolder(cards);
+    CQB_VemoControlMyLibraryThumbnails& grid = projects->Thumbnails();
+    CQB_VemoFileEntry* first = nullptr;
+    CQB_VemoFileEntry* second = nullptr;
+    for (CQB_VemoFileEntry* file : cards->files) {
+        const std::wstring name = file->name.c_str();
+        if (name == L"first.plyx5") {
+            first = file;
+        } else if (name == L"second.plyx5") {
+            second = file;
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(first->HasInstructions());
+
+    // Without the host's window the item is greyed and nothing is written.
+    HMENU menu = grid.PrepareContextMenu(first);
+    EXPECT_TRUE(GetMenuState(GetSubMenu(menu, 0), tarnix::cmd::kLibraryEntryInstructions,
+                             MF_BYCOMMAND) & MF_GRAYED);
+    DestroyMenu(menu);
+    EXPECT_FALSE(grid.OnCommand(tarnix::cmd::kLibraryEntryInstructions));
+    EXPECT_TRUE(host_.pages.empty());
+
+    host_.instructions_window = true;
+    for (CQB_VemoFileEntry* entry : {first, second}) {
+        menu = grid.PrepareContextMenu(entry);
+        EXPECT_FALSE(GetMenuState(GetSubMenu(menu, 0), tarnix::cmd::kLibraryEntryInstructions,
+                                  MF_BYCOMMAND) & MF_GRAYED);
+        DestroyMenu(menu);
+        EXPECT_TRUE(grid.OnCommand(tarnix::cmd::kLibraryEntryInstructions));
+        if (entry == first) {
+            // A page the first project's pages left behind under another name.
+            ASSERT_EQ(host_.pages.size(), 1u);
+            const std::filesystem::path folder =
+                std::filesystem::path(host_.pages[0]).parent_path();
+            std::ofstream(folder / "step2.html") << "old";
+        }
+    }
+    ASSERT_EQ(host_.pages.size(), 2u);
+    const std::filesystem::path page = host_.pages[1];
+    EXPECT_EQ(page.filename(), "index.html");
+    EXPECT_EQ(page.parent_path().filename(), "Instructions");
+    EXPECT_FALSE(std::filesystem::exists(page.parent_path() / "step2.html"));
+    std::ifstream in(page);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Glue second."), std::string::npos);
+    EXPECT_EQ(text.find("Fold first."), std::string::npos);
+    if (tmp) {
+        ::setenv("TMPDIR", tmp->c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
 }
 
 TEST_F(LibraryGrid, ModifierPressesSelectAndALoadingFolderTakesNoPresses) {

@@ -60,8 +60,8 @@ public:
     virtual bool ShowDownloadManager(unsigned flags) { return false; }
     // The user closed the window (it is only hidden).
     virtual void OnLibraryHidden() {}
-    // Writes the entry's instruction pages and shows them; false when nothing was shown.
-    virtual bool ShowEntryInstructions(CQB_VemoFileEntry& entry) { return false; }
+    // The instructions window shows the page (its back history cleared); false without one.
+    virtual bool ShowInstructionsPage(const CQB_FilePath& page) { return false; }
     virtual bool HasInstructionsWindow() const { return false; }
 };
 
@@ -391,7 +391,9 @@ public:
     // The library forgets the file entry: index, favourites, downloads and its folder let go of
     // it, and it is deleted when its folder owned it.
     void ForgetFileEntry(CQB_VemoFileEntry* entry);
-    // The entry's instruction pages in the host's instructions window.
+    // The entry's instruction pages, written into "Instructions" of the program's temporary
+    // folder (emptied first), in the host's instructions window.
+    static constexpr const wchar_t* kInstructionsFolder = L"Instructions";
     bool CanShowInstructions() const;
     bool ShowInstructions(CQB_VemoFileEntry* entry);
 

@@ -2,6 +2,8 @@
 // context menu with its file operations.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include <cairo.h>
@@ -460,6 +462,10 @@ std::optional<LRESULT> CQB_VemoControlMyLibraryThumbnails::OnWindowMessage(UINT 
             }
             return 0;
         }
+        case WM_COMMAND:
+            // A menu command posted for the remembered menu entry.
+            OnCommand(LOWORD(wparam));
+            return 0;
         case WM_RBUTTONUP: {
             CQB_VemoFileEntry* entry = GetEntry(IndexAt(x, y));
             if (entry == nullptr) {
@@ -488,11 +494,10 @@ void CQB_VemoMyLibraryViewUI::ForgetFileEntry(CQB_VemoFileEntry* entry) {
     CQB_VemoMyLibraryManager* manager = Manager();
     if (manager != nullptr) {
         manager->RemoveEntry(entry);
-        if (manager->SearchResult() != nullptr) {
-            manager->SetSearchResult(nullptr);
-        }
-        for (CQB_VemoFileEntry* list :
-             {manager->FavoritesFolder(), manager->RecentDownloadsFolder()}) {
+        // The lists that borrow it (a search result may be the folder shown) keep the others.
+        for (CQB_VemoFileEntry* list : {static_cast<CQB_VemoFileEntry*>(manager->SearchResult()),
+                                        manager->FavoritesFolder(),
+                                        manager->RecentDownloadsFolder()}) {
             if (list != nullptr && list != entry->parent) {
                 list->RemoveChild(entry, kChildBorrow);
             }
@@ -511,9 +516,28 @@ bool CQB_VemoMyLibraryViewUI::CanShowInstructions() const {
 }
 
 bool CQB_VemoMyLibraryViewUI::ShowInstructions(CQB_VemoFileEntry* entry) {
-    if (entry == nullptr || host_ == nullptr ||
+    if (entry == nullptr || !CanShowInstructions() ||
         (entry->entry_type != kEntryVemo && entry->entry_type != kEntryPlyx)) {
         return false;
     }
-    return host_->ShowEntryInstructions(*entry);
+    CQB_FilePath folder;
+    if (!folder.SetInTempFolder(kInstructionsFolder, true)) {
+        return false;
+    }
+    std::error_code error;
+    // A failure shows when the pages cannot be written.
+    std::filesystem::create_directories(std::filesystem::path(folder.GetPathUtf8()), error);
+    // Pages of the design shown before would linger under names this one does not write.
+    for (const auto& item :
+         std::filesystem::directory_iterator(std::filesystem::path(folder.GetPathUtf8()), error)) {
+        if (item.is_regular_file(error) || item.is_symlink(error)) {
+            std::filesystem::remove(item.path(), error);
+        }
+    }
+    if (!entry->WriteInstructions(folder)) {
+        return false;
+    }
+    CQB_FilePath page;
+    page.SetInFolder(folder, L"index.html");
+    return page.Exists() && host_->ShowInstructionsPage(page);
 }

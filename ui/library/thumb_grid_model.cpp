@@ -29,6 +29,15 @@ int ThumbGridGeometry::FirstIndex(int scroll) const {
     return cell > 0 ? std::max(0, scroll) / cell * columns_ : 0;
 }
 
+void ThumbGridGeometry::CellRect(int index, int out[4]) const {
+    const int cell = CellPixels();
+    const int columns = std::max(1, columns_);
+    out[0] = index % columns * cell;
+    out[1] = index / columns * cell;
+    out[2] = out[0] + cell;
+    out[3] = out[1] + cell;
+}
+
 int ThumbGridGeometry::FindEntry(int x, int y, int scroll, int mode, int* cell_x,
                                  int* cell_y) const {
     if ((mode & (kWholeCells | kClamp)) != 0) {

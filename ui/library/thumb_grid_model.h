@@ -32,6 +32,8 @@ public:
     // Upper end of the scroll range: negative when there is nothing to scroll.
     int ScrollMax() const { return ContentHeight() - view_height_; }
     int FirstIndex(int scroll) const;
+    // Cell `index` in content coordinates: left, top, right, bottom.
+    void CellRect(int index, int out[4]) const;
     // The index under a client point at scroll position `scroll`, or -1; the cell's content
     // left and top go to cell_x, cell_y. Past the folder's end the index is still answered.
     int FindEntry(int x, int y, int scroll, int mode, int* cell_x = nullptr,
