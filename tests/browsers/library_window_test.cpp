@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/library/library_folders.h"
+#include "tests/support/golden_image.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
 #include "ui/library/library_browser_model.h"
@@ -966,6 +969,42 @@ TEST_F(LibraryGrid, InstructionsShowOnlyTheLastProjectsPages) {
     } else {
         ::unsetenv("TMPDIR");
     }
+}
+
+TEST_F(LibraryGrid, ASelectedCellAndAPopOutAsReviewed) {
+    const char* shapes[] = {
+        "<rect x='15' y='15' width='70' height='70' fill='#c83232'/>",
+        "<circle cx='50' cy='50' r='38' fill='#32a050'/>",
+        "<polygon points='50,10 90,90 10,90' fill='#3264c8'/>",
+        "<rect x='10' y='35' width='80' height='30' fill='#222222'/>",
+        "<ellipse cx='50' cy='50' rx='40' ry='20' fill='#e0a020'/>",
+        "<rect x='35' y='10' width='30' height='80' fill='#8040a0'/>"};
+    for (int i = 0; i < 6; ++i) {
+        temp_.write("My Designs/Flowers/g" + std::to_string(i) + ".svg",
+                    std::string("<svg xmlns='http://www.w3.org/2000/svg' width='100' "
+                                "height='100'>") + shapes[i] + "</svg>");
+    }
+    view_->ShowFolder(view_->FindFolder(L"My Designs/Flowers"));
+    CQB_VemoControlMyLibraryThumbnails& grid = view_->Thumbnails();
+    ASSERT_EQ(grid.Folder()->files.size(), 6u);
+    // Three 50-pixel columns at the pane's zoom of 0.5.
+    SetWindowPos(grid.GetHwnd(), HWND(), 0, 0, 160, 110, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_EQ(grid.Geometry().Columns(), 3);
+    ASSERT_EQ(grid.Geometry().Rows(), 2);
+    const HWND hwnd = grid.GetHwnd();
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(75, 25));
+    SendMessageW(hwnd, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(75, 25));
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    ui_.pump();
+    cairo_surface_t* selected = ui_.render(hwnd);
+    EXPECT_TRUE(MatchesGolden(selected, golden_path("library_grid_selected_160x110.png")));
+    cairo_surface_destroy(selected);
+
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(75, 75));
+    ui_.pump();
+    cairo_surface_t* popped = ui_.render(hwnd);
+    EXPECT_TRUE(MatchesGolden(popped, golden_path("library_grid_pop_out_160x110.png")));
+    cairo_surface_destroy(popped);
 }
 
 TEST_F(LibraryGrid, ModifierPressesSelectAndALoadingFolderTakesNoPresses) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/draw/memory_canvas.h"
 #include "core/files/file_path.h"
 #include "library/entries/file_entry.h"
 #include "core/text/wstring.h"
@@ -114,7 +115,13 @@ public:
     static constexpr int kStateIdle = 0;
     static constexpr int kStateLoading = 4;
 
+    // The white tile under every thumbnail and the plus badge over designs of several parts,
+    // both 96 x 96.
+    static constexpr int kTileIcon = 357;
+    static constexpr int kBadgeIcon = 552;
+
     explicit CQB_VemoControlMyLibraryThumbnails(CQB_VemoMyLibraryThumbView& pane);
+    ~CQB_VemoControlMyLibraryThumbnails() override;
 
     bool OnAttached() override;
     // Shows the folder's files (null: none) from the top.
@@ -167,6 +174,8 @@ private:
     // Entries of the folder that gave no objects: drawn as placeholders.
     std::set<const CQB_VemoFileEntry*> no_picture_;
     CQB_VemoFileEntry* menu_entry_ = nullptr;
+    CQB_IconRecord tile_{};
+    CQB_IconRecord badge_{};
     double zoom_ = 1.0;
     int state_ = kStateIdle;
     int hovered_ = -1;

@@ -67,8 +67,24 @@ CQB_VemoControlMyLibraryThumbnails::CQB_VemoControlMyLibraryThumbnails(
     tarnix::ui::register_custom_class<CQB_VemoControlMyLibraryThumbnails>(HBRUSH(), &registered);
 }
 
+CQB_VemoControlMyLibraryThumbnails::~CQB_VemoControlMyLibraryThumbnails() {
+    if (tile_.icon != nullptr) {
+        DestroyIconHandle(tile_);
+    }
+    if (badge_.icon != nullptr) {
+        DestroyIconHandle(badge_);
+    }
+}
+
 bool CQB_VemoControlMyLibraryThumbnails::OnAttached() {
     attach_window();
+    // A picture that does not load leaves its handle null and draws nothing.
+    if (tile_.icon == nullptr) {
+        tile_.icon = tarnix::framework::program_icon(kTileIcon);
+    }
+    if (badge_.icon == nullptr) {
+        badge_.icon = tarnix::framework::program_icon(kBadgeIcon);
+    }
     Relayout();
     return true;
 }
@@ -186,7 +202,7 @@ void CQB_VemoControlMyLibraryThumbnails::render() {
     if (hovered != nullptr && input_.MouseMode() != tarnix::ui::library::ThumbGridInput::kBand) {
         const RECT pop = PopOutRect();
         dc.FillRect(pop, kBackground);
-        draw_cell(*hovered, pop, 2);
+        draw_cell(*hovered, pop, 0);
         if (selection.FindEntry(hovered_) != nullptr) {
             dc.FillRectAlpha(pop, kSelection, kSelectionAlpha);
         }
@@ -201,21 +217,31 @@ void CQB_VemoControlMyLibraryThumbnails::render() {
 void CQB_VemoControlMyLibraryThumbnails::draw_cell(CQB_VemoFileEntry& entry, const RECT& square,
                                                    int inset) {
     CQB_DrawContext& dc = buffer_.Context();
-    const RECT tile{square.left + inset, square.top + inset, square.right - inset,
-                    square.bottom - inset};
-    dc.FillRect(tile, kWhite);
-    dc.StrokeRect(tile, kGridTileFrame);
+    const int size = square.right - square.left;
+    const int tile_size = size - 2 * inset;
+    if (tile_.icon != nullptr) {
+        dc.DrawIcon(tile_, square.left + inset, square.top + inset, tile_size, tile_size);
+    } else {
+        const RECT tile{square.left + inset, square.top + inset, square.right - inset,
+                        square.bottom - inset};
+        dc.FillRect(tile, kWhite);
+        dc.StrokeRect(tile, kGridTileFrame);
+    }
     // Native designs draw only a loaded group; a file that did not load is not read again at
     // every paint.
     if (!entry.HasObjects() && no_picture_.count(&entry) == 0 && !entry.LoadObjects(0)) {
         no_picture_.insert(&entry);
     }
-    const int margin = (square.right - square.left) / 10;
+    // The picture takes 80 of the cell's 100 pixels.
+    const int margin = size / 10;
     const CQB_EntryRect target{square.left + margin, square.top + margin, square.right - margin,
                                square.bottom - margin};
     if (no_picture_.count(&entry) == 0 && target.right > target.left &&
         target.bottom > target.top) {
         entry.DrawThumbnail(&dc, target, 0);
+    }
+    if (entry.HasParts() && badge_.icon != nullptr) {
+        dc.DrawIcon(badge_, square.left + inset, square.top + inset, tile_size, tile_size);
     }
 }
 
