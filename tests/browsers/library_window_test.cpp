@@ -1029,6 +1029,18 @@ TEST_F(LibraryGrid, ModifierPressesSelectAndALoadingFolderTakesNoPresses) {
     const RECT pop = grid.PopOutRect();
     EXPECT_EQ(std::vector<LONG>({pop.left, pop.top, pop.right, pop.bottom}),
               (std::vector<LONG>{42, -8, 138, 88}));
+
+    // The pop-out stays while the pointer is over the grid and goes at the first two-second
+    // tick after it left.
+    ui_.move(hwnd, POINT{75, 25});
+    ui_.advance(2000);
+    EXPECT_EQ(grid.Hovered(), 1);
+    ui_.move(view_->Tree().GetHwnd(), POINT{5, 5});
+    ui_.advance(1999);
+    EXPECT_EQ(grid.Hovered(), 1);
+    ui_.advance(1);
+    EXPECT_EQ(grid.Hovered(), -1);
+    EXPECT_EQ(grid.PopOutRect().right, 0);
 }
 
 }  // namespace

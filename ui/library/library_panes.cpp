@@ -188,8 +188,18 @@ bool CQB_VemoMyLibraryThumbView::OnNotify(int control_id, void* header) {
             ActivateEntry(list_.EntryAt(list_.GetSelectedIndex()));
             return true;
         }
-        // The right click's entry menu comes with the grid's.
-        return code == NM_RCLICK;
+        if (code == NM_RCLICK) {
+            // The list form offers the grid's entry menu, on the row under the pointer.
+            const auto* item = static_cast<const NMITEMACTIVATE*>(header);
+            CQB_VemoFileEntry* entry = list_.EntryAt(item->iItem);
+            if (entry != nullptr) {
+                POINT at = item->ptAction;
+                MapWindowPoints(list_.GetHwnd(), grid_.GetHwnd(), &at, 1);
+                grid_.ShowContextMenu(entry, at.x, at.y);
+            }
+            return true;
+        }
+        return false;
     }
     return false;
 }

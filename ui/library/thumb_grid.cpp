@@ -309,7 +309,9 @@ HMENU CQB_VemoControlMyLibraryThumbnails::PrepareContextMenu(CQB_VemoFileEntry* 
     if (entry == nullptr) {
         return HMENU();
     }
-    const bool favorites = folder_ != nullptr && folder_->folder_kind == kFolderFavorites;
+    // The pane's folder: the list form shows it while the grid holds none.
+    const CQB_VemoFileEntry* shown = pane_.Folder();
+    const bool favorites = shown != nullptr && shown->folder_kind == kFolderFavorites;
     const HMENU menu =
         LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(favorites ? kFavoritesMenu : kEntryMenu));
     if (!menu) {
