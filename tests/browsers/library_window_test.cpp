@@ -1007,6 +1007,19 @@ TEST_F(LibraryGrid, ASelectedCellAndAPopOutAsReviewed) {
     cairo_surface_destroy(popped);
 }
 
+TEST_F(LibraryGrid, TheProjectGridActivatesOnEachReleaseOfADoubleClick) {
+    CQB_VemoMyLibraryViewUI* projects = window_->GetProjectView();
+    window_->SelectView(1);
+    projects->ShowFolder(projects->FindFolder(L"My Projects/Cards"));
+    const HWND hwnd = projects->Thumbnails().GetHwnd();
+    for (const UINT press : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}) {
+        SendMessageW(hwnd, press, MK_LBUTTON, MAKELPARAM(25, 25));
+        SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(25, 25));
+    }
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"open card.plyx6 0", "open card.plyx6 0"}));
+    EXPECT_TRUE(projects->GetSelection().entries.empty());
+}
+
 TEST_F(LibraryGrid, ModifierPressesSelectAndALoadingFolderTakesNoPresses) {
     CQB_VemoControlMyLibraryThumbnails& grid = view_->Thumbnails();
     const HWND hwnd = grid.GetHwnd();
