@@ -851,13 +851,13 @@ TEST_F(LibraryGrid, DeleteAsksThenTrashesTheFileAndForgetsTheEntry) {
         HMENU menu = grid.PrepareContextMenu(birds_->files[0]);
         DestroyMenu(menu);
         ui_.when_active([&](HWND box) {
-            questions.push_back(message_box_text(box));
+            questions.push_back(window_text(box) + L": " + message_box_text(box));
             ui_.click(GetDlgItem(box, answer));
         });
         EXPECT_TRUE(grid.OnCommand(tarnix::cmd::kLibraryEntryDeleteFile));
     }
     ASSERT_EQ(questions.size(), 2u);
-    EXPECT_EQ(questions[0], L"Delete the file \"owl.svg\"?");
+    EXPECT_EQ(questions[0], L"Delete File: Delete the file \"owl.svg\"?");
     EXPECT_FALSE(std::filesystem::exists(owl_path));
     EXPECT_TRUE(std::filesystem::exists(temp_.at("trash-home") + "/Trash/files/owl.svg"));
     ASSERT_EQ(birds_->files.size(), 1u);

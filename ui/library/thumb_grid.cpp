@@ -32,6 +32,7 @@ constexpr unsigned kDeleteFailedString = 329;
 constexpr unsigned kMoveTitleString = 334;
 constexpr unsigned kMoveFailedString = 342;
 constexpr unsigned kDeleteQuestionString = 343;
+constexpr unsigned kDeleteCaptionString = 344;
 
 std::wstring grid_string(unsigned id, const wchar_t* fallback) {
     std::wstring text;
@@ -358,7 +359,7 @@ bool CQB_VemoControlMyLibraryThumbnails::OnCommand(unsigned command) {
                 grid_fill(grid_string(kDeleteQuestionString, L"Delete the file \"%s\"?"), L"%s",
                           grid_leaf_name(entry->path));
             if (MessageBoxW(view.GetHwnd(), question.c_str(),
-                            grid_string(kErrorCaptionString, L"Error").c_str(),
+                            grid_string(kDeleteCaptionString, L"Delete File").c_str(),
                             MB_YESNO | MB_ICONQUESTION) != IDYES) {
                 return true;
             }
