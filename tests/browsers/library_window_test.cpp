@@ -1020,6 +1020,32 @@ TEST_F(LibraryGrid, TheProjectGridActivatesOnEachReleaseOfADoubleClick) {
     EXPECT_TRUE(projects->GetSelection().entries.empty());
 }
 
+TEST_F(LibraryGrid, ScrollingWithinARowKeepsTheStrip) {
+    for (int i = 0; i < 30; ++i) {
+        temp_.write("My Designs/Flowers/s" + std::to_string(i) + ".svg", kSvg);
+    }
+    view_->ShowFolder(view_->FindFolder(L"My Designs/Flowers"));
+    CQB_VemoControlMyLibraryThumbnails& grid = view_->Thumbnails();
+    SetWindowPos(grid.GetHwnd(), HWND(), 0, 0, 160, 110, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_EQ(grid.Geometry().Columns(), 3);
+    ASSERT_EQ(grid.Geometry().Rows(), 10);
+    CQB_ControlScrollBar2& bar = view_->ThumbPane().ScrollBar();
+    const struct {
+        int position;
+        int rebuilds;
+    } cases[] = {{0, 0}, {20, 0}, {49, 0}, {50, 1}, {60, 1}, {0, 2}};
+    const int start = grid.StripBuilds();
+    for (const auto& c : cases) {
+        bar.SetPos(c.position, true);
+        view_->ThumbPane().RedrawGrid();
+        EXPECT_EQ(grid.StripBuilds() - start, c.rebuilds) << c.position;
+    }
+    // A new folder builds it again.
+    const int before = grid.StripBuilds();
+    view_->ShowFolder(birds_);
+    EXPECT_EQ(grid.StripBuilds(), before + 1);
+}
+
 TEST_F(LibraryGrid, ModifierPressesSelectAndALoadingFolderTakesNoPresses) {
     CQB_VemoControlMyLibraryThumbnails& grid = view_->Thumbnails();
     const HWND hwnd = grid.GetHwnd();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/draw/draw_context.h"
 #include "core/draw/memory_canvas.h"
 #include "core/files/file_path.h"
 #include "library/entries/file_entry.h"
@@ -146,6 +147,11 @@ public:
     int IndexAt(int x, int y) const;
     // The pop-out's rectangle in client coordinates, empty when nothing pops out.
     ::win::RECT PopOutRect() const;
+    // How often the visible entries were rendered into the strip.
+    int StripBuilds() const { return strip_builds_; }
+    // Cells of the entry strip's rows: 327 x 100 pixels stay within a surface's 32767.
+    static constexpr int kStripWrap = 327;
+    static constexpr int kStripCell = 100;
 
     // The entry's menu: the favourites menu in the favourites folder, else the entry menu,
     // greyed for the entry; the caller destroys it. Remembers the entry for OnCommand.
@@ -162,7 +168,11 @@ public:
 
 private:
     void render();
-    void draw_cell(CQB_VemoFileEntry& entry, const ::win::RECT& square, int inset);
+    void draw_cell(CQB_DrawContext& dc, CQB_VemoFileEntry& entry, const ::win::RECT& square,
+                   int inset);
+    // Renders the visible entries from `first` at 100 x 100 pixels a cell, unless the strip
+    // already holds them.
+    void render_strip(int first, int count);
     void draw_band();
     void on_mouse_move(int x, int y);
     void on_hover_timer();
@@ -174,6 +184,13 @@ private:
     // Entries of the folder that gave no objects: drawn as placeholders.
     std::set<const CQB_VemoFileEntry*> no_picture_;
     CQB_VemoFileEntry* menu_entry_ = nullptr;
+    CQB_DrawContext strip_;
+    bool strip_stale_ = true;
+    int strip_first_ = -1;
+    int strip_count_ = 0;
+    int strip_columns_ = 0;
+    int strip_rows_ = 0;
+    int strip_builds_ = 0;
     CQB_IconRecord tile_{};
     CQB_IconRecord badge_{};
     double zoom_ = 1.0;

@@ -102,6 +102,7 @@ void CQB_VemoControlMyLibraryThumbnails::SetFolder(CQB_VemoFileEntry* folder) {
     pane_.View().GetSelection().Clear();
     folder_ = folder;
     no_picture_.clear();
+    strip_stale_ = true;
     menu_entry_ = nullptr;
     hovered_ = -1;
     input_.Reset();
@@ -170,6 +171,35 @@ RECT CQB_VemoControlMyLibraryThumbnails::PopOutRect() const {
     return RECT{left, top, left + kPopOutSize, top + kPopOutSize};
 }
 
+void CQB_VemoControlMyLibraryThumbnails::render_strip(int first, int count) {
+    if (!strip_stale_ && first == strip_first_ && count == strip_count_ &&
+        geometry_.Columns() == strip_columns_ && geometry_.VisibleRows() == strip_rows_) {
+        return;
+    }
+    strip_stale_ = false;
+    strip_first_ = first;
+    strip_count_ = count;
+    strip_columns_ = geometry_.Columns();
+    strip_rows_ = geometry_.VisibleRows();
+    ++strip_builds_;
+    const int wide = std::max(1, std::min(count, kStripWrap));
+    const int high = std::max(1, (count + kStripWrap - 1) / kStripWrap);
+    if (strip_.Width() != wide * kStripCell || strip_.Height() != high * kStripCell) {
+        strip_.CreateSurface(wide * kStripCell, high * kStripCell, 2);
+    }
+    strip_.Clear(kBackground);
+    for (int k = 0; k < count; ++k) {
+        CQB_VemoFileEntry* entry = GetEntry(first + k);
+        if (entry == nullptr) {
+            break;
+        }
+        const int x = k % kStripWrap * kStripCell;
+        const int y = k / kStripWrap * kStripCell;
+        draw_cell(strip_, *entry, RECT{x, y, x + kStripCell, y + kStripCell}, 2);
+    }
+}
+
+// The strip's cells scaled into the grid's cells; the partial top row by the scroll offset.
 void CQB_VemoControlMyLibraryThumbnails::render() {
     CQB_DrawContext* context = fitted_context();
     if (!context) {
@@ -177,33 +207,54 @@ void CQB_VemoControlMyLibraryThumbnails::render() {
     }
     CQB_DrawContext& dc = *context;
     dc.Clear(kBackground);
-    if (folder_ == nullptr || geometry_.Columns() <= 0) {
+    const int columns = geometry_.Columns();
+    if (folder_ == nullptr || columns <= 0 || dc.cr == nullptr) {
         return;
     }
-    const int height = buffer_.LaidOutHeight();
-    const int scroll = ScrollPos();
+    const int scroll = std::max(0, ScrollPos());
     const int cell = geometry_.CellPixels();
+    const int first = geometry_.FirstIndex(scroll);
+    const int count = std::max(
+        0, std::min(columns * geometry_.VisibleRows(),
+                    static_cast<int>(folder_->files.size()) - first));
+    render_strip(first, count);
+    if (strip_.surface == nullptr) {
+        return;
+    }
     const CQB_VemoFileEntrySelection& selection = pane_.View().GetSelection();
-    for (std::size_t i = 0; i < folder_->files.size(); ++i) {
-        const int index = static_cast<int>(i);
-        const int left = index % geometry_.Columns() * cell;
-        const int top = index / geometry_.Columns() * cell - scroll;
-        if (top + cell < 0 || top > height) {
-            continue;
-        }
-        const RECT square{left, top, left + cell, top + cell};
-        // A tile of 96 in 100 with an 80-pixel picture, scaled with the cell.
-        draw_cell(*folder_->files[i], square, std::max(1, cell / 50));
+    for (int k = 0; k < count; ++k) {
+        const int index = first + k;
+        const int left = index % columns * cell;
+        const int top = index / columns * cell - scroll;
+        const double source_x = k % kStripWrap * kStripCell;
+        const double source_y = k / kStripWrap * kStripCell;
+        cairo_t* cr = dc.cr;
+        cairo_save(cr);
+        cairo_rectangle(cr, left, top, cell, cell);
+        cairo_clip(cr);
+        cairo_translate(cr, left, top);
+        cairo_scale(cr, cell / static_cast<double>(kStripCell), cell / static_cast<double>(kStripCell));
+        cairo_set_source_surface(cr, strip_.surface, -source_x, -source_y);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_restore(cr);
         if (selection.FindEntry(index) != nullptr) {
-            dc.FillRectAlpha(square, kSelection, kSelectionAlpha);
+            dc.FillRectAlpha(RECT{left, top, left + cell, top + cell}, kSelection, kSelectionAlpha);
         }
     }
-    // The hovered entry pops out at full size over its neighbours.
-    CQB_VemoFileEntry* hovered = GetEntry(hovered_);
-    if (hovered != nullptr && input_.MouseMode() != tarnix::ui::library::ThumbGridInput::kBand) {
+    // The hovered entry pops out at the strip's full size over its neighbours.
+    const int k = hovered_ - first;
+    if (GetEntry(hovered_) != nullptr && k >= 0 && k < count &&
+        input_.MouseMode() != tarnix::ui::library::ThumbGridInput::kBand) {
         const RECT pop = PopOutRect();
-        dc.FillRect(pop, kBackground);
-        draw_cell(*hovered, pop, 0);
+        cairo_t* cr = dc.cr;
+        cairo_save(cr);
+        cairo_rectangle(cr, pop.left, pop.top, kPopOutSize, kPopOutSize);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, strip_.surface, pop.left - (k % kStripWrap * kStripCell + 2),
+                                 pop.top - (k / kStripWrap * kStripCell + 2));
+        cairo_paint(cr);
+        cairo_restore(cr);
         if (selection.FindEntry(hovered_) != nullptr) {
             dc.FillRectAlpha(pop, kSelection, kSelectionAlpha);
         }
@@ -213,11 +264,10 @@ void CQB_VemoControlMyLibraryThumbnails::render() {
     }
 }
 
-// The entry draws itself into a white tile: designs their objects, projects their previews,
-// patterns their thumbnails.
-void CQB_VemoControlMyLibraryThumbnails::draw_cell(CQB_VemoFileEntry& entry, const RECT& square,
-                                                   int inset) {
-    CQB_DrawContext& dc = buffer_.Context();
+// The entry draws itself on its tile: designs their objects, projects their previews, patterns
+// their thumbnails.
+void CQB_VemoControlMyLibraryThumbnails::draw_cell(CQB_DrawContext& dc, CQB_VemoFileEntry& entry,
+                                                   const RECT& square, int inset) {
     const int size = square.right - square.left;
     const int tile_size = size - 2 * inset;
     if (tile_.icon != nullptr) {
@@ -228,8 +278,7 @@ void CQB_VemoControlMyLibraryThumbnails::draw_cell(CQB_VemoFileEntry& entry, con
         dc.FillRect(tile, kWhite);
         dc.StrokeRect(tile, kGridTileFrame);
     }
-    // Native designs draw only a loaded group; a file that did not load is not read again at
-    // every paint.
+    // Native designs draw only a loaded group; a file that did not load is not read again.
     if (!entry.HasObjects() && no_picture_.count(&entry) == 0 && !entry.LoadObjects(0)) {
         no_picture_.insert(&entry);
     }
