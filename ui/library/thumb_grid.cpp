@@ -235,7 +235,7 @@ void CQB_VemoControlMyLibraryThumbnails::render() {
         cairo_translate(cr, left, top);
         cairo_scale(cr, cell / static_cast<double>(kStripCell), cell / static_cast<double>(kStripCell));
         cairo_set_source_surface(cr, strip_.surface, -source_x, -source_y);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
         cairo_paint(cr);
         cairo_restore(cr);
         if (selection.FindEntry(index) != nullptr) {
