@@ -12,6 +12,7 @@
 #include "library/entries/file_entry.h"
 #include "library/managers/library_manager.h"
 #include "platform/win/common_controls.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/library/library_window.h"
@@ -92,26 +93,108 @@ std::string library_title_path(const CQB_VemoFileEntry* folder) {
     return path.empty() ? "search" : path;
 }
 
+// The centre of grid cell INDEX in the grid's client coordinates, scrolled into view first;
+// false past the folder's end.
+bool library_cell_point(CQB_VemoMyLibraryThumbView& pane, int index, ::win::POINT* at) {
+    if (pane.Grid().GetEntry(index) == nullptr) {
+        return false;
+    }
+    int cell[4];
+    pane.Grid().Geometry().CellRect(index, cell);
+    int width = 0;
+    int height = 0;
+    pane.Grid().GetSize(&width, &height);
+    if (cell[1] < pane.GetScrollPos() || cell[3] > pane.GetScrollPos() + height) {
+        pane.ScrollBar().SetPos(cell[1], true);
+        pane.RedrawGrid();
+    }
+    at->x = (cell[0] + cell[2]) / 2;
+    at->y = (cell[1] + cell[3]) / 2 - pane.GetScrollPos();
+    return true;
+}
+
+void library_mouse(CQB_VemoMyLibraryThumbView& pane, ::win::UINT message, ::win::WPARAM keys,
+                   ::win::POINT at) {
+    ::win::SendMessageW(pane.Grid().GetHwnd(), message, keys, ::win::MAKELPARAM(at.x, at.y));
+}
+
 // Press and release on a grid cell (scrolled into view) or a list row's activation.
 bool library_click(CQB_VemoMyLibraryThumbView& pane, int index) {
     if (pane.GetViewMode() == CQB_VemoMyLibraryThumbView::kListMode) {
         CQB_VemoFileEntry* entry = pane.List().EntryAt(index);
         return entry != nullptr && pane.ActivateEntry(entry);
     }
-    CQB_VemoFileEntry* folder = pane.Grid().Folder();
-    if (folder == nullptr || index < 0 || static_cast<std::size_t>(index) >= folder->files.size()) {
+    ::win::POINT at{};
+    if (!library_cell_point(pane, index, &at)) {
         return false;
     }
-    int cell[4];
-    pane.Grid().Layout().CellRect(index, cell);
-    pane.ScrollBar().SetPos(cell[1], true);
-    pane.RedrawGrid();
-    const int x = (cell[0] + cell[2]) / 2;
-    const int y = (cell[1] + cell[3]) / 2 - pane.GetScrollPos();
-    const ::win::HWND grid = pane.Grid().GetHwnd();
-    ::win::SendMessageW(grid, ::win::WM_LBUTTONDOWN, ::win::MK_LBUTTON, ::win::MAKELPARAM(x, y));
-    ::win::SendMessageW(grid, ::win::WM_LBUTTONUP, 0, ::win::MAKELPARAM(x, y));
+    library_mouse(pane, ::win::WM_LBUTTONDOWN, ::win::MK_LBUTTON, at);
+    library_mouse(pane, ::win::WM_LBUTTONUP, 0, at);
     return true;
+}
+
+// The grid's own steps: "library-press INDEX [shift|ctrl]", "library-release INDEX",
+// "library-hover INDEX", "library-band FROM TO" and "library-menu INDEX ID".
+bool library_grid_step(CQB_VemoMyLibraryThumbView& pane, const std::string& verb,
+                       const std::string& argument) {
+    if (pane.GetViewMode() != CQB_VemoMyLibraryThumbView::kGridMode) {
+        return false;
+    }
+    const std::size_t space = argument.find(' ');
+    const int index = library_script_number(argument.substr(0, space), -1);
+    const std::string rest = space == std::string::npos ? "" : argument.substr(space + 1);
+    ::win::POINT at{};
+    if (!library_cell_point(pane, index, &at)) {
+        return false;
+    }
+    if (verb == "library-press") {
+        const ::win::WPARAM keys = rest == "shift" ? ::win::MK_SHIFT
+                                   : rest == "ctrl" ? ::win::MK_CONTROL
+                                                    : 0;
+        if (!rest.empty() && keys == 0) {
+            return false;
+        }
+        library_mouse(pane, ::win::WM_LBUTTONDOWN, ::win::MK_LBUTTON | keys, at);
+        return true;
+    }
+    if (verb == "library-release" || verb == "library-hover") {
+        library_mouse(pane, verb == "library-hover" ? ::win::WM_MOUSEMOVE : ::win::WM_LBUTTONUP, 0,
+                      at);
+        return true;
+    }
+    if (verb == "library-band") {
+        // From the margin of cell FROM (no entry there) to the middle of cell TO.
+        ::win::POINT to{};
+        const int cell = pane.Grid().Geometry().CellPixels();
+        if (!library_cell_point(pane, library_script_number(rest, -1), &to) ||
+            !library_cell_point(pane, index, &at)) {
+            return false;
+        }
+        const ::win::POINT from{at.x - cell / 2 + 2, at.y - cell / 2 + 2};
+        library_mouse(pane, ::win::WM_LBUTTONDOWN, ::win::MK_LBUTTON, from);
+        library_mouse(pane, ::win::WM_MOUSEMOVE, ::win::MK_LBUTTON, to);
+        library_mouse(pane, ::win::WM_LBUTTONUP, 0, to);
+        return true;
+    }
+    if (verb == "library-menu") {
+        const int id = library_script_number(rest, -1);
+        const ::win::HMENU menu = pane.Grid().PrepareContextMenu(pane.Grid().GetEntry(index));
+        if (!menu) {
+            return false;
+        }
+        const ::win::UINT state = ::win::GetMenuState(::win::GetSubMenu(menu, 0),
+                                                      static_cast<::win::UINT>(id),
+                                                      ::win::MF_BYCOMMAND);
+        ::win::DestroyMenu(menu);
+        if (id <= 0 || state == static_cast<::win::UINT>(-1) || (state & ::win::MF_GRAYED) != 0) {
+            return false;
+        }
+        // Posted, as a menu's choice is: a question it asks is answered by the next step.
+        ::win::PostMessageW(pane.Grid().GetHwnd(), ::win::WM_COMMAND,
+                            static_cast<::win::WPARAM>(id), 0);
+        return true;
+    }
+    return false;
 }
 
 bool write_library_report(const CQB_VemoMyLibraryDialog& window, const std::string& path) {
@@ -146,6 +229,14 @@ bool write_library_report(const CQB_VemoMyLibraryDialog& window, const std::stri
     out << (list ? "rows " : "cells ") << count << "\n";
     for (int i = 0; i < count && shown != nullptr; ++i) {
         out << "  " << shown->files[static_cast<std::size_t>(i)]->name.ToUtf8StdString() << "\n";
+    }
+    if (!list) {
+        out << "selection";
+        for (const auto& [index, entry] : view->GetSelection().entries) {
+            out << " " << index;
+        }
+        out << "\nanchor " << view->GetSelection().current << "\n";
+        out << "hovered " << pane.Grid().Hovered() << "\n";
     }
     return static_cast<bool>(out);
 }
@@ -270,6 +361,10 @@ bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& 
         const int id = library_script_number(argument.substr(space + 1), -1);
         return folder != nullptr && id > 0 &&
                current->Tree().PostMenuCommand(folder, static_cast<unsigned>(id));
+    }
+    if (verb == "library-press" || verb == "library-release" || verb == "library-hover" ||
+        verb == "library-band" || verb == "library-menu") {
+        return current != nullptr && library_grid_step(current->ThumbPane(), verb, argument);
     }
     if (verb == "library-report") {
         return !argument.empty() && write_library_report(*window, argument);

@@ -489,6 +489,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "library-png", "library-search", "library-zoom",
                                          "library-view", "library-click", "library-report",
                                          "library-tree-menu", "library-tree-button",
+                                         "library-press", "library-release", "library-hover",
+                                         "library-band", "library-menu",
                                          "publish-files",
                                          "downloads", "download-queue", "download-state", "store",
                                          "drag-selection", "palette", "selection",

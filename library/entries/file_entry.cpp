@@ -426,3 +426,12 @@ bool CQB_VemoFileEntrySelection::InsertEntry(std::int32_t index, CQB_VemoFileEnt
     entries[index] = entry;
     return true;
 }
+
+bool CQB_VemoFileEntrySelection::Remove(std::int32_t index) {
+    return entries.erase(index) > 0;
+}
+
+void CQB_VemoFileEntrySelection::Clear() {
+    entries.clear();
+    current = -1;
+}

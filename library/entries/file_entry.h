@@ -230,6 +230,10 @@ public:
     virtual ~CQB_VemoFileEntrySelection();
     CQB_VemoFileEntry* FindEntry(std::int32_t index) const;
     bool InsertEntry(std::int32_t index, CQB_VemoFileEntry* entry);
+    // The anchor stays where it was.
+    bool Remove(std::int32_t index);
+    void Clear();
+    std::size_t Count() const { return entries.size(); }
 
     std::int32_t current = -1;
     std::map<std::int32_t, CQB_VemoFileEntry*> entries;

@@ -135,6 +135,12 @@ TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
     }
     std::ofstream(user / "My Projects/Cards/card.plyx6")
         << "<root><project_notes title='Card' id='5'/></root>";
+    std::filesystem::create_directories(user / "My Designs/Flock");
+    for (const char* name : {"a_lark.svg", "b_finch.svg", "c_robin.svg"}) {
+        std::ofstream(user / "My Designs/Flock" / name)
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+               "<circle cx='50' cy='50' r='40'/></svg>";
+    }
     std::ofstream(dir / "run.script")
         << "library-window show\n"
         << "library-png " << (dir / "empty.png").string() << "\n"
@@ -150,6 +156,17 @@ TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
         << "library-report " << (dir / "list.txt").string() << "\n"
         << "library-png " << (dir / "list.png").string() << "\n"
         << "library-view grid\n"
+        << "library-folder My Designs/Flock\n"
+        << "library-press 0 ctrl\n"
+        << "library-release 0\n"
+        << "library-press 2 shift\n"
+        << "library-release 2\n"
+        << "library-hover 1\n"
+        << "library-report " << (dir / "flock.txt").string() << "\n"
+        << "library-menu 1 33045\n"
+        << "button-active 6\n"
+        << "library-report " << (dir / "deleted.txt").string() << "\n"
+        << "library-png " << (dir / "flock.png").string() << "\n"
         << "library-tab 1\n"
         << "library-folder My Projects/Cards\n"
         << "library-state " << (dir / "library.txt").string() << "\n"
@@ -158,7 +175,10 @@ TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
         << "library-folder My Designs/Nowhere\n"
         << "close\n";
 
-    ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
+    // The deleted design goes to the trash of the run's own data folder.
+    const std::string command =
+        "XDG_DATA_HOME='" + (dir / "data").string() + "' " + scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_text(dir / "out.txt");
     const std::string out = read_text(dir / "out.txt");
     EXPECT_NE(out.find("library-folder My Designs/Nowhere: not done"), std::string::npos) << out;
     EXPECT_EQ(out.find("library-folder My Designs/Birds: not done"), std::string::npos) << out;
@@ -171,7 +191,8 @@ TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
     ASSERT_GT(empty, 10000);
     EXPECT_LT(birds, empty - 2 * 70 * 60) << empty << " " << birds;
     // The files were read when the folders were shown.
-    EXPECT_NE(read_text(dir / "library.txt").find("[My Designs 1 0]"), std::string::npos);
+    EXPECT_NE(read_text(dir / "library.txt").find("[My Designs 2 0]"), std::string::npos)
+        << read_text(dir / "library.txt");
     // The pane's own report: the grid of the chosen folder, then the search's list.
     const std::string grid = read_text(dir / "grid.txt");
     for (const char* line : {"tab 0\n", "folder My Designs/Birds\n", "zoom 9\n", "view grid\n",
@@ -183,6 +204,20 @@ TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
                              "rows 1\n  owl.svg\n"}) {
         EXPECT_NE(list.find(line), std::string::npos) << line << "\n" << list;
     }
+    // Shift after Ctrl selected the three designs; the menu's Delete File, answered Yes, sent the
+    // hovered one to the trash and left nothing selected.
+    const std::string flock = read_text(dir / "flock.txt");
+    for (const char* line : {"folder My Designs/Flock\n", "cells 3\n", "selection 0 1 2\n",
+                             "anchor 2\n", "hovered 1\n", "status b_finch.svg\n"}) {
+        EXPECT_NE(flock.find(line), std::string::npos) << line << "\n" << flock;
+    }
+    const std::string deleted = read_text(dir / "deleted.txt");
+    for (const char* line : {"cells 2\n  a_lark.svg\n  c_robin.svg\n", "selection\n",
+                             "hovered -1\n"}) {
+        EXPECT_NE(deleted.find(line), std::string::npos) << line << "\n" << deleted;
+    }
+    EXPECT_FALSE(std::filesystem::exists(user / "My Designs/Flock/b_finch.svg"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "data/Trash/files/b_finch.svg"));
     // The clicked row put a copy of the design on the page.
     const auto objects = [](const std::string& text) {
         long count = 0;

@@ -5,20 +5,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "library/entries/file_entry.h"
 #include "library/managers/library_manager.h"
+#include "platform/sys/file_manager.h"
+#include "platform/win/dialog.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/library/library_folders.h"
+#include "tests/support/golden_image.h"
 #include "tests/support/test_resources.h"
+#include "tests/support/ui_harness.h"
 #include "ui/library/library_browser_model.h"
 
 namespace tarnix::test {
@@ -123,6 +134,11 @@ public:
     bool IsStoreSignedIn() const override { return !user.empty(); }
     std::wstring StoreUserName() const override { return user; }
     void OnLibraryHidden() override { ++hidden; }
+    bool HasInstructionsWindow() const override { return instructions_window; }
+    bool ShowInstructionsPage(const CQB_FilePath& page) override {
+        pages.push_back(page.GetPathUtf8());
+        return true;
+    }
     static std::string leaf(const CQB_FilePath& path) {
         const std::string text = path.GetPathUtf8();
         return text.substr(text.rfind('/') + 1);
@@ -135,6 +151,8 @@ public:
     std::vector<CQB_VemoObject*> placed;
     std::wstring user;
     int hidden = 0;
+    bool instructions_window = false;
+    std::vector<std::string> pages;
 };
 
 class LibraryWindow : public LibraryFolders {
@@ -542,7 +560,7 @@ TEST_F(LibraryWindow, TheSliderZoomsAndTheBarScrollsByWheelArrowAndPage) {
     EXPECT_DOUBLE_EQ(view->Thumbnails().Zoom(), 0.5);
     view->ShowFolder(view->FindFolder(L"My Designs/Flowers"));
     CQB_ControlScrollBar2& bar = pane.ScrollBar();
-    ASSERT_GT(view->Thumbnails().Layout().ContentHeight(), 200);
+    ASSERT_GT(view->Thumbnails().Geometry().ContentHeight(), 200);
 
     const HWND grid = view->Thumbnails().GetHwnd();
     const struct {
@@ -577,7 +595,7 @@ TEST_F(LibraryWindow, TheSliderZoomsAndTheBarScrollsByWheelArrowAndPage) {
         bar.SetPos(20, true);
         pane.SetZoomPosition(z.position);
         EXPECT_DOUBLE_EQ(view->Thumbnails().Zoom(), z.zoom) << z.position;
-        EXPECT_EQ(view->Thumbnails().Layout().Cell(), static_cast<int>(z.zoom * 100 + 0.5));
+        EXPECT_EQ(view->Thumbnails().Geometry().CellPixels(), static_cast<int>(z.zoom * 100 + 0.5));
         EXPECT_EQ(pane.GetScrollPos(), 0) << "back to the top";
     }
 }
@@ -724,6 +742,344 @@ TEST_F(LibraryWindow, CopiesNeverOverwriteAndPlacingFollowsTheSource) {
         p.view->PlaceEntry(nullptr);
         EXPECT_EQ(host_.calls, std::vector<std::string>{p.call});
     }
+}
+
+
+
+// The library window with the headless harness, for the grid's menu and its questions.
+class LibraryGrid : public LibraryWindow {
+protected:
+    void SetUp() override {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        saved_data_ = data != nullptr ? std::optional<std::string>(data) : std::nullopt;
+        LibraryWindow::SetUp();
+        temp_.mkdir("trash-home");
+        ::setenv("XDG_DATA_HOME", temp_.at("trash-home").c_str(), 1);
+        view_ = window_->GetDesignView();
+        birds_ = view_->FindFolder(L"My Designs/Birds");
+        ASSERT_NE(birds_, nullptr);
+        window_->ShowLibrary(true);
+        view_->ShowFolder(birds_);
+        ASSERT_EQ(birds_->files.size(), 2u);
+    }
+    void TearDown() override {
+        tarnix::platform::set_file_shower({});
+        LibraryWindow::TearDown();
+        if (saved_data_) {
+            ::setenv("XDG_DATA_HOME", saved_data_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+        }
+    }
+    std::vector<unsigned> menu_commands(HMENU menu, std::vector<bool>* greyed = nullptr) {
+        std::vector<unsigned> ids;
+        const HMENU popup = GetSubMenu(menu, 0);
+        for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+            const UINT id = GetMenuItemID(popup, i);
+            if (id == 0 || id == UINT(-1)) {
+                continue;
+            }
+            ids.push_back(id);
+            if (greyed != nullptr) {
+                greyed->push_back((GetMenuState(popup, id, MF_BYCOMMAND) & MF_GRAYED) != 0);
+            }
+        }
+        return ids;
+    }
+    std::wstring birds_label() {
+        TVITEMW item{};
+        wchar_t text[64] = {};
+        item.mask = TVIF_TEXT;
+        item.hItem = view_->Tree().FindItemByEntry(birds_, TVI_ROOT);
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(view_->Tree().GetHwnd(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+
+    UiHarness ui_;
+    std::optional<std::string> saved_data_;
+    CQB_VemoMyLibraryViewUI* view_ = nullptr;
+    CQB_VemoFileEntry* birds_ = nullptr;
+};
+
+TEST_F(LibraryGrid, TheEntryMenuIsGreyedForTheEntry) {
+    using namespace tarnix::cmd;
+    CQB_VemoControlMyLibraryThumbnails& grid = view_->Thumbnails();
+    CQB_VemoFileEntry* owl = birds_->files[0];
+    const struct {
+        bool library_file;
+        bool delete_greyed;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        owl->library_folder = c.library_file;
+        std::vector<bool> greyed;
+        const HMENU menu = grid.PrepareContextMenu(owl);
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu_commands(menu, &greyed),
+                  (std::vector<unsigned>{kLibraryEntryDeleteFile, kLibraryEntryAddToFavorites,
+                                         kLibraryEntryRevealFile, kLibraryEntryRenameFile,
+                                         kLibraryEntryMoveFile, kLibraryEntryInstructions}));
+        EXPECT_EQ(greyed[0], c.delete_greyed);
+        EXPECT_TRUE(greyed[5]) << "an SVG file has no instructions";
+        EXPECT_EQ(grid.MenuEntry(), owl);
+        DestroyMenu(menu);
+    }
+    owl->library_folder = false;
+    EXPECT_FALSE(grid.OnCommand(kLibraryEntryDeleteFile + 1000)) << "other ids are ignored";
+
+    // The favourites folder offers removal and reveal only.
+    ASSERT_TRUE(view_->AddFavorite(owl, true));
+    view_->ShowFolder(designs_->FavoritesFolder());
+    ASSERT_EQ(view_->Thumbnails().Folder(), designs_->FavoritesFolder());
+    ASSERT_FALSE(designs_->FavoritesFolder()->files.empty());
+    const HMENU menu = grid.PrepareContextMenu(designs_->FavoritesFolder()->files[0]);
+    EXPECT_EQ(menu_commands(menu),
+              (std::vector<unsigned>{kLibraryEntryRemoveFromFavorites, kLibraryEntryRevealFile}));
+    DestroyMenu(menu);
+}
+
+TEST_F(LibraryGrid, DeleteAsksThenTrashesTheFileAndForgetsTheEntry) {
+    CQB_VemoControlMyLibraryThumbnails& grid = view_->Thumbnails();
+    const std::string owl_path = birds_->files[0]->path.GetPathUtf8();
+    // Hovered, selected and in the menu: all three let go of it.
+    SendMessageW(grid.GetHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(25, 25));
+    ASSERT_EQ(grid.Hovered(), 0);
+    view_->GetSelection().InsertEntry(0, birds_->files[0]);
+    std::vector<std::wstring> questions;
+    for (const int answer : {IDNO, IDYES}) {
+        HMENU menu = grid.PrepareContextMenu(birds_->files[0]);
+        DestroyMenu(menu);
+        ui_.when_active([&](HWND box) {
+            questions.push_back(window_text(box) + L": " + message_box_text(box));
+            ui_.click(GetDlgItem(box, answer));
+        });
+        EXPECT_TRUE(grid.OnCommand(tarnix::cmd::kLibraryEntryDeleteFile));
+    }
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0], L"Delete File: Delete the file \"owl.svg\"?");
+    EXPECT_FALSE(std::filesystem::exists(owl_path));
+    EXPECT_TRUE(std::filesystem::exists(temp_.at("trash-home") + "/Trash/files/owl.svg"));
+    ASSERT_EQ(birds_->files.size(), 1u);
+    EXPECT_EQ(std::wstring(birds_->files[0]->name.c_str()), L"wren.svg");
+    EXPECT_EQ(grid.Hovered(), -1);
+    EXPECT_EQ(grid.MenuEntry(), nullptr);
+    EXPECT_TRUE(view_->GetSelection().entries.empty());
+    EXPECT_EQ(birds_label(), L"Birds (1)");
+}
+
+TEST_F(LibraryGrid, RevealAndMoveReachTheFileManagerAndTheChosenFolder) {
+    CQB_VemoControlMyLibraryThumbnails& grid = view_->Thumbnails();
+    std::vector<std::string> shown;
+    tarnix::platform::set_file_shower([&](const std::string& path) {
+        shown.push_back(path);
+        return true;
+    });
+    const std::string wren = birds_->files[1]->path.GetPathUtf8();
+    DestroyMenu(grid.PrepareContextMenu(birds_->files[1]));
+    EXPECT_TRUE(grid.OnCommand(tarnix::cmd::kLibraryEntryRevealFile));
+    EXPECT_EQ(shown, std::vector<std::string>{wren});
+
+    // A folder that does not exist: nothing moves.
+    std::wstring chosen = temp_.wat("My Designs/Nowhere");
+    ui_.answer_file_dialogs(&chosen);
+    DestroyMenu(grid.PrepareContextMenu(birds_->files[1]));
+    EXPECT_TRUE(grid.OnCommand(tarnix::cmd::kLibraryEntryMoveFile));
+    EXPECT_TRUE(std::filesystem::exists(wren));
+    EXPECT_EQ(birds_->files.size(), 2u);
+
+    chosen = temp_.wat("My Designs/Flowers");
+    DestroyMenu(grid.PrepareContextMenu(birds_->files[1]));
+    EXPECT_TRUE(grid.OnCommand(tarnix::cmd::kLibraryEntryMoveFile));
+    EXPECT_FALSE(std::filesystem::exists(wren));
+    EXPECT_TRUE(std::filesystem::exists(temp_.at("My Designs/Flowers/wren.svg")));
+    ASSERT_EQ(birds_->files.size(), 1u) << "listed once, in its new folder only";
+    view_->ShowFolder(view_->FindFolder(L"My Designs/Flowers"));
+    ASSERT_EQ(view_->ShownFolder()->files.size(), 1u);
+    EXPECT_EQ(std::wstring(view_->ShownFolder()->files[0]->name.c_str()), L"wren.svg");
+}
+
+TEST_F(LibraryGrid, InstructionsShowOnlyTheLastProjectsPages) {
+    const char* saved_tmp = std::getenv("TMPDIR");
+    const std::optional<std::string> tmp =
+        saved_tmp != nullptr ? std::optional<std::string>(saved_tmp) : std::nullopt;
+    temp_.mkdir("tmp");
+    ::setenv("TMPDIR", temp_.at("tmp").c_str(), 1);
+    const std::string head = "<?xml version='1.0'?><korrand version_major='5' version_minor='30'>";
+    temp_.write("My Projects/Cards/first.plyx5",
+                head + "<project_notes title='First' help='text'/>"
+                       "<project_help type='text' txt='Fold first.'/></korrand>");
+    temp_.write("My Projects/Cards/second.plyx5",
+                head + "<project_notes title='Second' help='text'/>"
+                       "<project_help type='text' txt='Glue second.'/></korrand>");
+    CQB_VemoMyLibraryViewUI* projects = window_->GetProjectView();
+    window_->SelectView(1);
+    CQB_VemoFileEntry* cards = projects->FindFolder(L"My Projects/Cards");
+    ASSERT_NE(cards, nullptr);
+    projects->ShowFolder(cards);
+    CQB_VemoControlMyLibraryThumbnails& grid = projects->Thumbnails();
+    CQB_VemoFileEntry* first = nullptr;
+    CQB_VemoFileEntry* second = nullptr;
+    for (CQB_VemoFileEntry* file : cards->files) {
+        const std::wstring name = file->name.c_str();
+        if (name == L"first.plyx5") {
+            first = file;
+        } else if (name == L"second.plyx5") {
+            second = file;
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(first->HasInstructions());
+
+    // Without the host's window the item is greyed and nothing is written.
+    HMENU menu = grid.PrepareContextMenu(first);
+    EXPECT_TRUE(GetMenuState(GetSubMenu(menu, 0), tarnix::cmd::kLibraryEntryInstructions,
+                             MF_BYCOMMAND) & MF_GRAYED);
+    DestroyMenu(menu);
+    EXPECT_FALSE(grid.OnCommand(tarnix::cmd::kLibraryEntryInstructions));
+    EXPECT_TRUE(host_.pages.empty());
+
+    host_.instructions_window = true;
+    for (CQB_VemoFileEntry* entry : {first, second}) {
+        menu = grid.PrepareContextMenu(entry);
+        EXPECT_FALSE(GetMenuState(GetSubMenu(menu, 0), tarnix::cmd::kLibraryEntryInstructions,
+                                  MF_BYCOMMAND) & MF_GRAYED);
+        DestroyMenu(menu);
+        EXPECT_TRUE(grid.OnCommand(tarnix::cmd::kLibraryEntryInstructions));
+        if (entry == first) {
+            // A page the first project's pages left behind under another name.
+            ASSERT_EQ(host_.pages.size(), 1u);
+            const std::filesystem::path folder =
+                std::filesystem::path(host_.pages[0]).parent_path();
+            std::ofstream(folder / "step2.html") << "old";
+        }
+    }
+    ASSERT_EQ(host_.pages.size(), 2u);
+    const std::filesystem::path page = host_.pages[1];
+    EXPECT_EQ(page.filename(), "index.html");
+    EXPECT_EQ(page.parent_path().filename(), "Instructions");
+    EXPECT_FALSE(std::filesystem::exists(page.parent_path() / "step2.html"));
+    std::ifstream in(page);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Glue second."), std::string::npos);
+    EXPECT_EQ(text.find("Fold first."), std::string::npos);
+    if (tmp) {
+        ::setenv("TMPDIR", tmp->c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+}
+
+TEST_F(LibraryGrid, ASelectedCellAndAPopOutAsReviewed) {
+    const char* shapes[] = {
+        "<rect x='15' y='15' width='70' height='70' fill='#c83232'/>",
+        "<circle cx='50' cy='50' r='38' fill='#32a050'/>",
+        "<polygon points='50,10 90,90 10,90' fill='#3264c8'/>",
+        "<rect x='10' y='35' width='80' height='30' fill='#222222'/>",
+        "<ellipse cx='50' cy='50' rx='40' ry='20' fill='#e0a020'/>",
+        "<rect x='35' y='10' width='30' height='80' fill='#8040a0'/>"};
+    for (int i = 0; i < 6; ++i) {
+        temp_.write("My Designs/Flowers/g" + std::to_string(i) + ".svg",
+                    std::string("<svg xmlns='http://www.w3.org/2000/svg' width='100' "
+                                "height='100'>") + shapes[i] + "</svg>");
+    }
+    view_->ShowFolder(view_->FindFolder(L"My Designs/Flowers"));
+    CQB_VemoControlMyLibraryThumbnails& grid = view_->Thumbnails();
+    ASSERT_EQ(grid.Folder()->files.size(), 6u);
+    // Three 50-pixel columns at the pane's zoom of 0.5.
+    SetWindowPos(grid.GetHwnd(), HWND(), 0, 0, 160, 110, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_EQ(grid.Geometry().Columns(), 3);
+    ASSERT_EQ(grid.Geometry().Rows(), 2);
+    const HWND hwnd = grid.GetHwnd();
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(75, 25));
+    SendMessageW(hwnd, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(75, 25));
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    ui_.pump();
+    cairo_surface_t* selected = ui_.render(hwnd);
+    EXPECT_TRUE(MatchesGolden(selected, golden_path("library_grid_selected_160x110.png")));
+    cairo_surface_destroy(selected);
+
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(75, 75));
+    ui_.pump();
+    cairo_surface_t* popped = ui_.render(hwnd);
+    EXPECT_TRUE(MatchesGolden(popped, golden_path("library_grid_pop_out_160x110.png")));
+    cairo_surface_destroy(popped);
+}
+
+TEST_F(LibraryGrid, TheProjectGridActivatesOnEachReleaseOfADoubleClick) {
+    CQB_VemoMyLibraryViewUI* projects = window_->GetProjectView();
+    window_->SelectView(1);
+    projects->ShowFolder(projects->FindFolder(L"My Projects/Cards"));
+    const HWND hwnd = projects->Thumbnails().GetHwnd();
+    for (const UINT press : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}) {
+        SendMessageW(hwnd, press, MK_LBUTTON, MAKELPARAM(25, 25));
+        SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(25, 25));
+    }
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"open card.plyx6 0", "open card.plyx6 0"}));
+    EXPECT_TRUE(projects->GetSelection().entries.empty());
+}
+
+TEST_F(LibraryGrid, ScrollingWithinARowKeepsTheStrip) {
+    for (int i = 0; i < 30; ++i) {
+        temp_.write("My Designs/Flowers/s" + std::to_string(i) + ".svg", kSvg);
+    }
+    view_->ShowFolder(view_->FindFolder(L"My Designs/Flowers"));
+    CQB_VemoControlMyLibraryThumbnails& grid = view_->Thumbnails();
+    SetWindowPos(grid.GetHwnd(), HWND(), 0, 0, 160, 110, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_EQ(grid.Geometry().Columns(), 3);
+    ASSERT_EQ(grid.Geometry().Rows(), 10);
+    CQB_ControlScrollBar2& bar = view_->ThumbPane().ScrollBar();
+    const struct {
+        int position;
+        int rebuilds;
+    } cases[] = {{0, 0}, {20, 0}, {49, 0}, {50, 1}, {60, 1}, {0, 2}};
+    const int start = grid.StripBuilds();
+    for (const auto& c : cases) {
+        bar.SetPos(c.position, true);
+        view_->ThumbPane().RedrawGrid();
+        EXPECT_EQ(grid.StripBuilds() - start, c.rebuilds) << c.position;
+    }
+    // A new folder builds it again.
+    const int before = grid.StripBuilds();
+    view_->ShowFolder(birds_);
+    EXPECT_EQ(grid.StripBuilds(), before + 1);
+}
+
+TEST_F(LibraryGrid, ModifierPressesSelectAndALoadingFolderTakesNoPresses) {
+    CQB_VemoControlMyLibraryThumbnails& grid = view_->Thumbnails();
+    const HWND hwnd = grid.GetHwnd();
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(25, 25));
+    SendMessageW(hwnd, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(25, 25));
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(75, 25));
+    SendMessageW(hwnd, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(75, 25));
+    EXPECT_EQ(view_->GetSelection().entries.size(), 2u);
+    EXPECT_TRUE(host_.calls.empty()) << "modifier clicks activate nothing";
+
+    grid.SetState(CQB_VemoControlMyLibraryThumbnails::kStateLoading);
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(25, 25));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(25, 25));
+    EXPECT_EQ(view_->GetSelection().entries.size(), 2u);
+    EXPECT_TRUE(host_.calls.empty());
+    grid.SetState(CQB_VemoControlMyLibraryThumbnails::kStateIdle);
+
+    // At zoom 0.5 the hovered cell pops out at 96 x 96, 8 pixels up and left.
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(75, 25));
+    const RECT pop = grid.PopOutRect();
+    EXPECT_EQ(std::vector<LONG>({pop.left, pop.top, pop.right, pop.bottom}),
+              (std::vector<LONG>{42, -8, 138, 88}));
+
+    // The pop-out stays while the pointer is over the grid and goes at the first two-second
+    // tick after it left.
+    ui_.move(hwnd, POINT{75, 25});
+    ui_.advance(2000);
+    EXPECT_EQ(grid.Hovered(), 1);
+    ui_.move(view_->Tree().GetHwnd(), POINT{5, 5});
+    ui_.advance(1999);
+    EXPECT_EQ(grid.Hovered(), 1);
+    ui_.advance(1);
+    EXPECT_EQ(grid.Hovered(), -1);
+    EXPECT_EQ(grid.PopOutRect().right, 0);
 }
 
 }  // namespace

@@ -13,176 +13,6 @@
 
 using namespace ::win;
 
-namespace {
-
-constexpr COLORREF kThumbFrame = 0xAAAAAA;
-constexpr COLORREF kThumbLabel = 0x333333;
-constexpr int kThumbLabelHeight = 14;
-
-CQB_VemoFileEntry* thumb_entry_at(CQB_VemoFileEntry* folder, int index) {
-    if (folder == nullptr || index < 0 || static_cast<std::size_t>(index) >= folder->files.size()) {
-        return nullptr;
-    }
-    return folder->files[static_cast<std::size_t>(index)];
-}
-
-}  // namespace
-
-// ---- Thumbnail grid ---------------------------------------------------------------------------
-
-CQB_VemoControlMyLibraryThumbnails::CQB_VemoControlMyLibraryThumbnails(
-    CQB_VemoMyLibraryThumbView& pane)
-    : pane_(pane) {
-    static bool registered = false;
-    tarnix::ui::register_custom_class<CQB_VemoControlMyLibraryThumbnails>(HBRUSH(), &registered);
-}
-
-bool CQB_VemoControlMyLibraryThumbnails::OnAttached() {
-    attach_window();
-    Relayout();
-    return true;
-}
-
-void CQB_VemoControlMyLibraryThumbnails::SetFolder(CQB_VemoFileEntry* folder) {
-    folder_ = folder;
-    no_picture_.clear();
-    selected_ = -1;
-    pressed_ = -1;
-    hovered_ = -1;
-    pane_.ScrollBar().SetPos(0, true);
-    Relayout();
-}
-
-void CQB_VemoControlMyLibraryThumbnails::SetZoom(double zoom) {
-    zoom_ = zoom;
-    pane_.ScrollBar().SetPos(0, true);
-    Relayout();
-}
-
-void CQB_VemoControlMyLibraryThumbnails::Relayout() {
-    int width = 0;
-    int height = 0;
-    window_size(&width, &height);
-    layout_.Layout(width, folder_ != nullptr ? static_cast<int>(folder_->files.size()) : 0,
-                   zoom_);
-    pane_.UpdateScrollRange();
-    Redraw();
-}
-
-void CQB_VemoControlMyLibraryThumbnails::Redraw() {
-    render();
-    if (hwnd_) {
-        buffer_.Present(hwnd_);
-    }
-}
-
-int CQB_VemoControlMyLibraryThumbnails::ScrollPos() const {
-    return pane_.GetScrollPos();
-}
-
-int CQB_VemoControlMyLibraryThumbnails::IndexAt(int x, int y) const {
-    return layout_.IndexAt(x, y + ScrollPos());
-}
-
-void CQB_VemoControlMyLibraryThumbnails::render() {
-    CQB_DrawContext* context = fitted_context();
-    if (!context) {
-        return;
-    }
-    CQB_DrawContext& dc = *context;
-    dc.Clear(kBackground);
-    if (folder_ == nullptr) {
-        return;
-    }
-    const int height = buffer_.LaidOutHeight();
-    const int scroll = ScrollPos();
-    for (std::size_t i = 0; i < folder_->files.size(); ++i) {
-        int cell[4];
-        layout_.CellRect(static_cast<int>(i), cell);
-        cell[1] -= scroll;
-        cell[3] -= scroll;
-        if (cell[3] < 0 || cell[1] > height) {
-            continue;
-        }
-        draw_cell(*folder_->files[i], cell);
-        if (static_cast<int>(i) == selected_) {
-            dc.FillRectAlpha(RECT{cell[0], cell[1], cell[2], cell[3]}, kSelection, 0.4);
-        }
-    }
-}
-
-// The entry draws itself into a white square with the title under it: designs their objects,
-// projects their previews, patterns their thumbnails.
-void CQB_VemoControlMyLibraryThumbnails::draw_cell(CQB_VemoFileEntry& entry, const int rect[4]) {
-    CQB_DrawContext& dc = buffer_.Context();
-    const int inset = tarnix::ui::library::ThumbnailGridLayout::kCellInset + 2;
-    const RECT square{rect[0] + inset, rect[1] + inset, rect[2] - inset,
-                      rect[3] - inset - kThumbLabelHeight};
-    dc.FillRect(square, kWhite);
-    dc.StrokeRect(square, kThumbFrame);
-    // Native designs draw only a loaded group; a file that did not load is not read again at
-    // every paint.
-    if (!entry.HasObjects() && no_picture_.count(&entry) == 0 && !entry.LoadObjects(0)) {
-        no_picture_.insert(&entry);
-    }
-    const CQB_EntryRect target{square.left + 2, square.top + 2, square.right - 2,
-                               square.bottom - 2};
-    if (no_picture_.count(&entry) == 0 && target.right > target.left &&
-        target.bottom > target.top) {
-        entry.DrawThumbnail(&dc, target, 0);
-    }
-    dc.SetColor(kThumbLabel);
-    const CQB_WString& title = entry.title.IsEmpty() ? entry.name : entry.title;
-    dc.DrawTextLayout(title.c_str(), rect[0] + 2, square.bottom + 1, rect[2] - 2,
-                      rect[3] - inset + 2, 8, CQB_DrawContext::kTextCentred);
-}
-
-std::optional<LRESULT> CQB_VemoControlMyLibraryThumbnails::OnWindowMessage(UINT message,
-                                                                         WPARAM wparam,
-                                                                         LPARAM lparam) {
-    const int x = GET_X_LPARAM(lparam);
-    const int y = GET_Y_LPARAM(lparam);
-    switch (message) {
-        case WM_PAINT:
-            tarnix::ui::paint_window(hwnd_, [this] { Redraw(); });
-            return 0;
-        case WM_SIZE:
-            Relayout();
-            return 0;
-        case WM_MOUSEWHEEL:
-            // The pane scrolls: its bar holds the position.
-            SendMessageW(GetParent(hwnd_), message, wparam, lparam);
-            return 0;
-        case WM_MOUSEMOVE: {
-            const int hovered = IndexAt(x, y);
-            if (hovered != hovered_) {
-                hovered_ = hovered;
-                pane_.ShowEntryName(thumb_entry_at(folder_, hovered));
-            }
-            return 0;
-        }
-        case WM_LBUTTONDOWN:
-            pressed_ = IndexAt(x, y);
-            selected_ = pressed_;
-            Redraw();
-            return 0;
-        case WM_LBUTTONUP: {
-            CQB_VemoFileEntry* released = IndexAt(x, y) == pressed_ ? thumb_entry_at(folder_, pressed_)
-                                                                     : nullptr;
-            pressed_ = -1;
-            selected_ = -1;
-            Redraw();
-            if (released != nullptr) {
-                pane_.ActivateEntry(released);
-            }
-            return 0;
-        }
-        default:
-            break;
-    }
-    return std::nullopt;
-}
-
 // ---- List form --------------------------------------------------------------------------------
 
 bool CQB_VemoControlMyLibraryThumbListView::OnAttached() {
@@ -247,7 +77,10 @@ bool CQB_VemoControlMyLibraryThumbListView::SetFolder(CQB_VemoFileEntry* folder)
 }
 
 CQB_VemoFileEntry* CQB_VemoControlMyLibraryThumbListView::EntryAt(int row) const {
-    return thumb_entry_at(folder_, row);
+    if (folder_ == nullptr || row < 0 || static_cast<std::size_t>(row) >= folder_->files.size()) {
+        return nullptr;
+    }
+    return folder_->files[static_cast<std::size_t>(row)];
 }
 
 // ---- Thumbnail pane ---------------------------------------------------------------------------
@@ -355,8 +188,18 @@ bool CQB_VemoMyLibraryThumbView::OnNotify(int control_id, void* header) {
             ActivateEntry(list_.EntryAt(list_.GetSelectedIndex()));
             return true;
         }
-        // The right click's entry menu comes with the grid's.
-        return code == NM_RCLICK;
+        if (code == NM_RCLICK) {
+            // The list form offers the grid's entry menu, on the row under the pointer.
+            const auto* item = static_cast<const NMITEMACTIVATE*>(header);
+            CQB_VemoFileEntry* entry = list_.EntryAt(item->iItem);
+            if (entry != nullptr) {
+                POINT at = item->ptAction;
+                MapWindowPoints(list_.GetHwnd(), grid_.GetHwnd(), &at, 1);
+                grid_.ShowContextMenu(entry, at.x, at.y);
+            }
+            return true;
+        }
+        return false;
     }
     return false;
 }
@@ -380,7 +223,7 @@ void CQB_VemoMyLibraryThumbView::UpdateScrollRange() {
     int width = 0;
     int height = 0;
     grid_.GetSize(&width, &height);
-    const int top = std::max(0, grid_.Layout().ContentHeight() - height);
+    const int top = std::max(0, grid_.Geometry().ContentHeight() - height);
     scroll_.SetRange(top);
     if (scroll_.GetPos() > top) {
         scroll_.SetPos(top, true);

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/draw/draw_context.h"
+#include "core/draw/memory_canvas.h"
 #include "core/files/file_path.h"
+#include "library/entries/file_entry.h"
 #include "core/text/wstring.h"
 #include "framework/controls/controls.h"
 #include "framework/controls/list_controls.h"
@@ -24,6 +27,7 @@
 #include "ui/controls/menu_button.h"
 #include "ui/library/library_browser_model.h"
 #include "ui/library/library_tree.h"
+#include "ui/library/thumb_grid_model.h"
 
 class CQB_VemoFileEntry;
 class CQB_VemoMyLibraryManager;
@@ -61,23 +65,46 @@ public:
     virtual void ResetTools() {}
     // The user closed the window (it is only hidden).
     virtual void OnLibraryHidden() {}
+    // The instructions window shows the page (its back history cleared); false without one.
+    virtual bool ShowInstructionsPage(const CQB_FilePath& page) { return false; }
+    virtual bool HasInstructionsWindow() const { return false; }
 };
 
 // The thumbnails of one folder's files in square cells; the pane's scroll bar scrolls them, a
-// click activates an entry and the entry under the pointer is named in the status line.
+// click activates an entry, Shift, Ctrl and a rubber band build the view's selection, the entry
+// under the pointer pops out and is named in the status line, and a right click opens the
+// entry's menu.
 class CQB_VemoControlMyLibraryThumbnails : public tarnix::ui::BufferedControl<CQB_Control> {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLVEMOMYLIBTHUMB";
     static constexpr unsigned kFocusOn = tarnix::ui::kFocusOnLeftDown;
     static constexpr ::win::COLORREF kBackground = 0xDDDDDD;
     static constexpr ::win::COLORREF kSelection = 0x888888;
+    static constexpr double kSelectionAlpha = 0.4;
+    static constexpr ::win::UINT_PTR kHoverTimer = 11115;
+    static constexpr ::win::UINT kHoverTime = 2000;
+    static constexpr int kPopOutSize = 96;
+    // The pop-out lies this far up and left of its cell.
+    static constexpr int kPopOutShift = 8;
+    static constexpr int kEntryMenu = 358;
+    static constexpr int kFavoritesMenu = 421;
+    // Grid states: a folder being loaded takes no presses.
+    static constexpr int kStateIdle = 0;
+    static constexpr int kStateLoading = 4;
+
+    // The white tile under every thumbnail and the plus badge over designs of several parts,
+    // both 96 x 96.
+    static constexpr int kTileIcon = 357;
+    static constexpr int kBadgeIcon = 552;
 
     explicit CQB_VemoControlMyLibraryThumbnails(CQB_VemoMyLibraryThumbView& pane);
+    ~CQB_VemoControlMyLibraryThumbnails() override;
 
     bool OnAttached() override;
     // Shows the folder's files (null: none) from the top.
     void SetFolder(CQB_VemoFileEntry* folder);
     CQB_VemoFileEntry* Folder() const { return folder_; }
+    CQB_VemoFileEntry* GetEntry(int index) const;
     // Zoom x 100 pixels a cell; back to the top.
     void SetZoom(double zoom);
     double Zoom() const { return zoom_; }
@@ -85,27 +112,68 @@ public:
     // Paints at the pane's scroll position.
     void Redraw();
     int ScrollPos() const;
-    const tarnix::ui::library::ThumbnailGridLayout& Layout() const { return layout_; }
-    int Selected() const { return selected_; }
-    // The entry under a client point, or -1.
+    const tarnix::ui::library::ThumbGridGeometry& Geometry() const { return geometry_; }
+    // The lowest selected index, or -1.
+    int Selected() const;
+    int Hovered() const { return hovered_; }
+    int MouseMode() const { return input_.MouseMode(); }
+    int State() const { return state_; }
+    void SetState(int state) { state_ = state; }
+    // The entry under a client point (4-pixel margins), or -1.
     int IndexAt(int x, int y) const;
+    // The pop-out's rectangle in client coordinates, empty when nothing pops out.
+    ::win::RECT PopOutRect() const;
+    // How often the visible entries were rendered into the strip.
+    int StripBuilds() const { return strip_builds_; }
+    // Cells of the entry strip's rows: 327 x 100 pixels stay within a surface's 32767.
+    static constexpr int kStripWrap = 327;
+    static constexpr int kStripCell = 100;
+
+    // The entry's menu: the favourites menu in the favourites folder, else the entry menu,
+    // greyed for the entry; the caller destroys it. Remembers the entry for OnCommand.
+    ::win::HMENU PrepareContextMenu(CQB_VemoFileEntry* entry);
+    void ShowContextMenu(CQB_VemoFileEntry* entry, int x, int y);
+    // A menu command on the remembered menu entry; false for other ids.
+    bool OnCommand(unsigned command);
+    CQB_VemoFileEntry* MenuEntry() const { return menu_entry_; }
+    // Nothing may point at the entry any more (it is about to go).
+    void ForgetEntry(const CQB_VemoFileEntry* entry);
 
     std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
                                                   ::win::LPARAM lparam);
 
 private:
     void render();
-    void draw_cell(CQB_VemoFileEntry& entry, const int rect[4]);
+    void draw_cell(CQB_DrawContext& dc, CQB_VemoFileEntry& entry, const ::win::RECT& square,
+                   int inset);
+    // Renders the visible entries from `first` at 100 x 100 pixels a cell, unless the strip
+    // already holds them.
+    void render_strip(int first, int count);
+    void draw_band();
+    void on_mouse_move(int x, int y);
+    void on_hover_timer();
 
     CQB_VemoMyLibraryThumbView& pane_;
-    tarnix::ui::library::ThumbnailGridLayout layout_;
+    tarnix::ui::library::ThumbGridGeometry geometry_;
+    tarnix::ui::library::ThumbGridInput input_;
     CQB_VemoFileEntry* folder_ = nullptr;
     // Entries of the folder that gave no objects: drawn as placeholders.
     std::set<const CQB_VemoFileEntry*> no_picture_;
+    CQB_VemoFileEntry* menu_entry_ = nullptr;
+    CQB_DrawContext strip_;
+    bool strip_stale_ = true;
+    int strip_first_ = -1;
+    int strip_count_ = 0;
+    int strip_columns_ = 0;
+    int strip_rows_ = 0;
+    int strip_builds_ = 0;
+    CQB_IconRecord tile_{};
+    CQB_IconRecord badge_{};
     double zoom_ = 1.0;
-    int selected_ = -1;
-    int pressed_ = -1;
+    int state_ = kStateIdle;
     int hovered_ = -1;
+    int hover_ticks_ = 0;
+    ::win::POINT band_end_{};
 };
 
 // The list form of a folder: a row per file with its 32 x 32 picture and its texts.
@@ -304,6 +372,17 @@ public:
     void SetSplitPosition(int distance);
     // The folder whose title path ("My Designs/Birds") matches, searched from the top folders.
     CQB_VemoFileEntry* FindFolder(const std::wstring& title_path) const;
+    CQB_VemoFileEntrySelection& GetSelection() { return selection_; }
+    // The disk folder of the shown folder (where a move starts), else empty.
+    CQB_FilePath GetFolderPath() const;
+    // The library forgets the file entry: index, favourites, downloads and its folder let go of
+    // it, and it is deleted when its folder owned it.
+    void ForgetFileEntry(CQB_VemoFileEntry* entry);
+    // The entry's instruction pages, written into "Instructions" of the program's temporary
+    // folder (emptied first), in the host's instructions window.
+    static constexpr const wchar_t* kInstructionsFolder = L"Instructions";
+    bool CanShowInstructions() const;
+    bool ShowInstructions(CQB_VemoFileEntry* entry);
 
     CQB_VemoMyLibraryTreeView& TreePane() { return tree_pane_; }
     CQB_VemoMyLibraryThumbView& ThumbPane() { return *thumb_pane_; }
@@ -322,6 +401,7 @@ private:
     PaneResources resources_;
     CQB_VemoMyLibraryTreeView tree_pane_;
     std::unique_ptr<CQB_VemoMyLibraryThumbView> thumb_pane_;
+    CQB_VemoFileEntrySelection selection_;
     CQB_VemoFileEntry* shown_folder_ = nullptr;
     CQB_Menu menu_;
     int view_mode_ = 1;

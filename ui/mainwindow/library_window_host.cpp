@@ -8,6 +8,7 @@
 #include "library/managers/library_manager.h"
 #include "platform/win/window.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/account/publish_help_dialog.h"
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/workspace_dialog.h"
@@ -55,6 +56,11 @@ public:
             canvas->FinishTool();
         }
     }
+    bool HasInstructionsWindow() const override { return true; }
+    bool ShowInstructionsPage(const CQB_FilePath& page) override {
+        CQB_VemoPublishHelpDialog* help = GetPublishHelpWindow(workspace_);
+        return help != nullptr && help->ShowPage(page);
+    }
 
     void OnLibraryHidden() override {
         if (auto* window = dynamic_cast<CQB_VemoWorkspaceDialog*>(&workspace_)) {
@@ -69,6 +75,8 @@ private:
 struct LibraryWindowRecord {
     std::unique_ptr<WorkspaceLibraryHost> host;
     std::unique_ptr<CQB_VemoMyLibraryDialog> window;
+    // Made on first use.
+    std::unique_ptr<CQB_VemoPublishHelpDialog> help;
 };
 
 // One record per main window; the UI thread alone reaches it.
@@ -100,10 +108,31 @@ CQB_VemoMyLibraryDialog* GetLibraryWindow(const CQB_VemoWorkspaceUI& workspace) 
     return found != records().end() ? found->second.window.get() : nullptr;
 }
 
+CQB_VemoPublishHelpDialog* GetPublishHelpWindow(CQB_VemoWorkspaceUI& workspace) {
+    const auto found = records().find(&workspace);
+    if (found == records().end()) {
+        return nullptr;
+    }
+    std::unique_ptr<CQB_VemoPublishHelpDialog>& help = found->second.help;
+    if (!help) {
+        auto made = std::make_unique<CQB_VemoPublishHelpDialog>();
+        if (!made->CreateModeless(nullptr,
+                                  ::win::MAKEINTRESOURCEW(CQB_VemoPublishHelpDialog::kResource),
+                                  workspace.GetHwnd(), CQB_VemoPublishHelpDialog::kDialogNumber)) {
+            return nullptr;
+        }
+        help = std::move(made);
+    }
+    return help.get();
+}
+
 void DestroyLibraryWindow(const CQB_VemoWorkspaceUI& workspace) {
     const auto found = records().find(&workspace);
     if (found == records().end()) {
         return;
+    }
+    if (found->second.help && found->second.help->GetHwnd()) {
+        found->second.help->DestroyOwnWindow();
     }
     found->second.window->DestroyOwnWindow();
     records().erase(found);
