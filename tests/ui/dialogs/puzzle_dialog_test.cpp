@@ -236,9 +236,12 @@ TEST_F(PuzzleDialogs, OkPlacesThePreviewedPuzzleInOneStep) {
     const std::vector<CQB_VemoObject*> objects = placed();
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(puzzle_nodes(*objects[0]), previewed);
-    const tarnix::geometry::Box box = objects[0]->GetBounds();
-    EXPECT_NEAR(box.x1, 0, 1e-6);
-    EXPECT_NEAR(box.y1, 0, 1e-6);
+    // Not moved: the frame's first corner stays at the page origin.
+    const std::vector<double> nodes = puzzle_nodes(*objects[0]);
+    ASSERT_GE(nodes.size(), 4u);
+    EXPECT_EQ(nodes[0], 0);
+    EXPECT_EQ(nodes[1], 0);
+    EXPECT_EQ(nodes[2], 12 * 96);
     EXPECT_EQ(history(), std::vector<std::string>{"Add shape"});
     EXPECT_EQ(page().selection.objects, objects);
     window_->OnEditUndo();

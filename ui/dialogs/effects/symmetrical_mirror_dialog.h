@@ -72,6 +72,7 @@ public:
     // 1 records the step; any other result drops it.
     void Close(int result);
 
+    CQB_VemoSelectionList* GetSelection() const { return selection_; }
     CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable& InputPreview() { return input_; }
     CQB_VemoControlObjectPreviewScrollable& OutputPreview() { return output_; }
     const std::vector<CQB_VemoObject*>& OutputCopies() const { return output_list_; }
