@@ -467,7 +467,7 @@ TEST_F(EffectDialogsRun, SymmetricalMirrorAndPuzzleGeneratorPlaceWhatTheyPreview
         "after.txt\n");
     const std::string mirror = text("mirror.txt");
     for (const char* shown :
-         {"Symmetrical Mirror\n", "Right to Left\n", "Add center line\n", "Update Preview\n"}) {
+         {"Symmetrical Mirror\n", "Left to Right\n", "Add center line\n", "Update Preview\n"}) {
         EXPECT_NE(mirror.find(shown), std::string::npos) << shown << " in\n" << mirror;
     }
     EXPECT_GT(preview_ink(at_ + "mirrored.png"), 50) << "the mirrored square in the output";

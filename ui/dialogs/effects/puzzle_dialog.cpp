@@ -211,7 +211,7 @@ void CQB_VemoPuzzleGeneratorDialog::RebuildPreview() {
     if (shape_) {
         shown_.push_back(shape_.get());
     }
-    preview_.SetObjects(&shown_, CQB_VemoControlObjectPreview::kSecondSet);
+    preview_.SetObjects(&shown_, 0);
 }
 
 void CQB_VemoPuzzleGeneratorDialog::UpdatePreview() {
@@ -236,7 +236,7 @@ bool CQB_VemoPuzzleGeneratorDialog::PlacePuzzle() {
     preview_.SetObjects(nullptr, 0);
     if (!workspace_->AddObjectToPage(shape_.get(), 0, 0, 0)) {
         shown_.push_back(shape_.get());
-        preview_.SetObjects(&shown_, CQB_VemoControlObjectPreview::kSecondSet);
+        preview_.SetObjects(&shown_, 0);
         return false;
     }
     // The page owns it now.

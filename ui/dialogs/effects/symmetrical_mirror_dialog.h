@@ -35,9 +35,10 @@ public:
     static constexpr int kOutputFit = 1413;
     static constexpr int kOutputPreview = 1760;
     static constexpr int kUpdatePreview = 2309;
-    static constexpr unsigned kZoomInIcon = 839;
-    static constexpr unsigned kZoomOutIcon = 838;
-    static constexpr unsigned kFitIcon = 837;
+    // The zoom pictures the other effect previews show.
+    static constexpr unsigned kZoomInIcon = 487;
+    static constexpr unsigned kZoomOutIcon = 488;
+    static constexpr unsigned kFitIcon = 486;
     static constexpr double kZoomStep = 0.1;
     static constexpr int kCenterDecimals = 3;
     // The snapshots take the whole page.
