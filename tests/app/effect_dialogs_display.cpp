@@ -1,8 +1,8 @@
 // The Effects menu's 3D Extrude, Weeding, Tiling, Wave, QR Code, Shadow Layer, Pierce,
-// Rhinestones, Drop Shadow, Line Fill, Knockout and Black & White in the running program: a
-// scripted headless run draws a shape, opens each dialog through its menu command, changes it as
-// a person would and presses OK; the history, the page's objects, the page's tiling and the
-// canvas pictures follow.
+// Rhinestones, Drop Shadow, Line Fill, Knockout, Symmetrical Mirror, Puzzle Generator and Black &
+// White in the running program: a scripted headless run draws a shape, opens each dialog through
+// its menu command, changes it as a person would and presses OK; the history, the page's
+// objects, the page's tiling and the canvas pictures follow.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -438,6 +438,47 @@ TEST_F(EffectDialogsRun, BlackAndWhiteTurnsTheRampBlackThenWhiteInOneStep) {
     EXPECT_GT(before, 100) << "the ramp's greys on the canvas";
     EXPECT_GE(after, 0);
     EXPECT_LT(after, before / 5) << "only black and white left";
+}
+
+// The pixels of a saved preview that are not white; -1 when it cannot be read.
+long preview_ink(const std::string& path) {
+    const SavedPng picture(path);
+    if (!picture.read()) {
+        return -1;
+    }
+    long ink = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            ink += picture.pixel(x, y) != 0xFFFFFFu ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+// A square mirrored right to left through the dialog's previews in one "FX" step; then a
+// puzzle of 3 columns and 2 rows previewed and placed as one new shape.
+TEST_F(EffectDialogsRun, SymmetricalMirrorAndPuzzleGeneratorPlaceWhatTheyPreview) {
+    run("draw-shape 21 1 1 2 2\nselect-all\ncommand 33602\ntexts-active " + at_ +
+        "mirror.txt\nchoose-active 2311 1\nbutton-active 2309\npng-item-active 1760 " + at_ +
+        "mirrored.png\nbutton-active 1\nhistory " + at_ + "history.txt\narrangement " + at_ +
+        "before.txt\ncommand 33429\ntexts-active " + at_ +
+        "puzzle.txt\ntext-active 1954 3\ntext-active 1955 2\nbutton-active 1947\n" +
+        "png-item-active 1957 " + at_ + "puzzle.png\nbutton-active 1\narrangement " + at_ +
+        "after.txt\n");
+    const std::string mirror = text("mirror.txt");
+    for (const char* shown :
+         {"Symmetrical Mirror\n", "Left to Right\n", "Add center line\n", "Update Preview\n"}) {
+        EXPECT_NE(mirror.find(shown), std::string::npos) << shown << " in\n" << mirror;
+    }
+    EXPECT_GT(preview_ink(at_ + "mirrored.png"), 50) << "the mirrored square in the output";
+    EXPECT_NE(text("history.txt").find("Undo (FX)"), std::string::npos) << text("history.txt");
+    const std::string puzzle = text("puzzle.txt");
+    for (const char* shown : {"Puzzle Generator\n", "Corner Radius:\n", "Variance:\n"}) {
+        EXPECT_NE(puzzle.find(shown), std::string::npos) << shown << " in\n" << puzzle;
+    }
+    EXPECT_GT(preview_ink(at_ + "puzzle.png"), 50) << "the puzzle in its preview";
+    EXPECT_EQ(objects_in(text("after.txt")), objects_in(text("before.txt")) + 1)
+        << text("after.txt");
 }
 
 }  // namespace

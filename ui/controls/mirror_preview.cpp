@@ -257,6 +257,15 @@ void CQB_VemoControlObjectPreviewScrollable::Zoom(std::int32_t kind, double step
     tarnix::ui::zoom_scrolled_preview(*this, &scale_, kind, step);
 }
 
+void CQB_VemoControlObjectPreviewScrollable::ZoomToFit() {
+    int x = 0;
+    int y = 0;
+    fit_bounds(&x, &y);
+    if (CQB_ControlScrollView* view = View()) {
+        view->UpdateScrollBars(x, y);
+    }
+}
+
 void CQB_VemoControlObjectPreviewScrollable::display_point(int x, int y, double* dx,
                                                            double* dy) const {
     int scroll_x = 0;
@@ -286,7 +295,11 @@ std::optional<LRESULT> CQB_VemoControlObjectPreviewScrollable::OnWindowMessage(U
 
 CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable::
     CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable(CQB_VemoMirrorAxisListener* dialog)
-    : dialog_(dialog) {}
+    : dialog_(dialog) {
+    static bool registered = false;
+    tarnix::ui::register_custom_class<CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable>(
+        tarnix::framework::solid_control_brush(), &registered);
+}
 
 CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable::
     ~CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable() = default;

@@ -40,6 +40,8 @@ public:
     // Display units: the union of the objects' bounding boxes.
     virtual void GetObjectsBounds(double out[4]) const;
     virtual void Zoom(std::int32_t kind, double step);
+    // The largest scale at which the objects' bounds and margins fit the view.
+    void ZoomToFit();
     // Forgets the objects: the dialog calls it before it frees them.
     virtual void DetachObjects() { objects_ = nullptr; }
 
@@ -96,6 +98,8 @@ public:
 class CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable
     : public CQB_VemoControlObjectPreviewScrollable {
 public:
+    static constexpr const wchar_t* kClassName =
+        L"WNDCLASS_VEMO_SYMMETRICALOBJECT_PREVIEW_SCROLLABLE";
     // Mask on the right, left, bottom or top of the axis.
     enum Mode : std::int32_t { kMaskRight = 0, kMaskLeft = 1, kMaskBelow = 2, kMaskAbove = 3 };
     enum DragState : std::int32_t { kIdle = 0, kPressed = 1, kDragging = 2 };

@@ -21,9 +21,11 @@
 #include "ui/dialogs/effects/linked_warp_dialogs.h"
 #include "ui/dialogs/fills/line_fill_dialog.h"
 #include "ui/dialogs/effects/pierce_dialog.h"
+#include "ui/dialogs/effects/puzzle_dialog.h"
 #include "ui/dialogs/effects/rhinestone_dialog.h"
 #include "ui/dialogs/effects/shadow_effect_dialogs.h"
 #include "ui/dialogs/effects/shadow_layer_dialog.h"
+#include "ui/dialogs/effects/symmetrical_mirror_dialog.h"
 #include "ui/dialogs/generators/barcode_dialog.h"
 #include "ui/dialogs/objects/transform_dialogs.h"
 #include "ui/mainwindow/cut_messages.h"
@@ -52,8 +54,10 @@ inline constexpr CutDialogResource kKnockoutDialog{CQB_VemoKnockoutDialog::kReso
 inline constexpr CutDialogResource kScanCutDialog{869, 2998};
 inline constexpr CutDialogResource kDavIScanDialog{996, 2998};
 inline constexpr CutDialogResource kNestDialog{946, 2230};
-inline constexpr CutDialogResource kSymmetricalMirrorDialog{944, 2230};
-inline constexpr CutDialogResource kPuzzleGeneratorDialog{812, 2983};
+inline constexpr CutDialogResource kSymmetricalMirrorDialog{
+    CQB_VemoSymmetricalMirrorDialog::kResource, CQB_VemoSymmetricalMirrorDialog::kDialogNumber};
+inline constexpr CutDialogResource kPuzzleGeneratorDialog{
+    CQB_VemoPuzzleGeneratorDialog::kResource, CQB_VemoPuzzleGeneratorDialog::kDialogNumber};
 inline constexpr CutDialogResource kQRCodeDialog{945, 2231};
 inline constexpr CutDialogResource kBarCodeDialog{CQB_VemoBarCodeGeneratorDialog::kResource,
                                                  CQB_VemoBarCodeGeneratorDialog::kDialogNumber};
@@ -94,8 +98,6 @@ private:
 
 TARNIX_COMMAND_DIALOG(CQB_VemoScanCutDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoDavIScanDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoSymmetricalMirrorDialog);
-TARNIX_COMMAND_DIALOG(CQB_VemoPuzzleGeneratorDialog);
 
 #undef TARNIX_COMMAND_DIALOG
 
