@@ -15,9 +15,7 @@ namespace {
 
 using tarnix::test::read_text;
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using tarnix::test::has;
 
 TEST(DocumentSectionRun, GridUnitsMatAndAlphaThroughTheSection) {
     const tarnix::test::TempFolder folder;

@@ -16,9 +16,7 @@ namespace {
 
 using tarnix::test::read_text;
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using tarnix::test::has;
 
 // The number of a "NAME VALUE in" line; NaN when there is none.
 double value_of(const std::string& text, const std::string& name) {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/script_run.h"
 #include "tests/support/temp_folder.h"
 
 #ifndef TARNIX_APP_PATH
@@ -14,9 +15,7 @@
 
 namespace {
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using tarnix::test::has;
 
 // Runs the program headless on the folder's "run.script", its output in "out.txt".
 int run_script(const tarnix::test::TempFolder& dir) {

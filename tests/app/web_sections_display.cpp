@@ -11,9 +11,7 @@
 
 namespace {
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using tarnix::test::has;
 
 TEST(WebSectionsRun, HintsFollowTheToolAndTheInformationPageLeavesTheNameOut) {
     const tarnix::test::TempFolder dir;

@@ -19,6 +19,11 @@ inline std::string read_text(const std::filesystem::path& path) {
     return text.str();
 }
 
+// Whether a report the program wrote holds a line or phrase.
+inline bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
 // Pixels that differ between two pictures of one size (colour only).
 inline int differing_pixels(cairo_surface_t* a, cairo_surface_t* b) {
     const int width = cairo_image_surface_get_width(a);
