@@ -26,6 +26,7 @@
 #include "geometry/path/sub_path.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
+#include "tests/support/ui/stand_in_bar.h"
 #include "tests/support/ui_harness.h"
 #include "tests/ui/dialogs/page_dialog_checks.h"
 #include "tests/ui/main_window_test.h"
@@ -288,5 +289,51 @@ TEST_F(MirrorDialogs, ZoomOutStopsAtATenthAndTheCentreLineWaitsForUpdatePreview)
     EXPECT_EQ(page_top_objects(page()), std::vector<CQB_VemoObject*>{triangle_});
 }
 
+
+// Settings widen; Input and Output take half the added width each and the added height; the
+// output's zoom buttons follow its left edge; the buttons keep to the bottom right. A shrink
+// below the opened size lays out as opened.
+TEST_F(MirrorDialogs, ResizingSharesTheGrowthBetweenInputAndOutput) {
+    const int items[] = {MirrorDialog::kSettingsBox,   MirrorDialog::kInputBox,
+                         MirrorDialog::kInputPreview,  MirrorDialog::kInputZoomIn,
+                         MirrorDialog::kOutputBox,     MirrorDialog::kOutputPreview,
+                         MirrorDialog::kOutputFit,     MirrorDialog::kUpdatePreview,
+                         IDOK};
+    struct Growth {
+        int left, top, right, bottom;
+    };
+    const Growth expected[] = {{0, 0, 80, 0},    {0, 0, 40, 30},  {0, 0, 40, 30},
+                               {0, 0, 0, 0},     {40, 0, 80, 30}, {40, 0, 80, 30},
+                               {40, 0, 40, 0},   {80, 30, 80, 30}, {80, 30, 80, 30}};
+    std::vector<RECT> opened, shrunk, grown;
+    const auto rects = [&](HWND dialog, std::vector<RECT>& out) {
+        for (int item : items) {
+            out.push_back(rect_in_parent(GetDlgItem(dialog, item)));
+        }
+    };
+    run({[&](HWND dialog) {
+        rects(dialog, opened);
+        RECT frame{};
+        GetWindowRect(dialog, &frame);
+        const int width = frame.right - frame.left;
+        const int height = frame.bottom - frame.top;
+        SetWindowPos(dialog, HWND(), 0, 0, width - 50, height - 20, SWP_NOMOVE | SWP_NOZORDER);
+        rects(dialog, shrunk);
+        SetWindowPos(dialog, HWND(), 0, 0, width + 80, height + 30, SWP_NOMOVE | SWP_NOZORDER);
+        rects(dialog, grown);
+        ui_.click(GetDlgItem(dialog, IDCANCEL));
+    }});
+    ASSERT_EQ(grown.size(), std::size(items));
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        SCOPED_TRACE(items[i]);
+        EXPECT_EQ(shrunk[i].left, opened[i].left);
+        EXPECT_EQ(shrunk[i].right, opened[i].right);
+        EXPECT_EQ(shrunk[i].bottom, opened[i].bottom);
+        EXPECT_EQ(grown[i].left - opened[i].left, expected[i].left);
+        EXPECT_EQ(grown[i].top - opened[i].top, expected[i].top);
+        EXPECT_EQ(grown[i].right - opened[i].right, expected[i].right);
+        EXPECT_EQ(grown[i].bottom - opened[i].bottom, expected[i].bottom);
+    }
+}
 }  // namespace
 }  // namespace tarnix::test

@@ -10,6 +10,7 @@
 #include "document/page/page.h"
 #include "document/page/selection_list.h"
 #include "document/undo/undo_action_vemo.h"
+#include "framework/controls/control_class.h"
 #include "framework/dialogs/dialog_event.h"
 #include "geometry/kit/matrix.h"
 #include "operations/symmetrical_mirror.h"
@@ -92,6 +93,12 @@ bool CQB_VemoSymmetricalMirrorDialog::BindControls() {
                                         {zoom_buttons_[5], kOutputFit},
                                         {input_, kInputPreview},
                                         {output_, kOutputPreview},
+                                        {settings_box_, kSettingsBox},
+                                        {input_box_, kInputBox},
+                                        {output_box_, kOutputBox},
+                                        {update_button_, kUpdatePreview},
+                                        {ok_, IDOK},
+                                        {cancel_, IDCANCEL},
                                     });
 }
 
@@ -112,6 +119,30 @@ bool CQB_VemoSymmetricalMirrorDialog::InitControls() {
         box->AttachSpin(0, range.maximum, range.step);
         box->SetSpinDecimals(kCenterDecimals);
     }
+    tarnix::framework::client_size(GetHwnd(), &initial_width_, &initial_height_);
+    anchors_.Add(&settings_box_, false, false, true, false);
+    for (CQB_Control* control : {static_cast<CQB_Control*>(&input_box_),
+                                 static_cast<CQB_Control*>(&input_)}) {
+        anchors_.AddWithRect(control, false, true, true, 0.5, 1.0);
+    }
+    for (CQB_Control* control : {static_cast<CQB_Control*>(&output_box_),
+                                 static_cast<CQB_Control*>(&output_)}) {
+        anchors_.AddWithRect(control, true, true, true, 0.5, 1.0);
+    }
+    for (int i = 3; i < 6; ++i) {
+        anchors_.AddWithRect(&zoom_buttons_[i], true, false, false, 0.5, 1.0);
+    }
+    for (CQB_Control* control : {&update_button_, &ok_, &cancel_}) {
+        anchors_.Add(control, true, true, false, false);
+    }
+    return true;
+}
+
+bool CQB_VemoSymmetricalMirrorDialog::OnSize(unsigned width, unsigned height) {
+    if (initial_width_ == 0) {
+        return false;
+    }
+    anchors_.LayoutGrown(initial_width_, initial_height_, width, height);
     return true;
 }
 

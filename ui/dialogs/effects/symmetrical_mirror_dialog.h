@@ -35,10 +35,12 @@ public:
     static constexpr int kOutputFit = 1413;
     static constexpr int kOutputPreview = 1760;
     static constexpr int kUpdatePreview = 2309;
-    // The zoom pictures the other effect previews show.
-    static constexpr unsigned kZoomInIcon = 487;
-    static constexpr unsigned kZoomOutIcon = 488;
-    static constexpr unsigned kFitIcon = 486;
+    static constexpr int kSettingsBox = 2323;
+    static constexpr int kInputBox = 2321;
+    static constexpr int kOutputBox = 2322;
+    static constexpr unsigned kZoomInIcon = 839;
+    static constexpr unsigned kZoomOutIcon = 838;
+    static constexpr unsigned kFitIcon = 837;
     static constexpr double kZoomStep = 0.1;
     static constexpr int kCenterDecimals = 3;
     // The snapshots take the whole page.
@@ -57,6 +59,9 @@ public:
     void LoadValues() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
     bool OnControlNotify(std::uintptr_t code, ::win::HWND control) override;
+    // Settings widen; Input and Output share the added width half and half and take the added
+    // height; the buttons keep to the bottom right.
+    bool OnSize(unsigned width, unsigned height) override;
     // The close box is Cancel.
     bool OnClose() override;
     void MirrorAxisDragged(bool vertical_axis, double value) override;
@@ -100,6 +105,15 @@ private:
     CQB_ControlEditBoxMeasure center_y_;
     CQB_ControlCheckBox center_line_;
     CQB_ControlButton zoom_buttons_[6];
+    CQB_ControlButton settings_box_;
+    CQB_ControlButton input_box_;
+    CQB_ControlButton output_box_;
+    CQB_ControlButton update_button_;
+    CQB_ControlButton ok_;
+    CQB_ControlButton cancel_;
+    int initial_width_ = 0;
+    int initial_height_ = 0;
+    CQB_DialogAnchorList anchors_;
     CQB_ControlScrollView input_view_;
     CQB_ControlScrollView output_view_;
     CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable input_{this};
