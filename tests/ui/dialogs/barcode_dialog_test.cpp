@@ -23,6 +23,7 @@
 #include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/dialogs/zbar_scan.h"
 #include "tests/ui/main_window_test.h"
 
 namespace tarnix::test {
@@ -33,55 +34,6 @@ using namespace ::win;
 constexpr int kBarcodeCommand = 33583;
 using BarcodeDialog = CQB_VemoBarCodeGeneratorDialog;
 
-// The shapes of the group filled black on white at 300 dpi with a quarter-inch quiet zone, read
-// by zbarimg; texts are left out.
-std::string barcode_scan(const CQB_VemoObject& group, const std::string& png) {
-    const tarnix::geometry::Box box = group.GetBounds();
-    constexpr double kDpi = 300;
-    constexpr double kPerInch = 96;
-    const int margin = static_cast<int>(kDpi / 4);
-    const int width = static_cast<int>((box.x2 - box.x1) / kPerInch * kDpi) + 2 * margin;
-    const int height = static_cast<int>((box.y2 - box.y1) / kPerInch * kDpi) + 2 * margin;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_translate(cr, margin, margin);
-    cairo_scale(cr, kDpi / kPerInch, kDpi / kPerInch);
-    cairo_translate(cr, -box.x1, -box.y1);
-    for (const auto& child : group.children) {
-        if (child->GetKind() != kKindShape) {
-            continue;
-        }
-        for (const auto& sub : child->path_list.subPaths) {
-            bool first = true;
-            for (const auto& node : sub->nodes) {
-                if (first) {
-                    cairo_move_to(cr, node->x, node->y);
-                    first = false;
-                } else {
-                    cairo_line_to(cr, node->x, node->y);
-                }
-            }
-            cairo_close_path(cr);
-        }
-    }
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(surface, png.c_str());
-    cairo_surface_destroy(surface);
-    int status = -1;
-    std::string read = command_output("zbarimg --raw -q " + png + " 2>/dev/null", &status);
-    if (status != 0) {
-        return {};
-    }
-    if (!read.empty()) {
-        read.pop_back();  // zbarimg's own line end
-    }
-    return read;
-}
-
 std::vector<const CQB_VemoObject*> barcode_shapes(const CQB_VemoObject& group) {
     std::vector<const CQB_VemoObject*> shapes;
     for (const auto& child : group.children) {
@@ -90,6 +42,16 @@ std::vector<const CQB_VemoObject*> barcode_shapes(const CQB_VemoObject& group) {
         }
     }
     return shapes;
+}
+
+// The shapes of the group filled black on white at 300 dpi with a quarter-inch quiet zone, read
+// by zbarimg; texts are left out.
+std::string barcode_scan(const CQB_VemoObject& group, const std::string& png) {
+    constexpr double kDpi = 300;
+    constexpr double kPerInch = 96;
+    return zbar_read_shapes(barcode_shapes(group), group.GetBounds(), kDpi / kPerInch,
+                            kDpi / kPerInch, static_cast<int>(kDpi / 4), CAIRO_FILL_RULE_WINDING,
+                            png);
 }
 
 // The corners of a closed sub-path (its closing node repeats the first).

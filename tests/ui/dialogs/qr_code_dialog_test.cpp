@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui_harness.h"
+#include "tests/ui/dialogs/zbar_scan.h"
 #include "tests/ui/main_window_test.h"
 
 namespace tarnix::test {
@@ -29,52 +28,6 @@ using namespace ::win;
 
 constexpr int kQRCommand = 33582;
 using QRDialog = CQB_VemoQRCodeGeneratorDialog;
-
-// The shape's outline filled black on white at 300 dpi, with a white margin of a fifth of its
-// size (the placed code has no quiet zone of its own), read by zbarimg.
-std::string qr_dialog_scan(const CQB_VemoObject& shape, const std::string& png) {
-    const tarnix::geometry::Box box = shape.GetBounds();
-    double w_in = 0, h_in = 0;
-    shape.GetSize(&w_in, &h_in);
-    const double scale = 300 * w_in / (box.x2 - box.x1);
-    const int margin = static_cast<int>(60 * w_in);
-    const int width = static_cast<int>(300 * w_in) + 2 * margin;
-    const int height = static_cast<int>(300 * h_in) + 2 * margin;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_translate(cr, margin, margin);
-    cairo_scale(cr, scale, 300 * h_in / (box.y2 - box.y1));
-    cairo_translate(cr, -box.x1, -box.y1);
-    for (const auto& sub : shape.path_list.subPaths) {
-        bool first = true;
-        for (const auto& node : sub->nodes) {
-            if (first) {
-                cairo_move_to(cr, node->x, node->y);
-                first = false;
-            } else {
-                cairo_line_to(cr, node->x, node->y);
-            }
-        }
-        cairo_close_path(cr);
-    }
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(surface, png.c_str());
-    cairo_surface_destroy(surface);
-    int status = -1;
-    std::string read = command_output("zbarimg --raw -q " + png, &status);
-    if (status != 0) {
-        return {};
-    }
-    if (!read.empty()) {
-        read.pop_back();  // zbarimg's own line end
-    }
-    return read;
-}
 
 bool qr_dialog_visible(HWND dialog, int item) {
     return (GetWindowLongW(GetDlgItem(dialog, item), GWL_STYLE) & WS_VISIBLE) != 0;
@@ -239,7 +192,7 @@ TEST_F(QRCodeDialogs, OkWithoutUpdatePreviewPlacesTheTypedUrl) {
     EXPECT_EQ(history(), std::vector<std::string>{"Add shape"});
     ASSERT_TOOL("zbarimg", "zbar-tools");
     TempFolder folder;
-    EXPECT_EQ(qr_dialog_scan(*objects[0], folder.at("typed.png")), "https://tarnix.example/a");
+    EXPECT_EQ(scan_qr_shape(*objects[0], folder.at("typed.png")), "https://tarnix.example/a");
 }
 
 TEST_F(QRCodeDialogs, TheEnteredSizeIsPlacedExactlyAsOneShape) {

@@ -18,7 +18,9 @@
 #include "cutting/marks/barcode_services.h"
 #include "cutting/marks/reg_marks_base.h"
 #include "document/objects/object.h"
+#include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
+#include "tests/ui/dialogs/zbar_scan.h"
 #include "ui/dialogs/generators/barcode_services.h"
 
 namespace {
@@ -348,6 +350,28 @@ TEST(QRCodeBarcodeServices, MarksBuildOneCentimetreSquareThroughTheImporter) {
     EXPECT_NEAR(y, 0.5, 1e-6);
     EXPECT_NEAR(w, 1 / 2.54, 1e-6);
     EXPECT_NEAR(h, 1 / 2.54, 1e-6);
+}
+
+// The one-centimetre shape the marks print, read back from the real importer's outline: the
+// union of touching modules must keep every light module inside the symbol a hole.
+TEST(QRCodeBarcodeServices, MarksShapeScansBackToTheSheetNumber) {
+    ASSERT_TOOL("zbarimg", "zbar-tools");
+    tarnix::ui::GeneratorBarcodeServices& services = tarnix::ui::generator_barcode_services();
+    tarnix::cutting::set_barcode_services(&services);
+    CQB_VemoRegMarksBase layout(nullptr);
+    tarnix::test::TempFolder folder;
+    struct Case {
+        std::int32_t number;
+        const char* text;
+    };
+    const Case cases[] = {{0, "000000"}, {1, "000001"}, {999999, "999999"}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CQB_VemoObject> shape = layout.BuildBarcodeShape(c.number, 0, 0);
+        ASSERT_NE(shape, nullptr) << c.number;
+        EXPECT_EQ(tarnix::test::scan_qr_shape(*shape, folder.at(std::string(c.text) + ".png")),
+                  c.text);
+    }
+    tarnix::cutting::set_barcode_services(nullptr);
 }
 
 }  // namespace
