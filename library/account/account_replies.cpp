@@ -36,6 +36,18 @@ std::int32_t short_reply_code(std::int32_t n, std::int32_t code_222, std::int32_
     return offset_code(n, base);
 }
 
+// Whether LeadingDecimal finds digits at the start (after blanks and a sign).
+bool starts_with_number(const char* text, std::size_t length) {
+    std::size_t i = 0;
+    while (i < length && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) {
+        ++i;
+    }
+    if (i < length && (text[i] == '-' || text[i] == '+')) {
+        ++i;
+    }
+    return i < length && text[i] >= '0' && text[i] <= '9';
+}
+
 bool decode_bounded(std::string_view text, std::size_t max_bytes, std::vector<std::uint8_t>& out) {
     // Base64 grows by a third: a longer text cannot fit.
     if (text.empty() || text.size() > (max_bytes + 2) / 3 * 4) {
@@ -102,9 +114,7 @@ std::vector<std::int32_t> ReplyNumbers(const char* reply, std::size_t length) {
             found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - reply)
                              : length;
         if (end > start) {
-            if (numbers.empty() &&
-                std::find_if(piece, reply + end, [](char c) { return c >= '0' && c <= '9'; }) ==
-                    reply + end) {
+            if (numbers.empty() && !starts_with_number(piece, end - start)) {
                 return numbers;
             }
             numbers.push_back(LeadingDecimal(piece, end - start));

@@ -52,8 +52,8 @@ std::int32_t SignInReplyResult(const char* reply, std::size_t length);
 std::int32_t UploadReplyResult(const char* reply, std::size_t length);
 
 // The numbers of a reply split at ';' (empty pieces skipped), each read as a leading decimal
-// (0 when a piece has none). A reply whose first piece holds no digit has no number: an error
-// page is no answer.
+// (0 when a piece has none). A reply whose first piece does not start with a number has no
+// number at all: an error page is no answer.
 std::vector<std::int32_t> ReplyNumbers(const char* reply, std::size_t length);
 
 // What a reply means to the request that reads it: the result code and the operation's answer.
