@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/files/file_path.h"
@@ -140,6 +141,8 @@ public:
     CQB_VemoOnlineAccount* GetAccount() const { return account_; }
     CQB_LogFile& GetRequestLog() { return log_; }
     const std::vector<std::int32_t>& GetIdList() const { return id_list_; }
+    // The import runs name the items whose files exist already through the same list.
+    void SetIdList(std::vector<std::int32_t> ids) { id_list_ = std::move(ids); }
     // The reply of the last request, as far as it was kept.
     const char* GetReply() const { return reply_.data(); }
     std::uint32_t GetReplyLength() const { return reply_length_; }
