@@ -202,8 +202,9 @@ private:
     // Seals the file and fills the form of a design upload; false leaves no upload file.
     bool prepare_design_upload(const CQB_FilePath& file, const CQB_VemoUploadRecord& record,
                                CQB_VemoPublishProgress* progress);
-    // An upload's start: the sink told the range, the reply emptied, result code 0.
-    void keep_upload_progress(CQB_VemoPublishProgress* progress);
+    // An upload's start: false (result code 1000) without a client or a file to send;
+    // otherwise the sink told the range, the reply emptied, result code 0.
+    bool begin_upload(const CQB_FilePath& file, CQB_VemoPublishProgress* progress);
     // Empties the form and points the client's progress and done callbacks at this session.
     void start_form(CQB_InternetHttp_Curl& http);
     void add_form_field(const wchar_t* name, const CQB_WString& value, std::int32_t kind = 0);

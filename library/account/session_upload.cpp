@@ -195,7 +195,12 @@ void CQB_VemoOnlineAccountSession::add_form_field(const wchar_t* name, const CQB
     http_->form_fields.push_back(std::move(field));
 }
 
-void CQB_VemoOnlineAccountSession::keep_upload_progress(CQB_VemoPublishProgress* progress) {
+bool CQB_VemoOnlineAccountSession::begin_upload(const CQB_FilePath& file,
+                                                CQB_VemoPublishProgress* progress) {
+    if (!IsReady(0) || !regular_file(file)) {
+        result_code_ = library::kAccountNoRequest;
+        return false;
+    }
     upload_progress_.SetTarget(progress);
     progress_listener_ = progress != nullptr ? &upload_progress_ : nullptr;
     if (progress != nullptr) {
@@ -203,6 +208,7 @@ void CQB_VemoOnlineAccountSession::keep_upload_progress(CQB_VemoPublishProgress*
     }
     clear_reply(false);
     result_code_ = library::kAccountOk;
+    return true;
 }
 
 void CQB_VemoOnlineAccountSession::start_form(CQB_InternetHttp_Curl& http) {
@@ -230,11 +236,9 @@ bool CQB_VemoOnlineAccountSession::start_upload(std::int32_t kind) {
 bool CQB_VemoOnlineAccountSession::prepare_design_upload(const CQB_FilePath& file,
                                                          const CQB_VemoUploadRecord& record,
                                                          CQB_VemoPublishProgress* progress) {
-    if (!IsReady(0) || !regular_file(file)) {
-        result_code_ = library::kAccountNoRequest;
+    if (!begin_upload(file, progress)) {
         return false;
     }
-    keep_upload_progress(progress);
     const CQB_VemoAccountData data = account_->GetAccountData();
     // A fresh key of the kernel's generator for every upload; the server learns it only
     // through the block its own key opens.
@@ -369,11 +373,9 @@ bool CQB_VemoOnlineAccountSession::OnProjectUploadCheckReply(REQUEST_DATA* reque
 bool CQB_VemoOnlineAccountSession::UploadProject(const CQB_FilePath& file,
                                                  const CQB_VemoUploadRecord& record,
                                                  CQB_VemoPublishProgress* progress) {
-    if (!IsReady(0) || !regular_file(file)) {
-        result_code_ = library::kAccountNoRequest;
+    if (!begin_upload(file, progress)) {
         return false;
     }
-    keep_upload_progress(progress);
     CQB_InternetHttp_Curl* http = prepare_request(kProjectUploadPath, "");
     if (http == nullptr) {
         result_code_ = library::kAccountNoRequest;

@@ -444,6 +444,22 @@ TEST_F(AccountUploadTest, UploadRepliesGiveTheirCodes) {
     EXPECT_EQ(upload_test_unbase64(fields[0].second), "s1@7343:s5@K\xC3\xBC" "che:s6@1");
 }
 
+TEST_F(AccountUploadTest, ACancelledRunEndsItsUpload) {
+    RecordingPublishProgress progress;
+    progress.SetCancelRequested(true);
+    const CQB_VemoUploadRecord record{CQB_WString(L"D-17"), 0};
+    EXPECT_EQ(await(session().EventUpload,
+                    [&] { return session().Upload(design_, record, &progress); }),
+              1000);
+    EXPECT_FALSE(session().UploadNow(design_, record, &progress));
+    EXPECT_EQ(session().GetResultCode(), 1000);
+    EXPECT_FALSE(upload_file_left());
+    // The next run uploads again.
+    EXPECT_EQ(await(session().EventUpload,
+                    [&] { return session().Upload(design_, record, nullptr); }),
+              0);
+}
+
 TEST_F(AccountUploadTest, AMissingFileSendsNothing) {
     const CQB_VemoUploadRecord record{CQB_WString(L"D-17"), 1};
     const CQB_FilePath missing(temp_.wat("missing.bin"));

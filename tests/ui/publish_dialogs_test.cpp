@@ -17,6 +17,7 @@
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/support/worker_wait.h"
 #include "ui/account/publish_progress_dialog.h"
 #include "ui/account/publish_replace_dialog.h"
 
@@ -24,18 +25,6 @@ namespace tarnix::test {
 namespace {
 
 using namespace ::win;
-
-// Waits on the worker, bounded so that a failing test ends.
-bool publish_worker_wait(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // A run's dialog: its worker starts once the window is up, as the import dialogs' do.
 class WorkerPublishProgressDialog : public CQB_VemoPublishProgressDialogBase {
@@ -75,7 +64,7 @@ TEST_F(PublishDialogsTest, ProgressShowsTheWorkersReportsAndClosesWithOneWhenFin
         progress.Advance(3);
         progress.SetStatus(L"Importing patterns");
         progress.SetCancelEnabled(true);
-        publish_worker_wait([&] { return shown.load(); });
+        worker_wait([&] { return shown.load(); });
         progress.SetFinished(true);
     };
     const INT_PTR result = run_progress(dialog, [&] {
@@ -96,7 +85,7 @@ TEST_F(PublishDialogsTest, CancelClosesWithTwoAndTheWorkerSeesTheFlag) {
     WorkerPublishProgressDialog dialog;
     dialog.body = [&](CQB_VemoPublishProgress& progress) {
         progress.SetCancelEnabled(true);
-        saw_cancel = publish_worker_wait([&] { return progress.IsCancelRequested(); });
+        saw_cancel = worker_wait([&] { return progress.IsCancelRequested(); });
     };
     const INT_PTR result = run_progress(dialog, [&] {
         const HWND cancel = dialog.CancelButton().GetHwnd();
@@ -113,7 +102,7 @@ TEST_F(PublishDialogsTest, EscapeDoesNothingWhileTheRunMayNotBeCancelled) {
     std::atomic<bool> tried{false};
     WorkerPublishProgressDialog dialog;
     dialog.body = [&](CQB_VemoPublishProgress& progress) {
-        publish_worker_wait([&] { return tried.load(); });
+        worker_wait([&] { return tried.load(); });
         progress.SetFinished(true);
     };
     const INT_PTR result = run_progress(dialog, [&] {
