@@ -135,10 +135,11 @@ bool CQB_VemoOnlineAccountSession::CheckUploadNow(const CQB_VemoPublishList& lis
     if (http == nullptr) {
         return false;
     }
-    std::unique_ptr<REQUEST_DATA> request = InitOnlineRequestData();
-    request->runAsync = 0;
     // The event's listener owns the request from the reply on.
-    if (!start_request(*http, kUploadCheckRequest, 0, request.release())) {
+    REQUEST_DATA* request = InitOnlineRequestData().release();
+    request->runAsync = 0;
+    if (!start_request(*http, kUploadCheckRequest, 0, request)) {
+        FreeOnlineRequestData(request);
         result_code_ = library::kAccountFailed;
         return false;
     }
