@@ -474,6 +474,17 @@ TEST_F(AccountUploadTest, AMissingFileSendsNothing) {
     }
     EXPECT_TRUE(requests_to(kUploadTarget).empty());
     EXPECT_TRUE(requests_to(kProjectUploadTarget).empty());
+    // Without the server's key nothing can be sealed or checked.
+    account_.ForgetAccountData();
+    EXPECT_FALSE(session().CheckUploadNow(list_, nullptr, false, nullptr));
+    EXPECT_EQ(session().GetResultCode(), 152);
+    EXPECT_FALSE(session().CheckProjectUpload(CQB_VemoProjectItem{CQB_WString(L"P")}, false));
+    EXPECT_EQ(session().GetResultCode(), 152);
+    EXPECT_FALSE(session().Upload(design_, record, nullptr));
+    EXPECT_EQ(session().GetResultCode(), 1000);
+    EXPECT_FALSE(upload_file_left());
+    EXPECT_TRUE(requests_to(kUploadCheckTarget).empty());
+    EXPECT_TRUE(requests_to(kProjectCheckTarget).empty());
     // Signed out, nothing is sent either.
     session().SignOut();
     EXPECT_FALSE(session().Upload(design_, record, nullptr));
