@@ -1,5 +1,5 @@
-// Fuzz target: account server replies of any content: the sign-in and upload codes, the account
-// data, a sign-in and a sync reply through a session, and a download's response headers.
+// Fuzz target: account server replies of any content: the sign-in, upload check and upload codes,
+// the account data, every reply kind through a session, and a download's response headers.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* text = reinterpret_cast<const char*>(data);
     tarnix::library::SignInReplyResult(text, size);
     tarnix::library::UploadReplyResult(text, size);
+    for (const bool now : {false, true}) {
+        const auto check = tarnix::library::ReadUploadCheckReply(text, size, 3, now);
+        for (const std::int32_t id : check.ids) {
+            if (id < 0 || id >= 3) {
+                __builtin_trap();
+            }
+        }
+        tarnix::library::ReadUploadReply(text, size, now);
+    }
+    tarnix::library::ProjectUploadCheckResult(text, size);
+    tarnix::library::ReadProjectUploadReply(text, size);
     CQB_VemoAccountData account_data;
     tarnix::library::ParseAccountData(text, size, account_data);
 
@@ -34,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         session.OnRequestDone(kind, &request);
         account.TakeAccountData(session.GetReply(), session.GetReplyLength());
+    }
+    // The publishing replies; with nobody listening the session frees each request.
+    for (std::int32_t kind = 4; kind <= 7; ++kind) {
+        session.OnData(data, 1, size);
+        session.OnRequestDone(kind, InitOnlineRequestData().release());
     }
 
     // A download's headers: the file name it would write and the length it would check.

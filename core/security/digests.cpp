@@ -12,6 +12,12 @@
 #include <cryptopp/rsa.h>
 #include <cryptopp/sha.h>
 
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -239,12 +245,37 @@ bool EncryptFileWithMac(const std::uint8_t* key, const CQB_FilePath& source,
     if (!tarnix::platform::read_file(source.GetPathUtf8(), bytes, UINT32_MAX - kSealOverhead)) {
         return false;
     }
-    std::unique_ptr<std::uint8_t[]> sealed;
-    std::uint32_t sealed_length = 0;
-    const bool ok = EncryptBufferWithMac(
-        key, bytes.data(), static_cast<std::uint32_t>(bytes.size()), sealed, &sealed_length);
+    std::vector<std::uint8_t> sealed;
+    const bool ok = EncryptBufferWithHmac(key, bytes.data(), bytes.size(), sealed);
     CryptoPP::SecureWipeBuffer(bytes.data(), bytes.size());
-    return ok && target.WriteFile(sealed.get(), sealed_length, true);
+    if (!ok) {
+        return false;
+    }
+    // The sealed file is for the server alone: an earlier one of any mode is replaced.
+    const int fd = ::open(target.GetPathUtf8().c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    bool written = ::fchmod(fd, 0600) == 0 &&
+                   tarnix::platform::write_all(fd, sealed.data(), sealed.size());
+    written = ::close(fd) == 0 && written;
+    return written;
+}
+
+bool FillSystemRandom(std::uint8_t* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::getrandom(bytes, size, 0);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 std::unique_ptr<CQB_SecureByteBlock> RsaEncryptBuffer(const void* data, std::uint32_t length,

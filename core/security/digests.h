@@ -70,9 +70,13 @@ bool EncryptBufferWithHmac(const std::uint8_t* key, const void* data, std::size_
 // `out` empty, for a block shorter than 48 bytes, a wrong key or any damage.
 bool DecryptBufferWithHmac(const void* block, std::size_t length, const std::uint8_t* key,
                            std::vector<std::uint8_t>& out);
-// Seals the whole source file into the target; false when any byte could not be read or written.
+// Seals the whole source file with the HMAC tag into the target, written for the owner only
+// (0600); false when any byte could not be read or written.
 bool EncryptFileWithMac(const std::uint8_t* key, const CQB_FilePath& source,
                         const CQB_FilePath& target);
+
+// Fills `size` bytes from the kernel's generator (getrandom); false when it refuses.
+bool FillSystemRandom(std::uint8_t* bytes, std::size_t size);
 
 // RSAES-OAEP with SHA-1; null when the data are too long for the key or the key is unusable.
 std::unique_ptr<CQB_SecureByteBlock> RsaEncryptBuffer(const void* data, std::uint32_t length,

@@ -2,7 +2,6 @@
 #include "core/settings/secret_seal.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstring>
 
 #include "core/files/file_path.h"
+#include "core/security/digests.h"
 #include "platform/sys/user_folders.h"
 
 namespace tarnix::core {
@@ -37,21 +37,6 @@ bool read_key_file(const std::string& path, std::array<std::uint8_t, kUserSealKe
     return ok;
 }
 
-bool fill_random(std::uint8_t* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::getrandom(bytes, size, 0);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 SecretSealer* secret_sealer() {
@@ -75,7 +60,7 @@ bool load_or_create_user_seal_key(std::array<std::uint8_t, kUserSealKeyBytes>& k
     }
     // Written beside and linked into place, so a racing process either wins or reads ours.
     std::array<std::uint8_t, kUserSealKeyBytes> fresh{};
-    if (!fill_random(fresh.data(), fresh.size())) {
+    if (!FillSystemRandom(fresh.data(), fresh.size())) {
         return false;
     }
     const std::string temp = path + ".tmp." + std::to_string(::getpid());

@@ -1,6 +1,7 @@
 #include "library/account/account_replies.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@ namespace tarnix::library {
 
 namespace {
 
+// n + base within the 32-bit range.
+std::int32_t offset_code(std::int32_t n, std::int32_t base) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(
+        std::int64_t{n} + base, std::numeric_limits<std::int32_t>::max()));
+}
+
 // The codes of a short reply n: those of 222 and 333, else n + base.
 std::int32_t short_reply_code(std::int32_t n, std::int32_t code_222, std::int32_t code_333,
                               std::int32_t base) {
@@ -26,8 +33,19 @@ std::int32_t short_reply_code(std::int32_t n, std::int32_t code_222, std::int32_
     if (n == 333) {
         return code_333;
     }
-    return static_cast<std::int32_t>(std::min<std::int64_t>(
-        std::int64_t{n} + base, std::numeric_limits<std::int32_t>::max()));
+    return offset_code(n, base);
+}
+
+// Whether LeadingDecimal finds digits at the start (after blanks and a sign).
+bool starts_with_number(const char* text, std::size_t length) {
+    std::size_t i = 0;
+    while (i < length && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) {
+        ++i;
+    }
+    if (i < length && (text[i] == '-' || text[i] == '+')) {
+        ++i;
+    }
+    return i < length && text[i] >= '0' && text[i] <= '9';
 }
 
 bool decode_bounded(std::string_view text, std::size_t max_bytes, std::vector<std::uint8_t>& out) {
@@ -84,6 +102,92 @@ std::int32_t UploadReplyResult(const char* reply, std::size_t length) {
         return kAccountNoRequest;
     }
     return short_reply_code(n, kAccountCancelled, kAccountUploadRefused, 1000);
+}
+
+std::vector<std::int32_t> ReplyNumbers(const char* reply, std::size_t length) {
+    std::vector<std::int32_t> numbers;
+    std::size_t start = 0;
+    while (start < length) {
+        const char* piece = reply + start;
+        const void* found = std::memchr(piece, ';', length - start);
+        const std::size_t end =
+            found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - reply)
+                             : length;
+        if (end > start) {
+            if (numbers.empty() && !starts_with_number(piece, end - start)) {
+                return numbers;
+            }
+            numbers.push_back(LeadingDecimal(piece, end - start));
+        }
+        start = end + 1;
+    }
+    return numbers;
+}
+
+UploadCheckReading ReadUploadCheckReply(const char* reply, std::size_t length,
+                                        std::int32_t checked, bool now) {
+    UploadCheckReading reading;
+    const std::vector<std::int32_t> numbers = ReplyNumbers(reply, length);
+    if (numbers.empty()) {
+        return reading;
+    }
+    if (numbers[0] == kAccountFilesExist && numbers.size() >= 2) {
+        // A list whose length disagrees with its own count is malformed in both readings:
+        // answering 150 would offer the id list of an earlier check.
+        if (static_cast<std::int64_t>(numbers.size()) == std::int64_t{numbers[1]} + 2) {
+            reading.code = kAccountFilesExist;
+            reading.has_ids = true;
+            for (std::size_t i = 2; i < numbers.size(); ++i) {
+                if (numbers[i] >= 0 && numbers[i] < checked) {
+                    reading.ids.push_back(numbers[i]);
+                }
+            }
+        }
+        return reading;
+    }
+    const std::int32_t n = numbers[0];
+    if (!now) {
+        reading.code = n;
+        reading.answer = true;
+    } else if (n == kAccountOk) {
+        reading.code = kAccountOk;
+        reading.answer = true;
+    } else {
+        reading.code = offset_code(n, 100);
+    }
+    return reading;
+}
+
+AccountReplyReading ReadUploadReply(const char* reply, std::size_t length, bool now) {
+    AccountReplyReading reading;
+    if (length == 0) {
+        return reading;
+    }
+    if (length == 1 && reply[0] == '0') {
+        reading.code = kAccountOk;
+        reading.answer = true;
+        return reading;
+    }
+    reading.code = UploadReplyResult(reply, length);
+    reading.answer = !now;
+    return reading;
+}
+
+std::int32_t ProjectUploadCheckResult(const char* reply, std::size_t length) {
+    const std::vector<std::int32_t> numbers = ReplyNumbers(reply, length);
+    return numbers.empty() ? kAccountNoRequest : numbers[0];
+}
+
+AccountReplyReading ReadProjectUploadReply(const char* reply, std::size_t length) {
+    AccountReplyReading reading;
+    if (length == 0) {
+        return reading;
+    }
+    reading.answer = true;
+    const std::int32_t n = LeadingDecimal(reply, length);
+    reading.code = n == 555 ? kAccountOk : short_reply_code(n, kAccountCancelled,
+                                                            kAccountUploadRefused, 0);
+    return reading;
 }
 
 bool ParseAccountData(const char* reply, std::size_t length, CQB_VemoAccountData& out) {

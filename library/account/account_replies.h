@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/security/digests.h"
 #include "core/text/wstring.h"
@@ -49,6 +50,39 @@ std::int32_t SignInReplyResult(const char* reply, std::size_t length);
 
 // An upload reply's code: 555 no request, 222 cancelled, 333 refused, n + 1000 otherwise.
 std::int32_t UploadReplyResult(const char* reply, std::size_t length);
+
+// The numbers of a reply split at ';' (empty pieces skipped), each read as a leading decimal
+// (0 when a piece has none). A reply whose first piece does not start with a number has no
+// number at all: an error page is no answer.
+std::vector<std::int32_t> ReplyNumbers(const char* reply, std::size_t length);
+
+// What a reply means to the request that reads it: the result code and the operation's answer.
+struct AccountReplyReading {
+    std::int32_t code = kAccountNoRequest;
+    bool answer = false;
+};
+
+// An upload check reply. "150;N;i1;..;iN" names the designs already on the server; only
+// indices below `checked` (the number of designs the check sent) are kept in `ids`, which the
+// caller takes as its id list when `has_ids` is set. `now` reads it as the blocking check does:
+// any other first number n gives n + 100, 0 alone succeeds.
+struct UploadCheckReading : AccountReplyReading {
+    bool has_ids = false;
+    std::vector<std::int32_t> ids;
+};
+UploadCheckReading ReadUploadCheckReply(const char* reply, std::size_t length,
+                                        std::int32_t checked, bool now);
+
+// A design upload reply: a reply of the one byte "0" is accepted; otherwise UploadReplyResult.
+// The worker's reading answers true for every non-empty reply; `now` answers true only for the
+// accepted one (a 555 is no success).
+AccountReplyReading ReadUploadReply(const char* reply, std::size_t length, bool now);
+
+// A project upload check reply's code: its first number, kAccountNoRequest without one.
+std::int32_t ProjectUploadCheckResult(const char* reply, std::size_t length);
+
+// A project upload reply: "0" and 555 accepted, 222 and 333 as for designs, any other n is n.
+AccountReplyReading ReadProjectUploadReply(const char* reply, std::size_t length);
 
 // The account data in a successful sign-in reply (also the kept account record): fields
 // "uid=", "num=", "key=" and "exp=" separated by ';', '&' or line ends, the key and its exponent

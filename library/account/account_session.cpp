@@ -8,6 +8,7 @@
 #include "core/settings/stored_sign_in.h"
 #include "core/streams/base64.h"
 #include "document/instance/app_folders.h"
+#include "formats/publish/publish_progress.h"
 #include "library/account/online_account.h"
 #include "library/download/download_manager.h"
 #include "library/download/http_transfer.h"
@@ -178,6 +179,11 @@ std::size_t CQB_VemoOnlineAccountSession::OnData(const void* bytes, std::size_t 
 int CQB_VemoOnlineAccountSession::OnProgress(double, double, double upload_total,
                                              double uploaded) {
     tarnix::library::ReportUploadProgress(progress_listener_, uploaded, upload_total);
+    // A publishing run's Cancel ends its upload at the next report.
+    const CQB_VemoPublishProgress* run = upload_progress_.GetTarget();
+    if (run != nullptr && run->IsCancelRequested() && http_ != nullptr) {
+        http_->Cancel();
+    }
     return 0;
 }
 

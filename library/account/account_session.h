@@ -5,18 +5,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/files/file_path.h"
 #include "core/system/debug_log.h"
 #include "core/system/event.h"
 #include "core/text/wstring.h"
+#include "library/account/online_account.h"
 
 class CQB_InternetHttp_Curl;
 class CQB_VemoAccountProgressListener;
 class CQB_VemoDownloadManager;
 class CQB_VemoDownloadManagerItem;
 class CQB_VemoOnlineAccount;
+class CQB_VemoPublishItem;
+class CQB_VemoPublishList;
+class CQB_VemoPublishProgress;
+struct CQB_VemoProjectItem;
+struct CQB_VemoUploadRecord;
 
 // Requests run on a worker thread of the HTTP client unless the request's runAsync is 0; reply
 // handlers, events and their listeners run on the thread that ran the request. One request at a
@@ -94,11 +101,32 @@ public:
     virtual bool OnSignInReply(REQUEST_DATA* request);
     virtual bool OnSyncReply(REQUEST_DATA* request);
     virtual bool OnDownloadReply(REQUEST_DATA* request) { return false; }
-    // The upload checks and uploads read their replies here; none is sent by this class.
-    virtual bool OnUploadCheckReply(REQUEST_DATA* request) { return false; }
-    virtual bool OnUploadReply(REQUEST_DATA* request) { return false; }
-    virtual bool OnProjectUploadCheckReply(REQUEST_DATA* request) { return false; }
-    virtual bool OnProjectUploadReply(REQUEST_DATA* request) { return false; }
+    // The upload checks and uploads read their replies here and fire their events.
+    virtual bool OnUploadCheckReply(REQUEST_DATA* request);
+    virtual bool OnUploadReply(REQUEST_DATA* request);
+    virtual bool OnProjectUploadCheckReply(REQUEST_DATA* request);
+    virtual bool OnProjectUploadReply(REQUEST_DATA* request);
+    // Publishing (session_upload.cpp). The checks send the titles of the designs the flags
+    // choose (the selection's items of the list, else `items` or the list's own); an upload
+    // sends one file with its record's id and replace flag, reporting its percent to
+    // `progress`. The Now forms block and read their reply themselves; the others answer
+    // whether the request started and end in the matching event.
+    virtual bool CheckUploadNow(const CQB_VemoPublishList& list,
+                                const std::vector<CQB_VemoPublishItem*>* items, bool selected_only,
+                                const std::vector<std::int32_t>* selection);
+    virtual bool UploadNow(const CQB_FilePath& file, const CQB_VemoUploadRecord& record,
+                           CQB_VemoPublishProgress* progress);
+    virtual bool CheckProjectUpload(const CQB_VemoProjectItem& project, bool selected_only);
+    virtual bool UploadProject(const CQB_FilePath& file, const CQB_VemoUploadRecord& record,
+                               CQB_VemoPublishProgress* progress);
+    virtual bool CheckUpload(const CQB_VemoPublishList& list,
+                             const std::vector<CQB_VemoPublishItem*>* items, bool selected_only,
+                             const std::vector<std::int32_t>* selection);
+    virtual bool Upload(const CQB_FilePath& file, const CQB_VemoUploadRecord& record,
+                        CQB_VemoPublishProgress* progress);
+    // "vemou.vemoz" in the private folder "_ex" of the program's temporary folder.
+    static CQB_FilePath UploadFilePath();
+
     // The HTTP client, made on first use; null when none could be made.
     virtual CQB_InternetHttp_Curl* GetHttpClient();
     virtual bool StartDownload(CQB_VemoDownloadManagerItem* item, REQUEST_DATA* request) {
@@ -113,6 +141,8 @@ public:
     CQB_VemoOnlineAccount* GetAccount() const { return account_; }
     CQB_LogFile& GetRequestLog() { return log_; }
     const std::vector<std::int32_t>& GetIdList() const { return id_list_; }
+    // The import runs name the items whose files exist already through the same list.
+    void SetIdList(std::vector<std::int32_t> ids) { id_list_ = std::move(ids); }
     // The reply of the last request, as far as it was kept.
     const char* GetReply() const { return reply_.data(); }
     std::uint32_t GetReplyLength() const { return reply_length_; }
@@ -159,10 +189,37 @@ private:
     // The sign-in payload's text before Base64; empty when a credential is.
     static std::string sign_in_payload(const CQB_WString& user_name, const CQB_WString& password);
     void open_request_log();
+    // The designs a check sends; false (result code 1003) when there are none.
+    bool upload_check_titles(const CQB_VemoPublishList& list,
+                             const std::vector<CQB_VemoPublishItem*>* items, bool selected_only,
+                             const std::vector<std::int32_t>* selection,
+                             std::vector<const CQB_VemoPublishItem*>& checked);
+    // The prepared client of a design upload check; null when it may not be sent.
+    CQB_InternetHttp_Curl* prepare_upload_check(const CQB_VemoPublishList& list,
+                                                const std::vector<CQB_VemoPublishItem*>* items,
+                                                bool selected_only,
+                                                const std::vector<std::int32_t>* selection);
+    // Seals the file and fills the form of a design upload; false leaves no upload file.
+    bool prepare_design_upload(const CQB_FilePath& file, const CQB_VemoUploadRecord& record,
+                               CQB_VemoPublishProgress* progress);
+    // An upload's start: false (result code 1000) without a client or a file to send;
+    // otherwise the sink told the range, the reply emptied, result code 0.
+    bool begin_upload(const CQB_FilePath& file, CQB_VemoPublishProgress* progress);
+    // Empties the form and points the client's progress and done callbacks at this session.
+    void start_form(CQB_InternetHttp_Curl& http);
+    void add_form_field(const wchar_t* name, const CQB_WString& value, std::int32_t kind = 0);
+    // Sends the form on the client's worker; false (result code 100) when it cannot start.
+    bool start_upload(std::int32_t kind);
+    // Fires the event with the request, which its listener then frees; freed here when nobody
+    // listens.
+    static void hand_over(TQB_Event<REQUEST_DATA*>& event, REQUEST_DATA* request);
 
     CQB_VemoDownloadManager* sync_handler_ = nullptr;
     std::vector<std::int32_t> id_list_;
     CQB_VemoAccountProgressListener* progress_listener_ = nullptr;
+    CQB_VemoPublishProgressAdapter upload_progress_;
+    // How many designs the last upload check sent: the reply's indices are kept below it.
+    std::int32_t upload_check_count_ = 0;
     bool automatic_ = false;
 };
 

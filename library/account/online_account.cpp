@@ -5,8 +5,15 @@
 #include <limits>
 
 #include "core/settings/stored_sign_in.h"
+#include "formats/publish/publish_progress.h"
 #include "library/account/account_session.h"
 #include "library/download/http_transfer.h"
+
+void CQB_VemoPublishProgressAdapter::SetProgressPosition(std::int32_t percent) {
+    if (CQB_VemoPublishProgress* target = GetTarget()) {
+        target->SetPosition(percent);
+    }
+}
 
 namespace tarnix::library {
 

@@ -2,6 +2,7 @@
 // user's account data.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,12 +12,26 @@
 #include "library/account/account_replies.h"
 
 class CQB_VemoOnlineAccountSession;
+class CQB_VemoPublishProgress;
 
 // Told how far an upload has come, in percent.
 class CQB_VemoAccountProgressListener {
 public:
     virtual ~CQB_VemoAccountProgressListener() = default;
     virtual void SetProgressPosition(std::int32_t percent) = 0;
+};
+
+// Hands an upload's percent to the progress sink of a publish or import run.
+class CQB_VemoPublishProgressAdapter : public CQB_VemoAccountProgressListener {
+public:
+    void SetTarget(CQB_VemoPublishProgress* target) {
+        target_.store(target, std::memory_order_release);
+    }
+    CQB_VemoPublishProgress* GetTarget() const { return target_.load(std::memory_order_acquire); }
+    void SetProgressPosition(std::int32_t percent) override;
+
+private:
+    std::atomic<CQB_VemoPublishProgress*> target_{nullptr};
 };
 
 class CQB_VemoOnlineAccount {

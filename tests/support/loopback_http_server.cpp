@@ -34,6 +34,78 @@ int bind_loopback(std::uint16_t& port) {
 
 }  // namespace
 
+std::vector<HttpFormPart> multipart_form_parts(const HttpTestRequest& request) {
+    std::vector<HttpFormPart> parts;
+    const std::string type = request.header("Content-Type");
+    const std::size_t at = type.find("boundary=");
+    if (type.rfind("multipart/form-data", 0) != 0 || at == std::string::npos) {
+        return parts;
+    }
+    std::string boundary = type.substr(at + 9);
+    if (!boundary.empty() && boundary.front() == '"') {
+        boundary = boundary.substr(1, boundary.find('"', 1) - 1);
+    }
+    const std::string delimiter = "--" + boundary;
+    const std::string& body = request.body;
+    std::size_t start = body.find(delimiter);
+    while (start != std::string::npos) {
+        start += delimiter.size();
+        if (body.compare(start, 2, "--") == 0) {
+            break;
+        }
+        const std::size_t head = start + 2;
+        const std::size_t head_end = body.find("\r\n\r\n", head);
+        const std::size_t next = body.find("\r\n" + delimiter, head);
+        if (head_end == std::string::npos || next == std::string::npos || head_end > next) {
+            break;
+        }
+        const std::string headers = body.substr(head, head_end - head);
+        const auto quoted = [&](const std::string& key) {
+            const std::size_t k = headers.find(key + "=\"");
+            if (k == std::string::npos) {
+                return std::string();
+            }
+            const std::size_t from = k + key.size() + 2;
+            return headers.substr(from, headers.find('"', from) - from);
+        };
+        parts.push_back({quoted("name"), quoted("filename"),
+                         body.substr(head_end + 4, next - head_end - 4)});
+        start = next + 2;
+    }
+    return parts;
+}
+
+std::vector<std::pair<std::string, std::string>> url_form_fields(const std::string& body) {
+    const auto decode = [](const std::string& text) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '+') {
+                out += ' ';
+            } else if (text[i] == '%' && i + 2 < text.size()) {
+                out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                out += text[i];
+            }
+        }
+        return out;
+    };
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::size_t start = 0;
+    while (start <= body.size() && !body.empty()) {
+        std::size_t end = body.find('&', start);
+        if (end == std::string::npos) {
+            end = body.size();
+        }
+        const std::string pair = body.substr(start, end - start);
+        const std::size_t eq = pair.find('=');
+        fields.emplace_back(decode(pair.substr(0, eq)),
+                            eq == std::string::npos ? std::string() : decode(pair.substr(eq + 1)));
+        start = end + 1;
+    }
+    return fields;
+}
+
 std::string HttpTestRequest::header(const std::string& name) const {
     std::size_t start = 0;
     while (start < headers.size()) {

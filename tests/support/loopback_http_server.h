@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tarnix::test {
@@ -19,6 +20,20 @@ struct HttpTestRequest {
     // The value of header `name` (ASCII case ignored), trimmed; empty when absent.
     std::string header(const std::string& name) const;
 };
+
+// One part of a multipart/form-data body: its field name, its file name (empty for a text field)
+// and its bytes.
+struct HttpFormPart {
+    std::string name;
+    std::string filename;
+    std::string value;
+};
+// The parts of a multipart/form-data request in their order, split at the boundary its
+// Content-Type names; empty when it is none.
+std::vector<HttpFormPart> multipart_form_parts(const HttpTestRequest& request);
+// The name and value pairs of an application/x-www-form-urlencoded body in their order, "+" and
+// percent-escapes decoded.
+std::vector<std::pair<std::string, std::string>> url_form_fields(const std::string& body);
 
 // Reads one request (headers and a Content-Length body) through `receive`, which fills at most
 // `size` bytes and answers how many, 0 or less when the peer is gone or silent.

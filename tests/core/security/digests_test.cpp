@@ -9,6 +9,7 @@
 #include <cryptopp/rsa.h>
 #include <cryptopp/sha.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -146,9 +147,19 @@ TEST(SealedBlock, Files) {
     ASSERT_TRUE(EncryptFileWithMac(kKey, CQB_FilePath(tmp.wat("plain.bin")), target));
     std::string sealed = tmp.read("sealed.bin");
     ASSERT_EQ(sealed.size(), 13u + 48u);
-    const auto opened = DecryptBufferWithMac(sealed.data(), sealed.size(), kKey, false);
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(opened.get())), "file contents");
+    // The file carries the HMAC tag, not the PBKDF2 one, and only its owner may read it.
+    std::vector<std::uint8_t> opened;
+    ASSERT_TRUE(DecryptBufferWithHmac(sealed.data(), sealed.size(), kKey, opened));
+    EXPECT_EQ(std::string(opened.begin(), opened.end()), "file contents");
+    EXPECT_EQ(DecryptBufferWithMac(sealed.data(), sealed.size(), kKey, false), nullptr);
+    struct stat sealed_stat {};
+    ASSERT_EQ(::stat(tmp.at("sealed.bin").c_str(), &sealed_stat), 0);
+    EXPECT_EQ(sealed_stat.st_mode & 0777, 0600u);
+    // An earlier file of a wider mode is narrowed.
+    ::chmod(tmp.at("sealed.bin").c_str(), 0644);
+    ASSERT_TRUE(EncryptFileWithMac(kKey, CQB_FilePath(tmp.wat("plain.bin")), target));
+    ASSERT_EQ(::stat(tmp.at("sealed.bin").c_str(), &sealed_stat), 0);
+    EXPECT_EQ(sealed_stat.st_mode & 0777, 0600u);
 
     EXPECT_TRUE(EncryptFileWithMac(kKey, CQB_FilePath(tmp.wat("empty.bin")), target));
     EXPECT_EQ(tmp.read("sealed.bin").size(), 48u);

@@ -13,6 +13,7 @@
 #include "platform/win/message.h"
 #include "tests/framework/framework_fixture.h"
 #include "tests/support/cut_rig.h"
+#include "tests/support/worker_wait.h"
 #include "ui/cutting/driver/progress_dialog.h"
 
 namespace tarnix::test {
@@ -38,18 +39,6 @@ private:
     std::condition_variable changed_;
     bool set_ = false;
 };
-
-// Waits on the worker for a flag of the sink.
-bool worker_wait(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // The job: its body runs on the worker with the dialog as the sink, then concludes as a cut does.
 class Job : public CQB_VemoProgressJobOwner {
