@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <locale>
 #include <sstream>
 #include <string>
 
@@ -303,19 +302,16 @@ TEST(LibraryRun, ANativeDesignShowsItsGroupAsTheThumbnail) {
         return (pixel >> 16) > 180 && ((pixel >> 8) & 0xFF) < 120 && (pixel & 0xFF) < 120;
     });
     EXPECT_GT(red, 60);
-    // Both parts of the imported design are placed: a one-inch square and, two inches right of
-    // it, a half-inch one.
-    std::istringstream arrangement(read_text(dir / "arrangement.txt"));
-    arrangement.imbue(std::locale::classic());
-    std::string word;
-    double box[4] = {0, 0, 0, 0};
-    while (arrangement >> word) {
-        if (word == "object") {
-            arrangement >> box[0] >> box[1] >> box[2] >> box[3];
-        }
-    }
-    EXPECT_NEAR(box[2] - box[0], 2.5, 1e-3);
-    EXPECT_NEAR(box[3] - box[1], 1.0, 1e-3);
+    // Both parts of the imported design are placed, each an object of its own where it lies in
+    // the design: a one-inch square and, two inches right of it, a half-inch one.
+    const std::vector<tarnix::test::ArrangedBox> boxes =
+        tarnix::test::arranged_boxes(read_text(dir / "arrangement.txt"));
+    ASSERT_EQ(boxes.size(), 2u) << read_text(dir / "arrangement.txt");
+    EXPECT_NEAR(boxes[0].x2 - boxes[0].x1, 1.0, 1e-3);
+    EXPECT_NEAR(boxes[0].y2 - boxes[0].y1, 1.0, 1e-3);
+    EXPECT_NEAR(boxes[1].x2 - boxes[1].x1, 0.5, 1e-3);
+    EXPECT_NEAR(boxes[1].y2 - boxes[1].y1, 0.5, 1e-3);
+    EXPECT_NEAR(boxes[1].x1 - boxes[0].x1, 2.0, 1e-3);
     std::filesystem::remove_all(dir);
 }
 

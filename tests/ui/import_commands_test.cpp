@@ -494,6 +494,26 @@ TEST_F(ImportCommands, DesignFileIsPlacedInTheVisibleArea) {
     EXPECT_EQ(page().selection.objects[0], placed);
 }
 
+// A design of two parts comes in as two objects, placed together as one step and selected;
+// Undo takes both back.
+TEST_F(ImportCommands, DesignOfPartsPlacesEachPartAsItsOwnObject) {
+    const std::size_t before = on_page();
+    const std::size_t steps = workspace_->history().size();
+    CQB_VemoObject* placed = workspace_->ImportDesignFile(data("designs/box_parts.vemo"));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(on_page(), before + 2);
+    ASSERT_EQ(workspace_->history().size(), steps + 1);
+    EXPECT_EQ(workspace_->history().back(), "Add shape");
+    ASSERT_EQ(page().selection.objects.size(), 2u);
+    EXPECT_EQ(page().selection.objects[0], placed);
+    const tarnix::geometry::Box first = page().selection.objects[0]->GetBounds();
+    const tarnix::geometry::Box second = page().selection.objects[1]->GetBounds();
+    // Two inches of 96 units.
+    EXPECT_NEAR(second.x1 - first.x1, 192.0, 1e-9) << "the parts keep their places";
+    workspace_->OnEditUndo();
+    EXPECT_EQ(on_page(), before);
+}
+
 TEST_F(ImportCommands, DesignThePageRefusesIsDeleted) {
     std::unique_ptr<CQB_VemoObjectRoot> root = std::move(page().root);
     EXPECT_EQ(workspace_->ImportDesignFile(data("designs/star.vemo")), nullptr);

@@ -352,6 +352,41 @@ bool CQB_VemoWorkspaceUI::AddObjectToPage(CQB_VemoObject* object, std::uint32_t 
     return added;
 }
 
+bool CQB_VemoWorkspaceUI::AddPartsToPage(CQB_VemoObject& parts) {
+    CQB_VemoPage* page = current_page(*this);
+    if (!page || parts.children.empty()) {
+        return false;
+    }
+    double px = 0;
+    double py = 0;
+    if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
+        canvas->GetVisibleQuarterPoint(&px, &py);
+    }
+    // The parts keep where they lie against each other.
+    parts.SetPosition(px, py);
+    std::vector<CQB_VemoObject*> children;
+    for (const std::unique_ptr<CQB_VemoObject>& child : parts.children) {
+        children.push_back(child.get());
+    }
+    std::unique_ptr<CQB_UndoAction_Vemo> action =
+        tarnix::ui::begin_edit_step(*this, CQB_WString(kAddShapeString), 2);
+    tarnix::ui::open_edit_step(action.get());
+    page->selection.Clear();
+    bool added = false;
+    for (CQB_VemoObject* child : children) {
+        parts.RemoveChild(child, false, nullptr);
+        std::unique_ptr<CQB_VemoObject> part(child);
+        if (page->AddObject(part.get(), 0, action.get())) {
+            page->selection.Add(part.release(), false, true);
+            added = true;
+        }
+    }
+    tarnix::ui::close_edit_step(*this, std::move(action));
+    RedrawCanvas(0);
+    OnSelectionChanged(&page->selection, 0);
+    return added;
+}
+
 // What the workspace does after a selection change; the main window adds its own steps.
 void CQB_VemoWorkspaceUI::OnSelectionChanged(CQB_VemoSelectionList* selection, int flag) {
     const bool selected = selection && selection->CountLeafObjects(nullptr) > 0;

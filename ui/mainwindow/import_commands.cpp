@@ -157,8 +157,23 @@ int CQB_VemoWorkspaceUI::ImportSvgFile(const CQB_FilePath& path, std::uint32_t i
 
 CQB_VemoObject* CQB_VemoWorkspaceUI::ImportDesignFile(const CQB_FilePath& path) {
     CQB_VemoDigiFile file;
+    if (!file.Open(path)) {
+        return nullptr;
+    }
     std::unique_ptr<CQB_VemoObject> design = file.LoadObjects(path);
-    if (design == nullptr || !AddObjectToPage(design.get(), 0x40, 0, 0)) {
+    if (design == nullptr) {
+        return nullptr;
+    }
+    if (file.GetContents().parts.size() > 1) {
+        // Each part comes in as an object of its own; the emptied group goes.
+        if (!AddPartsToPage(*design)) {
+            return nullptr;
+        }
+        CQB_VemoPage* page = current_page(*this);
+        return page != nullptr && !page->selection.objects.empty() ? page->selection.objects.front()
+                                                                   : nullptr;
+    }
+    if (!AddObjectToPage(design.get(), 0x40, 0, 0)) {
         return nullptr;
     }
     // The page owns it now.

@@ -439,6 +439,9 @@ public:
     // without one the object stays where it is.
     virtual bool AddObjectToPage(CQB_VemoObject* object, std::uint32_t placement, double x,
                                  double y);
+    // Places a design of parts as AddObjectToPage with 0x40 places a group, then gives the page
+    // each part as an object of its own, all in one step and selected; the group is left empty.
+    bool AddPartsToPage(CQB_VemoObject& parts);
 
     // Design library queries and sync.
     virtual bool RemoveMissingLibraryFiles(std::uint32_t kinds);
