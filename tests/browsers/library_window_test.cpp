@@ -612,7 +612,7 @@ TEST_F(LibraryWindow, TheListFormShowsTheSameFolderWithItsFiveColumns) {
     EXPECT_EQ(view->Thumbnails().Folder(), nullptr);
     EXPECT_TRUE(IsWindowVisible(pane.List().GetHwnd()) || !IsWindowVisible(pane.GetHwnd()));
     ASSERT_EQ(pane.List().GetItemCount(), 2);
-    EXPECT_EQ(pane.List().EntryAt(1), birds->files[1]);
+    EXPECT_EQ(pane.List().GetEntry(1), birds->files[1]);
     const struct {
         const wchar_t* title;
         int width;
