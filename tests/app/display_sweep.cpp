@@ -158,6 +158,13 @@ void run_sweep(bool with_window_manager) {
     const fs::path headless_home = out / "headless_home";
     fs::create_directories(display_home);
     fs::create_directories(headless_home);
+    // A library project with a text help, for the instructions window.
+    for (const fs::path& home : {display_home, headless_home}) {
+        const fs::path projects = home / "Documents/Holvane/My Projects/Help";
+        fs::create_directories(projects);
+        fs::copy_file(TARNIX_SOURCE_DIR "/tests/data/project/three_pages.plyx5",
+                      projects / "three_pages.plyx5");
+    }
 
     // The headless pictures first: the same steps on the headless backend.
     {

@@ -19,6 +19,7 @@ constexpr COLORREF kThumbUiTileFrame = 0xAAAAAA;
 constexpr double kThumbUiPictureScale = 0.8;
 constexpr int kThumbUiPictureInset = 10;
 constexpr int kThumbUiTileInset = 2;
+constexpr int kThumbUiStrokeRoom = 4;
 
 // Stretches the 100-pixel strip cell at (sx, sy) into the square at (x, y) of `cell` pixels.
 void thumb_ui_scale_cell(cairo_t* cr, cairo_surface_t* strip, int sx, int sy, int x, int y,
@@ -198,14 +199,19 @@ void CQB_VemoControlMyLibraryThumbnailsUI::draw_strip_cell(CQB_VemoFileEntry& en
         render_.Clear(kWhite);
         render_.SetColor(kBlack);
         cairo_set_line_width(render_.cr, 2.0);
-        entry.DrawThumbnail(&render_, CQB_EntryRect{0, 0, kStripCell, kStripCell}, 0);
+        // Strokes along the picture's edge keep their outer half.
+        entry.DrawThumbnail(&render_,
+                            CQB_EntryRect{kThumbUiStrokeRoom, kThumbUiStrokeRoom,
+                                          kStripCell - kThumbUiStrokeRoom,
+                                          kStripCell - kThumbUiStrokeRoom},
+                            0);
         cairo_surface_flush(render_.surface);
         cairo_t* cr = strip_.cr;
         cairo_save(cr);
         cairo_translate(cr, x + kThumbUiPictureInset, y + kThumbUiPictureInset);
         cairo_scale(cr, kThumbUiPictureScale, kThumbUiPictureScale);
         cairo_set_source_surface(cr, render_.surface, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
         cairo_rectangle(cr, 0, 0, kStripCell, kStripCell);
         cairo_fill(cr);
         cairo_restore(cr);
