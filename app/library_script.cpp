@@ -121,7 +121,7 @@ void library_mouse(CQB_VemoMyLibraryThumbView& pane, ::win::UINT message, ::win:
 // Press and release on a grid cell (scrolled into view) or a list row's activation.
 bool library_click(CQB_VemoMyLibraryThumbView& pane, int index) {
     if (pane.GetViewMode() == CQB_VemoMyLibraryThumbView::kListMode) {
-        CQB_VemoFileEntry* entry = pane.List().EntryAt(index);
+        CQB_VemoFileEntry* entry = pane.List().GetEntry(index);
         return entry != nullptr && pane.ActivateEntry(entry);
     }
     ::win::POINT at{};

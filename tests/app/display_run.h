@@ -128,6 +128,8 @@ private:
 struct Corner {
     int width = 0;
     int height = 0;
+    // The top-left corner instead of the bottom-left one.
+    bool at_top = false;
 };
 
 // The share of pixels that differ by more than the tolerance in any channel; -1 when the
@@ -156,8 +158,8 @@ inline double differing_share(const fs::path& a, const fs::path& b, std::string*
     } else {
         const int width = corner.width > 0 ? corner.width : cairo_image_surface_get_width(pa);
         const int height = corner.width > 0 ? corner.height : cairo_image_surface_get_height(pa);
-        const int top_a = cairo_image_surface_get_height(pa) - height;
-        const int top_b = cairo_image_surface_get_height(pb) - height;
+        const int top_a = corner.at_top ? 0 : cairo_image_surface_get_height(pa) - height;
+        const int top_b = corner.at_top ? 0 : cairo_image_surface_get_height(pb) - height;
         long differing = 0;
         for (int y = 0; y < height; ++y) {
             const auto* ra = reinterpret_cast<const std::uint32_t*>(

@@ -50,6 +50,8 @@ struct Row {
     int dialog = 0;
     std::vector<std::string> open;
     std::vector<std::string> close;
+    // Only this top-left corner is compared (all of the window when empty).
+    Corner compared;
 };
 
 std::string trimmed(const std::string& text) {
@@ -81,8 +83,16 @@ std::vector<Row> read_table(const fs::path& path) {
             continue;
         }
         Row row{fields[0], std::atoi(fields[1].c_str()), split(fields[2], ';'), {"close-active"}};
-        if (fields.size() > 3) {
+        if (fields.size() > 3 && !fields[3].empty()) {
             row.close = split(fields[3], ';');
+        }
+        // "top WxH": a hosted page only the display draws lies below that corner.
+        if (fields.size() > 4 && fields[4].rfind("top ", 0) == 0) {
+            const std::string size = fields[4].substr(4);
+            row.compared.width = std::atoi(size.c_str());
+            const auto x = size.find('x');
+            row.compared.height = x == std::string::npos ? 0 : std::atoi(size.c_str() + x + 1);
+            row.compared.at_top = true;
         }
         rows.push_back(row);
     }
@@ -158,6 +168,13 @@ void run_sweep(bool with_window_manager) {
     const fs::path headless_home = out / "headless_home";
     fs::create_directories(display_home);
     fs::create_directories(headless_home);
+    // A library project with a text help, for the instructions window.
+    for (const fs::path& home : {display_home, headless_home}) {
+        const fs::path projects = home / "Documents/Holvane/My Projects/Help";
+        fs::create_directories(projects);
+        fs::copy_file(TARNIX_SOURCE_DIR "/tests/data/project/three_pages.plyx5",
+                      projects / "three_pages.plyx5");
+    }
 
     // The headless pictures first: the same steps on the headless backend.
     {
@@ -214,7 +231,8 @@ void run_sweep(bool with_window_manager) {
         for (const char* shown : {"display", "expose"}) {
             std::string why;
             const double share =
-                differing_share(out / (row.name + "." + shown + ".png"), headless_png, &why);
+                differing_share(out / (row.name + "." + shown + ".png"), headless_png, &why,
+                                row.compared);
             EXPECT_GE(share, 0) << row.name << " " << shown << ": " << why;
             EXPECT_LE(share, kMaxDifferingShare)
                 << row.name << " " << shown << ": " << share * 100 << " % of the pixels differ";

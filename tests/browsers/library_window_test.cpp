@@ -612,7 +612,7 @@ TEST_F(LibraryWindow, TheListFormShowsTheSameFolderWithItsFiveColumns) {
     EXPECT_EQ(view->Thumbnails().Folder(), nullptr);
     EXPECT_TRUE(IsWindowVisible(pane.List().GetHwnd()) || !IsWindowVisible(pane.GetHwnd()));
     ASSERT_EQ(pane.List().GetItemCount(), 2);
-    EXPECT_EQ(pane.List().EntryAt(1), birds->files[1]);
+    EXPECT_EQ(pane.List().GetEntry(1), birds->files[1]);
     const struct {
         const wchar_t* title;
         int width;
@@ -1080,6 +1080,175 @@ TEST_F(LibraryGrid, ModifierPressesSelectAndALoadingFolderTakesNoPresses) {
     ui_.advance(1);
     EXPECT_EQ(grid.Hovered(), -1);
     EXPECT_EQ(grid.PopOutRect().right, 0);
+}
+
+
+// The design grid places a design of several parts only after the double-click time, once for
+// a double click; anything else at once. The project grid never waits.
+TEST_F(LibraryGrid, ADesignOfSeveralPartsWaitsForTheDoubleClickTime) {
+    std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/box_parts.vemo",
+                               temp_.at("My Designs/Flowers/box_parts.vemo"));
+    temp_.write("My Designs/Flowers/leaf.svg", kSvg);
+    view_->ShowFolder(view_->FindFolder(L"My Designs/Flowers"));
+    CQB_VemoControlMyLibraryThumbnails& grid = view_->Thumbnails();
+    ASSERT_TRUE(grid.Expandable());
+    int box = -1;
+    int leaf = -1;
+    for (int i = 0; grid.GetEntry(i) != nullptr; ++i) {
+        (grid.GetEntry(i)->HasParts() ? box : leaf) = i;
+    }
+    ASSERT_GE(box, 0);
+    ASSERT_GE(leaf, 0);
+    const HWND hwnd = grid.GetHwnd();
+    const auto centre = [&](int index) {
+        int cell[4];
+        grid.Geometry().CellRect(index, cell);
+        return MAKELPARAM((cell[0] + cell[2]) / 2, (cell[1] + cell[3]) / 2);
+    };
+    const UINT wait = GetDoubleClickTime();
+    const struct {
+        const char* what;
+        int index;
+        bool double_click;
+        std::size_t before_wait;
+        std::size_t after_wait;
+    } cases[] = {
+        {"a single click on the design waits", box, false, 0, 1},
+        {"a double click places it once", box, true, 0, 1},
+        {"an SVG is placed at once", leaf, false, 1, 1},
+    };
+    for (const auto& c : cases) {
+        host_.activated.clear();
+        host_.calls.clear();
+        SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, centre(c.index));
+        SendMessageW(hwnd, WM_LBUTTONUP, 0, centre(c.index));
+        if (c.double_click) {
+            SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, centre(c.index));
+            SendMessageW(hwnd, WM_LBUTTONUP, 0, centre(c.index));
+        }
+        EXPECT_EQ(host_.activated.size() + host_.calls.size(), c.before_wait) << c.what;
+        ui_.advance(wait);
+        EXPECT_EQ(host_.activated.size() + host_.calls.size(), c.after_wait) << c.what;
+        EXPECT_FALSE(grid.ClickPending()) << c.what;
+        EXPECT_TRUE(view_->GetSelection().entries.empty()) << c.what;
+    }
+    EXPECT_EQ(grid.DoubleClicks(), 1);
+
+    // A pending click dies with its folder.
+    host_.activated.clear();
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, centre(box));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, centre(box));
+    ASSERT_TRUE(grid.ClickPending());
+    view_->ShowFolder(birds_);
+    ui_.advance(wait);
+    EXPECT_TRUE(host_.activated.empty());
+
+    EXPECT_FALSE(window_->GetProjectView()->Thumbnails().Expandable());
+}
+
+TEST_F(LibraryGrid, APartOfANativeDesignIsBuiltOnlyForItsIndex) {
+    std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/box_parts.vemo",
+                               temp_.at("My Designs/Flowers/box_parts.vemo"));
+    temp_.write("My Designs/Flowers/leaf.svg", kSvg);
+    view_->ShowFolder(view_->FindFolder(L"My Designs/Flowers"));
+    CQB_VemoControlMyLibraryThumbnails& grid = view_->Thumbnails();
+    int box = -1;
+    int leaf = -1;
+    for (int i = 0; grid.GetEntry(i) != nullptr; ++i) {
+        (grid.GetEntry(i)->HasParts() ? box : leaf) = i;
+    }
+    ASSERT_GE(box, 0);
+    const struct {
+        int entry;
+        int part;
+        const wchar_t* name;
+    } cases[] = {{box, 0, L"Top"}, {box, 1, L"Base"}, {box, 2, nullptr},
+                 {box, -1, nullptr}, {leaf, 0, nullptr}, {9, 0, nullptr}};
+    for (const auto& c : cases) {
+        std::unique_ptr<CQB_VemoObject> part = grid.GetPart(c.entry, c.part, true);
+        if (c.name == nullptr) {
+            EXPECT_EQ(part, nullptr) << c.entry << " " << c.part;
+        } else {
+            ASSERT_NE(part, nullptr) << c.part;
+            EXPECT_STREQ(part->name.c_str(), c.name);
+        }
+    }
+}
+
+// Five contexts: front buffer and page 80 pixels larger than the visible rows, the strip of
+// the visible entries (4 rows of 3 of the 15), no part strip without an open design, the 100-pixel render buffer.
+TEST_F(LibraryGrid, TheGridDrawsThroughItsFiveContexts) {
+    for (int i = 0; i < 15; ++i) {
+        temp_.write("My Designs/Flowers/c" + std::to_string(i) + ".svg", kSvg);
+    }
+    view_->ShowFolder(view_->FindFolder(L"My Designs/Flowers"));
+    CQB_VemoControlMyLibraryThumbnails& grid = view_->Thumbnails();
+    SetWindowPos(grid.GetHwnd(), HWND(), 0, 0, 160, 110, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_EQ(grid.Geometry().VisibleRows(), 4);
+    const struct {
+        const char* what;
+        CQB_DrawContext& dc;
+        int width;
+        int height;
+    } cases[] = {
+        {"front", grid.FrontBuffer(), 240, 280}, {"strip", grid.EntryStrip(), 1200, 100},
+        {"page", grid.Page(), 240, 280},         {"parts", grid.PartStrip(), 0, 0},
+        {"render", grid.RenderBuffer(), 100, 100},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.dc.Width(), c.width) << c.what;
+        EXPECT_EQ(c.dc.Height(), c.height) << c.what;
+    }
+    EXPECT_EQ(grid.RenderBuffer().bits_per_pixel, 32u) << "the design grid's is an image";
+    EXPECT_EQ(window_->GetProjectView()->Thumbnails().RenderBuffer().bits_per_pixel, 24u);
+
+    // The Redraw flags: the selection marks the page; a layout composes it again from the
+    // strip; the reset goes back to the top.
+    const auto page_red = [&] {
+        cairo_surface_flush(grid.Page().surface);
+        const unsigned char* row = cairo_image_surface_get_data(grid.Page().surface);
+        return static_cast<int>(row[2]);
+    };
+    const int plain = page_red();
+    view_->GetSelection().InsertEntry(0, grid.GetEntry(0));
+    grid.Redraw(CQB_VemoControlMyLibraryThumbnails::kRedrawSelection);
+    const int marked = page_red();
+    EXPECT_LT(marked, plain);
+    grid.Redraw(CQB_VemoControlMyLibraryThumbnails::kRedrawLayout);
+    EXPECT_EQ(page_red(), plain);
+    grid.Redraw(CQB_VemoControlMyLibraryThumbnails::kRedrawAll);
+    EXPECT_EQ(page_red(), marked);
+    const int builds = grid.StripBuilds();
+    grid.Redraw(CQB_VemoControlMyLibraryThumbnails::kRedrawAll);
+    EXPECT_EQ(grid.StripBuilds(), builds) << "the same rows keep the strip";
+    view_->ThumbPane().ScrollBar().SetPos(30, true);
+    ASSERT_EQ(grid.ScrollPos(), 30);
+    grid.Redraw(CQB_VemoControlMyLibraryThumbnails::kRedrawLayout |
+                CQB_VemoControlMyLibraryThumbnails::kRedrawResetScroll);
+    EXPECT_EQ(grid.ScrollPos(), 0);
+}
+
+TEST_F(LibraryGrid, TheListFormAnswersTheEntryCommands) {
+    std::vector<std::string> shown;
+    tarnix::platform::set_file_shower([&](const std::string& path) {
+        shown.push_back(path);
+        return true;
+    });
+    CQB_VemoMyLibraryThumbView& pane = view_->ThumbPane();
+    pane.SetViewMode(CQB_VemoMyLibraryThumbView::kListMode, true);
+    CQB_VemoControlMyLibraryThumbListView& list = pane.List();
+    ASSERT_EQ(list.Folder(), birds_);
+    CQB_VemoFileEntry* wren = list.GetEntry(1);
+    ASSERT_NE(wren, nullptr);
+    EXPECT_EQ(list.GetEntry(2), nullptr);
+    EXPECT_EQ(list.GetEntry(-1), nullptr);
+    DestroyMenu(list.PrepareContextMenu(wren));
+    EXPECT_EQ(list.MenuEntry(), wren);
+    EXPECT_TRUE(list.OnCommand(tarnix::cmd::kLibraryEntryRevealFile));
+    EXPECT_EQ(shown, std::vector<std::string>{wren->path.GetPathUtf8()});
+    // The tags dialog does not exist: the command does nothing.
+    EXPECT_TRUE(list.OnCommand(tarnix::cmd::kLibraryEntryEditTags));
+    EXPECT_EQ(birds_->files.size(), 2u);
 }
 
 }  // namespace

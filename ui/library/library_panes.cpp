@@ -76,17 +76,11 @@ bool CQB_VemoControlMyLibraryThumbListView::SetFolder(CQB_VemoFileEntry* folder)
     return true;
 }
 
-CQB_VemoFileEntry* CQB_VemoControlMyLibraryThumbListView::EntryAt(int row) const {
-    if (folder_ == nullptr || row < 0 || static_cast<std::size_t>(row) >= folder_->files.size()) {
-        return nullptr;
-    }
-    return folder_->files[static_cast<std::size_t>(row)];
-}
-
 // ---- Thumbnail pane ---------------------------------------------------------------------------
 
-CQB_VemoMyLibraryThumbView::CQB_VemoMyLibraryThumbView(CQB_VemoMyLibraryViewUI& view)
-    : view_(view), grid_(*this) {}
+CQB_VemoMyLibraryThumbView::CQB_VemoMyLibraryThumbView(CQB_VemoMyLibraryViewUI& view,
+                                                       GridMaker make_grid)
+    : view_(view), list_(view), grid_(make_grid(*this)) {}
 
 CQB_VemoMyLibraryThumbView::~CQB_VemoMyLibraryThumbView() {
     anchors_.Clear();
@@ -111,19 +105,19 @@ bool CQB_VemoMyLibraryThumbView::OnInitDialog() {
     AttachControl(search_button_, kSearchButtonItem);
     search_button_.SetIcon(kSearchIcon);
     AttachControl(list_, kListItem);
-    AttachControl(grid_, kGridItem);
+    AttachControl(*grid_, kGridItem);
     AttachControl(zoom_, kZoomItem);
     zoom_.SetRange(kZoomLow, kZoomHigh);
     zoom_.SetPos(kZoomStart);
     zoom_.PositionEvent().Subscribe([this](int position) { SetZoomPosition(position); });
-    grid_.SetZoom(zoom_.GetPos() / 10.0);
+    grid_->SetZoom(zoom_.GetPos() / 10.0);
     const struct {
         CQB_Control* control;
         bool move_h, move_v, grow_h, grow_v;
     } kAnchors[] = {
         {&zoom_, false, true, true, false},      {&search_button_, true, false, false, false},
         {&search_box_, false, false, true, false}, {&list_, false, false, true, true},
-        {&status_, false, false, false, false},  {&grid_, false, false, true, true},
+        {&status_, false, false, false, false},  {grid_.get(), false, false, true, true},
         {&scroll_, true, false, false, true},
     };
     for (const auto& anchor : kAnchors) {
@@ -156,7 +150,7 @@ bool CQB_VemoMyLibraryThumbView::OnCommand(int command_id, MSG*) {
             SetViewMode(kGridMode, true);
             return true;
         case kListItem:
-            ActivateEntry(list_.EntryAt(list_.GetSelectedIndex()));
+            ActivateEntry(list_.GetEntry(list_.GetSelectedIndex()));
             return true;
         default:
             return false;
@@ -185,17 +179,15 @@ bool CQB_VemoMyLibraryThumbView::OnNotify(int control_id, void* header) {
     if (control_id == kListItem && header != nullptr) {
         const UINT code = static_cast<const NMHDR*>(header)->code;
         if (code == NM_CLICK) {
-            ActivateEntry(list_.EntryAt(list_.GetSelectedIndex()));
+            ActivateEntry(list_.GetEntry(list_.GetSelectedIndex()));
             return true;
         }
         if (code == NM_RCLICK) {
             // The list form offers the grid's entry menu, on the row under the pointer.
             const auto* item = static_cast<const NMITEMACTIVATE*>(header);
-            CQB_VemoFileEntry* entry = list_.EntryAt(item->iItem);
+            CQB_VemoFileEntry* entry = list_.GetEntry(item->iItem);
             if (entry != nullptr) {
-                POINT at = item->ptAction;
-                MapWindowPoints(list_.GetHwnd(), grid_.GetHwnd(), &at, 1);
-                grid_.ShowContextMenu(entry, at.x, at.y);
+                list_.ShowContextMenu(entry, item->ptAction.x, item->ptAction.y);
             }
             return true;
         }
@@ -213,7 +205,7 @@ int CQB_VemoMyLibraryThumbView::GetScrollPos() const {
 }
 
 void CQB_VemoMyLibraryThumbView::RedrawGrid() {
-    grid_.Redraw();
+    grid_->Redraw(CQB_VemoControlMyLibraryThumbnails::kRedrawAll);
 }
 
 void CQB_VemoMyLibraryThumbView::UpdateScrollRange() {
@@ -222,8 +214,8 @@ void CQB_VemoMyLibraryThumbView::UpdateScrollRange() {
     }
     int width = 0;
     int height = 0;
-    grid_.GetSize(&width, &height);
-    const int top = std::max(0, grid_.Geometry().ContentHeight() - height);
+    grid_->GetSize(&width, &height);
+    const int top = std::max(0, grid_->Geometry().ContentHeight() - height);
     scroll_.SetRange(top);
     if (scroll_.GetPos() > top) {
         scroll_.SetPos(top, true);
@@ -233,7 +225,7 @@ void CQB_VemoMyLibraryThumbView::UpdateScrollRange() {
 void CQB_VemoMyLibraryThumbView::ShowFolder(CQB_VemoFileEntry* folder) {
     folder_ = folder;
     // The form not shown holds nothing: the view may delete entries it does not see.
-    grid_.SetFolder(view_mode_ == kGridMode ? folder : nullptr);
+    grid_->SetFolder(view_mode_ == kGridMode ? folder : nullptr);
     list_.SetFolder(view_mode_ == kListMode ? folder : nullptr);
 }
 
@@ -246,7 +238,7 @@ void CQB_VemoMyLibraryThumbView::ShowFolderAgain() {
 // The grid stays enabled: the next folder shows in it.
 void CQB_VemoMyLibraryThumbView::ClearFolder() {
     folder_ = nullptr;
-    grid_.SetFolder(nullptr);
+    grid_->SetFolder(nullptr);
     list_.SetFolder(nullptr);
 }
 
@@ -262,7 +254,7 @@ void CQB_VemoMyLibraryThumbView::SetViewMode(int mode, bool refresh) {
     view_mode_ = mode == kListMode ? kListMode : kGridMode;
     const bool grid = view_mode_ == kGridMode;
     list_.Show(!grid);
-    for (CQB_Control* control : {static_cast<CQB_Control*>(&grid_),
+    for (CQB_Control* control : {static_cast<CQB_Control*>(grid_.get()),
                                  static_cast<CQB_Control*>(&scroll_),
                                  static_cast<CQB_Control*>(&zoom_),
                                  static_cast<CQB_Control*>(&status_)}) {
@@ -278,8 +270,16 @@ void CQB_VemoMyLibraryThumbView::SetViewMode(int mode, bool refresh) {
 }
 
 void CQB_VemoMyLibraryThumbView::SetZoomPosition(int position) {
-    grid_.SetZoom(std::clamp(position, kZoomLow, kZoomHigh) / 10.0);
+    grid_->SetZoom(std::clamp(position, kZoomLow, kZoomHigh) / 10.0);
 }
+
+CQB_VemoMyLibraryThumbView_MyLibrary::CQB_VemoMyLibraryThumbView_MyLibrary(
+    CQB_VemoMyLibraryViewUI& view)
+    : CQB_VemoMyLibraryThumbView(view, [](CQB_VemoMyLibraryThumbView& pane) {
+          auto grid = std::make_unique<CQB_VemoControlMyLibraryThumbnails_MyLibrary>(pane);
+          grid->SetExpandable(true);
+          return std::unique_ptr<CQB_VemoControlMyLibraryThumbnails>(std::move(grid));
+      }) {}
 
 bool CQB_VemoMyLibraryThumbView_MyLibrary::ActivateEntry(CQB_VemoFileEntry* entry) {
     ShowEntryName(entry);
@@ -308,6 +308,13 @@ bool CQB_VemoMyLibraryThumbView_MyLibrary::PlacePart(CQB_VemoObject* object) {
     CQB_VemoMyLibraryHost* host = view_.Host();
     return object != nullptr && host != nullptr && host->PlaceObject(object, 0x40);
 }
+
+CQB_VemoMyLibraryThumbView_Projects::CQB_VemoMyLibraryThumbView_Projects(
+    CQB_VemoMyLibraryViewUI& view)
+    : CQB_VemoMyLibraryThumbView(view, [](CQB_VemoMyLibraryThumbView& pane) {
+          return std::unique_ptr<CQB_VemoControlMyLibraryThumbnails>(
+              std::make_unique<CQB_VemoControlMyLibraryThumbnails_Projects>(pane));
+      }) {}
 
 bool CQB_VemoMyLibraryThumbView_Projects::ActivateEntry(CQB_VemoFileEntry* entry) {
     ShowEntryName(entry);

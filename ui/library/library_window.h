@@ -27,6 +27,7 @@
 #include "ui/controls/menu_button.h"
 #include "ui/library/library_browser_model.h"
 #include "ui/library/library_tree.h"
+#include "ui/library/thumb_grid.h"
 #include "ui/library/thumb_grid_model.h"
 
 class CQB_VemoFileEntry;
@@ -70,114 +71,10 @@ public:
     virtual bool HasInstructionsWindow() const { return false; }
 };
 
-// The thumbnails of one folder's files in square cells; the pane's scroll bar scrolls them, a
-// click activates an entry, Shift, Ctrl and a rubber band build the view's selection, the entry
-// under the pointer pops out and is named in the status line, and a right click opens the
-// entry's menu.
-class CQB_VemoControlMyLibraryThumbnails : public tarnix::ui::BufferedControl<CQB_Control> {
-public:
-    static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLVEMOMYLIBTHUMB";
-    static constexpr unsigned kFocusOn = tarnix::ui::kFocusOnLeftDown;
-    static constexpr ::win::COLORREF kBackground = 0xDDDDDD;
-    static constexpr ::win::COLORREF kSelection = 0x888888;
-    static constexpr double kSelectionAlpha = 0.4;
-    static constexpr ::win::UINT_PTR kHoverTimer = 11115;
-    static constexpr ::win::UINT kHoverTime = 2000;
-    static constexpr int kPopOutSize = 96;
-    // The pop-out lies this far up and left of its cell.
-    static constexpr int kPopOutShift = 8;
-    static constexpr int kEntryMenu = 358;
-    static constexpr int kFavoritesMenu = 421;
-    // Grid states: a folder being loaded takes no presses.
-    static constexpr int kStateIdle = 0;
-    static constexpr int kStateLoading = 4;
-
-    // The white tile under every thumbnail and the plus badge over designs of several parts,
-    // both 96 x 96.
-    static constexpr int kTileIcon = 357;
-    static constexpr int kBadgeIcon = 552;
-
-    explicit CQB_VemoControlMyLibraryThumbnails(CQB_VemoMyLibraryThumbView& pane);
-    ~CQB_VemoControlMyLibraryThumbnails() override;
-
-    bool OnAttached() override;
-    // Shows the folder's files (null: none) from the top.
-    void SetFolder(CQB_VemoFileEntry* folder);
-    CQB_VemoFileEntry* Folder() const { return folder_; }
-    CQB_VemoFileEntry* GetEntry(int index) const;
-    // Zoom x 100 pixels a cell; back to the top.
-    void SetZoom(double zoom);
-    double Zoom() const { return zoom_; }
-    void Relayout();
-    // Paints at the pane's scroll position.
-    void Redraw();
-    int ScrollPos() const;
-    const tarnix::ui::library::ThumbGridGeometry& Geometry() const { return geometry_; }
-    // The lowest selected index, or -1.
-    int Selected() const;
-    int Hovered() const { return hovered_; }
-    int MouseMode() const { return input_.MouseMode(); }
-    int State() const { return state_; }
-    void SetState(int state) { state_ = state; }
-    // The entry under a client point (4-pixel margins), or -1.
-    int IndexAt(int x, int y) const;
-    // The pop-out's rectangle in client coordinates, empty when nothing pops out.
-    ::win::RECT PopOutRect() const;
-    // How often the visible entries were rendered into the strip.
-    int StripBuilds() const { return strip_builds_; }
-    // Cells of the entry strip's rows: 327 x 100 pixels stay within a surface's 32767.
-    static constexpr int kStripWrap = 327;
-    static constexpr int kStripCell = 100;
-
-    // The entry's menu: the favourites menu in the favourites folder, else the entry menu,
-    // greyed for the entry; the caller destroys it. Remembers the entry for OnCommand.
-    ::win::HMENU PrepareContextMenu(CQB_VemoFileEntry* entry);
-    void ShowContextMenu(CQB_VemoFileEntry* entry, int x, int y);
-    // A menu command on the remembered menu entry; false for other ids.
-    bool OnCommand(unsigned command);
-    CQB_VemoFileEntry* MenuEntry() const { return menu_entry_; }
-    // Nothing may point at the entry any more (it is about to go).
-    void ForgetEntry(const CQB_VemoFileEntry* entry);
-
-    std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
-                                                  ::win::LPARAM lparam);
-
-private:
-    void render();
-    void draw_cell(CQB_DrawContext& dc, CQB_VemoFileEntry& entry, const ::win::RECT& square,
-                   int inset);
-    // Renders the visible entries from `first` at 100 x 100 pixels a cell, unless the strip
-    // already holds them.
-    void render_strip(int first, int count);
-    void draw_band();
-    void on_mouse_move(int x, int y);
-    void on_hover_timer();
-
-    CQB_VemoMyLibraryThumbView& pane_;
-    tarnix::ui::library::ThumbGridGeometry geometry_;
-    tarnix::ui::library::ThumbGridInput input_;
-    CQB_VemoFileEntry* folder_ = nullptr;
-    // Entries of the folder that gave no objects: drawn as placeholders.
-    std::set<const CQB_VemoFileEntry*> no_picture_;
-    CQB_VemoFileEntry* menu_entry_ = nullptr;
-    CQB_DrawContext strip_;
-    bool strip_stale_ = true;
-    int strip_first_ = -1;
-    int strip_count_ = 0;
-    int strip_columns_ = 0;
-    int strip_rows_ = 0;
-    int strip_builds_ = 0;
-    CQB_IconRecord tile_{};
-    CQB_IconRecord badge_{};
-    double zoom_ = 1.0;
-    int state_ = kStateIdle;
-    int hovered_ = -1;
-    int hover_ticks_ = 0;
-    ::win::POINT band_end_{};
-};
-
-// The list form of a folder: a row per file with its 32 x 32 picture and its texts.
-class CQB_VemoControlMyLibraryThumbListView : public CQB_ControlListView {
+// The list form of a folder: a row per file with its 32 x 32 picture and its texts; it answers
+// the grid's entry commands.
+class CQB_VemoControlMyLibraryThumbListView : public CQB_ControlListView,
+                                              public CQB_VemoControlMyLibraryThumbView {
 public:
     static constexpr int kImageSize = 32;
     struct ColumnSpec {
@@ -187,15 +84,14 @@ public:
     static constexpr ColumnSpec kColumns[] = {
         {659, 150}, {657, 100}, {656, 100}, {655, 50}, {654, 100}};
 
+    using CQB_VemoControlMyLibraryThumbView::CQB_VemoControlMyLibraryThumbView;
     bool OnAttached() override;
     // False without a folder (the list is emptied).
-    bool SetFolder(CQB_VemoFileEntry* folder);
-    CQB_VemoFileEntry* Folder() const { return folder_; }
-    // The entry of a row, or null.
-    CQB_VemoFileEntry* EntryAt(int row) const;
+    bool SetFolder(CQB_VemoFileEntry* folder) override;
+    bool Refresh() override { return true; }
 
-private:
-    CQB_VemoFileEntry* folder_ = nullptr;
+protected:
+    ::win::HWND ViewWindow() const override { return GetHwnd(); }
 };
 
 // The right side of a source view: the status line over the thumbnail grid (or its list form),
@@ -222,7 +118,10 @@ public:
     static constexpr int kMaxSearchText = 511;
     enum ViewMode { kGridMode = 0, kListMode = 1 };
 
-    explicit CQB_VemoMyLibraryThumbView(CQB_VemoMyLibraryViewUI& view);
+    using GridMaker = std::unique_ptr<CQB_VemoControlMyLibraryThumbnails> (*)(
+        CQB_VemoMyLibraryThumbView& pane);
+    // The source's own grid comes from `make_grid`.
+    CQB_VemoMyLibraryThumbView(CQB_VemoMyLibraryViewUI& view, GridMaker make_grid);
     ~CQB_VemoMyLibraryThumbView() override;
 
     bool OnInitDialog() override;
@@ -252,7 +151,7 @@ public:
     void UpdateScrollRange();
 
     CQB_VemoMyLibraryViewUI& View() { return view_; }
-    CQB_VemoControlMyLibraryThumbnails& Grid() { return grid_; }
+    CQB_VemoControlMyLibraryThumbnails& Grid() { return *grid_; }
     CQB_VemoControlMyLibraryThumbListView& List() { return list_; }
     CQB_ControlStaticText& StatusLine() { return status_; }
     CQB_ControlEditBox& SearchBox() { return search_box_; }
@@ -274,7 +173,7 @@ private:
     CQB_ControlRadioButton list_radio_;
     CQB_ControlRadioButton grid_radio_;
     CQB_VemoControlMyLibraryThumbListView list_;
-    CQB_VemoControlMyLibraryThumbnails grid_;
+    std::unique_ptr<CQB_VemoControlMyLibraryThumbnails> grid_;
     int view_mode_ = kGridMode;
 };
 
@@ -283,7 +182,7 @@ class CQB_VemoMyLibraryThumbView_MyLibrary : public CQB_VemoMyLibraryThumbView {
 public:
     static constexpr int kResource = 452;
     static constexpr int kDialogNumber = 2167;
-    using CQB_VemoMyLibraryThumbView::CQB_VemoMyLibraryThumbView;
+    explicit CQB_VemoMyLibraryThumbView_MyLibrary(CQB_VemoMyLibraryViewUI& view);
     bool ActivateEntry(CQB_VemoFileEntry* entry) override;
     bool PlacePart(CQB_VemoObject* object) override;
 };
@@ -293,7 +192,7 @@ class CQB_VemoMyLibraryThumbView_Projects : public CQB_VemoMyLibraryThumbView {
 public:
     static constexpr int kResource = 471;
     static constexpr int kDialogNumber = 2186;
-    using CQB_VemoMyLibraryThumbView::CQB_VemoMyLibraryThumbView;
+    explicit CQB_VemoMyLibraryThumbView_Projects(CQB_VemoMyLibraryViewUI& view);
     bool ActivateEntry(CQB_VemoFileEntry* entry) override;
     bool PlacePart(CQB_VemoObject* object) override;
 };

@@ -1,0 +1,278 @@
+// The grid's drawing: the visible entries rendered once into the entry strip, composed at the
+// cell size into the page, the selection marked and the page copied to the front buffer.
+#include <algorithm>
+
+#include <cairo.h>
+
+#include "core/draw/memory_canvas.h"
+#include "framework/controls/control_class.h"
+#include "library/entries/file_entry.h"
+#include "ui/library/library_window.h"
+#include "ui/library/thumb_grid.h"
+
+using namespace ::win;
+
+namespace {
+
+constexpr COLORREF kThumbUiTileFrame = 0xAAAAAA;
+// The render buffer is painted at 80 of the cell's 100 pixels, 10 in from its corner.
+constexpr double kThumbUiPictureScale = 0.8;
+constexpr int kThumbUiPictureInset = 10;
+constexpr int kThumbUiTileInset = 2;
+constexpr int kThumbUiStrokeRoom = 4;
+
+// Stretches the 100-pixel strip cell at (sx, sy) into the square at (x, y) of `cell` pixels.
+void thumb_ui_scale_cell(cairo_t* cr, cairo_surface_t* strip, int sx, int sy, int x, int y,
+                         int cell) {
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, cell, cell);
+    cairo_clip(cr);
+    cairo_translate(cr, x, y);
+    const double scale = cell / static_cast<double>(CQB_VemoControlMyLibraryThumbnailsUI::kStripCell);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, strip, -sx, -sy);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+CQB_VemoControlMyLibraryThumbnailsUI::~CQB_VemoControlMyLibraryThumbnailsUI() {
+    if (tile_.icon != nullptr) {
+        DestroyIconHandle(tile_);
+    }
+    if (badge_.icon != nullptr) {
+        DestroyIconHandle(badge_);
+    }
+}
+
+bool CQB_VemoControlMyLibraryThumbnailsUI::Refresh() {
+    Redraw(kRedrawAll | kRedrawResetScroll);
+    return true;
+}
+
+void CQB_VemoControlMyLibraryThumbnailsUI::SetZoom(double zoom) {
+    zoom_ = zoom > 0.0 ? zoom : 1.0;
+    // The selection stays marked at the new size.
+    Redraw(kRedrawAll | kRedrawResetScroll);
+}
+
+void CQB_VemoControlMyLibraryThumbnailsUI::Redraw(unsigned flags) {
+    if (laying_out_) {
+        return;
+    }
+    if (flags & kRedrawLayout) {
+        Layout((flags & kRedrawResetScroll) != 0, false);
+    }
+    if (flags & kRedrawSelection) {
+        DrawSelection(page_);
+    }
+    if (flags & kRedrawAll) {
+        page_.DrawOnto(nullptr, front_, nullptr);
+        DrawOverlays();
+        PaintNow();
+    }
+}
+
+int CQB_VemoControlMyLibraryThumbnailsUI::PartialRowOffset() const {
+    const int cell = geometry_.CellPixels();
+    return cell > 0 ? std::max(0, ScrollPosition()) % cell : 0;
+}
+
+void CQB_VemoControlMyLibraryThumbnailsUI::prepare_buffers() {
+    // A picture that does not load leaves its handle null and draws nothing.
+    if (tile_.icon == nullptr) {
+        tile_.icon = tarnix::framework::program_icon(kTileIcon);
+    }
+    if (badge_.icon == nullptr) {
+        badge_.icon = tarnix::framework::program_icon(kBadgeIcon);
+    }
+    PrepareRenderBuffer();
+    if (front_.surface == nullptr) {
+        front_.CreateSurface(kFirstBufferSize, kFirstBufferSize, 2);
+        front_.Clear(kBackground);
+    }
+}
+
+void CQB_VemoControlMyLibraryThumbnailsUI::PrepareRenderBuffer() {
+    if (render_.cr != nullptr && render_.Width() == kStripCell && render_.Height() == kStripCell) {
+        return;
+    }
+    render_.CreateSurface(kStripCell, kStripCell, 2);
+}
+
+int CQB_VemoControlMyLibraryThumbnailsUI::strip_cell(int index) const {
+    const int k = index - strip_first_;
+    return index >= 0 && k >= 0 && k < strip_count_ ? k : -1;
+}
+
+void CQB_VemoControlMyLibraryThumbnailsUI::Layout(bool reset_scroll, bool force_strip) {
+    laying_out_ = true;
+    RECT view{};
+    GetViewRect(&view);
+    const int width = view.right - view.left;
+    const int height = view.bottom - view.top;
+    geometry_.Layout(width, height,
+                     folder_ != nullptr ? static_cast<int>(folder_->files.size()) : 0, zoom_);
+    const int buffer_width = width + kBufferSlack;
+    const int buffer_height = geometry_.VisibleHeight() + kBufferSlack;
+    for (CQB_DrawContext* buffer : {&front_, &page_}) {
+        if (buffer->surface == nullptr || buffer->Width() != buffer_width ||
+            buffer->Height() != buffer_height) {
+            buffer->CreateSurface(buffer_width, buffer_height, 2);
+        }
+    }
+    if (reset_scroll) {
+        ResetScroll(geometry_.ScrollMax());
+    }
+    RenderEntryStrip(force_strip);
+    page_.Clear(kBackground);
+    const int columns = geometry_.Columns();
+    const int cell = geometry_.CellPixels();
+    // Row i of the page is the i-th visible row; whole rows scroll by building the strip again.
+    if (folder_ != nullptr && columns > 0 && cell > 0 && strip_.surface != nullptr &&
+        page_.cr != nullptr) {
+        for (int k = 0; k < strip_count_; ++k) {
+            thumb_ui_scale_cell(page_.cr, strip_.surface, k % kStripWrap * kStripCell,
+                                k / kStripWrap * kStripCell, k % columns * cell,
+                                k / columns * cell, cell);
+        }
+    }
+    page_.DrawOnto(nullptr, front_, nullptr);
+    laying_out_ = false;
+}
+
+void CQB_VemoControlMyLibraryThumbnailsUI::RenderEntryStrip(bool force) {
+    const int columns = geometry_.Columns();
+    const int rows = geometry_.VisibleRows();
+    const int first = geometry_.FirstIndex(ScrollPosition());
+    if (!force && first == strip_first_ && columns == strip_columns_ && rows == strip_rows_) {
+        return;
+    }
+    if (folder_ == nullptr) {
+        strip_count_ = 0;
+        return;
+    }
+    strip_columns_ = columns;
+    strip_rows_ = rows;
+    const int count = std::max(
+        0, std::min(columns * rows, static_cast<int>(folder_->files.size()) - first));
+    ++strip_builds_;
+    const int wide = std::max(1, std::min(count, kStripWrap));
+    const int high = std::max(1, (count + kStripWrap - 1) / kStripWrap);
+    if (strip_.Width() != wide * kStripCell || strip_.Height() != high * kStripCell ||
+        strip_.surface == nullptr) {
+        strip_.CreateSurface(wide * kStripCell, high * kStripCell, 2);
+    }
+    strip_.Clear(kBackground);
+    PrepareRenderBuffer();
+    int drawn = 0;
+    for (; drawn < count; ++drawn) {
+        CQB_VemoFileEntry* entry = GetEntry(first + drawn);
+        if (entry == nullptr) {
+            break;
+        }
+        draw_strip_cell(*entry, drawn % kStripWrap * kStripCell, drawn / kStripWrap * kStripCell);
+    }
+    strip_first_ = first;
+    strip_count_ = drawn;
+    strip_last_ = std::max(0, first + drawn - 1);
+}
+
+// The entry draws itself into the render buffer, which is painted at 80 pixels onto its tile.
+void CQB_VemoControlMyLibraryThumbnailsUI::draw_strip_cell(CQB_VemoFileEntry& entry, int x, int y) {
+    const int tile_left = x + kThumbUiTileInset;
+    const int tile_top = y + kThumbUiTileInset;
+    if (tile_.icon != nullptr) {
+        strip_.DrawIcon(tile_, tile_left, tile_top, kTileSize, kTileSize);
+    } else {
+        const RECT tile{tile_left, tile_top, tile_left + kTileSize, tile_top + kTileSize};
+        strip_.FillRect(tile, kWhite);
+        strip_.StrokeRect(tile, kThumbUiTileFrame);
+    }
+    // Native designs draw only a loaded group; a file that did not load is not read again.
+    if (!entry.HasObjects() && no_picture_.count(&entry) == 0 && !entry.LoadObjects(0)) {
+        no_picture_.insert(&entry);
+    }
+    if (no_picture_.count(&entry) == 0 && render_.cr != nullptr && strip_.cr != nullptr) {
+        render_.Clear(kWhite);
+        render_.SetColor(kBlack);
+        cairo_set_line_width(render_.cr, 2.0);
+        // Strokes along the picture's edge keep their outer half.
+        entry.DrawThumbnail(&render_,
+                            CQB_EntryRect{kThumbUiStrokeRoom, kThumbUiStrokeRoom,
+                                          kStripCell - kThumbUiStrokeRoom,
+                                          kStripCell - kThumbUiStrokeRoom},
+                            0);
+        cairo_surface_flush(render_.surface);
+        cairo_t* cr = strip_.cr;
+        cairo_save(cr);
+        cairo_translate(cr, x + kThumbUiPictureInset, y + kThumbUiPictureInset);
+        cairo_scale(cr, kThumbUiPictureScale, kThumbUiPictureScale);
+        cairo_set_source_surface(cr, render_.surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+        cairo_rectangle(cr, 0, 0, kStripCell, kStripCell);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    if (entry.HasParts() && badge_.icon != nullptr) {
+        strip_.DrawIcon(badge_, tile_left, tile_top, kTileSize, kTileSize);
+    }
+}
+
+// The open design's parts come with the parts panel; until then there is never an open design.
+void CQB_VemoControlMyLibraryThumbnailsUI::RenderPartStrip() {
+    if (open_entry_ == nullptr) {
+        return;
+    }
+    part_strip_.CreateSurface(kStripCell, kStripCell, 2);
+    part_strip_.Clear(kBlack);
+}
+
+// Marks in front-buffer (and page) coordinates: row 0 is the strip's first row.
+void CQB_VemoControlMyLibraryThumbnailsUI::DrawSelection(CQB_DrawContext& dc) {
+    const int columns = geometry_.Columns();
+    const int cell = geometry_.CellPixels();
+    if (columns <= 0 || cell <= 0 || dc.cr == nullptr) {
+        return;
+    }
+    for (const auto& [index, entry] : view_.GetSelection().entries) {
+        const int k = strip_cell(index);
+        if (k < 0) {
+            continue;
+        }
+        const int left = k % columns * cell;
+        const int top = k / columns * cell;
+        dc.FillRectAlpha(RECT{left, top, left + cell, top + cell}, kSelection, kSelectionAlpha);
+    }
+}
+
+void CQB_VemoControlMyLibraryThumbnailsUI::DrawSelectionImage(CQB_DrawContext& dc, RECT* bounds) {
+    *bounds = RECT{0, 0, 1, 1};
+    const int columns = geometry_.Columns();
+    const int cell = geometry_.CellPixels();
+    if (columns <= 0 || cell <= 0) {
+        return;
+    }
+    bool any = false;
+    for (const auto& [index, entry] : view_.GetSelection().entries) {
+        const int k = strip_cell(index);
+        if (k < 0) {
+            continue;
+        }
+        const RECT cell_rect{k % columns * cell, k / columns * cell, k % columns * cell + cell,
+                             k / columns * cell + cell};
+        if (!any) {
+            *bounds = cell_rect;
+            any = true;
+        } else {
+            bounds->left = std::min(bounds->left, cell_rect.left);
+            bounds->top = std::min(bounds->top, cell_rect.top);
+            bounds->right = std::max(bounds->right, cell_rect.right);
+            bounds->bottom = std::max(bounds->bottom, cell_rect.bottom);
+        }
+        const POINT from{cell_rect.left, cell_rect.top};
+        page_.DrawOnto(&from, dc, &cell_rect);
+    }
+}
