@@ -71,6 +71,15 @@ void keep_scanned_page(CQB_ScannerTwain& scanner, ScannedPages& pages) {
     };
 }
 
+// Opens the first device for a colour inch square at 75 dpi, its pages kept in `pages`.
+bool open_inch_square_scan(CQB_ScannerTwain& scanner, ScannedPages& pages) {
+    keep_scanned_page(scanner, pages);
+    CQB_ScanSettings settings;
+    settings.width = 1;
+    settings.height = 1;
+    return scanner.Open() && scanner.ApplySettings(settings);
+}
+
 TEST(SaneScanner, ListsTheTestDevices) {
     SaneConfigFolder config("test\n");
     CQB_ScannerTwain scanner;
@@ -171,12 +180,7 @@ TEST(SaneScanner, ThePageInfoAnswerSkipsOrCancels) {
         SCOPED_TRACE(c.answer);
         SaneAnsweringScanner scanner(c.answer);
         ScannedPages pages;
-        keep_scanned_page(scanner, pages);
-        ASSERT_TRUE(scanner.Open());
-        CQB_ScanSettings settings;
-        settings.width = 1;
-        settings.height = 1;
-        ASSERT_TRUE(scanner.ApplySettings(settings));
+        ASSERT_TRUE(open_inch_square_scan(scanner, pages));
         EXPECT_EQ(scanner.Acquire(true), c.answer == 0);
         EXPECT_EQ(scanner.asked, 1);
         EXPECT_EQ(scanner.GetOutcome(), c.outcome);
@@ -191,38 +195,39 @@ TEST(SaneScanner, ThePageInfoAnswerSkipsOrCancels) {
     }
 }
 
-// Signals the test thread once a few rows have arrived.
+// Once a few rows have arrived the worker tells the test thread and waits until it has
+// cancelled, so the cancel always lands in the middle of the page.
 class SaneSlowScanner : public CQB_ScannerTwain {
 public:
     void OnProgress(std::uint32_t lines) override {
         if (lines == 3) {
             rows_arrived.set_value();
+            cancel_sent.get_future().wait();
         }
     }
     std::promise<void> rows_arrived;
+    std::promise<void> cancel_sent;
 };
 
 TEST(SaneScanner, CancelStopsASlowScanWithinOneRead) {
-    // Reads of at most 64 bytes from a device that waits before sending: the 75 x 75 colour
-    // page would take 264 reads.
+    // Reads of at most 64 bytes from a device that waits before sending: a 225-byte row takes
+    // four, the 75-row page 300.
     SaneConfigFolder config("test\n", "read-limit true\nread-limit-size 64\nread-delay true\n"
                                       "read-delay-duration 10000\n");
     SaneSlowScanner scanner;
     ScannedPages pages;
-    keep_scanned_page(scanner, pages);
-    ASSERT_TRUE(scanner.Open());
-    CQB_ScanSettings settings;
-    settings.width = 1;
-    settings.height = 1;
-    ASSERT_TRUE(scanner.ApplySettings(settings));
+    ASSERT_TRUE(open_inch_square_scan(scanner, pages));
     std::future<void> arrived = scanner.rows_arrived.get_future();
     ASSERT_TRUE(scanner.Acquire(false));
     arrived.wait();
     scanner.Cancel();
+    scanner.cancel_sent.set_value();
     EXPECT_FALSE(scanner.WaitForTransfer());
     EXPECT_EQ(scanner.GetOutcome(), CQB_ScanOutcome::kCancelled);
     EXPECT_LE(scanner.GetReadsAfterCancel(), 1);
-    EXPECT_LT(scanner.GetReadCount(), 264);
+    // The three rows' reads, none of the rest of the page.
+    EXPECT_GE(scanner.GetReadCount(), 12);
+    EXPECT_LT(scanner.GetReadCount(), 300);
     EXPECT_TRUE(pages.images.empty());
     scanner.CloseSource();
     EXPECT_FALSE(scanner.IsSourceOpen());
