@@ -30,6 +30,9 @@ int g_sane_exits = 0;
 
 // A row wider than this (bytes) is not a page we can hold.
 constexpr std::size_t kMaxScanRowBytes = std::size_t(1) << 20;
+// Bounds on what a device describes: its option count and a text option's size.
+constexpr SANE_Int kMaxScanOptions = 4096;
+constexpr SANE_Int kMaxScanTextSize = 4096;
 // Reads allowed after the last announced line while waiting for the page's end.
 constexpr int kMaxTrailingReads = 4;
 
@@ -48,6 +51,8 @@ SANE_Int find_scan_option(SANE_Handle handle, const char* name,
         SANE_STATUS_GOOD) {
         return -1;
     }
+    // A device that claims more options than any has is not searched past them.
+    count = std::min<SANE_Int>(count, kMaxScanOptions);
     for (SANE_Int i = 1; i < count; ++i) {
         const SANE_Option_Descriptor* option = sane_get_option_descriptor(handle, i);
         if (option && option->name && std::strcmp(option->name, name) == 0 &&
@@ -130,7 +135,8 @@ bool set_string_option(SANE_Handle handle, const char* name,
                        std::initializer_list<const char*> wanted) {
     const SANE_Option_Descriptor* option = nullptr;
     const SANE_Int index = find_scan_option(handle, name, &option);
-    if (index < 0 || option->type != SANE_TYPE_STRING || option->size <= 0) {
+    if (index < 0 || option->type != SANE_TYPE_STRING || option->size <= 0 ||
+        option->size > kMaxScanTextSize) {
         return false;
     }
     for (const char* value : wanted) {
@@ -167,6 +173,62 @@ bool set_area_edge(SANE_Handle handle, const char* name, double inches, double d
         return false;
     }
     taken_inches = taken / scale;
+    return true;
+}
+
+// A page as the device sends it and as the owner receives it.
+struct ScanPage {
+    CQB_ScanImageInfo info;
+    std::uint32_t lines = 0;
+    std::size_t bytes_per_line = 0;
+    int channels = 0;
+};
+
+// The page a device describes, checked against our bounds and cut to the area asked for.
+bool describe_scan_page(const SANE_Parameters& params, const CQB_ScanCrop& crop,
+                        ScanPage& page, std::string& error) {
+    int channels = 0;
+    if (params.format == SANE_FRAME_GRAY) {
+        channels = 1;
+    } else if (params.format == SANE_FRAME_RGB) {
+        channels = 3;
+    }
+    if (channels == 0 || params.depth != 8 || !params.last_frame) {
+        error = "the scanner sends pages of a kind that cannot be read (only 8-bit grey or "
+                "colour in one pass)";
+        return false;
+    }
+    if (params.pixels_per_line <= 0 || params.lines <= 0) {
+        error = "the scanner does not say how large its page is";
+        return false;
+    }
+    const auto width = static_cast<std::uint64_t>(params.pixels_per_line);
+    const auto height = static_cast<std::uint64_t>(params.lines);
+    if (width > CQB_ScannerTwain::kMaxSide || height > CQB_ScannerTwain::kMaxSide || width * height > CQB_ScannerTwain::kMaxPixels) {
+        error = "the scanned page of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels is too large";
+        return false;
+    }
+    const auto bytes_per_line = static_cast<std::size_t>(std::max(params.bytes_per_line, 0));
+    if (bytes_per_line < width * static_cast<std::uint64_t>(channels) ||
+        bytes_per_line > kMaxScanRowBytes) {
+        error = "the scanner's row length does not fit its page";
+        return false;
+    }
+    if (crop.x >= width || crop.y >= height) {
+        error = "the scan area lies outside the scanner's page";
+        return false;
+    }
+    const std::uint64_t across = width - crop.x;
+    const std::uint64_t down = height - crop.y;
+    page.info.width = static_cast<std::uint32_t>(
+        crop.width ? std::min<std::uint64_t>(crop.width, across) : across);
+    page.info.height = static_cast<std::uint32_t>(
+        crop.height ? std::min<std::uint64_t>(crop.height, down) : down);
+    page.info.bits_per_pixel = static_cast<std::uint16_t>(channels * 8);
+    page.lines = static_cast<std::uint32_t>(height);
+    page.bytes_per_line = bytes_per_line;
+    page.channels = channels;
     return true;
 }
 
@@ -270,6 +332,10 @@ bool CQB_ScannerTwain::OpenSource() {
 }
 
 bool CQB_ScannerTwain::ApplySettings(const CQB_ScanSettings& settings) {
+    if (source_enabled_) {
+        SetError("a scan is running");
+        return false;
+    }
     if (!OpenSource()) {
         return false;
     }
@@ -320,6 +386,9 @@ bool CQB_ScannerTwain::ApplySettings(const CQB_ScanSettings& settings) {
 }
 
 bool CQB_ScannerTwain::Acquire(bool wait) {
+    if (OnWorkerThread()) {
+        return false;
+    }
     JoinWorker();
     if (!OpenSource()) {
         return false;
@@ -370,7 +439,8 @@ bool CQB_ScannerTwain::DisableSource() {
     if (!source_enabled_) {
         return false;
     }
-    ResetTransfers();
+    Cancel();
+    JoinWorker();
     source_enabled_ = false;
     return true;
 }
@@ -385,12 +455,12 @@ void CQB_ScannerTwain::ResetTransfers() {
 }
 
 void CQB_ScannerTwain::CloseSource() {
-    if (!source_open_) {
+    // The worker cannot close the device it reads from.
+    if (!source_open_ || OnWorkerThread()) {
         return;
     }
-    Cancel();
-    JoinWorker();
     DisableSource();
+    JoinWorker();
     std::lock_guard<std::mutex> lock(handle_mutex_);
     sane_close(sane_handle(handle_));
     handle_ = nullptr;
@@ -398,7 +468,7 @@ void CQB_ScannerTwain::CloseSource() {
 }
 
 void CQB_ScannerTwain::Close() {
-    if (!manager_open_) {
+    if (!manager_open_ || OnWorkerThread()) {
         return;
     }
     CloseSource();
@@ -421,14 +491,21 @@ void CQB_ScannerTwain::SetError(std::string text) {
     error_ = std::move(text);
 }
 
+bool CQB_ScannerTwain::OnWorkerThread() const {
+    return worker_.joinable() && worker_.get_id() == std::this_thread::get_id();
+}
+
 void CQB_ScannerTwain::JoinWorker() {
-    if (worker_.joinable()) {
+    if (worker_.joinable() && !OnWorkerThread()) {
         worker_.join();
     }
 }
 
 // One page: start, read the parameters, ask the owner, read the rows. Any failure ends the loop
 // and drops the pending page; nothing is retried.
+// One page: the owner is asked on the device's description before the device starts (so a
+// page not wanted is never started), then the rows are read. Any failure ends the loop and
+// drops the pending page; nothing is retried.
 void CQB_ScannerTwain::TransferImages() {
     SANE_Handle handle = sane_handle(handle_);
     auto fail = [this](std::string reason) {
@@ -437,85 +514,54 @@ void CQB_ScannerTwain::TransferImages() {
         outcome_ = cancel_ ? CQB_ScanOutcome::kCancelled : CQB_ScanOutcome::kFailed;
         source_enabled_ = false;
     };
-    CQB_ScanImageInfo info;
-    // Read before the start: some devices refuse options while they scan.
+    ScanPage page;
     {
+        // Read before the start: some devices refuse options while they scan.
         const SANE_Option_Descriptor* option = nullptr;
         const SANE_Int index = find_scan_option(handle, SANE_NAME_SCAN_RESOLUTION, &option);
         SANE_Word word = 0;
         if (index >= 0 && option->size == static_cast<SANE_Int>(sizeof(SANE_Word)) &&
             sane_control_option(handle, index, SANE_ACTION_GET_VALUE, &word, nullptr) ==
                 SANE_STATUS_GOOD) {
-            info.resolution = option->type == SANE_TYPE_FIXED ? SANE_UNFIX(word) : word;
+            const double dpi = option->type == SANE_TYPE_FIXED ? SANE_UNFIX(word) : word;
+            page.info.resolution = dpi > 0 && dpi <= 1e5 ? dpi : 0;
         }
     }
-    SANE_Status status = cancel_ ? SANE_STATUS_CANCELLED : sane_start(handle);
+    SANE_Parameters params{};
+    std::string error;
+    SANE_Status status = sane_get_parameters(handle, &params);
+    if (status != SANE_STATUS_GOOD) {
+        fail("the scanner did not describe its page: " + sane_reason(status));
+        return;
+    }
+    if (!describe_scan_page(params, crop_, page, error)) {
+        fail(error);
+        return;
+    }
+    const int answer = OnImageInfo(page.info);
+    if (answer != 0) {
+        // Nothing was started; the cancel only tells the device the batch is over.
+        ResetTransfers();
+        outcome_ = answer == 1 ? CQB_ScanOutcome::kSkipped : CQB_ScanOutcome::kCancelled;
+        source_enabled_ = false;
+        return;
+    }
+    status = cancel_ ? SANE_STATUS_CANCELLED : sane_start(handle);
     if (status != SANE_STATUS_GOOD) {
         fail("the scan did not start: " + sane_reason(status));
         return;
     }
-    SANE_Parameters params{};
+    // Only now are the parameters exact; the page read is the one they describe.
     status = sane_get_parameters(handle, &params);
     if (status != SANE_STATUS_GOOD) {
         fail("the scanner did not describe its page: " + sane_reason(status));
         return;
     }
-    int channels = 0;
-    if (params.format == SANE_FRAME_GRAY) {
-        channels = 1;
-    } else if (params.format == SANE_FRAME_RGB) {
-        channels = 3;
-    }
-    if (channels == 0 || params.depth != 8 || !params.last_frame) {
-        fail("the scanner sends pages of a kind that cannot be read (only 8-bit grey or "
-             "colour in one pass)");
+    if (!describe_scan_page(params, crop_, page, error)) {
+        fail(error);
         return;
     }
-    if (params.pixels_per_line <= 0 || params.lines <= 0) {
-        fail("the scanner does not say how large its page is");
-        return;
-    }
-    const auto width = static_cast<std::uint64_t>(params.pixels_per_line);
-    const auto height = static_cast<std::uint64_t>(params.lines);
-    if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
-        fail("the scanned page of " + std::to_string(width) + " x " + std::to_string(height) +
-             " pixels is too large");
-        return;
-    }
-    const auto bytes_per_line = static_cast<std::size_t>(std::max(params.bytes_per_line, 0));
-    if (bytes_per_line < width * static_cast<std::uint64_t>(channels) ||
-        bytes_per_line > kMaxScanRowBytes) {
-        fail("the scanner's row length does not fit its page");
-        return;
-    }
-    const PageCrop crop = crop_;
-    if (crop.x >= width || crop.y >= height) {
-        fail("the scan area lies outside the scanner's page");
-        return;
-    }
-    const std::uint64_t across = width - crop.x;
-    const std::uint64_t down = height - crop.y;
-    info.width = static_cast<std::uint32_t>(crop.width ? std::min<std::uint64_t>(crop.width, across)
-                                                       : across);
-    info.height = static_cast<std::uint32_t>(crop.height ? std::min<std::uint64_t>(crop.height, down)
-                                                         : down);
-    info.bits_per_pixel = static_cast<std::uint16_t>(channels * 8);
-    switch (OnImageInfo(info)) {
-        case 0:
-            break;
-        case 1:
-            // The page is dropped unread; with one page to a transfer that ends it.
-            ResetTransfers();
-            outcome_ = CQB_ScanOutcome::kSkipped;
-            source_enabled_ = false;
-            return;
-        default:
-            ResetTransfers();
-            outcome_ = CQB_ScanOutcome::kCancelled;
-            source_enabled_ = false;
-            return;
-    }
-    if (TransferPage(info, static_cast<std::uint32_t>(height), bytes_per_line, channels)) {
+    if (TransferPage(page.info, page.lines, page.bytes_per_line, page.channels)) {
         ResetTransfers();  // ends the batch: one page to a transfer
         outcome_ = CQB_ScanOutcome::kTransferred;
         source_enabled_ = false;

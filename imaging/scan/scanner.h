@@ -39,17 +39,28 @@ struct CQB_ScanSettings {
     double height = 0;
 };
 
+// The part of the device's page the owner asked for, in pixels; a size of 0 runs to the page's
+// edge.
+struct CQB_ScanCrop {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
 // How the last transfer ended.
 enum class CQB_ScanOutcome { kNone, kTransferred, kSkipped, kCancelled, kFailed };
 
-// Called on the worker thread with each page; the owner moves it to its own thread.
+// Called on the worker thread with each page; the owner moves it to its own thread. The
+// callback and the virtual operations that run on the worker may not close the scanner.
 using CQB_ScanImageCallback =
     std::function<void(std::unique_ptr<CQB_Image> image, const CQB_ScanImageInfo& info,
                        void* owner_data)>;
 
 // The scanner of the scan-and-cut dialog. The calling order: Open, SelectSource, settings,
 // Acquire; CloseSource and Close (or the destructor) end it. Every closing step acts only when
-// its opening step succeeded, so closing twice is harmless.
+// its opening step succeeded, so closing twice is harmless. A subclass whose overrides run on
+// the worker calls Close in its own destructor, before its members go.
 class CQB_ScannerTwain {
 public:
     // Pages bigger than these are refused before anything is allocated.
@@ -86,7 +97,7 @@ public:
     virtual void OnImage(std::unique_ptr<CQB_Image> image, const CQB_ScanImageInfo& info);
     // Called on the worker after each read with the lines complete so far.
     virtual void OnProgress(std::uint32_t lines);
-    // Stops the device's transfer; false when nothing was enabled.
+    // Stops a running transfer and waits for its worker; false when nothing was enabled.
     virtual bool DisableSource();
     virtual bool OnCloseRequest();
     // Drops the pending page.
@@ -111,17 +122,10 @@ public:
 
 private:
     void TransferImages();
-    // The part of the device's page the owner asked for, in pixels; a size of 0 runs to the
-    // page's edge.
-    struct PageCrop {
-        std::uint32_t x = 0;
-        std::uint32_t y = 0;
-        std::uint32_t width = 0;
-        std::uint32_t height = 0;
-    };
     bool TransferPage(const CQB_ScanImageInfo& info, std::uint32_t page_lines,
                       std::size_t bytes_per_line, int channels);
     void JoinWorker();
+    bool OnWorkerThread() const;
     void SetError(std::string text);
 
     std::mutex handle_mutex_;  // Cancel against CloseSource
@@ -133,7 +137,7 @@ private:
     bool source_open_ = false;
     std::atomic<bool> source_enabled_{false};
     int transfer_count_ = -1;
-    PageCrop crop_;
+    CQB_ScanCrop crop_;
     std::atomic<CQB_ScanOutcome> outcome_{CQB_ScanOutcome::kNone};
     std::thread worker_;
     std::atomic<bool> cancel_{false};

@@ -35,12 +35,9 @@ TEST(ScannerRun, AScannedPageIsStraightenedAndPlaced) {
                << "close\n";
     }
     // SANE reads only the committed configuration: the "test" device with its colour pattern.
-    // The test device's reader thread may lose its buffer when a page ends (a race in the
-    // device, not the program), so this run does not look for leaks.
-    const std::string command =
-        "SANE_CONFIG_DIR='" + std::string(TARNIX_SOURCE_DIR) +
-        "/tests/data/scan/sane' ASAN_OPTIONS=halt_on_error=1:detect_leaks=0 " +
-        tarnix::test::scripted_run_command(dir);
+    const std::string command = "SANE_CONFIG_DIR='" + std::string(TARNIX_SOURCE_DIR) +
+                                "/tests/data/scan/sane' " +
+                                tarnix::test::scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << read_text(dir / "out.txt");
     const std::string out = read_text(dir / "out.txt");
     EXPECT_NE(out.find("scanner: 2 found\nscanner: 300 x 300 pixels, 24 bits\n"

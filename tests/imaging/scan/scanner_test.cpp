@@ -71,17 +71,23 @@ void keep_scanned_page(CQB_ScannerTwain& scanner, ScannedPages& pages) {
     };
 }
 
-// Opens the first device for a colour inch square at 75 dpi, its pages kept in `pages`.
-bool open_inch_square_scan(CQB_ScannerTwain& scanner, ScannedPages& pages) {
+// The test device's reader thread is stopped when the last byte is read; read in small pieces,
+// the page is in the pipe long before that and the reader has ended, never stopped inside the
+// allocator.
+const char* const kSaneSlowReads = "read-limit true\nread-limit-size 256\n";
+
+// Opens the first device for a colour square of `side` inches at 75 dpi, its pages kept in
+// `pages`.
+bool open_square_scan(CQB_ScannerTwain& scanner, ScannedPages& pages, double side = 1) {
     keep_scanned_page(scanner, pages);
     CQB_ScanSettings settings;
-    settings.width = 1;
-    settings.height = 1;
+    settings.width = side;
+    settings.height = side;
     return scanner.Open() && scanner.ApplySettings(settings);
 }
 
 TEST(SaneScanner, ListsTheTestDevices) {
-    SaneConfigFolder config("test\n");
+    SaneConfigFolder config("test\n", kSaneSlowReads);
     CQB_ScannerTwain scanner;
     ASSERT_TRUE(scanner.Open()) << scanner.GetError();
     std::vector<std::string> names;
@@ -118,7 +124,7 @@ TEST(SaneScanner, ScansPagesOfTheAskedSize) {
         {false, 150, 2, 1, 300, 150, 8},
         {true, 50, 0.5, 1.5, 25, 75, 24},
     };
-    SaneConfigFolder config("test\n");
+    SaneConfigFolder config("test\n", kSaneSlowReads);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dpi);
         CQB_ScannerTwain scanner;
@@ -153,6 +159,7 @@ TEST(SaneScanner, ScansPagesOfTheAskedSize) {
 class SaneAnsweringScanner : public CQB_ScannerTwain {
 public:
     explicit SaneAnsweringScanner(int answer) : answer_(answer) {}
+    ~SaneAnsweringScanner() override { Close(); }
     int OnImageInfo(const CQB_ScanImageInfo& info) override {
         ++asked;
         EXPECT_EQ(info.width, 75u);
@@ -175,12 +182,12 @@ TEST(SaneScanner, ThePageInfoAnswerSkipsOrCancels) {
         {1, CQB_ScanOutcome::kSkipped, 0},
         {2, CQB_ScanOutcome::kCancelled, 0},
     };
-    SaneConfigFolder config("test\n");
+    SaneConfigFolder config("test\n", kSaneSlowReads);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         SaneAnsweringScanner scanner(c.answer);
         ScannedPages pages;
-        ASSERT_TRUE(open_inch_square_scan(scanner, pages));
+        ASSERT_TRUE(open_square_scan(scanner, pages));
         EXPECT_EQ(scanner.Acquire(true), c.answer == 0);
         EXPECT_EQ(scanner.asked, 1);
         EXPECT_EQ(scanner.GetOutcome(), c.outcome);
@@ -199,6 +206,7 @@ TEST(SaneScanner, ThePageInfoAnswerSkipsOrCancels) {
 // cancelled, so the cancel always lands in the middle of the page.
 class SaneSlowScanner : public CQB_ScannerTwain {
 public:
+    ~SaneSlowScanner() override { Close(); }
     void OnProgress(std::uint32_t lines) override {
         if (lines == 3) {
             rows_arrived.set_value();
@@ -210,13 +218,14 @@ public:
 };
 
 TEST(SaneScanner, CancelStopsASlowScanWithinOneRead) {
-    // Reads of at most 64 bytes from a device that waits before sending: a 225-byte row takes
-    // four, the 75-row page 300.
+    // Reads of at most 64 bytes from a device that waits before sending: a 675-byte row of the
+    // 3 inch square takes eleven, the page 2,475. The page is larger than the pipe the device
+    // writes into, so its reader still waits to write when the cancel comes.
     SaneConfigFolder config("test\n", "read-limit true\nread-limit-size 64\nread-delay true\n"
                                       "read-delay-duration 10000\n");
     SaneSlowScanner scanner;
     ScannedPages pages;
-    ASSERT_TRUE(open_inch_square_scan(scanner, pages));
+    ASSERT_TRUE(open_square_scan(scanner, pages, 3));
     std::future<void> arrived = scanner.rows_arrived.get_future();
     ASSERT_TRUE(scanner.Acquire(false));
     arrived.wait();
@@ -226,8 +235,8 @@ TEST(SaneScanner, CancelStopsASlowScanWithinOneRead) {
     EXPECT_EQ(scanner.GetOutcome(), CQB_ScanOutcome::kCancelled);
     EXPECT_LE(scanner.GetReadsAfterCancel(), 1);
     // The three rows' reads, none of the rest of the page.
-    EXPECT_GE(scanner.GetReadCount(), 12);
-    EXPECT_LT(scanner.GetReadCount(), 300);
+    EXPECT_GE(scanner.GetReadCount(), 33);
+    EXPECT_LT(scanner.GetReadCount(), 2475);
     EXPECT_TRUE(pages.images.empty());
     scanner.CloseSource();
     EXPECT_FALSE(scanner.IsSourceOpen());
@@ -235,7 +244,7 @@ TEST(SaneScanner, CancelStopsASlowScanWithinOneRead) {
 }
 
 TEST(SaneScanner, StartAndExitBalance) {
-    SaneConfigFolder config("test\n");
+    SaneConfigFolder config("test\n", kSaneSlowReads);
     const int inits = tarnix::imaging::sane_init_calls();
     const int exits = tarnix::imaging::sane_exit_calls();
     {
