@@ -33,6 +33,8 @@ constexpr std::size_t kMaxScanRowBytes = std::size_t(1) << 20;
 // Bounds on what a device describes: its option count and a text option's size.
 constexpr SANE_Int kMaxScanOptions = 4096;
 constexpr SANE_Int kMaxScanTextSize = 4096;
+// More devices than any desk holds are not listed.
+constexpr std::size_t kMaxScanDevices = 256;
 // Reads allowed after the last announced line while waiting for the page's end.
 constexpr int kMaxTrailingReads = 4;
 
@@ -275,7 +277,8 @@ bool CQB_ScannerTwain::Open() {
         SetError("the scanners could not be listed: " + sane_reason(status));
         return false;
     }
-    for (const SANE_Device** device = list; device && *device; ++device) {
+    for (const SANE_Device** device = list;
+         device && *device && devices_.size() < kMaxScanDevices; ++device) {
         const SANE_Device& d = **device;
         devices_.push_back({d.name ? d.name : "", d.vendor ? d.vendor : "",
                             d.model ? d.model : "", d.type ? d.type : ""});
@@ -527,15 +530,20 @@ void CQB_ScannerTwain::TransferImages() {
             page.info.resolution = dpi > 0 && dpi <= 1e5 ? dpi : 0;
         }
     }
-    SANE_Parameters params{};
-    std::string error;
-    SANE_Status status = sane_get_parameters(handle, &params);
-    if (status != SANE_STATUS_GOOD) {
-        fail("the scanner did not describe its page: " + sane_reason(status));
-        return;
-    }
-    if (!describe_scan_page(params, crop_, page, error)) {
+    const auto describe = [&] {
+        SANE_Parameters params{};
+        std::string error;
+        const SANE_Status described = sane_get_parameters(handle, &params);
+        if (described != SANE_STATUS_GOOD) {
+            error = "the scanner did not describe its page: " + sane_reason(described);
+        }
+        if (error.empty() && describe_scan_page(params, crop_, page, error)) {
+            return true;
+        }
         fail(error);
+        return false;
+    };
+    if (!describe()) {
         return;
     }
     const int answer = OnImageInfo(page.info);
@@ -546,19 +554,13 @@ void CQB_ScannerTwain::TransferImages() {
         source_enabled_ = false;
         return;
     }
-    status = cancel_ ? SANE_STATUS_CANCELLED : sane_start(handle);
-    if (status != SANE_STATUS_GOOD) {
-        fail("the scan did not start: " + sane_reason(status));
+    const SANE_Status started = cancel_ ? SANE_STATUS_CANCELLED : sane_start(handle);
+    if (started != SANE_STATUS_GOOD) {
+        fail("the scan did not start: " + sane_reason(started));
         return;
     }
     // Only now are the parameters exact; the page read is the one they describe.
-    status = sane_get_parameters(handle, &params);
-    if (status != SANE_STATUS_GOOD) {
-        fail("the scanner did not describe its page: " + sane_reason(status));
-        return;
-    }
-    if (!describe_scan_page(params, crop_, page, error)) {
-        fail(error);
+    if (!describe()) {
         return;
     }
     if (TransferPage(page.info, page.lines, page.bytes_per_line, page.channels)) {
