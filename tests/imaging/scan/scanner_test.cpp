@@ -155,6 +155,45 @@ TEST(SaneScanner, ScansPagesOfTheAskedSize) {
     }
 }
 
+TEST(SaneScanner, PagesBeyondTheBoundsAreRefusedBeforeAnyRead) {
+    // The test device stretched to a metre a side: at 1200 dpi its page could pass both bounds.
+    struct Case {
+        double width, height;
+        bool refused;
+    };
+    const Case cases[] = {
+        {28, 1, true},      // 33,600 pixels across
+        {1, 28, true},      // 33,600 lines
+        {15, 15, true},     // 18,000 x 18,000: 324 million pixels
+        {0.25, 0.25, false},
+    };
+    SaneConfigFolder config("test\n", std::string(kSaneSlowReads) + "geometry_max 1000.0\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width * 100 + c.height);
+        CQB_ScannerTwain scanner;
+        ScannedPages pages;
+        keep_scanned_page(scanner, pages);
+        CQB_ScanSettings settings;
+        settings.resolution = 1200;
+        settings.colour = false;
+        settings.width = c.width;
+        settings.height = c.height;
+        ASSERT_TRUE(scanner.Open());
+        ASSERT_TRUE(scanner.ApplySettings(settings));
+        EXPECT_EQ(scanner.Acquire(true), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(scanner.GetOutcome(), CQB_ScanOutcome::kFailed);
+            EXPECT_NE(scanner.GetError().find("too large"), std::string::npos)
+                << scanner.GetError();
+            EXPECT_EQ(scanner.GetReadCount(), 0);
+            EXPECT_TRUE(pages.images.empty());
+        } else {
+            ASSERT_EQ(pages.images.size(), 1u);
+            EXPECT_EQ(pages.images[0]->width, 300u);
+        }
+    }
+}
+
 // The owner's answer to a page's description decides what becomes of it.
 class SaneAnsweringScanner : public CQB_ScannerTwain {
 public:
