@@ -25,6 +25,8 @@ namespace {
 // "DAV i-Scan", the command's name.
 constexpr unsigned kIScanString = 9275;
 
+}  // namespace
+
 bool load_script_picture(const CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path,
                          CQB_Image& out) {
     const CQB_MediaImporterRegistry* registry = workspace.GetMediaImporters();
@@ -35,8 +37,6 @@ bool load_script_picture(const CQB_VemoWorkspaceUI& workspace, const CQB_FilePat
     const int bits = importer->GetBitsPerPixel() == 32 ? 32 : 24;
     return importer->CopyToImage(0, out, nullptr, bits);
 }
-
-}  // namespace
 
 std::string run_iscan_photo_step(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
     CQB_VemoPage* page = tarnix::ui::current_page(workspace);

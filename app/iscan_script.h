@@ -7,8 +7,13 @@
 
 class CQB_VemoWorkspaceUI;
 class CQB_FilePath;
+class CQB_Image;
 
 namespace tarnix::app {
+
+// Loads a picture through the workspace's media importers at 24 or 32 bits per pixel.
+bool load_script_picture(const CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path,
+                         CQB_Image& out);
 
 // Loads the photograph through the workspace's media importers, analyses it on a worker behind
 // the please-wait window and places the scan's group on the current page in one step. Answers

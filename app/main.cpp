@@ -28,6 +28,7 @@
 #include "app/duplicate_script.h"
 #include "app/file_answer_script.h"
 #include "app/iscan_script.h"
+#include "app/scanner_script.h"
 #include "app/fill_stroke_script.h"
 #include "app/font_menu_script.h"
 #include "app/layers_script.h"
@@ -2035,6 +2036,20 @@ bool run_script_step() {
             std::cout << tarnix::app::run_iscan_photo_step(*workspace, script_path(path)) << "\n";
         } else {
             std::cout << tarnix::app::run_camera_still_step(*workspace, line) << "\n";
+        }
+    } else if (verb == "scanner") {
+        // "scanner list PATH" or "scanner scan NAME DPI WIDTH HEIGHT PATH": the flatbed scanner
+        // without the scan-and-cut dialog.
+        std::cout << tarnix::app::run_scanner_step(line) << "\n";
+    } else if (verb == "rectify") {
+        // "rectify IN X1 Y1 X2 Y2 X3 Y3 X4 Y4 WIDTH HEIGHT DPI OUT": a scanned picture
+        // straightened to the mat.
+        CQB_VemoControlMatUI* canvas = main_canvas(main);
+        CQB_VemoWorkspaceUI* workspace = canvas ? tarnix::ui::main_window_of(*canvas) : nullptr;
+        if (!workspace) {
+            std::cerr << "tarnix: rectify: no workspace\n";
+        } else {
+            std::cout << tarnix::app::run_rectify_step(*workspace, line) << "\n";
         }
     } else if (verb == "tiling") {
         // "tiling PATH": the current page's stored tiling (kinds, counts, sizes, overlaps, tiles).
