@@ -1,5 +1,6 @@
 // A design of ten thousand shapes in the running program: a scripted headless run imports them,
-// drags all of them with the selection tool and undoes the drag, timing every step.
+// drags all of them with the selection tool and undoes the drag, timing every step; opening a
+// project draws its design once.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -159,6 +160,44 @@ TEST(ScaleDragRun, ADragOfTenThousandShapesIsUndoneAndEveryStepIsTimed) {
     for (std::size_t i = 1; i < steps.size(); ++i) {
         EXPECT_EQ(timed[i - 1], steps[i]);
     }
+    fs::remove_all(dir);
+}
+
+// The numbers of the "canvas renders: N" lines of a run's output, in order.
+std::vector<int> scale_drag_render_counts(const std::string& out) {
+    std::vector<int> counts;
+    const std::string mark = "canvas renders: ";
+    for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1)) {
+        counts.push_back(std::atoi(out.c_str() + at + mark.size()));
+    }
+    return counts;
+}
+
+// The tool, the mat, the fit and the redraw of an opening each ask for a repaint; the design is
+// drawn once, and so is the design the Window menu switches to.
+TEST(ScaleDragRun, OpeningAProjectDrawsItsDesignOnce) {
+    char pattern[] = "/tmp/tarnix_scale_open_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const fs::path dir = pattern;
+    {
+        std::ofstream script(dir / "run.script");
+        script << "canvas-renders\n"
+               << "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/objects.plyx5\n"
+               << "canvas-renders\n"
+               << "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/three_pages.plyx5\n"
+               << "canvas-renders\n"
+               << "command 4000\n"
+               << "canvas-renders\n"
+               << "close\n";
+    }
+    const std::string command = headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_text(dir / "out.txt");
+    const std::string out = read_text(dir / "out.txt");
+    const std::vector<int> counts = scale_drag_render_counts(out);
+    ASSERT_EQ(counts.size(), 4u) << out;
+    EXPECT_EQ(counts[1] - counts[0], 1) << out;
+    EXPECT_EQ(counts[2] - counts[1], 1) << out;
+    EXPECT_EQ(counts[3] - counts[2], 1) << "a switch of designs draws the one shown once";
     fs::remove_all(dir);
 }
 
