@@ -64,12 +64,6 @@ std::vector<double> scale_drag_bounds(const std::string& report) {
     return box;
 }
 
-std::uint32_t scale_drag_pixel(cairo_surface_t* s, int x, int y) {
-    const unsigned char* row =
-        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
-}
-
 TEST(ScaleDragRun, ADragOfTenThousandShapesIsUndoneAndEveryStepIsTimed) {
     char pattern[] = "/tmp/tarnix_scale_drag_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
@@ -136,8 +130,8 @@ TEST(ScaleDragRun, ADragOfTenThousandShapesIsUndoneAndEveryStepIsTimed) {
     int differing = 0;
     for (int y = 100; y < 250; y += 5) {
         for (int x = 93; x < 110; ++x) {
-            uncovered += scale_drag_pixel(before, x, y) != scale_drag_pixel(dropped, x, y);
-            differing += scale_drag_pixel(before, x, y) != scale_drag_pixel(after, x, y);
+            uncovered += picture_pixel(before, x, y) != picture_pixel(dropped, x, y);
+            differing += picture_pixel(before, x, y) != picture_pixel(after, x, y);
         }
     }
     EXPECT_GT(uncovered, 300);
