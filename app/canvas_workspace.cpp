@@ -17,6 +17,7 @@
 #include "formats/pdf/pdf_importer.h"
 #include "formats/svg/svg_importer.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/held_repaints.h"
 #include "ui/cutting/cutters/cutter_manager_dialog.h"
 #include "core/text/wstring.h"
 #include "ui/mainwindow/bars/quick_bar.h"
@@ -82,6 +83,8 @@ void CanvasWorkspace::ShowCurrentDocument() {
     if (!canvas->GetWindowHandle() || !document) {
         return;
     }
+    // The mat, the fit, the tool and the redraw each ask for a repaint: the design is drawn once.
+    const tarnix::ui::HeldRepaints drawn_once(canvas);
     canvas->SetMatSize(CQB_VemoDocument::ThousandthsToUnits(document->mat_width),
                         CQB_VemoDocument::ThousandthsToUnits(document->mat_height),
                         document->orientation == CQB_VemoDocument::kVertical ? 2 : 1);
@@ -93,6 +96,8 @@ void CanvasWorkspace::ShowCurrentDocument() {
 }
 
 bool CanvasWorkspace::OpenProject(const CQB_FilePath& path, std::uint32_t flags) {
+    // The opening and the showing of its design draw once, at the end.
+    const tarnix::ui::HeldRepaints drawn_once(GetCanvas());
     const bool opened = CQB_VemoWorkspaceDialog5::OpenProject(path, flags);
     const CQB_VemoDocument* current = GetCurrentDocument();
     if (current != nullptr &&
@@ -170,6 +175,7 @@ bool CanvasWorkspace::OnFileNew() {
 }
 
 bool CanvasWorkspace::CloseCurrentDocument() {
+    const tarnix::ui::HeldRepaints drawn_once(GetCanvas());
     if (!CQB_VemoWorkspaceDialog5::CloseCurrentDocument()) {
         return false;
     }

@@ -505,7 +505,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "draw-stroke", "eraser-inverse",
                                          "text-at", "text-report", "drag-tool",
                                          "import-file", "drop-file", "delete-selected",
-                                         "import-flat", "import-report"};
+                                         "import-flat", "import-report", "canvas-renders"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) {
         return false;
     }
@@ -634,6 +634,8 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::cout << "page objects: "
                   << (page && page->GetRoot() ? page->GetRoot()->CountLeafObjects(nullptr) : 0)
                   << "\n";
+    } else if (verb == "canvas-renders") {
+        std::cout << "canvas renders: " << canvas->DocumentRenders() << "\n";
     } else if (verb == "import-flat") {
         // "import-flat 0|1": the "import_flat" setting, which makes the PDF page dialog import
         // the page as one picture.

@@ -2,12 +2,15 @@
 // The undo and redo of a move of every object beside the record of that move, adding the
 // objects one at a time to a page, one drag step of 10 and of all the objects and the drop of a
 // drag of 10 beside one full render, and redraws at zoom 8 and 3.4 (a fiftieth and a tenth of
-// the design visible) beside the one at zoom 1.
+// the design visible) beside the one at zoom 1; and the read of a project of 10,000 of them
+// beside its opening through the main window's steps up to the first picture.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <numbers>
+#include <string>
 
 #include "bench/canvas_scene.h"
 #include "core/files/program_folders.h"
@@ -20,6 +23,7 @@
 #include "document/page/page.h"
 #include "document/page/selection_transforms.h"
 #include "document/undo/undo_action_vemo.h"
+#include "formats/project/plyx_v5.h"
 #include "formats/project/undo_codec.h"
 #include "geometry/path/sub_path.h"
 #include "ui/canvas/control_mat.h"
@@ -263,6 +267,65 @@ void BM_RedrawTenthVisible(benchmark::State& state) {
     }
 }
 
+// A project of n shapes in one layer, saved once per run of the bench; its path.
+CQB_FilePath scale_project(int n) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tarnix_scale_bench_" + std::to_string(n) + ".tx5"))
+                                 .string();
+    const CQB_FilePath file(std::wstring(path.begin(), path.end()));
+    static int saved = 0;
+    if (saved != n) {
+        UndoScene scene(n);
+        CQB_VemoPlyxV5 version;
+        version.Save(file, scene.document.get(), kPlyxSaveNoPreview);
+        saved = n;
+    }
+    return file;
+}
+
+// The main window's steps of an opening, each asking for its repaint as the window's do: the
+// tool, the mat, the view and the redraw.
+class ScaleOpenWorkspace : public CQB_VemoWorkspaceUI {
+public:
+    using CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI;
+    CQB_VemoControlMatUI* GetCanvas() override { return canvas; }
+    void SelectTool(int tool_id) override { canvas->SetTool(tool_id, true); }
+    void ShowDocumentOnCanvas(bool) override {
+        canvas->SetMatSize(12, 12, tarnix::ui::kMatLandscape | tarnix::ui::kMatDrawNow);
+        canvas->SetZoom(1, true);
+        canvas->ReapplyMatAndMaterialSize(tarnix::ui::kMatDrawNow);
+        canvas->Redraw(1);
+    }
+    CQB_VemoControlMatUI* canvas = nullptr;
+};
+
+// The project's file read alone: the reference of the opening.
+void BM_ProjectRead(benchmark::State& state) {
+    const CQB_FilePath file = scale_project(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CQB_VemoDocument document;
+        CQB_VemoPlyxV5 version;
+        benchmark::DoNotOptimize(version.Load(file, &document, 0));
+    }
+}
+
+// OpenProject up to the first picture of the design; the design is closed outside the timing.
+void BM_OpenProject(benchmark::State& state) {
+    const CQB_FilePath file = scale_project(static_cast<int>(state.range(0)));
+    CQB_VemoDataList documents;
+    ScaleOpenWorkspace workspace(&documents);
+    CQB_VemoControlMat canvas(&workspace);
+    canvas.set_mat_size(12, 12, tarnix::ui::kMatLandscape);
+    canvas.OnSize(1600, 1000);
+    workspace.canvas = &canvas;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(workspace.OpenProject(file, 0));
+        state.PauseTiming();
+        workspace.CloseCurrentDocument();
+        state.ResumeTiming();
+    }
+}
+
 #define SCALE_SIZES Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_RecordMoveAll)->SCALE_SIZES;
 BENCHMARK(BM_UndoMoveAll)->SCALE_SIZES;
@@ -274,5 +337,7 @@ BENCHMARK(BM_FullRender)->SCALE_SIZES;
 BENCHMARK(BM_RedrawZoom8)->SCALE_SIZES;
 BENCHMARK(BM_RedrawTenthVisible)->SCALE_SIZES;
 BENCHMARK(BM_DropOf10)->SCALE_SIZES;
+BENCHMARK(BM_ProjectRead)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProject)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,6 +24,13 @@ inline bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+// The colour of one pixel of a picture.
+inline std::uint32_t picture_pixel(cairo_surface_t* s, int x, int y) {
+    const unsigned char* row =
+        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
 // Pixels that differ between two pictures of one size (colour only).
 inline int differing_pixels(cairo_surface_t* a, cairo_surface_t* b) {
     const int width = cairo_image_surface_get_width(a);

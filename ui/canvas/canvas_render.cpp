@@ -294,6 +294,7 @@ void CQB_VemoControlMatUI::RenderDocument(CQB_DrawContext& context, std::uint32_
     if (!context.cr) {
         return;
     }
+    ++documentRenders;
     matLayer.DrawOnto(nullptr, context, nullptr);
     if (!page) {
         // Without a page the mat alone is shown.

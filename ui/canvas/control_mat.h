@@ -286,6 +286,8 @@ public:
     // Refresh does, when any was asked for. Opening a project holds them.
     void HoldRepaints();
     void ReleaseRepaints();
+    // How many times the document layer was drawn whole or in part since the canvas was made.
+    int DocumentRenders() const { return documentRenders; }
     // `snapshotFlags` are the held action's page-snapshot flags (0: it records items).
     void BeginDrag(double x, double y, std::int32_t mode,
                    std::unique_ptr<CQB_UndoAction_Vemo> action, std::uint32_t snapshotFlags = 0);
@@ -421,6 +423,7 @@ private:
     // True while repaints are held, noting that one was asked for.
     bool repaint_held();
     int repaintHolds = 0;
+    int documentRenders = 0;
     bool repaintPending = false;
     std::vector<tarnix::geometry::Box> dragStartBoxes;
     bool dragStartNoted = false;

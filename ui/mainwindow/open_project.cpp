@@ -29,6 +29,7 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/held_repaints.h"
 #include "ui/mainwindow/app_callbacks.h"
 #include "ui/mainwindow/command_map.h"
 #include "ui/mainwindow/mat_menus.h"
@@ -110,26 +111,6 @@ void rebuild_document_fonts(CQB_VemoDocument& document, CQB_VemoFontCache* lists
     }
 }
 
-// The canvas's repaints held while it lives; one repaint at its end.
-class HeldRepaints {
-public:
-    explicit HeldRepaints(CQB_VemoControlMatUI* canvas) : canvas_(canvas) {
-        if (canvas_ != nullptr) {
-            canvas_->HoldRepaints();
-        }
-    }
-    ~HeldRepaints() {
-        if (canvas_ != nullptr) {
-            canvas_->ReleaseRepaints();
-        }
-    }
-    HeldRepaints(const HeldRepaints&) = delete;
-    HeldRepaints& operator=(const HeldRepaints&) = delete;
-
-private:
-    CQB_VemoControlMatUI* canvas_;
-};
-
 // One new empty page in place of all the document's pages.
 void empty_document(CQB_VemoDocument& document) {
     document.project_info.Clear();
@@ -189,7 +170,7 @@ void CQB_VemoWorkspaceUI::ForgetReadCopy(std::int32_t document_id) {
 
 bool CQB_VemoWorkspaceUI::OpenProject(const CQB_FilePath& path, std::uint32_t flags) {
     // The tool, the view and the mat are set several times over: the design is drawn once.
-    const HeldRepaints drawn_once(GetCanvas());
+    const tarnix::ui::HeldRepaints drawn_once(GetCanvas());
     SelectTool(0);
     if ((flags & (kOpenIntoCurrent | kOpenForRevert)) == 0 && documents_ != nullptr) {
         if (CQB_VemoDocument* open = documents_->FindDocumentByPath(path)) {
@@ -436,6 +417,8 @@ bool CQB_VemoWorkspaceUI::CloseCurrentDocument() {
 }
 
 bool CQB_VemoWorkspaceUI::ActivateCurrentDocument(std::uint32_t flags) {
+    // The tool, the mat and the view are set again below: the design shown is drawn once.
+    const tarnix::ui::HeldRepaints drawn_once(GetCanvas());
     CQB_VemoDocument* document = GetCurrentDocument();
     if ((flags & 1) != 0 && document != nullptr) {
         empty_document(*document);
