@@ -156,6 +156,8 @@ public:
         CQB_VemoObject* source = nullptr;  // not owned
         std::uint32_t sourceId = 0;
         std::unique_ptr<CQB_VemoObject> outline;
+        // The spacing the outline was built for: its growth covers the source at that spacing.
+        double spacing = 0;
     };
     // In source order; kept from pass to pass.
     std::vector<PreparedOutline> preparedOutlines;
