@@ -83,7 +83,7 @@ void collect_outlines(CQB_VemoObject* object, ClipperLib::Clipper* clipper) {
     clipper->AddPaths(simple, ClipperLib::ptSubject, true);
 }
 
-// Area of `paths` left outside `around`; false when Clipper fails.
+// True when no area of `paths` lies outside `around` (false too when Clipper fails).
 bool leaves_nothing_outside(const tarnix::operations::IntPolygons& paths,
                             const tarnix::operations::IntPolygons& around) {
     tarnix::operations::IntPolygons left;
