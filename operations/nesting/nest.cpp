@@ -42,6 +42,10 @@ constexpr double kOutlineMiterLimit = 4.0;
 // rounds each placed polygon onto the nest grid (up to 0.071 off), so sources of polygons it
 // finds apart stay apart.
 constexpr double kPolygonSlackSteps = 8.0;
+// Passes without a better layout before a run's search strays one step further, and how far
+// it may stray (times the usual number of swaps).
+constexpr std::int32_t kStalePasses = 50;
+constexpr std::int32_t kMaxSearchStrength = 4;
 // Progress is reported at most this often within a pass (and once at its end).
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
@@ -624,7 +628,7 @@ CQB_VemoNestLayout CQB_VemoObjectUtilsNest::RunPass(std::int32_t passNumber,
     // The first pass places largest first; each later one tries an order near the best so far.
     if (passNumber > 1) {
         candidates.StartFrom(searchStartOrder_, searchStartRotations_);
-        candidates.Perturb();
+        candidates.Perturb(searchStrength);
     }
     const CQB_VemoNestCandidate& candidate = *candidates.candidate;
     lastOrder_.clear();
@@ -940,6 +944,8 @@ CQB_VemoNestLayout CQB_VemoNestRun::Run(CQB_VemoObjectUtilsNest& operation) {
 
     CQB_VemoNestLayout best;
     bool have_best = false;
+    std::int32_t stale = 0;
+    operation.searchStrength = 1;
     {
         BudgetTimer timer(&operation.stop, start + budget_ms);
         for (std::int32_t pass = 1; pass <= limit; ++pass) {
@@ -951,7 +957,11 @@ CQB_VemoNestLayout CQB_VemoNestRun::Run(CQB_VemoObjectUtilsNest& operation) {
                                   passLimit <= 0 ? 0 : limit);
             ++passesCompleted;
             verificationFailures += layout.verificationFailures;
-            if (!have_best || IsBetterNestLayout(layout, best)) {
+            const bool better = !have_best || IsBetterNestLayout(layout, best);
+            // A search stuck near one order strays further the longer it finds nothing better.
+            stale = better ? 0 : stale + 1;
+            operation.searchStrength = 1 + std::min(stale / kStalePasses, kMaxSearchStrength - 1);
+            if (better) {
                 best = std::move(layout);
                 have_best = true;
                 operation.SearchFromLastPass();

@@ -137,6 +137,9 @@ public:
     std::atomic<bool> stop{false};
     // Keeps the no-fit polygons from pass to pass within a run.
     bool keepNoFitCache = true;
+    // How far a later pass's order strays from the best so far (the run raises it while passes
+    // find nothing better).
+    std::int32_t searchStrength = 1;
     // Threads that compute a part's missing no-fit polygons, the calling one included; 0 takes
     // one per hardware thread. The layout does not depend on it.
     unsigned workerCount = 0;
