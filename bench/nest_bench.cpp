@@ -1,6 +1,7 @@
-// Nest runs (5 s budget, 20 passes) over the kept strip-packing instances and random part sets,
-// with the no-fit cache kept across passes and without it, beside the no-fit work alone; and
-// the density of each kept instance after its first pass and after budgets of 5 s and 60 s.
+// Nest runs (5 s budget) over the kept strip-packing instances and random part sets, with the
+// no-fit cache kept across passes and without it, beside the no-fit work alone; the density of
+// each kept instance after its first pass and after budgets of 5 s and 60 s, and after its first
+// pass at a tenth of its size.
 // Nesting outline polygons of 200 glyph hulls grown by 0.05 inch, beside the same Clipper
 // simplify, offset and clean calls made directly on the integer paths: the gap is the cost of
 // the conversions. Then the orbiting and Minkowski no-fit polygons, each beside a bare Clipper
