@@ -665,48 +665,23 @@ CQB_VemoNestLayout CQB_VemoObjectUtilsNest::RunPass(std::int32_t passNumber,
         }
         placer.shapeShifts.push_back(shift);
     }
-    const auto fit_job = [&](std::size_t i) {
+    placer.beforePart = [&](std::size_t i, const std::vector<std::size_t>& placed) {
+        transientCache.clear();
+        std::vector<CQB_VemoNestPairJob> jobs;
         CQB_VemoNestPairJob fit;
         fit.a = materialPolygon.get();
         fit.b = basePolygons_[shapes[i]].get();
         fit.key = std::make_unique<CQB_VemoNestPairKey>(
             CQB_VemoNestPairKey{-1, shapes[i], 1, 0, candidate.rotations[i]});
-        return fit;
-    };
-    const auto pair_job = [&](std::size_t j, std::size_t i) {
-        CQB_VemoNestPairJob pair;
-        pair.a = basePolygons_[shapes[j]].get();
-        pair.b = basePolygons_[shapes[i]].get();
-        pair.key = std::make_unique<CQB_VemoNestPairKey>(CQB_VemoNestPairKey{
-            shapes[j], shapes[i], 0, candidate.rotations[j], candidate.rotations[i]});
-        return pair;
-    };
-    // Every later part is tried against every part placed so far, so the lists of a newly
-    // placed part with all the parts still to come are needed whatever happens next: they are
-    // computed in one batch, which keeps the workers busy. The part's own lists come first, so
-    // a full cache keeps those. The lists and so the layout are those of one part at a time.
-    std::size_t placed_seen = 0;
-    placer.beforePart = [&](std::size_t i, const std::vector<std::size_t>& placed) {
-        transientCache.clear();
-        std::vector<CQB_VemoNestPairJob> jobs;
-        jobs.push_back(fit_job(i));
+        jobs.push_back(std::move(fit));
         for (std::size_t j : placed) {
-            jobs.push_back(pair_job(j, i));
+            CQB_VemoNestPairJob pair;
+            pair.a = basePolygons_[shapes[j]].get();
+            pair.b = basePolygons_[shapes[i]].get();
+            pair.key = std::make_unique<CQB_VemoNestPairKey>(CQB_VemoNestPairKey{
+                shapes[j], shapes[i], 0, candidate.rotations[j], candidate.rotations[i]});
+            jobs.push_back(std::move(pair));
         }
-        if (cachePoints < cachePointLimit) {
-            const std::size_t count = candidate.partOrder.size();
-            if (i == 0) {
-                for (std::size_t k = 1; k < count; ++k) {
-                    jobs.push_back(fit_job(k));
-                }
-            }
-            for (std::size_t n = placed_seen; n < placed.size(); ++n) {
-                for (std::size_t k = i + 1; k < count; ++k) {
-                    jobs.push_back(pair_job(placed[n], k));
-                }
-            }
-        }
-        placed_seen = placed.size();
         ComputeNoFitPolygons(jobs);
     };
     auto last_report = Clock::now();
