@@ -1,6 +1,7 @@
-// Nest runs (5 s budget, 20 passes) over the kept strip-packing instances and random part sets,
-// with the no-fit cache kept across passes and without it, beside the no-fit work alone; and
-// the density of each kept instance after its first pass and after budgets of 5 s and 60 s.
+// Nest runs (5 s budget) over the kept strip-packing instances and random part sets, with the
+// no-fit cache kept across passes and without it, beside the no-fit work alone; the density of
+// each kept instance after its first pass and after budgets of 5 s and 60 s, and after its first
+// pass at a tenth of its size.
 // Nesting outline polygons of 200 glyph hulls grown by 0.05 inch, beside the same Clipper
 // simplify, offset and clean calls made directly on the integer paths: the gap is the cost of
 // the conversions. Then the orbiting and Minkowski no-fit polygons, each beside a bare Clipper
@@ -413,6 +414,53 @@ void budget_args(benchmark::internal::Benchmark* b) {
     }
 }
 
+// The first pass over each kept instance at its own size and at a tenth of it: the outlines'
+// growth past their parts is about the nest grid's rounding, so small parts stand as close as
+// large ones and the density hardly moves.
+void BM_NestSmallParts(benchmark::State& state) {
+    using namespace tarnix::operations;
+    const int index = static_cast<int>(state.range(0));
+    const double scale = 1.0 / static_cast<double>(state.range(1));
+    std::ifstream in(std::string(TARNIX_SOURCE_DIR) + "/tests/data/nesting/" +
+                     kNestCases[index].name);
+    std::stringstream text;
+    text << in.rdbuf();
+    NestInstance instance;
+    std::string error;
+    if (!read_nest_instance(text.str(), &instance, &error)) {
+        state.SkipWithError("instance not readable");
+        return;
+    }
+    instance.stripWidth *= scale;
+    for (NestInstancePieceType& type : instance.types) {
+        for (NestInstancePoint& v : type.vertices) {
+            v.x *= scale;
+            v.y *= scale;
+        }
+    }
+    const NestInstanceScene scene = make_nest_instance_scene(instance);
+    CQB_VemoNestLayout layout;
+    for (auto _ : state) {
+        CQB_VemoObjectUtilsNest op;
+        begin_nest(scene, index, &op);
+        CQB_VemoNestRun run;
+        run.passLimit = 1;
+        run.budget = std::chrono::seconds(3600);
+        layout = run.Run(op);
+        op.EndPass();
+    }
+    state.counters["density"] = layout.Density(scene.materialHeight * 96);
+    state.counters["placed"] = static_cast<double>(layout.placed.size());
+}
+
+void small_parts_args(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < 5; ++i) {
+        for (int divisor : {1, 10}) {
+            b->Args({i, divisor});
+        }
+    }
+}
+
 // The first pass over 200 parts of 40 shapes on 1 and on 8 threads, wall time: copies share
 // their no-fit polygons and a part's missing ones are computed side by side. "same_as_one"
 // compares the layout with the one thread's.
@@ -447,6 +495,7 @@ void BM_NestFirstPassShared(benchmark::State& state) {
 
 BENCHMARK(BM_NestFirstPassShared)->Arg(1)->Arg(8)->Iterations(1)->UseRealTime()->Unit(
     benchmark::kMillisecond);
+BENCHMARK(BM_NestSmallParts)->Apply(small_parts_args)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestRun)->Apply(nest_args)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestBudget)->Apply(budget_args)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrbitNoFitPolygonInside)->Unit(benchmark::kMillisecond);

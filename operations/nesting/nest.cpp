@@ -32,10 +32,20 @@ using CopySignature = CQB_VemoObjectUtilsNest::CopySignature;
 // Node positions of two copies agree this closely (internal units) after the move.
 constexpr double kCopyTolerance = 1e-7;
 
-// Growth of a part's outline past its source, in steps of the polygon grid (100 per unit), and
-// the miter limit of that growth.
-constexpr double kOutlineGrowthSteps = 24.0;
-constexpr double kOutlineMiterLimit = 2.0;
+// Growths of a part's outline past its source tried in turn, in steps of the polygon grid (100
+// per unit), and the miter limit of that growth. Most parts need the least: the spacing setting,
+// not this growth, keeps parts apart. A sharp tip needs more, since the polygon's cleaning may
+// cut up to 14 steps off the corners its growth squares.
+constexpr double kOutlineGrowthSteps[] = {10.0, 14.0, 18.0, 24.0, 32.0, 48.0};
+constexpr double kOutlineMiterLimit = 4.0;
+// The part polygon stands at least this far (grid steps) past its source: the layout check
+// rounds each placed polygon onto the nest grid (up to 0.071 off), so sources of polygons it
+// finds apart stay apart.
+constexpr double kPolygonSlackSteps = 8.0;
+// Passes without a better layout before a run's search strays one step further, and how far
+// it may stray (times the usual number of swaps).
+constexpr std::int32_t kStalePasses = 50;
+constexpr std::int32_t kMaxSearchStrength = 4;
 // Progress is reported at most this often within a pass (and once at its end).
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
@@ -77,18 +87,69 @@ void collect_outlines(CQB_VemoObject* object, ClipperLib::Clipper* clipper) {
     clipper->AddPaths(simple, ClipperLib::ptSubject, true);
 }
 
+// True when no area of `paths` lies outside `around` (false too when Clipper fails).
+bool leaves_nothing_outside(const tarnix::operations::IntPolygons& paths,
+                            const tarnix::operations::IntPolygons& around) {
+    tarnix::operations::IntPolygons left;
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(paths, ClipperLib::ptSubject, true);
+    clipper.AddPaths(around, ClipperLib::ptClip, true);
+    if (!clipper.Execute(ClipperLib::ctDifference, left, ClipperLib::pftNonZero,
+                         ClipperLib::pftNonZero)) {
+        return false;
+    }
+    return std::all_of(left.begin(), left.end(),
+                       [](const auto& path) { return ClipperLib::Area(path) == 0; });
+}
+
+// Whether the outline shape, read back as paths, holds `source`, and the part polygon the nest
+// builds from it (grown by `growth` inches) holds `slack`, the source grown a little.
+bool outline_covers(CQB_VemoObject& outline, const tarnix::operations::IntPolygons& source,
+                    const tarnix::operations::IntPolygons& slack, double growth) {
+    tarnix::operations::IntPolygons drawn;
+    {
+        ClipperLib::Clipper clipper;
+        collect_outlines(&outline, &clipper);
+        if (!clipper.Execute(ClipperLib::ctUnion, drawn, ClipperLib::pftNonZero,
+                             ClipperLib::pftNonZero) ||
+            !leaves_nothing_outside(source, drawn)) {
+            return false;
+        }
+    }
+    Polygon polygon;
+    if (!polygon.BuildFromShape(&outline, growth) || polygon.points == nullptr) {
+        return false;
+    }
+    ClipperLib::Path covering;
+    const double scale = tarnix::operations::kPolygonScale;
+    for (const auto& p : *polygon.points) {
+        covering.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p->x * scale)),
+                              static_cast<ClipperLib::cInt>(std::llround(p->y * scale)));
+    }
+    return leaves_nothing_outside(slack, {covering});
+}
+
 // The hull joins points sampled along the source, so it may cut across a corner between two
 // samples or the bulge of a curve: united with the source's own outline, holes left out, it
-// contains the source. The hull stays when the union fails.
+// contains the source. The part polygon rounds that onto the nest's ten times coarser grid and
+// drops corners within 1.415 of its steps of the line through their neighbours, so the union is
+// grown a little: the least of the tried growths whose outline holds the source and whose
+// polygon (grown by `growth` inches, half the spacing) holds it with some slack. The hull stays
+// when the union fails.
 std::unique_ptr<CQB_VemoObject> containing_outline(std::unique_ptr<CQB_VemoObject> hull,
-                                                   CQB_VemoObject* source) {
+                                                   CQB_VemoObject* source, double growth) {
     if (!hull || source == nullptr) {
         return hull;
     }
     tarnix::operations::IntPolygons united;
+    tarnix::operations::IntPolygons own;
     try {
         ClipperLib::Clipper clipper;
         collect_outlines(source, &clipper);
+        if (clipper.Execute(ClipperLib::ctUnion, own, ClipperLib::pftNonZero,
+                            ClipperLib::pftNonZero)) {
+            std::erase_if(own, [](const auto& polygon) { return !ClipperLib::Orientation(polygon); });
+        }
         collect_outlines(hull.get(), &clipper);
         if (!clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero,
                              ClipperLib::pftNonZero)) {
@@ -96,21 +157,42 @@ std::unique_ptr<CQB_VemoObject> containing_outline(std::unique_ptr<CQB_VemoObjec
         }
         std::erase_if(united,
                       [](const auto& polygon) { return !ClipperLib::Orientation(polygon); });
-        // The union's corners are rounded onto this grid; the part's polygon rounds the outline
-        // onto the nest's ten times coarser grid and drops corners within 1.415 of its steps of
-        // the line through their neighbours: grown past all three the outline covers the source.
-        ClipperLib::ClipperOffset grow(kOutlineMiterLimit);
-        grow.AddPaths(united, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-        grow.Execute(united, kOutlineGrowthSteps);
     } catch (const std::exception&) {
         return hull;
     }
-    std::unique_ptr<CQB_VemoObject> outline =
-        ClipperPolygonsToShape(united, CQB_VemoClipperOptions{});
-    if (!outline) {
+    tarnix::operations::IntPolygons slack;
+    try {
+        ClipperLib::ClipperOffset grow;
+        grow.AddPaths(own, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+        grow.Execute(slack, kPolygonSlackSteps);
+    } catch (const std::exception&) {
         return hull;
     }
-    outline->UpdateBoundsFromPaths();
+    std::unique_ptr<CQB_VemoObject> outline;
+    for (const double steps : kOutlineGrowthSteps) {
+        tarnix::operations::IntPolygons grown;
+        try {
+            ClipperLib::ClipperOffset grow(kOutlineMiterLimit);
+            grow.AddPaths(united, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+            grow.Execute(grown, steps);
+        } catch (const std::exception&) {
+            return hull;
+        }
+        outline = ClipperPolygonsToShape(grown, CQB_VemoClipperOptions{});
+        if (!outline) {
+            return hull;
+        }
+        outline->UpdateBoundsFromPaths();
+        bool covers = false;
+        try {
+            covers = outline_covers(*outline, own, slack, growth);
+        } catch (const std::exception&) {
+            covers = false;
+        }
+        if (covers) {
+            break;
+        }
+    }
     return outline;
 }
 
@@ -296,7 +378,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectUtilsNest::BuildPartOutline(CQB_Ve
         hull.concavity = std::min(120 - settings.fitThreshold, 90);
         outline = hull.ConcaveHull();
     }
-    return containing_outline(std::move(outline), copy.get());
+    return containing_outline(std::move(outline), copy.get(), settings.spacing * 0.5);
 }
 
 void CQB_VemoObjectUtilsNest::PrepareSources(const CQB_VemoNestSettings& given) {
@@ -333,7 +415,7 @@ void CQB_VemoObjectUtilsNest::PrepareSources(const CQB_VemoNestSettings& given) 
             continue;
         }
         make_plain_line(outline.get());
-        outlines.push_back({source, source->GetId(), std::move(outline)});
+        outlines.push_back({source, source->GetId(), std::move(outline), settings.spacing});
     }
     preparedOutlines = std::move(outlines);
     prepared = 1;
@@ -351,12 +433,23 @@ bool CQB_VemoObjectUtilsNest::BeginPass(const CQB_VemoNestSettings& given) {
 
     // Step 2: one outline shape per source, in source order.
     for (CQB_VemoObject* source : sourceList) {
-        const PreparedOutline* prepared_outline = nullptr;
-        for (const PreparedOutline& entry : preparedOutlines) {
+        PreparedOutline* prepared_outline = nullptr;
+        for (PreparedOutline& entry : preparedOutlines) {
             if (entry.source == source && entry.sourceId == source->GetId()) {
                 prepared_outline = &entry;
                 break;
             }
+        }
+        // The outline's growth was chosen for the spacing it was prepared with.
+        if (prepared_outline != nullptr && prepared_outline->spacing != settings.spacing) {
+            prepared_outline->outline = BuildPartOutline(source, true);
+            prepared_outline->spacing = settings.spacing;
+            if (prepared_outline->outline) {
+                make_plain_line(prepared_outline->outline.get());
+            }
+        }
+        if (prepared_outline != nullptr && !prepared_outline->outline) {
+            prepared_outline = nullptr;
         }
         std::unique_ptr<CQB_VemoObject> outline;
         std::unique_ptr<CQB_VemoObject> preview;
@@ -535,7 +628,7 @@ CQB_VemoNestLayout CQB_VemoObjectUtilsNest::RunPass(std::int32_t passNumber,
     // The first pass places largest first; each later one tries an order near the best so far.
     if (passNumber > 1) {
         candidates.StartFrom(searchStartOrder_, searchStartRotations_);
-        candidates.Perturb();
+        candidates.Perturb(searchStrength);
     }
     const CQB_VemoNestCandidate& candidate = *candidates.candidate;
     lastOrder_.clear();
@@ -826,6 +919,8 @@ CQB_VemoNestLayout CQB_VemoNestRun::Run(CQB_VemoObjectUtilsNest& operation) {
 
     CQB_VemoNestLayout best;
     bool have_best = false;
+    std::int32_t stale = 0;
+    operation.searchStrength = 1;
     {
         BudgetTimer timer(&operation.stop, start + budget_ms);
         for (std::int32_t pass = 1; pass <= limit; ++pass) {
@@ -837,7 +932,11 @@ CQB_VemoNestLayout CQB_VemoNestRun::Run(CQB_VemoObjectUtilsNest& operation) {
                                   passLimit <= 0 ? 0 : limit);
             ++passesCompleted;
             verificationFailures += layout.verificationFailures;
-            if (!have_best || IsBetterNestLayout(layout, best)) {
+            const bool better = !have_best || IsBetterNestLayout(layout, best);
+            // A search stuck near one order strays further the longer it finds nothing better.
+            stale = better ? 0 : stale + 1;
+            operation.searchStrength = 1 + std::min(stale / kStalePasses, kMaxSearchStrength - 1);
+            if (better) {
                 best = std::move(layout);
                 have_best = true;
                 operation.SearchFromLastPass();

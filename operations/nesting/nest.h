@@ -137,6 +137,9 @@ public:
     std::atomic<bool> stop{false};
     // Keeps the no-fit polygons from pass to pass within a run.
     bool keepNoFitCache = true;
+    // How far a later pass's order strays from the best so far (the run raises it while passes
+    // find nothing better).
+    std::int32_t searchStrength = 1;
     // Threads that compute a part's missing no-fit polygons, the calling one included; 0 takes
     // one per hardware thread. The layout does not depend on it.
     unsigned workerCount = 0;
@@ -156,6 +159,8 @@ public:
         CQB_VemoObject* source = nullptr;  // not owned
         std::uint32_t sourceId = 0;
         std::unique_ptr<CQB_VemoObject> outline;
+        // The spacing the outline was built for: its growth covers the source at that spacing.
+        double spacing = 0;
     };
     // In source order; kept from pass to pass.
     std::vector<PreparedOutline> preparedOutlines;

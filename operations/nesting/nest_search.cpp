@@ -193,13 +193,14 @@ double CQB_VemoNestCandidates::ChooseRotation(const Polygon& part) {
     return 0;
 }
 
-void CQB_VemoNestCandidates::Perturb() {
+void CQB_VemoNestCandidates::Perturb(int strength) {
     if (!candidate || random == nullptr || candidate->partOrder.size() < 2) {
         return;
     }
     auto& order = candidate->partOrder;
     auto& turns = candidate->rotations;
-    const std::size_t swaps = std::max<std::size_t>(1, order.size() / 8);
+    const std::size_t swaps = std::max<std::size_t>(1, order.size() / 8) *
+                              static_cast<std::size_t>(std::clamp(strength, 1, 64));
     std::uniform_int_distribution<std::size_t> pick(0, order.size() - 2);
     for (std::size_t k = 0; k < swaps; ++k) {
         const std::size_t at = pick(*random);

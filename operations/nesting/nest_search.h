@@ -33,8 +33,9 @@ public:
     // bounds; 0 when none does.
     double ChooseRotation(const CQB_VemoObjectUtilsNest_ObjectClipper& part);
     // Swaps randomly chosen neighbours of the part order (with their rotations), about one
-    // part in eight and at least one swap, drawing from the operation's engine.
-    void Perturb();
+    // part in eight and at least one swap, times `strength`, drawing from the operation's
+    // engine.
+    void Perturb(int strength = 1);
     // Puts the parts in the order of `ids` with the given rotations (a pass's candidate); left
     // as it is when the ids are not the candidate's parts.
     void StartFrom(const std::vector<std::int32_t>& ids, const std::vector<double>& rotations);

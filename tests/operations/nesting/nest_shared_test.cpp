@@ -2,7 +2,9 @@
 // missing polygons gives the layout one thread gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -141,6 +143,70 @@ TEST(NestShared, LayoutOnSeveralThreadsIsTheOneThreadLayout) {
             EXPECT_EQ(layouts[t].placed[i].offsetY, layouts[0].placed[i].offsetY);
         }
     }
+}
+
+// A run's search strays further from the best order while passes find nothing better: one
+// square leaves nothing to improve, so every pass after the first is stale.
+TEST(NestShared, StaleSearchStraysFurther) {
+    struct Case {
+        std::int32_t passes;
+        std::int32_t strength;
+    };
+    // 1 + (passes - 1) / 50, at most 4.
+    const Case cases[] = {{1, 1}, {50, 1}, {51, 2}, {120, 3}, {400, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.passes);
+        SharedNest nest;
+        nest.layer->AdoptChild(shared_triangle(0, 0));
+        nest.first_pass(4, 4, 1, 1);
+        nest.op.searchStrength = 7;
+        CQB_VemoNestRun run;
+        run.passLimit = c.passes;
+        run.budget = std::chrono::hours(1);
+        run.Run(nest.op);
+        EXPECT_EQ(run.passesCompleted, c.passes);
+        EXPECT_EQ(nest.op.searchStrength, c.strength);
+    }
+}
+
+// Stronger perturbations swap more neighbours; strengths below one are one.
+TEST(NestShared, PerturbStrengthScalesTheSwaps) {
+    const auto order_after = [](int strength) {
+        SharedNest nest;
+        for (int i = 0; i < 32; ++i) {
+            nest.layer->AdoptChild(shared_triangle(130.0 * (i % 8), 130.0 * (i / 8)));
+        }
+        nest.first_pass(12, 6, 1, 1);
+        nest.op.candidates.Initialise(&nest.op, 1);
+        const auto ids = [&] {
+            std::vector<std::int32_t> out;
+            for (const auto* part : nest.op.candidates.candidate->partOrder) {
+                out.push_back(part->id);
+            }
+            return out;
+        };
+        const std::vector<std::int32_t> before = ids();
+        nest.op.random.seed(11);
+        nest.op.candidates.Perturb(strength);
+        const std::vector<std::int32_t> after = ids();
+        std::size_t moved = 0;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            moved += after[i] != before[i] ? 1 : 0;
+        }
+        return std::make_pair(after, moved);
+    };
+    const auto one = order_after(1);
+    EXPECT_EQ(order_after(0), one);
+    EXPECT_EQ(order_after(-3), one);
+    const auto eight = order_after(8);
+    EXPECT_NE(eight.first, one.first);
+    auto sorted = eight.first;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted.front(), 0);
+    EXPECT_EQ(sorted.back(), 31);
+    // Four neighbour swaps move at most eight parts; 32 move more.
+    EXPECT_LE(one.second, 8u);
+    EXPECT_GT(eight.second, 8u);
 }
 
 TEST(NestWorkerPool, RunsEveryIndexOnce) {

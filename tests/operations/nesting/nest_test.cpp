@@ -200,8 +200,9 @@ TEST(Nest, SquaresEdgeToEdgeNeverOverlap) {
     ASSERT_TRUE(scene.op.ApplyPlacements(nullptr));
     const auto& ba = a->GetBounds();
     const auto& bb = b->GetBounds();
-    // Side by side, each outline 0.24 past its square.
-    EXPECT_NEAR(std::max(ba.x2, bb.x2) - std::min(ba.x1, bb.x1), 2 * kUnit + 0.48, 0.15);
+    // Side by side, each outline 0.1 past its square: a square on whole units loses nothing to
+    // the nest grid's rounding, so the least growth covers it.
+    EXPECT_NEAR(std::max(ba.x2, bb.x2) - std::min(ba.x1, bb.x1), 2 * kUnit + 0.2, 0.15);
     IntPolygons pa, pb;
     collect_paths(a, &pa);
     collect_paths(b, &pb);
@@ -295,7 +296,7 @@ TEST(Nest, FitThresholdChoosesTheOutline) {
         hull.AddObject(source.get(), 0);
         auto expected = c.concave ? hull.ConcaveHull() : hull.ConvexHull();
         ASSERT_NE(expected, nullptr);
-        // The outline is the hull grown by 0.24 along a perimeter under 1,000.
+        // The outline is the hull grown a little (0.1 for this L) along a perimeter under 1,000.
         EXPECT_NEAR(area_of(outline.get()), area_of(expected.get()), 240.0);
         EXPECT_GT(area_of(outline.get()), area_of(expected.get()));
         // The convex hull of the L covers the triangle its notch leaves open.
@@ -320,9 +321,9 @@ TEST(Nest, SpacingGrowsOutlinesAndKeepsPartsApart) {
     for (const Polygon* polygon : scene.op.BasePolygons()) {
         double x1, y1, x2, y2;
         polygon->GetBounds(&x1, &y1, &x2, &y2);
-        // The outline stands 0.24 past the square (see the outline test), then grows.
-        EXPECT_NEAR(x2 - x1, 48.48 + 2 * 4.8, 0.11);
-        EXPECT_NEAR(y2 - y1, 48.48 + 2 * 4.8, 0.11);
+        // The outline stands 0.1 past the square, then grows by half the spacing.
+        EXPECT_NEAR(x2 - x1, 48.2 + 2 * 4.8, 0.11);
+        EXPECT_NEAR(y2 - y1, 48.2 + 2 * 4.8, 0.11);
     }
     // Squares turned by quarter turns stay axis-aligned: their gaps are box gaps.
     std::vector<CQB_VemoObject::Box> boxes;
