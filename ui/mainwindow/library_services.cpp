@@ -21,9 +21,16 @@ CQB_VemoLibraryIndexDb* projects_index() {
     return databases != nullptr ? &databases->Get(CQB_VemoLibraryDatabases::kProjects) : nullptr;
 }
 
-// The databases count ids in 32 bits; the panels and browsers take them wider.
-bool widened_ids(bool selected, const std::vector<std::int32_t>& found,
-                 std::vector<std::int64_t>& ids) {
+// Empties `ids`, then takes the database's ids of the kinds; the databases count them in 32 bits,
+// the panels and browsers take them wider.
+template <typename Database>
+bool select_widened_ids(Database* database, std::vector<std::int64_t>& ids, std::uint32_t kinds) {
+    ids.clear();
+    if (database == nullptr) {
+        return false;
+    }
+    std::vector<std::int32_t> found;
+    const bool selected = database->SelectIdsByTypes(found, kinds);
     ids.assign(found.begin(), found.end());
     return selected;
 }
@@ -50,26 +57,12 @@ int CQB_VemoWorkspaceUI::RemoveMissingIndexFiles() {
 
 bool CQB_VemoWorkspaceUI::SelectLibraryFileIds(std::vector<std::int64_t>& ids,
                                                std::uint32_t kinds) {
-    ids.clear();
-    CQB_VemoLibraryDatabases* databases = FindLibraryDatabases();
-    if (databases == nullptr) {
-        return false;
-    }
-    std::vector<std::int32_t> found;
-    const bool selected = databases->SelectIdsByTypes(found, kinds);
-    return widened_ids(selected, found, ids);
+    return select_widened_ids(FindLibraryDatabases(), ids, kinds);
 }
 
 bool CQB_VemoWorkspaceUI::SelectIndexFileIds(std::vector<std::int64_t>& ids,
                                              std::uint32_t kinds) {
-    ids.clear();
-    CQB_VemoLibraryIndexDb* index = projects_index();
-    if (index == nullptr) {
-        return false;
-    }
-    std::vector<std::int32_t> found;
-    const bool selected = index->SelectIdsByTypes(found, kinds);
-    return widened_ids(selected, found, ids);
+    return select_widened_ids(projects_index(), ids, kinds);
 }
 
 // A selection that fails sends nothing: an id list short of what the library holds would have

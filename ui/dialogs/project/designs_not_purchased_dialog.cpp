@@ -1,6 +1,7 @@
 // Not Purchased: the list of designs a project uses without owning them.
 #include "ui/dialogs/project/designs_not_purchased_dialog.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/win/list_controls.h"
@@ -14,7 +15,10 @@ CQB_VemoDesignsNotPurchasedDialog::CQB_VemoDesignsNotPurchasedDialog(
 
 bool CQB_VemoDesignsNotPurchasedDialog::OnInitDialog() {
     list_.AttachToDialogItem(kTitleList, GetHwnd(), kDialogNumber);
-    list_.InsertColumn(0, L"Title", kColumnWidth);
+    // The one column spans the list.
+    RECT client{};
+    GetClientRect(list_.GetHwnd(), &client);
+    list_.InsertColumn(0, L"Title", std::max(kColumnWidth, static_cast<int>(client.right)));
     int row_index = 0;
     for (const std::wstring& title : titles_) {
         std::wstring text = title;

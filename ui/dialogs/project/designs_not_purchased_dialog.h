@@ -14,6 +14,7 @@ public:
     static constexpr int kResource = 608;
     static constexpr int kDialogNumber = 2954;
     static constexpr int kTitleList = 1600;
+    // The narrowest the column is.
     static constexpr int kColumnWidth = 300;
 
     explicit CQB_VemoDesignsNotPurchasedDialog(std::vector<std::wstring> titles);
