@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 
+#include "formats/project/designs_not_purchased.h"
 #include "library/download/download_manager.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
@@ -73,6 +75,19 @@ bool write_download_state(CQB_VemoWorkspaceUI& workspace, const std::string& pat
             << cell_text(list, static_cast<int>(i), 4) << "\n";
     }
     return true;
+}
+
+bool show_designs_not_purchased(CQB_VemoWorkspaceUI& workspace, const std::string& titles) {
+    std::istringstream in(titles);
+    bool any = false;
+    for (std::string title; std::getline(in, title, ',');) {
+        if (!title.empty()) {
+            tarnix::formats::AddDesignNotPurchased(CQB_WString::FromUtf8(title.c_str()).c_str());
+            any = true;
+        }
+    }
+    workspace.ShowDesignsNotPurchased();
+    return any;
 }
 
 }  // namespace tarnix::app

@@ -1,4 +1,5 @@
-// Script steps of the store download windows: show one, queue a download, report the queue.
+// Script steps of the store download windows: show one, queue a download, report the queue;
+// and the window of designs a project uses without owning them.
 #pragma once
 
 #include <string>
@@ -17,5 +18,8 @@ bool queue_download(CQB_VemoWorkspaceUI& workspace, const std::string& address,
 // "window visible=0|1 rows=N" and one line per item: "NAME STATE PROGRESS PATH" and the row's
 // state text.
 bool write_download_state(CQB_VemoWorkspaceUI& workspace, const std::string& path);
+// "not-purchased TITLE,TITLE...": those titles become the designs not purchased, which the main
+// window then shows; false for no title.
+bool show_designs_not_purchased(CQB_VemoWorkspaceUI& workspace, const std::string& titles);
 
 }  // namespace tarnix::app

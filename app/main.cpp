@@ -494,6 +494,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "library-band", "library-menu",
                                          "publish-files",
                                          "downloads", "download-queue", "download-state", "store",
+                                         "not-purchased",
                                          "drag-selection", "palette", "selection",
                                          "cut-preview-control", "zoom-box", "zoom-list",
                                          "bars", "toggle-bar",
@@ -791,6 +792,13 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         if (!tarnix::app::queue_download(*tarnix::ui::main_window_of(*canvas), address, type,
                                          name)) {
             std::cerr << "tarnix: cannot queue " << name << "\n";
+        }
+    } else if (verb == "not-purchased") {
+        std::string titles;
+        std::getline(line >> std::ws, titles);
+        if (!tarnix::app::show_designs_not_purchased(*tarnix::ui::main_window_of(*canvas),
+                                                     titles)) {
+            std::cerr << "tarnix: not-purchased: no title\n";
         }
     } else if (verb == "download-state") {
         std::string path;

@@ -144,9 +144,11 @@ CQB_VemoDownloadManager::~CQB_VemoDownloadManager() {
     std::unique_ptr<CQB_VemoDownloadTransfer> session;
     std::unique_ptr<CQB_VemoDownloadTransfer> retired;
     {
-        std::lock_guard<std::mutex> guard(lock_);
+        std::unique_lock<std::mutex> guard(lock_);
         closing_ = true;
         stopped_ = true;
+        // A start on another thread still uses the transfer.
+        start_done_.wait(guard, [this] { return !starting_; });
         session = std::move(session_);
         retired = std::move(retired_);
     }
@@ -369,40 +371,73 @@ bool CQB_VemoDownloadManager::Start() {
     {
         std::lock_guard<std::mutex> guard(lock_);
         stopped_ = false;
-        if (session_) {
+        if (session_ || starting_) {
             return false;
         }
     }
     return StartItem(NextItem(nullptr));
 }
 
+// The transfer is made and started outside the lock: starting touches the disk and the network,
+// and the window's idle test must not wait on that. `starting_` keeps a second start out and
+// holds the transfer's own report back until its start has returned.
 bool CQB_VemoDownloadManager::StartItem(CQB_VemoDownloadManagerItem* item) {
-    std::unique_lock<std::mutex> guard(lock_);
-    stopped_ = false;
-    if (session_ || item == nullptr || closing_ || !factory_) {
-        return false;
+    TransferFactory factory;
+    CQB_FilePath folder;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stopped_ = false;
+        if (session_ || starting_ || item == nullptr || closing_ || !factory_) {
+            return false;
+        }
+        starting_ = true;
+        cancel_pending_ = false;
+        current_ = item;
+        factory = factory_;
+        folder = folders_.transfers;
     }
-    current_ = item;
-    session_ = factory_();
-    folders_.transfers.CreateFolder();
-    // The transfer reports back on its own thread; its report waits for this lock.
-    if (session_ && session_->Start(item, folders_.transfers,
-                                    [this](std::int32_t result) { on_transfer_finished(result); })) {
+    std::unique_ptr<CQB_VemoDownloadTransfer> made = factory();
+    CQB_VemoDownloadTransfer* transfer = made.get();
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        session_ = std::move(made);
+    }
+    folder.CreateFolder();
+    // The transfer reports back on its own thread; its report waits until this start is over.
+    const bool started =
+        transfer != nullptr &&
+        transfer->Start(item, folder, [this](std::int32_t result) { on_transfer_finished(result); });
+    bool closing = false;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        starting_ = false;
+        closing = closing_;
+        if (started && cancel_pending_) {
+            transfer->Cancel();
+        }
+        cancel_pending_ = false;
+        if (!started) {
+            session_.reset();
+        }
+    }
+    start_done_.notify_all();
+    if (started) {
         return true;
     }
     // A transfer that cannot start ends as a failed one does, without moving the queue on.
-    session_.reset();
-    guard.unlock();
     item->SetFilePath(CQB_FilePath());
     item->SetState(CQB_VemoDownloadManagerItem::kFailed);
-    OnItemFinished(item, false);
+    if (!closing) {
+        OnItemFinished(item, false);
+    }
     return false;
 }
 
 void CQB_VemoDownloadManager::on_transfer_finished(std::int32_t result) {
     std::unique_ptr<CQB_VemoDownloadTransfer> older;
     {
-        std::lock_guard<std::mutex> guard(lock_);
+        std::unique_lock<std::mutex> guard(lock_);
+        start_done_.wait(guard, [this] { return !starting_; });
         if (closing_) {
             return;
         }
@@ -516,7 +551,10 @@ void CQB_VemoDownloadManager::OnItemFinished(CQB_VemoDownloadManagerItem* item,
 
 void CQB_VemoDownloadManager::Stop() {
     std::lock_guard<std::mutex> guard(lock_);
-    if (session_) {
+    // A transfer still starting is cancelled once its start returns.
+    if (starting_) {
+        cancel_pending_ = true;
+    } else if (session_) {
         session_->Cancel();
     }
     stopped_ = true;
@@ -539,7 +577,12 @@ bool CQB_VemoDownloadManager::WaitUntilIdle(int milliseconds) const {
 
 bool CQB_VemoDownloadManager::IsBusy() const {
     std::lock_guard<std::mutex> guard(lock_);
-    return session_ != nullptr || finishing_;
+    return session_ != nullptr || starting_ || finishing_;
+}
+
+bool CQB_VemoDownloadManager::IsIdle() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return !stopped_ && session_ == nullptr && !starting_ && !finishing_;
 }
 
 namespace tarnix::library {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -189,8 +190,11 @@ public:
     bool Start();
     void Stop();
     bool IsRunning() const;
-    // True while a transfer runs or its end is being filed and reported.
+    // True while a transfer starts, runs or its end is being filed and reported.
     bool IsBusy() const;
+    // Not stopped and no transfer starting, running or ending: the next one may start. One
+    // short look under the lock, never waiting on a transfer.
+    bool IsIdle() const;
     // Waits for a cancelled transfer to end; false when it still runs after the time.
     bool WaitUntilIdle(int milliseconds) const;
     CQB_VemoDownloadManagerItem* NextItem(const CQB_VemoDownloadManagerItem* after) const;
@@ -217,6 +221,10 @@ private:
     bool closing_ = false;
     // The ended transfer's item is still being filed and reported.
     bool finishing_ = false;
+    // A transfer is being made and started outside the lock; a Stop meanwhile cancels it after.
+    bool starting_ = false;
+    bool cancel_pending_ = false;
+    std::condition_variable start_done_;
     std::unique_ptr<CQB_VemoDownloadTransfer> session_;
     // The transfer that ended last; its thread may still be unwinding from its callback.
     std::unique_ptr<CQB_VemoDownloadTransfer> retired_;

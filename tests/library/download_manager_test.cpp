@@ -15,6 +15,7 @@
 
 #include "library/download/http_transfer.h"
 #include "tests/library/download_folders.h"
+#include "tests/library/slow_start_transfer.h"
 #include "tests/support/https_test_limits.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_folder.h"
@@ -187,6 +188,33 @@ TEST(DownloadQueue, ProgressNotifiesOncePerValueAndStartRefusesASecondTransfer) 
     EXPECT_TRUE(manager.IsRunning());
     // The running item stays while its transfer writes into it.
     EXPECT_FALSE(manager.RemoveItem(&item));
+}
+
+// A start that takes long (a slow connection) holds no lock: the idle test answers at once, and
+// a second start is refused while the first is under way.
+TEST(DownloadQueue, AStartUnderWayLeavesTheIdleTestFreeAndRefusesASecond) {
+    tarnix::test::SlowStartGate gate;
+    CQB_VemoDownloadManager manager(0);
+    manager.SetTransferFactory(tarnix::test::slow_start_factory(gate));
+    manager.AddItem(make_item(1));
+    manager.AddItem(make_item(2));
+    EXPECT_TRUE(manager.IsIdle());
+    std::thread starter([&manager] { manager.Start(); });
+    ASSERT_TRUE(gate.wait_until_entered());
+    EXPECT_FALSE(manager.IsIdle());
+    EXPECT_TRUE(manager.IsBusy());
+    EXPECT_FALSE(manager.Start());
+    EXPECT_FALSE(manager.StartItem(manager.ItemAt(1)));
+    // A stop meanwhile reaches the transfer once its start is over.
+    manager.Stop();
+    gate.release();
+    starter.join();
+    EXPECT_TRUE(gate.released_in_time());
+    EXPECT_EQ(gate.starts(), 1);
+    EXPECT_FALSE(manager.IsIdle());
+    gate.finish(CQB_VemoDownloadTransfer::kResultCancelled);
+    EXPECT_TRUE(manager.WaitUntilIdle(5000));
+    EXPECT_EQ(manager.ItemAt(0)->GetState(), Item::kFailed);
 }
 
 TEST(DownloadQueue, TextsOfTheList) {

@@ -5,11 +5,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "library/download/download_manager.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "tests/library/download_folders.h"
+#include "tests/library/slow_start_transfer.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui/message_box_answers.h"
@@ -172,6 +174,27 @@ TEST_F(DownloadWindow, StopStartAndSyncPurchasesReachTheWindows) {
     SendMessageW(library->GetHwnd(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(library->GetHwnd()));
     EXPECT_NE(library->GetHwnd(), HWND());
+}
+
+// The window's flag-1 show looks at its manager once and briefly: a start under way on the
+// transfer's side (a slow connection) neither holds it up nor gets a second start beside it.
+TEST_F(DownloadWindow, AFlagOneShowDuringAStartAnswersAtOnceAndStartsNoSecond) {
+    SlowStartGate gate;
+    manager().SetTransferFactory(slow_start_factory(gate));
+    auto item = std::make_unique<Item>();
+    item->SetId(1);
+    item->SetName(L"Slow.vemo");
+    manager().AddItem(std::move(item));
+    std::thread starter([this] { manager().Start(); });
+    ASSERT_TRUE(gate.wait_until_entered());
+    EXPECT_TRUE(window_->ShowDownloadManager(DownloadDialog::kShowStart));
+    gate.release();
+    starter.join();
+    EXPECT_TRUE(gate.released_in_time());
+    EXPECT_EQ(gate.starts(), 1);
+    EXPECT_TRUE(IsWindowVisible(store_->GetHwnd()));
+    gate.finish(CQB_VemoDownloadTransfer::kResultCancelled);
+    EXPECT_TRUE(settle());
 }
 
 }  // namespace

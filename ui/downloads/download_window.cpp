@@ -172,8 +172,8 @@ void CQB_VemoDownloadManagerDialog::ShowWithFlags(std::uint32_t flags) {
         RefreshRows(nullptr);
     }
     BringWindowToTop(GetHwnd());
-    if ((flags & kShowStart) && manager_ != nullptr && manager_->IsRunning() &&
-        !manager_->IsBusy()) {
+    // One short look at the manager's state: a running transfer is never waited on.
+    if ((flags & kShowStart) && manager_ != nullptr && manager_->IsIdle()) {
         StartDownloads();
     }
 }

@@ -268,8 +268,6 @@ std::tm CQB_VemoWorkspaceUI::LocalTime() {
     return out;
 }
 
-void CQB_VemoWorkspaceUI::ShowDesignsNotPurchased() {}
-
 void CQB_VemoWorkspaceUI::ForwardToLibraryWindow(std::intptr_t) {}
 
 void CQB_VemoWorkspaceUI::SetCurrentLibrary(CQB_VemoMyLibraryManager*) {}
@@ -338,26 +336,6 @@ bool CQB_VemoWorkspaceUI::DrawFileThumbnail(const CQB_FilePath&, CQB_DrawContext
 }
 
 bool CQB_VemoWorkspaceUI::OpenFileByExtension(const CQB_FilePath&, std::uint32_t) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::RemoveMissingLibraryFiles(std::uint32_t) {
-    return false;
-}
-
-int CQB_VemoWorkspaceUI::RemoveMissingIndexFiles() {
-    return 0;
-}
-
-bool CQB_VemoWorkspaceUI::SelectLibraryFileIds(std::vector<std::int64_t>&, std::uint32_t) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::SelectIndexFileIds(std::vector<std::int64_t>&, std::uint32_t) {
-    return false;
-}
-
-bool CQB_VemoWorkspaceUI::StartLibrarySync() {
     return false;
 }
 
@@ -461,10 +439,6 @@ bool CQB_VemoWorkspaceUI::OnPreview(bool) {
 
 std::int32_t CQB_VemoWorkspaceUI::FindPluginWindows(std::uint32_t) {
     return 0;
-}
-
-bool CQB_VemoWorkspaceUI::RunMissingDesignsDialog(std::unique_ptr<CQB_Dialog>) {
-    return false;
 }
 
 void CQB_VemoWorkspaceUI::OnLibrary() {

@@ -233,6 +233,8 @@ public:
     std::tm LocalTime() override;
 
     // Start-up and re-initialisation. The steps answer true.
+    // The designs the loaded project uses without owning them, when there are any; the list is
+    // emptied as it is shown.
     virtual void ShowDesignsNotPurchased();
     virtual bool Reinitialize();
     virtual bool RestoreLayout();
@@ -443,13 +445,21 @@ public:
     // each part as an object of its own, all in one step and selected; the group is left empty.
     bool AddPartsToPage(CQB_VemoObject& parts);
 
-    // Design library queries and sync.
+    // Design library queries and sync, on the program's library databases ("Projects" is the
+    // index database); false without them. The Select calls empty `ids` first.
     virtual bool RemoveMissingLibraryFiles(std::uint32_t kinds);
+    // 1 when the project rows of vanished files were removed, else 0.
     virtual int RemoveMissingIndexFiles();
     virtual bool SelectLibraryFileIds(std::vector<std::int64_t>& ids, std::uint32_t kinds);
     virtual bool SelectIndexFileIds(std::vector<std::int64_t>& ids, std::uint32_t kinds);
     virtual bool OnSyncPurchases(std::int32_t value);
+    // The store account's synchronisation check with the ids of kLibrarySyncKinds from both
+    // databases; true when the request was sent. Its reply is read into a download manager of
+    // its own, freed with the request when the request ends.
     virtual bool StartLibrarySync();
+    // Designs of both formats, fonts, patterns and projects; the sync check flags send the ids.
+    static constexpr std::uint32_t kLibrarySyncKinds = 0x37;
+    static constexpr std::uint32_t kLibrarySyncFlags = 15;
 
     // The store window: made on first use (950 by 600 pixels, on the store's start page, signed
     // in when the store account holds a sign-in), shown again afterwards on the page it shows.
@@ -672,7 +682,11 @@ public:
     virtual std::int32_t FindPluginWindows(std::uint32_t flags);
 
     // Download windows, missing designs. Download flags: 1 starts the queue, 2 refreshes it.
+    // Runs the dialog modally from "Sync Library" over the main window and deletes it; true when
+    // it ran.
     virtual bool RunMissingDesignsDialog(std::unique_ptr<CQB_Dialog> dialog);
+    static constexpr int kMissingDesignsResource = 550;
+    static constexpr int kMissingDesignsNumber = 2934;
     virtual bool ShowDownloadManager(std::uint32_t flags);
     virtual bool ShowAccountDownloadManager(std::uint32_t flags);
 
