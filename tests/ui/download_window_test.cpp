@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "library/account/account_session.h"
+#include "library/account/online_account.h"
 #include "library/download/download_manager.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
@@ -39,6 +41,8 @@ protected:
         ASSERT_NE(store_, nullptr);
         ASSERT_NE(store_->GetHwnd(), HWND());
         manager().SetFolders(download_folders_in(temp_));
+        // A session with its client counts as signed in: the orders here need no sign-in.
+        window_->GetOnlineAccount(CQB_VemoOnlineAccount::kStore)->GetSession().GetHttpClient();
     }
     CQB_VemoDownloadManager& manager() { return *store_->GetManager(); }
     HWND list() { return store_->List().GetHwnd(); }
