@@ -169,6 +169,8 @@ TEST_F(DownloadWindow, StopStartAndSyncPurchasesReachTheWindows) {
         window_->GetPart(CQB_VemoWorkspacePartKind::kAccountDownloadWindow));
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->GetAccountKind(), 1);
+    // Signed in, Sync Purchases goes straight to the window.
+    window_->GetOnlineAccount(CQB_VemoOnlineAccount::kLibrary)->GetSession().GetHttpClient();
     SendMessageW(window_->GetHwnd(), WM_COMMAND, 33410, 0);
     ui_.pump();
     EXPECT_TRUE(IsWindowVisible(library->GetHwnd()));

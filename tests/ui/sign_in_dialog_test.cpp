@@ -21,6 +21,7 @@
 #include "platform/sys/secret_store.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
+#include "resources/command_ids.h"
 #include "tests/library/download_folders.h"
 #include "tests/support/https_test_limits.h"
 #include "tests/support/loopback_http_server.h"
@@ -31,6 +32,8 @@
 #include "tests/ui/main_window_test.h"
 #include "ui/account/sign_in_dialog.h"
 #include "ui/downloads/download_window.h"
+#include "ui/library/library_window.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/online_account_wiring.h"
 
 namespace tarnix::test {
@@ -367,6 +370,28 @@ TEST_F(SignInDialog, TheStartUpSendsTheKeptSignInThenTheSyncCheck) {
     ASSERT_EQ(requests_to(kSignInPath).size(), 1u);
     EXPECT_EQ(sign_in_test_password(requests_to(kSignInPath)[0]), "secret");
     EXPECT_EQ(requests_to(kSyncPath)[0].body, "v1=0");
+}
+
+TEST_F(SignInDialog, TheViewMenusNameTheSignedInStoreUser) {
+    CQB_VemoMyLibraryDialog* library = ui::GetLibraryWindow(*window_);
+    ASSERT_NE(library, nullptr);
+    CQB_VemoMyLibraryViewUI* view = library->GetCurrentView();
+    ASSERT_NE(view, nullptr);
+    view->PrepareMenu();
+    EXPECT_EQ(view->LoginText(), L"Login");
+    std::unique_ptr<REQUEST_DATA> request = InitOnlineRequestData();
+    request->runAsync = 0;
+    ASSERT_TRUE(account(CQB_VemoOnlineAccount::kStore)
+                    .GetSession()
+                    .SignIn(CQB_WString(L"ann"), CQB_WString(L"secret"), request.get()));
+    ASSERT_EQ(request->result, 0);
+    view->PrepareMenu();
+    EXPECT_EQ(view->LoginText(), L"Logout (ann)");
+    // The login item signs the store account out.
+    EXPECT_TRUE(view->OnMenuCommand(tarnix::cmd::kLibraryLogin));
+    EXPECT_FALSE(account(CQB_VemoOnlineAccount::kStore).GetSession().IsReady(0));
+    view->PrepareMenu();
+    EXPECT_EQ(view->LoginText(), L"Login");
 }
 
 class SignInDownloads : public SignInDialog {
