@@ -1387,10 +1387,11 @@ bool run_script_step() {
         nullptr) {
         return false;
     }
-    // Nor while a sign-in waits for the account server's answer: the dialog ends with it.
+    // Nor while a sign-in waits for the account server's answer, nor while the dialog ends after
+    // it: what the sign-in was for runs once the dialog is gone.
     if (auto* login = dynamic_cast<CQB_VemoPublishLoginDialog*>(
             CQB_Dialog::FromHandle(GetActiveWindow()));
-        login != nullptr && login->IsSigningIn()) {
+        login != nullptr && (login->IsSigningIn() || login->HasSignedIn())) {
         return false;
     }
     // Nor does it run inside a mat command's wait, nor while a cut job runs with nothing but the

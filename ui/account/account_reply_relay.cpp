@@ -96,10 +96,10 @@ AccountReplyWindow::~AccountReplyWindow() {
     }
 }
 
-::win::LRESULT AccountReplyWindow::Proc(::win::HWND hwnd, ::win::UINT message,
-                                        ::win::WPARAM wparam, ::win::LPARAM lparam) {
-    auto* self = reinterpret_cast<AccountReplyWindow*>(
-        ::win::GetWindowLongPtrW(hwnd, ::win::GWLP_USERDATA));
+::win::LRESULT AccountReplyWindow::Proc(::win::HWND hwnd, ::win::UINT message, ::win::WPARAM wparam,
+                                        ::win::LPARAM lparam) {
+    auto* self =
+        reinterpret_cast<AccountReplyWindow*>(::win::GetWindowLongPtrW(hwnd, ::win::GWLP_USERDATA));
     if (message == kMessage && self != nullptr) {
         if (self->on_message_) {
             self->on_message_();

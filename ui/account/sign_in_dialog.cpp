@@ -73,10 +73,15 @@ bool CQB_VemoPublishLoginDialog::BindControls() {
     return true;
 }
 
+std::string CQB_VemoPublishLoginDialog::account_origin() const {
+    return account_ != nullptr ? account_->GetKindString()
+                               : tarnix::library::AccountServerOrigin();
+}
+
 bool CQB_VemoPublishLoginDialog::InitControls() {
-    const std::string origin = account_ != nullptr ? account_->GetKindString()
-                                                   : tarnix::library::AccountServerOrigin();
-    forgot_name_.SetUrl(tarnix::ui::AccountPageAddress(origin, tarnix::ui::kForgotNamePage).c_str());
+    const std::string origin = account_origin();
+    forgot_name_.SetUrl(
+        tarnix::ui::AccountPageAddress(origin, tarnix::ui::kForgotNamePage).c_str());
     forgot_password_.SetUrl(
         tarnix::ui::AccountPageAddress(origin, tarnix::ui::kForgotPasswordPage).c_str());
     progress_.SetMarquee(true, 50);
@@ -86,7 +91,8 @@ bool CQB_VemoPublishLoginDialog::InitControls() {
 
 void CQB_VemoPublishLoginDialog::LoadValues() {
     const CQB_AppSettings& settings = GetAppSettings();
-    const bool library = account_ != nullptr && account_->GetKind() == CQB_VemoOnlineAccount::kLibrary;
+    const bool library =
+        account_ != nullptr && account_->GetKind() == CQB_VemoOnlineAccount::kLibrary;
     const CQB_WString& name = library ? settings.share_username2 : settings.share_username;
     if (!name.IsEmpty()) {
         user_name_box_.SetText(name.c_str());
@@ -112,9 +118,8 @@ bool CQB_VemoPublishLoginDialog::OnCommand(int command_id, MSG*) {
         EndDialog(IDCANCEL);
         return true;
     case kSignUp: {
-        const std::string origin = account_ != nullptr ? account_->GetKindString()
-                                                       : tarnix::library::AccountServerOrigin();
-        const std::wstring page = tarnix::ui::AccountPageAddress(origin, tarnix::ui::kSignUpPage);
+        const std::wstring page =
+            tarnix::ui::AccountPageAddress(account_origin(), tarnix::ui::kSignUpPage);
         if (IsOpenableAddress(page)) {
             OpenAddressOutside(page);
         }
@@ -194,6 +199,7 @@ void CQB_VemoPublishLoginDialog::OnSignInResult(REQUEST_DATA* request) {
 }
 
 void CQB_VemoPublishLoginDialog::OnAccountSuccess() {
+    signed_in_ = true;
     EndDialog(IDOK);
 }
 

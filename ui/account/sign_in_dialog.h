@@ -81,8 +81,12 @@ public:
     // goes.
     const std::array<wchar_t, kMaxPassword + 1>& PasswordBuffer() const { return password_; }
     bool IsSigningIn() const { return relay_ != nullptr; }
+    // Signed in: the dialog is ending.
+    bool HasSignedIn() const { return signed_in_; }
 
 private:
+    // The account's server address.
+    std::string account_origin() const;
     void stop_listening();
     void wipe_password();
     void show_running(bool running);
@@ -98,11 +102,13 @@ private:
     CQB_VemoOnlineAccount* account_;
     std::unique_ptr<tarnix::ui::AccountReplyRelay> relay_;
     std::array<wchar_t, kMaxPassword + 1> password_{};
+    bool signed_in_ = false;
 };
 
 // The library account's dialog.
 class CQB_VemoPublishLoginDialogVemo : public CQB_VemoPublishLoginDialog {
 public:
-    CQB_VemoPublishLoginDialogVemo(CQB_VemoWorkspaceUI* main_window, CQB_VemoOnlineAccount* account)
+    CQB_VemoPublishLoginDialogVemo(CQB_VemoWorkspaceUI* main_window,
+                                   CQB_VemoOnlineAccount* account)
         : CQB_VemoPublishLoginDialog(main_window, account) {}
 };

@@ -12,7 +12,7 @@
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
 #include "ui/account/account_reply_relay.h"
-#include "ui/account/sign_in_dialog.h"
+#include "ui/mainwindow/online_account_wiring.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
@@ -548,26 +548,11 @@ void CQB_VemoDownloadManagerDialog::OnSignInAgainResult(REQUEST_DATA* request) {
 
 void CQB_VemoDownloadManagerDialog::OnSignInRequested() {
     CQB_VemoOnlineAccount* account = signing_in_ != nullptr ? signing_in_ : GetAccount();
-    if (account == nullptr) {
+    if (account == nullptr || workspace_ == nullptr) {
         return;
     }
-    std::unique_ptr<CQB_VemoSignInWindow> made = account->CreateSignInDialog(workspace_);
-    auto* dialog = dynamic_cast<CQB_VemoPublishLoginDialog*>(made.get());
-    if (dialog == nullptr) {
-        return;
-    }
-    made.release();
-    std::unique_ptr<CQB_VemoPublishLoginDialog> owned(dialog);
     // Acted on once the dialog is gone: the answer may close this window.
-    long answer = tarnix::library::kAccountCancelled;
-    owned->resultEvent.Subscribe([&answer](long result) { answer = result; });
-    if (auto* main_window = dynamic_cast<CQB_VemoWorkspaceDialog*>(workspace_)) {
-        main_window->RunSignInDialog(std::move(owned));
-    } else {
-        owned->DoModal(nullptr, MAKEINTRESOURCEW(CQB_VemoPublishLoginDialog::kResource), GetHwnd(),
-                       CQB_VemoPublishLoginDialog::kDialogNumber);
-    }
-    OnSignInResult(answer);
+    OnSignInResult(tarnix::ui::RunAccountSignIn(*workspace_, account->GetKind()));
 }
 
 void CQB_VemoDownloadManagerDialog::OnSignInResult(long result) {

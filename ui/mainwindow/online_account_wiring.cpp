@@ -76,8 +76,8 @@ public:
     }
 
     bool FileDownload(const CQB_FilePath& file) override {
-        CQB_VemoDownloadManager* main = DownloadManagerOf(
-            workspace_.GetPart(CQB_VemoWorkspacePartKind::kDownloadManager));
+        CQB_VemoDownloadManager* main =
+            DownloadManagerOf(workspace_.GetPart(CQB_VemoWorkspacePartKind::kDownloadManager));
         if (main == nullptr || file.IsEmpty() || !file.Exists()) {
             return false;
         }
@@ -130,9 +130,8 @@ void start_sync_check(CQB_VemoWorkspaceUI& workspace, AccountRecord& record) {
         return;
     }
     CQB_VemoOnlineAccountSession& session = account->GetSession();
-    record.sync = std::make_unique<AccountReplyRelay>(session, session.EventSync,
-                                                      record.window->GetHwnd(),
-                                                      AccountReplyWindow::kMessage);
+    record.sync = std::make_unique<AccountReplyRelay>(
+        session, session.EventSync, record.window->GetHwnd(), AccountReplyWindow::kMessage);
     std::unique_ptr<REQUEST_DATA> request = InitOnlineRequestData();
     request->tag = kMainWindowRequestTag;
     CQB_VemoDownloadManager* manager =
