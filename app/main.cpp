@@ -48,6 +48,7 @@
 #include "app/tool_options_script.h"
 #include "app/web_sections_script.h"
 #include "core/settings/app_settings.h"
+#include "library/account/online_account.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter_registry.h"
 #include "cutting/marks/reg_marks_base.h"
@@ -99,6 +100,7 @@
 #include "resources/command_ids.h"
 #include "resources/command_names.h"
 #include "resources/resource_pack_data.h"
+#include "ui/account/sign_in_dialog.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tool_ui.h"
@@ -118,6 +120,7 @@
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
 #include "ui/mainwindow/cut_messages.h"
+#include "ui/mainwindow/online_account_wiring.h"
 #include "ui/mainwindow/preview_mode.h"
 #include "ui/mainwindow/print_job.h"
 #include "ui/mainwindow/sysinfo/system_probes.h"
@@ -495,6 +498,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "publish-files",
                                          "downloads", "download-queue", "download-state", "store",
                                          "not-purchased",
+                                         "account-server",
                                          "drag-selection", "palette", "selection",
                                          "cut-preview-control", "zoom-box", "zoom-list",
                                          "bars", "toggle-bar",
@@ -776,6 +780,15 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         std::getline(line >> std::ws, argument);
         if (!tarnix::app::run_store_step(*tarnix::ui::main_window_of(*canvas), argument)) {
             std::cerr << "tarnix: store " << argument << ": not done\n";
+        }
+    } else if (verb == "account-server") {
+        // The setting for this run, as the settings record would give it.
+        std::string address;
+        std::getline(line >> std::ws, address);
+        GetAppSettings().account_server = CQB_WString::FromUtf8(address.c_str());
+        tarnix::ui::ApplyAccountServerSetting(GetAppSettings());
+        if (tarnix::library::AccountServerOrigin() != address) {
+            std::cerr << "tarnix: account-server " << address << ": refused\n";
         }
     } else if (verb == "downloads") {
         int which = 0;
@@ -1383,6 +1396,13 @@ bool run_script_step() {
     // Nor while a cut job's progress window is up: it ends with the job's worker.
     if (dynamic_cast<CQB_VemoProgressDialog*>(CQB_Dialog::FromHandle(GetActiveWindow())) !=
         nullptr) {
+        return false;
+    }
+    // Nor while a sign-in waits for the account server's answer, nor while the dialog ends after
+    // it: what the sign-in was for runs once the dialog is gone.
+    if (auto* login = dynamic_cast<CQB_VemoPublishLoginDialog*>(
+            CQB_Dialog::FromHandle(GetActiveWindow()));
+        login != nullptr && (login->IsSigningIn() || login->HasSignedIn())) {
         return false;
     }
     // Nor does it run inside a mat command's wait, nor while a cut job runs with nothing but the

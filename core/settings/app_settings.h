@@ -236,6 +236,8 @@ struct CQB_AppSettingsValues {
     CQB_WString stoken;  // stored sealed
     CQB_WString share_username2;
     CQB_WString stoken2;  // stored sealed
+    // The store and account server's origin; empty for the program's own.
+    CQB_WString account_server;
 
     // How values sealed by earlier versions are opened: a built-in password and salt, kept as
     // settings (not stored) so they are no longer part of the code path that seals.

@@ -288,6 +288,7 @@ const Entry kEntries[] = {
     F(autostart_server),
     text(L"share_username", &V::share_username),
     text(L"share_username2", &V::share_username2),
+    text(L"account_server", &V::account_server),
     step(L"stoken", Step::kToken1),
     step(L"stoken2", Step::kToken2),
     C(trace_m, kTraceModeCodes),

@@ -230,6 +230,7 @@ bool CQB_VemoOnlineAccountSession::OnSignInReply(REQUEST_DATA* request) {
     if (request != nullptr) {
         request->result = code;
     }
+    std::lock_guard<std::recursive_mutex> hold(event_lock_);
     (automatic_ ? EventSignInAgain : EventSignIn).Fire(request);
     return true;
 }
@@ -246,6 +247,7 @@ bool CQB_VemoOnlineAccountSession::OnSyncReply(REQUEST_DATA* request) {
     if (request != nullptr) {
         request->result = tarnix::library::LeadingDecimal(reply_.data(), reply_length_);
     }
+    std::lock_guard<std::recursive_mutex> hold(event_lock_);
     EventSync.Fire(request);
     return true;
 }

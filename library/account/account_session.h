@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -151,6 +152,10 @@ public:
         progress_listener_ = listener;
     }
 
+    // Held while the sign-in and sync events fire on a request's thread: a window changes its
+    // handlers of those events only under it.
+    std::recursive_mutex& EventLock() { return event_lock_; }
+
     TQB_Event<REQUEST_DATA*> EventSignIn;
     TQB_Event<REQUEST_DATA*> EventSignInAgain;
     TQB_Event<REQUEST_DATA*> EventSync;
@@ -214,6 +219,7 @@ private:
     // listens.
     static void hand_over(TQB_Event<REQUEST_DATA*>& event, REQUEST_DATA* request);
 
+    std::recursive_mutex event_lock_;
     CQB_VemoDownloadManager* sync_handler_ = nullptr;
     std::vector<std::int32_t> id_list_;
     CQB_VemoAccountProgressListener* progress_listener_ = nullptr;

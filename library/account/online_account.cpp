@@ -24,6 +24,11 @@ std::mutex& origin_lock() {
     return lock;
 }
 
+SignInDialogFactory& sign_in_factory_slot() {
+    static SignInDialogFactory factory;
+    return factory;
+}
+
 std::string& origin_slot() {
     static std::string origin = kAccountServerOrigin;
     return origin;
@@ -42,6 +47,10 @@ void SetAccountServerOrigin(const std::string& origin) {
     while (origin_slot().size() > 1 && origin_slot().back() == '/') {
         origin_slot().pop_back();
     }
+}
+
+void SetSignInDialogFactory(SignInDialogFactory factory) {
+    sign_in_factory_slot() = std::move(factory);
 }
 
 std::int32_t TransferPercent(double done, double total) {
@@ -75,6 +84,12 @@ CQB_VemoOnlineAccount::CQB_VemoOnlineAccount(std::int32_t kind)
     : kind_(kind), session_(std::make_unique<CQB_VemoOnlineAccountSession>(this)) {}
 
 CQB_VemoOnlineAccount::~CQB_VemoOnlineAccount() = default;
+
+std::unique_ptr<CQB_VemoSignInWindow> CQB_VemoOnlineAccount::CreateSignInDialog(
+    CQB_VemoWorkspaceUI* main_window) {
+    const tarnix::library::SignInDialogFactory& factory = tarnix::library::sign_in_factory_slot();
+    return factory ? factory(*this, main_window) : nullptr;
+}
 
 bool CQB_VemoOnlineAccount::RestoreSignIn() {
     CQB_StoredSignIn kept;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +14,13 @@
 
 class CQB_VemoOnlineAccountSession;
 class CQB_VemoPublishProgress;
+class CQB_VemoWorkspaceUI;
+
+// A sign-in window of an account; the windows layer makes it (see SetSignInDialogFactory).
+class CQB_VemoSignInWindow {
+public:
+    virtual ~CQB_VemoSignInWindow() = default;
+};
 
 // Told how far an upload has come, in percent.
 class CQB_VemoAccountProgressListener {
@@ -60,6 +68,9 @@ public:
     // The server origin, without a trailing slash.
     std::string GetKindString() const;
     CQB_VemoOnlineAccountSession& GetSession() { return *session_; }
+    // The sign-in dialog of the account's kind for the main window; null before the windows
+    // layer handed in its factory.
+    std::unique_ptr<CQB_VemoSignInWindow> CreateSignInDialog(CQB_VemoWorkspaceUI* main_window);
 
     // The account data, copied under a lock: sign-in replies arrive on worker threads.
     CQB_VemoAccountData GetAccountData() const;
@@ -103,6 +114,11 @@ inline constexpr std::int32_t kUserNumberOffset = 7301;
 std::int32_t TransferPercent(double done, double total);
 // An upload's percent told to the listener, when there is one and the total is known.
 void ReportUploadProgress(CQB_VemoAccountProgressListener* listener, double uploaded, double total);
+
+// Makes the sign-in dialog of an account; the windows layer hands it in at start-up.
+using SignInDialogFactory = std::function<std::unique_ptr<CQB_VemoSignInWindow>(
+    CQB_VemoOnlineAccount& account, CQB_VemoWorkspaceUI* main_window)>;
+void SetSignInDialogFactory(SignInDialogFactory factory);
 
 // The number of UTF-16 code units of a wide text.
 std::int32_t Utf16Length(const CQB_WString& text);

@@ -1,7 +1,8 @@
 // The store download window in the running program: a download queued from a loopback address
 // is fetched, filed in the design downloads folder and shown as finished in the window's list; a
 // second download of the same store design takes the first one's place and both show as one
-// entry of the library's recent downloads.
+// entry of the library's recent downloads. The store account signs in first: the first download
+// asks for it and the run answers the sign-in dialog.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -48,12 +49,19 @@ TEST(DownloadRun, QueuedDownloadLandsInTheDesignDownloadsFolder) {
                              std::istreambuf_iterator<char>());
     ASSERT_FALSE(design.empty());
     LoopbackHttpServer server([&](const HttpTestRequest& request) {
+        if (request.target == "/account/share/share_login.php") {
+            return LoopbackHttpServer::answer(200, "uid=ann-7;num=42;key=QUJDRA==;exp=AQAB");
+        }
         return request.target == "/rose" ? LoopbackHttpServer::answer(200, design)
                                          : LoopbackHttpServer::answer(404, "none");
     });
     std::ofstream(dir / "run.script")
+        << "account-server " << server.url("") << "\n"
         << "downloads 0\n"
         << "download-queue " << server.url("/rose") << " vemo Rose.vemo\n"
+        << "text-active 1229 ann\n"
+        << "text-active 1230 secret\n"
+        << "button-active 1\n"
         << "download-state " << (dir / "state1.txt").string() << "\n"
         << "download-queue " << server.url("/gone") << " vemo Gone.vemo\n"
         << "download-state " << (dir / "state2.txt").string() << "\n"
@@ -67,6 +75,8 @@ TEST(DownloadRun, QueuedDownloadLandsInTheDesignDownloadsFolder) {
         << "library-state " << (dir / "library.txt").string() << "\nclose\n";
 
     ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
+    EXPECT_EQ(server.requests().empty() ? "" : server.requests()[0].target,
+              "/account/share/share_login.php");
     const std::string first = read_text(dir / "state1.txt");
     EXPECT_NE(first.find("window visible=1 rows=1\n"), std::string::npos) << first;
     EXPECT_NE(first.find("Rose.vemo 2 100 "), std::string::npos) << first;

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "library/account/account_session.h"
+#include "library/account/online_account.h"
 #include "library/download/download_manager.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
@@ -41,6 +43,8 @@ protected:
         ASSERT_NE(store_, nullptr);
         ASSERT_NE(store_->GetHwnd(), HWND());
         manager().SetFolders(download_folders_in(temp_));
+        // A session with its client counts as signed in: the orders here need no sign-in.
+        window_->GetOnlineAccount(CQB_VemoOnlineAccount::kStore)->GetSession().GetHttpClient();
     }
     CQB_VemoDownloadManager& manager() { return *store_->GetManager(); }
     HWND list() { return store_->List().GetHwnd(); }
@@ -167,6 +171,8 @@ TEST_F(DownloadWindow, StopStartAndSyncPurchasesReachTheWindows) {
         window_->GetPart(CQB_VemoWorkspacePartKind::kAccountDownloadWindow));
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->GetAccountKind(), 1);
+    // Signed in, Sync Purchases goes straight to the window.
+    window_->GetOnlineAccount(CQB_VemoOnlineAccount::kLibrary)->GetSession().GetHttpClient();
     SendMessageW(window_->GetHwnd(), WM_COMMAND, 33410, 0);
     ui_.pump();
     EXPECT_TRUE(IsWindowVisible(library->GetHwnd()));

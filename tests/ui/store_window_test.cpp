@@ -10,15 +10,19 @@
 
 #include "framework/controls/address_opener.h"
 #include "framework/dialogs/progress_window.h"
+#include "library/account/account_session.h"
+#include "library/account/online_account.h"
 #include "library/download/download_manager.h"
 #include "platform/backend_headless/recording_web_view.h"
 #include "platform/res/dialog_template.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/library/download_folders.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/account/store_account_link.h"
 #include "ui/account/store_dialog.h"
+#include "ui/downloads/download_window.h"
 
 namespace tarnix::test {
 namespace {
@@ -249,7 +253,14 @@ TEST_F(StoreWindow, ThePreviewHidesItAndShowsItAgain) {
     EXPECT_FALSE(IsWindowVisible(store->GetHwnd()));
 }
 
-TEST_F(StoreWindow, APageDownloadKeepsOneItemWhileItRuns) {
+TEST_F(StoreWindow, APageDownloadKeepsOneItemWhileItRunsThenFilesIt) {
+    // Signed in: the finished file goes straight into the library.
+    window_->GetOnlineAccount(CQB_VemoOnlineAccount::kStore)->GetSession().GetHttpClient();
+    tarnix::ui::CreateDownloadWindows(*window_, window_->GetHwnd());
+    auto* downloads = dynamic_cast<CQB_VemoDownloadManagerDialog*>(
+        window_->GetPart(CQB_VemoWorkspacePartKind::kDownloadWindow));
+    ASSERT_NE(downloads, nullptr);
+    downloads->GetManager()->SetFolders(download_folders_in(temp_));
     Store* store = open();
     ASSERT_NE(store, nullptr);
     auto* host = dynamic_cast<CQB_VemoStoreWtlWebBrowserControl*>(store->Browser().GetHost());
@@ -265,6 +276,16 @@ TEST_F(StoreWindow, APageDownloadKeepsOneItemWhileItRuns) {
     view->end_download(id, true);
     EXPECT_EQ(host->GetCurrentItem(), nullptr);
     EXPECT_FALSE(IsWindowVisible(store->StatusText().GetHwnd()));
+    ui_.pump();
+    downloads->DeliverReports();
+    // Filed through the store account into the design downloads, and listed as finished.
+    EXPECT_TRUE(IsWindowVisible(downloads->GetHwnd()));
+    ASSERT_EQ(downloads->GetManager()->ItemCount(), 1u);
+    const CQB_VemoDownloadManagerItem* item = downloads->GetManager()->ItemAt(0);
+    EXPECT_EQ(item->GetName().ToStdWString(), L"Rose.vemo");
+    EXPECT_EQ(item->GetState(), CQB_VemoDownloadManagerItem::kFinished);
+    EXPECT_EQ(temp_.read("Design Downloads/Rose.vemo"), "rose");
+    EXPECT_EQ(downloads->List().GetItemCount(), 1);
 }
 
 TEST_F(StoreWindow, ADownloadedFileWaitsForTheSignIn) {

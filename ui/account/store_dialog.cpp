@@ -6,6 +6,7 @@
 #include "framework/controls/address_opener.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/dialogs/progress_window.h"
+#include "library/account/online_account.h"
 #include "library/download/download_manager.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -46,8 +47,11 @@ CQB_FilePath app_folder(CQB_VemoAppFolders::Member member) {
 namespace tarnix::ui {
 
 std::wstring StoreHomeAddress() {
-    return home_override().empty() ? std::wstring(kStoreBaseAddress) + kStorePage
-                                   : home_override();
+    if (!home_override().empty()) {
+        return home_override();
+    }
+    const std::string origin = tarnix::library::AccountServerOrigin();
+    return CQB_WString::FromUtf8(origin.c_str()).ToStdWString() + kStorePage;
 }
 
 void SetStoreHomeAddress(std::wstring address) {
@@ -104,12 +108,31 @@ void CQB_VemoStoreWtlWebBrowserControl::OnDownloadBegin(CQB_WtlWebBrowserDownloa
 }
 
 void CQB_VemoStoreWtlWebBrowserControl::OnDownloadStopped(CQB_WtlWebBrowserDownloadProgress*,
-                                                          std::int32_t) {
-    if (store_ != nullptr) {
-        store_->StatusText().Show(false);
-        store_->ProgressBar().Show(false);
+                                                          std::int32_t result) {
+    std::unique_ptr<CQB_VemoDownloadManagerItem> item = std::move(item_);
+    if (store_ == nullptr) {
+        return;
     }
-    item_.reset();
+    store_->StatusText().Show(false);
+    store_->ProgressBar().Show(false);
+    // A whole file the page sent goes into the library through the store account.
+    if (result != kOk || item == nullptr || item->GetFilePath().IsEmpty()) {
+        return;
+    }
+    // Named as the page named it, in the window's download folder; a name that is no plain file
+    // name keeps the page's own.
+    CQB_FilePath file = item->GetFilePath();
+    const std::wstring name = item->GetName().ToStdWString();
+    const CQB_FilePath& folder = store_->Browser().GetDownloadFolder();
+    if (tarnix::library::IsSafeDownloadName(name) && !folder.IsEmpty()) {
+        CQB_FilePath named;
+        named.SetInFolder(folder, name.c_str());
+        CQB_FilePath moved = file;
+        if (moved.Move(named, true)) {
+            file = named;
+        }
+    }
+    store_->OnPageDownloadFinished(file);
 }
 
 void CQB_VemoStoreWtlWebBrowserControl::OnPageLoaded() {
@@ -305,6 +328,16 @@ void CQB_VemoStoreDialog::BringToTop() {
 
 void CQB_VemoStoreDialog::SetPendingFile(const CQB_FilePath& file) {
     pending_ = std::make_unique<CQB_FilePath>(file);
+}
+
+void CQB_VemoStoreDialog::OnPageDownloadFinished(const CQB_FilePath& file) {
+    if (account_ == nullptr) {
+        return;
+    }
+    SetPendingFile(file);
+    CQB_DialogWorkerThreadParams params;
+    WorkerThreadRun(&params);
+    WorkerThreadDone(&params);
 }
 
 void CQB_VemoStoreDialog::WorkerThreadRun(CQB_DialogWorkerThreadParams* params) {

@@ -122,6 +122,9 @@ public:
     // A downloaded file handed to the sign-in and filing path; the worker runs it.
     void SetPendingFile(const CQB_FilePath& file);
     const CQB_FilePath* GetPendingFile() const { return pending_.get(); }
+    // A file the page downloaded: signed in again when needed (asking the user when that is
+    // refused), then filed into the library.
+    void OnPageDownloadFinished(const CQB_FilePath& file);
 
     CQB_VemoStoreWebBrowserControl& Browser() { return browser_; }
     CQB_ControlStaticText& StatusText() { return status_; }

@@ -2,6 +2,8 @@
 // to them and the finished downloads they hand back.
 #include <memory>
 
+#include "library/account/account_session.h"
+#include "library/account/online_account.h"
 #include "library/entries/file_entry.h"
 #include "library/managers/library_manager.h"
 #include "platform/win/window.h"
@@ -9,6 +11,7 @@
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/library_window_host.h"
+#include "ui/mainwindow/online_account_wiring.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace {
@@ -42,9 +45,16 @@ bool CQB_VemoWorkspaceUI::ShowAccountDownloadManager(std::uint32_t flags) {
     return show(*this, Kind::kAccountDownloadWindow, flags);
 }
 
-// Without the online account there is no purchase check to run: the library account's download
-// window shows its queue, where orders opened or dropped on the main window wait.
+// The purchases are the signed-in user's: a signed-out library account asks for the sign-in
+// first. The library account's download window then shows its queue, where orders opened or
+// dropped on the main window wait.
 bool CQB_VemoWorkspaceUI::OnSyncPurchases(std::int32_t) {
+    CQB_VemoOnlineAccount* account = GetOnlineAccount(CQB_VemoOnlineAccount::kLibrary);
+    if (account != nullptr && !account->GetSession().IsReady(0) &&
+        tarnix::ui::RunAccountSignIn(*this, CQB_VemoOnlineAccount::kLibrary) !=
+            tarnix::library::kAccountOk) {
+        return true;
+    }
     ShowAccountDownloadManager(CQB_VemoDownloadManagerDialog::kShowRefresh);
     return true;
 }

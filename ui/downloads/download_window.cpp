@@ -4,12 +4,15 @@
 
 #include "core/text/wstring.h"
 #include "framework/dialogs/message_box.h"
+#include "library/account/online_account.h"
 #include "library/download/download_manager.h"
 #include "platform/win/dialog.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
+#include "ui/account/account_reply_relay.h"
+#include "ui/mainwindow/online_account_wiring.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
@@ -32,6 +35,9 @@ constexpr unsigned kKindHeader = 652;
 constexpr unsigned kNameHeader = 659;
 // Posted by the transfer threads: the window has reports to run.
 constexpr UINT kReportsMessage = WM_USER + 0x2933;
+constexpr UINT kSignInAgainMessage = WM_USER + 0x2934;
+// The store account's order files; any other extension is the library account's.
+constexpr const wchar_t* kStoreOrderExtension = L"vemoorder";
 
 using Item = CQB_VemoDownloadManagerItem;
 
@@ -130,7 +136,7 @@ int CQB_VemoControlDownloadManagerListView::ProgressFillRight(
 
 CQB_VemoDownloadManagerDialog::CQB_VemoDownloadManagerDialog(CQB_VemoWorkspaceUI* workspace,
                                                              CQB_VemoDownloadManager* manager)
-    : workspace_(workspace), manager_(manager) {
+    : CQB_VemoOnlineAccountErrorHandler(workspace), workspace_(workspace), manager_(manager) {
     if (manager_ != nullptr) {
         manager_->SetItemCallback(&item_changed, this);
         manager_->SetDoneCallback(&item_done, this);
@@ -138,6 +144,7 @@ CQB_VemoDownloadManagerDialog::CQB_VemoDownloadManagerDialog(CQB_VemoWorkspaceUI
 }
 
 CQB_VemoDownloadManagerDialog::~CQB_VemoDownloadManagerDialog() {
+    stop_sign_in_again();
     detach_manager();
 }
 
@@ -154,6 +161,10 @@ void CQB_VemoDownloadManagerDialog::detach_manager() {
 
 int CQB_VemoDownloadManagerDialog::GetAccountKind() const {
     return manager_ != nullptr ? manager_->GetAccountKind() : 0;
+}
+
+CQB_VemoOnlineAccount* CQB_VemoDownloadManagerDialog::GetAccount() const {
+    return workspace_ != nullptr ? workspace_->GetOnlineAccount(GetAccountKind()) : nullptr;
 }
 
 bool CQB_VemoDownloadManagerDialog::Create(HWND owner) {
@@ -240,10 +251,12 @@ bool CQB_VemoDownloadManagerDialog::OnClose() {
 }
 
 void CQB_VemoDownloadManagerDialog::CloseWithResult(int result) {
-    detach_manager();
+    close_result_ = result;
     if (IsRunningModally()) {
+        detach_manager();
         EndDialog(result);
     } else if (GetHwnd() != HWND()) {
+        // The window lives on with the main window and is shown again: it keeps its manager.
         ShowWindow(GetHwnd(), SW_HIDE);
     }
 }
@@ -280,6 +293,14 @@ bool CQB_VemoDownloadManagerDialog::OnNotify(int control_id, void* header) {
 }
 
 bool CQB_VemoDownloadManagerDialog::OnMessage(MSG* msg) {
+    if (msg->message == kSignInAgainMessage) {
+        if (sign_in_again_ != nullptr) {
+            if (std::unique_ptr<REQUEST_DATA> request = sign_in_again_->Take()) {
+                OnSignInAgainResult(request.release());
+            }
+        }
+        return true;
+    }
     if (msg->message != kReportsMessage) {
         return false;
     }
@@ -457,10 +478,95 @@ void CQB_VemoDownloadManagerDialog::OnStopStart() {
     RefreshRows(nullptr);
 }
 
-// There is no online account to sign in: a queue starts as it is, and an item fetches from its
-// own address.
 void CQB_VemoDownloadManagerDialog::StartDownloads() {
-    StartQueue();
+    CQB_VemoOnlineAccount* account = GetAccount();
+    // Nothing waiting needs no sign-in.
+    if (account == nullptr || account->GetSession().IsReady(0) || manager_ == nullptr ||
+        manager_->NextItem(nullptr) == nullptr) {
+        StartQueue();
+        return;
+    }
+    sign_in_again(*account, nullptr);
+}
+
+void CQB_VemoDownloadManagerDialog::sign_in_again(CQB_VemoOnlineAccount& account,
+                                                  const CQB_FilePath* order) {
+    stop_sign_in_again();
+    signing_in_ = &account;
+    CQB_VemoOnlineAccountSession& session = account.GetSession();
+    sign_in_again_ = std::make_unique<tarnix::ui::AccountReplyRelay>(
+        session, session.EventSignInAgain, GetHwnd(), kSignInAgainMessage);
+    std::unique_ptr<REQUEST_DATA> request = InitOnlineRequestData();
+    request->tag = kSignInTag;
+    if (order != nullptr) {
+        request->filePath = std::make_unique<CQB_FilePath>(*order);
+    }
+    sign_in_again_->Expect(request.get());
+    if (session.SignInAgain(request.get())) {
+        // The listener frees it with the reply.
+        request.release();
+        return;
+    }
+    sign_in_again_->Expect(nullptr);
+    stop_sign_in_again();
+    if (order != nullptr) {
+        remembered_order_ = std::make_unique<CQB_FilePath>(*order);
+    }
+    request.reset();
+    OnSignInRequested();
+}
+
+void CQB_VemoDownloadManagerDialog::stop_sign_in_again() {
+    if (sign_in_again_ != nullptr) {
+        sign_in_again_->Stop();
+        sign_in_again_.reset();
+    }
+}
+
+void CQB_VemoDownloadManagerDialog::OnSignInAgainResult(REQUEST_DATA* request) {
+    std::unique_ptr<REQUEST_DATA> owned(request);
+    stop_sign_in_again();
+    if (owned == nullptr) {
+        return;
+    }
+    std::unique_ptr<CQB_FilePath> order = std::move(owned->filePath);
+    const std::int32_t result = owned->result;
+    owned.reset();
+    if (result != 0) {
+        if (order != nullptr) {
+            remembered_order_ = std::move(order);
+        }
+        RequestSignIn();
+        return;
+    }
+    if (order != nullptr) {
+        ReadOrderFile(*order);
+    } else {
+        StartQueue();
+    }
+}
+
+void CQB_VemoDownloadManagerDialog::OnSignInRequested() {
+    CQB_VemoOnlineAccount* account = signing_in_ != nullptr ? signing_in_ : GetAccount();
+    if (account == nullptr || workspace_ == nullptr) {
+        return;
+    }
+    // Acted on once the dialog is gone: the answer may close this window.
+    OnSignInResult(tarnix::ui::RunAccountSignIn(*workspace_, account->GetKind()));
+}
+
+void CQB_VemoDownloadManagerDialog::OnSignInResult(long result) {
+    signing_in_ = nullptr;
+    std::unique_ptr<CQB_FilePath> order = std::move(remembered_order_);
+    if (result == tarnix::library::kAccountOk) {
+        if (order != nullptr) {
+            ReadOrderFile(*order);
+        } else {
+            StartQueue();
+        }
+    } else if (result == tarnix::library::kAccountCancelled) {
+        CloseWithResult(IDCANCEL);
+    }
 }
 
 void CQB_VemoDownloadManagerDialog::StartQueue() {
@@ -477,7 +583,16 @@ void CQB_VemoDownloadManagerDialog::StopAll() {
 }
 
 bool CQB_VemoDownloadManagerDialog::OpenOrderFile(const CQB_FilePath& path) {
-    return ReadOrderFile(path);
+    const int kind = path.GetExtension() == kStoreOrderExtension
+                         ? CQB_VemoOnlineAccount::kStore
+                         : CQB_VemoOnlineAccount::kLibrary;
+    CQB_VemoOnlineAccount* account =
+        workspace_ != nullptr ? workspace_->GetOnlineAccount(kind) : nullptr;
+    if (account == nullptr || account->GetSession().IsReady(0)) {
+        return ReadOrderFile(path);
+    }
+    sign_in_again(*account, &path);
+    return false;
 }
 
 bool CQB_VemoDownloadManagerDialog::ReadOrderFile(const CQB_FilePath& path) {

@@ -12,12 +12,19 @@
 #include "framework/controls/list_controls.h"
 #include "framework/controls/scroll_controls.h"
 #include "framework/dialogs/dialog.h"
+#include "library/account/account_session.h"
+#include "ui/account/account_error_handler.h"
 #include "ui/mainwindow/workspace_parts.h"
 
 class CQB_VemoDownloadManager;
 class CQB_VemoDownloadManagerItem;
 class CQB_VemoDownloadManagerDialog;
+class CQB_VemoOnlineAccount;
 class CQB_VemoWorkspaceUI;
+
+namespace tarnix::ui {
+class AccountReplyRelay;
+}
 
 // One row per queued download: name, kind, size, progress and state.
 class CQB_VemoControlDownloadManagerListView : public CQB_ControlListView {
@@ -39,7 +46,9 @@ private:
     CQB_VemoDownloadManagerDialog& owner_;
 };
 
-class CQB_VemoDownloadManagerDialog : public CQB_Dialog, public CQB_VemoWorkspacePart {
+class CQB_VemoDownloadManagerDialog : public CQB_Dialog,
+                                      public CQB_VemoOnlineAccountErrorHandler,
+                                      public CQB_VemoWorkspacePart {
 public:
     static constexpr int kResource = 538;
     static constexpr int kDialogNumber = 2933;
@@ -54,6 +63,8 @@ public:
     static constexpr std::uint32_t kShowRefresh = 2;
     // Result code of an order that cannot be used.
     static constexpr std::int32_t kResultBadOrder = 1002;
+    // The automatic sign-in's request number.
+    static constexpr std::int32_t kSignInTag = 1;
 
     // Hands the manager its two callbacks; the destructor takes them back.
     CQB_VemoDownloadManagerDialog(CQB_VemoWorkspaceUI* workspace, CQB_VemoDownloadManager* manager);
@@ -61,6 +72,8 @@ public:
 
     // The account kind the window's orders and sign-ins belong to.
     virtual int GetAccountKind() const;
+    // The account of that kind; null without a main window.
+    virtual CQB_VemoOnlineAccount* GetAccount() const;
     // Modeless, hidden, owned by the main window.
     bool Create(::win::HWND owner);
     // Shows the window and brings it to the top: flag 2 refreshes the rows, flag 1 starts the
@@ -78,7 +91,14 @@ public:
     void OnItemChanged(const CQB_VemoDownloadManagerItem* item);
     void OnItemDownloadFinished(const CQB_FilePath& path, const CQB_WString& file_type,
                                 std::int32_t state);
+    // Signs the account in first when its session is not ready and something waits.
     void StartDownloads();
+    // The automatic sign-in's reply, on the window's thread.
+    void OnSignInAgainResult(REQUEST_DATA* request);
+    // The sign-in dialog's answer: 0 reads the remembered order or starts the queue, 1001 closes
+    // the window with 2; the remembered order is forgotten either way.
+    virtual void OnSignInResult(long result);
+    void OnSignInRequested() override;
     void StopAll();
     void OnRemoveConfirmed(int answer);
     void OnRemoveAllConfirmed(int answer);
@@ -94,6 +114,10 @@ public:
     CQB_VemoControlDownloadManagerListView& List() { return list_; }
     CQB_ControlButton& StopStartButton() { return stop_start_; }
     CQB_ControlButton& RemoveButton() { return remove_; }
+    // The order waiting for the user's sign-in; null when none waits.
+    const CQB_FilePath* GetRememberedOrder() const { return remembered_order_.get(); }
+    // What CloseWithResult was last given; 0 before.
+    int GetCloseResult() const { return close_result_; }
 
     bool BindControls() override;
     bool InitControls() override;
@@ -117,6 +141,9 @@ private:
     void set_stop_start(bool running);
     CQB_VemoDownloadManagerItem* selected_item() const;
     void detach_manager();
+    // The automatic sign-in of `account`, carrying the order path when there is one.
+    void sign_in_again(CQB_VemoOnlineAccount& account, const CQB_FilePath* order);
+    void stop_sign_in_again();
 
     CQB_VemoWorkspaceUI* workspace_;
     CQB_VemoDownloadManager* manager_;
@@ -130,6 +157,11 @@ private:
     int first_width_ = 0;
     int first_height_ = 0;
     std::uint32_t show_flags_ = 0;
+    std::unique_ptr<CQB_FilePath> remembered_order_;
+    std::unique_ptr<tarnix::ui::AccountReplyRelay> sign_in_again_;
+    // The account whose sign-in the window waits for.
+    CQB_VemoOnlineAccount* signing_in_ = nullptr;
+    int close_result_ = 0;
 
     // Filled by the transfer threads, emptied on the window's thread.
     std::mutex reports_lock_;

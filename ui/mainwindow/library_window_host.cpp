@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "core/settings/app_settings.h"
+#include "library/account/account_session.h"
+#include "library/account/online_account.h"
 #include "library/entries/file_entry.h"
 #include "library/managers/library_manager.h"
 #include "platform/win/window.h"
@@ -11,6 +13,7 @@
 #include "ui/account/publish_help_dialog.h"
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/library_loaders.h"
+#include "ui/mainwindow/online_account_wiring.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -47,6 +50,26 @@ public:
         return workspace_.OpenProjectRequest(path, 0);
     }
 
+    // The store account is signed in while its session holds a client and a user name.
+    bool IsStoreSignedIn() const override {
+        CQB_VemoOnlineAccount* account = store_account();
+        return account != nullptr && account->GetSession().IsReady(0) &&
+               !account->GetSession().GetUserName().IsEmpty();
+    }
+    std::wstring StoreUserName() const override {
+        CQB_VemoOnlineAccount* account = store_account();
+        return account != nullptr ? account->GetSession().GetUserName().ToStdWString()
+                                  : std::wstring();
+    }
+    bool SignIn(int, int) override {
+        return RunAccountSignIn(workspace_, CQB_VemoOnlineAccount::kStore) ==
+               tarnix::library::kAccountOk;
+    }
+    bool SignOut() override {
+        CQB_VemoOnlineAccount* account = store_account();
+        return account != nullptr && account->SignOut();
+    }
+
     bool ShowDownloadManager(unsigned flags) override {
         return workspace_.ShowDownloadManager(flags);
     }
@@ -69,6 +92,10 @@ public:
     }
 
 private:
+    CQB_VemoOnlineAccount* store_account() const {
+        return workspace_.GetOnlineAccount(CQB_VemoOnlineAccount::kStore);
+    }
+
     CQB_VemoWorkspaceUI& workspace_;
 };
 

@@ -35,6 +35,7 @@
 #include "resources/command_ids.h"
 #include "ui/downloads/download_window.h"
 #include "ui/mainwindow/library_window_host.h"
+#include "ui/mainwindow/online_account_wiring.h"
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
@@ -405,6 +406,7 @@ bool CQB_VemoWorkspaceDialog5::OnInitDialog() {
     // the library window.
     tarnix::ui::CreateDownloadWindows(*this, GetHwnd());
     tarnix::ui::CreateLibraryWindow(*this);
+    tarnix::ui::StartOnlineAccounts(*this);
     // 12-14. Clipboard and printer.
     LogStartupStep("Spark", true);
     if (CQB_Clipboard* clipboard = GetClipboard()) {

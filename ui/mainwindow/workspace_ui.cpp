@@ -39,6 +39,7 @@
 #include "ui/panels/tooloptions/option_rules.h"
 #include "ui/mainwindow/command_steps.h"
 #include "ui/mainwindow/library_loaders.h"
+#include "ui/mainwindow/online_account_wiring.h"
 #include "ui/mainwindow/welcome_page.h"
 
 using Kind = CQB_VemoWorkspacePartKind;
@@ -103,6 +104,8 @@ CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() {
     ClearCanvasMatLists();
 
     parts_.DestructionStep(2);
+    tarnix::ui::StopOnlineAccounts(*this);
+    store_account_ = nullptr;
     cut_window_.reset();
     publish_help_.reset();
     store_window_.reset();

@@ -123,7 +123,8 @@ TEST_F(SettingsStoreTest, EveryStoredValueChangedSurvivesSavingAndLoading) {
     EXPECT_EQ(defaults.count(L"wi_val") + defaults.count(L"stoken") + defaults.count(L"last_mat_x"),
               0u);
     const std::size_t per_layout = 1 + 1 + 2 + 2 + 5 + 5 + 1 + 2 * 2 + 7 + 28;
-    EXPECT_EQ(defaults.size(), 183u + 16 + 2 * per_layout + 2);
+    EXPECT_EQ(defaults.count(L"account_server"), 1u);
+    EXPECT_EQ(defaults.size(), 184u + 16 + 2 * per_layout + 2);
 
     Store changed_store;
     for (const auto& [name, value] : defaults) {
