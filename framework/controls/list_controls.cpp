@@ -357,6 +357,10 @@ bool CQB_ControlTree::SortAll(Item item) {
     return all;
 }
 
+bool CQB_ControlTree::DeleteItem(Item item) {
+    return hwnd_ && item && SendMessageW(hwnd_, TVM_DELETEITEM, 0, static_cast<LPARAM>(item.value));
+}
+
 bool CQB_ControlTree::DeleteChildren(Item item) {
     if (!hwnd_) {
         return true;

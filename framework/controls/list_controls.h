@@ -103,6 +103,7 @@ public:
     bool HandleNotify(int control_id, void* header);
     bool SortAll(Item item);
     bool DeleteChildren(Item item);
+    bool DeleteItem(Item item);
     bool DeleteChildItems(Item item) { return DeleteChildren(item); }
 
     Item InsertItem(Item parent, const wchar_t* text, ::win::LPARAM data, int image = 0,

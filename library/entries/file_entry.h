@@ -99,6 +99,12 @@ public:
     // The names the library browsers use for the operations above.
     bool WriteMeta(const CQB_FilePath& destination) { return WriteMetadata(destination); }
     bool KeepsEntries() const { return KeepsChildren(); }
+    // A folder listing the designs or mat templates of one bundle file.
+    bool ListsBundleFile() const {
+        return entry_type == kEntryFolder &&
+               (folder_kind == kFolderVemoBundle ||
+                (folder_kind >= kFolderVemoBundleCanvas && folder_kind <= 21));
+    }
     bool DrawThumbnail(CQB_DrawContext* context, const CQB_EntryRect& rect, unsigned flags) {
         return Draw(context, rect, flags);
     }

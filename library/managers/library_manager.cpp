@@ -24,13 +24,6 @@ constexpr std::int32_t kBuiltInPatternFlags = 4;
 constexpr std::int32_t kBundlePartFlags = 3;
 constexpr std::int32_t kBundleMatFlags = 9;
 
-// Folder kinds that list the contents of one bundle file.
-bool lists_bundle(const CQB_VemoFileEntry& entry) {
-    const std::int32_t kind = entry.folder_kind;
-    return entry.entry_type == kEntryFolder &&
-           (kind == kFolderVemoBundle || (kind >= kFolderVemoBundleCanvas && kind <= 21));
-}
-
 // A walk up the folders ends below this length (a drive root on the systems the library
 // databases come from).
 constexpr std::size_t kShortestWalkedPath = 5;
@@ -212,7 +205,7 @@ void CQB_VemoMyLibraryManager::LoadFilesFromFolder(const CQB_FilePath& disk,
             continue;
         }
         folder->AddChild(entry, kChildSorted);
-        if (remembered != nullptr && remembered_title != nullptr && lists_bundle(*entry) &&
+        if (remembered != nullptr && remembered_title != nullptr && entry->ListsBundleFile() &&
             std::wcscmp(entry->title.c_str(), remembered_title) == 0) {
             *remembered = entry;
         }

@@ -285,8 +285,16 @@ TEST(LibraryRun, ANativeDesignShowsItsGroupAsTheThumbnail) {
     std::filesystem::create_directories(user / "My Designs/Stars");
     std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/star.vemo",
                                user / "My Designs/Stars/star.vemo");
+    std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/shape_bundle.vemo",
+                               user / "My Designs/Stars/shape_bundle.vemo");
+    // Showing a folder twice lists its bundle once; the bundle is a folder of its three designs.
     std::ofstream(dir / "run.script")
         << "library-window show\n"
+        << "library-folder My Designs/Stars\n"
+        << "library-folder My Designs\n"
+        << "library-folder My Designs/Stars\n"
+        << "library-folder My Designs/Stars/Shape Bundle\n"
+        << "library-report " << (dir / "bundle.txt").string() << "\n"
         << "library-folder My Designs/Stars\n"
         << "library-zoom 9\n"
         << "library-png " << (dir / "stars.png").string() << "\n"
@@ -297,6 +305,10 @@ TEST(LibraryRun, ANativeDesignShowsItsGroupAsTheThumbnail) {
     ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
     const std::string out = read_text(dir / "out.txt");
     EXPECT_EQ(out.find("library-folder My Designs/Stars: not done"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Shape Bundle: not done"), std::string::npos) << out;
+    const std::string bundle = read_text(dir / "bundle.txt");
+    EXPECT_NE(bundle.find("folder My Designs/Stars/Shape Bundle"), std::string::npos) << bundle;
+    EXPECT_NE(bundle.find("cells 3\n"), std::string::npos) << bundle;
     // The design's red outline is drawn, not the placeholder's grey extension text.
     const long red = count_pixels(dir / "stars.png", [](std::uint32_t pixel) {
         return (pixel >> 16) > 180 && ((pixel >> 8) & 0xFF) < 120 && (pixel & 0xFF) < 120;

@@ -445,6 +445,48 @@ TEST_F(LibraryWindow, LeavingAFolderClearsTheGridBeforeItsEntriesGo) {
     EXPECT_TRUE(host_.calls.empty());
 }
 
+// A bundle file shows in the tree as a folder of its designs once its folder was read, and
+// reading the folder again replaces it rather than listing it twice.
+TEST_F(LibraryWindow, ABundleFileBecomesOneFolderOfItsDesignsInTheTree) {
+    std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/shape_bundle.vemo",
+                               temp_.path() + "/My Designs/Birds/shape_bundle.vemo");
+    CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
+    CQB_VemoFileEntry* birds = view->FindFolder(L"My Designs/Birds");
+    ASSERT_NE(birds, nullptr);
+    const auto bundles = [birds] {
+        std::vector<CQB_VemoFileEntry*> found;
+        for (CQB_VemoFileEntry* folder : birds->folders) {
+            if (folder->ListsBundleFile()) {
+                found.push_back(folder);
+            }
+        }
+        return found;
+    };
+    EXPECT_TRUE(bundles().empty()) << "not read yet";
+    for (int shown = 1; shown <= 3; ++shown) {
+        SCOPED_TRACE(shown);
+        view->ShowFolder(birds);
+        ASSERT_EQ(bundles().size(), 1u);
+        CQB_VemoFileEntry* bundle = bundles().front();
+        std::vector<std::wstring> titles;
+        for (const CQB_VemoFileEntry* design : bundle->files) {
+            titles.emplace_back(design->title.c_str());
+        }
+        EXPECT_EQ(titles, (std::vector<std::wstring>{L"Small", L"Medium", L"Large"}));
+        const auto birds_item = view->Tree().FindItemByEntry(birds, TVI_ROOT);
+        EXPECT_TRUE(view->Tree().FindItemByEntry(bundle, birds_item));
+        EXPECT_EQ(view->FindFolder(L"My Designs/Birds/Shape Bundle"), bundle);
+        if (shown == 2) {
+            // A favourite design of the bundle lets go of it when the bundle is replaced.
+            ASSERT_TRUE(view->AddFavorite(bundle->files[0], true));
+            view->ShowFolder(bundle);
+            EXPECT_EQ(view->ShownFolder(), bundle);
+            EXPECT_EQ(view->ThumbPane().Folder(), bundle);
+        }
+    }
+    EXPECT_TRUE(designs_->FavoritesFolder()->files.empty());
+}
+
 TEST_F(LibraryWindow, SearchListsTitlesFirstAndTypedWildcardsMatchThemselves) {
     temp_.write("My Designs/c.svg",
                 "<svg xmlns='http://www.w3.org/2000/svg'><vemo_meta title='Comet'><keywords>"

@@ -236,10 +236,43 @@ void CQB_VemoMyLibraryViewUI::reload_folder(CQB_VemoFileEntry* folder) {
     } else if (folder->folder_kind == kFolderRecentDownloads) {
         manager->LoadRecentDownloads();
     } else if (!folder->path.IsEmpty()) {
+        drop_bundle_folders(folder);
         delete_folder_files(folder);
         manager->LoadFilesFromFolder(folder->path, folder);
+        add_bundle_items(folder);
     }
     Tree().RefreshLabel(folder);
+}
+
+// A bundle file is read again with its folder as a new folder of its designs; the earlier one
+// and its tree item go first, so the folder never lists it twice.
+void CQB_VemoMyLibraryViewUI::drop_bundle_folders(CQB_VemoFileEntry* folder) {
+    std::vector<CQB_VemoFileEntry*> bundles;
+    for (CQB_VemoFileEntry* child : folder->folders) {
+        if (child->ListsBundleFile()) {
+            bundles.push_back(child);
+        }
+    }
+    for (CQB_VemoFileEntry* bundle : bundles) {
+        if (const auto item = Tree().FindItemByEntry(bundle, TVI_ROOT)) {
+            Tree().DeleteItem(item);
+        }
+        delete_folder_files(bundle);
+        folder->RemoveChild(bundle, 0);
+        delete bundle;
+    }
+}
+
+void CQB_VemoMyLibraryViewUI::add_bundle_items(CQB_VemoFileEntry* folder) {
+    const auto parent = Tree().FindItemByEntry(folder, TVI_ROOT);
+    if (!parent) {
+        return;
+    }
+    for (CQB_VemoFileEntry* child : folder->folders) {
+        if (child->ListsBundleFile() && !Tree().FindItemByEntry(child, parent)) {
+            Tree().InsertFolderItem(child, parent);
+        }
+    }
 }
 
 bool CQB_VemoMyLibraryViewUI::ShowFolder(CQB_VemoFileEntry* folder) {

@@ -292,6 +292,8 @@ private:
     // The file entries of a folder go; nothing else may still list them.
     void delete_folder_files(CQB_VemoFileEntry* folder);
     void reload_folder(CQB_VemoFileEntry* folder);
+    void drop_bundle_folders(CQB_VemoFileEntry* folder);
+    void add_bundle_items(CQB_VemoFileEntry* folder);
     bool over_split(int x) const;
 
     CQB_VemoMyLibraryHost* host_;
