@@ -362,8 +362,7 @@ bool CQB_VemoLibraryIndexDb::UpdateMeta(const CQB_VemoFileEntry* entry) {
     bind_text(s, 3, utf8(tags_text));
     bind_text(s, 4, utf8(entry->path.GetFileName().c_str()));
     bind_text(s, 5, utf8(plain_folder_of(*entry).c_str()));
-    sqlite3_step(s);
-    return true;
+    return sqlite3_step(s) == SQLITE_DONE;
 }
 
 bool CQB_VemoLibraryIndexDb::RemoveEntry(const CQB_VemoFileEntry* entry) {

@@ -280,6 +280,12 @@ bool CQB_VemoMyLibraryViewUI::Search(const wchar_t* text) {
     return true;
 }
 
+bool CQB_VemoMyLibraryViewUI::UpdateEntryMeta(const CQB_VemoFileEntry* entry) {
+    CQB_VemoMyLibraryManager* manager = Manager();
+    return entry != nullptr && manager != nullptr && manager->Index() != nullptr &&
+           manager->Index()->UpdateMeta(entry);
+}
+
 bool CQB_VemoMyLibraryViewUI::AddFavorite(CQB_VemoFileEntry* entry, bool refresh_tree) {
     CQB_VemoMyLibraryManager* manager = Manager();
     CQB_VemoFileEntry* favorites = manager != nullptr ? manager->FavoritesFolder() : nullptr;

@@ -246,6 +246,8 @@ public:
     bool ShowFolder(CQB_VemoFileEntry* folder);
     CQB_VemoFileEntry* ShownFolder() const { return shown_folder_; }
     bool Search(const wchar_t* text);
+    // The entry's title, category and keywords into the library index.
+    bool UpdateEntryMeta(const CQB_VemoFileEntry* entry);
     bool AddFavorite(CQB_VemoFileEntry* entry, bool refresh_tree);
     bool RemoveFavorite(CQB_VemoFileEntry* entry);
     void RefreshFavoritesItem();
