@@ -365,6 +365,22 @@ bool CQB_VemoLibraryIndexDb::UpdateMeta(const CQB_VemoFileEntry* entry) {
     return sqlite3_step(s) == SQLITE_DONE;
 }
 
+bool CQB_VemoLibraryIndexDb::Begin() {
+    return connection != nullptr &&
+           sqlite3_exec(connection.get(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool CQB_VemoLibraryIndexDb::Commit() {
+    if (connection == nullptr) {
+        return false;
+    }
+    if (sqlite3_exec(connection.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        return true;
+    }
+    sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
 bool CQB_VemoLibraryIndexDb::RemoveEntry(const CQB_VemoFileEntry* entry) {
     if (entry == nullptr) {
         return false;

@@ -1509,6 +1509,89 @@ TEST_F(LibraryTags, ANativeDesignIsShownReadOnly) {
     EXPECT_EQ(native.title.ToStdWString(), L"Old");
 }
 
+// Counts the transactions the index connection runs while it lives.
+class TagsTransactionCount {
+public:
+    explicit TagsTransactionCount(sqlite3* db) : db_(db) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &TagsTransactionCount::seen, this);
+    }
+    ~TagsTransactionCount() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    TagsTransactionCount(const TagsTransactionCount&) = delete;
+    TagsTransactionCount& operator=(const TagsTransactionCount&) = delete;
+
+    int begins = 0;
+    int commits = 0;
+
+private:
+    static int seen(unsigned, void* self, void*, void* sql) {
+        auto* count = static_cast<TagsTransactionCount*>(self);
+        const std::string text = static_cast<const char*>(sql);
+        count->begins += text.rfind("BEGIN", 0) == 0 ? 1 : 0;
+        count->commits += text.rfind("COMMIT", 0) == 0 ? 1 : 0;
+        return 0;
+    }
+    sqlite3* db_;
+};
+
+std::string tags_svg(const char* title, const char* keyword) {
+    return std::string("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                       "<rect width='5' height='5'/><vemo_meta title='") +
+           title + "' category='Animals'><keywords><kw val='" + keyword +
+           "'/></keywords></vemo_meta></svg>";
+}
+
+TEST_F(LibraryTags, TheFirstSearchIndexesFoldersNeverOpenedOnceARun) {
+    temp_.write("My Designs/Flowers/tulip.svg", tags_svg("Night", "owl"));
+    temp_.write("My Designs/Birds/Owls/barn.svg", tags_svg("Barn", "bird"));
+    TagsTransactionCount count(designs_->Index()->connection.get());
+    const auto found = [this] {
+        std::vector<std::string> names;
+        for (const CQB_VemoFileEntry* entry : designs_->SearchResult()->files) {
+            names.push_back(CQB_WString(entry->path.GetFileName().c_str()).ToUtf8StdString());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    ASSERT_TRUE(view_->Search(L"owl"));
+    EXPECT_EQ(found(), (std::vector<std::string>{"owl.svg", "tulip.svg"}));
+    EXPECT_EQ(count.begins, 1);
+    EXPECT_EQ(count.commits, 1);
+
+    // Added after the first search: only the tree's refresh indexes again.
+    temp_.write("My Designs/Flowers/late.svg", tags_svg("Late", "owl"));
+    ASSERT_TRUE(view_->Search(L"owl"));
+    EXPECT_EQ(found(), (std::vector<std::string>{"owl.svg", "tulip.svg"}));
+    EXPECT_EQ(count.begins, 1) << "a second search runs no indexing";
+    ASSERT_TRUE(view_->TreePane().Refresh());
+    EXPECT_EQ(count.begins, 2);
+    ASSERT_TRUE(view_->Search(L"owl"));
+    EXPECT_EQ(found(), (std::vector<std::string>{"late.svg", "owl.svg", "tulip.svg"}));
+}
+
+TEST_F(LibraryTags, ThousandsOfFilesAreIndexedInOneTransaction) {
+    constexpr int kFiles = 2000;
+    const std::string body = tags_svg("Many", "heap");
+    temp_.mkdir("My Designs/Many");
+    for (int i = 0; i < kFiles; ++i) {
+        temp_.write("My Designs/Many/d" + std::to_string(i) + ".svg", body);
+    }
+    sqlite3* db = designs_->Index()->connection.get();
+    {
+        TagsTransactionCount count(db);
+        ASSERT_TRUE(designs_->IndexForSearch());
+        EXPECT_EQ(count.begins, 1);
+        EXPECT_EQ(count.commits, 1);
+    }
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM files WHERE keywords='heap'", -1, &s,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), kFiles);
+    sqlite3_finalize(s);
+    EXPECT_FALSE(designs_->NeedsSearchIndex());
+}
+
 TEST(LibraryTagsModel, KeywordsHoldNoSpaces) {
     const struct {
         const wchar_t* typed;

@@ -714,6 +714,11 @@ bool CQB_VemoMyLibraryTreeView::Refresh() {
     }
     reread_folders();
     view_.Reload();
+    // Files added on disk since are found by the next search.
+    if (CQB_VemoMyLibraryManager* manager = view_.Manager()) {
+        manager->ForgetSearchIndex();
+        view_.IndexForSearch();
+    }
     CQB_VemoFileEntry* found = nullptr;
     const CQB_ControlTree::Item item =
         remembered.IsEmpty() ? CQB_ControlTree::Item() : tree_.FindItemByPath(remembered, TVI_ROOT, &found);
