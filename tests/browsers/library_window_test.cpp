@@ -1563,8 +1563,9 @@ TEST_F(LibraryTags, TheFirstSearchIndexesFoldersNeverOpenedOnceARun) {
     EXPECT_EQ(found(), (std::vector<std::string>{"owl.svg", "tulip.svg"}));
     EXPECT_EQ(count.begins, 1) << "a second search runs no indexing";
     ASSERT_TRUE(view_->TreePane().Refresh());
-    EXPECT_EQ(count.begins, 2);
+    EXPECT_EQ(count.begins, 1) << "the refresh leaves the indexing to the next search";
     ASSERT_TRUE(view_->Search(L"owl"));
+    EXPECT_EQ(count.begins, 2);
     EXPECT_EQ(found(), (std::vector<std::string>{"late.svg", "owl.svg", "tulip.svg"}));
 }
 

@@ -714,10 +714,9 @@ bool CQB_VemoMyLibraryTreeView::Refresh() {
     }
     reread_folders();
     view_.Reload();
-    // Files added on disk since are found by the next search.
+    // Files added on disk since are found by the next search, which indexes again.
     if (CQB_VemoMyLibraryManager* manager = view_.Manager()) {
         manager->ForgetSearchIndex();
-        view_.IndexForSearch();
     }
     CQB_VemoFileEntry* found = nullptr;
     const CQB_ControlTree::Item item =
