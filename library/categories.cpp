@@ -20,6 +20,17 @@ constexpr const wchar_t* kCategoryNames[] = {
 
 constexpr std::size_t kReservedCategories = 100;
 
+constexpr const wchar_t* kTagCategoryNames[] = {
+    L"<Select a Category>", L"Alphabets", L"Anatomy", L"Animals", L"Architecture", L"Baby",
+    L"Birthday", L"Boxes & Bags", L"Borders & Frames", L"Cards", L"Celebration", L"Christmas",
+    L"Clothing", L"Easter", L"Fabric", L"Fantasy", L"Flowers", L"Food", L"Graduation",
+    L"Halloween", L"History", L"Holidays", L"Household", L"Kids", L"Kitchen", L"Love",
+    L"Miscellaneous", L"Music", L"Nature", L"Objects", L"Office", L"People", L"Phrases",
+    L"Places", L"Religion", L"Reptiles & Bugs", L"Seasons", L"School", L"Shapes", L"Sports",
+    L"Stencils", L"Swirls & Flourishes", L"Tools", L"Transportation", L"Valentine", L"Weather",
+    L"Wedding",
+};
+
 }  // namespace
 
 void CQB_VemoDesignCategoryList::BuildCategories() {
@@ -51,3 +62,27 @@ std::int32_t CQB_VemoDesignCategoryList::FindCategoryIndex(const wchar_t* text) 
     }
     return 0;
 }
+
+namespace tarnix::library {
+
+void FillCategoryList(std::vector<std::unique_ptr<CQB_WString>>& names) {
+    names.clear();
+    for (const wchar_t* category : kTagCategoryNames) {
+        names.push_back(std::make_unique<CQB_WString>(category));
+    }
+}
+
+std::int32_t FindCategory(const std::vector<std::unique_ptr<CQB_WString>>& names,
+                          const wchar_t* text) {
+    if (text == nullptr) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        if (std::wcscmp(names[i]->c_str(), text) == 0) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return 0;
+}
+
+}  // namespace tarnix::library

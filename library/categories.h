@@ -18,3 +18,14 @@ public:
 
     std::vector<std::unique_ptr<CQB_WString>> names;
 };
+
+namespace tarnix::library {
+
+// The tags dialog's list: the prompt and 46 names, fewer than the import list above; a design
+// tagged with a name outside it shows the prompt.
+void FillCategoryList(std::vector<std::unique_ptr<CQB_WString>>& names);
+// Position of the text in such a list (exact comparison); 0 (the prompt) when absent.
+std::int32_t FindCategory(const std::vector<std::unique_ptr<CQB_WString>>& names,
+                          const wchar_t* text);
+
+}  // namespace tarnix::library

@@ -362,8 +362,23 @@ bool CQB_VemoLibraryIndexDb::UpdateMeta(const CQB_VemoFileEntry* entry) {
     bind_text(s, 3, utf8(tags_text));
     bind_text(s, 4, utf8(entry->path.GetFileName().c_str()));
     bind_text(s, 5, utf8(plain_folder_of(*entry).c_str()));
-    sqlite3_step(s);
-    return true;
+    return sqlite3_step(s) == SQLITE_DONE;
+}
+
+bool CQB_VemoLibraryIndexDb::Begin() {
+    return connection != nullptr &&
+           sqlite3_exec(connection.get(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool CQB_VemoLibraryIndexDb::Commit() {
+    if (connection == nullptr) {
+        return false;
+    }
+    if (sqlite3_exec(connection.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        return true;
+    }
+    sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 bool CQB_VemoLibraryIndexDb::RemoveEntry(const CQB_VemoFileEntry* entry) {

@@ -51,6 +51,9 @@ public:
     bool IsOpen() const { return connection != nullptr; }
     bool AddEntry(CQB_VemoFileEntry* entry, std::int32_t flags);
     bool UpdateMeta(const CQB_VemoFileEntry* entry);
+    // One transaction around many statements; a failed commit rolls them all back.
+    bool Begin();
+    bool Commit();
     bool RemoveEntry(const CQB_VemoFileEntry* entry);
     bool DeleteAllFiles();
     bool DeleteByIds(const std::vector<std::int32_t>& ids);

@@ -493,6 +493,17 @@ bool CQB_VemoMyLibraryManager_MyLibrary::IndexLibraryFolders() {
     return true;
 }
 
+// One transaction: thousands of rows otherwise each wait for their own sync to disk.
+bool CQB_VemoMyLibraryManager_MyLibrary::IndexForSearch() {
+    const bool batched = index_ != nullptr && index_->Begin();
+    for (int item : {Folder::kMyDesigns, Folder::kStoreOneDownloads, Folder::kStoreTwoDownloads}) {
+        IndexFolder(app_folder(item), true);
+    }
+    const bool committed = !batched || index_->Commit();
+    search_indexed_ = committed;
+    return committed;
+}
+
 bool CQB_VemoMyLibraryManager_MyLibrary::IndexFolder(const CQB_FilePath& folder, bool recurse) {
     return index_folder(folder, recurse, 0);
 }

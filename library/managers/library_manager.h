@@ -39,6 +39,11 @@ public:
     virtual bool Init();
     virtual bool IndexLibraryFolders() { return true; }
     virtual bool IndexFolder(const CQB_FilePath& folder, bool recurse);
+    // The user's own folders into the index so that a search finds what was never opened: once
+    // a run, again after ForgetSearchIndex (the tree's refresh). Kinds without them have none.
+    virtual bool NeedsSearchIndex() const { return false; }
+    virtual bool IndexForSearch() { return true; }
+    void ForgetSearchIndex() { search_indexed_ = false; }
     // The entry of one file, recorded in the index; the caller owns it. None when the file is
     // not of the kind or does not load.
     virtual CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags);
@@ -138,6 +143,7 @@ protected:
     CQB_VemoFileEntry* recent_downloads_folder_ = nullptr;
     std::unique_ptr<CQB_VemoFileEntry> test_folder_;
     CQB_LogFile* log_ = nullptr;
+    bool search_indexed_ = false;
 
 private:
     // The entry leaves every folder that lists it and the tree; the caller deletes it.
@@ -156,6 +162,9 @@ public:
     bool Init() override;
     bool IndexLibraryFolders() override;
     bool IndexFolder(const CQB_FilePath& folder, bool recurse) override;
+    bool NeedsSearchIndex() const override { return !search_indexed_; }
+    // "My Designs" and the two outside-shop folders, in one transaction.
+    bool IndexForSearch() override;
     CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
     bool RemoveEntry(CQB_VemoFileEntry* entry) override;
     CQB_VemoFileEntry* LoadTestFolder() { return MakeTestFolder(); }

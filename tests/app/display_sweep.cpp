@@ -174,6 +174,14 @@ void run_sweep(bool with_window_manager) {
         fs::create_directories(projects);
         fs::copy_file(TARNIX_SOURCE_DIR "/tests/data/project/three_pages.plyx5",
                       projects / "three_pages.plyx5");
+        // A tagged design, for the tags dialog.
+        const fs::path birds = home / "Documents/Holvane/My Designs/Birds";
+        fs::create_directories(birds);
+        std::ofstream(birds / "owl.svg")
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+               "<rect x='10' y='10' width='80' height='80'/><vemo_meta title='Owl' artist='Ann' "
+               "category='Animals' description='A night bird'><keywords><kw val='bird'/>"
+               "<kw val='night'/></keywords></vemo_meta></svg>";
     }
 
     // The headless pictures first: the same steps on the headless backend.

@@ -147,6 +147,15 @@ TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
         << "library-zoom 9\n"
         << "library-png " << (dir / "birds.png").string() << "\n"
         << "library-report " << (dir / "grid.txt").string() << "\n"
+        << "library-menu 0 33306\n"
+        << "text-active 1463 Owl\n"
+        << "text-active 1464 Ann\n"
+        << "choose-active 1465 3\n"
+        << "text-active 1466 bird\n"
+        << "text-active 1470 A night bird\n"
+        << "button-active 1\n"
+        << "library-search bird\n"
+        << "library-report " << (dir / "tagged.txt").string() << "\n"
         << "library-search owl\n"
         << "library-view list\n"
         << "arrangement " << (dir / "before.txt").string() << "\n"
@@ -197,6 +206,16 @@ TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
     for (const char* line : {"tab 0\n", "folder My Designs/Birds\n", "zoom 9\n", "view grid\n",
                              "cells 2\n  owl.svg\n  wren.svg\n", "scroll 0 0 "}) {
         EXPECT_NE(grid.find(line), std::string::npos) << line << "\n" << grid;
+    }
+    // Edit Tags wrote the design's own file, and the search found it by its keyword.
+    const std::string tagged = read_text(dir / "tagged.txt");
+    for (const char* line : {"folder search\n", "cells 1\n  owl.svg\n"}) {
+        EXPECT_NE(tagged.find(line), std::string::npos) << line << "\n" << tagged;
+    }
+    const std::string owl_file = read_text(user / "My Designs/Birds/owl.svg");
+    for (const char* part : {"<vemo_meta title=\"Owl\"", "category=\"Animals\"",
+                             "description=\"A night bird\"", "<kw val=\"bird\""}) {
+        EXPECT_NE(owl_file.find(part), std::string::npos) << part << "\n" << owl_file;
     }
     const std::string list = read_text(dir / "list.txt");
     for (const char* line : {"folder search\n", "status owl.svg\n", "view list\n",

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <linux/capability.h>
+#include <sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "library/entries/file_entry.h"
+#include "library/entries/kind_entries.h"
 #include "library/managers/library_manager.h"
 #include "platform/sys/file_manager.h"
 #include "platform/win/dialog.h"
@@ -26,6 +31,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/library/tags_dialog.h"
 #include "tests/library/library_folders.h"
 #include "tests/support/golden_image.h"
 #include "tests/support/test_resources.h"
@@ -860,10 +866,12 @@ TEST_F(LibraryGrid, TheEntryMenuIsGreyedForTheEntry) {
         ASSERT_TRUE(menu);
         EXPECT_EQ(menu_commands(menu, &greyed),
                   (std::vector<unsigned>{kLibraryEntryDeleteFile, kLibraryEntryAddToFavorites,
-                                         kLibraryEntryRevealFile, kLibraryEntryRenameFile,
-                                         kLibraryEntryMoveFile, kLibraryEntryInstructions}));
+                                         kLibraryEntryEditTags, kLibraryEntryRevealFile,
+                                         kLibraryEntryRenameFile, kLibraryEntryMoveFile,
+                                         kLibraryEntryInstructions}));
         EXPECT_EQ(greyed[0], c.delete_greyed);
-        EXPECT_TRUE(greyed[5]) << "an SVG file has no instructions";
+        EXPECT_FALSE(greyed[2]) << "the tags dialog is reachable";
+        EXPECT_TRUE(greyed[6]) << "an SVG file has no instructions";
         EXPECT_EQ(grid.MenuEntry(), owl);
         DestroyMenu(menu);
     }
@@ -1288,9 +1296,354 @@ TEST_F(LibraryGrid, TheListFormAnswersTheEntryCommands) {
     EXPECT_EQ(list.MenuEntry(), wren);
     EXPECT_TRUE(list.OnCommand(tarnix::cmd::kLibraryEntryRevealFile));
     EXPECT_EQ(shown, std::vector<std::string>{wren->path.GetPathUtf8()});
-    // The tags dialog does not exist: the command does nothing.
+    // The tags dialog opens on the entry; cancelled, nothing changes.
+    std::wstring tags_source;
+    ui_.when_active([&](HWND dialog) {
+        tags_source = window_text(GetDlgItem(dialog, 1471));
+        ui_.click(GetDlgItem(dialog, IDCANCEL));
+    });
     EXPECT_TRUE(list.OnCommand(tarnix::cmd::kLibraryEntryEditTags));
+    EXPECT_EQ(CQB_WString(tags_source.c_str()).ToUtf8StdString(), wren->path.GetPathUtf8());
     EXPECT_EQ(birds_->files.size(), 2u);
+}
+
+// ---- the tags dialog ------------------------------------------------------------------------
+
+// Root writes into any folder; this thread gives up that right while the object lives.
+class TagsPlainUser {
+public:
+    TagsPlainUser() {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        ::syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_FOWNER));
+        ::syscall(SYS_capset, &header_, reduced);
+    }
+    ~TagsPlainUser() { ::syscall(SYS_capset, &header_, saved_); }
+    TagsPlainUser(const TagsPlainUser&) = delete;
+    TagsPlainUser& operator=(const TagsPlainUser&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+};
+
+using Tags = CQB_VemoMyLibraryTagsDialog;
+
+struct TagsRun {
+    bool confirmed = false;
+    std::vector<std::string> errors;
+    std::vector<std::wstring> keywords;  // the four boxes as first shown
+    int category_row = -1;
+    std::vector<bool> enabled;  // title, artist, category, keywords 1-4, description, OK
+};
+
+struct TagsTyped {
+    std::wstring title = L"Owl";
+    std::wstring artist = L"Ann";
+    int category_row = 3;  // "Animals"
+    std::vector<std::wstring> keywords;  // empty: the boxes keep what they show
+    std::wstring description = L"A night bird";
+};
+
+class LibraryTags : public LibraryGrid {
+protected:
+    // Opens the dialog on the entry, types and presses OK; a refusal is answered and the
+    // dialog, still open, is cancelled. With `cancel_only` it is only read and cancelled.
+    TagsRun run_tags(CQB_VemoFileEntry* entry, const TagsTyped& typed, bool refused,
+                     bool cancel_only = false) {
+        TagsRun out;
+        HWND tags = HWND();
+        // The dialog stays active until its error box comes up.
+        std::function<void(HWND)> answer = [&](HWND active) {
+            if (active == tags) {
+                ui_.when_active(answer);
+                return;
+            }
+            out.errors.push_back(CQB_WString(message_box_text(active).c_str()).ToUtf8StdString());
+            ui_.click(GetDlgItem(active, IDOK));
+            PostMessageW(tags, WM_COMMAND, IDCANCEL, 0);
+        };
+        ui_.when_active([&](HWND dialog) {
+            tags = dialog;
+            for (int i = 0; i < Tags::kKeywordEdits; ++i) {
+                out.keywords.push_back(window_text(GetDlgItem(dialog, Tags::kFirstKeywordEdit + i)));
+            }
+            const HWND list = GetDlgItem(dialog, Tags::kCategoryList);
+            out.category_row = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
+            for (int item : {Tags::kTitleEdit, Tags::kArtistEdit, Tags::kCategoryList, 1466, 1467,
+                             1468, 1469, Tags::kDescriptionEdit, int(IDOK)}) {
+                out.enabled.push_back(IsWindowEnabled(GetDlgItem(dialog, item)) != FALSE);
+            }
+            if (cancel_only) {
+                ui_.click(GetDlgItem(dialog, IDCANCEL));
+                return;
+            }
+            SetWindowTextW(GetDlgItem(dialog, Tags::kTitleEdit), typed.title.c_str());
+            SetWindowTextW(GetDlgItem(dialog, Tags::kArtistEdit), typed.artist.c_str());
+            SendMessageW(list, CB_SETCURSEL, typed.category_row, 0);
+            for (std::size_t i = 0; i < typed.keywords.size(); ++i) {
+                SetWindowTextW(GetDlgItem(dialog, Tags::kFirstKeywordEdit + int(i)),
+                               typed.keywords[i].c_str());
+            }
+            SetWindowTextW(GetDlgItem(dialog, Tags::kDescriptionEdit), typed.description.c_str());
+            ui_.click(GetDlgItem(dialog, IDOK));
+            if (refused) {
+                ui_.when_active(answer);
+            }
+        });
+        out.confirmed = view_->Thumbnails().EditTags(entry);
+        return out;
+    }
+
+    static std::vector<std::wstring> tags_of(const CQB_VemoFileEntry& entry) {
+        std::vector<std::wstring> out;
+        for (const auto& tag : entry.tags) {
+            out.emplace_back(tag->c_str());
+        }
+        return out;
+    }
+
+    static void set_tags(CQB_VemoFileEntry& entry, const wchar_t* category,
+                         std::initializer_list<const wchar_t*> keywords) {
+        entry.title.Set(L"Old");
+        entry.artist.Set(L"Old artist");
+        entry.category.Set(category);
+        entry.description.Set(L"Old description");
+        entry.ClearTags();
+        for (const wchar_t* keyword : keywords) {
+            entry.AddTag(keyword);
+        }
+    }
+
+    // The index row of the file: title, category, keywords.
+    std::vector<std::string> index_row(const CQB_VemoFileEntry& entry) {
+        sqlite3* db = designs_->Index()->connection.get();
+        sqlite3_stmt* s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT title, category, keywords FROM files WHERE fname=?",
+                                     -1, &s, nullptr),
+                  SQLITE_OK);
+        const std::string name = CQB_WString(entry.path.GetFileName().c_str()).ToUtf8StdString();
+        sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        std::vector<std::string> row;
+        if (sqlite3_step(s) == SQLITE_ROW) {
+            for (int i = 0; i < 3; ++i) {
+                const auto* text = sqlite3_column_text(s, i);
+                row.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+            }
+        }
+        sqlite3_finalize(s);
+        return row;
+    }
+
+    static int count_of(const std::string& text, const std::string& part) {
+        int count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(LibraryTags, OkChecksEveryFieldBeforeStoringAny) {
+    const std::string title64(64, 't');
+    const struct Case {
+        const char* name;
+        const wchar_t* category;  // the entry's before the dialog
+        TagsTyped typed;
+        const char* error;  // null: accepted
+        int shown_row;
+    } cases[] = {
+        {"six keywords keep the four shown", L"Animals", {}, nullptr, 3},
+        {"a category outside the list", L"Computer", {L"Owl", L"Ann", 0, {}, L"d"},
+         "Please select a Category", 0},
+        {"a title of 64", L"Animals", {std::wstring(64, L't'), L"Ann", 3, {}, L"d"}, nullptr, 3},
+        {"a title of 65", L"Animals", {std::wstring(65, L't'), L"Ann", 3, {}, L"d"},
+         "Please enter a valid Title", 3},
+        {"an empty artist after a good title", L"Animals", {L"New", L"", 3, {}, L"d"},
+         "Please enter a valid Artist", 3},
+        {"an empty description", L"Animals", {L"Owl", L"Ann", 3, {}, L""},
+         "Description cannot exceed 255 characters", 3},
+    };
+    CQB_VemoFileEntry* owl = birds_->files[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_tags(*owl, c.category, {L"k1", L"k2", L"k3", L"k4", L"k5", L"k6"});
+        const TagsRun r = run_tags(owl, c.typed, c.error != nullptr);
+        EXPECT_EQ(r.keywords, (std::vector<std::wstring>{L"k1", L"k2", L"k3", L"k4"}));
+        EXPECT_EQ(r.category_row, c.shown_row);
+        EXPECT_EQ(r.confirmed, c.error == nullptr);
+        EXPECT_EQ(r.errors, c.error ? std::vector<std::string>{c.error}
+                                    : std::vector<std::string>{});
+        if (c.error == nullptr) {
+            EXPECT_EQ(owl->title.ToStdWString(), c.typed.title);
+            EXPECT_EQ(tags_of(*owl), (std::vector<std::wstring>{L"k1", L"k2", L"k3", L"k4"}));
+        } else {
+            // Mend: nothing of a refused store reaches the entry.
+            EXPECT_EQ(owl->title.ToStdWString(), L"Old");
+            EXPECT_EQ(owl->artist.ToStdWString(), L"Old artist");
+            EXPECT_EQ(tags_of(*owl).size(), 6u);
+        }
+    }
+}
+
+TEST_F(LibraryTags, OkRewritesTheOneMetaElementAndTheIndexRow) {
+    CQB_VemoFileEntry* owl = birds_->files[0];
+    const std::string file = "My Designs/Birds/owl.svg";
+    temp_.write(file,
+                "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                "<rect x='10' y='10' width='80' height='80'/>"
+                "<vemo_meta title='Before' category='Animals'><keywords><kw val='old'/>"
+                "</keywords></vemo_meta></svg>");
+    set_tags(*owl, L"Animals", {L"old"});
+    TagsTyped typed;
+    // Mend: a keyword with spaces stays one keyword.
+    typed.keywords = {L"  red rose ", L"bird", L"", L""};
+    const TagsRun r = run_tags(owl, typed, false);
+    ASSERT_TRUE(r.confirmed) << (r.errors.empty() ? "" : r.errors[0]);
+    EXPECT_EQ(tags_of(*owl), (std::vector<std::wstring>{L"red-rose", L"bird"}));
+    const std::string written = temp_.read(file);
+    EXPECT_EQ(count_of(written, "<vemo_meta"), 1) << written;
+    EXPECT_NE(written.find("title=\"Owl\""), std::string::npos) << written;
+    EXPECT_NE(written.find("val=\"red-rose\""), std::string::npos) << written;
+    EXPECT_EQ(written.find("Before"), std::string::npos) << written;
+    EXPECT_EQ(index_row(*owl), (std::vector<std::string>{"Owl", "Animals", "red-rose bird"}));
+
+    // Read back from the file: what the user typed is what a new entry holds.
+    CQB_VemoFileEntrySvg again;
+    ASSERT_TRUE(again.SetFromPath(owl->path, CQB_VemoFileEntrySvg::kReadMetadata));
+    EXPECT_EQ(again.title.ToStdWString(), L"Owl");
+    EXPECT_EQ(tags_of(again), (std::vector<std::wstring>{L"red-rose", L"bird"}));
+}
+
+TEST_F(LibraryTags, AFolderThatCannotBeWrittenKeepsFileRowAndEntry) {
+    CQB_VemoFileEntry* owl = birds_->files[0];
+    const std::string file = "My Designs/Birds/owl.svg";
+    const std::string before = temp_.read(file);
+    const std::vector<std::string> row = index_row(*owl);
+    set_tags(*owl, L"Animals", {L"old"});
+    TagsRun r;
+    ASSERT_EQ(::chmod(temp_.at("My Designs/Birds").c_str(), 0555), 0);
+    {
+        TagsPlainUser plain_user;
+        r = run_tags(owl, TagsTyped{}, true);
+    }
+    ::chmod(temp_.at("My Designs/Birds").c_str(), 0755);
+    EXPECT_FALSE(r.confirmed);
+    EXPECT_EQ(r.errors, std::vector<std::string>{"Unable to save data"});
+    EXPECT_EQ(temp_.read(file), before);
+    EXPECT_EQ(index_row(*owl), row);
+    EXPECT_EQ(owl->title.ToStdWString(), L"Old") << "the grid keeps showing what the file holds";
+    EXPECT_EQ(tags_of(*owl), std::vector<std::wstring>{L"old"});
+}
+
+TEST_F(LibraryTags, ANativeDesignIsShownReadOnly) {
+    CQB_VemoFileEntry native;
+    native.entry_type = kEntryVemo;
+    native.path = CQB_FilePath(temp_.wat("My Designs/Birds/sketch.vemo"));
+    set_tags(native, L"Animals", {L"a"});
+    const TagsRun r = run_tags(&native, TagsTyped{}, false, true);
+    EXPECT_FALSE(r.confirmed);
+    EXPECT_EQ(r.enabled, std::vector<bool>(9, false));
+    EXPECT_EQ(r.keywords, (std::vector<std::wstring>{L"a", L"", L"", L""}));
+    EXPECT_EQ(native.title.ToStdWString(), L"Old");
+}
+
+// Counts the transactions the index connection runs while it lives.
+class TagsTransactionCount {
+public:
+    explicit TagsTransactionCount(sqlite3* db) : db_(db) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &TagsTransactionCount::seen, this);
+    }
+    ~TagsTransactionCount() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    TagsTransactionCount(const TagsTransactionCount&) = delete;
+    TagsTransactionCount& operator=(const TagsTransactionCount&) = delete;
+
+    int begins = 0;
+    int commits = 0;
+
+private:
+    static int seen(unsigned, void* self, void*, void* sql) {
+        auto* count = static_cast<TagsTransactionCount*>(self);
+        const std::string text = static_cast<const char*>(sql);
+        count->begins += text.rfind("BEGIN", 0) == 0 ? 1 : 0;
+        count->commits += text.rfind("COMMIT", 0) == 0 ? 1 : 0;
+        return 0;
+    }
+    sqlite3* db_;
+};
+
+std::string tags_svg(const char* title, const char* keyword) {
+    return std::string("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                       "<rect width='5' height='5'/><vemo_meta title='") +
+           title + "' category='Animals'><keywords><kw val='" + keyword +
+           "'/></keywords></vemo_meta></svg>";
+}
+
+TEST_F(LibraryTags, TheFirstSearchIndexesFoldersNeverOpenedOnceARun) {
+    temp_.write("My Designs/Flowers/tulip.svg", tags_svg("Night", "owl"));
+    temp_.write("My Designs/Birds/Owls/barn.svg", tags_svg("Barn", "bird"));
+    TagsTransactionCount count(designs_->Index()->connection.get());
+    const auto found = [this] {
+        std::vector<std::string> names;
+        for (const CQB_VemoFileEntry* entry : designs_->SearchResult()->files) {
+            names.push_back(CQB_WString(entry->path.GetFileName().c_str()).ToUtf8StdString());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    ASSERT_TRUE(view_->Search(L"owl"));
+    EXPECT_EQ(found(), (std::vector<std::string>{"owl.svg", "tulip.svg"}));
+    EXPECT_EQ(count.begins, 1);
+    EXPECT_EQ(count.commits, 1);
+
+    // Added after the first search: only the tree's refresh indexes again.
+    temp_.write("My Designs/Flowers/late.svg", tags_svg("Late", "owl"));
+    ASSERT_TRUE(view_->Search(L"owl"));
+    EXPECT_EQ(found(), (std::vector<std::string>{"owl.svg", "tulip.svg"}));
+    EXPECT_EQ(count.begins, 1) << "a second search runs no indexing";
+    ASSERT_TRUE(view_->TreePane().Refresh());
+    EXPECT_EQ(count.begins, 1) << "the refresh leaves the indexing to the next search";
+    ASSERT_TRUE(view_->Search(L"owl"));
+    EXPECT_EQ(count.begins, 2);
+    EXPECT_EQ(found(), (std::vector<std::string>{"late.svg", "owl.svg", "tulip.svg"}));
+}
+
+TEST_F(LibraryTags, ThousandsOfFilesAreIndexedInOneTransaction) {
+    constexpr int kFiles = 2000;
+    const std::string body = tags_svg("Many", "heap");
+    temp_.mkdir("My Designs/Many");
+    for (int i = 0; i < kFiles; ++i) {
+        temp_.write("My Designs/Many/d" + std::to_string(i) + ".svg", body);
+    }
+    sqlite3* db = designs_->Index()->connection.get();
+    {
+        TagsTransactionCount count(db);
+        ASSERT_TRUE(designs_->IndexForSearch());
+        EXPECT_EQ(count.begins, 1);
+        EXPECT_EQ(count.commits, 1);
+    }
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM files WHERE keywords='heap'", -1, &s,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), kFiles);
+    sqlite3_finalize(s);
+    EXPECT_FALSE(designs_->NeedsSearchIndex());
+}
+
+TEST(LibraryTagsModel, KeywordsHoldNoSpaces) {
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* stored;
+    } cases[] = {{L"rose", L"rose"}, {L"red rose", L"red-rose"}, {L"  a \t b  c ", L"a-b-c"},
+                 {L"   ", L""}, {L"", L""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(tarnix::ui::library::keyword_for_index(c.typed), c.stored);
+    }
 }
 
 }  // namespace

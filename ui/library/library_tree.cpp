@@ -714,6 +714,10 @@ bool CQB_VemoMyLibraryTreeView::Refresh() {
     }
     reread_folders();
     view_.Reload();
+    // Files added on disk since are found by the next search, which indexes again.
+    if (CQB_VemoMyLibraryManager* manager = view_.Manager()) {
+        manager->ForgetSearchIndex();
+    }
     CQB_VemoFileEntry* found = nullptr;
     const CQB_ControlTree::Item item =
         remembered.IsEmpty() ? CQB_ControlTree::Item() : tree_.FindItemByPath(remembered, TVI_ROOT, &found);

@@ -8,6 +8,7 @@
 #include "core/draw/draw_context.h"
 #include "framework/controls/control.h"
 #include "framework/controls/control_class.h"
+#include "framework/dialogs/worker_thread.h"
 #include "library/db/library_db.h"
 #include "library/entries/file_entry.h"
 #include "library/managers/library_manager.h"
@@ -294,11 +295,20 @@ bool CQB_VemoMyLibraryViewUI::ShowFolder(CQB_VemoFileEntry* folder) {
     return true;
 }
 
+bool CQB_VemoMyLibraryViewUI::IndexForSearch() {
+    CQB_VemoMyLibraryManager* manager = Manager();
+    if (manager == nullptr || !manager->NeedsSearchIndex()) {
+        return true;
+    }
+    return RunBehindProgress(GetHwnd(), [manager] { return manager->IndexForSearch(); });
+}
+
 bool CQB_VemoMyLibraryViewUI::Search(const wchar_t* text) {
     CQB_VemoMyLibraryManager* manager = Manager();
     if (manager == nullptr || manager->Index() == nullptr || text == nullptr) {
         return false;
     }
+    IndexForSearch();
     // The previous result is deleted below: nothing may still show it.
     if (thumb_pane_->Folder() != nullptr && thumb_pane_->Folder() == manager->SearchResult()) {
         thumb_pane_->ClearFolder();
@@ -311,6 +321,12 @@ bool CQB_VemoMyLibraryViewUI::Search(const wchar_t* text) {
         std::unique_ptr<CQB_VemoFileEntry>(manager->Index()->Search(text, manager)));
     thumb_pane_->ShowFolder(manager->SearchResult());
     return true;
+}
+
+bool CQB_VemoMyLibraryViewUI::UpdateEntryMeta(const CQB_VemoFileEntry* entry) {
+    CQB_VemoMyLibraryManager* manager = Manager();
+    return entry != nullptr && manager != nullptr && manager->Index() != nullptr &&
+           manager->Index()->UpdateMeta(entry);
 }
 
 bool CQB_VemoMyLibraryViewUI::AddFavorite(CQB_VemoFileEntry* entry, bool refresh_tree) {

@@ -245,7 +245,12 @@ public:
     // shows this one, its files read again.
     bool ShowFolder(CQB_VemoFileEntry* folder);
     CQB_VemoFileEntry* ShownFolder() const { return shown_folder_; }
+    // Indexes the user's folders first when the library has not yet this run.
     bool Search(const wchar_t* text);
+    // The user's folders into the index behind the please-wait window, when still needed.
+    bool IndexForSearch();
+    // The entry's title, category and keywords into the library index.
+    bool UpdateEntryMeta(const CQB_VemoFileEntry* entry);
     bool AddFavorite(CQB_VemoFileEntry* entry, bool refresh_tree);
     bool RemoveFavorite(CQB_VemoFileEntry* entry);
     void RefreshFavoritesItem();

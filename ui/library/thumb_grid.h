@@ -52,8 +52,8 @@ public:
     virtual bool MoveEntry(CQB_VemoFileEntry* entry);
     virtual bool AddToFavorites(CQB_VemoFileEntry* entry);
     virtual bool RemoveFromFavorites(CQB_VemoFileEntry* entry);
-    // The tags dialog comes later: the menus grey the item and this does nothing.
-    virtual bool EditTags(CQB_VemoFileEntry* entry) { return false; }
+    // The tags dialog on the entry; true when it was confirmed.
+    virtual bool EditTags(CQB_VemoFileEntry* entry);
     virtual bool ShowInstructions(CQB_VemoFileEntry* entry);
     // The entry's menu at client (x, y) of the view's window; the choice runs on the entry.
     virtual void ShowContextMenu(CQB_VemoFileEntry* entry, int x, int y);

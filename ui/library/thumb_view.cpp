@@ -15,6 +15,7 @@
 #include "platform/win/window.h"
 #include "ui/library/folder_dialogs.h"
 #include "ui/library/library_window.h"
+#include "ui/library/tags_dialog.h"
 #include "ui/library/thumb_grid.h"
 
 using namespace ::win;
@@ -119,8 +120,9 @@ HMENU CQB_VemoControlMyLibraryThumbView::PrepareContextMenu(CQB_VemoFileEntry* e
     // Files the program's own library holds cannot be deleted from here.
     EnableMenuItem(popup, tarnix::cmd::kLibraryEntryDeleteFile,
                    MF_BYCOMMAND | (entry->library_folder || entry->locked ? MF_GRAYED : MF_ENABLED));
-    // The tags dialog does not exist yet.
-    EnableMenuItem(popup, tarnix::cmd::kLibraryEntryEditTags, MF_BYCOMMAND | MF_GRAYED);
+    // A design of a bundle is tagged with its bundle, never alone.
+    EnableMenuItem(popup, tarnix::cmd::kLibraryEntryEditTags,
+                   MF_BYCOMMAND | (entry->locked ? MF_GRAYED : MF_ENABLED));
     menu_entry_ = entry;
     return menu;
 }
@@ -172,6 +174,19 @@ bool CQB_VemoControlMyLibraryThumbView::OnCommand(unsigned command) {
         default:
             return false;
     }
+}
+
+bool CQB_VemoControlMyLibraryThumbView::EditTags(CQB_VemoFileEntry* entry) {
+    if (entry == nullptr || entry->locked) {
+        return false;
+    }
+    CQB_VemoMyLibraryTagsDialog dialog(&view_, entry);
+    if (dialog.DoModal(nullptr, MAKEINTRESOURCEW(CQB_VemoMyLibraryTagsDialog::kResource), HWND(),
+                       CQB_VemoMyLibraryTagsDialog::kDialogNumber) != IDOK) {
+        return false;
+    }
+    pane().RedrawGrid();
+    return true;
 }
 
 bool CQB_VemoControlMyLibraryThumbView::RenameEntry(CQB_VemoFileEntry* entry) {
