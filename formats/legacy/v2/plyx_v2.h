@@ -36,7 +36,7 @@ public:
     bool ReadProjectNotes(CQB_VemoProjectInfo& info, _xmlNode* element) override;
     void WriteProjectNotes(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer) override;
     // The record takes an installed face of exactly that name; false when "name" is present.
-    bool ReadFont(CQB_VemoFont& font, _xmlNode* element);
+    virtual bool ReadFont(CQB_VemoFont& font, _xmlNode* element);
 
     // "vemo2_data": the mat by named size or in units, pages of layers; an exported file's
     // enciphered layer document is read as its pages.
@@ -123,14 +123,14 @@ public:
     // ---- Texts and glyphs ----
     // Glyphs keep the transforms, metrics and outlines stored: the text is not laid out again.
     // False for a text without glyphs, unless it is on a path or read mode bit 0x10 is set.
-    bool ReadTextGroup(CQB_VemoObject& text, _xmlNode* element);
+    virtual bool ReadTextGroup(CQB_VemoObject& text, _xmlNode* element);
     // Layouts other than vertical and on a path are written as "group_text".
     void WriteTextGroup(CQB_VemoObject& text, CQB_XmlWriter& writer);
-    bool ReadGlyph(CQB_VemoObject& glyph, _xmlNode* element);
+    virtual bool ReadGlyph(CQB_VemoObject& glyph, _xmlNode* element);
     void WriteGlyph(CQB_VemoObject& glyph, CQB_XmlWriter& writer);
     // "transform_glypho" into the glyph's second transform, nine -1 kept as they are.
     bool ReadGlyphTransform(CQB_VemoObject& glyph, _xmlNode* element);
-    bool ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element);
+    virtual bool ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element);
 
     // A "group_path" whose members are written in full: a text on a path and its guide.
     std::unique_ptr<CQB_VemoObject> ReadGroupPathInFull(_xmlNode* element);

@@ -26,8 +26,8 @@ public:
     bool ReadProjectNotes(CQB_VemoProjectInfo& info, _xmlNode* element) override;
     bool ReadProjectHelp(CQB_VemoProjectInfo& info, _xmlNode* element) override;
     // An empty "name" looks up the record's own face; only an installed face of exactly that
-    // name is copied, and the file's bold and italic win over the copy.
-    void ReadFont(CQB_VemoFont& font, _xmlNode* element);
+    // name is copied, and the file's bold and italic win over the copy. True: no caller asks.
+    bool ReadFont(CQB_VemoFont& font, _xmlNode* element) override;
 
     // "vemo3_data": the mat in thousandths and pages of objects; a document left without a
     // page gets an empty one.
@@ -97,11 +97,19 @@ public:
     bool ReadShape(CQB_VemoObject& shape, _xmlNode* element);
     // A compound path of this layout is made by the layer folders: the element reads nothing.
     bool ReadTextPathGroup(CQB_VemoObject& group_path, _xmlNode* element);
+    // Texts, glyphs and highlight boxes are version 2's, through this class's attribute, font
+    // and glyph readers, so every glyph of a text notes its library's name.
+    bool ReadTextGroup(CQB_VemoObject& text, _xmlNode* element) override;
+    bool ReadGlyph(CQB_VemoObject& glyph, _xmlNode* element) override;
+    bool ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) override;
     // The twins of the version-3 layout come with that layout's objects; they read as false.
     virtual bool ReadPlainObjectLayout3(CQB_VemoObject& object, _xmlNode* element);
     virtual bool ReadGroupLayout3(CQB_VemoObject& group, _xmlNode* element);
     virtual bool ReadShapeLayout3(CQB_VemoObject& shape, _xmlNode* element);
     virtual bool ReadTextPathGroupLayout3(CQB_VemoObject& group_path, _xmlNode* element);
+    virtual bool ReadTextGroupLayout3(CQB_VemoObject& text, _xmlNode* element);
+    virtual bool ReadGlyphLayout3(CQB_VemoObject& glyph, _xmlNode* element);
+    virtual bool ReadHiliteBoxLayout3(CQB_VemoObject& box, _xmlNode* element);
     // The object of the element's name, read; null (its tree forgotten) when reading fails.
     std::unique_ptr<CQB_VemoObject> CreateObjectForElement(const char* name, _xmlNode* element);
     bool ReadRootObjects(CQB_VemoObject& root, _xmlNode* element);

@@ -37,10 +37,13 @@ bool CQB_VemoPlyxV3::ReadObjectLayout3(CQB_VemoObject& object, _xmlNode* element
         case kKindTextOnPath:
             return ReadTextPathGroupLayout3(object, element);
         case kKindGlyph:
+            return ReadGlyphLayout3(object, element);
         case kKindText:
-        case kKindLayer:
+            return ReadTextGroupLayout3(object, element);
         case kKindHiliteBox:
-            // Their readers of this layout are still to come.
+            return ReadHiliteBoxLayout3(object, element);
+        case kKindLayer:
+            // Its reader of this layout is still to come.
             return false;
         default:
             return ReadPlainObjectLayout3(object, element);

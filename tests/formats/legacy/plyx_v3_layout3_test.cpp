@@ -360,6 +360,18 @@ TEST_F(PlyxV3Layout3Images, TheSourcePathOfEachLayout) {
     }
 }
 
+// The raw-pixel form without data sets both the source and the initial source, in either
+// layout (embedded rows make an import copy of their own).
+TEST_F(PlyxV3Layout3Images, RawRowsSetBothSourcePaths) {
+    for (const bool layout3 : {true, false}) {
+        auto read = image("<image img_src=\"/x/raw.png\" img_w=\"2\" img_h=\"1\" ></image>",
+                          layout3);
+        ASSERT_NE(read, nullptr) << layout3;
+        EXPECT_EQ(read->source_path.GetPathUtf8(), "/x/raw.png") << layout3;
+        EXPECT_EQ(read->import_path.GetPathUtf8(), "/x/raw.png") << layout3;
+    }
+}
+
 TEST_F(PlyxV3Layout3Images, AJpegSourceOfTheLayoutIsLoadedAsJpeg) {
     temp_.write("b.JPG", v4p_jpeg(5, 4));
     auto read = image("<image img_src2=\"" + temp_.at("b.JPG") +
