@@ -197,6 +197,10 @@ protected:
     static void finish_object_read(CQB_VemoObject& object, bool shape);
     // The children of "object", "object_group" and "shape"; nested objects only when `nested`.
     void read_object_children(CQB_VemoObject& object, _xmlNode* element, bool nested);
+    // The "outlines" child of an object or shape.
+    virtual void read_object_outlines(CQB_VemoObject& object, _xmlNode* child) {
+        ReadOutlines(object, child);
+    }
     void write_object_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
     tarnix::formats::KeyedOffsetKeys outline_keys_;
 

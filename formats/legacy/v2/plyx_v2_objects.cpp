@@ -411,7 +411,7 @@ void CQB_VemoPlyxV2::read_object_children(CQB_VemoObject& object, _xmlNode* elem
          child = xml_next_element(child)) {
         const char* name = xml_element_name(child);
         if (std::strcmp(name, "outlines") == 0) {
-            ReadOutlines(object, child);
+            read_object_outlines(object, child);
         } else if (std::strcmp(name, "transform") == 0) {
             read_transform_child(object, child);
         } else if (read_settings_element2(object, child, name)) {

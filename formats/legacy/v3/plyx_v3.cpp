@@ -386,14 +386,6 @@ bool CQB_VemoPlyxV3::ReadHiliteBoxLayout3(CQB_VemoObject&, _xmlNode*) {
     return false;
 }
 
-bool CQB_VemoPlyxV3::ReadPlainObjectLayout3(CQB_VemoObject&, _xmlNode*) {
-    return false;
-}
-
-bool CQB_VemoPlyxV3::ReadGroupLayout3(CQB_VemoObject&, _xmlNode*) {
-    return false;
-}
-
 bool CQB_VemoPlyxV3::ReadTextPathGroupLayout3(CQB_VemoObject&, _xmlNode*) {
     return false;
 }

@@ -102,9 +102,16 @@ public:
     bool ReadTextGroup(CQB_VemoObject& text, _xmlNode* element) override;
     bool ReadGlyph(CQB_VemoObject& glyph, _xmlNode* element) override;
     bool ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) override;
-    // The twins of the version-3 layout come with that layout's objects; they read as false.
+    // ---- Containers of the version-3 layout ----
+    // Version 2's object reader, its "outlines" a path list; true.
     virtual bool ReadPlainObjectLayout3(CQB_VemoObject& object, _xmlNode* element);
+    // No member ids; "transform", "objects", and "shape" and "group" appended whatever they
+    // answer. The transform is only stored; true.
     virtual bool ReadGroupLayout3(CQB_VemoObject& group, _xmlNode* element);
+    // As a group without its transform; the leaves below rebuild their fills. True.
+    virtual bool ReadFolderLayout3(CQB_VemoObject& folder, _xmlNode* element);
+    // The twins still to come read as false.
+
     virtual bool ReadShapeLayout3(CQB_VemoObject& shape, _xmlNode* element);
     virtual bool ReadTextPathGroupLayout3(CQB_VemoObject& group_path, _xmlNode* element);
     virtual bool ReadTextGroupLayout3(CQB_VemoObject& text, _xmlNode* element);
@@ -137,8 +144,13 @@ protected:
     void read_outline_element(CQB_VemoObject& object, _xmlNode* element,
                               bool with_outline) override;
     bool image_source_is_initial() const override { return !layout3; }
+    // In the version-3 layout a plain object's "outlines" is a path list.
+    void read_object_outlines(CQB_VemoObject& object, _xmlNode* child) override;
 
 private:
     // The end of a page of either layout: transforms reset, fills refreshed, selection made.
     void finish_page3(CQB_VemoPage& page);
+    // A group's or folder's children in the version-3 layout; "transform" with `with_transform`.
+    void read_container_children3(CQB_VemoObject& container, _xmlNode* element,
+                                  bool with_transform);
 };

@@ -1,5 +1,5 @@
 // Project files of version 3, the version-3 layout: the objects of a page, the object dispatch,
-// path lists with their point texts, shapes and images.
+// path lists with their point texts, shapes, images, plain objects, groups and layer folders.
 #include <libxml/tree.h>
 
 #include <cstring>
@@ -43,8 +43,7 @@ bool CQB_VemoPlyxV3::ReadObjectLayout3(CQB_VemoObject& object, _xmlNode* element
         case kKindHiliteBox:
             return ReadHiliteBoxLayout3(object, element);
         case kKindLayer:
-            // Its reader of this layout is still to come.
-            return false;
+            return ReadFolderLayout3(object, element);
         default:
             return ReadPlainObjectLayout3(object, element);
     }
@@ -164,4 +163,47 @@ void CQB_VemoPlyxV3::read_outline_element(CQB_VemoObject& object, _xmlNode* elem
             read_transform_child(object, child);
         }
     }
+}
+
+// ---- Containers ----
+
+void CQB_VemoPlyxV3::read_object_outlines(CQB_VemoObject& object, _xmlNode* child) {
+    if (layout3) {
+        ReadPathList(object, child);
+    } else {
+        CQB_VemoPlyxV2::read_object_outlines(object, child);
+    }
+}
+
+bool CQB_VemoPlyxV3::ReadPlainObjectLayout3(CQB_VemoObject& object, _xmlNode* element) {
+    return CQB_VemoPlyxV2::ReadObject(object, element);
+}
+
+void CQB_VemoPlyxV3::read_container_children3(CQB_VemoObject& container, _xmlNode* element,
+                                              bool with_transform) {
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
+        if (with_transform && std::strcmp(name, "transform") == 0) {
+            read_transform_child(container, child);
+        } else if (std::strcmp(name, "objects") == 0) {
+            ReadPageRootObjects(container, child);
+        } else if (std::strcmp(name, "shape") == 0 || std::strcmp(name, "group") == 0) {
+            read_direct_child(container, child, std::strcmp(name, "group") == 0);
+        }
+    }
+}
+
+bool CQB_VemoPlyxV3::ReadGroupLayout3(CQB_VemoObject& group, _xmlNode* element) {
+    group_member_ids.erase(&group);
+    ReadObjectAttributes(group, element);
+    read_container_children3(group, element, true);
+    return true;
+}
+
+bool CQB_VemoPlyxV3::ReadFolderLayout3(CQB_VemoObject& folder, _xmlNode* element) {
+    ReadObjectAttributes(folder, element);
+    read_container_children3(folder, element, false);
+    tarnix::document::RebuildDerivedObjects(folder);
+    return true;
 }

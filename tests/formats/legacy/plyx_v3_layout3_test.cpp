@@ -11,6 +11,7 @@
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
 #include "document/fills/image_object.h"
+#include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
@@ -275,6 +276,86 @@ TEST_F(PlyxV3Layout3, WholeFileOfTheVersionThreeLayout) {
     ASSERT_EQ(square.path_list.subPaths.size(), 1u);
     EXPECT_NE(square.path_list.subPaths[0]->closed, 0);
     EXPECT_NEAR(square.path_list.subPaths[0]->nodes[1]->x, 192, 1e-9);
+}
+
+// ---- Containers ----
+
+// A closed triangle of the layout from (x, y), 10 units wide.
+std::string v3l3_triangle(double x, double y, const char* name = "path_list") {
+    return legacy_v3_path_list(
+        4321, {{77, {{'M', {{x, y}}}, {'L', {{x + 10, y}}}, {'L', {{x + 10, y + 5}}}}, true}},
+        name);
+}
+
+// Groups and folders keep what their "shape" and "group" children read, even a shape whose
+// list fails; "objects" passes over such a shape.
+TEST_F(PlyxV3Layout3, GroupsFoldersAndTheirMembers) {
+    const std::string failing = legacy_element("shape", {{"name", "empty"}}, "<path_list />\n");
+    const std::string good = legacy_element("shape", {{"name", "good"}}, v3l3_triangle(0, 0));
+    const std::string inner = legacy_element("group", {{"name", "inner"}},
+                                             legacy_element("objects", {}, failing + good));
+    const std::string moved =
+        "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"50\" h=\"0\" i=\"1\" />";
+    struct Case {
+        const char* element;
+        std::string children;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"group", failing, {"empty"}},
+        {"group", moved + legacy_element("objects", {}, good + inner) + failing,
+         {"good", "inner", "empty"}},
+        {"group_folder", legacy_element("objects", {}, good) + failing + moved, {"good", "empty"}},
+        {"group_folder", "\n", {}},
+    };
+    for (const Case& c : cases) {
+        LegacyParsed parsed(legacy_element(c.element, {{"name", "holder"}}, c.children));
+        ASSERT_NE(parsed.root(), nullptr) << c.element;
+        std::unique_ptr<CQB_VemoObject> holder =
+            v3.CreateObjectForElement(c.element, parsed.root());
+        ASSERT_NE(holder, nullptr) << c.element;
+        EXPECT_EQ(holder->name.ToUtf8StdString(), "holder");
+        ASSERT_EQ(holder->children.size(), c.names.size()) << c.element << c.children;
+        for (std::size_t k = 0; k < c.names.size(); ++k) {
+            EXPECT_EQ(holder->children[k]->name.ToUtf8StdString(), c.names[k]) << k;
+        }
+        // A group's transform is only stored; a folder has none.
+        const double moved_by = holder->GetKind() == kKindGroup && c.names.size() > 1 ? 50 : 0;
+        EXPECT_DOUBLE_EQ(holder->transform.m[6], moved_by) << c.element;
+    }
+    // The failing shape keeps its attributes and has no outline; the nested group its members.
+    LegacyParsed parsed(legacy_element("group", {}, failing + inner));
+    CQB_VemoObjectGroup group;
+    ASSERT_TRUE(v3.ReadObject(group, parsed.root()));
+    ASSERT_EQ(group.children.size(), 2u);
+    EXPECT_TRUE(group.children[0]->path_list.subPaths.empty());
+    ASSERT_EQ(group.children[1]->children.size(), 1u);
+    EXPECT_NEAR(group.children[1]->children[0]->path_list.subPaths[0]->nodes[2]->y, 5, 1e-9);
+}
+
+// A plain object reads its "outlines" as a path list and appends its "object" and
+// "object_group" children whatever they answer.
+TEST_F(PlyxV3Layout3, PlainObjectsAndTheirChildren) {
+    const std::string xml = legacy_element(
+        "object", {{"name", "plain"}},
+        v3l3_triangle(20, 30, "outlines") +
+            legacy_element("object", {{"name", "shape"}}, "<path_list />\n") +
+            legacy_element("object_group", {{"name", "group"}},
+                           legacy_element("objects", {}, legacy_element("shape", {{"name", "in"}},
+                                                                        v3l3_triangle(0, 0)))));
+    LegacyParsed parsed(xml);
+    ASSERT_NE(parsed.root(), nullptr);
+    CQB_VemoObject plain;
+    ASSERT_TRUE(v3.ReadObject(plain, parsed.root()));
+    EXPECT_EQ(plain.name.ToUtf8StdString(), "plain");
+    ASSERT_EQ(plain.path_list.subPaths.size(), 1u);
+    EXPECT_NEAR(plain.path_list.subPaths[0]->nodes[1]->x, 30, 1e-9);
+    ASSERT_EQ(plain.children.size(), 2u);
+    EXPECT_EQ(plain.children[0]->GetKind(), kKindShape);
+    EXPECT_EQ(plain.children[0]->name.ToUtf8StdString(), "shape");
+    EXPECT_EQ(plain.children[1]->GetKind(), kKindGroup);
+    ASSERT_EQ(plain.children[1]->children.size(), 1u);
+    EXPECT_EQ(plain.children[1]->children[0]->name.ToUtf8StdString(), "in");
 }
 
 // ---- Images ----

@@ -385,17 +385,19 @@ TEST_F(PlyxV3Objects, CompoundPathsReadNothing) {
 TEST_F(PlyxV3Objects, LayoutThreeHandsEachElementToItsTwin) {
     v3.layout3 = true;
     LegacyParsed parsed("<shape name=\"x\" />");
-    // The shape's twin reads; the others are still to come.
+    // The shape's, plain object's and group's twins read; the others are still to come.
     CQB_VemoObjectShape read_shape;
     EXPECT_TRUE(v3.ReadShape(read_shape, parsed.root()));
     EXPECT_EQ(read_shape.name.ToUtf8StdString(), "x");
     CQB_VemoObjectShape object;
-    EXPECT_FALSE(v3.ReadPlainObject(object, parsed.root()));
+    EXPECT_TRUE(v3.ReadPlainObject(object, parsed.root()));
+    EXPECT_EQ(object.name.ToUtf8StdString(), "x");
     CQB_VemoObjectGroup group;
-    EXPECT_FALSE(v3.ReadGroup(group, parsed.root()));
+    EXPECT_TRUE(v3.ReadGroup(group, parsed.root()));
+    EXPECT_EQ(group.name.ToUtf8StdString(), "x");
     CQB_VemoObjectGroupPath compound;
     EXPECT_FALSE(v3.ReadTextPathGroup(compound, parsed.root()));
-    EXPECT_TRUE(object.name.IsEmpty());
+    EXPECT_TRUE(compound.name.IsEmpty());
     CQB_VemoObjectGlyph glyph;
     EXPECT_FALSE(v3.ReadGlyph(glyph, parsed.root()));
     EXPECT_FALSE(v3.ReadObject(glyph, parsed.root()));
