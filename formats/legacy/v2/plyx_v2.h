@@ -12,6 +12,7 @@
 #include "formats/project/plyx_v5.h"
 
 class CQB_VemoFont;
+class CQB_VemoObjectGlyph;
 struct CQB_VemoPathNode;
 
 // The tool kinds of versions 2 and 3 ("arrow" 0 to "draw_bezier" 9, "text_circle" 5).
@@ -130,6 +131,9 @@ public:
     void WriteGlyph(CQB_VemoObject& glyph, CQB_XmlWriter& writer);
     // "transform_glypho" into the glyph's second transform, nine -1 kept as they are.
     bool ReadGlyphTransform(CQB_VemoObject& glyph, _xmlNode* element);
+    // Each of "a" to "i" present sets its entry (an empty one 0); values that are not finite
+    // are passed over.
+    static void ReadMatrixEntries(CQB_Matrix3x3& matrix, _xmlNode* element);
     virtual bool ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element);
 
     // A "group_path" whose members are written in full: a text on a path and its guide.
@@ -201,6 +205,8 @@ protected:
     virtual void read_object_outlines(CQB_VemoObject& object, _xmlNode* child) {
         ReadOutlines(object, child);
     }
+    // A glyph a text element read, before the text takes it.
+    virtual void read_text_glyph(CQB_VemoObjectGlyph&, bool /*on_path*/) {}
     void write_object_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
     tarnix::formats::KeyedOffsetKeys outline_keys_;
 

@@ -374,18 +374,6 @@ bool CQB_VemoPlyxV3::ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) {
     return CQB_VemoPlyxV2::ReadHiliteBox(box, element);
 }
 
-bool CQB_VemoPlyxV3::ReadTextGroupLayout3(CQB_VemoObject&, _xmlNode*) {
-    return false;
-}
-
-bool CQB_VemoPlyxV3::ReadGlyphLayout3(CQB_VemoObject&, _xmlNode*) {
-    return false;
-}
-
-bool CQB_VemoPlyxV3::ReadHiliteBoxLayout3(CQB_VemoObject&, _xmlNode*) {
-    return false;
-}
-
 bool CQB_VemoPlyxV3::ReadTextPathGroupLayout3(CQB_VemoObject&, _xmlNode*) {
     return false;
 }

@@ -110,13 +110,21 @@ public:
     virtual bool ReadGroupLayout3(CQB_VemoObject& group, _xmlNode* element);
     // As a group without its transform; the leaves below rebuild their fills. True.
     virtual bool ReadFolderLayout3(CQB_VemoObject& folder, _xmlNode* element);
+    // The glyph table's attributes, then "font" (its face named by the library first),
+    // "path_list", "transform_glypho", "transform_pathr", "hilite_box", "transform" and the
+    // fills; the rotation and skew matrix is the text's to rebuild. True.
+    virtual bool ReadGlyphLayout3(CQB_VemoObject& glyph, _xmlNode* element);
+    // Its "path_list" and "transform", its corners bound. True.
+    virtual bool ReadHiliteBoxLayout3(CQB_VemoObject& box, _xmlNode* element);
+    // Version 2's text, each glyph through this layout's reader and, off a path, its rotation
+    // and skew matrix rebuilt.
+    virtual bool ReadTextGroupLayout3(CQB_VemoObject& text, _xmlNode* element);
+    // "transform_pathr" into the glyph's path-relative matrix. True.
+    bool ReadPathTransform(CQB_VemoObject& glyph, _xmlNode* element);
     // The twins still to come read as false.
 
     virtual bool ReadShapeLayout3(CQB_VemoObject& shape, _xmlNode* element);
     virtual bool ReadTextPathGroupLayout3(CQB_VemoObject& group_path, _xmlNode* element);
-    virtual bool ReadTextGroupLayout3(CQB_VemoObject& text, _xmlNode* element);
-    virtual bool ReadGlyphLayout3(CQB_VemoObject& glyph, _xmlNode* element);
-    virtual bool ReadHiliteBoxLayout3(CQB_VemoObject& box, _xmlNode* element);
     // The object of the element's name, read; null (its tree forgotten) when reading fails.
     std::unique_ptr<CQB_VemoObject> CreateObjectForElement(const char* name, _xmlNode* element);
     bool ReadRootObjects(CQB_VemoObject& root, _xmlNode* element);
@@ -146,6 +154,7 @@ protected:
     bool image_source_is_initial() const override { return !layout3; }
     // In the version-3 layout a plain object's "outlines" is a path list.
     void read_object_outlines(CQB_VemoObject& object, _xmlNode* child) override;
+    void read_text_glyph(CQB_VemoObjectGlyph& glyph, bool on_path) override;
 
 private:
     // The end of a page of either layout: transforms reset, fills refreshed, selection made.

@@ -1,5 +1,6 @@
 // Project files of version 3, the version-3 layout: the objects of a page, the object dispatch,
-// path lists with their point texts, shapes, images, plain objects, groups and layer folders.
+// path lists with their point texts, shapes, images, plain objects, groups, layer folders,
+// glyphs, highlight boxes and texts.
 #include <libxml/tree.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "document/objects/derived_objects.h"
 #include "document/objects/object.h"
+#include "document/text/glyph.h"
 #include "formats/legacy/v3/plyx_v3.h"
 #include "formats/project/plyx_xml.h"
 #include "geometry/path/path_list.h"
@@ -17,6 +19,7 @@ using namespace tarnix::formats::element_helpers;
 namespace {
 
 constexpr const char* kContourWords3[3] = {"u", "e", "i"};
+constexpr const char* kGlyphTypeWords3[3] = {"h", "v", "p"};
 
 }  // namespace
 
@@ -206,4 +209,92 @@ bool CQB_VemoPlyxV3::ReadFolderLayout3(CQB_VemoObject& folder, _xmlNode* element
     read_container_children3(folder, element, false);
     tarnix::document::RebuildDerivedObjects(folder);
     return true;
+}
+
+// ---- Glyphs, highlight boxes and texts ----
+
+bool CQB_VemoPlyxV3::ReadGlyphLayout3(CQB_VemoObject& object, _xmlNode* element) {
+    auto* glyph = dynamic_cast<CQB_VemoObjectGlyph*>(&object);
+    if (glyph == nullptr) {
+        return true;
+    }
+    // The attribute reader notes the library's name while the glyph has no face.
+    ReadObjectAttributes(object, element);
+    std::int32_t number = 0;
+    if (read_int(element, "glyph_id", number)) {
+        // Sixteen bits hold the code; a surrogate half makes no character.
+        const char32_t code = static_cast<std::uint16_t>(number);
+        glyph->glyph_id = code >= 0xD800 && code <= 0xDFFF ? 0xFFFD : code;
+    }
+    read_int(element, "line", glyph->line);
+    ReadGlyphMetrics(object, element);
+    read_word(element, "glyph_type", kGlyphTypeWords3, glyph->glyph_type);
+
+    bool font_read = false;
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
+        if (std::strcmp(name, "font") == 0) {
+            glyph->font.faceName.Assign(object.library);
+            ReadFont(glyph->font, child);
+            font_read = true;
+        } else if (std::strcmp(name, "path_list") == 0) {
+            if (!font_read) {
+                glyph->font.CreateByName(object.library.c_str());
+            }
+            ReadPathList(object, child);
+        } else if (std::strcmp(name, "transform_glypho") == 0) {
+            ReadGlyphTransform(object, child);
+        } else if (std::strcmp(name, "transform_pathr") == 0) {
+            ReadPathTransform(object, child);
+        } else if (std::strcmp(name, "hilite_box") == 0) {
+            if (glyph->highlight_box != nullptr) {
+                ReadHiliteBoxLayout3(*glyph->highlight_box, child);
+            }
+        } else if (std::strcmp(name, "transform") == 0) {
+            read_transform_child(object, child);
+        } else if (!read_settings_element2(object, child, name)) {
+            read_other_child(object, child);
+        }
+    }
+    object.TransformPaths(CQB_Matrix3x3{}, 0);
+    if (glyph->highlight_box != nullptr) {
+        glyph->highlight_box->rotation_center = object.rotation_center;
+    }
+    object.SetStyle(object.style, true);
+    if (object.GetRhinestoneSettings() != nullptr) {
+        tarnix::document::UpdateRhinestoneObject(object);
+    }
+    return true;
+}
+
+bool CQB_VemoPlyxV3::ReadPathTransform(CQB_VemoObject& object, _xmlNode* element) {
+    if (auto* glyph = dynamic_cast<CQB_VemoObjectGlyph*>(&object)) {
+        ReadMatrixEntries(glyph->transform_d, element);
+    }
+    return true;
+}
+
+bool CQB_VemoPlyxV3::ReadHiliteBoxLayout3(CQB_VemoObject& box, _xmlNode* element) {
+    // Version 5's steps over this layout's attributes, "path_list" and "transform".
+    const bool was = layout3;
+    layout3 = true;
+    CQB_VemoPlyxV5::ReadHiliteBox(box, element);
+    layout3 = was;
+    return true;
+}
+
+bool CQB_VemoPlyxV3::ReadTextGroupLayout3(CQB_VemoObject& text, _xmlNode* element) {
+    const bool was = layout3;
+    layout3 = true;
+    const bool read = CQB_VemoPlyxV2::ReadTextGroup(text, element);
+    layout3 = was;
+    return read;
+}
+
+void CQB_VemoPlyxV3::read_text_glyph(CQB_VemoObjectGlyph& glyph, bool on_path) {
+    // Version 2's glyph reader rebuilds the matrix itself; this layout's leaves it to the text.
+    if (layout3 && !on_path) {
+        glyph.RotateSkew(glyph.font_rotate, glyph.font_skew, 0, 0, 5);
+    }
 }

@@ -2,6 +2,7 @@
 // images.
 #include <libxml/tree.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -11,11 +12,14 @@
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
 #include "document/fills/image_object.h"
+#include "document/objects/box_object.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
+#include "document/text/glyph.h"
+#include "document/text/text_object.h"
 #include "formats/legacy/v3/plyx_v3.h"
 #include "formats/project/plyx.h"
 #include "formats/project/plyx_path_data.h"
@@ -356,6 +360,119 @@ TEST_F(PlyxV3Layout3, PlainObjectsAndTheirChildren) {
     EXPECT_EQ(plain.children[1]->GetKind(), kKindGroup);
     ASSERT_EQ(plain.children[1]->children.size(), 1u);
     EXPECT_EQ(plain.children[1]->children[0]->name.ToUtf8StdString(), "in");
+}
+
+// ---- Glyphs, highlight boxes and texts ----
+
+// A glyph of the layout with its attributes and children.
+std::unique_ptr<CQB_VemoObjectGlyph> v3l3_glyph(CQB_VemoPlyxV3& v3, const std::string& xml) {
+    auto glyph = std::make_unique<CQB_VemoObjectGlyph>();
+    LegacyParsed parsed(xml);
+    EXPECT_NE(parsed.root(), nullptr) << xml;
+    if (parsed.root() != nullptr) {
+        EXPECT_TRUE(v3.ReadObject(*glyph, parsed.root()));
+    }
+    return glyph;
+}
+
+TEST_F(PlyxV3Layout3, GlyphAttributes) {
+    struct Case {
+        const char* attributes;
+        double em;
+        std::int32_t line;
+        std::int32_t type;
+        char32_t code;
+    };
+    const Case cases[] = {
+        {"", 1024, 1, CQB_VemoObjectGlyph::kLayoutPlain, 0},
+        {"em=\"2048\" line=\"3\" glyph_type=\"p\" glyph_id=\"0x41\"", 2048, 3,
+         CQB_VemoObjectGlyph::kLayoutPath, 0x41},
+        {"glyph_type=\"q\" glyph_id=\"70000\"", 1024, 1, CQB_VemoObjectGlyph::kLayoutPlain,
+         70000 - 65536},
+        {"glyph_type=\"v\" glyph_id=\"55296\"", 1024, 1, CQB_VemoObjectGlyph::kLayoutVertical,
+         0xFFFD},
+    };
+    for (const Case& c : cases) {
+        auto glyph = v3l3_glyph(v3, std::string("<glyph ") + c.attributes + " />");
+        EXPECT_DOUBLE_EQ(glyph->em, c.em) << c.attributes;
+        EXPECT_EQ(glyph->line, c.line) << c.attributes;
+        EXPECT_EQ(glyph->glyph_type, c.type) << c.attributes;
+        EXPECT_EQ(glyph->glyph_id, c.code) << c.attributes;
+    }
+}
+
+TEST_F(PlyxV3Layout3, GlyphChildren) {
+    // A path list before any font makes the record from the library's name.
+    auto by_name = v3l3_glyph(v3, legacy_element("glyph", {{"library", "Made Up"}},
+                                                 v3l3_triangle(0, 0)));
+    EXPECT_EQ(by_name->font.faceName.ToUtf8StdString(), "Made Up");
+    ASSERT_EQ(by_name->path_list.subPaths.size(), 1u);
+    EXPECT_EQ(v3.data.missing_fonts.count(L"Made Up"), 1u);
+    // "font" starts from the library's name: an empty "name" keeps it.
+    auto named = v3l3_glyph(v3, legacy_element("glyph", {{"library", "Named"}},
+                                               legacy_element("font", {{"name", ""}})));
+    EXPECT_EQ(named->font.faceName.ToUtf8StdString(), "Named");
+    // Only the translation of the path-relative matrix, and the box with its corners.
+    const std::string box = legacy_element("hilite_box", {}, v3l3_triangle(0, 0) +
+                                                                 legacy_v3_path_list(
+                                                                     99, {{5,
+                                                                           {{'M', {{0, 0}}},
+                                                                            {'L', {{4, 0}}},
+                                                                            {'L', {{4, 3}}},
+                                                                            {'L', {{0, 3}}}},
+                                                                           true}}));
+    auto arched = v3l3_glyph(
+        v3, legacy_element("glyph", {}, legacy_element("transform_pathr", {{"g", "7"}, {"h", "8"}}) +
+                                            box));
+    const CQB_Matrix3x3 identity;
+    for (int k = 0; k < 9; ++k) {
+        const double expected = k == 6 ? 7 : k == 7 ? 8 : identity.m[k];
+        EXPECT_DOUBLE_EQ(arched->transform_d.m[k], expected) << k;
+    }
+    auto* hilite = dynamic_cast<CQB_VemoObjectHiliteBox*>(arched->GetHighlightBox());
+    ASSERT_NE(hilite, nullptr);
+    EXPECT_NE(hilite->top_left, nullptr);
+    EXPECT_EQ(hilite->path_list.subPaths.size(), 2u);
+}
+
+// Texts: glyphs in order, on a path into the path glyph list; none, and off a path, fails.
+TEST_F(PlyxV3Layout3, TextsOfTheLayout) {
+    const std::string glyphs =
+        legacy_element("glyph", {{"glyph_id", "65"}, {"font_rotate", "30"}}, v3l3_triangle(0, 0)) +
+        legacy_element("glyph", {{"glyph_id", "66"}}, v3l3_triangle(20, 0));
+    struct Case {
+        const char* name;
+        bool with_glyphs;
+        bool answer;
+        std::size_t children;
+        std::size_t pending;
+    };
+    const Case cases[] = {
+        {"group_text", true, true, 2, 0},
+        {"group_text_path", true, true, 0, 2},
+        {"group_text", false, false, 0, 0},
+        {"group_text_path", false, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        LegacyParsed parsed(legacy_element(c.name, {}, c.with_glyphs ? glyphs : "\n"));
+        std::unique_ptr<CQB_VemoObject> text = CQB_VemoPlyxV5::NewTextObject(c.name);
+        EXPECT_EQ(v3.ReadObject(*text, parsed.root()), c.answer) << c.name;
+        EXPECT_EQ(text->children.size(), c.children) << c.name;
+        auto* group = dynamic_cast<CQB_VemoObjectGroupText*>(text.get());
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->pendingGlyphs.size(), c.pending) << c.name;
+    }
+    LegacyParsed parsed(legacy_element("group_text", {}, glyphs));
+    std::unique_ptr<CQB_VemoObject> text = CQB_VemoPlyxV5::NewTextObject("group_text");
+    ASSERT_TRUE(v3.ReadObject(*text, parsed.root()));
+    const auto& first = static_cast<const CQB_VemoObjectGlyph&>(*text->children[0]);
+    EXPECT_EQ(first.glyph_id, U'A');
+    EXPECT_EQ(static_cast<const CQB_VemoObjectGlyph&>(*text->children[1]).glyph_id, U'B');
+    // The turn of 30 degrees is in the first glyph's character matrix, rebuilt on insertion.
+    EXPECT_NEAR(first.transform_c.m[3], -0.5, 1e-12);
+    EXPECT_NEAR(first.transform_c.m[0], std::sqrt(3.0) / 2, 1e-12);
+    EXPECT_NEAR(static_cast<const CQB_VemoObjectGlyph&>(*text->children[1]).transform_c.m[3], 0,
+                1e-12);
 }
 
 // ---- Images ----

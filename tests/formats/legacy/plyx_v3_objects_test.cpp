@@ -398,15 +398,19 @@ TEST_F(PlyxV3Objects, LayoutThreeHandsEachElementToItsTwin) {
     CQB_VemoObjectGroupPath compound;
     EXPECT_FALSE(v3.ReadTextPathGroup(compound, parsed.root()));
     EXPECT_TRUE(compound.name.IsEmpty());
+    // Glyphs, boxes and texts read by this layout's twins: a text without glyphs fails.
     CQB_VemoObjectGlyph glyph;
-    EXPECT_FALSE(v3.ReadGlyph(glyph, parsed.root()));
-    EXPECT_FALSE(v3.ReadObject(glyph, parsed.root()));
-    EXPECT_FALSE(v3.ReadHiliteBox(glyph, parsed.root()));
+    EXPECT_TRUE(v3.ReadGlyph(glyph, parsed.root()));
+    EXPECT_EQ(glyph.name.ToUtf8StdString(), "x");
+    CQB_VemoObjectGlyph other;
+    EXPECT_TRUE(v3.ReadObject(other, parsed.root()));
+    EXPECT_EQ(other.name.ToUtf8StdString(), "x");
+    CQB_VemoObjectShape box;
+    EXPECT_TRUE(v3.ReadHiliteBox(box, parsed.root()));
+    EXPECT_EQ(box.name.ToUtf8StdString(), "x");
     auto text = CQB_VemoPlyxV5::NewTextObject("group_text");
     EXPECT_FALSE(v3.ReadTextGroup(*text, parsed.root()));
     EXPECT_FALSE(v3.ReadObject(*text, parsed.root()));
-    EXPECT_TRUE(glyph.name.IsEmpty());
-    EXPECT_TRUE(text->name.IsEmpty());
 }
 
 TEST_F(PlyxV3Objects, WholeFileOfTheVersionTwoLayout) {
