@@ -374,10 +374,6 @@ bool CQB_VemoPlyxV3::ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) {
     return CQB_VemoPlyxV2::ReadHiliteBox(box, element);
 }
 
-bool CQB_VemoPlyxV3::ReadTextPathGroupLayout3(CQB_VemoObject&, _xmlNode*) {
-    return false;
-}
-
 bool CQB_VemoPlyxV3::read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) {
     switch (object.GetKind()) {
         case kKindGroup:

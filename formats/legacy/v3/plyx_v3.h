@@ -121,10 +121,12 @@ public:
     virtual bool ReadTextGroupLayout3(CQB_VemoObject& text, _xmlNode* element);
     // "transform_pathr" into the glyph's path-relative matrix. True.
     bool ReadPathTransform(CQB_VemoObject& glyph, _xmlNode* element);
-    // The twins still to come read as false.
-
-    virtual bool ReadShapeLayout3(CQB_VemoObject& shape, _xmlNode* element);
+    // "start_length", "transform" kept apart while the members are read, and in "objects" the
+    // last text and the last other object, appended as a pair (the other first) or not at all.
+    // False, for the whole compound path, when an object of "objects" cannot be read.
     virtual bool ReadTextPathGroupLayout3(CQB_VemoObject& group_path, _xmlNode* element);
+    // The shape of this layout: false when its "path_list" fails.
+    virtual bool ReadShapeLayout3(CQB_VemoObject& shape, _xmlNode* element);
     // The object of the element's name, read; null (its tree forgotten) when reading fails.
     std::unique_ptr<CQB_VemoObject> CreateObjectForElement(const char* name, _xmlNode* element);
     bool ReadRootObjects(CQB_VemoObject& root, _xmlNode* element);

@@ -1,8 +1,9 @@
 // Project files of version 3, the version-3 layout: the objects of a page, the object dispatch,
 // path lists with their point texts, shapes, images, plain objects, groups, layer folders,
-// glyphs, highlight boxes and texts.
+// glyphs, highlight boxes, texts and compound paths.
 #include <libxml/tree.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "document/objects/object.h"
 #include "document/text/glyph.h"
 #include "formats/legacy/v3/plyx_v3.h"
+#include "formats/project/plyx.h"
 #include "formats/project/plyx_xml.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/sub_path.h"
@@ -297,4 +299,71 @@ void CQB_VemoPlyxV3::read_text_glyph(CQB_VemoObjectGlyph& glyph, bool on_path) {
     if (layout3 && !on_path) {
         glyph.RotateSkew(glyph.font_rotate, glyph.font_skew, 0, 0, 5);
     }
+}
+
+// ---- Compound paths ----
+
+bool CQB_VemoPlyxV3::ReadTextPathGroupLayout3(CQB_VemoObject& group_path, _xmlNode* element) {
+    group_member_ids.erase(&group_path);
+    ReadObjectAttributes(group_path, element);
+    double start_length = 0;
+    if (!read_double(element, "start_length", start_length) || !std::isfinite(start_length)) {
+        start_length = 0;
+    }
+    // The members are read and paired outside the compound path's own transform.
+    CQB_Matrix3x3 kept;
+    CQB_VemoPlyxLinkTable links(data);
+    const auto drop = [this](std::unique_ptr<CQB_VemoObject>& object) {
+        if (object != nullptr) {
+            forget_tree(object.get());
+            object.reset();
+        }
+    };
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
+         child = xml_next_element(child)) {
+        const char* name = xml_element_name(child);
+        if (std::strcmp(name, "transform") == 0) {
+            read_transform_child(group_path, child);
+            kept = group_path.transform;
+            group_path.transform = CQB_Matrix3x3{};
+            continue;
+        }
+        if (std::strcmp(name, "objects") != 0) {
+            continue;
+        }
+        std::unique_ptr<CQB_VemoObject> text;
+        std::unique_ptr<CQB_VemoObject> path;
+        for (_xmlNode* item = xml_first_element(child); item != nullptr;
+             item = xml_next_element(item)) {
+            std::unique_ptr<CQB_VemoObject> object =
+                CreateObjectForElement(xml_element_name(item), item);
+            if (object == nullptr) {
+                drop(text);
+                drop(path);
+                return false;
+            }
+            std::unique_ptr<CQB_VemoObject>& slot = object->GetKind() == kKindText ? text : path;
+            if (&slot == &text) {
+                object->transform = CQB_Matrix3x3{};
+            } else {
+                object->TransformPaths(CQB_Matrix3x3{}, kTransformKeep);
+            }
+            drop(slot);
+            slot = std::move(object);
+        }
+        if (text == nullptr || path == nullptr) {
+            drop(text);
+            drop(path);
+            continue;
+        }
+        links.ResolveObject(path.get());
+        links.ResolveObject(text.get());
+        group_path.AdoptChild(std::move(path));
+        group_path.AdoptChild(std::move(text));
+    }
+    if (group_path.children.size() == 2) {
+        LayTextOnPath(group_path, start_length);
+    }
+    group_path.transform = kept;
+    return true;
 }

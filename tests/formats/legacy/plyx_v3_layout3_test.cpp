@@ -475,6 +475,52 @@ TEST_F(PlyxV3Layout3, TextsOfTheLayout) {
                 1e-12);
 }
 
+// A compound path pairs the last text and the last other object of its "objects", the other
+// first; without both it keeps neither, and one member that fails fails it whole.
+TEST_F(PlyxV3Layout3, CompoundPathsOfTheLayout) {
+    const std::string on_path = legacy_element(
+        "group_text_path", {{"name", "words"}},
+        legacy_element("glyph", {{"glyph_id", "65"}, {"glyph_type", "p"}}, v3l3_triangle(0, 0)));
+    const std::string guide = legacy_element("shape", {{"name", "guide"}}, v3l3_triangle(0, 40));
+    const std::string other = legacy_element("shape", {{"name", "other"}}, v3l3_triangle(0, 80));
+    const std::string failing = legacy_element("shape", {{"name", "bad"}}, "<path_list />\n");
+    const std::string moved =
+        "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"9\" h=\"0\" i=\"1\" />";
+    struct Case {
+        std::string objects;
+        bool answer;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {on_path + guide, true, {"guide", "words"}},
+        {other + on_path + guide, true, {"guide", "words"}},
+        {guide + other, true, {}},
+        {on_path, true, {}},
+        {on_path + guide + failing, false, {}},
+    };
+    for (const Case& c : cases) {
+        LegacyParsed parsed(legacy_element("group_path", {{"start_length", "12.5"}},
+                                           moved + legacy_element("objects", {}, c.objects)));
+        CQB_VemoObjectGroupPath compound;
+        EXPECT_EQ(v3.ReadObject(compound, parsed.root()), c.answer) << c.objects;
+        if (!c.answer) {
+            continue;
+        }
+        ASSERT_EQ(compound.children.size(), c.names.size()) << c.objects;
+        for (std::size_t k = 0; k < c.names.size(); ++k) {
+            EXPECT_EQ(compound.children[k]->name.ToUtf8StdString(), c.names[k]);
+        }
+        // The compound path's own transform comes back once its members are read.
+        EXPECT_DOUBLE_EQ(compound.transform.m[6], 9);
+        if (c.names.size() == 2) {
+            auto* text = dynamic_cast<CQB_VemoObjectGroupText*>(compound.children[1].get());
+            ASSERT_NE(text, nullptr);
+            EXPECT_DOUBLE_EQ(text->GetStartLength(), 12.5);
+            EXPECT_EQ(text->children.size(), 1u) << "the glyph laid on its path";
+        }
+    }
+}
+
 // ---- Images ----
 
 class PlyxV3Layout3Images : public PlyxV3Layout3 {

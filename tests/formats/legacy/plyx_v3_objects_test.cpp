@@ -385,7 +385,7 @@ TEST_F(PlyxV3Objects, CompoundPathsReadNothing) {
 TEST_F(PlyxV3Objects, LayoutThreeHandsEachElementToItsTwin) {
     v3.layout3 = true;
     LegacyParsed parsed("<shape name=\"x\" />");
-    // The shape's, plain object's and group's twins read; the others are still to come.
+    // Each twin reads.
     CQB_VemoObjectShape read_shape;
     EXPECT_TRUE(v3.ReadShape(read_shape, parsed.root()));
     EXPECT_EQ(read_shape.name.ToUtf8StdString(), "x");
@@ -396,8 +396,8 @@ TEST_F(PlyxV3Objects, LayoutThreeHandsEachElementToItsTwin) {
     EXPECT_TRUE(v3.ReadGroup(group, parsed.root()));
     EXPECT_EQ(group.name.ToUtf8StdString(), "x");
     CQB_VemoObjectGroupPath compound;
-    EXPECT_FALSE(v3.ReadTextPathGroup(compound, parsed.root()));
-    EXPECT_TRUE(compound.name.IsEmpty());
+    EXPECT_TRUE(v3.ReadTextPathGroup(compound, parsed.root()));
+    EXPECT_EQ(compound.name.ToUtf8StdString(), "x");
     // Glyphs, boxes and texts read by this layout's twins: a text without glyphs fails.
     CQB_VemoObjectGlyph glyph;
     EXPECT_TRUE(v3.ReadGlyph(glyph, parsed.root()));
