@@ -521,6 +521,36 @@ TEST_F(PlyxV3Layout3, CompoundPathsOfTheLayout) {
     }
 }
 
+// Containers nested past the bound end the load before the document is touched.
+TEST_F(PlyxV3Layout3, DeeplyNestedGroupsAreRefused) {
+    for (const int depth : {300, 20}) {
+        std::string nested = legacy_element("shape", {{"name", "deep"}}, v3l3_triangle(0, 0));
+        for (int k = 0; k < depth; ++k) {
+            nested = "<group>" + nested + "</group>";
+        }
+        const std::string page = legacy_v2_page({{"id", "1"}, {"name", "Deep"}},
+                                                legacy_element("objects", {}, nested));
+        temp_.write("deep.plyx3", legacy_v2_file(legacy_v3_root(legacy_v3_document({}, page))));
+        CQB_VemoDocument document;
+        add_pages(document, 1);
+        CQB_VemoPlyxV3 reader;
+        const bool loaded = reader.Load(path("deep.plyx3"), &document, 0);
+        EXPECT_EQ(loaded, depth < 100) << depth;
+        ASSERT_EQ(document.pages.size(), 1u) << depth;
+        if (!loaded) {
+            EXPECT_EQ(reader.last_error, kPlyxUnreadable);
+            EXPECT_TRUE(document.pages[0]->GetRoot()->children.empty());
+            continue;
+        }
+        const CQB_VemoObject* inner = document.pages[0]->GetRoot();
+        for (int k = 0; k <= depth && inner != nullptr; ++k) {
+            inner = inner->children.size() == 1 ? inner->children[0].get() : nullptr;
+        }
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(inner->name.ToUtf8StdString(), "deep");
+    }
+}
+
 // ---- Images ----
 
 class PlyxV3Layout3Images : public PlyxV3Layout3 {
