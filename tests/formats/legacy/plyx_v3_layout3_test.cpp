@@ -733,5 +733,38 @@ TEST_F(PlyxV3Layout3Images, HandMadeFixtureOpensWithItsShapeAndPicture) {
     EXPECT_EQ(png.rgba[(95) * 4 + 2], 255);
 }
 
+// The hand-made file of every container opens whole: a group of groups, a layer folder, a text,
+// a text on its path and a picture.
+TEST_F(PlyxV3Layout3Images, HandMadeFileOfEveryContainerOpensWhole) {
+    const std::string file = TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/whole.plyx3";
+    CQB_WString w;
+    w.SetUtf8(file.c_str());
+    CQB_VemoDocument document;
+    CQB_VemoPlyxReader reader;
+    ASSERT_TRUE(reader.Load(CQB_FilePath(w.c_str()), &document, 0));
+    ASSERT_EQ(document.pages.size(), 1u);
+    const CQB_VemoObject& root = *document.pages[0]->GetRoot();
+    ASSERT_EQ(root.children.size(), 5u);
+    const std::uint32_t kinds[] = {kKindGroup, kKindLayer, kKindText, kKindTextOnPath,
+                                   kKindImage};
+    const std::size_t members[] = {2, 2, 2, 2, 0};
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(root.children[k]->GetKind(), kinds[k]) << k;
+        EXPECT_EQ(root.children[k]->children.size(), members[k]) << k;
+    }
+    // The inner group's square at 1, 1 in; the folder's direct shape at 7, 1 in.
+    const CQB_VemoObject& inner = *root.children[0]->children[0];
+    ASSERT_EQ(inner.children.size(), 1u);
+    EXPECT_NEAR(inner.children[0]->GetBounds().x1, 96, 1e-6);
+    EXPECT_NEAR(root.children[1]->children[1]->GetBounds().x1, 672, 1e-6);
+    // The text at 1, 4 in; the text on the path follows its guide, the guide first.
+    EXPECT_NEAR(root.children[2]->GetBounds().y1, 384, 1e-6);
+    const CQB_VemoObject& pair = *root.children[3];
+    EXPECT_EQ(pair.children[0]->GetKind(), kKindShape);
+    EXPECT_EQ(pair.children[1]->GetKind(), kKindText);
+    EXPECT_EQ(pair.children[1]->children.size(), 2u);
+    EXPECT_NEAR(root.children[4]->GetBounds().x1, 768, 1e-6);
+}
+
 }  // namespace
 }  // namespace tarnix::test
