@@ -438,4 +438,27 @@ TEST(LegacyProjectRun, VersionThreeShapesAndPicturesOfTheVersionThreeLayout) {
     std::filesystem::remove_all(dir);
 }
 
+// A version-3 project of the version-3 layout opens whole: the groups nested as in the file, the
+// folder with its two squares, the text, the text on its guide and the picture.
+TEST(LegacyProjectRun, VersionThreeContainersOfTheVersionThreeLayout) {
+    char pattern[] = "/tmp/tarnix_v3_whole_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    const std::string out = run_legacy_script(
+        dir, "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/whole.plyx3\n"
+             "pages objects\n"
+             "layers rows " + at + "out/v3-layers.txt\n"
+             "canvas-png " + at + "out/v3-whole.png\n"
+             "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_EQ(out.find("not opened"), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: page objects Whole:"), std::string::npos) << out;
+    const std::string rows = read_text(dir / "out/v3-layers.txt");
+    EXPECT_FALSE(rows.empty());
+    const std::string png = (dir / "out/v3-whole.png").string();
+    legacy_top_left_matches(png, "legacy_v3_whole_300x300.png");
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -551,6 +551,18 @@ TEST_F(PlyxV3Layout3, DeeplyNestedGroupsAreRefused) {
     }
 }
 
+// A hand-made file of tests/data/project/legacy/v3 opened by the reader of every version; true
+// when it read as version 3 with one page.
+bool v3l3_open_fixture(const char* name, CQB_VemoDocument& document) {
+    const std::string file =
+        std::string(TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/") + name;
+    CQB_WString w;
+    w.SetUtf8(file.c_str());
+    CQB_VemoPlyxReader reader;
+    return reader.Load(CQB_FilePath(w.c_str()), &document, 0) &&
+           reader.GetVersion()->GetVersion() == 3 && document.pages.size() == 1;
+}
+
 // ---- Images ----
 
 class PlyxV3Layout3Images : public PlyxV3Layout3 {
@@ -699,13 +711,8 @@ TEST_F(PlyxV3Layout3Images, ARotatedRawImageKeepsItsCorner) {
 }
 
 TEST_F(PlyxV3Layout3Images, HandMadeFixtureOpensWithItsShapeAndPicture) {
-    const std::string file = TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/outlines.plyx3";
-    CQB_WString w;
-    w.SetUtf8(file.c_str());
     CQB_VemoDocument document;
-    CQB_VemoPlyxReader reader;
-    ASSERT_TRUE(reader.Load(CQB_FilePath(w.c_str()), &document, 0));
-    ASSERT_EQ(document.pages.size(), 1u);
+    ASSERT_TRUE(v3l3_open_fixture("outlines.plyx3", document));
     const CQB_VemoObject& root = *document.pages[0]->GetRoot();
     ASSERT_EQ(root.children.size(), 2u);
     const CQB_VemoObject& shape = *root.children[0];
@@ -736,13 +743,8 @@ TEST_F(PlyxV3Layout3Images, HandMadeFixtureOpensWithItsShapeAndPicture) {
 // The hand-made file of every container opens whole: a group of groups, a layer folder, a text,
 // a text on its path and a picture.
 TEST_F(PlyxV3Layout3Images, HandMadeFileOfEveryContainerOpensWhole) {
-    const std::string file = TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/whole.plyx3";
-    CQB_WString w;
-    w.SetUtf8(file.c_str());
     CQB_VemoDocument document;
-    CQB_VemoPlyxReader reader;
-    ASSERT_TRUE(reader.Load(CQB_FilePath(w.c_str()), &document, 0));
-    ASSERT_EQ(document.pages.size(), 1u);
+    ASSERT_TRUE(v3l3_open_fixture("whole.plyx3", document));
     const CQB_VemoObject& root = *document.pages[0]->GetRoot();
     ASSERT_EQ(root.children.size(), 5u);
     const std::uint32_t kinds[] = {kKindGroup, kKindLayer, kKindText, kKindTextOnPath,

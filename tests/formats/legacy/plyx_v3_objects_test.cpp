@@ -385,29 +385,27 @@ TEST_F(PlyxV3Objects, CompoundPathsReadNothing) {
 TEST_F(PlyxV3Objects, LayoutThreeHandsEachElementToItsTwin) {
     v3.layout3 = true;
     LegacyParsed parsed("<shape name=\"x\" />");
-    // Each twin reads.
-    CQB_VemoObjectShape read_shape;
-    EXPECT_TRUE(v3.ReadShape(read_shape, parsed.root()));
-    EXPECT_EQ(read_shape.name.ToUtf8StdString(), "x");
-    CQB_VemoObjectShape object;
-    EXPECT_TRUE(v3.ReadPlainObject(object, parsed.root()));
-    EXPECT_EQ(object.name.ToUtf8StdString(), "x");
-    CQB_VemoObjectGroup group;
-    EXPECT_TRUE(v3.ReadGroup(group, parsed.root()));
-    EXPECT_EQ(group.name.ToUtf8StdString(), "x");
-    CQB_VemoObjectGroupPath compound;
-    EXPECT_TRUE(v3.ReadTextPathGroup(compound, parsed.root()));
-    EXPECT_EQ(compound.name.ToUtf8StdString(), "x");
-    // Glyphs, boxes and texts read by this layout's twins: a text without glyphs fails.
-    CQB_VemoObjectGlyph glyph;
-    EXPECT_TRUE(v3.ReadGlyph(glyph, parsed.root()));
-    EXPECT_EQ(glyph.name.ToUtf8StdString(), "x");
-    CQB_VemoObjectGlyph other;
-    EXPECT_TRUE(v3.ReadObject(other, parsed.root()));
-    EXPECT_EQ(other.name.ToUtf8StdString(), "x");
-    CQB_VemoObjectShape box;
-    EXPECT_TRUE(v3.ReadHiliteBox(box, parsed.root()));
-    EXPECT_EQ(box.name.ToUtf8StdString(), "x");
+    // Each twin reads; a text without glyphs fails.
+    using Reader = bool (CQB_VemoPlyxV3::*)(CQB_VemoObject&, _xmlNode*);
+    struct Case {
+        const char* reader;
+        std::unique_ptr<CQB_VemoObject> object;
+        Reader read;
+    };
+    Case cases[] = {
+        {"shape", std::make_unique<CQB_VemoObjectShape>(), &CQB_VemoPlyxV3::ReadShape},
+        {"plain", std::make_unique<CQB_VemoObjectShape>(), &CQB_VemoPlyxV3::ReadPlainObject},
+        {"group", std::make_unique<CQB_VemoObjectGroup>(), &CQB_VemoPlyxV3::ReadGroup},
+        {"compound", std::make_unique<CQB_VemoObjectGroupPath>(),
+         &CQB_VemoPlyxV3::ReadTextPathGroup},
+        {"glyph", std::make_unique<CQB_VemoObjectGlyph>(), &CQB_VemoPlyxV3::ReadGlyph},
+        {"by kind", std::make_unique<CQB_VemoObjectGlyph>(), &CQB_VemoPlyxV3::ReadObject},
+        {"box", std::make_unique<CQB_VemoObjectShape>(), &CQB_VemoPlyxV3::ReadHiliteBox},
+    };
+    for (Case& c : cases) {
+        EXPECT_TRUE((v3.*c.read)(*c.object, parsed.root())) << c.reader;
+        EXPECT_EQ(c.object->name.ToUtf8StdString(), "x") << c.reader;
+    }
     auto text = CQB_VemoPlyxV5::NewTextObject("group_text");
     EXPECT_FALSE(v3.ReadTextGroup(*text, parsed.root()));
     EXPECT_FALSE(v3.ReadObject(*text, parsed.root()));
