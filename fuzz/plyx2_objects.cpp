@@ -2,7 +2,7 @@
 // version-2 layer, and the root itself as a group, a shape, a plain object, an image and a
 // pattern fill (pictures stored in a private folder); every node read must be finite, and what
 // is read must write and read again. Version 3 reads the same in the version-2 layout, with its
-// gradient fills, whose stops must be finite and in range.
+// gradient fills, whose stops must be finite and in range, and its texts, glyphs and images.
 #include <libxml/tree.h>
 
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
+#include "document/text/glyph.h"
 #include "formats/legacy/v2/plyx_v2.h"
 #include "formats/legacy/v3/plyx_v3.h"
 #include "formats/project/plyx_xml.h"
@@ -101,6 +102,15 @@ void read_as_version3(xmlNode* root) {
         plyx.ReadObject(*object, root);
         check_finite(*object);
         check_gradient(*object);
+    }
+    // Texts, glyphs and pictures through this version's own readers.
+    std::unique_ptr<CQB_VemoObject> text = CQB_VemoPlyxV5::NewTextObject("group_text");
+    CQB_VemoObjectGlyph glyph;
+    CQB_VemoObjectImage image;
+    for (CQB_VemoObject* object : {text.get(), static_cast<CQB_VemoObject*>(&glyph),
+                                   static_cast<CQB_VemoObject*>(&image)}) {
+        plyx.ReadObject(*object, root);
+        check_finite(*object);
     }
 }
 

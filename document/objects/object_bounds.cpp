@@ -76,6 +76,18 @@ void CQB_VemoObject::TransformPaths(const CQB_Matrix3x3& m, std::uint32_t flags)
     const CQB_VemoPathList* shown = GetEffectivePathList(4);
     node_bounds = shown->nodeBoxUnion;
     bounds = shown->exactBoxUnion;
+    // A plain object's members are drawn with it, so its box takes theirs in too.
+    Box member_nodes;
+    Box member_exact;
+    if (union_of_children(*this, &member_nodes, &member_exact)) {
+        if (node_bounds.is_zero()) {
+            node_bounds = member_nodes;
+            bounds = member_exact;
+        } else {
+            node_bounds.widen(member_nodes);
+            bounds.widen(member_exact);
+        }
+    }
     if (rhinestone_object) {
         rhinestone_object->TransformPaths(m, flags);
     }

@@ -1180,20 +1180,28 @@ bool CQB_VemoPlyxV5::ReadGroupPath(CQB_VemoObject& group_path, _xmlNode* element
             paired = read_pair_members(group_path, read, links) || paired;
         }
     }
-    if (auto* pair = dynamic_cast<CQB_VemoObjectGroupPath*>(&group_path); pair && paired) {
-        if (auto* text = dynamic_cast<CQB_VemoObjectGroupText*>(pair->GetText())) {
-            // The glyphs read wait until the text has its path.
-            if (auto* on_path = dynamic_cast<CQB_VemoObjectGroupTextPath*>(text)) {
-                if (on_path->text_path_link == nullptr) {
-                    pair->SetTextOnPath(start_length, 0);
-                }
-                on_path->AdoptPendingGlyphs();
-            }
-            text->SetStartLength(start_length);
-        }
+    if (paired) {
+        LayTextOnPath(group_path, start_length);
     }
     group_path.transform = kept;
     return true;
+}
+
+void CQB_VemoPlyxV5::LayTextOnPath(CQB_VemoObject& group_path, double start_length) {
+    auto* pair = dynamic_cast<CQB_VemoObjectGroupPath*>(&group_path);
+    auto* text = pair != nullptr ? dynamic_cast<CQB_VemoObjectGroupText*>(pair->GetText())
+                                 : nullptr;
+    if (text == nullptr) {
+        return;
+    }
+    // The glyphs read wait until the text has its path.
+    if (auto* on_path = dynamic_cast<CQB_VemoObjectGroupTextPath*>(text)) {
+        if (on_path->text_path_link == nullptr) {
+            pair->SetTextOnPath(start_length, 0);
+        }
+        on_path->AdoptPendingGlyphs();
+    }
+    text->SetStartLength(start_length);
 }
 
 void CQB_VemoPlyxV5::WriteCanvasGroup(CQB_VemoObject& canvas, CQB_XmlWriter& writer) {

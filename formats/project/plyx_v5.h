@@ -123,6 +123,9 @@ public:
     bool ReadGroupFolder(CQB_VemoObject& folder, _xmlNode* element);
     void WriteGroupPath(CQB_VemoObject& group_path, CQB_XmlWriter& writer);
     bool ReadGroupPath(CQB_VemoObject& group_path, _xmlNode* element);
+    // A compound path holding a text and its path: the text's glyphs, kept until it had its
+    // path, laid along it from `start_length`.
+    static void LayTextOnPath(CQB_VemoObject& group_path, double start_length);
     void WriteCanvasGroup(CQB_VemoObject& canvas, CQB_XmlWriter& writer);
     bool ReadCanvasGroup(CQB_VemoObject& canvas, _xmlNode* element);
 

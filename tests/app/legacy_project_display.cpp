@@ -384,7 +384,8 @@ TEST(LegacyProjectRun, VersionThreeImportedAndDropped) {
 }
 
 // A version-3 project of the version-2 layout opens with its objects: the gradient-filled
-// rectangle, the plain object's square and the folder's group of two squares.
+// rectangle, the plain object's square, the folder's group of two squares, the two-glyph text
+// and the picture.
 TEST(LegacyProjectRun, VersionThreeObjectsOfTheVersionTwoLayout) {
     char pattern[] = "/tmp/tarnix_v3_objects_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
@@ -397,12 +398,14 @@ TEST(LegacyProjectRun, VersionThreeObjectsOfTheVersionTwoLayout) {
              "canvas-png " + at + "out/v3-v2layout.png\n"
              "close\n");
     EXPECT_EQ(out.find("exit "), std::string::npos) << out;
-    EXPECT_NE(out.find("tarnix: page objects Objects:3\n"), std::string::npos) << out;
-    // The plain object has no outline of its own: its box is empty, its square drawn.
+    EXPECT_NE(out.find("tarnix: page objects Objects:5\n"), std::string::npos) << out;
+    // The plain object has no outline of its own: its box is its square's.
     const std::string arrangement = read_text(dir / "out/v3-v2layout.txt");
     EXPECT_NE(arrangement.find("\nobject 1.0000 1.0000 4.0000 3.0000 unlocked -\n"
-                               "object 0.0000 0.0000 0.0000 0.0000 unlocked -\n"
-                               "object 6.0000 1.0000 9.0000 2.0000 unlocked -\n"),
+                               "object 1.0000 5.0000 3.0000 7.0000 unlocked -\n"
+                               "object 6.0000 1.0000 9.0000 2.0000 unlocked -\n"
+                               "object 6.0000 5.0000 7.4583 5.7292 unlocked -\n"
+                               "object 1.0000 8.0000 2.0000 9.0000 unlocked -\n"),
               std::string::npos)
         << arrangement;
     const std::string png = (dir / "out/v3-v2layout.png").string();
@@ -432,6 +435,29 @@ TEST(LegacyProjectRun, VersionThreeShapesAndPicturesOfTheVersionThreeLayout) {
         << arrangement;
     const std::string png = (dir / "out/v3-outlines.png").string();
     legacy_top_left_matches(png, "legacy_v3_outlines_300x300.png");
+    std::filesystem::remove_all(dir);
+}
+
+// A version-3 project of the version-3 layout opens whole: the groups nested as in the file, the
+// folder with its two squares, the text, the text on its guide and the picture.
+TEST(LegacyProjectRun, VersionThreeContainersOfTheVersionThreeLayout) {
+    char pattern[] = "/tmp/tarnix_v3_whole_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    const std::string out = run_legacy_script(
+        dir, "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/whole.plyx3\n"
+             "pages objects\n"
+             "layers rows " + at + "out/v3-layers.txt\n"
+             "canvas-png " + at + "out/v3-whole.png\n"
+             "close\n");
+    EXPECT_EQ(out.find("exit "), std::string::npos) << out;
+    EXPECT_EQ(out.find("not opened"), std::string::npos) << out;
+    EXPECT_NE(out.find("tarnix: page objects Whole:"), std::string::npos) << out;
+    const std::string rows = read_text(dir / "out/v3-layers.txt");
+    EXPECT_FALSE(rows.empty());
+    const std::string png = (dir / "out/v3-whole.png").string();
+    legacy_top_left_matches(png, "legacy_v3_whole_300x300.png");
     std::filesystem::remove_all(dir);
 }
 

@@ -247,6 +247,37 @@ TEST_F(ObjectTransformTest, BoundsClimbThroughTheTree) {
     object_transform_expect_box(root.bounds, -96, -96, 288, 288);
 }
 
+// A plain object drawn with the members it holds takes their boxes into its own.
+TEST_F(ObjectTransformTest, APlainObjectsBoxHoldsItsMembers) {
+    struct Case {
+        bool own_outline;
+        bool member;
+        tarnix::geometry::Box expected;
+    };
+    const Case cases[] = {
+        {false, true, {96, 480, 288, 672}},
+        {true, true, {0, 0, 288, 672}},
+        {true, false, {0, 0, 96, 96}},
+        {false, false, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        auto plain = std::make_unique<CQB_VemoObject>();
+        if (c.own_outline) {
+            plain->path_list.AddRectangle(0, 0, 96, 96);
+        }
+        if (c.member) {
+            auto member = rectangle(96, 480, 288, 672);
+            member->TransformPaths(CQB_Matrix3x3{}, 0);
+            adopt(*plain, std::move(member));
+        }
+        plain->TransformPaths(CQB_Matrix3x3{}, 0);
+        object_transform_expect_box(plain->bounds, c.expected.x1, c.expected.y1, c.expected.x2,
+                                    c.expected.y2);
+        object_transform_expect_box(plain->node_bounds, c.expected.x1, c.expected.y1,
+                                    c.expected.x2, c.expected.y2);
+    }
+}
+
 TEST_F(ObjectTransformTest, AnEmptyOnlyChildEmptiesItsGroup) {
     Container group(kKindGroup);
     auto* child = adopt(group, std::make_unique<CQB_VemoObjectShape>());

@@ -12,6 +12,7 @@
 #include "formats/project/plyx_v5.h"
 
 class CQB_VemoFont;
+class CQB_VemoObjectGlyph;
 struct CQB_VemoPathNode;
 
 // The tool kinds of versions 2 and 3 ("arrow" 0 to "draw_bezier" 9, "text_circle" 5).
@@ -36,7 +37,7 @@ public:
     bool ReadProjectNotes(CQB_VemoProjectInfo& info, _xmlNode* element) override;
     void WriteProjectNotes(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer) override;
     // The record takes an installed face of exactly that name; false when "name" is present.
-    bool ReadFont(CQB_VemoFont& font, _xmlNode* element);
+    virtual bool ReadFont(CQB_VemoFont& font, _xmlNode* element);
 
     // "vemo2_data": the mat by named size or in units, pages of layers; an exported file's
     // enciphered layer document is read as its pages.
@@ -123,14 +124,17 @@ public:
     // ---- Texts and glyphs ----
     // Glyphs keep the transforms, metrics and outlines stored: the text is not laid out again.
     // False for a text without glyphs, unless it is on a path or read mode bit 0x10 is set.
-    bool ReadTextGroup(CQB_VemoObject& text, _xmlNode* element);
+    virtual bool ReadTextGroup(CQB_VemoObject& text, _xmlNode* element);
     // Layouts other than vertical and on a path are written as "group_text".
     void WriteTextGroup(CQB_VemoObject& text, CQB_XmlWriter& writer);
-    bool ReadGlyph(CQB_VemoObject& glyph, _xmlNode* element);
+    virtual bool ReadGlyph(CQB_VemoObject& glyph, _xmlNode* element);
     void WriteGlyph(CQB_VemoObject& glyph, CQB_XmlWriter& writer);
     // "transform_glypho" into the glyph's second transform, nine -1 kept as they are.
     bool ReadGlyphTransform(CQB_VemoObject& glyph, _xmlNode* element);
-    bool ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element);
+    // Each of "a" to "i" present sets its entry (an empty one 0); values that are not finite
+    // are passed over.
+    static void ReadMatrixEntries(CQB_Matrix3x3& matrix, _xmlNode* element);
+    virtual bool ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element);
 
     // A "group_path" whose members are written in full: a text on a path and its guide.
     std::unique_ptr<CQB_VemoObject> ReadGroupPathInFull(_xmlNode* element);
@@ -197,6 +201,12 @@ protected:
     static void finish_object_read(CQB_VemoObject& object, bool shape);
     // The children of "object", "object_group" and "shape"; nested objects only when `nested`.
     void read_object_children(CQB_VemoObject& object, _xmlNode* element, bool nested);
+    // The "outlines" child of an object or shape.
+    virtual void read_object_outlines(CQB_VemoObject& object, _xmlNode* child) {
+        ReadOutlines(object, child);
+    }
+    // A glyph a text element read, before the text takes it.
+    virtual void read_text_glyph(CQB_VemoObjectGlyph&, bool /*on_path*/) {}
     void write_object_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
     tarnix::formats::KeyedOffsetKeys outline_keys_;
 

@@ -411,7 +411,7 @@ void CQB_VemoPlyxV2::read_object_children(CQB_VemoObject& object, _xmlNode* elem
          child = xml_next_element(child)) {
         const char* name = xml_element_name(child);
         if (std::strcmp(name, "outlines") == 0) {
-            ReadOutlines(object, child);
+            read_object_outlines(object, child);
         } else if (std::strcmp(name, "transform") == 0) {
             read_transform_child(object, child);
         } else if (read_settings_element2(object, child, name)) {
@@ -769,6 +769,7 @@ bool CQB_VemoPlyxV2::ReadTextGroup(CQB_VemoObject& object, _xmlNode* element) {
             if (!ReadGlyph(*glyph, child)) {
                 continue;
             }
+            read_text_glyph(*glyph, on_path);
             if (on_path) {
                 text->pendingGlyphs.push_back(std::move(glyph));
             } else {
@@ -860,9 +861,13 @@ bool CQB_VemoPlyxV2::ReadGlyph(CQB_VemoObject& object, _xmlNode* element) {
 
 bool CQB_VemoPlyxV2::ReadGlyphTransform(CQB_VemoObject& object, _xmlNode* element) {
     auto* glyph = dynamic_cast<CQB_VemoObjectGlyph*>(&object);
-    if (glyph == nullptr) {
-        return true;
+    if (glyph != nullptr) {
+        ReadMatrixEntries(glyph->transform_glypho, element);
     }
+    return true;
+}
+
+void CQB_VemoPlyxV2::ReadMatrixEntries(CQB_Matrix3x3& matrix, _xmlNode* element) {
     for (int k = 0; k < 9; ++k) {
         std::string text;
         if (!xml_attribute(element, kGlyphMatrixNames2[k], text)) {
@@ -873,9 +878,8 @@ bool CQB_VemoPlyxV2::ReadGlyphTransform(CQB_VemoObject& object, _xmlNode* elemen
                               !std::isfinite(value))) {
             continue;
         }
-        glyph->transform_glypho.m[k] = value;
+        matrix.m[k] = value;
     }
-    return true;
 }
 
 bool CQB_VemoPlyxV2::ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) {

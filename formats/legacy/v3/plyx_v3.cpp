@@ -123,9 +123,9 @@ bool CQB_VemoPlyxV3::ReadProjectHelp(CQB_VemoProjectInfo& info, _xmlNode* elemen
     return CQB_VemoPlyxV5::ReadProjectHelp(info, element);
 }
 
-void CQB_VemoPlyxV3::ReadFont(CQB_VemoFont& font, _xmlNode* element) {
+bool CQB_VemoPlyxV3::ReadFont(CQB_VemoFont& font, _xmlNode* element) {
     if (element == nullptr) {
-        return;
+        return true;
     }
     std::int32_t kind = 0;
     if (read_word(element, "src", kFontKindWords3, kind)) {
@@ -149,6 +149,7 @@ void CQB_VemoPlyxV3::ReadFont(CQB_VemoFont& font, _xmlNode* element) {
     if (read_bool(element, "italic", flag)) {
         font.italic = flag ? 1 : 0;
     }
+    return true;
 }
 
 bool CQB_VemoPlyxV3::ReadDocumentData(CQB_VemoDocument& document, _xmlNode* element) {
@@ -352,16 +353,25 @@ bool CQB_VemoPlyxV3::ReadTextPathGroup(CQB_VemoObject& group_path, _xmlNode* ele
     return true;
 }
 
-bool CQB_VemoPlyxV3::ReadPlainObjectLayout3(CQB_VemoObject&, _xmlNode*) {
-    return false;
+bool CQB_VemoPlyxV3::ReadTextGroup(CQB_VemoObject& text, _xmlNode* element) {
+    if (layout3) {
+        return ReadTextGroupLayout3(text, element);
+    }
+    return CQB_VemoPlyxV2::ReadTextGroup(text, element);
 }
 
-bool CQB_VemoPlyxV3::ReadGroupLayout3(CQB_VemoObject&, _xmlNode*) {
-    return false;
+bool CQB_VemoPlyxV3::ReadGlyph(CQB_VemoObject& glyph, _xmlNode* element) {
+    if (layout3) {
+        return ReadGlyphLayout3(glyph, element);
+    }
+    return CQB_VemoPlyxV2::ReadGlyph(glyph, element);
 }
 
-bool CQB_VemoPlyxV3::ReadTextPathGroupLayout3(CQB_VemoObject&, _xmlNode*) {
-    return false;
+bool CQB_VemoPlyxV3::ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) {
+    if (layout3) {
+        return ReadHiliteBoxLayout3(box, element);
+    }
+    return CQB_VemoPlyxV2::ReadHiliteBox(box, element);
 }
 
 bool CQB_VemoPlyxV3::read_object_of_kind(CQB_VemoObject& object, _xmlNode* element) {
@@ -373,11 +383,11 @@ bool CQB_VemoPlyxV3::read_object_of_kind(CQB_VemoObject& object, _xmlNode* eleme
         case kKindTextOnPath:
             return ReadTextPathGroup(object, element);
         case kKindGlyph:
+            return ReadGlyph(object, element);
         case kKindText:
+            return ReadTextGroup(object, element);
         case kKindImage:
-            // Glyphs, texts and images are read by version 2's readers of their kinds, each
-            // through this class's attribute reader.
-            return CQB_VemoPlyxV2::read_object_of_kind(object, element);
+            return ReadImage(object, element);
         default:
             return ReadPlainObject(object, element);
     }

@@ -26,8 +26,8 @@ public:
     bool ReadProjectNotes(CQB_VemoProjectInfo& info, _xmlNode* element) override;
     bool ReadProjectHelp(CQB_VemoProjectInfo& info, _xmlNode* element) override;
     // An empty "name" looks up the record's own face; only an installed face of exactly that
-    // name is copied, and the file's bold and italic win over the copy.
-    void ReadFont(CQB_VemoFont& font, _xmlNode* element);
+    // name is copied, and the file's bold and italic win over the copy. True: no caller asks.
+    bool ReadFont(CQB_VemoFont& font, _xmlNode* element) override;
 
     // "vemo3_data": the mat in thousandths and pages of objects; a document left without a
     // page gets an empty one.
@@ -97,11 +97,36 @@ public:
     bool ReadShape(CQB_VemoObject& shape, _xmlNode* element);
     // A compound path of this layout is made by the layer folders: the element reads nothing.
     bool ReadTextPathGroup(CQB_VemoObject& group_path, _xmlNode* element);
-    // The twins of the version-3 layout come with that layout's objects; they read as false.
+    // Texts, glyphs and highlight boxes are version 2's, through this class's attribute, font
+    // and glyph readers, so every glyph of a text notes its library's name.
+    bool ReadTextGroup(CQB_VemoObject& text, _xmlNode* element) override;
+    bool ReadGlyph(CQB_VemoObject& glyph, _xmlNode* element) override;
+    bool ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) override;
+    // ---- Containers of the version-3 layout ----
+    // Version 2's object reader, its "outlines" a path list; true.
     virtual bool ReadPlainObjectLayout3(CQB_VemoObject& object, _xmlNode* element);
+    // No member ids; "transform", "objects", and "shape" and "group" appended whatever they
+    // answer. The transform is only stored; true.
     virtual bool ReadGroupLayout3(CQB_VemoObject& group, _xmlNode* element);
-    virtual bool ReadShapeLayout3(CQB_VemoObject& shape, _xmlNode* element);
+    // As a group without its transform; the leaves below rebuild their fills. True.
+    virtual bool ReadFolderLayout3(CQB_VemoObject& folder, _xmlNode* element);
+    // The glyph table's attributes, then "font" (its face named by the library first),
+    // "path_list", "transform_glypho", "transform_pathr", "hilite_box", "transform" and the
+    // fills; the rotation and skew matrix is the text's to rebuild. True.
+    virtual bool ReadGlyphLayout3(CQB_VemoObject& glyph, _xmlNode* element);
+    // Its "path_list" and "transform", its corners bound. True.
+    virtual bool ReadHiliteBoxLayout3(CQB_VemoObject& box, _xmlNode* element);
+    // Version 2's text, each glyph through this layout's reader and, off a path, its rotation
+    // and skew matrix rebuilt.
+    virtual bool ReadTextGroupLayout3(CQB_VemoObject& text, _xmlNode* element);
+    // "transform_pathr" into the glyph's path-relative matrix. True.
+    bool ReadPathTransform(CQB_VemoObject& glyph, _xmlNode* element);
+    // "start_length", "transform" kept apart while the members are read, and in "objects" the
+    // last text and the last other object, appended as a pair (the other first) or not at all.
+    // False, for the whole compound path, when an object of "objects" cannot be read.
     virtual bool ReadTextPathGroupLayout3(CQB_VemoObject& group_path, _xmlNode* element);
+    // The shape of this layout: false when its "path_list" fails.
+    virtual bool ReadShapeLayout3(CQB_VemoObject& shape, _xmlNode* element);
     // The object of the element's name, read; null (its tree forgotten) when reading fails.
     std::unique_ptr<CQB_VemoObject> CreateObjectForElement(const char* name, _xmlNode* element);
     bool ReadRootObjects(CQB_VemoObject& root, _xmlNode* element);
@@ -129,8 +154,14 @@ protected:
     void read_outline_element(CQB_VemoObject& object, _xmlNode* element,
                               bool with_outline) override;
     bool image_source_is_initial() const override { return !layout3; }
+    // In the version-3 layout a plain object's "outlines" is a path list.
+    void read_object_outlines(CQB_VemoObject& object, _xmlNode* child) override;
+    void read_text_glyph(CQB_VemoObjectGlyph& glyph, bool on_path) override;
 
 private:
     // The end of a page of either layout: transforms reset, fills refreshed, selection made.
     void finish_page3(CQB_VemoPage& page);
+    // A group's or folder's children in the version-3 layout; "transform" with `with_transform`.
+    void read_container_children3(CQB_VemoObject& container, _xmlNode* element,
+                                  bool with_transform);
 };

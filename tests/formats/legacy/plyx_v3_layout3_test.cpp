@@ -2,6 +2,7 @@
 // images.
 #include <libxml/tree.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -11,10 +12,14 @@
 #include "document/doc/document.h"
 #include "document/instance/app_folders.h"
 #include "document/fills/image_object.h"
+#include "document/objects/box_object.h"
+#include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
+#include "document/text/glyph.h"
+#include "document/text/text_object.h"
 #include "formats/legacy/v3/plyx_v3.h"
 #include "formats/project/plyx.h"
 #include "formats/project/plyx_path_data.h"
@@ -277,6 +282,287 @@ TEST_F(PlyxV3Layout3, WholeFileOfTheVersionThreeLayout) {
     EXPECT_NEAR(square.path_list.subPaths[0]->nodes[1]->x, 192, 1e-9);
 }
 
+// ---- Containers ----
+
+// A closed triangle of the layout from (x, y), 10 units wide.
+std::string v3l3_triangle(double x, double y, const char* name = "path_list") {
+    return legacy_v3_path_list(
+        4321, {{77, {{'M', {{x, y}}}, {'L', {{x + 10, y}}}, {'L', {{x + 10, y + 5}}}}, true}},
+        name);
+}
+
+// Groups and folders keep what their "shape" and "group" children read, even a shape whose
+// list fails; "objects" passes over such a shape.
+TEST_F(PlyxV3Layout3, GroupsFoldersAndTheirMembers) {
+    const std::string failing = legacy_element("shape", {{"name", "empty"}}, "<path_list />\n");
+    const std::string good = legacy_element("shape", {{"name", "good"}}, v3l3_triangle(0, 0));
+    const std::string inner = legacy_element("group", {{"name", "inner"}},
+                                             legacy_element("objects", {}, failing + good));
+    const std::string moved =
+        "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"50\" h=\"0\" i=\"1\" />";
+    struct Case {
+        const char* element;
+        std::string children;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"group", failing, {"empty"}},
+        {"group", moved + legacy_element("objects", {}, good + inner) + failing,
+         {"good", "inner", "empty"}},
+        {"group_folder", legacy_element("objects", {}, good) + failing + moved, {"good", "empty"}},
+        {"group_folder", "\n", {}},
+    };
+    for (const Case& c : cases) {
+        LegacyParsed parsed(legacy_element(c.element, {{"name", "holder"}}, c.children));
+        ASSERT_NE(parsed.root(), nullptr) << c.element;
+        std::unique_ptr<CQB_VemoObject> holder =
+            v3.CreateObjectForElement(c.element, parsed.root());
+        ASSERT_NE(holder, nullptr) << c.element;
+        EXPECT_EQ(holder->name.ToUtf8StdString(), "holder");
+        ASSERT_EQ(holder->children.size(), c.names.size()) << c.element << c.children;
+        for (std::size_t k = 0; k < c.names.size(); ++k) {
+            EXPECT_EQ(holder->children[k]->name.ToUtf8StdString(), c.names[k]) << k;
+        }
+        // A group's transform is only stored; a folder has none.
+        const double moved_by = holder->GetKind() == kKindGroup && c.names.size() > 1 ? 50 : 0;
+        EXPECT_DOUBLE_EQ(holder->transform.m[6], moved_by) << c.element;
+    }
+    // The failing shape keeps its attributes and has no outline; the nested group its members.
+    LegacyParsed parsed(legacy_element("group", {}, failing + inner));
+    CQB_VemoObjectGroup group;
+    ASSERT_TRUE(v3.ReadObject(group, parsed.root()));
+    ASSERT_EQ(group.children.size(), 2u);
+    EXPECT_TRUE(group.children[0]->path_list.subPaths.empty());
+    ASSERT_EQ(group.children[1]->children.size(), 1u);
+    EXPECT_NEAR(group.children[1]->children[0]->path_list.subPaths[0]->nodes[2]->y, 5, 1e-9);
+}
+
+// A plain object reads its "outlines" as a path list and appends its "object" and
+// "object_group" children whatever they answer.
+TEST_F(PlyxV3Layout3, PlainObjectsAndTheirChildren) {
+    const std::string xml = legacy_element(
+        "object", {{"name", "plain"}},
+        v3l3_triangle(20, 30, "outlines") +
+            legacy_element("object", {{"name", "shape"}}, "<path_list />\n") +
+            legacy_element("object_group", {{"name", "group"}},
+                           legacy_element("objects", {}, legacy_element("shape", {{"name", "in"}},
+                                                                        v3l3_triangle(0, 0)))));
+    LegacyParsed parsed(xml);
+    ASSERT_NE(parsed.root(), nullptr);
+    CQB_VemoObject plain;
+    ASSERT_TRUE(v3.ReadObject(plain, parsed.root()));
+    EXPECT_EQ(plain.name.ToUtf8StdString(), "plain");
+    ASSERT_EQ(plain.path_list.subPaths.size(), 1u);
+    EXPECT_NEAR(plain.path_list.subPaths[0]->nodes[1]->x, 30, 1e-9);
+    ASSERT_EQ(plain.children.size(), 2u);
+    EXPECT_EQ(plain.children[0]->GetKind(), kKindShape);
+    EXPECT_EQ(plain.children[0]->name.ToUtf8StdString(), "shape");
+    EXPECT_EQ(plain.children[1]->GetKind(), kKindGroup);
+    ASSERT_EQ(plain.children[1]->children.size(), 1u);
+    EXPECT_EQ(plain.children[1]->children[0]->name.ToUtf8StdString(), "in");
+}
+
+// ---- Glyphs, highlight boxes and texts ----
+
+// A glyph of the layout with its attributes and children.
+std::unique_ptr<CQB_VemoObjectGlyph> v3l3_glyph(CQB_VemoPlyxV3& v3, const std::string& xml) {
+    auto glyph = std::make_unique<CQB_VemoObjectGlyph>();
+    LegacyParsed parsed(xml);
+    EXPECT_NE(parsed.root(), nullptr) << xml;
+    if (parsed.root() != nullptr) {
+        EXPECT_TRUE(v3.ReadObject(*glyph, parsed.root()));
+    }
+    return glyph;
+}
+
+TEST_F(PlyxV3Layout3, GlyphAttributes) {
+    struct Case {
+        const char* attributes;
+        double em;
+        std::int32_t line;
+        std::int32_t type;
+        char32_t code;
+    };
+    const Case cases[] = {
+        {"", 1024, 1, CQB_VemoObjectGlyph::kLayoutPlain, 0},
+        {"em=\"2048\" line=\"3\" glyph_type=\"p\" glyph_id=\"0x41\"", 2048, 3,
+         CQB_VemoObjectGlyph::kLayoutPath, 0x41},
+        {"glyph_type=\"q\" glyph_id=\"70000\"", 1024, 1, CQB_VemoObjectGlyph::kLayoutPlain,
+         70000 - 65536},
+        {"glyph_type=\"v\" glyph_id=\"55296\"", 1024, 1, CQB_VemoObjectGlyph::kLayoutVertical,
+         0xFFFD},
+    };
+    for (const Case& c : cases) {
+        auto glyph = v3l3_glyph(v3, std::string("<glyph ") + c.attributes + " />");
+        EXPECT_DOUBLE_EQ(glyph->em, c.em) << c.attributes;
+        EXPECT_EQ(glyph->line, c.line) << c.attributes;
+        EXPECT_EQ(glyph->glyph_type, c.type) << c.attributes;
+        EXPECT_EQ(glyph->glyph_id, c.code) << c.attributes;
+    }
+}
+
+TEST_F(PlyxV3Layout3, GlyphChildren) {
+    // A path list before any font makes the record from the library's name.
+    auto by_name = v3l3_glyph(v3, legacy_element("glyph", {{"library", "Made Up"}},
+                                                 v3l3_triangle(0, 0)));
+    EXPECT_EQ(by_name->font.faceName.ToUtf8StdString(), "Made Up");
+    ASSERT_EQ(by_name->path_list.subPaths.size(), 1u);
+    EXPECT_EQ(v3.data.missing_fonts.count(L"Made Up"), 1u);
+    // "font" starts from the library's name: an empty "name" keeps it.
+    auto named = v3l3_glyph(v3, legacy_element("glyph", {{"library", "Named"}},
+                                               legacy_element("font", {{"name", ""}})));
+    EXPECT_EQ(named->font.faceName.ToUtf8StdString(), "Named");
+    // Only the translation of the path-relative matrix, and the box with its corners.
+    const std::string box = legacy_element("hilite_box", {}, v3l3_triangle(0, 0) +
+                                                                 legacy_v3_path_list(
+                                                                     99, {{5,
+                                                                           {{'M', {{0, 0}}},
+                                                                            {'L', {{4, 0}}},
+                                                                            {'L', {{4, 3}}},
+                                                                            {'L', {{0, 3}}}},
+                                                                           true}}));
+    auto arched = v3l3_glyph(
+        v3, legacy_element("glyph", {}, legacy_element("transform_pathr", {{"g", "7"}, {"h", "8"}}) +
+                                            box));
+    const CQB_Matrix3x3 identity;
+    for (int k = 0; k < 9; ++k) {
+        const double expected = k == 6 ? 7 : k == 7 ? 8 : identity.m[k];
+        EXPECT_DOUBLE_EQ(arched->transform_d.m[k], expected) << k;
+    }
+    auto* hilite = dynamic_cast<CQB_VemoObjectHiliteBox*>(arched->GetHighlightBox());
+    ASSERT_NE(hilite, nullptr);
+    EXPECT_NE(hilite->top_left, nullptr);
+    EXPECT_EQ(hilite->path_list.subPaths.size(), 2u);
+}
+
+// Texts: glyphs in order, on a path into the path glyph list; none, and off a path, fails.
+TEST_F(PlyxV3Layout3, TextsOfTheLayout) {
+    const std::string glyphs =
+        legacy_element("glyph", {{"glyph_id", "65"}, {"font_rotate", "30"}}, v3l3_triangle(0, 0)) +
+        legacy_element("glyph", {{"glyph_id", "66"}}, v3l3_triangle(20, 0));
+    struct Case {
+        const char* name;
+        bool with_glyphs;
+        bool answer;
+        std::size_t children;
+        std::size_t pending;
+    };
+    const Case cases[] = {
+        {"group_text", true, true, 2, 0},
+        {"group_text_path", true, true, 0, 2},
+        {"group_text", false, false, 0, 0},
+        {"group_text_path", false, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        LegacyParsed parsed(legacy_element(c.name, {}, c.with_glyphs ? glyphs : "\n"));
+        std::unique_ptr<CQB_VemoObject> text = CQB_VemoPlyxV5::NewTextObject(c.name);
+        EXPECT_EQ(v3.ReadObject(*text, parsed.root()), c.answer) << c.name;
+        EXPECT_EQ(text->children.size(), c.children) << c.name;
+        auto* group = dynamic_cast<CQB_VemoObjectGroupText*>(text.get());
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->pendingGlyphs.size(), c.pending) << c.name;
+    }
+    LegacyParsed parsed(legacy_element("group_text", {}, glyphs));
+    std::unique_ptr<CQB_VemoObject> text = CQB_VemoPlyxV5::NewTextObject("group_text");
+    ASSERT_TRUE(v3.ReadObject(*text, parsed.root()));
+    const auto& first = static_cast<const CQB_VemoObjectGlyph&>(*text->children[0]);
+    EXPECT_EQ(first.glyph_id, U'A');
+    EXPECT_EQ(static_cast<const CQB_VemoObjectGlyph&>(*text->children[1]).glyph_id, U'B');
+    // The turn of 30 degrees is in the first glyph's character matrix, rebuilt on insertion.
+    EXPECT_NEAR(first.transform_c.m[3], -0.5, 1e-12);
+    EXPECT_NEAR(first.transform_c.m[0], std::sqrt(3.0) / 2, 1e-12);
+    EXPECT_NEAR(static_cast<const CQB_VemoObjectGlyph&>(*text->children[1]).transform_c.m[3], 0,
+                1e-12);
+}
+
+// A compound path pairs the last text and the last other object of its "objects", the other
+// first; without both it keeps neither, and one member that fails fails it whole.
+TEST_F(PlyxV3Layout3, CompoundPathsOfTheLayout) {
+    const std::string on_path = legacy_element(
+        "group_text_path", {{"name", "words"}},
+        legacy_element("glyph", {{"glyph_id", "65"}, {"glyph_type", "p"}}, v3l3_triangle(0, 0)));
+    const std::string guide = legacy_element("shape", {{"name", "guide"}}, v3l3_triangle(0, 40));
+    const std::string other = legacy_element("shape", {{"name", "other"}}, v3l3_triangle(0, 80));
+    const std::string failing = legacy_element("shape", {{"name", "bad"}}, "<path_list />\n");
+    const std::string moved =
+        "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"9\" h=\"0\" i=\"1\" />";
+    struct Case {
+        std::string objects;
+        bool answer;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {on_path + guide, true, {"guide", "words"}},
+        {other + on_path + guide, true, {"guide", "words"}},
+        {guide + other, true, {}},
+        {on_path, true, {}},
+        {on_path + guide + failing, false, {}},
+    };
+    for (const Case& c : cases) {
+        LegacyParsed parsed(legacy_element("group_path", {{"start_length", "12.5"}},
+                                           moved + legacy_element("objects", {}, c.objects)));
+        CQB_VemoObjectGroupPath compound;
+        EXPECT_EQ(v3.ReadObject(compound, parsed.root()), c.answer) << c.objects;
+        if (!c.answer) {
+            continue;
+        }
+        ASSERT_EQ(compound.children.size(), c.names.size()) << c.objects;
+        for (std::size_t k = 0; k < c.names.size(); ++k) {
+            EXPECT_EQ(compound.children[k]->name.ToUtf8StdString(), c.names[k]);
+        }
+        // The compound path's own transform comes back once its members are read.
+        EXPECT_DOUBLE_EQ(compound.transform.m[6], 9);
+        if (c.names.size() == 2) {
+            auto* text = dynamic_cast<CQB_VemoObjectGroupText*>(compound.children[1].get());
+            ASSERT_NE(text, nullptr);
+            EXPECT_DOUBLE_EQ(text->GetStartLength(), 12.5);
+            EXPECT_EQ(text->children.size(), 1u) << "the glyph laid on its path";
+        }
+    }
+}
+
+// Containers nested past the bound end the load before the document is touched.
+TEST_F(PlyxV3Layout3, DeeplyNestedGroupsAreRefused) {
+    for (const int depth : {300, 20}) {
+        std::string nested = legacy_element("shape", {{"name", "deep"}}, v3l3_triangle(0, 0));
+        for (int k = 0; k < depth; ++k) {
+            nested = "<group>" + nested + "</group>";
+        }
+        const std::string page = legacy_v2_page({{"id", "1"}, {"name", "Deep"}},
+                                                legacy_element("objects", {}, nested));
+        temp_.write("deep.plyx3", legacy_v2_file(legacy_v3_root(legacy_v3_document({}, page))));
+        CQB_VemoDocument document;
+        add_pages(document, 1);
+        CQB_VemoPlyxV3 reader;
+        const bool loaded = reader.Load(path("deep.plyx3"), &document, 0);
+        EXPECT_EQ(loaded, depth < 100) << depth;
+        ASSERT_EQ(document.pages.size(), 1u) << depth;
+        if (!loaded) {
+            EXPECT_EQ(reader.last_error, kPlyxUnreadable);
+            EXPECT_TRUE(document.pages[0]->GetRoot()->children.empty());
+            continue;
+        }
+        const CQB_VemoObject* inner = document.pages[0]->GetRoot();
+        for (int k = 0; k <= depth && inner != nullptr; ++k) {
+            inner = inner->children.size() == 1 ? inner->children[0].get() : nullptr;
+        }
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(inner->name.ToUtf8StdString(), "deep");
+    }
+}
+
+// A hand-made file of tests/data/project/legacy/v3 opened by the reader of every version; true
+// when it read as version 3 with one page.
+bool v3l3_open_fixture(const char* name, CQB_VemoDocument& document) {
+    const std::string file =
+        std::string(TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/") + name;
+    CQB_WString w;
+    w.SetUtf8(file.c_str());
+    CQB_VemoPlyxReader reader;
+    return reader.Load(CQB_FilePath(w.c_str()), &document, 0) &&
+           reader.GetVersion()->GetVersion() == 3 && document.pages.size() == 1;
+}
+
 // ---- Images ----
 
 class PlyxV3Layout3Images : public PlyxV3Layout3 {
@@ -360,6 +646,18 @@ TEST_F(PlyxV3Layout3Images, TheSourcePathOfEachLayout) {
     }
 }
 
+// The raw-pixel form without data sets both the source and the initial source, in either
+// layout (embedded rows make an import copy of their own).
+TEST_F(PlyxV3Layout3Images, RawRowsSetBothSourcePaths) {
+    for (const bool layout3 : {true, false}) {
+        auto read = image("<image img_src=\"/x/raw.png\" img_w=\"2\" img_h=\"1\" ></image>",
+                          layout3);
+        ASSERT_NE(read, nullptr) << layout3;
+        EXPECT_EQ(read->source_path.GetPathUtf8(), "/x/raw.png") << layout3;
+        EXPECT_EQ(read->import_path.GetPathUtf8(), "/x/raw.png") << layout3;
+    }
+}
+
 TEST_F(PlyxV3Layout3Images, AJpegSourceOfTheLayoutIsLoadedAsJpeg) {
     temp_.write("b.JPG", v4p_jpeg(5, 4));
     auto read = image("<image img_src2=\"" + temp_.at("b.JPG") +
@@ -413,13 +711,8 @@ TEST_F(PlyxV3Layout3Images, ARotatedRawImageKeepsItsCorner) {
 }
 
 TEST_F(PlyxV3Layout3Images, HandMadeFixtureOpensWithItsShapeAndPicture) {
-    const std::string file = TARNIX_SOURCE_DIR "/tests/data/project/legacy/v3/outlines.plyx3";
-    CQB_WString w;
-    w.SetUtf8(file.c_str());
     CQB_VemoDocument document;
-    CQB_VemoPlyxReader reader;
-    ASSERT_TRUE(reader.Load(CQB_FilePath(w.c_str()), &document, 0));
-    ASSERT_EQ(document.pages.size(), 1u);
+    ASSERT_TRUE(v3l3_open_fixture("outlines.plyx3", document));
     const CQB_VemoObject& root = *document.pages[0]->GetRoot();
     ASSERT_EQ(root.children.size(), 2u);
     const CQB_VemoObject& shape = *root.children[0];
@@ -445,6 +738,34 @@ TEST_F(PlyxV3Layout3Images, HandMadeFixtureOpensWithItsShapeAndPicture) {
     // Red on the left, blue on the right.
     EXPECT_EQ(png.rgba[0], 255);
     EXPECT_EQ(png.rgba[(95) * 4 + 2], 255);
+}
+
+// The hand-made file of every container opens whole: a group of groups, a layer folder, a text,
+// a text on its path and a picture.
+TEST_F(PlyxV3Layout3Images, HandMadeFileOfEveryContainerOpensWhole) {
+    CQB_VemoDocument document;
+    ASSERT_TRUE(v3l3_open_fixture("whole.plyx3", document));
+    const CQB_VemoObject& root = *document.pages[0]->GetRoot();
+    ASSERT_EQ(root.children.size(), 5u);
+    const std::uint32_t kinds[] = {kKindGroup, kKindLayer, kKindText, kKindTextOnPath,
+                                   kKindImage};
+    const std::size_t members[] = {2, 2, 2, 2, 0};
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(root.children[k]->GetKind(), kinds[k]) << k;
+        EXPECT_EQ(root.children[k]->children.size(), members[k]) << k;
+    }
+    // The inner group's square at 1, 1 in; the folder's direct shape at 7, 1 in.
+    const CQB_VemoObject& inner = *root.children[0]->children[0];
+    ASSERT_EQ(inner.children.size(), 1u);
+    EXPECT_NEAR(inner.children[0]->GetBounds().x1, 96, 1e-6);
+    EXPECT_NEAR(root.children[1]->children[1]->GetBounds().x1, 672, 1e-6);
+    // The text at 1, 4 in; the text on the path follows its guide, the guide first.
+    EXPECT_NEAR(root.children[2]->GetBounds().y1, 384, 1e-6);
+    const CQB_VemoObject& pair = *root.children[3];
+    EXPECT_EQ(pair.children[0]->GetKind(), kKindShape);
+    EXPECT_EQ(pair.children[1]->GetKind(), kKindText);
+    EXPECT_EQ(pair.children[1]->children.size(), 2u);
+    EXPECT_NEAR(root.children[4]->GetBounds().x1, 768, 1e-6);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/doc/document.h"
+#include "document/fills/image_object.h"
 #include "document/fills/gradient.h"
 #include "document/fills/line_style.h"
 #include "document/fills/pen.h"
@@ -38,6 +39,38 @@ protected:
         return read && object.name.ToUtf8StdString() != "bad";
     }
 };
+
+// Version 3 that counts the reaches of the readers a text's elements go through.
+class PlyxV3CountingReads : public CQB_VemoPlyxV3 {
+public:
+    bool ReadFont(CQB_VemoFont& font, _xmlNode* element) override {
+        ++fonts;
+        return CQB_VemoPlyxV3::ReadFont(font, element);
+    }
+    bool ReadGlyph(CQB_VemoObject& glyph, _xmlNode* element) override {
+        ++glyphs;
+        return CQB_VemoPlyxV3::ReadGlyph(glyph, element);
+    }
+    bool ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) override {
+        ++boxes;
+        return CQB_VemoPlyxV3::ReadHiliteBox(box, element);
+    }
+    int fonts = 0;
+    int glyphs = 0;
+    int boxes = 0;
+};
+
+// A version-2-layout glyph of one 60 x 70 square, with its font and highlight box.
+std::string v3o_glyph(const char* library, double x) {
+    const std::string at = legacy_number(x);
+    const std::string outline = legacy_outlines(1, 1, {legacy_square(0, 0, 60)});
+    const std::string moved = "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"" +
+                              at + "\" h=\"0\" i=\"1\" />";
+    return legacy_element(
+        "glyph", {{"library", library}, {"glyph_id", "72"}, {"em", "1024"}, {"glyph_type", "h"}},
+        legacy_element("font", {{"src", "sys"}, {"name", library}}) + moved + outline +
+            legacy_element("hilite_box", {}, moved + outline));
+}
 
 class PlyxV3Objects : public StyledProjectTest {
 protected:
@@ -286,6 +319,59 @@ TEST_F(PlyxV3Objects, GlyphLibrariesAreNotedOnce) {
     EXPECT_EQ(v3.data.missing_fonts.size(), 1u);
 }
 
+// Each glyph of a text goes through this class's glyph, font and highlight-box readers, and
+// so notes its library's name.
+TEST_F(PlyxV3Objects, TextGlyphsGoThroughThisClassesReaders) {
+    PlyxV3CountingReads counting;
+    counting.layout3 = false;
+    LegacyParsed parsed(legacy_element(
+        "group_text", {{"id", "4"}},
+        v3o_glyph("Face", 0) + v3o_glyph("Face", 80) + v3o_glyph("Other", 160) +
+            v3o_glyph("", 240)));
+    auto text = CQB_VemoPlyxV5::NewTextObject("group_text");
+    ASSERT_TRUE(counting.ReadObject(*text, parsed.root()));
+    EXPECT_EQ(counting.glyphs, 4);
+    EXPECT_EQ(counting.fonts, 4);
+    EXPECT_EQ(counting.boxes, 4);
+    ASSERT_EQ(text->children.size(), 4u);
+    EXPECT_EQ(counting.data.missing_fonts.size(), 2u);
+    EXPECT_EQ(counting.data.missing_fonts.count(L"Face"), 1u);
+    EXPECT_EQ(counting.data.missing_fonts.count(L"Other"), 1u);
+    // Each glyph keeps its outline at its place, its box bound to its corners.
+    const auto& third = static_cast<const CQB_VemoObjectGlyph&>(*text->children[2]);
+    ASSERT_FALSE(third.path_list.subPaths.empty());
+    EXPECT_NEAR(third.path_list.subPaths[0]->nodes[2]->x, 220, 1e-9);
+    ASSERT_NE(third.GetHighlightBox(), nullptr);
+    EXPECT_FALSE(third.GetHighlightBox()->path_list.subPaths.empty());
+}
+
+// A text answers as version 2's: false without glyphs unless on a path or merged in mode 0x10.
+TEST_F(PlyxV3Objects, TextsWithoutGlyphs) {
+    struct Case {
+        const char* name;
+        std::uint32_t mode;
+        const char* glyphs;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"group_text", 0, "", false},
+        {"group_text", 0x10, "", true},
+        {"group_text_vert", 0, "", false},
+        {"group_text_path", 0, "", true},
+        {"group_text", 0, "one", true},
+    };
+    for (const Case& c : cases) {
+        CQB_VemoPlyxV3 reader;
+        reader.layout3 = false;
+        reader.data.read_mode = c.mode;
+        const std::string inner = *c.glyphs != 0 ? v3o_glyph("", 0) : std::string();
+        LegacyParsed parsed(legacy_element(c.name, {}, inner.empty() ? "\n" : inner));
+        auto text = CQB_VemoPlyxV5::NewTextObject(c.name);
+        ASSERT_NE(text, nullptr) << c.name;
+        EXPECT_EQ(reader.ReadObject(*text, parsed.root()), c.answer) << c.name << " " << c.mode;
+    }
+}
+
 TEST_F(PlyxV3Objects, CompoundPathsReadNothing) {
     bool answer = false;
     auto compound = read(std::make_unique<CQB_VemoObjectGroupPath>(),
@@ -299,17 +385,30 @@ TEST_F(PlyxV3Objects, CompoundPathsReadNothing) {
 TEST_F(PlyxV3Objects, LayoutThreeHandsEachElementToItsTwin) {
     v3.layout3 = true;
     LegacyParsed parsed("<shape name=\"x\" />");
-    // The shape's twin reads; the others are still to come.
-    CQB_VemoObjectShape read_shape;
-    EXPECT_TRUE(v3.ReadShape(read_shape, parsed.root()));
-    EXPECT_EQ(read_shape.name.ToUtf8StdString(), "x");
-    CQB_VemoObjectShape object;
-    EXPECT_FALSE(v3.ReadPlainObject(object, parsed.root()));
-    CQB_VemoObjectGroup group;
-    EXPECT_FALSE(v3.ReadGroup(group, parsed.root()));
-    CQB_VemoObjectGroupPath compound;
-    EXPECT_FALSE(v3.ReadTextPathGroup(compound, parsed.root()));
-    EXPECT_TRUE(object.name.IsEmpty());
+    // Each twin reads; a text without glyphs fails.
+    using Reader = bool (CQB_VemoPlyxV3::*)(CQB_VemoObject&, _xmlNode*);
+    struct Case {
+        const char* reader;
+        std::unique_ptr<CQB_VemoObject> object;
+        Reader read;
+    };
+    Case cases[] = {
+        {"shape", std::make_unique<CQB_VemoObjectShape>(), &CQB_VemoPlyxV3::ReadShape},
+        {"plain", std::make_unique<CQB_VemoObjectShape>(), &CQB_VemoPlyxV3::ReadPlainObject},
+        {"group", std::make_unique<CQB_VemoObjectGroup>(), &CQB_VemoPlyxV3::ReadGroup},
+        {"compound", std::make_unique<CQB_VemoObjectGroupPath>(),
+         &CQB_VemoPlyxV3::ReadTextPathGroup},
+        {"glyph", std::make_unique<CQB_VemoObjectGlyph>(), &CQB_VemoPlyxV3::ReadGlyph},
+        {"by kind", std::make_unique<CQB_VemoObjectGlyph>(), &CQB_VemoPlyxV3::ReadObject},
+        {"box", std::make_unique<CQB_VemoObjectShape>(), &CQB_VemoPlyxV3::ReadHiliteBox},
+    };
+    for (Case& c : cases) {
+        EXPECT_TRUE((v3.*c.read)(*c.object, parsed.root())) << c.reader;
+        EXPECT_EQ(c.object->name.ToUtf8StdString(), "x") << c.reader;
+    }
+    auto text = CQB_VemoPlyxV5::NewTextObject("group_text");
+    EXPECT_FALSE(v3.ReadTextGroup(*text, parsed.root()));
+    EXPECT_FALSE(v3.ReadObject(*text, parsed.root()));
 }
 
 TEST_F(PlyxV3Objects, WholeFileOfTheVersionTwoLayout) {
@@ -384,7 +483,7 @@ TEST_F(PlyxV3Objects, HandMadeFixtureOpensWithItsObjects) {
     ASSERT_EQ(reader.GetVersion()->GetVersion(), 3);
     ASSERT_EQ(document.pages.size(), 1u);
     const CQB_VemoObject& root = *document.pages[0]->GetRoot();
-    ASSERT_EQ(root.children.size(), 3u);
+    ASSERT_EQ(root.children.size(), 5u);
     const CQB_VemoObject& filled = *root.children[0];
     EXPECT_EQ(filled.fill_type, 3u);
     ASSERT_NE(filled.gradient, nullptr);
@@ -405,6 +504,27 @@ TEST_F(PlyxV3Objects, HandMadeFixtureOpensWithItsObjects) {
     ASSERT_GE(nodes.size(), 4u);
     EXPECT_DOUBLE_EQ(nodes[2]->x, 4 * 96);
     EXPECT_DOUBLE_EQ(nodes[2]->y, 3 * 96);
+    // The plain object has no outline of its own: its box is its square's.
+    const auto& box = plain.GetBounds();
+    EXPECT_DOUBLE_EQ(box.x1, 96);
+    EXPECT_DOUBLE_EQ(box.y1, 5 * 96);
+    EXPECT_DOUBLE_EQ(box.x2, 3 * 96);
+    EXPECT_DOUBLE_EQ(box.y2, 7 * 96);
+    // The two-glyph text at 6, 5 in, the second glyph 80 units on.
+    const CQB_VemoObject& text = *root.children[3];
+    EXPECT_EQ(text.GetKind(), kKindText);
+    ASSERT_EQ(text.children.size(), 2u);
+    EXPECT_NEAR(text.GetBounds().x1, 6 * 96, 1e-6);
+    EXPECT_NEAR(text.GetBounds().x2, 6 * 96 + 140, 1e-6);
+    EXPECT_NEAR(text.GetBounds().y2, 5 * 96 + 70, 1e-6);
+    // The picture's frame at 1, 8 in; its source is its initial source too.
+    const auto* image = dynamic_cast<const CQB_VemoObjectImage*>(root.children[4].get());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->import_path.GetPathUtf8(), image->source_path.GetPathUtf8());
+    EXPECT_EQ(image->pixel_width, 96);
+    EXPECT_NEAR(image->GetBounds().x1, 96, 1e-6);
+    EXPECT_NEAR(image->GetBounds().y1, 8 * 96, 1e-6);
+    EXPECT_NEAR(image->GetBounds().y2, 9 * 96, 1e-6);
 }
 
 }  // namespace
