@@ -51,3 +51,24 @@ std::int32_t CQB_VemoDesignCategoryList::FindCategoryIndex(const wchar_t* text) 
     }
     return 0;
 }
+
+namespace tarnix::library {
+
+const std::vector<const wchar_t*>& PatternCategoryNames() {
+    static const std::vector<const wchar_t*> kNames = {
+        L"Alphabets",     L"Anatomy",         L"Animals",    L"Architecture",
+        L"Baby",          L"Birthday",        L"Boxes & Bags", L"Borders & Frames",
+        L"Cards",         L"Celebration",     L"Christmas",  L"Clothing",
+        L"Easter",        L"Fabric",          L"Fantasy",    L"Flowers",
+        L"Food",          L"Graduation",      L"Halloween",  L"History",
+        L"Holidays",      L"Household",       L"Kids",       L"Kitchen",
+        L"Love",          L"Miscellaneous",   L"Music",      L"Nature",
+        L"Objects",       L"Office",          L"People",     L"Phrases",
+        L"Places",        L"Religion",        L"Reptiles & Bugs", L"Seasons",
+        L"School",        L"Shapes",          L"Sports",     L"Stencils",
+        L"Swirls & Flourishes", L"Tools",     L"Transportation", L"Valentine",
+        L"Weather",       L"Wedding"};
+    return kNames;
+}
+
+}  // namespace tarnix::library

@@ -18,3 +18,11 @@ public:
 
     std::vector<std::unique_ptr<CQB_WString>> names;
 };
+
+namespace tarnix::library {
+
+// The pattern library's 46 category names, in the order the import dialog lists them after its
+// prompt (not fully alphabetical, as the design list).
+const std::vector<const wchar_t*>& PatternCategoryNames();
+
+}  // namespace tarnix::library
