@@ -70,16 +70,25 @@ protected:
         return paths;
     }
     CQB_FilePath out() const { return import_path(temp_.at("out")); }
-    // Runs the dialog with `act` inside its loop; the dialog is cancelled afterwards unless the
-    // action ended it.
+    // Runs the dialog with `act` inside its loop; an action that opens another window posts
+    // its command and returns, and the dialog is closed by the last action (close_import).
     INT_PTR run(CQB_VemoImportDialogBase& dialog, const std::function<void(HWND)>& act) {
-        ui_.when_active([&](HWND hwnd) {
-            act(hwnd);
-            if (IsWindow(hwnd) && IsWindowVisible(hwnd)) {
-                PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0);
+        ui_.when_active([&](HWND hwnd) { act(hwnd); });
+        return dialog.Run(HWND());
+    }
+    static void close_import(HWND hwnd) { PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0); }
+    // The next window to open is answered with `button` after `look` saw it; `after` runs once
+    // the loop under it is idle again.
+    void answer_next(int button, std::function<void(HWND)> look, std::function<void()> after) {
+        ui_.when_active([this, button, look, after](HWND window) {
+            if (look) {
+                look(window);
+            }
+            ui_.click(GetDlgItem(window, button));
+            if (after) {
+                ui_.when_idle(after);
             }
         });
-        return dialog.Run(HWND());
     }
     static std::wstring cell(CQB_VemoImportDialogBase& dialog, int row, int column) {
         wchar_t text[128] = {};
@@ -165,6 +174,7 @@ TEST_F(LibraryImportDialogs, AddedFilesGiveRowsByKindSortedByNameWithTheLastSele
                 EXPECT_FALSE(enabled(dialog->TitleBox()));
                 EXPECT_TRUE(enabled(dialog->CategoryList()));
             }
+            close_import(hwnd);
         });
         EXPECT_TRUE(boxes.seen.empty());
     }
@@ -183,6 +193,7 @@ TEST_F(LibraryImportDialogs, EachDialogListsItsOwnCategories) {
         patterns.Package().Items()[0]->category.Set(L"Wearables");
         patterns.ShowSelectionFields();
         EXPECT_EQ(patterns.CategoryList().GetSelection(), 0);
+        close_import(patterns.GetHwnd());
     });
     CQB_VemoImportShapesDialog shapes(importers_.get(), nullptr, out());
     run(shapes, [&](HWND hwnd) {
@@ -192,14 +203,15 @@ TEST_F(LibraryImportDialogs, EachDialogListsItsOwnCategories) {
         shapes.OnFilesChosen(sources({"a.svg", "b.svg"}));
         shapes.CategoryList().SetSelection(wearables);
         SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(1722, CBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(shapes.CategoryList().GetHwnd().value));
+                     static_cast<LPARAM>(shapes.CategoryList().GetHwnd().value));
         EXPECT_EQ(column(shapes, 2), (std::vector<std::wstring>{L"Wearables", L"Wearables"}));
+        close_import(hwnd);
     });
 }
 
 TEST_F(LibraryImportDialogs, AnEmptyKeywordBoxKeepsEachItemsOwnKeyword) {
     CQB_VemoImportShapesDialog dialog(importers_.get(), nullptr, out());
-    run(dialog, [&](HWND) {
+    run(dialog, [&](HWND hwnd) {
         dialog.OnFilesChosen(sources({"a.svg", "b.svg"}));
         dialog.Package().Items()[0]->keyword1.Set(L"rose");
         dialog.Package().Items()[1]->keyword1.Set(L"tulip");
@@ -216,6 +228,7 @@ TEST_F(LibraryImportDialogs, AnEmptyKeywordBoxKeepsEachItemsOwnKeyword) {
         EXPECT_EQ(dialog.TitleBox().GetText(), L"b");
         EXPECT_EQ(dialog.KeywordBox(0).GetText(), L"tulip");
         EXPECT_EQ(dialog.SourceText().GetText(), L"b.svg");
+        close_import(hwnd);
     });
 }
 
@@ -237,25 +250,33 @@ TEST_F(LibraryImportDialogs, RemoveAndRemoveAllAskFirst) {
     };
     for (const Case& c : cases) {
         CQB_VemoImportShapesDialog dialog(importers_.get(), nullptr, out());
-        MessageBoxAnswers boxes(ui_);
+        std::vector<std::wstring> seen;
+        bool checked = false;
         run(dialog, [&](HWND hwnd) {
             dialog.OnFilesChosen(sources({"a.svg", "b.svg", "c.svg", "d.svg"}));
             select_rows(dialog, {1, 3});
-            boxes.answer({c.answer});
-            SendMessageW(hwnd, WM_COMMAND, c.all ? 1703 : 1702, 0);
-            ASSERT_EQ(boxes.seen.size(), 1u);
-            EXPECT_EQ(boxes.seen[0].caption, c.all ? "Remove All" : "Remove");
-            EXPECT_EQ(boxes.seen[0].text, c.all ? "Are you sure you want to Remove All Files"
-                                                : "Are you sure you want to Remove 2 Files");
-            EXPECT_EQ(column(dialog, 0), c.left);
-            EXPECT_EQ(enabled(dialog.RemoveButton()), c.remove_on);
-            EXPECT_EQ(enabled(dialog.RemoveAllButton()), c.remove_all_on);
-            if (!c.all && c.answer == IDYES) {
-                EXPECT_EQ(dialog.List().GetSelectedIndex(), 0);
-                EXPECT_TRUE(enabled(dialog.TitleBox()));
-                EXPECT_EQ(dialog.TitleBox().GetText(), L"a");
-            }
+            answer_next(
+                c.answer,
+                [&](HWND box) { seen = {window_text(box), message_box_text(box)}; },
+                [&, hwnd] {
+                    checked = true;
+                    EXPECT_EQ(column(dialog, 0), c.left);
+                    EXPECT_EQ(enabled(dialog.RemoveButton()), c.remove_on);
+                    EXPECT_EQ(enabled(dialog.RemoveAllButton()), c.remove_all_on);
+                    if (!c.all && c.answer == IDYES) {
+                        EXPECT_EQ(dialog.List().GetSelectedIndex(), 0);
+                        EXPECT_TRUE(enabled(dialog.TitleBox()));
+                        EXPECT_EQ(dialog.TitleBox().GetText(), L"a");
+                    }
+                    close_import(hwnd);
+                });
+            PostMessageW(hwnd, WM_COMMAND, c.all ? 1703 : 1702, 0);
         });
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(seen, (std::vector<std::wstring>{
+                            c.all ? L"Remove All" : L"Remove",
+                            c.all ? L"Are you sure you want to Remove All Files"
+                                  : L"Are you sure you want to Remove 2 Files"}));
     }
 }
 
@@ -310,43 +331,43 @@ TEST_F(LibraryImportDialogs, ReplaceDesignsChoosesWhichExistingFilesAreOverwritt
     temp_.write("out/Lily.vemo", "old lily");
     CQB_VemoImportShapesDialog dialog(importers_.get(), nullptr, out());
     std::vector<std::vector<std::wstring>> asked;
-    std::vector<int> answers = {IDCANCEL, IDOK};
+    // The real Replace Designs dialog: its rows as listed and ticked; the first row unticked
+    // before "Replace Files".
+    auto look = [&](bool untick) {
+        return [&, untick](HWND replace) {
+            const HWND list = GetDlgItem(replace, CQB_VemoPublishReplaceDialog::kList);
+            std::vector<std::wstring> rows;
+            for (int row = 0; row < SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++row) {
+                wchar_t text[64] = {};
+                LVITEMW item;
+                item.iSubItem = 1;
+                item.pszText = text;
+                item.cchTextMax = 64;
+                SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+                const bool ticked =
+                    (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) >> 12) == 2;
+                rows.push_back(std::wstring(text) + (ticked ? L" ticked" : L""));
+            }
+            asked.push_back(rows);
+            if (untick) {
+                LVITEMW state;
+                state.state = INDEXTOSTATEIMAGEMASK(1);
+                state.stateMask = LVIS_STATEIMAGEMASK;
+                SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+            }
+        };
+    };
     const INT_PTR result = run(dialog, [&](HWND hwnd) {
         dialog.OnFilesChosen(sources({"Lily.svg", "Rose.svg", "Tulip.svg"}));
         dialog.Package().SetCategoryForAll(CQB_WString(L"Flowers"));
         select_rows(dialog, {});
-        // The real Replace Designs dialog: rows as listed, all ticked; the first unticked on OK.
-        for (const int answer : answers) {
-            ui_.when_active([&, answer](HWND replace) {
-                auto* list = GetDlgItem(replace, CQB_VemoPublishReplaceDialog::kList);
-                std::vector<std::wstring> rows;
-                for (int row = 0; row < SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++row) {
-                    wchar_t text[64] = {};
-                    LVITEMW item;
-                    item.iSubItem = 1;
-                    item.pszText = text;
-                    item.cchTextMax = 64;
-                    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-                    const bool ticked =
-                        (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) >> 12) == 2;
-                    rows.push_back(std::wstring(text) + (ticked ? L" ticked" : L""));
-                }
-                asked.push_back(rows);
-                if (answer == IDOK) {
-                    LVITEMW state;
-                    state.state = INDEXTOSTATEIMAGEMASK(1);
-                    state.stateMask = LVIS_STATEIMAGEMASK;
-                    SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
-                }
-                ui_.click(GetDlgItem(replace, answer == IDOK ? CQB_VemoPublishReplaceDialog::kReplaceFiles
-                                                             : IDCANCEL));
-            });
-            SendMessageW(hwnd, WM_COMMAND, IDOK, 0);
-            if (answer == IDCANCEL) {
-                EXPECT_EQ(written(), (std::vector<std::string>{"Lily.vemo", "Rose.vemo"}));
-                EXPECT_EQ(dialog.RunsStarted(), 0);
-            }
-        }
+        answer_next(IDCANCEL, look(false), [&, hwnd] {
+            EXPECT_EQ(written(), (std::vector<std::string>{"Lily.vemo", "Rose.vemo"}));
+            EXPECT_EQ(dialog.RunsStarted(), 0);
+            answer_next(CQB_VemoPublishReplaceDialog::kReplaceFiles, look(true), {});
+            PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+        });
+        PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(result, IDOK);
     const std::vector<std::wstring> both = {L"Lily ticked", L"Rose ticked"};
@@ -370,7 +391,7 @@ TEST_F(LibraryImportDialogs, ASecondOkDuringTheRunStartsNothing) {
             EXPECT_FALSE(IsWindowEnabled(hwnd));
             SendMessageW(hwnd, WM_COMMAND, IDOK, 0);
         });
-        SendMessageW(hwnd, WM_COMMAND, IDOK, 0);
+        PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
     });
     EXPECT_TRUE(progress_seen);
     EXPECT_EQ(result, IDOK);
