@@ -98,6 +98,7 @@
 #include "resources/command_ids.h"
 #include "resources/command_names.h"
 #include "resources/resource_pack_data.h"
+#include "ui/account/publish_progress_dialog.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/canvas/tool_ui.h"
@@ -1384,6 +1385,11 @@ bool read_section_args(const std::string& verb, const std::string& base, std::is
 bool run_script_step() {
     // A worker's progress window closes on its own once the job is done; the next step waits.
     if (dynamic_cast<CQB_PleaseWaitDialog*>(CQB_Dialog::FromHandle(GetActiveWindow())) != nullptr) {
+        return false;
+    }
+    // Nor while a publishing or import run's progress window is up: its worker closes it.
+    if (dynamic_cast<CQB_VemoPublishProgressDialogBase*>(
+            CQB_Dialog::FromHandle(GetActiveWindow())) != nullptr) {
         return false;
     }
     // Nor while a cut job's progress window is up: it ends with the job's worker.

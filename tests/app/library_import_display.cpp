@@ -34,8 +34,6 @@ TEST(LibraryImportRun, ThreeSvgFilesBecomeDesignsOfTheChosenFolder) {
         << "row-active 1600 0\n"
         << "text-active 1721 Heart\n"
         << "button-active 1\n"
-        << "wait 300\n"
-        << "library-folder My Designs/Birds\n"
         << "library-png " << (dir / "l.png").string() << "\n"
         << "library-report " << (dir / "report.txt").string() << "\n"
         << "library-state " << (dir / "s.txt").string() << "\nclose\n";
@@ -48,10 +46,11 @@ TEST(LibraryImportRun, ThreeSvgFilesBecomeDesignsOfTheChosenFolder) {
                                                            << read_text(dir / "out.txt");
     }
     EXPECT_FALSE(std::filesystem::exists(birds / "polygon.vemo"));
+    // The folder shows the new files at once, without being opened again.
     const std::string report = read_text(dir / "report.txt");
-    for (const char* name : {"Heart", "rounded_rect", "transforms"}) {
-        EXPECT_NE(report.find(name), std::string::npos) << name << "\n" << report;
-    }
+    EXPECT_NE(report.find("cells 3\n  Heart.vemo\n  rounded_rect.vemo\n  transforms.vemo\n"),
+              std::string::npos)
+        << report;
     EXPECT_NE(read_text(dir / "s.txt").find("designs 1 "), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir / "l.png"));
     std::filesystem::remove_all(dir);
