@@ -228,6 +228,15 @@ TEST_F(LibraryImportDialogs, AnEmptyKeywordBoxKeepsEachItemsOwnKeyword) {
         EXPECT_EQ(dialog.TitleBox().GetText(), L"b");
         EXPECT_EQ(dialog.KeywordBox(0).GetText(), L"tulip");
         EXPECT_EQ(dialog.SourceText().GetText(), L"b.svg");
+        // Leaving the title box stores its text, even an empty one, and the list shows it.
+        for (const wchar_t* title : {L"Bee", L""}) {
+            dialog.TitleBox().SetText(title);
+            SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(1721, EN_KILLFOCUS),
+                         static_cast<LPARAM>(dialog.TitleBox().GetHwnd().value));
+            EXPECT_STREQ(dialog.Package().Items()[1]->title.c_str(), title);
+            EXPECT_EQ(cell(dialog, 1, 0), title);
+            EXPECT_EQ(dialog.List().GetSelectedIndex(), 1);
+        }
         close_import(hwnd);
     });
 }
