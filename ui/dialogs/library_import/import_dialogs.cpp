@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/draw/image.h"
+#include "core/text/color.h"
 #include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
 #include "imaging/import/media_importer.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr unsigned kPreparingData = 509;
 constexpr unsigned kRemoveQuestionType = 0x33;
 constexpr const wchar_t* kCategoryPrompt = L"<Select a Category>";
+// The preview's ground where no picture is shown: white, as the list beside it.
+constexpr std::uint32_t kImportPreviewGround = 0xFFFFFF;
 
 int import_sort_compare(const CQB_FilePath& a, const CQB_FilePath& b) {
     return wcscasecmp(a.GetFileName().c_str(), b.GetFileName().c_str());
@@ -113,6 +116,7 @@ bool CQB_VemoImportDialogBase::OnInitDialog() {
     }
     bind(description_, spec_.description_box);
     bind(image_, spec_.image);
+    image_.SetBackground(CQB_Color::FromColorRef(kImportPreviewGround));
     LoadValues();
     return true;
 }
