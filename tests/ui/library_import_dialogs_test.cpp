@@ -411,5 +411,30 @@ TEST_F(LibraryImportDialogs, ASecondOkDuringTheRunStartsNothing) {
     }
 }
 
+TEST_F(LibraryImportDialogs, AFailedBuildSaysSoAndKeepsTheDialogOpen) {
+    // The destination is a file: the build cannot make its folder.
+    temp_.write("blocked", "a file");
+    CQB_VemoImportShapesDialog dialog(importers_.get(), nullptr,
+                                      import_path(temp_.at("blocked")));
+    std::vector<std::wstring> seen;
+    bool still_open = false;
+    const INT_PTR result = run(dialog, [&](HWND hwnd) {
+        dialog.OnFilesChosen(sources({"a.svg"}));
+        dialog.Package().SetCategoryForAll(CQB_WString(L"Shapes"));
+        answer_next(
+            IDOK, [&](HWND box) { seen = {window_text(box), message_box_text(box)}; },
+            [&, hwnd] {
+                still_open = IsWindowVisible(hwnd) != FALSE && !dialog.ImportRunning();
+                close_import(hwnd);
+            });
+        PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(still_open);
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"Invalid Input", L"Invalid Input"}));
+    EXPECT_EQ(dialog.RunsStarted(), 1);
+    EXPECT_EQ(dialog.Package().Items().size(), 1u);
+}
+
 }  // namespace
 }  // namespace tarnix::test

@@ -526,6 +526,7 @@ bool CQB_VemoImportDialogBase::RunImport() {
     run_.options = 0;
     run_.error_code = 0;
     run_.outcome = 0;
+    run_.started = false;
     running_ = true;
     ++runs_started_;
     // Owned by this dialog, so this dialog takes no input while the run lasts.
@@ -536,6 +537,12 @@ bool CQB_VemoImportDialogBase::RunImport() {
     running_ = false;
     run_.progress = nullptr;
     progress.reset();
+    // A progress window that could not open started no worker: nothing was written.
+    if (!run_.started) {
+        ShowErrorBoxRes(GetHwnd(), tarnix::ui::kImportInvalidCaption,
+                        tarnix::ui::kImportInvalidInput);
+        return false;
+    }
     if (run_.outcome == 1) {
         ShowErrorBoxRes(GetHwnd(), tarnix::ui::kImportInvalidCaption,
                         tarnix::ui::ImportValidationText(run_.error_code));
