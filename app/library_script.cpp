@@ -362,6 +362,20 @@ bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& 
         return folder != nullptr && id > 0 &&
                current->Tree().PostMenuCommand(folder, static_cast<unsigned>(id));
     }
+    if (verb == "library-import") {
+        // Posted as the folder menu's item on the selected folder (else the shown one): the
+        // dialog it opens is answered by the steps after it.
+        if (current == nullptr || (argument != "shapes" && argument != "patterns")) {
+            return false;
+        }
+        CQB_VemoFileEntry* folder = current->Tree().GetItemEntry(current->Tree().GetSelection());
+        if (folder == nullptr) {
+            folder = current->ShownFolder();
+        }
+        return current->Tree().PostMenuCommand(
+            folder, argument == "shapes" ? CQB_VemoControlMyLibraryTree::kImportShapesCommand
+                                         : CQB_VemoControlMyLibraryTree::kImportPatternsCommand);
+    }
     if (verb == "library-press" || verb == "library-release" || verb == "library-hover" ||
         verb == "library-band" || verb == "library-menu") {
         return current != nullptr && library_grid_step(current->ThumbPane(), verb, argument);

@@ -100,6 +100,7 @@
 #include "resources/command_ids.h"
 #include "resources/command_names.h"
 #include "resources/resource_pack_data.h"
+#include "ui/account/publish_progress_dialog.h"
 #include "ui/account/sign_in_dialog.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_math.h"
@@ -494,7 +495,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "library-view", "library-click", "library-report",
                                          "library-tree-menu", "library-tree-button",
                                          "library-press", "library-release", "library-hover",
-                                         "library-band", "library-menu",
+                                         "library-band", "library-menu", "library-import",
                                          "publish-files",
                                          "downloads", "download-queue", "download-state", "store",
                                          "not-purchased",
@@ -1192,9 +1193,22 @@ void answer_next_file_dialog(const std::string& line) {
         return;
     }
     auto used = std::make_shared<bool>(false);
+    // A chooser of several files takes every path of "A | B | C"; another takes the whole text.
+    std::vector<std::wstring> several;
+    for (std::size_t from = 0; from <= answer.size();) {
+        std::size_t bar = answer.find('|', from);
+        bar = bar == std::string::npos ? answer.size() : bar;
+        std::string part = answer.substr(from, bar - from);
+        part.erase(0, part.find_first_not_of(' '));
+        part.erase(part.find_last_not_of(' ') + 1);
+        if (!part.empty()) {
+            several.push_back(script_path(part).GetPath());
+        }
+        from = bar + 1;
+    }
     const std::wstring chosen = script_path(answer).GetPath();
     const bool cancel = answer == "cancel" || answer.empty();
-    tarnix::platform::backend().set_file_responder([used, chosen, cancel, steps](
+    tarnix::platform::backend().set_file_responder([used, chosen, several, cancel, steps](
                                                         const tarnix::platform::FileDialogRequest& q,
                                                         tarnix::platform::FileDialogAnswer& a) {
         if (*used) {
@@ -1209,7 +1223,11 @@ void answer_next_file_dialog(const std::string& line) {
         if (cancel) {
             return false;
         }
-        a.paths.push_back(chosen);
+        if (q.multiple && !several.empty()) {
+            a.paths.insert(a.paths.end(), several.begin(), several.end());
+        } else {
+            a.paths.push_back(chosen);
+        }
         return true;
     });
 }
@@ -1391,6 +1409,11 @@ bool read_section_args(const std::string& verb, const std::string& base, std::is
 bool run_script_step() {
     // A worker's progress window closes on its own once the job is done; the next step waits.
     if (dynamic_cast<CQB_PleaseWaitDialog*>(CQB_Dialog::FromHandle(GetActiveWindow())) != nullptr) {
+        return false;
+    }
+    // Nor while a publishing or import run's progress window is up: its worker closes it.
+    if (dynamic_cast<CQB_VemoPublishProgressDialogBase*>(
+            CQB_Dialog::FromHandle(GetActiveWindow())) != nullptr) {
         return false;
     }
     // Nor while a cut job's progress window is up: it ends with the job's worker.

@@ -1,6 +1,7 @@
 #include "library/categories.h"
 
 #include <cwchar>
+#include <iterator>
 
 namespace {
 
@@ -83,6 +84,13 @@ std::int32_t FindCategory(const std::vector<std::unique_ptr<CQB_WString>>& names
         }
     }
     return 0;
+}
+
+const std::vector<const wchar_t*>& PatternCategoryNames() {
+    // The tags dialog's names after its prompt.
+    static const std::vector<const wchar_t*> kNames(std::begin(kTagCategoryNames) + 1,
+                                                    std::end(kTagCategoryNames));
+    return kNames;
 }
 
 }  // namespace tarnix::library

@@ -27,5 +27,8 @@ void FillCategoryList(std::vector<std::unique_ptr<CQB_WString>>& names);
 // Position of the text in such a list (exact comparison); 0 (the prompt) when absent.
 std::int32_t FindCategory(const std::vector<std::unique_ptr<CQB_WString>>& names,
                           const wchar_t* text);
+// The pattern library's 46 category names, the tags dialog's list without its prompt, in the
+// order the pattern import lists them after its own prompt.
+const std::vector<const wchar_t*>& PatternCategoryNames();
 
 }  // namespace tarnix::library

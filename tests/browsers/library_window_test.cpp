@@ -140,6 +140,11 @@ public:
     bool IsStoreSignedIn() const override { return !user.empty(); }
     std::wstring StoreUserName() const override { return user; }
     void OnLibraryHidden() override { ++hidden; }
+    bool ImportLibraryFiles(int kind, CQB_VemoFileEntry* folder) override {
+        calls.push_back("import " + std::to_string(kind) + " " +
+                        (folder != nullptr ? folder->name.ToUtf8StdString() : std::string("-")));
+        return false;
+    }
     bool HasInstructionsWindow() const override { return instructions_window; }
     bool ShowInstructionsPage(const CQB_FilePath& page) override {
         pages.push_back(page.GetPathUtf8());
@@ -577,7 +582,7 @@ TEST_F(LibraryWindow, TheViewMenuSignedOutShowsOnlyItsSeparator) {
         {0, false, nullptr},
         {tarnix::cmd::kLibraryDownloadManager, true, "downloads 0"},
         {tarnix::cmd::kLibraryLogin, true, "sign-in"},
-        {tarnix::cmd::kLibraryImportShapes, false, nullptr},
+        {tarnix::cmd::kLibraryImportShapes, true, "import 0 -"},
     };
     for (const auto& c : cases) {
         host_.calls.clear();

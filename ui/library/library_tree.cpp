@@ -349,6 +349,12 @@ void CQB_VemoControlMyLibraryTree::PrepareMenu(const CQB_VemoFileEntry* entry) {
     for (std::size_t i = 0; i < on.size(); ++i) {
         tarnix::framework::enable_menu_command(menu_.GetHandle(), commands[i], on[i]);
     }
+    // The imports write into the design and pattern libraries, never into projects.
+    const bool imports = entry != nullptr && entry->entry_type == kEntryFolder &&
+                         view_.LibraryKind() == CQB_VemoMyLibraryManager::kDesigns;
+    for (const unsigned command : {kImportShapesCommand, kImportPatternsCommand}) {
+        tarnix::framework::enable_menu_command(menu_.GetHandle(), command, imports);
+    }
 }
 
 void CQB_VemoControlMyLibraryTree::ShowContextMenu(Item item, int x, int y) {
@@ -391,6 +397,15 @@ bool CQB_VemoControlMyLibraryTree::OnMenuCommand(unsigned command) {
             return pane_.DeleteFolder(entry);
         case kAddFileCommand:
             return pane_.AddFiles(entry);
+        case kImportShapesCommand:
+        case kImportPatternsCommand:
+            if (CQB_VemoMyLibraryHost* host = view_.Host()) {
+                return host->ImportLibraryFiles(command == kImportShapesCommand
+                                                    ? CQB_VemoMyLibraryHost::kImportShapes
+                                                    : CQB_VemoMyLibraryHost::kImportPatterns,
+                                                entry);
+            }
+            return false;
         default:
             return false;
     }
@@ -486,6 +501,8 @@ bool CQB_VemoMyLibraryTreeView::OnCommand(int command_id, MSG*) {
         case CQB_VemoControlMyLibraryTree::kRenameFolderCommand:
         case CQB_VemoControlMyLibraryTree::kDeleteFolderCommand:
         case CQB_VemoControlMyLibraryTree::kAddFileCommand:
+        case CQB_VemoControlMyLibraryTree::kImportShapesCommand:
+        case CQB_VemoControlMyLibraryTree::kImportPatternsCommand:
             return tree_.OnMenuCommand(static_cast<unsigned>(command_id));
         default:
             return false;

@@ -26,6 +26,8 @@ public:
     static constexpr unsigned kRenameFolderCommand = tarnix::cmd::kLibraryTreeRenameFolder;
     static constexpr unsigned kDeleteFolderCommand = tarnix::cmd::kLibraryTreeDeleteFolder;
     static constexpr unsigned kAddFileCommand = tarnix::cmd::kLibraryTreeAddFile;
+    static constexpr unsigned kImportShapesCommand = tarnix::cmd::kLibraryImportShapes;
+    static constexpr unsigned kImportPatternsCommand = tarnix::cmd::kLibraryImportPatterns;
 
     CQB_VemoControlMyLibraryTree(CQB_VemoMyLibraryViewUI& view, CQB_VemoMyLibraryTreeView& pane)
         : view_(view), pane_(pane) {}

@@ -464,8 +464,10 @@ bool CQB_VemoMyLibraryViewUI::OnMenuCommand(unsigned command) {
         case kDownloadManagerCommand:
             host_->ShowDownloadManager(0);
             return true;
+        case kImportShapesCommand:
+            host_->ImportLibraryFiles(CQB_VemoMyLibraryHost::kImportShapes, shown_folder_);
+            return true;
         default:
-            // The import-shapes dialog does not exist yet.
             return false;
     }
 }

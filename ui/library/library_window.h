@@ -69,6 +69,12 @@ public:
     // The instructions window shows the page (its back history cleared); false without one.
     virtual bool ShowInstructionsPage(const CQB_FilePath& page) { return false; }
     virtual bool HasInstructionsWindow() const { return false; }
+    // Kinds of ImportLibraryFiles.
+    static constexpr int kImportShapes = 0;
+    static constexpr int kImportPatterns = 1;
+    // Runs the import dialog of the kind; shapes go into `folder` when it lies in the user's
+    // designs. True when files were written (the folder then shows them).
+    virtual bool ImportLibraryFiles(int kind, CQB_VemoFileEntry* folder) { return false; }
 };
 
 // The list form of a folder: a row per file with its 32 x 32 picture and its texts; it answers

@@ -11,6 +11,8 @@
 #include "platform/win/window.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/account/publish_help_dialog.h"
+#include "ui/dialogs/library_import/import_dialogs.h"
+#include "library/account/online_account.h"
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/online_account_wiring.h"
@@ -85,6 +87,8 @@ public:
         return help != nullptr && help->ShowPage(page);
     }
 
+    bool ImportLibraryFiles(int kind, CQB_VemoFileEntry* folder) override;
+
     void OnLibraryHidden() override {
         if (auto* window = dynamic_cast<CQB_VemoWorkspaceDialog*>(&workspace_)) {
             window->ShowLibraryWindow(false);
@@ -110,6 +114,62 @@ struct LibraryWindowRecord {
 std::map<const CQB_VemoWorkspaceUI*, LibraryWindowRecord>& records() {
     static std::map<const CQB_VemoWorkspaceUI*, LibraryWindowRecord> table;
     return table;
+}
+
+bool lies_in_folder(const CQB_VemoFileEntry* entry, const CQB_VemoFileEntry* folder) {
+    for (const CQB_VemoFileEntry* at = entry; at != nullptr; at = at->parent) {
+        if (at == folder) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WorkspaceLibraryHost::ImportLibraryFiles(int kind, CQB_VemoFileEntry* folder) {
+    const bool shapes = kind == kImportShapes;
+    CQB_VemoMyLibraryManager* manager = nullptr;
+    CQB_FilePath destination;
+    if (shapes) {
+        auto* designs = dynamic_cast<CQB_VemoMyLibraryManager_MyLibrary*>(
+            GetLibraryManager(CQB_VemoMyLibraryManager::kDesigns));
+        manager = designs;
+        const CQB_VemoFileEntry* mine = designs != nullptr ? designs->my_library : nullptr;
+        destination = mine != nullptr ? mine->path : GetAppSettings().my_designs_path;
+        if (folder != nullptr && mine != nullptr && lies_in_folder(folder, mine)) {
+            destination = folder->path;
+        }
+    } else {
+        auto* loader = dynamic_cast<CQB_VemoLibraryLoaderPart*>(
+            workspace_.GetPart(CQB_VemoWorkspacePartKind::kPatternsLoader));
+        manager = loader != nullptr ? &loader->GetManager() : nullptr;
+        destination = GetAppSettings().my_patterns_path;
+    }
+    CQB_VemoMyLibraryDialog* window = GetLibraryWindow(workspace_);
+    const ::win::HWND owner = window != nullptr ? window->GetHwnd() : workspace_.GetHwnd();
+    CQB_VemoOnlineAccount* account = workspace_.GetOnlineAccount(CQB_VemoOnlineAccount::kLibrary);
+    std::unique_ptr<CQB_VemoImportDialogBase> dialog;
+    if (shapes) {
+        dialog = std::make_unique<CQB_VemoImportShapesDialog>(workspace_.GetMediaImporters(),
+                                                              account, destination);
+    } else {
+        dialog = std::make_unique<CQB_VemoImportPatternsDialog>(workspace_.GetMediaImporters(),
+                                                                account, destination);
+    }
+    if (dialog->Run(owner) != ::win::IDOK) {
+        return false;
+    }
+    if (manager != nullptr) {
+        manager->IndexFolder(destination, false);
+    }
+    // The shown folder reads its files again, so the new ones show as thumbnails.
+    if (window != nullptr && shapes) {
+        CQB_VemoMyLibraryViewUI* view = window->GetDesignView();
+        CQB_VemoFileEntry* shown = view != nullptr ? view->ShownFolder() : nullptr;
+        if (shown != nullptr && shown->path.Text() == destination.Text()) {
+            view->ShowFolder(shown);
+        }
+    }
+    return true;
 }
 
 }  // namespace

@@ -64,7 +64,11 @@ bool click_dialog_row(HWND dialog, int item, int index) {
     if (index < 0 || index >= rows) {
         return false;
     }
+    // A click selects its row alone, in a list of several selectable rows too.
     LVITEMW state;
+    state.state = 0;
+    state.stateMask = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
