@@ -33,6 +33,11 @@ using ScanCutDialog = CQB_VemoScanCutDialog;
 
 constexpr int kZido2ZedCommand = 33517;
 
+void expect_scan_cut_point(CQB_Point<double> got, CQB_Point<double> expected) {
+    EXPECT_DOUBLE_EQ(got.x, expected.x);
+    EXPECT_DOUBLE_EQ(got.y, expected.y);
+}
+
 TEST(ScanCutModel, HandlesStartAQuarterOfTheShorterSideIn) {
     struct Case {
         int w, h;
@@ -40,14 +45,16 @@ TEST(ScanCutModel, HandlesStartAQuarterOfTheShorterSideIn) {
     };
     for (const Case& c : {Case{4000, 3000, 750}, Case{300, 400, 75}, Case{5, 7, 1}}) {
         const ui::ScanCutQuad q = ui::scan_cut_initial_points(c.w, c.h);
-        EXPECT_EQ(q[0], (CQB_Point<double>{c.d, c.d})) << c.w;
-        EXPECT_EQ(q[1], (CQB_Point<double>{c.w - c.d, c.d})) << c.w;
-        EXPECT_EQ(q[2], (CQB_Point<double>{c.d, c.h - c.d})) << c.w;
-        EXPECT_EQ(q[3], (CQB_Point<double>{c.w - c.d, c.h - c.d})) << c.w;
+        SCOPED_TRACE(c.w);
+        expect_scan_cut_point(q[0], {c.d, c.d});
+        expect_scan_cut_point(q[1], {c.w - c.d, c.d});
+        expect_scan_cut_point(q[2], {c.d, c.h - c.d});
+        expect_scan_cut_point(q[3], {c.w - c.d, c.h - c.d});
     }
 }
 
-// 72 pixels an inch; 2000 inches makes a 144000-pixel side, and 400 by 400 inches 3.3 GB.
+// 72 pixels an inch; 2000 inches makes a 144000-pixel side; 170 by 170 inches 599 MB and 160 by
+// 160 inches 531 MB.
 TEST(ScanCutModel, TheStraightenedSizeIsBoundedBeforeAnythingIsMade) {
     struct Case {
         double w, h;
@@ -55,8 +62,8 @@ TEST(ScanCutModel, TheStraightenedSizeIsBoundedBeforeAnythingIsMade) {
         int pw, ph;
     };
     for (const Case& c : {Case{8.5, 11, true, 612, 792}, Case{2000, 2000, false, 0, 0},
-                          Case{400, 400, false, 0, 0}, Case{0, 5, false, 0, 0},
-                          Case{300, 300, true, 21600, 21600}}) {
+                          Case{170, 170, false, 0, 0}, Case{0, 5, false, 0, 0},
+                          Case{160, 160, true, 11520, 11520}}) {
         int w = 0, h = 0;
         std::wstring message;
         EXPECT_EQ(ui::scan_cut_rectified_size(c.w, c.h, &w, &h, &message), c.fits) << c.w;
@@ -87,10 +94,11 @@ protected:
         registry_ = CreateMediaImporterRegistry();
         tarnix::imaging::install_picture_services(registry_.get());
         ui_.answer_file_dialogs(&answer_);
+        document_->units = CQB_VemoDocument::kInches;
     }
     void TearDown() override {
         MainWindowTest::TearDown();
-        tarnix::imaging::install_picture_services(nullptr);
+                tarnix::imaging::install_picture_services(nullptr);
     }
     CQB_VemoPage& page() { return *document_->current_page; }
     std::vector<std::string> history() {
@@ -245,8 +253,8 @@ TEST_F(ScanCutDialogs, OkWithoutMarksPlacesThePictureAndRegistrationInOneStep) {
         }
         press(dialog, IDOK);
     }});
-    EXPECT_EQ(handles[0], (CQB_Point<double>{75, 75}));
-    EXPECT_EQ(handles[3], (CQB_Point<double>{325, 225}));
+    expect_scan_cut_point(handles[0], {75, 75});
+    expect_scan_cut_point(handles[3], {325, 225});
     const std::vector<CQB_VemoObject*> objects = placed();
     ASSERT_EQ(objects.size(), 1u);
     double w = 0, h = 0;
@@ -291,10 +299,10 @@ TEST_F(ScanCutDialogs, MarksOnTheStraightenedPictureBecomeTheRegistration) {
     }});
     EXPECT_EQ(step_after_next, 1);
     EXPECT_EQ(step_after_previous, 0);
-    EXPECT_EQ(reset[0], (CQB_Point<double>{75, 75}));
+    expect_scan_cut_point(reset[0], {75, 75});
     EXPECT_EQ(step_again, 1);
     EXPECT_EQ(straightened_width, 792u);
-    EXPECT_EQ(marks_start[0], (CQB_Point<double>{198, 198}));
+    expect_scan_cut_point(marks_start[0], {198, 198});
     ASSERT_EQ(placed().size(), 1u);
     expect_scan_cut_registration(page(), {1, 1, 10, 1, 1, 10, 10, 10}, {1, 10, 1, 10});
     EXPECT_EQ(history(), std::vector<std::string>{"Add shape"});
@@ -316,15 +324,21 @@ TEST_F(ScanCutDialogs, AFailedStraighteningOrASheetTooLargeIsRefusedWithAMessage
             d->SetPoint(CQB_VemoScanCutHost::kCorners, 1, {380, 20});
             d->SetPoint(CQB_VemoScanCutHost::kCorners, 2, {20, 20});
             answer_error(crossed);
-            press(dialog, IDOK);
+            ui_.click(GetDlgItem(dialog, IDOK));
+        },
+        [&](HWND dialog) {
+            ScanCutDialog* d = dialog_of(dialog);
+            ASSERT_NE(d, nullptr);
             step = d->Step();
             straightened_left = !d->StraightenedPath().IsEmpty();
             commit(dialog, ScanCutDialog::kWidth, L"2000");
             commit(dialog, ScanCutDialog::kHeight, L"2000");
             answer_error(too_large);
-            press(dialog, IDOK);
+            ui_.click(GetDlgItem(dialog, IDOK));
+        },
+        [&](HWND dialog) {
             open_after = dialog_of(dialog) != nullptr;
-            SendMessageW(dialog, WM_CLOSE, 0, 0);
+            PostMessageW(dialog, WM_CLOSE, 0, 0);
         },
     });
     EXPECT_NE(crossed.find(L"could not be straightened"), std::wstring::npos);

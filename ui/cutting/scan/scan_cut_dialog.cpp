@@ -432,7 +432,7 @@ bool CQB_VemoScanCutDialog::place_straightened() {
     bool added = false;
     // The picture and the registration are one step, so Undo takes both back.
     tarnix::ui::record_edit_step(
-        *workspace_, CQB_WString(kAddShapeString), 0,
+        *workspace_, CQB_WString(kAddShapeString), CQB_UndoAction_Vemo::kSnapshotMode,
         [&](CQB_UndoAction_Vemo& action) {
             if (!page->AddObject(picture.get(), 0, &action)) {
                 return;
