@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,33 @@ void scan_cut_display_sheet(const std::string& png) {
     cairo_surface_destroy(s);
 }
 
+// Pixels of the picture near the colour (0xRRGGBB), each channel within 60.
+int scan_cut_display_count(const std::string& png, std::uint32_t colour) {
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+    int count = -1;
+    if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+        count = 0;
+        const int w = cairo_image_surface_get_width(picture);
+        const int h = cairo_image_surface_get_height(picture);
+        const int stride = cairo_image_surface_get_stride(picture);
+        const unsigned char* data = cairo_image_surface_get_data(picture);
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+            for (int x = 0; x < w; ++x) {
+                bool near = true;
+                for (int shift : {16, 8, 0}) {
+                    const int a = static_cast<int>((row[x] >> shift) & 0xFF);
+                    const int b = static_cast<int>((colour >> shift) & 0xFF);
+                    near = near && std::abs(a - b) <= 60;
+                }
+                count += near ? 1 : 0;
+            }
+        }
+    }
+    cairo_surface_destroy(picture);
+    return count;
+}
+
 TEST(ScanCutDialogRun, PlacesTheStraightenedSheetInOneStepThatUndoTakesBack) {
     char pattern[] = "/tmp/tarnix_scan_cut_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
@@ -53,7 +81,10 @@ TEST(ScanCutDialogRun, PlacesTheStraightenedSheetInOneStepThatUndoTakesBack) {
     }
     const std::string command = scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << read_text(dir / "out.txt");
-    EXPECT_TRUE(std::filesystem::exists(dir / "p.png"));
+    // The corner handles in red joined by the green outline of the sheet.
+    for (std::uint32_t colour : {0xFF0000u, 0x00FF00u}) {
+        EXPECT_GT(scan_cut_display_count(at + "p.png", colour), 0) << std::hex << colour;
+    }
     const std::vector<tarnix::test::ArrangedBox> boxes = arranged_boxes(read_text(dir / "a.txt"));
     ASSERT_EQ(boxes.size(), 1u) << read_text(dir / "a.txt");
     // The document's 12 by 12 inch media.
@@ -63,7 +94,9 @@ TEST(ScanCutDialogRun, PlacesTheStraightenedSheetInOneStepThatUndoTakesBack) {
     EXPECT_NE(history.find("action Add shape"), std::string::npos) << history;
     EXPECT_EQ(history.find("action Add shape"), history.rfind("action Add shape")) << history;
     EXPECT_TRUE(arranged_boxes(read_text(dir / "b.txt")).empty()) << read_text(dir / "b.txt");
-    std::filesystem::remove_all(dir);
+    if (!::testing::Test::HasFailure()) {
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace
