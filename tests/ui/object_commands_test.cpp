@@ -91,6 +91,8 @@ private:
             run.selection = line_fill->GetSelection();
         } else if (auto* knockout = dynamic_cast<CQB_VemoKnockoutDialog*>(&dialog)) {
             run.selection = knockout->GetSelection();
+        } else if (auto* scan_cut = dynamic_cast<CQB_VemoScanCutDialog*>(&dialog)) {
+            run.selection = scan_cut->GetSelection();
         } else if (auto* mirror = dynamic_cast<CQB_VemoSymmetricalMirrorDialog*>(&dialog)) {
             run.selection = mirror->GetSelection();
         } else if (auto* duplicate = dynamic_cast<CQB_VemoDuplicateDialog*>(&dialog)) {

@@ -128,7 +128,7 @@ void CQB_VemoWorkspaceUI::OnZido2Zed() {
         return;
     }
     page->RenumberObjects();
-    RunScanCutDialog(std::make_unique<CQB_VemoScanCutDialog>(this, &page->selection));
+    RunScanCutDialog(std::make_unique<CQB_VemoScanCutDialog>(this, this, &page->selection));
 }
 
 void CQB_VemoWorkspaceUI::RunScanCutDialog(std::unique_ptr<CQB_Dialog> dialog) {

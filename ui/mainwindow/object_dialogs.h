@@ -27,6 +27,7 @@
 #include "ui/dialogs/effects/shadow_layer_dialog.h"
 #include "ui/dialogs/effects/symmetrical_mirror_dialog.h"
 #include "ui/dialogs/generators/barcode_dialog.h"
+#include "ui/cutting/scan/scan_cut_dialog.h"
 #include "ui/dialogs/objects/transform_dialogs.h"
 #include "ui/mainwindow/cut_messages.h"
 
@@ -51,7 +52,8 @@ inline constexpr CutDialogResource kObjectOnPathDialog{CQB_VemoObjectOnPathDialo
                                                      CQB_VemoObjectOnPathDialog::kDialogNumber};
 inline constexpr CutDialogResource kKnockoutDialog{CQB_VemoKnockoutDialog::kResource,
                                                   CQB_VemoKnockoutDialog::kDialogNumber};
-inline constexpr CutDialogResource kScanCutDialog{869, 2998};
+inline constexpr CutDialogResource kScanCutDialog{CQB_VemoScanCutDialog::kResource,
+                                                 CQB_VemoScanCutDialog::kDialogNumber};
 inline constexpr CutDialogResource kDavIScanDialog{996, 2998};
 inline constexpr CutDialogResource kNestDialog{946, 2230};
 inline constexpr CutDialogResource kSymmetricalMirrorDialog{
@@ -96,7 +98,6 @@ private:
         using CQB_VemoCommandDialog::CQB_VemoCommandDialog; \
     }
 
-TARNIX_COMMAND_DIALOG(CQB_VemoScanCutDialog);
 TARNIX_COMMAND_DIALOG(CQB_VemoDavIScanDialog);
 
 #undef TARNIX_COMMAND_DIALOG
