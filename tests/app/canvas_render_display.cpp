@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/golden_image.h"
+#include "tests/support/script_run.h"
 
 #ifndef TARNIX_APP_PATH
 #error "TARNIX_APP_PATH must name the built program"
@@ -23,11 +24,6 @@
 namespace tarnix::test {
 namespace {
 
-std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
-    const unsigned char* row =
-        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
-}
 
 // The picture's top-left corner against a golden.
 ::testing::AssertionResult TopLeftMatchesGolden(cairo_surface_t* picture, int width, int height,
@@ -101,7 +97,7 @@ int changed_below_rulers(cairo_surface_t* a, cairo_surface_t* b) {
     int changed = 0;
     for (int y = 21; y < height; ++y) {
         for (int x = 21; x < width; ++x) {
-            changed += pixel(a, x, y) != pixel(b, x, y);
+            changed += picture_pixel(a, x, y) != picture_pixel(b, x, y);
         }
     }
     return changed;
@@ -136,14 +132,14 @@ TEST(CanvasRenderRun, AnImportedDrawingIsDrawnOnTheMat) {
     ASSERT_EQ(cairo_image_surface_get_height(plain), height);
     // The rulers: white bands with black ticks; below them the default mat picture: its body
     // and white cutting area, not the no-document grey.
-    EXPECT_EQ(pixel(picture, 200, 2), 0xFFFFFFu);
-    EXPECT_EQ(pixel(plain, 40, 40), 0xFFFFFFu);
-    EXPECT_EQ(pixel(plain, 100, 24), 0xC3DAEAu);
+    EXPECT_EQ(picture_pixel(picture, 200, 2), 0xFFFFFFu);
+    EXPECT_EQ(picture_pixel(plain, 40, 40), 0xFFFFFFu);
+    EXPECT_EQ(picture_pixel(plain, 100, 24), 0xC3DAEAu);
     // The design: pixels inside the ruler bands that differ from the run without it.
     int design = 0;
     for (int y = 21; y < height; ++y) {
         for (int x = 21; x < width; ++x) {
-            design += pixel(picture, x, y) != pixel(plain, x, y);
+            design += picture_pixel(picture, x, y) != picture_pixel(plain, x, y);
         }
     }
     // The main window fits the whole mat, so the small drawing covers few pixels.
@@ -181,16 +177,16 @@ TEST(CanvasRenderRun, TheCutPreviewShowsWhatWillBeCut) {
     int back_differs = 0;
     for (int y = 21; y < height; ++y) {
         for (int x = 21; x < width; ++x) {
-            const std::uint32_t p = pixel(selected, x, y);
-            if (p != pixel(design, x, y)) {
+            const std::uint32_t p = picture_pixel(selected, x, y);
+            if (p != picture_pixel(design, x, y)) {
                 ++(p == 0x888888u ? frame : handles);
             }
             const auto is_red = [](std::uint32_t c) {
                 return (c >> 16) > 200 && ((c >> 8) & 0xFF) < 80 && (c & 0xFF) < 80;
             };
-            red += is_red(pixel(preview, x, y));
-            red_before += is_red(pixel(design, x, y));
-            back_differs += pixel(back, x, y) != p;
+            red += is_red(picture_pixel(preview, x, y));
+            red_before += is_red(picture_pixel(design, x, y));
+            back_differs += picture_pixel(back, x, y) != p;
         }
     }
     EXPECT_GT(frame, 40) << "the dashed grey frame";
@@ -217,7 +213,7 @@ TEST(CanvasRenderRun, AnImportedPdfPageIsDrawnOnTheMat) {
     int red = 0, green = 0;
     for (int y = 21; y < height; ++y) {
         for (int x = 21; x < width; ++x) {
-            const std::uint32_t p = pixel(picture, x, y);
+            const std::uint32_t p = picture_pixel(picture, x, y);
             const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
             // Fills are drawn a little lightened over the mat.
             red += r > 200 && g < 100 && b < 100;
@@ -343,13 +339,13 @@ TEST(CanvasRenderRun, TheCutPreviewControlShowsTheDesignOnTheMat) {
     }
     cairo_surface_t* empty = run[0];
     cairo_surface_t* drawing = run[1];
-    EXPECT_EQ(pixel(empty, 1, 60), 0xDDDDDDu) << "the left ruler";
-    EXPECT_EQ(pixel(empty, 30, 30), 0xFFFFFFu) << "the mat";
-    EXPECT_EQ(pixel(empty, 235, 195), 0x777777u) << "the field beside the fitted mat";
+    EXPECT_EQ(picture_pixel(empty, 1, 60), 0xDDDDDDu) << "the left ruler";
+    EXPECT_EQ(picture_pixel(empty, 30, 30), 0xFFFFFFu) << "the mat";
+    EXPECT_EQ(picture_pixel(empty, 235, 195), 0x777777u) << "the field beside the fitted mat";
     int design = 0;
     for (int y = 17; y < 200; ++y) {
         for (int x = 17; x < 240; ++x) {
-            design += pixel(drawing, x, y) != pixel(empty, x, y);
+            design += picture_pixel(drawing, x, y) != picture_pixel(empty, x, y);
         }
     }
     EXPECT_GT(design, 20) << "the drawing's cut lines";
@@ -504,7 +500,7 @@ TEST(CanvasRenderRun, TheRulersStayWhileTheSelectionToolWorks) {
         std::vector<cairo_surface_t*> read = scripted_run(steps, {"after.png"});
         ASSERT_TRUE(read.front()) << c.what;
         for (const auto& at : points) {
-            EXPECT_EQ(pixel(read.front(), at[0], at[1]), 0xFFFFFFu)
+            EXPECT_EQ(picture_pixel(read.front(), at[0], at[1]), 0xFFFFFFu)
                 << c.what << " at " << at[0] << ", " << at[1];
         }
         cairo_surface_destroy(read.front());

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/script_run.h"
 #include "tests/support/golden_image.h"
 
 #ifndef TARNIX_APP_PATH
@@ -24,11 +25,6 @@
 namespace tarnix::test {
 namespace {
 
-std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
-    const unsigned char* row =
-        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
-}
 
 TEST(DialogControlsRun, EachControlIsRenderedAndReportsWhatItShows) {
     char pattern[] = "/tmp/tarnix_dialog_controls_run_XXXXXX";
@@ -117,7 +113,7 @@ TEST(DialogControlsRun, EachControlIsRenderedAndReportsWhatItShows) {
             cairo_image_surface_create_from_png((dir / (std::string(s.kind) + ".png")).c_str());
         ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << s.kind;
         // Gradient steps may land a unit off the stop colour.
-        EXPECT_EQ(pixel(png, s.x, s.y) & 0xF8F8F8u, s.expected & 0xF8F8F8u)
+        EXPECT_EQ(picture_pixel(png, s.x, s.y) & 0xF8F8F8u, s.expected & 0xF8F8F8u)
             << s.kind << " " << s.x << "," << s.y;
         cairo_surface_destroy(png);
     }
@@ -132,19 +128,19 @@ TEST(DialogControlsRun, EachControlIsRenderedAndReportsWhatItShows) {
         const double origin_y = std::round((300 - 900 * scan_scale) / 2);
         auto screen_x = [&](double x) { return static_cast<int>(origin_x + (x + 0.5) * scan_scale); };
         auto screen_y = [&](double y) { return static_cast<int>(origin_y + (y + 0.5) * scan_scale); };
-        EXPECT_EQ(pixel(png, 5, 150), 0xFFFFFFu);
-        EXPECT_EQ(pixel(png, 394, 150), 0xFFFFFFu);
+        EXPECT_EQ(picture_pixel(png, 5, 150), 0xFFFFFFu);
+        EXPECT_EQ(picture_pixel(png, 394, 150), 0xFFFFFFu);
         // Corner 1 at (200, 150): the outline towards corner 3 runs down its left side.
         const int c1x = screen_x(200);
         const int c1y = screen_y(150);
         std::uint32_t outline = 0;
         for (int dx = -1; dx <= 1 && outline != 0x00FF00u; ++dx) {
-            outline = pixel(png, c1x + dx, c1y + 30);
+            outline = picture_pixel(png, c1x + dx, c1y + 30);
         }
         EXPECT_EQ(outline, 0x00FF00u);
         std::uint32_t square = 0;
         for (int dy = -1; dy <= 1 && square != 0xFF0000u; ++dy) {
-            square = pixel(png, c1x + 3, c1y - 7 + dy);
+            square = picture_pixel(png, c1x + 3, c1y - 7 + dy);
         }
         EXPECT_EQ(square, 0xFF0000u);
         cairo_surface_destroy(png);
@@ -152,10 +148,10 @@ TEST(DialogControlsRun, EachControlIsRenderedAndReportsWhatItShows) {
             cairo_image_surface_create_from_png((dir / "scan-cut-zoom.png").c_str());
         ASSERT_EQ(cairo_surface_status(zoom), CAIRO_STATUS_SUCCESS);
         // The centre is the dragged corner, where its outline turns.
-        EXPECT_EQ(pixel(zoom, 50, 50), 0x00FF00u);
+        EXPECT_EQ(picture_pixel(zoom, 50, 50), 0x00FF00u);
         // Side 28 at scale 1: the square's top edge 14 pixels above the centre, in red.
-        EXPECT_EQ(pixel(zoom, 50, 50 - 14), 0xFF0000u);
-        EXPECT_EQ(pixel(zoom, 50 + 14, 50 + 3), 0xFF0000u);
+        EXPECT_EQ(picture_pixel(zoom, 50, 50 - 14), 0xFF0000u);
+        EXPECT_EQ(picture_pixel(zoom, 50 + 14, 50 + 3), 0xFF0000u);
         cairo_surface_destroy(zoom);
     }
 

@@ -28,15 +28,6 @@ using tarnix::test::differing_pixels;
 using tarnix::test::read_text;
 using tarnix::test::scripted_run_command;
 
-int objects_in(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    int count = 0;
-    while (std::getline(in, line)) {
-        count += line.rfind("object ", 0) == 0 ? 1 : 0;
-    }
-    return count;
-}
 
 // Pixels that differ between two saved pictures; -1 when one cannot be read.
 long picture_difference(const std::string& a, const std::string& b) {
@@ -156,7 +147,7 @@ TEST_F(EffectDialogsRun, ExtrudePreviewsOnTheCanvasAndOkPutsTheSolidBehind) {
                               "Remove foreground\n", "Auto Preview\n", "1.000 in\n"}) {
         EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
     }
-    EXPECT_EQ(objects_in(text("objects.txt")), 2) << text("objects.txt");
+    EXPECT_EQ(tarnix::test::object_lines(text("objects.txt")), 2) << text("objects.txt");
     EXPECT_NE(text("history.txt").find("item 57643 Undo (3D Extrude)"), std::string::npos)
         << text("history.txt");
     EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "previewed.png"), 200)
@@ -174,7 +165,7 @@ TEST_F(EffectDialogsRun, WeedingPlacesAClickedLineAndAddsOneShape) {
     for (const char* shown : {"Weeding\n", "Border\n", "Border Offset:\n", "Reset\n"}) {
         EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
     }
-    EXPECT_EQ(objects_in(text("objects.txt")), 2) << text("objects.txt");
+    EXPECT_EQ(tarnix::test::object_lines(text("objects.txt")), 2) << text("objects.txt");
     EXPECT_NE(text("history.txt").find("item 57643 Undo (Weeding)"), std::string::npos)
         << text("history.txt");
     EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "weeded.png"), 200)
@@ -292,7 +283,7 @@ TEST_F(EffectDialogsRun, ShadowLayerGoesBehindTheSquareAndPierceCancelKeepsNoSte
     }
     EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "previewed.png"), 200)
         << "the outline band around the square";
-    EXPECT_EQ(objects_in(text("objects.txt")), 2) << text("objects.txt");
+    EXPECT_EQ(tarnix::test::object_lines(text("objects.txt")), 2) << text("objects.txt");
     // The band 0.25 in wide around the square, drawn before it.
     std::istringstream lines(text("objects.txt"));
     std::string line;
@@ -346,7 +337,7 @@ TEST_F(EffectDialogsRun, DropShadowPreviewsTheOffsetShadowAndOkPutsItBehindAsOne
     }
     EXPECT_GT(picture_difference(at_ + "drawn.png", at_ + "previewed.png"), 100)
         << "the grey strip below and right of the square";
-    EXPECT_EQ(objects_in(text("objects.txt")), 2) << text("objects.txt");
+    EXPECT_EQ(tarnix::test::object_lines(text("objects.txt")), 2) << text("objects.txt");
     EXPECT_NE(text("history.txt").find("item 57643 Undo (FX)"), std::string::npos)
         << text("history.txt");
 }
@@ -372,7 +363,7 @@ TEST_F(EffectDialogsRun, LineFillHatchesTheSquareAndKnockoutMakesOneLayer) {
         << text("history.txt");
     const std::string objects = text("objects.txt");
     EXPECT_NE(objects.find("knockout 2\n"), std::string::npos) << objects;
-    EXPECT_EQ(objects_in(objects), 0) << "the squares went into the layer\n" << objects;
+    EXPECT_EQ(tarnix::test::object_lines(objects), 0) << "the squares went into the layer\n" << objects;
     EXPECT_NE(text("knockout.txt").find("Undo (FX)"), std::string::npos) << text("knockout.txt");
 }
 
@@ -477,7 +468,7 @@ TEST_F(EffectDialogsRun, SymmetricalMirrorAndPuzzleGeneratorPlaceWhatTheyPreview
         EXPECT_NE(puzzle.find(shown), std::string::npos) << shown << " in\n" << puzzle;
     }
     EXPECT_GT(preview_ink(at_ + "puzzle.png"), 50) << "the puzzle in its preview";
-    EXPECT_EQ(objects_in(text("after.txt")), objects_in(text("before.txt")) + 1)
+    EXPECT_EQ(tarnix::test::object_lines(text("after.txt")), tarnix::test::object_lines(text("before.txt")) + 1)
         << text("after.txt");
 }
 

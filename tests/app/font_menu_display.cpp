@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/golden_image.h"
+#include "tests/support/script_run.h"
 
 #ifndef TARNIX_APP_PATH
 #error "TARNIX_APP_PATH must name the built program"
@@ -23,23 +24,18 @@ namespace {
 
 constexpr int kRowHeight = 20;
 
-std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
-    const unsigned char* row =
-        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
-}
 
 // The sample's first column in a row: the first ink after a gap of at least six blank columns
 // behind the name; -1 when none.
 int sample_start(cairo_surface_t* s, int row) {
     const int width = cairo_image_surface_get_width(s);
-    const std::uint32_t back = pixel(s, width - 1, row * kRowHeight + 1);
+    const std::uint32_t back = picture_pixel(s, width - 1, row * kRowHeight + 1);
     bool seen_name = false;
     int blank = 0;
     for (int x = 0; x < width; ++x) {
         bool ink = false;
         for (int y = row * kRowHeight + 2; y < (row + 1) * kRowHeight - 2 && !ink; ++y) {
-            ink = pixel(s, x, y) != back;
+            ink = picture_pixel(s, x, y) != back;
         }
         if (ink && seen_name && blank >= 6) {
             return x;
@@ -90,12 +86,12 @@ TEST(FontMenuRun, TheFontMenuListsTheInstalledFontsWithTheirSamples) {
     ASSERT_EQ(cairo_image_surface_get_width(rows), 300);
     ASSERT_EQ(cairo_image_surface_get_height(rows), 3 * kRowHeight);
     // The selected second row: the highlight colour with white name and sample pixels.
-    const std::uint32_t highlight = pixel(rows, 299, kRowHeight + 1);
-    EXPECT_NE(highlight, pixel(rows, 299, 1));
+    const std::uint32_t highlight = picture_pixel(rows, 299, kRowHeight + 1);
+    EXPECT_NE(highlight, picture_pixel(rows, 299, 1));
     int white = 0;
     for (int x = 0; x < 300; ++x) {
         for (int y = kRowHeight; y < 2 * kRowHeight; ++y) {
-            white += pixel(rows, x, y) == 0xFFFFFF ? 1 : 0;
+            white += picture_pixel(rows, x, y) == 0xFFFFFF ? 1 : 0;
         }
     }
     EXPECT_GT(white, 20);

@@ -25,15 +25,6 @@ using tarnix::test::read_text;
 using tarnix::test::scripted_run_command;
 
 // The "object" lines of an arrangement report.
-int objects_in(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    int count = 0;
-    while (std::getline(in, line)) {
-        count += line.rfind("object ", 0) == 0 ? 1 : 0;
-    }
-    return count;
-}
 
 // A run's canvas pictures, freed with it.
 struct Pictures {
@@ -89,9 +80,9 @@ TEST(PathCommandsRun, UnionUndoAndStrokeToPathThroughThePathMenu) {
     const std::string command = scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << read_text(dir / "out.txt");
 
-    EXPECT_EQ(objects_in(read_text(dir / "drawn.txt")), 2) << read_text(dir / "drawn.txt");
-    EXPECT_EQ(objects_in(read_text(dir / "united.txt")), 1) << read_text(dir / "united.txt");
-    EXPECT_EQ(objects_in(read_text(dir / "undone.txt")), 2);
+    EXPECT_EQ(tarnix::test::object_lines(read_text(dir / "drawn.txt")), 2) << read_text(dir / "drawn.txt");
+    EXPECT_EQ(tarnix::test::object_lines(read_text(dir / "united.txt")), 1) << read_text(dir / "united.txt");
+    EXPECT_EQ(tarnix::test::object_lines(read_text(dir / "undone.txt")), 2);
     const std::string united = read_text(dir / "united-history.txt");
     EXPECT_NE(united.find("action Union\n"), std::string::npos) << united;
     EXPECT_NE(united.find("item 57643 Undo (Union)"), std::string::npos) << united;
@@ -145,7 +136,7 @@ TEST(PathCommandsRun, SimplifyAndPathOffsetDialogsOpenAndApply) {
     // The circle grown by a quarter inch all round.
     const std::string drawn = read_text(dir / "drawn.txt");
     const std::string objects = read_text(dir / "offset-objects.txt");
-    EXPECT_EQ(objects_in(objects), 1) << objects;
+    EXPECT_EQ(tarnix::test::object_lines(objects), 1) << objects;
     const Bounds before = first_object(drawn);
     const Bounds after = first_object(objects);
     EXPECT_NEAR(after.x2 - after.x1, before.x2 - before.x1 + 0.5, 0.01) << drawn << objects;

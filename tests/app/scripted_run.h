@@ -18,6 +18,17 @@
 
 namespace tarnix::test {
 
+// How many "object" lines a report of the program's objects holds.
+inline int object_lines(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line)) {
+        count += line.rfind("object ", 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
 // One "object" line of an "arrangement" file: the object's box in inches.
 struct ArrangedBox {
     double x1, y1, x2, y2;
