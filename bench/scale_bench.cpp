@@ -1,9 +1,10 @@
 // Editing a design of many objects in one layer: shapes of 50 nodes, 1,000 to 50,000 of them.
-// The undo and redo of a move of every object beside the record of that move, adding the
-// objects one at a time to a page, one drag step of 10 and of all the objects and the drop of a
-// drag of 10 beside one full render, and redraws at zoom 8 and 3.4 (a fiftieth and a tenth of
-// the design visible) beside the one at zoom 1; and the read of a project of 10,000 of them
-// beside its opening through the main window's steps up to the first picture.
+// The undo and redo of a move of every object (from the kept record and from its file) beside
+// the record of that move, adding the objects one at a time to a page, one drag step of 10 and
+// of all the objects and the drop of a drag of 10 beside one full render, and redraws at zoom 8
+// and 3.4 (a fiftieth and a tenth of the design visible) beside the one at zoom 1; and the read
+// of a project of 10,000 of them beside its opening through the main window's steps up to the
+// first picture.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -115,7 +116,10 @@ void BM_RecordMoveAll(benchmark::State& state) {
         }
         state.ResumeTiming();
         scene.record(*action);
+        // The history's autosave, which writes the whole page now and then, is not the record.
+        state.PauseTiming();
         scene.document->GetUndoManager().AddAction(std::move(action));
+        state.ResumeTiming();
     }
 }
 
@@ -124,6 +128,23 @@ void BM_UndoMoveAll(benchmark::State& state) {
     UndoScene scene(static_cast<int>(state.range(0)));
     scene.document->GetUndoManager().AddAction(scene.moved(0.25));
     for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.document->GetUndoManager().Undo());
+        state.PauseTiming();
+        scene.document->GetUndoManager().Redo();
+        state.ResumeTiming();
+    }
+}
+
+// The same undo when the action no longer keeps its record decoded and reads its file.
+void BM_UndoMoveAllFromFile(benchmark::State& state) {
+    UndoScene scene(static_cast<int>(state.range(0)));
+    scene.document->GetUndoManager().AddAction(scene.moved(0.25));
+    auto* action =
+        static_cast<CQB_UndoAction_Vemo*>(scene.document->GetUndoManager().GetUndoAction());
+    for (auto _ : state) {
+        state.PauseTiming();
+        action->DropDecodedRecord();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(scene.document->GetUndoManager().Undo());
         state.PauseTiming();
         scene.document->GetUndoManager().Redo();
@@ -329,6 +350,7 @@ void BM_OpenProject(benchmark::State& state) {
 #define SCALE_SIZES Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_RecordMoveAll)->SCALE_SIZES;
 BENCHMARK(BM_UndoMoveAll)->SCALE_SIZES;
+BENCHMARK(BM_UndoMoveAllFromFile)->SCALE_SIZES;
 BENCHMARK(BM_RedoMoveAll)->SCALE_SIZES;
 BENCHMARK(BM_AddObjects)->ArgsProduct({{1000, 10000, 50000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStepOf10)->SCALE_SIZES;

@@ -433,50 +433,77 @@ void write_real(CQB_XmlWriter& writer, const char* name, double value) {
     writer.WriteRaw(" ").WriteRaw(name).WriteRaw("=\"").WriteDouble(value).WriteRaw("\"");
 }
 
-void write_transform(CQB_XmlWriter& writer, const CQB_VemoObject& object, int depth) {
-    writer.WriteRaw("<transform");
-    for (int k = 0; k < 9; ++k) {
-        write_real(writer, kMatrixNames[0][k], object.saved_transform.m[k]);
+// Nine reals; all nine -1 stand for the identity.
+CQB_Matrix3x3 identity_if_all_minus_one(const CQB_Matrix3x3& matrix) {
+    for (const double v : matrix.m) {
+        if (v != -1.0) {
+            return matrix;
+        }
     }
-    for (int k = 0; k < 9; ++k) {
-        write_real(writer, kMatrixNames[1][k], object.transform.m[k]);
-    }
+    return CQB_Matrix3x3{};
+}
+
+// The record an object's subtree writes, exactly as reading it back gives it.
+Record record_of(const CQB_VemoObject& object, int depth) {
+    Record record;
+    record.matrix[0] = identity_if_all_minus_one(object.saved_transform);
+    record.matrix[1] = identity_if_all_minus_one(object.transform);
     if (const CQB_VemoGradient* g = object.gradient.get()) {
-        for (int k = 0; k < 9; ++k) {
-            write_real(writer, kGradientNames[0][k], g->saved_matrix.m[k]);
-        }
-        for (int k = 0; k < 9; ++k) {
-            write_real(writer, kGradientNames[1][k], g->matrix.m[k]);
-        }
+        record.gradient_matrix[0] = identity_if_all_minus_one(g->saved_matrix);
+        record.gradient_matrix[1] = identity_if_all_minus_one(g->matrix);
         const CQB_Point<double> saved[4] = {g->saved_points[0], g->saved_points[1],
                                             g->saved_points[4], g->saved_points[5]};
         const CQB_Point<double> now[4] = {g->start, g->end, g->start_radius, g->end_radius};
-        const CQB_Point<double>* sides[2] = {saved, now};
+        for (int p = 0; p < 4; ++p) {
+            record.gradient_points[0][p] = saved[p];
+            record.gradient_points[1][p] = now[p];
+        }
+        record.gradient_points_read[0] = record.gradient_points_read[1] = true;
+    }
+    if (depth < kMaxTransformDepth) {
+        record.children.reserve(object.children.size());
+        for (const auto& child : object.children) {
+            record.children.push_back(record_of(*child, depth + 1));
+        }
+    }
+    return record;
+}
+
+void write_record(CQB_XmlWriter& writer, const Record& record) {
+    writer.WriteRaw("<transform");
+    for (int side = 0; side < 2; ++side) {
+        for (int k = 0; k < 9; ++k) {
+            write_real(writer, kMatrixNames[side][k], record.matrix[side].m[k]);
+        }
+    }
+    // Both sides carry the gradient or neither does.
+    if (record.gradient_points_read[0]) {
+        for (int side = 0; side < 2; ++side) {
+            for (int k = 0; k < 9; ++k) {
+                write_real(writer, kGradientNames[side][k], record.gradient_matrix[side].m[k]);
+            }
+        }
         for (int side = 0; side < 2; ++side) {
             for (int p = 0; p < 4; ++p) {
-                write_real(writer, kPointNames[side][2 * p], sides[side][p].x);
-                write_real(writer, kPointNames[side][2 * p + 1], sides[side][p].y);
+                write_real(writer, kPointNames[side][2 * p], record.gradient_points[side][p].x);
+                write_real(writer, kPointNames[side][2 * p + 1],
+                           record.gradient_points[side][p].y);
             }
         }
     }
     writer.WriteRaw(" >\n");
-    if (depth < kMaxTransformDepth) {
-        for (const auto& child : object.children) {
-            write_transform(writer, *child, depth + 1);
-        }
+    for (const Record& child : record.children) {
+        write_record(writer, child);
     }
     writer.WriteRaw("</transform>\n");
 }
 
-// Nine reals; all nine -1 stand for the identity.
 void read_matrix(_xmlNode* element, const char* const names[9], CQB_Matrix3x3& matrix) {
     CQB_Matrix3x3 read;
-    bool all_minus_one = true;
     for (int k = 0; k < 9; ++k) {
         read_record_real(element, names[k], read.m[k]);
-        all_minus_one = all_minus_one && read.m[k] == -1.0;
     }
-    matrix = all_minus_one ? CQB_Matrix3x3{} : read;
+    matrix = identity_if_all_minus_one(read);
 }
 
 void read_record(_xmlNode* element, Record& record, int depth) {
@@ -544,8 +571,11 @@ void CQB_UndoActionItem_Vemo_EditObjectTransform::WriteXml(CQB_XmlWriter& writer
     if (live == nullptr) {
         return;
     }
+    // The item keeps what it wrote, so the action can run it again without reading the file.
+    root = record_of(*live, 0);
+    root_read = true;
     write_object_head(writer);
-    write_transform(writer, *live, 0);
+    write_record(writer, root);
     write_end(writer);
 }
 

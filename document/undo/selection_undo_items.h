@@ -135,6 +135,7 @@ public:
 
     void WriteXml(CQB_XmlWriter& writer, Pass& pass) override;
     bool ReadXml(_xmlNode* element, Pass& pass) override;
+    bool RunsAgain() const override { return true; }
 
     CQB_VemoObject* object = nullptr;
     Record root;

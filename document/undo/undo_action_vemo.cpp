@@ -2,10 +2,13 @@
 #include "document/undo/undo_action_vemo.h"
 
 #include <algorithm>
-#include <optional>
+#include <climits>
 #include <cstdio>
 #include <cwchar>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "core/xml/xml_reader.h"
@@ -77,6 +80,16 @@ void forget_tool_objects(CQB_VemoDocument& document, const CQB_VemoPage& page) {
     }
 }
 
+// The action of each document that holds its record decoded. Actions of one document run on
+// one thread at a time, but documents may record on different threads.
+std::mutex g_decoded_mutex;
+std::unordered_map<const CQB_VemoDocument*, CQB_UndoAction_Vemo*> g_decoded_holders;
+
+// Ids read from a record are clamped to the 32-bit signed range; a kept copy is clamped alike.
+std::uint32_t as_read_back(std::uint32_t id) {
+    return std::min<std::uint32_t>(id, INT32_MAX);
+}
+
 }  // namespace
 
 CQB_UndoAction_Vemo::CQB_UndoAction_Vemo(CQB_VemoDocument* document, const wchar_t* action_name,
@@ -100,6 +113,7 @@ CQB_UndoAction_Vemo::CQB_UndoAction_Vemo(CQB_VemoDocument* document, const wchar
 }
 
 CQB_UndoAction_Vemo::~CQB_UndoAction_Vemo() {
+    DropDecodedRecord();
     temp_copy_.reset();
     if (action_file_written_) {
         action_file_.DeleteFile();
@@ -154,11 +168,44 @@ void CQB_UndoAction_Vemo::SnapshotPageAfter(std::uint32_t flags) {
 
 void CQB_UndoAction_Vemo::Finish() {
     temp_copy_.reset();
-    write_action_file(action_file_);
+    auto record = std::make_unique<DecodedRecord>();
+    write_action_file(action_file_, &record->selections);
+    // Written, the items hold exactly what reading the file back would give.
+    if (!write_failed_) {
+        for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+            record->items.push_back(std::move(*it));
+        }
+        hold_decoded(std::move(record));
+    }
     items_.clear();
 }
 
+void CQB_UndoAction_Vemo::DropDecodedRecord() {
+    std::lock_guard lock(g_decoded_mutex);
+    const auto found = g_decoded_holders.find(document_);
+    if (found != g_decoded_holders.end() && found->second == this) {
+        g_decoded_holders.erase(found);
+    }
+    decoded_.reset();
+}
+
+void CQB_UndoAction_Vemo::hold_decoded(std::unique_ptr<DecodedRecord> record) {
+    if (record->items.empty() ||
+        !std::all_of(record->items.begin(), record->items.end(),
+                     [](const auto& item) { return item->RunsAgain(); })) {
+        return;
+    }
+    std::lock_guard lock(g_decoded_mutex);
+    CQB_UndoAction_Vemo*& holder = g_decoded_holders[document_];
+    if (holder != nullptr && holder != this) {
+        holder->decoded_.reset();
+    }
+    holder = this;
+    decoded_ = std::move(record);
+}
+
 void CQB_UndoAction_Vemo::WriteTempCopy() {
+    DropDecodedRecord();
     temp_copy_ = std::make_unique<CQB_FilePath>();
     temp_copy_->SetInFolder(folder_, L"tmp_cp");
     write_action_file(*temp_copy_);
@@ -220,7 +267,8 @@ void CQB_UndoAction_Vemo::write_snapshot(const CQB_FilePath& path) {
     });
 }
 
-void CQB_UndoAction_Vemo::write_selection_records(CQB_XmlWriter& writer) {
+std::vector<CQB_UndoAction_Vemo::SelectionRecord> CQB_UndoAction_Vemo::selection_records() {
+    std::vector<SelectionRecord> records;
     std::vector<std::int32_t> seen;
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         const std::int32_t id = (*it)->page_id;
@@ -234,24 +282,40 @@ void CQB_UndoAction_Vemo::write_selection_records(CQB_XmlWriter& writer) {
         }
         page->selection.SaveSelectedIds(1);
         for (int side = 0; side < 2; ++side) {
-            const char* element = side == 0 ? "select0" : "select1";
-            writer.WriteRaw("<").WriteRaw(element).WriteRaw(" pg=\"").WriteUInt32(page->id);
-            writer.WriteRaw("\" txt_cursor=\"")
-                .WriteInt32(page->selection.savedTextCursor[side])
-                .WriteRaw("\">\n");
-            for (const std::uint32_t object : page->selection.ids[side]) {
-                writer.WriteRaw("<select id=\"").WriteUInt32(object).WriteRaw("\" />\n");
-            }
-            writer.WriteRaw("</").WriteRaw(element).WriteRaw(">\n");
+            SelectionRecord& record = records.emplace_back();
+            record.page = page->id;
+            record.side = side;
+            record.has_text_cursor = true;
+            record.text_cursor = page->selection.savedTextCursor[side];
+            record.ids = page->selection.ids[side];
         }
+    }
+    return records;
+}
+
+void CQB_UndoAction_Vemo::write_selection_records(CQB_XmlWriter& writer,
+                                                  const std::vector<SelectionRecord>& records) {
+    for (const SelectionRecord& record : records) {
+        const char* element = record.side == 0 ? "select0" : "select1";
+        writer.WriteRaw("<").WriteRaw(element).WriteRaw(" pg=\"").WriteUInt32(record.page);
+        writer.WriteRaw("\" txt_cursor=\"").WriteInt32(record.text_cursor).WriteRaw("\">\n");
+        for (const std::uint32_t object : record.ids) {
+            writer.WriteRaw("<select id=\"").WriteUInt32(object).WriteRaw("\" />\n");
+        }
+        writer.WriteRaw("</").WriteRaw(element).WriteRaw(">\n");
     }
 }
 
-void CQB_UndoAction_Vemo::write_action_file(const CQB_FilePath& path) {
+void CQB_UndoAction_Vemo::write_action_file(const CQB_FilePath& path,
+                                            std::vector<SelectionRecord>* selections) {
     const bool stored = write_undo_file(
-        path, [this](CQB_XmlWriter& writer, tarnix::document::UndoProjectPass& pass) {
+        path, [&](CQB_XmlWriter& writer, tarnix::document::UndoProjectPass& pass) {
             writer.WriteRaw("<vemo_undo>\n");
-            write_selection_records(writer);
+            std::vector<SelectionRecord> records = selection_records();
+            write_selection_records(writer, records);
+            if (selections != nullptr) {
+                *selections = std::move(records);
+            }
             for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
                 (*it)->WriteXml(writer, pass);
             }
@@ -353,29 +417,43 @@ bool CQB_UndoAction_Vemo::apply_document_values(_xmlNode* record) {
     return true;
 }
 
-void CQB_UndoAction_Vemo::read_selection(_xmlNode* element, int side) {
+bool CQB_UndoAction_Vemo::read_selection(_xmlNode* element, int side, SelectionRecord& record) {
     if (!tarnix::core::xml_has_attribute(element, "pg")) {
-        return;
+        return false;
     }
-    const auto id = static_cast<std::uint32_t>(read_record_int(element, "pg", -1, -1));
-    CQB_VemoPage* page = document_->FindPage(id);
-    if (page == nullptr) {
-        return;
-    }
-    document_->current_page = page;
-    touched_pages_.push_back(id);
-    page->selection.Clear();
-    page->selection.ids[side].clear();
-    if (tarnix::core::xml_has_attribute(element, "txt_cursor")) {
-        page->selection.savedTextCursor[side] =
-            static_cast<std::uint8_t>(read_record_int(element, "txt_cursor", 0, 0));
+    record.page = static_cast<std::uint32_t>(read_record_int(element, "pg", -1, -1));
+    record.side = side;
+    record.has_text_cursor = tarnix::core::xml_has_attribute(element, "txt_cursor");
+    if (record.has_text_cursor) {
+        record.text_cursor = static_cast<std::uint8_t>(read_record_int(element, "txt_cursor", 0, 0));
     }
     for (_xmlNode* child = xml_first_element(element); child != nullptr;
          child = xml_next_element(child)) {
         if (xml_is_element(child, "select") && tarnix::core::xml_has_attribute(child, "id")) {
-            page->selection.ids[side].push_back(
-                static_cast<std::uint32_t>(read_record_int(child, "id", 0, 0)));
+            record.ids.push_back(static_cast<std::uint32_t>(read_record_int(child, "id", 0, 0)));
         }
+    }
+    return true;
+}
+
+void CQB_UndoAction_Vemo::apply_selection(const SelectionRecord& record) {
+    const std::uint32_t id = as_read_back(record.page);
+    CQB_VemoPage* page = document_->FindPage(id);
+    if (page == nullptr) {
+        return;
+    }
+    const int side = record.side;
+    document_->current_page = page;
+    touched_pages_.push_back(id);
+    page->selection.Clear();
+    auto& ids = page->selection.ids[side];
+    ids.clear();
+    if (record.has_text_cursor) {
+        page->selection.savedTextCursor[side] = record.text_cursor;
+    }
+    ids.reserve(record.ids.size());
+    for (const std::uint32_t object : record.ids) {
+        ids.push_back(as_read_back(object));
     }
 }
 
@@ -399,6 +477,41 @@ void CQB_UndoAction_Vemo::reselect(tarnix::document::UndoProjectPass& pass, int 
     }
 }
 
+std::unique_ptr<CQB_UndoAction_Vemo::DecodedRecord> CQB_UndoAction_Vemo::read_action_file(
+    std::unique_ptr<tarnix::document::UndoProjectPass>& pass) {
+    CQB_XmlReader reader;
+    _xmlNode* file = xml_first_child_named(
+        tarnix::core::xml_load_root(reader, temp_copy_ != nullptr ? *temp_copy_ : action_file_),
+        "vemo_undo");
+    if (file == nullptr) {
+        return nullptr;
+    }
+    pass = tarnix::document::undo_codec()->StartReading(*document_, 0, this);
+    auto record = std::make_unique<DecodedRecord>();
+    for (_xmlNode* child = xml_first_element(file); child != nullptr;
+         child = xml_next_element(child)) {
+        if (xml_is_element(child, "item")) {
+            if (record->items.size() >= kMaxRunItems) {
+                return nullptr;
+            }
+            auto item = CQB_UndoActionItem_Vemo::CreateFromKind(read_record_int(child, "t", 0, 0));
+            if (item == nullptr || !item->ReadXml(child, *pass)) {
+                return nullptr;
+            }
+            record->items.push_back(std::move(item));
+        } else {
+            const int side = xml_is_element(child, "select0") ? 0
+                             : xml_is_element(child, "select1") ? 1
+                                                                : -1;
+            SelectionRecord selection;
+            if (side >= 0 && read_selection(child, side, selection)) {
+                record->selections.push_back(std::move(selection));
+            }
+        }
+    }
+    return record;
+}
+
 bool CQB_UndoAction_Vemo::run_items(std::int32_t direction) {
     items_.clear();
     direction_ = direction;
@@ -406,61 +519,50 @@ bool CQB_UndoAction_Vemo::run_items(std::int32_t direction) {
     if (codec == nullptr || document_ == nullptr) {
         return false;
     }
-    CQB_XmlReader reader;
-    _xmlNode* record = xml_first_child_named(
-        tarnix::core::xml_load_root(reader, temp_copy_ != nullptr ? *temp_copy_ : action_file_),
-        "vemo_undo");
-    if (record == nullptr) {
-        return false;
-    }
-    std::unique_ptr<tarnix::document::UndoProjectPass> pass =
-        codec->StartReading(*document_, 0, this);
     // Every record is read and checked before anything is applied: a file that fails part way
     // leaves the document as it was.
-    const char* side_name = direction == 0 ? "select0" : "select1";
-    std::vector<_xmlNode*> selections;
-    std::vector<std::unique_ptr<CQB_UndoActionItem_Vemo>> read;
-    for (_xmlNode* child = xml_first_element(record); child != nullptr;
-         child = xml_next_element(child)) {
-        if (xml_is_element(child, "item")) {
-            if (read.size() >= kMaxRunItems) {
-                return false;
-            }
-            auto item = CQB_UndoActionItem_Vemo::CreateFromKind(read_record_int(child, "t", 0, 0));
-            if (item == nullptr || !item->ReadXml(child, *pass)) {
-                return false;
-            }
-            read.push_back(std::move(item));
-        } else if (xml_is_element(child, side_name)) {
-            selections.push_back(child);
+    std::unique_ptr<tarnix::document::UndoProjectPass> pass;
+    std::unique_ptr<DecodedRecord> read_now;
+    if (decoded_ == nullptr || temp_copy_ != nullptr) {
+        read_now = read_action_file(pass);
+        if (read_now == nullptr) {
+            return false;
         }
+    } else {
+        pass = codec->StartReading(*document_, 0, this);
     }
+    DecodedRecord& record = read_now != nullptr ? *read_now : *decoded_;
     touched_pages_.clear();
-    for (_xmlNode* selection : selections) {
-        read_selection(selection, direction);
+    for (const SelectionRecord& selection : record.selections) {
+        if (selection.side == direction) {
+            apply_selection(selection);
+        }
     }
     // Every item's change first, then the containers' bounds once.
     std::optional<tarnix::document::BoundsBatch> bounds_once(std::in_place);
+    auto& items = record.items;
     if (direction == 0) {
-        for (auto& item : read) {
+        for (auto& item : items) {
             item->Undo(*document_, *pass);
         }
     } else {
-        for (auto& item : read) {
+        for (auto& item : items) {
             if (item->Kind() == tarnix::document::UndoItemKind::kEditText) {
                 item->Redo(*document_, *pass);
             }
         }
-        for (auto it = read.rbegin(); it != read.rend(); ++it) {
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
             if ((*it)->Kind() != tarnix::document::UndoItemKind::kEditText) {
                 (*it)->Redo(*document_, *pass);
             }
         }
     }
-    read.clear();
     bounds_once.reset();
     pass->RefreshStaleBounds(*document_);
     reselect(*pass, direction);
     touched_pages_.clear();
+    if (read_now != nullptr && temp_copy_ == nullptr) {
+        hold_decoded(std::move(read_now));
+    }
     return true;
 }

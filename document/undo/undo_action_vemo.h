@@ -48,6 +48,12 @@ public:
     void Finish();
     // Writes what the action holds now to "tmp_cp"; runs read it until Finish.
     void WriteTempCopy();
+    // An action whose items can run again (a move, say) keeps its record decoded in memory,
+    // so undoing and redoing it reads no file; of one document's actions only the one most
+    // recently finished or run does, which bounds the memory to one record. Dropping the copy
+    // makes the next run read the file.
+    bool HoldsDecodedRecord() const { return decoded_ != nullptr; }
+    void DropDecodedRecord();
 
     // 0 while undoing, 1 while redoing.
     std::int32_t GetDirection() const { return direction_; }
@@ -61,22 +67,48 @@ public:
     const std::vector<std::int32_t>& GetItemPages() const { return item_pages_; }
 
 private:
+    // One "select0" or "select1" record of the action file.
+    struct SelectionRecord {
+        std::uint32_t page = 0;
+        int side = 0;
+        bool has_text_cursor = false;
+        std::uint8_t text_cursor = 0;
+        std::vector<std::uint32_t> ids;
+    };
+    // The action file as read: its selections and its items, in the file's order.
+    struct DecodedRecord {
+        std::vector<SelectionRecord> selections;
+        std::vector<std::unique_ptr<CQB_UndoActionItem_Vemo>> items;
+    };
+
     bool snapshot_mode() const { return (mode_flags_ & kSnapshotMode) != 0; }
     bool whole_document() const { return (mode_flags_ & kWholeDocumentMode) != 0; }
     void write_snapshot(const CQB_FilePath& path);
-    void write_action_file(const CQB_FilePath& path);
+    // `selections`, when given, receives the selection records written.
+    void write_action_file(const CQB_FilePath& path,
+                           std::vector<SelectionRecord>* selections = nullptr);
     template <class Body>
     bool write_undo_file(const CQB_FilePath& path, Body body);
     // The text goes to disk under a temporary name and is renamed into place; a failure marks
     // the action, which the history then refuses.
     bool store(const CQB_FilePath& path, const std::string& text);
-    void write_selection_records(CQB_XmlWriter& writer);
+    std::vector<SelectionRecord> selection_records();
+    static void write_selection_records(CQB_XmlWriter& writer,
+                                        const std::vector<SelectionRecord>& records);
     bool apply_snapshot(const CQB_FilePath& path);
     // The orientation, mat and material sizes of a whole-document snapshot; false, and nothing
     // changed, for values no document can hold.
     bool apply_document_values(_xmlNode* record);
     bool run_items(std::int32_t direction);
-    void read_selection(_xmlNode* element, int side);
+    // The action file (or the temporary copy) read whole and checked, with the pass that read
+    // it; null when any part cannot be used.
+    std::unique_ptr<DecodedRecord> read_action_file(
+        std::unique_ptr<tarnix::document::UndoProjectPass>& pass);
+    static bool read_selection(_xmlNode* element, int side, SelectionRecord& record);
+    void apply_selection(const SelectionRecord& record);
+    // Keeps `record` as this action's decoded copy when every item can run again; the
+    // document's previous holder drops its copy.
+    void hold_decoded(std::unique_ptr<DecodedRecord> record);
     void reselect(tarnix::document::UndoProjectPass& pass, int side);
 
     std::int32_t kind_;
@@ -90,6 +122,7 @@ private:
     CQB_FilePath after_file_;
     CQB_FilePath action_file_;
     std::unique_ptr<CQB_FilePath> temp_copy_;
+    std::unique_ptr<DecodedRecord> decoded_;
     // Kept by id: an item of the run may delete a page.
     std::vector<std::uint32_t> touched_pages_;
     std::uint32_t mode_flags_ = 0;

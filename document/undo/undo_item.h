@@ -35,6 +35,9 @@ public:
     virtual bool ReadXml(_xmlNode* /*element*/, Pass& /*pass*/) { return true; }
     // Deletes what the item holds and forgets it.
     virtual void ReleaseObject() {}
+    // True when, once written or read, the item holds all its record says and Undo and Redo
+    // leave that as it was: the action may run it again without reading the record.
+    virtual bool RunsAgain() const { return false; }
 
     // An empty item of the kind's class with its reading defaults; null outside 1 to 19.
     static std::unique_ptr<CQB_UndoActionItem_Vemo> CreateFromKind(std::int32_t kind_code);

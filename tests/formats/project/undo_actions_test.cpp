@@ -197,6 +197,89 @@ TEST_F(UndoActions, SelectionRecordsRestoreTheSelectionAndTheLastTouchedPage) {
     EXPECT_EQ(first.selection.objects[0], b);
 }
 
+// Every object's matrix, in tree order, and the selection of the page.
+std::vector<double> kept_record_state(CQB_VemoPage& page) {
+    std::vector<double> state;
+    std::vector<CQB_VemoObject*> pending{page.GetRoot()};
+    while (!pending.empty()) {
+        CQB_VemoObject* object = pending.back();
+        pending.pop_back();
+        state.insert(state.end(), std::begin(object->transform.m), std::end(object->transform.m));
+        for (const auto& child : object->children) {
+            pending.push_back(child.get());
+        }
+    }
+    for (const CQB_VemoObject* selected : page.selection.objects) {
+        state.push_back(selected->GetId());
+    }
+    return state;
+}
+
+// A move keeps its record decoded: undo and redo read no file while it does, give what its
+// file gives once it drops the copy, and only the latest such action of a document keeps one.
+TEST_F(UndoActions, AMoveRunsFromItsKeptRecordAsFromItsFile) {
+    auto document = make_document(1);
+    CQB_VemoPage& page = *document->pages[0];
+    CQB_VemoObject* a = add_shape(page, 0, 0);
+    auto group = std::make_unique<CQB_VemoObjectGroup>();
+    CQB_VemoObject* g = group.get();
+    page.AddObject(group.release(), 0, nullptr);
+    add_shape(page, 2, 0, g);
+    page.selection.Add(a, false, false);
+    const auto move = [&](double dx) {
+        auto action = begin(*document, 0);
+        page.selection.Clear();
+        page.selection.Add(g, false, false);
+        for (CQB_VemoObject* object : {a, g}) {
+            object->SaveTransformState();
+            object->TranslateBy(dx, 0.5, 0);
+            action->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_EditObjectTransform>(object));
+        }
+        ++g_change_counter;
+        CQB_UndoAction_Vemo* raw = action.get();
+        end(*document, std::move(action), 0);
+        return raw;
+    };
+    const std::vector<double> before = kept_record_state(page);
+    CQB_UndoAction_Vemo* first = move(1.25);
+    const std::vector<double> after = kept_record_state(page);
+    ASSERT_TRUE(first->HoldsDecodedRecord());
+
+    // While kept, a spoiled file is never read.
+    const std::string file = read_file(first->GetActionFile());
+    write_file(first->GetActionFile(), "<xml><vemo_undo><item t=\"0\"/>");
+    ASSERT_TRUE(first->Undo());
+    EXPECT_EQ(kept_record_state(page), before);
+    ASSERT_TRUE(first->Redo());
+    EXPECT_EQ(kept_record_state(page), after);
+    first->DropDecodedRecord();
+    EXPECT_FALSE(first->Undo());
+    EXPECT_EQ(kept_record_state(page), after);
+
+    // From the file, the same states; the run keeps the record again.
+    write_file(first->GetActionFile(), file);
+    ASSERT_TRUE(first->Undo());
+    EXPECT_EQ(kept_record_state(page), before);
+    EXPECT_TRUE(first->HoldsDecodedRecord());
+    ASSERT_TRUE(first->Redo());
+    EXPECT_EQ(kept_record_state(page), after);
+
+    CQB_UndoAction_Vemo* second = move(-3);
+    EXPECT_TRUE(second->HoldsDecodedRecord());
+    EXPECT_FALSE(first->HoldsDecodedRecord());
+    ASSERT_TRUE(document->GetUndoManager().Undo());
+    ASSERT_TRUE(document->GetUndoManager().Undo());
+    EXPECT_EQ(kept_record_state(page), before);
+
+    // An action holding an item that cannot run twice keeps nothing.
+    auto adding = begin(*document, 0);
+    adding->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_AddLayer>(add_shape(page, 5, 5)));
+    adding->AppendItem(std::make_unique<CQB_UndoActionItem_Vemo_EditObjectTransform>(a));
+    ++g_change_counter;
+    adding->Finish();
+    EXPECT_FALSE(adding->HoldsDecodedRecord());
+}
+
 TEST_F(UndoActions, ACancelledDialogUndoesFromTheCopyAndAddsNothing) {
     auto document = make_document(1);
     CQB_VemoPage& page = *document->pages[0];

@@ -319,6 +319,72 @@ TEST_F(UndoItems, TransformRecordsOfMinusOneAreTheIdentity) {
     EXPECT_EQ(shape->transform.m, CQB_Matrix3x3{}.m);
 }
 
+void expect_same_transform_record(const CQB_UndoActionItem_Vemo_EditObjectTransform::Record& kept,
+                                  const CQB_UndoActionItem_Vemo_EditObjectTransform::Record& read) {
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_EQ(kept.matrix[side].m, read.matrix[side].m) << side;
+        EXPECT_EQ(kept.gradient_matrix[side].m, read.gradient_matrix[side].m) << side;
+        EXPECT_EQ(kept.gradient_points_read[side], read.gradient_points_read[side]) << side;
+        for (int p = 0; p < 4; ++p) {
+            EXPECT_EQ(kept.gradient_points[side][p].x, read.gradient_points[side][p].x);
+            EXPECT_EQ(kept.gradient_points[side][p].y, read.gradient_points[side][p].y);
+        }
+    }
+    ASSERT_EQ(kept.children.size(), read.children.size());
+    for (std::size_t n = 0; n < kept.children.size(); ++n) {
+        expect_same_transform_record(kept.children[n], read.children[n]);
+    }
+}
+
+// A written transform item keeps the record it wrote, so its action can run it again without
+// the file: what it keeps must be what reading the file gives, bit for bit.
+TEST_F(UndoItems, AWrittenTransformItemKeepsWhatReadingItsRecordGives) {
+    auto document = make_document(1);
+    CQB_VemoPage& page = *document->pages[0];
+    CQB_Matrix3x3 turned;
+    turned.Rotate(0.1);
+    turned.Translate(1.0 / 3, -2e-9);
+    CQB_Matrix3x3 all_minus_one;
+    std::fill(std::begin(all_minus_one.m), std::end(all_minus_one.m), -1.0);
+
+    CQB_VemoObject* plain = add_shape(page, 0, 0);
+    auto group = std::make_unique<CQB_VemoObjectGroup>();
+    CQB_VemoObject* grouped = group.get();
+    page.AddObject(group.release(), 0, nullptr);
+    add_shape(page, 0, 0, grouped);
+    add_shape(page, 2, 0, grouped)->gradient = std::make_unique<CQB_VemoGradient>();
+    CQB_VemoObject* shaded = add_shape(page, 4, 0);
+    shaded->gradient = std::make_unique<CQB_VemoGradient>();
+    CQB_VemoObject* degenerate = add_shape(page, 6, 0);
+    degenerate->gradient = std::make_unique<CQB_VemoGradient>();
+
+    for (CQB_VemoObject* object : {plain, grouped, shaded, degenerate}) {
+        object->SaveTransformState();
+        object->transform = turned;
+        for (const auto& child : object->children) {
+            child->transform = turned;
+        }
+    }
+    shaded->gradient->saved_matrix = turned;
+    shaded->gradient->saved_points[4] = {0.7, 1e300};
+    shaded->gradient->start = {-1.0 / 7, 2.5};
+    shaded->gradient->end_radius = {3, 4};
+    degenerate->saved_transform = all_minus_one;
+    degenerate->gradient->matrix = all_minus_one;
+
+    for (CQB_VemoObject* object : {plain, grouped, shaded, degenerate}) {
+        SCOPED_TRACE(object->GetId());
+        CQB_UndoActionItem_Vemo_EditObjectTransform recorded(object);
+        const std::string text = written(*document, recorded);
+        ASSERT_TRUE(recorded.root_read);
+        auto item = read_item(*document, text);
+        ASSERT_NE(item, nullptr);
+        expect_same_transform_record(
+            recorded.root,
+            static_cast<CQB_UndoActionItem_Vemo_EditObjectTransform&>(*item).root);
+    }
+}
+
 TEST_F(UndoItems, AGroupThatGainedAChildGetsOnlyItsOwnMatrixBack) {
     auto document = make_document(1);
     CQB_VemoPage& page = *document->pages[0];
