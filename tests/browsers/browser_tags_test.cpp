@@ -11,14 +11,12 @@
 #include "core/text/wstring.h"
 #include "library/entries/file_entry.h"
 #include "library/entries/kind_entries.h"
-#include "library/managers/library_manager.h"
 #include "platform/win/dialog.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "tests/library/library_folders.h"
+#include "tests/browsers/browser_libraries.h"
 #include "tests/library/query_rows.h"
-#include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
 #include "ui/library/browser_tags.h"
 
@@ -57,27 +55,8 @@ struct BrowserTagsRun {
     bool all_enabled = false;  // the fields and OK as first shown
 };
 
-class BrowserTagsDialogs : public LibraryFolders {
+class BrowserTagsDialogs : public BrowserLibraries {
 protected:
-    void SetUp() override {
-        LibraryFolders::SetUp();
-        ASSERT_TRUE(resources_) << resources_.error;
-        temp_.mkdir("My Mats/Cards");
-        temp_.mkdir("My Patterns/Stripes");
-        databases_ = CreateLibraryDatabases();
-        ASSERT_NE(databases_, nullptr);
-        mats_ = std::make_unique<CQB_VemoMyLibraryManager_Canvas>(databases_);
-        patterns_ = std::make_unique<CQB_VemoMyLibraryManager_Patterns>(databases_);
-        ASSERT_TRUE(mats_->Init());
-        ASSERT_TRUE(patterns_->Init());
-    }
-    void TearDown() override {
-        ui_.pump();
-        mats_.reset();
-        patterns_.reset();
-        LibraryFolders::TearDown();
-    }
-
     // An entry over a file of ours, entered in the index as the library would.
     void place(CQB_VemoFileEntry& entry, const std::string& file, CQB_VemoLibraryIndexDb* index) {
         temp_.write(file, "bytes of " + file);
@@ -164,11 +143,6 @@ protected:
         return out;
     }
 
-    UiHarness ui_;
-    ScopedProgramResources resources_;
-    CQB_VemoLibraryDatabases* databases_ = nullptr;
-    std::unique_ptr<CQB_VemoMyLibraryManager_Canvas> mats_;
-    std::unique_ptr<CQB_VemoMyLibraryManager_Patterns> patterns_;
     BrowserTagsRecordingView view_;
 };
 

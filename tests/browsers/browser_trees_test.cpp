@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "library/entries/file_entry.h"
-#include "library/managers/library_manager.h"
 #include "platform/win/input.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "tests/library/library_folders.h"
-#include "tests/support/test_resources.h"
+#include "tests/browsers/browser_libraries.h"
 #include "tests/support/ui_harness.h"
 #include "ui/library/browser_trees.h"
 
@@ -57,24 +55,17 @@ private:
     }
 };
 
-using MenuStates = CQB_VemoControlBrowserTree::MenuStates;
-constexpr MenuStates kAllOn{true, true, true, true};
-constexpr MenuStates kAllGrey{false, false, false, false};
+using BrowserTreeStates = CQB_VemoControlBrowserTree::MenuStates;
+constexpr BrowserTreeStates kBrowserTreeAllOn{true, true, true, true};
+constexpr BrowserTreeStates kBrowserTreeAllGrey{false, false, false, false};
 
-class BrowserTrees : public LibraryFolders {
+class BrowserTrees : public BrowserLibraries {
 protected:
     void SetUp() override {
-        LibraryFolders::SetUp();
-        ASSERT_TRUE(resources_) << resources_.error;
-        for (const char* name : {"My Mats/Cards", "My Mats/boxes", "My Patterns/Stripes"}) {
-            temp_.mkdir(name);
+        BrowserLibraries::SetUp();
+        if (HasFatalFailure()) {
+            return;
         }
-        databases_ = CreateLibraryDatabases();
-        ASSERT_NE(databases_, nullptr);
-        mats_ = std::make_unique<CQB_VemoMyLibraryManager_Canvas>(databases_);
-        patterns_ = std::make_unique<CQB_VemoMyLibraryManager_Patterns>(databases_);
-        ASSERT_TRUE(mats_->Init());
-        ASSERT_TRUE(patterns_->Init());
         // The panes are child dialogs: any top-level dialog holds them.
         ASSERT_TRUE(frame_.CreateModeless(nullptr, MAKEINTRESOURCEW(kBrowserTreeFrameResource),
                                           HWND(), 0));
@@ -93,9 +84,7 @@ protected:
         mat_pane_.DestroyOwnWindow();
         pattern_pane_.DestroyOwnWindow();
         frame_.DestroyOwnWindow();
-        mats_.reset();
-        patterns_.reset();
-        LibraryFolders::TearDown();
+        BrowserLibraries::TearDown();
     }
 
     static CQB_VemoFileEntry* sub_folder(const CQB_VemoFileEntry* parent, const wchar_t* name) {
@@ -117,10 +106,10 @@ protected:
     }
     // Selects the entry and right-clicks it; `keys` end the popup while it is open. Answers the
     // four states it showed.
-    MenuStates popup_states(CQB_VemoControlBrowserTree& tree, const CQB_VemoFileEntry* entry,
+    BrowserTreeStates popup_states(CQB_VemoControlBrowserTree& tree, const CQB_VemoFileEntry* entry,
                             std::vector<int> keys = {VK_ESCAPE}) {
         EXPECT_TRUE(tree.SelectEntry(entry)) << entry->name.c_str();
-        MenuStates shown = kAllGrey;
+        BrowserTreeStates shown = kBrowserTreeAllGrey;
         ui_.when_idle([&] {
             const HMENU popup = GetSubMenu(tree.GetMenu(), 0);
             const unsigned commands[] = {CQB_VemoControlMyLibraryTree::kAddFolderCommand,
@@ -138,12 +127,7 @@ protected:
         return shown;
     }
 
-    UiHarness ui_;
-    ScopedProgramResources resources_;
-    CQB_VemoLibraryDatabases* databases_ = nullptr;
     CQB_Dialog frame_;
-    std::unique_ptr<CQB_VemoMyLibraryManager_Canvas> mats_;
-    std::unique_ptr<CQB_VemoMyLibraryManager_Patterns> patterns_;
     BrowserTreeRecordingPane<CQB_VemoControlMyCanvasTree_MyCanvas> mat_pane_;
     BrowserTreeRecordingPane<CQB_VemoControlMyPatternsTree_MyPatterns> pattern_pane_;
     // Items of kinds the library does not make here; they outlive the trees.
@@ -165,17 +149,17 @@ TEST_F(BrowserTrees, TheMatTemplateMenuFollowsTheFolderKindAndLeavesNothingBehin
     ASSERT_EQ(mats_->built_in->folder_kind, kFolderVemoLibrary);
     const struct {
         const CQB_VemoFileEntry* entry;
-        MenuStates expected;
+        BrowserTreeStates expected;
     } cases[] = {
         {mats_->my_canvas, {true, false, false, true}},
-        {mats_->FavoritesFolder(), kAllGrey},
-        {cards, kAllOn},
+        {mats_->FavoritesFolder(), kBrowserTreeAllGrey},
+        {cards, kBrowserTreeAllOn},
         // Mend: every state is set for every popup, so the shortcut's leave no trace.
-        {&shortcut_, kAllOn},
-        {mats_->built_in, kAllGrey},
-        {&bundle_, kAllGrey},
-        {&shortcut_, kAllOn},
-        {&file_, kAllGrey},
+        {&shortcut_, kBrowserTreeAllOn},
+        {mats_->built_in, kBrowserTreeAllGrey},
+        {&bundle_, kBrowserTreeAllGrey},
+        {&shortcut_, kBrowserTreeAllOn},
+        {&file_, kBrowserTreeAllGrey},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(popup_states(tree, c.entry), c.expected) << c.entry->name.c_str();
@@ -218,11 +202,11 @@ TEST_F(BrowserTrees, ThePatternMenuKeepsTheRootsAndHasNoAddFile) {
     ASSERT_EQ(patterns_->built_in->folder_kind, kFolderVemoLibrary);
     const struct {
         const CQB_VemoFileEntry* entry;
-        MenuStates expected;
+        BrowserTreeStates expected;
     } cases[] = {
         {patterns_->my_patterns, {true, false, false, false}},
-        {patterns_->built_in, kAllGrey},
-        {patterns_->FavoritesFolder(), kAllGrey},
+        {patterns_->built_in, kBrowserTreeAllGrey},
+        {patterns_->FavoritesFolder(), kBrowserTreeAllGrey},
         {stripes, {true, true, true, false}},
     };
     for (const auto& c : cases) {
