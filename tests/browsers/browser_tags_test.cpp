@@ -40,7 +40,7 @@ public:
 struct BrowserTagsTyped {
     std::wstring title = L"Wide card";
     std::wstring artist = L"Ann";
-    int category_row = 3;  // "Animals"
+    int category_row = 3;                // "Animals"
     std::vector<std::wstring> keywords;  // empty: the boxes keep what they show
     std::wstring description = L"Typed over";
 };
@@ -99,9 +99,9 @@ protected:
                 ui_.when_active(answer);
                 return;
             }
-            out.boxes.push_back(CQB_WString((window_text(active) + L": " +
-                                             message_box_text(active)).c_str())
-                                    .ToUtf8StdString());
+            out.boxes.push_back(
+                CQB_WString((window_text(active) + L": " + message_box_text(active)).c_str())
+                    .ToUtf8StdString());
             ui_.click(GetDlgItem(active, IDOK));
             if (--left > 0) {
                 ui_.when_active(answer);
@@ -120,9 +120,9 @@ protected:
             const HWND list = GetDlgItem(window, BrowserTags::kCategoryList);
             out.category_row = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
             out.all_enabled = true;
-            for (int item : {BrowserTags::kTitleEdit, BrowserTags::kArtistEdit,
-                             BrowserTags::kCategoryList, 1466, 1467, 1468, 1469,
-                             BrowserTags::kDescriptionEdit, int(IDOK)}) {
+            for (int item :
+                 {BrowserTags::kTitleEdit, BrowserTags::kArtistEdit, BrowserTags::kCategoryList,
+                  1466, 1467, 1468, 1469, BrowserTags::kDescriptionEdit, int(IDOK)}) {
                 out.all_enabled = out.all_enabled && IsWindowEnabled(GetDlgItem(window, item));
             }
             SetWindowTextW(GetDlgItem(window, BrowserTags::kTitleEdit), typed.title.c_str());
@@ -159,19 +159,34 @@ TEST_F(BrowserTagsDialogs, AMatTemplateIsCheckedWholeAndChangedInMemoryOnly) {
         int shown_row;
     } cases[] = {
         {"a title of 64", L"Animals", {std::wstring(64, L't'), L"Ann", 3, {}, L"x"}, nullptr, 3},
-        {"a title of 65", L"Animals", {std::wstring(65, L't'), L"Ann", 3, {}, L"x"},
-         "Invalid Input: Please enter a valid Title", 3},
-        {"an empty title", L"Animals", {L"", L"Ann", 3, {}, L"x"},
-         "Invalid Input: Please enter a valid Title", 3},
-        {"a category outside the list", L"Computer", {L"New", L"Ann", 0, {}, L"x"},
-         "Invalid Input: Please select a Category", 0},
+        {"a title of 65",
+         L"Animals",
+         {std::wstring(65, L't'), L"Ann", 3, {}, L"x"},
+         "Invalid Input: Please enter a valid Title",
+         3},
+        {"an empty title",
+         L"Animals",
+         {L"", L"Ann", 3, {}, L"x"},
+         "Invalid Input: Please enter a valid Title",
+         3},
+        {"a category outside the list",
+         L"Computer",
+         {L"New", L"Ann", 0, {}, L"x"},
+         "Invalid Input: Please select a Category",
+         0},
         {"then one chosen", L"Computer", {L"New", L"Ann", 5, {}, L"x"}, nullptr, 0},
         // Mend: the title checked before it is no longer stored on its own.
-        {"an empty artist after a changed title", L"Animals", {L"New", L"", 3, {}, L"x"},
-         "Invalid Input: Please enter a valid Artist", 3},
+        {"an empty artist after a changed title",
+         L"Animals",
+         {L"New", L"", 3, {}, L"x"},
+         "Invalid Input: Please enter a valid Artist",
+         3},
         // The description is not read back, so its length is never a reason to refuse.
-        {"a long description", L"Animals", {L"New", L"Ann", 3, {}, std::wstring(300, L'd')},
-         nullptr, 3},
+        {"a long description",
+         L"Animals",
+         {L"New", L"Ann", 3, {}, std::wstring(300, L'd')},
+         nullptr,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,8 +199,8 @@ TEST_F(BrowserTagsDialogs, AMatTemplateIsCheckedWholeAndChangedInMemoryOnly) {
         EXPECT_EQ(r.keywords, (std::vector<std::wstring>{L"k1", L"k2", L"k3", L"k4"}));
         EXPECT_EQ(r.category_row, c.shown_row);
         EXPECT_EQ(r.confirmed, c.refusal == nullptr);
-        EXPECT_EQ(r.boxes, c.refusal ? std::vector<std::string>{c.refusal}
-                                     : std::vector<std::string>{});
+        EXPECT_EQ(r.boxes,
+                  c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
         EXPECT_EQ(card.description.ToStdWString(), L"Old description");
         if (c.refusal == nullptr) {
             EXPECT_EQ(card.title.ToStdWString(), c.typed.title);
@@ -241,7 +256,8 @@ TEST_F(BrowserTagsDialogs, AnSvgEntryIsWrittenAndEnteredThroughTheSourceView) {
                 "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
                 "<rect x='10' y='10' width='80' height='80'/></svg>");
     CQB_VemoFileEntrySvg owl;
-    ASSERT_TRUE(owl.SetFromPath(CQB_FilePath(temp_.wat(file)), CQB_VemoFileEntrySvg::kReadMetadata));
+    ASSERT_TRUE(
+        owl.SetFromPath(CQB_FilePath(temp_.wat(file)), CQB_VemoFileEntrySvg::kReadMetadata));
     reset(owl);
     CQB_VemoMyCanvasTagsDialog dialog(&view_, &owl);
     BrowserTagsRun r = run(dialog, BrowserTagsTyped{});

@@ -36,7 +36,9 @@ struct BrowserTreeCall {
 template <typename Tree>
 class BrowserTreeRecordingPane : public CQB_Dialog, public CQB_VemoBrowserTreePane {
 public:
-    bool OnInitDialog() override { return AttachControl(tree, CQB_VemoMyLibraryTreeView::kTreeItem); }
+    bool OnInitDialog() override {
+        return AttachControl(tree, CQB_VemoMyLibraryTreeView::kTreeItem);
+    }
     bool OnNotify(int control_id, void* header) override {
         return tree.HandleNotify(control_id, header);
     }
@@ -67,10 +69,10 @@ protected:
             return;
         }
         // The panes are child dialogs: any top-level dialog holds them.
-        ASSERT_TRUE(frame_.CreateModeless(nullptr, MAKEINTRESOURCEW(kBrowserTreeFrameResource),
-                                          HWND(), 0));
-        for (CQB_Dialog* pane : {static_cast<CQB_Dialog*>(&mat_pane_),
-                                 static_cast<CQB_Dialog*>(&pattern_pane_)}) {
+        ASSERT_TRUE(
+            frame_.CreateModeless(nullptr, MAKEINTRESOURCEW(kBrowserTreeFrameResource), HWND(), 0));
+        for (CQB_Dialog* pane :
+             {static_cast<CQB_Dialog*>(&mat_pane_), static_cast<CQB_Dialog*>(&pattern_pane_)}) {
             ASSERT_TRUE(pane->CreateModeless(nullptr, MAKEINTRESOURCEW(kBrowserTreePaneResource),
                                              frame_.GetHwnd(), 0));
         }
@@ -107,7 +109,7 @@ protected:
     // Selects the entry and right-clicks it; `keys` end the popup while it is open. Answers the
     // four states it showed.
     BrowserTreeStates popup_states(CQB_VemoControlBrowserTree& tree, const CQB_VemoFileEntry* entry,
-                            std::vector<int> keys = {VK_ESCAPE}) {
+                                   std::vector<int> keys = {VK_ESCAPE}) {
         EXPECT_TRUE(tree.SelectEntry(entry)) << entry->name.c_str();
         BrowserTreeStates shown = kBrowserTreeAllGrey;
         ui_.when_idle([&] {
@@ -249,8 +251,8 @@ TEST_F(BrowserTrees, NamesSortWithoutCaseAndNoFolderDrags) {
     for (CQB_VemoControlBrowserTree* tree :
          {static_cast<CQB_VemoControlBrowserTree*>(&mat_pane_.tree),
           static_cast<CQB_VemoControlBrowserTree*>(&pattern_pane_.tree)}) {
-        CQB_VemoFileEntry* root = tree == &mat_pane_.tree ? mats_->my_canvas
-                                                          : patterns_->my_patterns;
+        CQB_VemoFileEntry* root =
+            tree == &mat_pane_.tree ? mats_->my_canvas : patterns_->my_patterns;
         const CQB_ControlTree::Item root_item = tree->FindItemByEntry(root, TVI_ROOT);
         const CQB_ControlTree::Item child = tree->GetChild(root_item);
         ASSERT_TRUE(child);

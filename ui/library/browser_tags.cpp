@@ -3,9 +3,9 @@
 
 CQB_VemoBrowserTagsDialog::CQB_VemoBrowserTagsDialog(CQB_VemoBrowserSourceView* view,
                                                      CQB_VemoFileEntry* entry)
-    : CQB_VemoMyLibraryTagsDialog(
-          entry, Rules{/*source_is_path=*/false, /*stores_description=*/false,
-                       /*native_read_only=*/false}),
+    : CQB_VemoMyLibraryTagsDialog(entry,
+                                  Rules{/*source_is_path=*/false, /*stores_description=*/false,
+                                        /*native_read_only=*/false}),
       source_(view) {}
 
 bool CQB_VemoBrowserTagsDialog::UpdateIndex(CQB_VemoFileEntry* edited) {

@@ -10,11 +10,10 @@ namespace {
 
 using BrowserMenuStates = CQB_VemoControlBrowserTree::MenuStates;
 
-constexpr unsigned kBrowserTreeCommands[] = {
-    CQB_VemoControlMyLibraryTree::kAddFolderCommand,
-    CQB_VemoControlMyLibraryTree::kRenameFolderCommand,
-    CQB_VemoControlMyLibraryTree::kDeleteFolderCommand,
-    CQB_VemoControlMyLibraryTree::kAddFileCommand};
+constexpr unsigned kBrowserTreeCommands[] = {CQB_VemoControlMyLibraryTree::kAddFolderCommand,
+                                             CQB_VemoControlMyLibraryTree::kRenameFolderCommand,
+                                             CQB_VemoControlMyLibraryTree::kDeleteFolderCommand,
+                                             CQB_VemoControlMyLibraryTree::kAddFileCommand};
 
 // A library's own roots take new folders and files but are never renamed or deleted: the
 // managers and the panes go on referring to them. Kinds the browsers do not know are greyed,
@@ -73,8 +72,8 @@ bool CQB_VemoControlBrowserTree::OnAttached() {
     }
     // The separator that led to them.
     const int last = GetMenuItemCount(popup) - 1;
-    if (last >= 0 && (GetMenuState(popup, static_cast<UINT>(last), MF_BYPOSITION) &
-                      MFT_SEPARATOR) != 0) {
+    if (last >= 0 &&
+        (GetMenuState(popup, static_cast<UINT>(last), MF_BYPOSITION) & MFT_SEPARATOR) != 0) {
         DeleteMenu(popup, static_cast<UINT>(last), MF_BYPOSITION);
     }
     return true;
