@@ -351,7 +351,8 @@ void CQB_VemoControlMyLibraryTree::PrepareMenu(const CQB_VemoFileEntry* entry) {
     }
     // The imports write into the design and pattern libraries, never into projects.
     const bool imports = entry != nullptr && entry->entry_type == kEntryFolder &&
-                         view_.LibraryKind() == CQB_VemoMyLibraryManager::kDesigns;
+                         view_ != nullptr &&
+                         view_->LibraryKind() == CQB_VemoMyLibraryManager::kDesigns;
     for (const unsigned command : {kImportShapesCommand, kImportPatternsCommand}) {
         tarnix::framework::enable_menu_command(menu_.GetHandle(), command, imports);
     }
@@ -370,7 +371,7 @@ void CQB_VemoControlMyLibraryTree::ShowContextMenu(Item item, int x, int y) {
 }
 
 bool CQB_VemoControlMyLibraryTree::PostMenuCommand(CQB_VemoFileEntry* entry, unsigned command) {
-    if (entry == nullptr || !menu_.GetHandle()) {
+    if (entry == nullptr || !menu_.GetHandle() || pane_ == nullptr) {
         return false;
     }
     PrepareMenu(entry);
@@ -379,7 +380,7 @@ bool CQB_VemoControlMyLibraryTree::PostMenuCommand(CQB_VemoFileEntry* entry, uns
         return false;
     }
     menu_entry_ = entry;
-    return PostMessageW(pane_.GetHwnd(), WM_COMMAND, command, 0) != FALSE;
+    return PostMessageW(pane_->GetHwnd(), WM_COMMAND, command, 0) != FALSE;
 }
 
 void CQB_VemoControlMyLibraryTree::OnContextMenu(Item item, int screen_x, int screen_y) {
@@ -388,18 +389,21 @@ void CQB_VemoControlMyLibraryTree::OnContextMenu(Item item, int screen_x, int sc
 
 bool CQB_VemoControlMyLibraryTree::OnMenuCommand(unsigned command) {
     CQB_VemoFileEntry* entry = menu_entry_;
+    if (pane_ == nullptr || view_ == nullptr) {
+        return false;
+    }
     switch (command) {
         case kAddFolderCommand:
-            return pane_.AddFolder(entry);
+            return pane_->AddFolder(entry);
         case kRenameFolderCommand:
-            return pane_.RenameFolder(entry);
+            return pane_->RenameFolder(entry);
         case kDeleteFolderCommand:
-            return pane_.DeleteFolder(entry);
+            return pane_->DeleteFolder(entry);
         case kAddFileCommand:
-            return pane_.AddFiles(entry);
+            return pane_->AddFiles(entry);
         case kImportShapesCommand:
         case kImportPatternsCommand:
-            if (CQB_VemoMyLibraryHost* host = view_.Host()) {
+            if (CQB_VemoMyLibraryHost* host = view_->Host()) {
                 return host->ImportLibraryFiles(command == kImportShapesCommand
                                                     ? CQB_VemoMyLibraryHost::kImportShapes
                                                     : CQB_VemoMyLibraryHost::kImportPatterns,
@@ -412,8 +416,8 @@ bool CQB_VemoControlMyLibraryTree::OnMenuCommand(unsigned command) {
 }
 
 void CQB_VemoControlMyLibraryTree::OnSelChanged(Item item) {
-    if (CQB_VemoFileEntry* entry = GetItemEntry(item)) {
-        pane_.OnFolderSelected(entry);
+    if (CQB_VemoFileEntry* entry = GetItemEntry(item); entry != nullptr && pane_ != nullptr) {
+        pane_->OnFolderSelected(entry);
     }
 }
 

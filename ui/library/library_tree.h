@@ -9,6 +9,7 @@
 #include "framework/controls/controls.h"
 #include "framework/controls/list_controls.h"
 #include "framework/controls/menu.h"
+#include "framework/controls/scroll_controls.h"
 #include "framework/dialogs/dialog.h"
 #include "resources/command_ids.h"
 
@@ -30,7 +31,7 @@ public:
     static constexpr unsigned kImportPatternsCommand = tarnix::cmd::kLibraryImportPatterns;
 
     CQB_VemoControlMyLibraryTree(CQB_VemoMyLibraryViewUI& view, CQB_VemoMyLibraryTreeView& pane)
-        : view_(view), pane_(pane) {}
+        : view_(&view), pane_(&pane) {}
     ~CQB_VemoControlMyLibraryTree() override;
 
     bool OnAttached() override;
@@ -60,8 +61,8 @@ public:
     // The folder menu for the item's entry at a screen point; the choice to OnMenuCommand.
     void ShowContextMenu(Item item, int x, int y);
     // The menu's items enabled by the entry's folder type.
-    void PrepareMenu(const CQB_VemoFileEntry* entry);
-    bool OnMenuCommand(unsigned command);
+    virtual void PrepareMenu(const CQB_VemoFileEntry* entry);
+    virtual bool OnMenuCommand(unsigned command);
     // As a choice in the menu opened on the entry: false for a greyed or unknown command; the
     // command reaches the pane posted, as a menu's does.
     bool PostMenuCommand(CQB_VemoFileEntry* entry, unsigned command);
@@ -74,12 +75,18 @@ public:
     int Compare(::win::LPARAM data1, ::win::LPARAM data2) override;
     static int CompareEntries(const CQB_VemoFileEntry* a, const CQB_VemoFileEntry* b);
 
+protected:
+    // The browsers' reduced trees share the items and the menu but reach no design library view
+    // or pane: they answer the menu and the selection themselves.
+    CQB_VemoControlMyLibraryTree() = default;
+    CQB_VemoFileEntry* MenuEntry() const { return menu_entry_; }
+
 private:
     void insert_sub_folders(CQB_VemoFileEntry* entry, Item parent, int depth);
     void refresh_labels(const CQB_VemoFileEntry* entry, bool recurse, int depth);
 
-    CQB_VemoMyLibraryViewUI& view_;
-    CQB_VemoMyLibraryTreeView& pane_;
+    CQB_VemoMyLibraryViewUI* view_ = nullptr;
+    CQB_VemoMyLibraryTreeView* pane_ = nullptr;
     CQB_Menu menu_;
     ::win::HIMAGELIST images_;
     CQB_VemoFileEntry* menu_entry_ = nullptr;

@@ -120,7 +120,7 @@ void CQB_VemoMyLibraryTagsDialog::LoadValues() {
     if (entry == nullptr) {
         return;
     }
-    sourceText.SetText(entry->path.GetPath().c_str());
+    sourceText.SetText(rules_.source_is_path ? entry->path.GetPath().c_str() : entry->name.c_str());
     titleEdit.SetText(entry->title.c_str());
     artistEdit.SetText(entry->artist.c_str());
     categoryList.SetSelection(tarnix::library::FindCategory(categories, entry->category.c_str()));
@@ -128,7 +128,7 @@ void CQB_VemoMyLibraryTagsDialog::LoadValues() {
         keywordEdits[i].SetText(i < entry->tags.size() ? entry->tags[i]->c_str() : L"");
     }
     descriptionEdit.SetText(entry->description.c_str());
-    if (entry->entry_type == kEntryVemo) {
+    if (entry->entry_type == kEntryVemo && rules_.native_read_only) {
         for (CQB_ControlEditBox* box : {&titleEdit, &artistEdit, &descriptionEdit}) {
             box->Enable(false);
         }
@@ -165,13 +165,15 @@ bool CQB_VemoMyLibraryTagsDialog::StoreValues() {
     if (!tags_fits(artist, kMaxField)) {
         return refuse(kTagsBadArtist);
     }
-    if (!tags_fits(description, kMaxDescription)) {
+    if (rules_.stores_description && !tags_fits(description, kMaxDescription)) {
         return refuse(kTagsBadDescription);
     }
     entry->title.Set(title.c_str());
     entry->category.Set(category.c_str());
     entry->artist.Set(artist.c_str());
-    entry->description.Set(description.c_str());
+    if (rules_.stores_description) {
+        entry->description.Set(description.c_str());
+    }
     entry->ClearTags();
     for (const CQB_ControlEditBox& box : keywordEdits) {
         entry->AddTag(tarnix::ui::library::keyword_for_index(tags_typed(box)).c_str());
@@ -182,7 +184,7 @@ bool CQB_VemoMyLibraryTagsDialog::StoreValues() {
 // The design is rewritten in place (an atomic replacement in its own folder); when that or the
 // index fails the entry takes its old values back, so grid, index and file still agree.
 bool CQB_VemoMyLibraryTagsDialog::on_ok() {
-    if (entry == nullptr || entry->entry_type == kEntryVemo) {
+    if (entry == nullptr || (entry->entry_type == kEntryVemo && rules_.native_read_only)) {
         return true;
     }
     const TagsSnapshot before(*entry);
@@ -191,7 +193,7 @@ bool CQB_VemoMyLibraryTagsDialog::on_ok() {
     }
     if (entry->entry_type == kEntrySvg) {
         const bool written = entry->WriteMeta(entry->path);
-        if (!written || view == nullptr || !view->UpdateEntryMeta(entry)) {
+        if (!written || !UpdateIndex(entry)) {
             if (!written) {
                 before.restore(*entry);
             }
@@ -201,6 +203,14 @@ bool CQB_VemoMyLibraryTagsDialog::on_ok() {
     }
     EndDialog(IDOK);
     return true;
+}
+
+bool CQB_VemoMyLibraryTagsDialog::UpdateIndex(CQB_VemoFileEntry* edited) {
+    return view != nullptr && view->UpdateEntryMeta(edited);
+}
+
+bool CQB_VemoMyLibraryTagsDialog::Run() {
+    return DoModal(nullptr, MAKEINTRESOURCEW(kResource), HWND(), kDialogNumber) == IDOK;
 }
 
 bool CQB_VemoMyLibraryTagsDialog::OnCommand(int command_id, MSG*) {

@@ -32,6 +32,8 @@ public:
 
     CQB_VemoMyLibraryTagsDialog(CQB_VemoMyLibraryViewUI* view, CQB_VemoFileEntry* entry)
         : view(view), entry(entry) {}
+    // Runs modally on resource 460 without an owner window; true when OK stored the values.
+    bool Run();
 
     bool OnInitDialog() override;
     void LoadValues() override;
@@ -40,6 +42,18 @@ public:
     bool OnCommand(int command_id, ::win::MSG* msg) override;
 
     std::vector<std::unique_ptr<CQB_WString>> categories;
+
+protected:
+    // Where the mat-template and pattern browsers' forms of the dialog differ.
+    struct Rules {
+        bool source_is_path = true;       // else "Source:" shows the entry's name
+        bool stores_description = true;   // else shown, never read back nor checked
+        bool native_read_only = true;     // a native design (kind 5) is shown only
+    };
+    CQB_VemoMyLibraryTagsDialog(CQB_VemoFileEntry* entry, const Rules& rules)
+        : view(nullptr), entry(entry), rules_(rules) {}
+    // After the SVG file took the values: the source view enters them in its index.
+    virtual bool UpdateIndex(CQB_VemoFileEntry* edited);
 
 private:
     bool on_ok();
@@ -53,6 +67,7 @@ private:
     CQB_ControlButton okButton;
     CQB_VemoMyLibraryViewUI* view;
     CQB_VemoFileEntry* entry;
+    Rules rules_;
 };
 
 namespace tarnix::ui::library {

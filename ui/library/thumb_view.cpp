@@ -181,8 +181,7 @@ bool CQB_VemoControlMyLibraryThumbView::EditTags(CQB_VemoFileEntry* entry) {
         return false;
     }
     CQB_VemoMyLibraryTagsDialog dialog(&view_, entry);
-    if (dialog.DoModal(nullptr, MAKEINTRESOURCEW(CQB_VemoMyLibraryTagsDialog::kResource), HWND(),
-                       CQB_VemoMyLibraryTagsDialog::kDialogNumber) != IDOK) {
+    if (!dialog.Run()) {
         return false;
     }
     pane().RedrawGrid();
