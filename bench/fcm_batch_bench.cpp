@@ -49,7 +49,11 @@ public:
             tarnix::res::ResourcePack::read(writer.finish(), &error));
         tarnix::platform::set_program_module(module_);
 
-        std::string pattern = (fs::temp_directory_path() / "tarnix_fcm_batch_XXXXXX").string();
+        // In memory where there is such a folder: each written file is flushed to disk, and the
+        // disk's time, the same for both runs, would only hide the window's share.
+        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
+                                                            : fs::temp_directory_path();
+        std::string pattern = (base / "tarnix_fcm_batch_XXXXXX").string();
         root_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
         in_ = root_ + "/in";
         out_ = root_ + "/out";
