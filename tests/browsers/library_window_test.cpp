@@ -381,6 +381,30 @@ TEST_F(LibraryWindow, ANarrowerWindowKeepsTheBarAndButtonWhileTheViewFollows) {
     EXPECT_EQ(view.bottom - view.top, client.bottom - CQB_VemoMyLibraryDialog::kViewTop);
 }
 
+// At the size it is made, every control of both panes lies inside its pane and the panes inside
+// the view.
+TEST_F(LibraryWindow, TheBareWindowLaysOutItsPanesWhole) {
+    for (CQB_VemoMyLibraryViewUI* view : window_->GetViews()) {
+        ASSERT_TRUE(window_->SelectView(view == window_->GetDesignView() ? 0 : 1));
+        RECT view_client{};
+        GetClientRect(view->GetHwnd(), &view_client);
+        for (CQB_Dialog* pane : {static_cast<CQB_Dialog*>(&view->TreePane()),
+                                 static_cast<CQB_Dialog*>(&view->ThumbPane())}) {
+            const RECT at = library_pane_rect(pane->GetHwnd());
+            EXPECT_LE(at.right, view_client.right) << view->GetName().c_str();
+            EXPECT_LE(at.bottom, view_client.bottom) << view->GetName().c_str();
+            RECT client{};
+            GetClientRect(pane->GetHwnd(), &client);
+            for (HWND child = GetWindow(pane->GetHwnd(), GW_CHILD); child;
+                 child = GetWindow(child, GW_HWNDNEXT)) {
+                const RECT item = library_pane_rect(child);
+                EXPECT_LE(item.right, client.right) << GetDlgCtrlID(child);
+                EXPECT_LE(item.bottom, client.bottom) << GetDlgCtrlID(child);
+            }
+        }
+    }
+}
+
 TEST_F(LibraryWindow, TheSplitFollowsTheDragWithoutBound) {
     CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
     const HWND tree = view->TreePane().GetHwnd();
