@@ -459,6 +459,11 @@ TEST_F(LibraryWindow, TheSplitFollowsTheDragWithoutBound) {
     SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(600, 10));
     EXPECT_EQ(library_pane_rect(tree).right - library_pane_rect(tree).left, 598);
     EXPECT_EQ(library_pane_rect(thumbs).left, 602) << "past the view's edge: no bound";
+    // The companion moves the split from the same base.
+    view->Splitter().SetSplitPosition(50);
+    EXPECT_EQ(library_pane_rect(tree).right - library_pane_rect(tree).left, 250);
+    EXPECT_EQ(library_pane_rect(thumbs).left, 254);
+    view->Splitter().SetSplitPosition(398);
     // A press off the gap drags nothing.
     SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 10));
     SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(300, 10));
