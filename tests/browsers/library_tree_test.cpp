@@ -214,7 +214,7 @@ TEST_F(LibraryTree, TheMenuAndButtonsFollowTheFolderType) {
     EXPECT_FALSE(enabled(CQB_VemoMyLibraryTreeView::kDeleteFolderItem));
 }
 
-TEST_F(LibraryTree, EachSourceHasItsOwnPaneAndOnlyTheDesignsPaneIgnoresItsClearing) {
+TEST_F(LibraryTree, EachSourceHasItsOwnPaneAndTreeAndClearsThemAlone) {
     auto* designs = dynamic_cast<CQB_VemoMyLibraryTreeView_MyLibrary*>(&pane());
     CQB_VemoMyLibraryViewUI* project_view = window_->GetProjectView();
     auto* projects = dynamic_cast<CQB_VemoMyLibraryTreeView_Projects*>(&project_view->TreePane());
@@ -236,13 +236,13 @@ TEST_F(LibraryTree, EachSourceHasItsOwnPaneAndOnlyTheDesignsPaneIgnoresItsCleari
         EXPECT_EQ((state & MF_GRAYED) == 0, m.imports);
     }
 
+    // Clearing empties the tree and the list; the entries stay with the library.
     const struct {
         CQB_VemoMyLibraryViewUI* view;
         CQB_VemoMyLibraryTreeView* pane;
         CQB_VemoFileEntry* folder;
-        bool still_shown;  // after the pane's Clear
-    } cases[] = {{view_, designs, folder(L"My Designs/Birds"), true},
-                 {project_view, projects, projects_->my_projects, false}};
+    } cases[] = {{view_, designs, folder(L"My Designs/Birds")},
+                 {project_view, projects, projects_->my_projects}};
     for (const auto& c : cases) {
         ASSERT_TRUE(c.pane->Tree().SelectEntry(c.folder));
         ASSERT_EQ(c.view->ShownFolder(), c.folder);
@@ -250,13 +250,11 @@ TEST_F(LibraryTree, EachSourceHasItsOwnPaneAndOnlyTheDesignsPaneIgnoresItsCleari
         c.pane->Clear();
         EXPECT_TRUE(c.pane->RootEntries().empty());
         EXPECT_FALSE(c.pane->Tree().GetChild(TVI_ROOT));
-        EXPECT_EQ(c.view->ShownFolder() == c.folder, c.still_shown);
-        EXPECT_EQ(IsWindowEnabled(c.pane->Button(CQB_VemoMyLibraryTreeView::kAddFolderItem)
-                                      .GetHwnd()) != 0,
-                  c.still_shown)
-            << "the buttons follow the cleared selection";
+        EXPECT_EQ(c.view->ShownFolder(), c.folder) << "a selection that went tells nothing";
+        EXPECT_FALSE(c.folder->name.IsEmpty());
         c.view->Reload();
     }
+    EXPECT_FALSE(designs->IsClearing());
 }
 
 TEST_F(LibraryTree, ARootEntryLeavesTheListTheTreeAndItsParent) {

@@ -400,9 +400,11 @@ bool CQB_VemoControlMyLibraryTree::OnMenuCommand(unsigned command) {
     }
 }
 
-// A selection that went with its item passes on as none.
+// A selection that went with its item tells nothing.
 void CQB_VemoControlMyLibraryTree::OnSelChanged(Item item) {
-    pane_.OnFolderSelected(GetItemEntry(item));
+    if (CQB_VemoFileEntry* entry = GetItemEntry(item)) {
+        pane_.OnFolderSelected(entry);
+    }
 }
 
 void CQB_VemoControlMyLibraryTree::RemoveAllItems() {
@@ -417,9 +419,7 @@ void CQB_VemoControlMyLibraryTree::ForgetMenuEntry(const CQB_VemoFileEntry* entr
 }
 
 void CQB_VemoControlMyLibraryTree::OnDoubleClick(Item item) {
-    if (GetItemEntry(item) != nullptr) {
-        OnSelChanged(item);
-    }
+    OnSelChanged(item);
 }
 
 int CQB_VemoControlMyLibraryTree::CompareEntries(const CQB_VemoFileEntry* a,
