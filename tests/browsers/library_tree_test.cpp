@@ -270,8 +270,8 @@ TEST_F(LibraryTree, ARootEntryLeavesTheListTheTreeAndItsParent) {
     } cases[] = {{nullptr, true}, {&unlisted, false}, {extra, true}};
     const std::size_t listed = pane().RootEntries().size();
     for (const auto& c : cases) {
-        EXPECT_EQ(pane().RemoveRootEntry(c.entry, c.entry == extra ? item : CQB_ControlTree::Item()),
-                  c.removed);
+        const CQB_ControlTree::Item at = c.entry == extra ? item : CQB_ControlTree::Item();
+        EXPECT_EQ(pane().RemoveRootEntry(c.entry, at), c.removed);
     }
     EXPECT_EQ(pane().RootEntries().size(), listed - 1);
     EXPECT_EQ(folder(L"Extra"), nullptr);

@@ -94,7 +94,7 @@ bool CQB_VemoMyLibraryViewUI::OnInitDialog() {
     const RECT thumb_rect{kTreeWidth + kSplitWidth, 0, 2 * kTreeWidth + kSplitWidth,
                           client.bottom};
     tree_pane_->CreateModelessChild(nullptr, MAKEINTRESOURCEW(resources_.tree_resource), HWND(),
-                                   &tree_rect, this, resources_.tree_number, true);
+                                    &tree_rect, this, resources_.tree_number, true);
     thumb_pane_->CreateModelessChild(nullptr, MAKEINTRESOURCEW(resources_.thumb_resource), HWND(),
                                      &thumb_rect, this, resources_.thumb_number, true);
     for (HWND pane : {tree_pane_->GetHwnd(), thumb_pane_->GetHwnd()}) {
