@@ -134,6 +134,16 @@ bool CQB_VemoMyLibraryManager::Init() {
     return true;
 }
 
+void CQB_VemoMyLibraryManager::ClearRootFolders() {
+    // The lists that borrow entries let go of them before their folders delete them.
+    SetSearchResult(nullptr);
+    test_folder_.reset();
+    folder_to_select = nullptr;
+    favorites_folder_ = nullptr;
+    recent_downloads_folder_ = nullptr;
+    root_->DeleteChildren(kClearFiles | kClearFolders);
+}
+
 bool CQB_VemoMyLibraryManager::IndexFolder(const CQB_FilePath& /*folder*/, bool /*recurse*/) {
     return true;
 }
@@ -469,6 +479,15 @@ bool CQB_VemoMyLibraryManager_MyLibrary::Init() {
         sqlite3_exec(index_->connection.get(), "PRAGMA synchronous = ON", nullptr, nullptr,
                      nullptr);
     }
+    return LoadRootFolders();
+}
+
+void CQB_VemoMyLibraryManager_MyLibrary::ClearRootFolders() {
+    CQB_VemoMyLibraryManager::ClearRootFolders();
+    built_in = my_library = first_shop = second_shop = basic_shapes = nullptr;
+}
+
+bool CQB_VemoMyLibraryManager_MyLibrary::LoadRootFolders() {
     EnsureFavoritesFolder();
     EnsureBuiltInFolder(built_in, L"Library", L"Basic Shapes", &basic_shapes);
     const TreeRules rules{true, Shortcuts::kExistingFolderOnly};
@@ -609,8 +628,22 @@ void CQB_VemoMyLibraryManager_Fonts::RefillSystemFonts() {
     }
 }
 
+void CQB_VemoMyLibraryManager_Fonts::ClearRootFolders() {
+    CQB_VemoMyLibraryManager::ClearRootFolders();
+    system_fonts = nullptr;
+}
+
 bool CQB_VemoMyLibraryManager_Projects::Init() {
     OpenDatabases(CQB_VemoLibraryDatabases::kProjects, L"Projects", true);
+    return LoadLibrary(1);
+}
+
+void CQB_VemoMyLibraryManager_Projects::ClearRootFolders() {
+    CQB_VemoMyLibraryManager::ClearRootFolders();
+    my_projects = nullptr;
+}
+
+bool CQB_VemoMyLibraryManager_Projects::LoadLibrary(int /*flags*/) {
     EnsureFavoritesFolder();
     if (EnsureFolder<CQB_VemoFileEntryFolderMyLibrary>(my_projects,
                                                        app_folder(Folder::kMyProjects))) {
@@ -631,6 +664,11 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryManager_Projects::LoadFile(CQB_FilePath& fil
     auto entry = std::make_unique<CQB_VemoFileEntryPlyx>();
     const bool loaded = entry->SetFromPath(file, CQB_VemoFileEntryPlyx::kReadNotes);
     return Recorded(std::move(entry), loaded, 0);
+}
+
+void CQB_VemoMyLibraryManager_Patterns::ClearRootFolders() {
+    CQB_VemoMyLibraryManager::ClearRootFolders();
+    built_in = my_patterns = nullptr;
 }
 
 bool CQB_VemoMyLibraryManager_Patterns::Init() {
@@ -663,6 +701,11 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryManager_Patterns::LoadFile(CQB_FilePath& fil
 
 std::vector<CQB_FilePath> CQB_VemoMyLibraryManager_Patterns::ReplaceableFolders() const {
     return {app_folder(Folder::kMyPatterns), app_folder(Folder::kPatternDownloads)};
+}
+
+void CQB_VemoMyLibraryManager_Canvas::ClearRootFolders() {
+    CQB_VemoMyLibraryManager::ClearRootFolders();
+    built_in = my_canvas = nullptr;
 }
 
 bool CQB_VemoMyLibraryManager_Canvas::Init() {

@@ -38,6 +38,12 @@ public:
     // Opens the kind's databases and builds the folders that are missing.
     virtual bool Init();
     virtual bool IndexLibraryFolders() { return true; }
+    // The root's folders are deleted with all they hold, and every link into them is forgotten:
+    // the search result, the folder to select, the favourites, recent-downloads and test
+    // folders and the kind's own folders. The databases stay open.
+    virtual void ClearRootFolders();
+    // Makes the kind's top folders that are missing and loads them; Init ends with it.
+    virtual bool LoadRootFolders() { return true; }
     virtual bool IndexFolder(const CQB_FilePath& folder, bool recurse);
     // The user's own folders into the index so that a search finds what was never opened: once
     // a run, again after ForgetSearchIndex (the tree's refresh). Kinds without them have none.
@@ -167,8 +173,14 @@ public:
     bool IndexForSearch() override;
     CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
     bool RemoveEntry(CQB_VemoFileEntry* entry) override;
+    void ClearRootFolders() override;
+    // Favourites, the program's "Library", "My Designs" with its folders, the outside-shop
+    // folders and recent downloads; counts a load.
+    bool LoadRootFolders() override;
     CQB_VemoFileEntry* LoadTestFolder() { return MakeTestFolder(); }
     CQB_VemoFileEntry* TestFolder() const { return test_folder_.get(); }
+    // The test folder passes to the caller, who deletes it.
+    std::unique_ptr<CQB_VemoFileEntry> TakeTestFolder() { return std::move(test_folder_); }
 
     CQB_VemoFileEntry* built_in = nullptr;
     CQB_VemoFileEntry* my_library = nullptr;
@@ -190,6 +202,7 @@ public:
     using CQB_VemoMyLibraryManager::CQB_VemoMyLibraryManager;
     std::int32_t LibraryKind() const override { return kFonts; }
     bool Init() override;
+    void ClearRootFolders() override;
     // Remakes the font entries from the list; its records may have been replaced since.
     void RefillSystemFonts();
     // The list the entries stand for; the owner hands it in.
@@ -206,6 +219,10 @@ public:
     using CQB_VemoMyLibraryManager::CQB_VemoMyLibraryManager;
     std::int32_t LibraryKind() const override { return kProjects; }
     bool Init() override;
+    void ClearRootFolders() override;
+    bool LoadRootFolders() override { return LoadLibrary(1); }
+    // Favourites, "My Projects" with its folders and recent downloads; counts a load.
+    bool LoadLibrary(int flags);
     CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
     // The projects' recent-downloads folder refilled from its list.
     bool LoadRecent() { return LoadRecentDownloads(); }
@@ -218,6 +235,7 @@ public:
     using CQB_VemoMyLibraryManager::CQB_VemoMyLibraryManager;
     std::int32_t LibraryKind() const override { return kPatterns; }
     bool Init() override;
+    void ClearRootFolders() override;
     CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
     CQB_VemoFileEntry* LoadTestFolder() { return MakeTestFolder(); }
     CQB_VemoFileEntry* TestFolder() const { return test_folder_.get(); }
@@ -239,6 +257,7 @@ public:
     using CQB_VemoMyLibraryManager::CQB_VemoMyLibraryManager;
     std::int32_t LibraryKind() const override { return kMats; }
     bool Init() override;
+    void ClearRootFolders() override;
     CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
     void ReleaseDatabases() override;
     // The template's mat sizes from the mats database, for its title and first variant; false

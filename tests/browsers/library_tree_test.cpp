@@ -214,6 +214,72 @@ TEST_F(LibraryTree, TheMenuAndButtonsFollowTheFolderType) {
     EXPECT_FALSE(enabled(CQB_VemoMyLibraryTreeView::kDeleteFolderItem));
 }
 
+TEST_F(LibraryTree, EachSourceHasItsOwnPaneAndTreeAndClearsThemAlone) {
+    auto* designs = dynamic_cast<CQB_VemoMyLibraryTreeView_MyLibrary*>(&pane());
+    CQB_VemoMyLibraryViewUI* project_view = window_->GetProjectView();
+    auto* projects = dynamic_cast<CQB_VemoMyLibraryTreeView_Projects*>(&project_view->TreePane());
+    ASSERT_NE(designs, nullptr);
+    ASSERT_NE(projects, nullptr);
+    EXPECT_NE(dynamic_cast<CQB_VemoControlMyLibraryTree_MyLibrary*>(&designs->Tree()), nullptr);
+    EXPECT_NE(dynamic_cast<CQB_VemoControlMyLibraryTree_Projects*>(&projects->Tree()), nullptr);
+    // Only the designs tree's menu offers the library imports.
+    const struct {
+        CQB_VemoMyLibraryTreeView* pane;
+        CQB_VemoFileEntry* folder;
+        bool imports;
+    } menus[] = {{designs, designs_->my_library, true}, {projects, projects_->my_projects, false}};
+    for (const auto& m : menus) {
+        m.pane->Tree().PrepareMenu(m.folder);
+        const UINT state = GetMenuState(GetSubMenu(m.pane->Tree().GetMenu(), 0),
+                                        CQB_VemoControlMyLibraryTree::kImportShapesCommand,
+                                        MF_BYCOMMAND);
+        EXPECT_EQ((state & MF_GRAYED) == 0, m.imports);
+    }
+
+    // Clearing empties the tree and the list; the entries stay with the library.
+    const struct {
+        CQB_VemoMyLibraryViewUI* view;
+        CQB_VemoMyLibraryTreeView* pane;
+        CQB_VemoFileEntry* folder;
+    } cases[] = {{view_, designs, folder(L"My Designs/Birds")},
+                 {project_view, projects, projects_->my_projects}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.pane->Tree().SelectEntry(c.folder));
+        ASSERT_EQ(c.view->ShownFolder(), c.folder);
+        ASSERT_FALSE(c.pane->RootEntries().empty());
+        c.pane->Clear();
+        EXPECT_TRUE(c.pane->RootEntries().empty());
+        EXPECT_FALSE(c.pane->Tree().GetChild(TVI_ROOT));
+        EXPECT_EQ(c.view->ShownFolder(), c.folder) << "a selection that went tells nothing";
+        EXPECT_FALSE(c.folder->name.IsEmpty());
+        c.view->Reload();
+    }
+    EXPECT_FALSE(designs->IsClearing());
+}
+
+TEST_F(LibraryTree, ARootEntryLeavesTheListTheTreeAndItsParent) {
+    auto owned = std::make_unique<CQB_VemoFileEntryFolder>(L"Extra", kFolderPlain);
+    CQB_VemoFileEntry* extra = owned.get();
+    designs_->Root()->AddChild(owned.release(), 0);
+    const CQB_ControlTree::Item item = pane().AddRootEntry(extra, TVI_ROOT);
+    ASSERT_TRUE(item);
+    CQB_VemoFileEntryFolder unlisted(L"Unlisted", kFolderPlain);
+    const struct {
+        CQB_VemoFileEntry* entry;
+        bool removed;
+    } cases[] = {{nullptr, true}, {&unlisted, false}, {extra, true}};
+    const std::size_t listed = pane().RootEntries().size();
+    for (const auto& c : cases) {
+        const CQB_ControlTree::Item at = c.entry == extra ? item : CQB_ControlTree::Item();
+        EXPECT_EQ(pane().RemoveRootEntry(c.entry, at), c.removed);
+    }
+    EXPECT_EQ(pane().RootEntries().size(), listed - 1);
+    EXPECT_EQ(folder(L"Extra"), nullptr);
+    for (auto at = tree().GetChild(TVI_ROOT); at; at = tree().GetNextSibling(at)) {
+        EXPECT_NE(tree().GetItemText(at), L"Extra");
+    }
+}
+
 // The add-folder dialog run over a folder with steps on its window.
 struct AddFolderRun {
     INT_PTR result = 0;

@@ -296,10 +296,52 @@ TEST_F(LibraryWindow, AChosenFolderShowsItsFilesAndAClickActivatesOne) {
     click(projects->Thumbnails().GetHwnd(), 25, 25);
     EXPECT_EQ(host_.calls.back(), "open card.plyx6 0");
 
-    // Reloading builds the tree again and shows no folder.
+    // Reloading makes the top folders again and shows no folder: one made on disk is listed.
+    temp_.mkdir("My Designs/Trees");
     EXPECT_TRUE(window_->ReloadAllViews());
     EXPECT_EQ(view->Thumbnails().Folder(), nullptr);
-    EXPECT_TRUE(view->Tree().FindItemByEntry(birds, TVI_ROOT));
+    EXPECT_TRUE(view->Tree().FindItemByEntry(view->FindFolder(L"My Designs/Birds"), TVI_ROOT));
+    EXPECT_TRUE(view->Tree().FindItemByEntry(view->FindFolder(L"My Designs/Trees"), TVI_ROOT));
+}
+
+TEST_F(LibraryWindow, ClearDeletesTheTopFoldersAndReloadMakesThemAgain) {
+    CQB_VemoMyLibraryViewUI* designs = window_->GetDesignView();
+    CQB_VemoMyLibraryViewUI* projects = window_->GetProjectView();
+    ASSERT_TRUE(designs->Tree().SelectEntry(designs->FindFolder(L"My Designs/Birds")));
+    designs_->folder_to_select = designs_->my_library;
+    const struct {
+        CQB_VemoMyLibraryViewUI* view;
+        CQB_VemoMyLibraryManager* manager;
+        std::vector<std::wstring> tops;  // the tree's top items after Reload
+    } cases[] = {
+        {designs, designs_.get(), {L"Favorites", L"Library", L"My Designs", L"Recent Downloads"}},
+        {projects, projects_.get(), {L"Favorites", L"My Projects", L"Recent Downloads"}},
+    };
+    for (const auto& c : cases) {
+        c.view->Clear();
+        EXPECT_EQ(c.view->ShownFolder(), nullptr);
+        EXPECT_TRUE(c.manager->Root()->folders.empty());
+        EXPECT_EQ(c.manager->FavoritesFolder(), nullptr);
+        EXPECT_EQ(c.manager->RecentDownloadsFolder(), nullptr);
+        EXPECT_EQ(c.manager->folder_to_select, nullptr);
+        EXPECT_FALSE(c.view->Tree().GetChild(TVI_ROOT));
+        EXPECT_TRUE(c.view->TreePane().RootEntries().empty());
+
+        EXPECT_TRUE(c.view->Reload());
+        std::vector<std::wstring> tops;
+        for (auto item = c.view->Tree().GetChild(TVI_ROOT); item;
+             item = c.view->Tree().GetNextSibling(item)) {
+            tops.push_back(c.view->Tree().GetItemEntry(item)->title.c_str());
+        }
+        std::sort(tops.begin(), tops.end());
+        EXPECT_EQ(tops, c.tops);
+        EXPECT_EQ(c.view->TreePane().RootEntries().size(), c.tops.size());
+        EXPECT_NE(c.manager->FavoritesFolder(), nullptr);
+    }
+    EXPECT_EQ(designs_->my_library, designs->FindFolder(L"My Designs"));
+    EXPECT_EQ(projects_->my_projects, projects->FindFolder(L"My Projects"));
+    ASSERT_TRUE(designs->Tree().SelectEntry(designs->FindFolder(L"My Designs/Birds")));
+    EXPECT_EQ(designs->ThumbPane().Folder()->files.size(), 2u);
 }
 
 TEST_F(LibraryWindow, FinishedDownloadsChangeNothing) {
@@ -381,6 +423,30 @@ TEST_F(LibraryWindow, ANarrowerWindowKeepsTheBarAndButtonWhileTheViewFollows) {
     EXPECT_EQ(view.bottom - view.top, client.bottom - CQB_VemoMyLibraryDialog::kViewTop);
 }
 
+// At the size it is made, every control of both panes lies inside its pane and the panes inside
+// the view.
+TEST_F(LibraryWindow, TheBareWindowLaysOutItsPanesWhole) {
+    for (CQB_VemoMyLibraryViewUI* view : window_->GetViews()) {
+        ASSERT_TRUE(window_->SelectView(view == window_->GetDesignView() ? 0 : 1));
+        RECT view_client{};
+        GetClientRect(view->GetHwnd(), &view_client);
+        for (CQB_Dialog* pane : {static_cast<CQB_Dialog*>(&view->TreePane()),
+                                 static_cast<CQB_Dialog*>(&view->ThumbPane())}) {
+            const RECT at = library_pane_rect(pane->GetHwnd());
+            EXPECT_LE(at.right, view_client.right) << view->GetName().c_str();
+            EXPECT_LE(at.bottom, view_client.bottom) << view->GetName().c_str();
+            RECT client{};
+            GetClientRect(pane->GetHwnd(), &client);
+            for (HWND child = GetWindow(pane->GetHwnd(), GW_CHILD); child;
+                 child = GetWindow(child, GW_HWNDNEXT)) {
+                const RECT item = library_pane_rect(child);
+                EXPECT_LE(item.right, client.right) << GetDlgCtrlID(child);
+                EXPECT_LE(item.bottom, client.bottom) << GetDlgCtrlID(child);
+            }
+        }
+    }
+}
+
 TEST_F(LibraryWindow, TheSplitFollowsTheDragWithoutBound) {
     CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
     const HWND tree = view->TreePane().GetHwnd();
@@ -393,6 +459,11 @@ TEST_F(LibraryWindow, TheSplitFollowsTheDragWithoutBound) {
     SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(600, 10));
     EXPECT_EQ(library_pane_rect(tree).right - library_pane_rect(tree).left, 598);
     EXPECT_EQ(library_pane_rect(thumbs).left, 602) << "past the view's edge: no bound";
+    // The companion moves the split from the same base.
+    view->Splitter().SetSplitPosition(50);
+    EXPECT_EQ(library_pane_rect(tree).right - library_pane_rect(tree).left, 250);
+    EXPECT_EQ(library_pane_rect(thumbs).left, 254);
+    view->Splitter().SetSplitPosition(398);
     // A press off the gap drags nothing.
     SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 10));
     SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(300, 10));

@@ -36,13 +36,13 @@ constexpr unsigned kFolderNotEmptyQuestion = 9890;
 constexpr unsigned kFilesNotAdded = 9891;
 constexpr unsigned kImportTitle = 215;
 
-// The three folder buttons (add folder, delete folder, add files); none: left as they are.
-using FolderButtons = std::optional<std::array<bool, 3>>;
+using FolderButtons = CQB_VemoMyLibraryTreeView::ButtonStates;
+constexpr std::array<bool, 3> kButtonsOff{false, false, false};
 
-FolderButtons folder_buttons(const CQB_VemoFileEntry* entry, bool projects) {
-    constexpr std::array<bool, 3> kOff{false, false, false};
+// The three folder buttons both panes set alike; none: the pane's own table decides.
+FolderButtons shared_folder_buttons(const CQB_VemoFileEntry* entry) {
     if (entry == nullptr || entry->entry_type != kEntryFolder) {
-        return kOff;
+        return kButtonsOff;
     }
     switch (entry->folder_kind) {
         case kFolderPlain:
@@ -53,16 +53,10 @@ FolderButtons folder_buttons(const CQB_VemoFileEntry* entry, bool projects) {
             return std::array<bool, 3>{true, false, true};
         case kFolderKeepsFive:
             return std::array<bool, 3>{false, true, false};
-        case 6:
-            return projects ? std::array<bool, 3>{true, false, false} : kOff;
-        case kFolderNested:
-            return projects ? std::array<bool, 3>{true, true, false} : kOff;
         case kFolderVemoLibrary:
         case kFolderFavorites:
         case kFolderRecentDownloads:
-            return kOff;
-        case kFolderVemoBundle:
-            return projects ? FolderButtons() : kOff;
+            return kButtonsOff;
         default:
             return FolderButtons();
     }
@@ -91,9 +85,9 @@ std::array<bool, 4> folder_menu_items(const CQB_VemoFileEntry* entry) {
 // Whether a folder command may run on the entry: its menu item or its pane button is on.
 enum class FolderCommand { kAddFolder, kDeleteFolder, kAddFiles };
 
-bool folder_command_allowed(const CQB_VemoFileEntry* entry, bool projects, FolderCommand command) {
+bool folder_command_allowed(const CQB_VemoFileEntry* entry, const FolderButtons& buttons,
+                            FolderCommand command) {
     const std::array<bool, 4> menu = folder_menu_items(entry);
-    const FolderButtons buttons = folder_buttons(entry, projects);
     switch (command) {
         case FolderCommand::kAddFolder:
             return menu[0] || (buttons && (*buttons)[0]);
@@ -129,11 +123,6 @@ int count_folder_contents(const CQB_FilePath& folder, int depth) {
         }
     }
     return count;
-}
-
-CQB_VemoMyLibraryManager::TreeRules library_tree_rules(bool projects) {
-    using Shortcuts = CQB_VemoMyLibraryManager::Shortcuts;
-    return {true, projects ? Shortcuts::kAlways : Shortcuts::kExistingFolderOnly};
 }
 
 }  // namespace
@@ -351,8 +340,7 @@ void CQB_VemoControlMyLibraryTree::PrepareMenu(const CQB_VemoFileEntry* entry) {
     }
     // The imports write into the design and pattern libraries, never into projects.
     const bool imports = entry != nullptr && entry->entry_type == kEntryFolder &&
-                         view_ != nullptr &&
-                         view_->LibraryKind() == CQB_VemoMyLibraryManager::kDesigns;
+                         pane_ != nullptr && pane_->ImportsLibraryFiles();
     for (const unsigned command : {kImportShapesCommand, kImportPatternsCommand}) {
         tarnix::framework::enable_menu_command(menu_.GetHandle(), command, imports);
     }
@@ -415,9 +403,21 @@ bool CQB_VemoControlMyLibraryTree::OnMenuCommand(unsigned command) {
     }
 }
 
+// A selection that went with its item tells nothing.
 void CQB_VemoControlMyLibraryTree::OnSelChanged(Item item) {
     if (CQB_VemoFileEntry* entry = GetItemEntry(item); entry != nullptr && pane_ != nullptr) {
         pane_->OnFolderSelected(entry);
+    }
+}
+
+void CQB_VemoControlMyLibraryTree::RemoveAllItems() {
+    menu_entry_ = nullptr;
+    DeleteChildren(TVI_ROOT);
+}
+
+void CQB_VemoControlMyLibraryTree::ForgetMenuEntry(const CQB_VemoFileEntry* entry) {
+    if (menu_entry_ == entry) {
+        menu_entry_ = nullptr;
     }
 }
 
@@ -438,14 +438,40 @@ int CQB_VemoControlMyLibraryTree::Compare(LPARAM data1, LPARAM data2) {
 // ---- Tree pane --------------------------------------------------------------------------------
 
 CQB_VemoMyLibraryTreeView::CQB_VemoMyLibraryTreeView(CQB_VemoMyLibraryViewUI& view)
-    : view_(view), tree_(view, *this) {}
+    : view_(view) {}
 
 CQB_VemoMyLibraryTreeView::~CQB_VemoMyLibraryTreeView() {
     anchors_.Clear();
 }
 
-bool CQB_VemoMyLibraryTreeView::IsProjects() const {
-    return view_.LibraryKind() == CQB_VemoMyLibraryManager::kProjects;
+CQB_ControlTree::Item CQB_VemoMyLibraryTreeView::AddRootEntry(CQB_VemoFileEntry* entry,
+                                                              CQB_ControlTree::Item parent) {
+    if (entry == nullptr) {
+        return CQB_ControlTree::Item();
+    }
+    root_entries_.push_back(entry);
+    return Tree().InsertFolderItem(entry, parent);
+}
+
+bool CQB_VemoMyLibraryTreeView::RemoveRootEntry(CQB_VemoFileEntry* entry,
+                                                CQB_ControlTree::Item item) {
+    if (entry == nullptr) {
+        return true;
+    }
+    const auto listed = std::find(root_entries_.begin(), root_entries_.end(), entry);
+    if (listed == root_entries_.end()) {
+        return false;
+    }
+    root_entries_.erase(listed);
+    Tree().ForgetMenuEntry(entry);
+    if (item) {
+        Tree().DeleteItem(item);
+    }
+    if (entry->parent != nullptr) {
+        entry->DetachFromParent();
+    }
+    delete entry;
+    return true;
 }
 
 CQB_ControlButton& CQB_VemoMyLibraryTreeView::Button(int item) {
@@ -475,10 +501,10 @@ bool CQB_VemoMyLibraryTreeView::OnInitDialog() {
         AttachControl(*b.button, b.item);
         b.button->SetIcon(b.icon);
     }
-    AttachControl(tree_, kTreeItem);
+    AttachControl(Tree(), kTreeItem);
     // Nothing is selected yet: only refresh works.
     SetButtons(nullptr);
-    anchors_.Add(&tree_, false, false, true, true);
+    anchors_.Add(&Tree(), false, false, true, true);
     return true;
 }
 
@@ -507,14 +533,14 @@ bool CQB_VemoMyLibraryTreeView::OnCommand(int command_id, MSG*) {
         case CQB_VemoControlMyLibraryTree::kAddFileCommand:
         case CQB_VemoControlMyLibraryTree::kImportShapesCommand:
         case CQB_VemoControlMyLibraryTree::kImportPatternsCommand:
-            return tree_.OnMenuCommand(static_cast<unsigned>(command_id));
+            return Tree().OnMenuCommand(static_cast<unsigned>(command_id));
         default:
             return false;
     }
 }
 
 bool CQB_VemoMyLibraryTreeView::OnNotify(int control_id, void* header) {
-    return tree_.HandleNotify(control_id, header);
+    return Tree().HandleNotify(control_id, header);
 }
 
 void CQB_VemoMyLibraryTreeView::OnFolderSelected(CQB_VemoFileEntry* entry) {
@@ -523,7 +549,7 @@ void CQB_VemoMyLibraryTreeView::OnFolderSelected(CQB_VemoFileEntry* entry) {
 }
 
 void CQB_VemoMyLibraryTreeView::SetButtons(const CQB_VemoFileEntry* entry) {
-    const FolderButtons on = folder_buttons(entry, IsProjects());
+    const FolderButtons on = ButtonsFor(entry);
     if (!on) {
         return;
     }
@@ -534,7 +560,7 @@ void CQB_VemoMyLibraryTreeView::SetButtons(const CQB_VemoFileEntry* entry) {
 
 CQB_VemoFileEntry* CQB_VemoMyLibraryTreeView::command_entry(CQB_VemoFileEntry* entry) {
     if (entry == nullptr) {
-        entry = tree_.GetItemEntry(tree_.GetSelection());
+        entry = Tree().GetItemEntry(Tree().GetSelection());
     }
     if (entry == nullptr) {
         ShowErrorBoxRes(GetHwnd(), tarnix::resources::kErrorCaption, kSelectFolderText);
@@ -545,7 +571,7 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryTreeView::command_entry(CQB_VemoFileEntry* e
 bool CQB_VemoMyLibraryTreeView::AddFolder(CQB_VemoFileEntry* entry) {
     CQB_VemoFileEntry* parent = command_entry(entry);
     if (parent == nullptr ||
-        !folder_command_allowed(parent, IsProjects(), FolderCommand::kAddFolder)) {
+        !folder_command_allowed(parent, ButtonsFor(parent), FolderCommand::kAddFolder)) {
         return false;
     }
     CQB_VemoMyLibraryAddFolderDialog dialog(parent);
@@ -553,7 +579,7 @@ bool CQB_VemoMyLibraryTreeView::AddFolder(CQB_VemoFileEntry* entry) {
                        GetHwnd(), CQB_VemoMyLibraryAddFolderDialog::kResource) != IDOK) {
         return false;
     }
-    const CQB_ControlTree::Item parent_item = tree_.FindItemByEntry(parent, TVI_ROOT);
+    const CQB_ControlTree::Item parent_item = Tree().FindItemByEntry(parent, TVI_ROOT);
     CQB_VemoFileEntry* added = nullptr;
     if (dialog.isShortcut) {
         auto shortcut = std::make_unique<CQB_VemoFileEntryFolderShortcut>();
@@ -562,9 +588,7 @@ bool CQB_VemoMyLibraryTreeView::AddFolder(CQB_VemoFileEntry* entry) {
             return false;
         }
         added = shortcut.release();
-        if (CQB_VemoMyLibraryManager* manager = view_.Manager()) {
-            manager->LoadFolderTree(added->path, added, true, library_tree_rules(IsProjects()));
-        }
+        LoadFolderTree(added);
     } else {
         auto folder = std::make_unique<CQB_VemoFileEntryFolder>();
         folder->SetFromPath(dialog.resultPath, 0);
@@ -574,8 +598,8 @@ bool CQB_VemoMyLibraryTreeView::AddFolder(CQB_VemoFileEntry* entry) {
         added = folder.release();
     }
     if (parent_item) {
-        tree_.InsertFolderItem(added, parent_item);
-        tree_.SortAll(TVI_ROOT);
+        Tree().InsertFolderItem(added, parent_item);
+        Tree().SortAll(TVI_ROOT);
     }
     return true;
 }
@@ -585,7 +609,7 @@ bool CQB_VemoMyLibraryTreeView::DeleteFolder(CQB_VemoFileEntry* entry) {
     if (entry == nullptr) {
         return false;
     }
-    if (!folder_command_allowed(entry, IsProjects(), FolderCommand::kDeleteFolder)) {
+    if (!folder_command_allowed(entry, ButtonsFor(entry), FolderCommand::kDeleteFolder)) {
         return false;
     }
     auto* shortcut = entry->folder_kind == kFolderShortcut
@@ -624,10 +648,11 @@ bool CQB_VemoMyLibraryTreeView::DeleteFolder(CQB_VemoFileEntry* entry) {
     if (shown_inside(view_.ShownFolder(), entry)) {
         view_.ShowFolder(nullptr);
     }
-    const CQB_ControlTree::Item item = tree_.FindItemByEntry(entry, TVI_ROOT);
+    const CQB_ControlTree::Item item = Tree().FindItemByEntry(entry, TVI_ROOT);
     entry->DetachFromParent();
+    Tree().ForgetMenuEntry(entry);
     if (item) {
-        SendMessageW(tree_.GetHwnd(), TVM_DELETEITEM, 0, static_cast<LPARAM>(item.value));
+        SendMessageW(Tree().GetHwnd(), TVM_DELETEITEM, 0, static_cast<LPARAM>(item.value));
     }
     delete entry;
     return true;
@@ -644,19 +669,17 @@ bool CQB_VemoMyLibraryTreeView::RenameFolder(CQB_VemoFileEntry* entry) {
                        GetHwnd(), CQB_VemoSvgAddFolderDialog::kResource) != IDOK) {
         return false;
     }
-    const CQB_ControlTree::Item item = tree_.FindItemByEntry(entry, TVI_ROOT);
+    const CQB_ControlTree::Item item = Tree().FindItemByEntry(entry, TVI_ROOT);
     if (entry->path.GetPath() != old_path) {
         // The children's paths still lie inside the old name: they are read again.
         if (shown_inside(view_.ShownFolder(), entry)) {
             view_.ShowFolder(nullptr);
         }
-        tree_.RemoveSubFolderItems(entry);
+        Tree().RemoveSubFolderItems(entry);
         entry->DeleteChildren(kClearFiles | kClearFolders);
-        if (CQB_VemoMyLibraryManager* manager = view_.Manager()) {
-            manager->LoadFolderTree(entry->path, entry, true, library_tree_rules(IsProjects()));
-        }
+        LoadFolderTree(entry);
         if (item) {
-            tree_.InsertSubFolderItems(entry, item, true);
+            Tree().InsertSubFolderItems(entry, item, true);
         }
     }
     std::wstring name = entry->name.c_str();
@@ -670,7 +693,7 @@ bool CQB_VemoMyLibraryTreeView::RenameFolder(CQB_VemoFileEntry* entry) {
 bool CQB_VemoMyLibraryTreeView::AddFiles(CQB_VemoFileEntry* entry) {
     CQB_VemoFileEntry* folder = command_entry(entry);
     if (folder == nullptr ||
-        !folder_command_allowed(folder, IsProjects(), FolderCommand::kAddFiles)) {
+        !folder_command_allowed(folder, ButtonsFor(folder), FolderCommand::kAddFiles)) {
         return false;
     }
     if (CQB_VemoMyLibraryHost* host = view_.Host()) {
@@ -680,17 +703,7 @@ bool CQB_VemoMyLibraryTreeView::AddFiles(CQB_VemoFileEntry* entry) {
     options->flags = kFileDialogTitle | kFileDialogFilters | kFileDialogMultiple;
     options->title = CQB_WString(kImportTitle);
     options->caller_data = folder;
-    if (IsProjects()) {
-        static const wchar_t* const kProjectPatterns[] = {L"*.plyx",  L"*.plyx2", L"*.plyx3",
-                                                          L"*.plyx6", L"*.plyx4", L"*.plyx5"};
-        options->filters.AddType(L"Korrand Projects (*.plyx, *.plyx2, *.plyx3, *.plyx4, *.plyx5",
-                                 std::size(kProjectPatterns), kProjectPatterns);
-    } else {
-        static const wchar_t* const kSvgPatterns[] = {L"*.svg", L"*.svgz"};
-        options->filters.AddType(L"All Readable Files", std::size(kSvgPatterns), kSvgPatterns);
-        options->filters.AddType(L"All Scalable Vector Graphic (*.svg, *.svgz)",
-                                 std::size(kSvgPatterns), kSvgPatterns);
-    }
+    AddFileTypes(*options);
     std::unique_ptr<CQB_FileDialog, tarnix::framework::ReleaseFileDialog> chooser(
         new CQB_FileOpenDialog());
     std::vector<CQB_FilePath> chosen;
@@ -730,10 +743,11 @@ void CQB_VemoMyLibraryTreeView::copy_chosen_files(const std::vector<CQB_FilePath
 
 bool CQB_VemoMyLibraryTreeView::Refresh() {
     CQB_FilePath remembered;
-    if (CQB_VemoFileEntry* selected = tree_.GetItemEntry(tree_.GetSelection())) {
+    if (CQB_VemoFileEntry* selected = Tree().GetItemEntry(Tree().GetSelection())) {
         remembered = selected->path;
     }
-    reread_folders();
+    // The library's top folders are made and read again: folders made, removed or linked on
+    // disk since come into the tree.
     view_.Reload();
     // Files added on disk since are found by the next search, which indexes again.
     if (CQB_VemoMyLibraryManager* manager = view_.Manager()) {
@@ -741,46 +755,114 @@ bool CQB_VemoMyLibraryTreeView::Refresh() {
     }
     CQB_VemoFileEntry* found = nullptr;
     const CQB_ControlTree::Item item =
-        remembered.IsEmpty() ? CQB_ControlTree::Item() : tree_.FindItemByPath(remembered, TVI_ROOT, &found);
+        remembered.IsEmpty() ? CQB_ControlTree::Item()
+                             : Tree().FindItemByPath(remembered, TVI_ROOT, &found);
     if (item) {
-        SendMessageW(tree_.GetHwnd(), TVM_SELECTITEM, TVGN_CARET, 0);
-        SendMessageW(tree_.GetHwnd(), TVM_SELECTITEM, TVGN_CARET,
+        SendMessageW(Tree().GetHwnd(), TVM_SELECTITEM, TVGN_CARET, 0);
+        SendMessageW(Tree().GetHwnd(), TVM_SELECTITEM, TVGN_CARET,
                      static_cast<LPARAM>(item.value));
         return true;
     }
-    CQB_VemoMyLibraryManager* manager = view_.Manager();
-    if (!IsProjects() && manager != nullptr && manager->folder_to_select != nullptr &&
-        tree_.SelectEntry(manager->folder_to_select)) {
-        return true;
-    }
-    SetButtons(nullptr);
+    OnRefreshedWithout();
     return true;
 }
 
-// Folders made, removed or linked on disk since the library was loaded come into its tree: the
-// user's own top folders read their sub-folders again. No folder is shown while they go.
-void CQB_VemoMyLibraryTreeView::reread_folders() {
-    CQB_VemoMyLibraryManager* manager = view_.Manager();
-    CQB_VemoFileEntry* root = manager != nullptr ? manager->Root() : nullptr;
-    if (root == nullptr) {
-        return;
-    }
-    view_.ShowFolder(nullptr);
-    tree_.DeleteChildren(TVI_ROOT);
-    for (CQB_VemoFileEntry* top : root->folders) {
-        const bool own = top->entry_type == kEntryFolder && !top->path.IsEmpty() &&
-                         (top->folder_kind == kFolderPlain || top->folder_kind == kFolderMyLibrary);
-        if (!own || top->KeepsEntries()) {
-            continue;
-        }
-        if (manager->folder_to_select != top && shown_inside(manager->folder_to_select, top)) {
-            manager->folder_to_select = top;
-        }
-        top->DeleteChildren(kClearFolders);
-        manager->LoadFolderTree(top->path, top, true, library_tree_rules(IsProjects()));
+bool CQB_VemoMyLibraryTreeView::SetItemText(CQB_ControlTree::Item item, const wchar_t* text) {
+    return Tree().SetItemText(item, text);
+}
+
+// ---- Designs pane -----------------------------------------------------------------------------
+
+void CQB_VemoMyLibraryTreeView_MyLibrary::OnFolderSelected(CQB_VemoFileEntry* entry) {
+    if (!clearing_) {
+        CQB_VemoMyLibraryTreeView::OnFolderSelected(entry);
     }
 }
 
-bool CQB_VemoMyLibraryTreeView::SetItemText(CQB_ControlTree::Item item, const wchar_t* text) {
-    return tree_.SetItemText(item, text);
+FolderButtons CQB_VemoMyLibraryTreeView_MyLibrary::ButtonsFor(
+    const CQB_VemoFileEntry* entry) const {
+    if (const FolderButtons shared = shared_folder_buttons(entry)) {
+        return shared;
+    }
+    switch (entry->folder_kind) {
+        case 6:
+        case kFolderNested:
+        case kFolderVemoBundle:
+            return kButtonsOff;
+        default:
+            return FolderButtons();
+    }
+}
+
+void CQB_VemoMyLibraryTreeView_MyLibrary::Clear() {
+    clearing_ = true;
+    root_entries_.clear();
+    tree_.RemoveAllItems();
+    clearing_ = false;
+}
+
+// A designs shortcut is listed only while it leads to a folder.
+void CQB_VemoMyLibraryTreeView_MyLibrary::LoadFolderTree(CQB_VemoFileEntry* folder) {
+    if (CQB_VemoMyLibraryManager* manager = view_.Manager()) {
+        manager->LoadFolderTree(
+            folder->path, folder, true,
+            {true, CQB_VemoMyLibraryManager::Shortcuts::kExistingFolderOnly});
+    }
+}
+
+void CQB_VemoMyLibraryTreeView_MyLibrary::AddFileTypes(CQB_FileDialogOptions& options) const {
+    static const wchar_t* const kSvgPatterns[] = {L"*.svg", L"*.svgz"};
+    options.filters.AddType(L"All Readable Files", std::size(kSvgPatterns), kSvgPatterns);
+    options.filters.AddType(L"All Scalable Vector Graphic (*.svg, *.svgz)",
+                            std::size(kSvgPatterns), kSvgPatterns);
+}
+
+// The library's default folder is selected instead, and the selection event shows it.
+void CQB_VemoMyLibraryTreeView_MyLibrary::OnRefreshedWithout() {
+    CQB_VemoMyLibraryManager* manager = view_.Manager();
+    if (manager == nullptr || manager->folder_to_select == nullptr ||
+        !tree_.SelectEntry(manager->folder_to_select)) {
+        SetButtons(nullptr);
+    }
+}
+
+// ---- Projects pane ----------------------------------------------------------------------------
+
+FolderButtons CQB_VemoMyLibraryTreeView_Projects::ButtonsFor(
+    const CQB_VemoFileEntry* entry) const {
+    if (const FolderButtons shared = shared_folder_buttons(entry)) {
+        return shared;
+    }
+    switch (entry->folder_kind) {
+        case 6:
+            return std::array<bool, 3>{true, false, false};
+        case kFolderNested:
+            return std::array<bool, 3>{true, true, false};
+        default:
+            return FolderButtons();
+    }
+}
+
+void CQB_VemoMyLibraryTreeView_Projects::Clear() {
+    tree_.RemoveAllItems();
+    root_entries_.clear();
+}
+
+// Project shortcuts are listed whether or not their folder is there.
+void CQB_VemoMyLibraryTreeView_Projects::LoadFolderTree(CQB_VemoFileEntry* folder) {
+    if (CQB_VemoMyLibraryManager* manager = view_.Manager()) {
+        manager->LoadFolderTree(folder->path, folder, true,
+                                {true, CQB_VemoMyLibraryManager::Shortcuts::kAlways});
+    }
+}
+
+void CQB_VemoMyLibraryTreeView_Projects::AddFileTypes(CQB_FileDialogOptions& options) const {
+    static const wchar_t* const kProjectPatterns[] = {L"*.plyx",  L"*.plyx2", L"*.plyx3",
+                                                      L"*.plyx6", L"*.plyx4", L"*.plyx5"};
+    options.filters.AddType(L"Korrand Projects (*.plyx, *.plyx2, *.plyx3, *.plyx4, *.plyx5",
+                            std::size(kProjectPatterns), kProjectPatterns);
+}
+
+void CQB_VemoMyLibraryTreeView_Projects::OnRefreshedWithout() {
+    OnFolderSelected(nullptr);
 }

@@ -2,8 +2,11 @@
 // pane's add, delete, add-files and refresh buttons, and what each does on disk and in the tree.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/files/file_path.h"
 #include "framework/controls/controls.h"
@@ -14,6 +17,7 @@
 #include "resources/command_ids.h"
 
 class CQB_VemoFileEntry;
+struct CQB_FileDialogOptions;
 class CQB_VemoMyLibraryTreeView;
 class CQB_VemoMyLibraryViewUI;
 
@@ -49,6 +53,10 @@ public:
     // As RefreshLabel without the length cut; with `recurse` every sub-folder's item too.
     void RefreshLabels(Item item, const CQB_VemoFileEntry* entry, bool recurse);
     bool SelectEntry(const CQB_VemoFileEntry* entry);
+    // Every item goes; a menu opened before chooses nothing.
+    void RemoveAllItems();
+    // A menu opened on the entry, which is about to go, chooses nothing.
+    void ForgetMenuEntry(const CQB_VemoFileEntry* entry);
     bool SetItemText(Item item, const wchar_t* text);
     // The item's text as shown.
     std::wstring GetItemText(Item item) const;
@@ -97,8 +105,14 @@ public:
     using CQB_VemoControlMyLibraryTree::CQB_VemoControlMyLibraryTree;
 };
 
+class CQB_VemoControlMyLibraryTree_Projects : public CQB_VemoControlMyLibraryTree {
+public:
+    using CQB_VemoControlMyLibraryTree::CQB_VemoControlMyLibraryTree;
+};
+
 // The left side of a source view: four folder buttons over the folder tree. The designs and
-// projects panes differ in their button tables and in the files they import.
+// projects panes differ in their button tables, the files they import, the shortcuts their
+// trees list and what a refresh selects when the folder is gone.
 class CQB_VemoMyLibraryTreeView : public CQB_Dialog {
 public:
     static constexpr int kTreeItem = 1209;
@@ -120,10 +134,24 @@ public:
     bool OnCommand(int command_id, ::win::MSG* msg) override;
     bool OnNotify(int control_id, void* header) override;
 
-    // The source view shows the folder; the buttons follow its type.
-    void OnFolderSelected(CQB_VemoFileEntry* entry);
+    // Add folder, delete folder, add files; none: the buttons are left as they are.
+    using ButtonStates = std::optional<std::array<bool, 3>>;
+
+    // The source view shows the folder (none: nothing); the buttons follow its type.
+    virtual void OnFolderSelected(CQB_VemoFileEntry* entry);
     // Sets the three folder buttons by the entry's folder type (none: all off).
     void SetButtons(const CQB_VemoFileEntry* entry);
+    virtual ButtonStates ButtonsFor(const CQB_VemoFileEntry* entry) const = 0;
+    // The tree's folder menu offers the library imports.
+    virtual bool ImportsLibraryFiles() const = 0;
+    // A top folder of the library: listed, and its item inserted under `parent`.
+    CQB_ControlTree::Item AddRootEntry(CQB_VemoFileEntry* entry, CQB_ControlTree::Item parent);
+    // True for no entry; false for one not listed. Otherwise it leaves the list and its parent,
+    // the item goes and the entry is deleted.
+    bool RemoveRootEntry(CQB_VemoFileEntry* entry, CQB_ControlTree::Item item);
+    // Every item goes and the list is emptied; the entries stay with the library.
+    virtual void Clear() = 0;
+    const std::vector<CQB_VemoFileEntry*>& RootEntries() const { return root_entries_; }
     // A null entry stands for the selected folder's.
     bool AddFolder(CQB_VemoFileEntry* entry);
     bool DeleteFolder(CQB_VemoFileEntry* entry);
@@ -131,23 +159,77 @@ public:
     bool AddFiles(CQB_VemoFileEntry* entry);
     bool Refresh();
     bool SetItemText(CQB_ControlTree::Item item, const wchar_t* text);
-    bool IsProjects() const;
 
-    CQB_VemoControlMyLibraryTree& Tree() { return tree_; }
+    virtual CQB_VemoControlMyLibraryTree& GetTree() = 0;
+    CQB_VemoControlMyLibraryTree& Tree() { return GetTree(); }
     CQB_ControlButton& Button(int item);
+
+protected:
+    // The folder's sub-folders read from disk by the rules of this library's tree.
+    virtual void LoadFolderTree(CQB_VemoFileEntry* folder) = 0;
+    // The file types the add-files dialog offers.
+    virtual void AddFileTypes(CQB_FileDialogOptions& options) const = 0;
+    // A refresh found no folder at the path selected before.
+    virtual void OnRefreshedWithout() = 0;
+
+    CQB_VemoMyLibraryViewUI& view_;
+    std::vector<CQB_VemoFileEntry*> root_entries_;
 
 private:
     // The entry a command works on, or null after "Please select a folder".
     CQB_VemoFileEntry* command_entry(CQB_VemoFileEntry* entry);
-    void reread_folders();
     void copy_chosen_files(const std::vector<CQB_FilePath>& files, CQB_VemoFileEntry* folder);
 
-    CQB_VemoMyLibraryViewUI& view_;
-    CQB_VemoControlMyLibraryTree_MyLibrary tree_;
     CQB_ControlButton add_folder_;
     CQB_ControlButton delete_folder_;
     CQB_ControlButton add_files_;
     CQB_ControlButton refresh_;
     CQB_DialogAnchorList anchors_;
     ::win::RECT initial_client_{};
+};
+
+// The designs pane (resource 453): SVG files are imported; while it clears, the tree's selection
+// changes are not passed on.
+class CQB_VemoMyLibraryTreeView_MyLibrary : public CQB_VemoMyLibraryTreeView {
+public:
+    static constexpr int kResource = 453;
+    static constexpr int kDialogNumber = 2166;
+    explicit CQB_VemoMyLibraryTreeView_MyLibrary(CQB_VemoMyLibraryViewUI& view)
+        : CQB_VemoMyLibraryTreeView(view), tree_(view, *this) {}
+    void OnFolderSelected(CQB_VemoFileEntry* entry) override;
+    ButtonStates ButtonsFor(const CQB_VemoFileEntry* entry) const override;
+    bool ImportsLibraryFiles() const override { return true; }
+    void Clear() override;
+    CQB_VemoControlMyLibraryTree& GetTree() override { return tree_; }
+    bool IsClearing() const { return clearing_; }
+
+protected:
+    void LoadFolderTree(CQB_VemoFileEntry* folder) override;
+    void AddFileTypes(CQB_FileDialogOptions& options) const override;
+    void OnRefreshedWithout() override;
+
+private:
+    CQB_VemoControlMyLibraryTree_MyLibrary tree_;
+    bool clearing_ = false;
+};
+
+// The projects pane (resource 472): project files of every version are imported.
+class CQB_VemoMyLibraryTreeView_Projects : public CQB_VemoMyLibraryTreeView {
+public:
+    static constexpr int kResource = 472;
+    static constexpr int kDialogNumber = 2185;
+    explicit CQB_VemoMyLibraryTreeView_Projects(CQB_VemoMyLibraryViewUI& view)
+        : CQB_VemoMyLibraryTreeView(view), tree_(view, *this) {}
+    ButtonStates ButtonsFor(const CQB_VemoFileEntry* entry) const override;
+    bool ImportsLibraryFiles() const override { return false; }
+    void Clear() override;
+    CQB_VemoControlMyLibraryTree& GetTree() override { return tree_; }
+
+protected:
+    void LoadFolderTree(CQB_VemoFileEntry* folder) override;
+    void AddFileTypes(CQB_FileDialogOptions& options) const override;
+    void OnRefreshedWithout() override;
+
+private:
+    CQB_VemoControlMyLibraryTree_Projects tree_;
 };

@@ -40,12 +40,9 @@ void select_tab_font(cairo_t* cr) {
 
 namespace {
 
-std::unique_ptr<CQB_VemoMyLibraryThumbView> make_design_pane(CQB_VemoMyLibraryViewUI& view) {
-    return std::make_unique<CQB_VemoMyLibraryThumbView_MyLibrary>(view);
-}
-
-std::unique_ptr<CQB_VemoMyLibraryThumbView> make_project_pane(CQB_VemoMyLibraryViewUI& view) {
-    return std::make_unique<CQB_VemoMyLibraryThumbView_Projects>(view);
+template <typename Pane, typename Base>
+std::unique_ptr<Base> make_library_pane(CQB_VemoMyLibraryViewUI& view) {
+    return std::make_unique<Pane>(view);
 }
 
 // Folders listed without being read again from disk when they are shown.
@@ -60,16 +57,27 @@ void move_library_pane(HWND window, int x, int width, int height) {
 
 }  // namespace
 
-CQB_VemoMyLibraryViewUI::CQB_VemoMyLibraryViewUI(
-    CQB_VemoMyLibraryHost* host, int library_kind, unsigned name_string,
-    const PaneResources& resources,
-    std::unique_ptr<CQB_VemoMyLibraryThumbView> (*make_pane)(CQB_VemoMyLibraryViewUI&))
+bool CQB_VemoMyLibrarySplitterView::OnInitDialog() {
+    GetClientRect(GetHwnd(), &initial_client_);
+    return true;
+}
+
+void CQB_VemoMyLibrarySplitterView::SetSplitPosition(int distance) {
+    owner_.SetSplitPosition(distance);
+}
+
+CQB_VemoMyLibraryViewUI::CQB_VemoMyLibraryViewUI(CQB_VemoMyLibraryHost* host, int library_kind,
+                                                 unsigned name_string,
+                                                 const PaneResources& resources,
+                                                 TreePaneMaker make_tree_pane,
+                                                 ThumbPaneMaker make_thumb_pane)
     : host_(host),
       library_kind_(library_kind),
       name_(name_string),
       resources_(resources),
-      tree_pane_(*this),
-      thumb_pane_(make_pane(*this)) {}
+      splitter_(*this),
+      tree_pane_(make_tree_pane(*this)),
+      thumb_pane_(make_thumb_pane(*this)) {}
 
 CQB_VemoMyLibraryViewUI::~CQB_VemoMyLibraryViewUI() = default;
 
@@ -85,11 +93,11 @@ bool CQB_VemoMyLibraryViewUI::OnInitDialog() {
     const RECT tree_rect{0, 0, kTreeWidth, client.bottom};
     const RECT thumb_rect{kTreeWidth + kSplitWidth, 0, 2 * kTreeWidth + kSplitWidth,
                           client.bottom};
-    tree_pane_.CreateModelessChild(nullptr, MAKEINTRESOURCEW(resources_.tree_resource), HWND(),
-                                   &tree_rect, this, resources_.tree_number, true);
+    tree_pane_->CreateModelessChild(nullptr, MAKEINTRESOURCEW(resources_.tree_resource), HWND(),
+                                    &tree_rect, this, resources_.tree_number, true);
     thumb_pane_->CreateModelessChild(nullptr, MAKEINTRESOURCEW(resources_.thumb_resource), HWND(),
                                      &thumb_rect, this, resources_.thumb_number, true);
-    for (HWND pane : {tree_pane_.GetHwnd(), thumb_pane_->GetHwnd()}) {
+    for (HWND pane : {tree_pane_->GetHwnd(), thumb_pane_->GetHwnd()}) {
         if (pane) {
             ShowWindow(pane, SW_SHOW);
         }
@@ -106,12 +114,12 @@ bool CQB_VemoMyLibraryViewUI::OnInitDialog() {
 bool CQB_VemoMyLibraryViewUI::OnSize(unsigned width, unsigned height) {
     const int h = std::max(kMinPaneSize, static_cast<int>(height));
     RECT tree{};
-    if (!tree_pane_.GetHwnd() || !thumb_pane_->GetHwnd()) {
+    if (!tree_pane_->GetHwnd() || !thumb_pane_->GetHwnd()) {
         return false;
     }
-    GetClientRect(tree_pane_.GetHwnd(), &tree);
+    GetClientRect(tree_pane_->GetHwnd(), &tree);
     const int tree_width = tree.right;
-    move_library_pane(tree_pane_.GetHwnd(), 0, tree_width, h);
+    move_library_pane(tree_pane_->GetHwnd(), 0, tree_width, h);
     move_library_pane(thumb_pane_->GetHwnd(), tree_width + kSplitWidth,
                std::max(kMinPaneSize, static_cast<int>(width) - tree_width - kSplitWidth), h);
     return false;
@@ -119,15 +127,15 @@ bool CQB_VemoMyLibraryViewUI::OnSize(unsigned width, unsigned height) {
 
 bool CQB_VemoMyLibraryViewUI::over_split(int x) const {
     RECT tree{};
-    GetClientRect(tree_pane_.GetHwnd(), &tree);
+    GetClientRect(tree_pane_->GetHwnd(), &tree);
     return x > tree.right && x < tree.right + kSplitWidth;
 }
 
 bool CQB_VemoMyLibraryViewUI::OnLButtonDown(int x, int, WPARAM) {
-    dragging_ = tree_pane_.GetHwnd() && over_split(x);
+    dragging_ = tree_pane_->GetHwnd() && over_split(x);
     if (dragging_) {
         RECT tree{};
-        GetClientRect(tree_pane_.GetHwnd(), &tree);
+        GetClientRect(tree_pane_->GetHwnd(), &tree);
         split_base_ = tree.right;
         drag_start_x_ = x;
         SetCapture(GetHwnd());
@@ -139,7 +147,7 @@ bool CQB_VemoMyLibraryViewUI::OnLButtonDown(int x, int, WPARAM) {
 bool CQB_VemoMyLibraryViewUI::OnMouseMove(int x, int, WPARAM) {
     if (dragging_) {
         SetSplitPosition(x - drag_start_x_);
-    } else if (tree_pane_.GetHwnd() && over_split(x)) {
+    } else if (tree_pane_->GetHwnd() && over_split(x)) {
         SetCursor(LoadCursorW(HINSTANCE(), IDC_SIZEWE));
     }
     return false;
@@ -155,15 +163,15 @@ bool CQB_VemoMyLibraryViewUI::OnLButtonUp(int, int, WPARAM) {
 }
 
 void CQB_VemoMyLibraryViewUI::SetSplitPosition(int distance) {
-    if (!tree_pane_.GetHwnd() || !thumb_pane_->GetHwnd()) {
+    if (!tree_pane_->GetHwnd() || !thumb_pane_->GetHwnd()) {
         return;
     }
     RECT client{};
     RECT tree{};
     GetClientRect(GetHwnd(), &client);
-    GetClientRect(tree_pane_.GetHwnd(), &tree);
+    GetClientRect(tree_pane_->GetHwnd(), &tree);
     const int width = distance + split_base_;
-    move_library_pane(tree_pane_.GetHwnd(), 0, width, tree.bottom);
+    move_library_pane(tree_pane_->GetHwnd(), 0, width, tree.bottom);
     move_library_pane(thumb_pane_->GetHwnd(), width + kSplitWidth, client.right - width - kSplitWidth,
                tree.bottom);
 }
@@ -173,7 +181,7 @@ void CQB_VemoMyLibraryViewUI::FillTree() {
     if (!tree.GetHwnd()) {
         return;
     }
-    tree.DeleteChildren(TVI_ROOT);
+    tree_pane_->Clear();
     const CQB_VemoMyLibraryManager* manager = Manager();
     const CQB_VemoFileEntry* root = manager != nullptr ? manager->Root() : nullptr;
     if (root == nullptr) {
@@ -187,21 +195,29 @@ void CQB_VemoMyLibraryViewUI::FillTree() {
         if (shop && folder->files.empty() && folder->folders.empty()) {
             continue;
         }
-        tree.InsertFolderTree(folder, TVI_ROOT);
+        if (const CQB_ControlTree::Item item = tree_pane_->AddRootEntry(folder, TVI_ROOT)) {
+            tree.InsertSubFolderItems(folder, item, true);
+        }
     }
 }
 
 bool CQB_VemoMyLibraryViewUI::Reload() {
     Clear();
+    if (CQB_VemoMyLibraryManager* manager = Manager()) {
+        manager->LoadRootFolders();
+    }
     FillTree();
     return true;
 }
 
 void CQB_VemoMyLibraryViewUI::Clear() {
+    // The tree's items go first: a selection moved while they go shows nothing that stays.
+    tree_pane_->Clear();
     shown_folder_ = nullptr;
+    selection_.Clear();
     thumb_pane_->ClearFolder();
-    if (Tree().GetHwnd()) {
-        Tree().DeleteChildren(TVI_ROOT);
+    if (CQB_VemoMyLibraryManager* manager = Manager()) {
+        manager->ClearRootFolders();
     }
 }
 
@@ -491,18 +507,21 @@ bool CQB_VemoMyLibraryViewUI::ShowTestFolder() {
     }
     CQB_VemoControlMyLibraryTree& tree = Tree();
     if (CQB_VemoFileEntry* old = designs->TestFolder()) {
-        // The old folder is deleted when the new one is made.
         if (shown_folder_ == old || thumb_pane_->Folder() == old) {
             shown_folder_ = nullptr;
             thumb_pane_->ClearFolder();
         }
-        if (CQB_ControlTree::Item item = tree.FindItemByEntry(old, TVI_ROOT)) {
-            SendMessageW(tree.GetHwnd(), TVM_DELETEITEM, 0, static_cast<LPARAM>(item.value));
+        const CQB_ControlTree::Item item = tree.FindItemByEntry(old, TVI_ROOT);
+        if (!tree_pane_->RemoveRootEntry(designs->TakeTestFolder().release(), item)) {
+            // A test folder the tree never listed is deleted all the same.
+            delete old;
         }
     }
     CQB_VemoFileEntry* test = designs->LoadTestFolder();
     if (test != nullptr && tree.GetHwnd()) {
-        tree.InsertFolderTree(test, TVI_ROOT);
+        if (const CQB_ControlTree::Item item = tree_pane_->AddRootEntry(test, TVI_ROOT)) {
+            tree.InsertSubFolderItems(test, item, true);
+        }
         tree.SelectEntry(test);
     }
     return true;
@@ -537,15 +556,25 @@ CQB_VemoFileEntry* CQB_VemoMyLibraryViewUI::FindFolder(const std::wstring& title
 
 CQB_VemoMyLibraryView_MyLibrary::CQB_VemoMyLibraryView_MyLibrary(CQB_VemoMyLibraryHost* host)
     : CQB_VemoMyLibraryViewUI(host, CQB_VemoMyLibraryManager::kDesigns, kNameString,
-                              {453, 2166, CQB_VemoMyLibraryThumbView_MyLibrary::kResource,
+                              {CQB_VemoMyLibraryTreeView_MyLibrary::kResource,
+                               CQB_VemoMyLibraryTreeView_MyLibrary::kDialogNumber,
+                               CQB_VemoMyLibraryThumbView_MyLibrary::kResource,
                                CQB_VemoMyLibraryThumbView_MyLibrary::kDialogNumber, kMenu},
-                              &make_design_pane) {}
+                              &make_library_pane<CQB_VemoMyLibraryTreeView_MyLibrary,
+                                                 CQB_VemoMyLibraryTreeView>,
+                              &make_library_pane<CQB_VemoMyLibraryThumbView_MyLibrary,
+                                                 CQB_VemoMyLibraryThumbView>) {}
 
 CQB_VemoMyLibraryView_Projects::CQB_VemoMyLibraryView_Projects(CQB_VemoMyLibraryHost* host)
     : CQB_VemoMyLibraryViewUI(host, CQB_VemoMyLibraryManager::kProjects, kNameString,
-                              {472, 2185, CQB_VemoMyLibraryThumbView_Projects::kResource,
+                              {CQB_VemoMyLibraryTreeView_Projects::kResource,
+                               CQB_VemoMyLibraryTreeView_Projects::kDialogNumber,
+                               CQB_VemoMyLibraryThumbView_Projects::kResource,
                                CQB_VemoMyLibraryThumbView_Projects::kDialogNumber, kMenu},
-                              &make_project_pane) {}
+                              &make_library_pane<CQB_VemoMyLibraryTreeView_Projects,
+                                                 CQB_VemoMyLibraryTreeView>,
+                              &make_library_pane<CQB_VemoMyLibraryThumbView_Projects,
+                                                 CQB_VemoMyLibraryThumbView>) {}
 
 // ---- Tab bar ----------------------------------------------------------------------------------
 

@@ -203,6 +203,19 @@ public:
     bool PlacePart(CQB_VemoObject* object) override;
 };
 
+// The companion of a source view that moves its split; it has no window of its own.
+class CQB_VemoMyLibrarySplitterView : public CQB_Dialog {
+public:
+    explicit CQB_VemoMyLibrarySplitterView(CQB_VemoMyLibraryViewUI& owner) : owner_(owner) {}
+    bool OnInitDialog() override;
+    // The owner's SetSplitPosition.
+    void SetSplitPosition(int distance);
+
+private:
+    CQB_VemoMyLibraryViewUI& owner_;
+    ::win::RECT initial_client_{};
+};
+
 // One source of the window: the tree pane left of the thumbnail pane, split by a four-pixel
 // gap the user drags.
 class CQB_VemoMyLibraryViewUI : public CQB_Dialog {
@@ -225,10 +238,12 @@ public:
         int menu_resource;
     };
 
+    using TreePaneMaker = std::unique_ptr<CQB_VemoMyLibraryTreeView> (*)(CQB_VemoMyLibraryViewUI&);
+    using ThumbPaneMaker =
+        std::unique_ptr<CQB_VemoMyLibraryThumbView> (*)(CQB_VemoMyLibraryViewUI&);
     CQB_VemoMyLibraryViewUI(CQB_VemoMyLibraryHost* host, int library_kind, unsigned name_string,
-                            const PaneResources& resources,
-                            std::unique_ptr<CQB_VemoMyLibraryThumbView> (*make_pane)(
-                                CQB_VemoMyLibraryViewUI&));
+                            const PaneResources& resources, TreePaneMaker make_tree_pane,
+                            ThumbPaneMaker make_thumb_pane);
     ~CQB_VemoMyLibraryViewUI() override;
 
     bool OnInitDialog() override;
@@ -242,9 +257,10 @@ public:
     int LibraryKind() const { return library_kind_; }
     CQB_VemoMyLibraryManager* Manager() const;
     CQB_VemoMyLibraryHost* Host() const { return host_; }
-    // The manager's folders again, and the tree from them; no folder shown.
+    // The manager makes and reads its top folders again, and the tree is filled from them; no
+    // folder shown.
     bool Reload();
-    // Nothing shown, the tree emptied; the library itself stays.
+    // Nothing shown or selected, the tree emptied, the manager's top folders deleted.
     void Clear();
     void FillTree();
     // Leaves the shown folder (a folder that does not keep its entries lets its files go) and
@@ -294,9 +310,10 @@ public:
     bool CanShowInstructions() const;
     bool ShowInstructions(CQB_VemoFileEntry* entry);
 
-    CQB_VemoMyLibraryTreeView& TreePane() { return tree_pane_; }
+    CQB_VemoMyLibraryTreeView& TreePane() { return *tree_pane_; }
     CQB_VemoMyLibraryThumbView& ThumbPane() { return *thumb_pane_; }
-    CQB_VemoControlMyLibraryTree& Tree() { return tree_pane_.Tree(); }
+    CQB_VemoMyLibrarySplitterView& Splitter() { return splitter_; }
+    CQB_VemoControlMyLibraryTree& Tree() { return tree_pane_->Tree(); }
     CQB_VemoControlMyLibraryThumbnails& Thumbnails() { return thumb_pane_->Grid(); }
 
 private:
@@ -311,7 +328,8 @@ private:
     int library_kind_;
     CQB_WString name_;
     PaneResources resources_;
-    CQB_VemoMyLibraryTreeView tree_pane_;
+    CQB_VemoMyLibrarySplitterView splitter_;
+    std::unique_ptr<CQB_VemoMyLibraryTreeView> tree_pane_;
     std::unique_ptr<CQB_VemoMyLibraryThumbView> thumb_pane_;
     CQB_VemoFileEntrySelection selection_;
     CQB_VemoFileEntry* shown_folder_ = nullptr;
