@@ -78,9 +78,14 @@ protected:
     }
     static void close_import(HWND hwnd) { PostMessageW(hwnd, WM_COMMAND, IDCANCEL, 0); }
     // The next window to open is answered with `button` after `look` saw it; `after` runs once
-    // the loop under it is idle again.
+    // the loop under it is idle again. A build's progress window is passed by: it becomes
+    // active only when the build outlasts its first dispatch, as on a loaded machine.
     void answer_next(int button, std::function<void(HWND)> look, std::function<void()> after) {
         ui_.when_active([this, button, look, after](HWND window) {
+            if (window_text(window) == L"Progress") {
+                answer_next(button, look, after);
+                return;
+            }
             if (look) {
                 look(window);
             }
