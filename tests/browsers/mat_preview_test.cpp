@@ -16,7 +16,7 @@
 #include "framework/controls/view_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "tests/support/ui_harness.h"
+#include "tests/browsers/browser_host.h"
 
 namespace tarnix::test {
 namespace {
@@ -53,20 +53,10 @@ std::uint32_t mat_preview_pixel(tarnix::ui::BackBuffer& buffer, int x, int y) {
     return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
 }
 
-class MatPreview : public ::testing::Test {
+class MatPreview : public BrowserHostTest {
 protected:
-    static LRESULT host_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-        return DefWindowProcW(hwnd, message, wparam, lparam);
-    }
-
     void SetUp() override {
-        WNDCLASSEXW wc;
-        wc.lpfnWndProc = host_proc;
-        wc.lpszClassName = L"MatPreviewHost";
-        RegisterClassExW(&wc);
-        host_ = CreateWindowExW(0, L"MatPreviewHost", L"", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
-                                HWND(), HMENU(), HINSTANCE(), nullptr);
-        SetActiveWindow(host_);
+        BrowserHostTest::SetUp();
         ASSERT_TRUE(document_.SetMediaSizeThousandths(12000, 12000));
         owner_.document = &document_;
         template_ = mat_preview_template();
@@ -75,7 +65,7 @@ protected:
     }
     void TearDown() override {
         preview_.reset();
-        DestroyWindow(host_);
+        BrowserHostTest::TearDown();
     }
 
     // The preview as the window's scrolled content, w x h, with both bars.
@@ -84,10 +74,7 @@ protected:
         ASSERT_TRUE(horizontal_.CreateVertical(host_, 301, RECT{0, h, w, h + 16}));
         ASSERT_TRUE(vertical_.CreateVertical(host_, 302, RECT{w, 0, w + 16, h}));
         view_.SetScrollBars(&horizontal_, &vertical_);
-        HWND item = CreateWindowExW(0, CQB_VemoControlMyCanvasPreview::kClassName, L"",
-                                    WS_CHILD | WS_VISIBLE, 0, 0, w, h, host_,
-                                    HMENU(static_cast<std::uint64_t>(300)), HINSTANCE(), nullptr);
-        ASSERT_TRUE(item);
+        ASSERT_TRUE(child(CQB_VemoControlMyCanvasPreview::kClassName, RECT{0, 0, w, h}, 300));
         ASSERT_TRUE(preview_->AttachToDialogItem(300, host_, 0));
         ui_.pump();
     }
@@ -98,8 +85,6 @@ protected:
         return POINT{x, y};
     }
 
-    UiHarness ui_;
-    HWND host_;
     CQB_VemoDocument document_;
     MatPreviewDocument owner_;
     std::unique_ptr<CQB_VemoObjectCanvas> template_;

@@ -12,7 +12,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
-#include "tests/support/ui_harness.h"
+#include "tests/browsers/browser_host.h"
 #include "ui/library/library_window.h"
 #include "ui/library/mat_preview.h"
 
@@ -41,35 +41,15 @@ private:
     std::vector<std::wstring> names_;
 };
 
-class SourceTabs : public ::testing::Test {
+class SourceTabs : public BrowserHostTest {
 protected:
-    static LRESULT host_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-        return DefWindowProcW(hwnd, message, wparam, lparam);
-    }
-    void SetUp() override {
-        WNDCLASSEXW wc;
-        wc.lpfnWndProc = host_proc;
-        wc.lpszClassName = L"SourceTabsHost";
-        RegisterClassExW(&wc);
-        host_ = CreateWindowExW(0, L"SourceTabsHost", L"", WS_POPUP | WS_VISIBLE, 0, 0, 800, 200,
-                                HWND(), HMENU(), HINSTANCE(), nullptr);
-        SetActiveWindow(host_);
-    }
-    void TearDown() override { DestroyWindow(host_); }
-
     // The control attached to a new child of its class, 540 x 26.
     template <class T>
     void place(T& control, const wchar_t* class_name, int id) {
-        HWND item = CreateWindowExW(0, class_name, L"", WS_CHILD | WS_VISIBLE, 0, 0, 540, 26,
-                                    host_, HMENU(static_cast<std::uint64_t>(id)), HINSTANCE(),
-                                    nullptr);
-        ASSERT_TRUE(item);
+        ASSERT_TRUE(child(class_name, RECT{0, 0, 540, 26}, id));
         ASSERT_TRUE(control.AttachToDialogItem(id, host_, 0));
         ui_.pump();
     }
-
-    UiHarness ui_;
-    HWND host_;
 };
 
 TEST_F(SourceTabs, EachTabIsItsLabelAndFortyFourPixelsTheTabsTouching) {
