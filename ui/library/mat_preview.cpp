@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cwchar>
 
 #include "document/doc/document.h"
 #include "document/objects/length_units.h"
@@ -15,13 +14,13 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/controls/inch_rulers.h"
 
 using namespace ::win;
 
 namespace {
 
 constexpr COLORREF kMatField = RGB(119, 119, 119);
-constexpr COLORREF kMatRulerBand = RGB(221, 221, 221);
 constexpr double kMatGridGrey = 0.9333;
 constexpr std::uint32_t kTemplateDrawFlags = 7;
 // Fits of a tiny client or a tiny template stay drawable: never below this, never above the
@@ -252,49 +251,13 @@ void CQB_VemoControlMyCanvasPreview::Render(int flags) {
         dc.zoom = old_zoom;
     }
     cairo_restore(cr);
-    draw_rulers(dc, w, h, scroll_x, scroll_y);
-}
-
-void CQB_VemoControlMyCanvasPreview::draw_rulers(CQB_DrawContext& dc, int width, int height,
-                                                  int scroll_x, int scroll_y) {
-    cairo_t* cr = dc.cr;
-    const int r = kRulerSize;
-    const double px = kInternalUnitsPerInch * zoom_;
-    wchar_t label[16];
-
-    dc.FillRect(RECT{0, 0, width, r}, kMatRulerBand);
-    dc.SelectFont(font_);
-    dc.SetColor(kBlack);
-    cairo_set_line_width(cr, 1);
-    top_values_.clear();
-    for (int i = 0; i <= static_cast<int>(across_); ++i) {
-        const double t = kMargin - scroll_x + px * kMatOffset + i * px + 0.5;
-        cairo_move_to(cr, t, r);
-        cairo_line_to(cr, t, r - 4);
-        std::swprintf(label, 16, L"%d", i);
-        dc.DrawText(label, RECT{static_cast<int>(t - px / 2), 0, static_cast<int>(t + px / 2), 10},
-                    1);
-        top_values_.push_back(i);
-    }
-    cairo_stroke(cr);
-
-    dc.FillRect(RECT{0, 0, r, height}, kMatRulerBand);
-    dc.SetColor(kBlack);
-    cairo_set_line_width(cr, 1);
-    left_values_.clear();
-    for (int j = 0; j <= static_cast<int>(down_); ++j) {
-        const double g = kMargin - scroll_y + px * kMatOffset + j * px + 0.5;
-        cairo_move_to(cr, r, g);
-        cairo_line_to(cr, r - 4, g);
-        std::swprintf(label, 16, L"%d", j);
-        dc.DrawText(label, RECT{0, static_cast<int>(g) - 4, 10, static_cast<int>(g) + 4}, 2);
-        left_values_.push_back(j);
-    }
-    cairo_stroke(cr);
-
-    dc.FillRect(RECT{0, 0, r, r}, kMatRulerBand);
-    dc.StrokeRect(RECT{0, 0, width, r}, kBlack);
-    dc.StrokeRect(RECT{0, 0, r, height}, kBlack);
+    tarnix::ui::InchRulers rulers;
+    rulers.pixels_per_inch = u * zoom_;
+    rulers.origin_x = kMargin - scroll_x + rulers.pixels_per_inch * kMatOffset;
+    rulers.origin_y = kMargin - scroll_y + rulers.pixels_per_inch * kMatOffset;
+    rulers.across = static_cast<int>(across_);
+    rulers.down = static_cast<int>(down_);
+    tarnix::ui::draw_inch_rulers(dc, font_, RECT{0, 0, w, h}, rulers, &top_values_, &left_values_);
 }
 
 void CQB_VemoControlMyCanvasPreview::present() {

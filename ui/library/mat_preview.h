@@ -79,7 +79,6 @@ private:
     // Sets the zoom and moves the view so the content point at the top-left stays there.
     void zoom_keeping_corner(double zoom);
     void scroll_view_to(int x, int y);
-    void draw_rulers(CQB_DrawContext& dc, int width, int height, int scroll_x, int scroll_y);
     void present();
 
     CQB_VemoMyCanvasPreviewOwner* owner_;
