@@ -174,7 +174,12 @@ void CQB_VemoControlMyCanvasPreview::ZoomToTemplate() {
         }
     }
     if (!fitted) {
+        // The bars follow the new content size; the position stays.
+        int x = 0;
+        int y = 0;
+        GetScrollPos(&x, &y);
         zoom_ = 1.0;
+        scroll_view_to(x, y);
         return;
     }
     zoom_ = bounded_zoom(fit);
