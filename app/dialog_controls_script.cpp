@@ -19,6 +19,7 @@
 #include "document/doc/document.h"
 #include "document/fills/gradient.h"
 #include "document/fills/line_style.h"
+#include "document/objects/canvas_object.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "document/objects/weed_box.h"
@@ -41,6 +42,7 @@
 #include "ui/controls/nest_preview.h"
 #include "ui/controls/object_preview.h"
 #include "ui/controls/weed_preview.h"
+#include "ui/library/mat_preview.h"
 #include "ui/cutting/preview/scan_cut_preview.h"
 #include "ui/controls/stone_list.h"
 #include "ui/controls/swatch_button.h"
@@ -54,7 +56,7 @@ namespace tarnix::app {
 const char* const kDialogControlKinds =
     "gradient gradient-presets lattice lattice-inverse line-style stones image-fx font-preview "
     "swatch object-preview tile-preview weed-preview mirror-preview nest-preview "
-    "scan-cut scan-cut-zoom";
+    "scan-cut scan-cut-zoom mat-preview";
 
 namespace {
 
@@ -596,6 +598,52 @@ bool scan_cut_png(Host& host, const std::string& kind, const CQB_FilePath& path,
     return preview.Buffer().Context().SavePng(path);
 }
 
+// The mat-template window's reading of the current document.
+class ScriptMatTemplateOwner : public CQB_VemoMyCanvasPreviewOwner {
+public:
+    explicit ScriptMatTemplateOwner(const CQB_VemoDocument* document) : document_(document) {}
+    const CQB_VemoDocument* GetCurrentDocument() const override { return document_; }
+
+private:
+    const CQB_VemoDocument* document_;
+};
+
+// The mat preview (400 x 300) of the current document at its width fit, a template holding a
+// 2 x 1 in rectangle at (1, 1) on it; prints the zoom, the content size and both rulers.
+bool mat_preview_png(CQB_VemoWorkspaceUI& workspace, Host& host, const CQB_FilePath& path,
+                     std::ostream& report) {
+    ScriptMatTemplateOwner owner(workspace.GetCurrentDocument());
+    CQB_VemoObjectCanvas canvas;
+    std::unique_ptr<CQB_VemoObjectShape> shape = rectangle(1, 1, 2, 1);
+    shape->SetParent(&canvas);
+    canvas.children.push_back(std::move(shape));
+    canvas.UpdateBounds();
+    CQB_VemoControlMyCanvasPreview preview(&owner);
+    if (!host.place(preview, 400, 300)) {
+        return false;
+    }
+    preview.SetObject(&canvas);
+    preview.Render(0);
+    int width = 0;
+    int height = 0;
+    preview.GetContentSize(&width, &height);
+    char number[64];
+    std::snprintf(number, sizeof number, "mat-preview zoom %.5f content %d %d top", preview.Zoom(),
+                  width, height);
+    report << number;
+    for (int value : preview.TopRulerValues()) {
+        report << " " << value;
+    }
+    report << " left";
+    for (int value : preview.LeftRulerValues()) {
+        report << " " << value;
+    }
+    report << "\n";
+    const bool saved = preview.Buffer().Context().SavePng(path);
+    preview.SetObject(nullptr);
+    return saved;
+}
+
 }  // namespace
 
 bool write_dialog_control_png(CQB_VemoWorkspaceUI& workspace, HWND main, const std::string& kind,
@@ -627,6 +675,8 @@ bool write_dialog_control_png(CQB_VemoWorkspaceUI& workspace, HWND main, const s
     } else if (kind == "scan-cut" || kind == "scan-cut corners" || kind == "scan-cut marks" ||
                kind == "scan-cut-zoom") {
         written = scan_cut_png(host, kind == "scan-cut" ? "scan-cut corners" : kind, path, out);
+    } else if (kind == "mat-preview") {
+        written = mat_preview_png(workspace, host, path, out);
     } else {
         known = false;
     }

@@ -1,6 +1,7 @@
 // The built program renders the dialogs' fitted object previews from a script: a rectangle of
 // its own (nothing is selected) in the object, tile, weed, mirror and nesting previews, each
-// pressed as a person would, saved with a line of what it shows.
+// pressed as a person would, saved with a line of what it shows; and the mat-template preview of
+// a 12 x 24 in mat in both orientations.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -29,6 +30,12 @@ TEST(ObjectPreviewsRun, EachPreviewShowsTheDesignAndTakesItsClick) {
             script << "control-png " << kind << " " << (dir / (std::string(kind) + ".png")).string()
                    << "\n";
         }
+        // The mat preview follows the canvas's turn of a 12 x 24 in mat.
+        script << "mat size 12x24\n"
+               << "mat orientation landscape\n"
+               << "control-png mat-preview " << (dir / "mat-landscape.png").string() << "\n"
+               << "mat orientation portrait\n"
+               << "control-png mat-preview " << (dir / "mat-portrait.png").string() << "\n";
         script << "close\n";
     }
     const std::string command = scripted_run_command(dir);
@@ -49,6 +56,18 @@ TEST(ObjectPreviewsRun, EachPreviewShowsTheDesignAndTakesItsClick) {
     for (const char* kind : kinds) {
         EXPECT_TRUE(std::filesystem::exists(dir / (std::string(kind) + ".png"))) << kind;
     }
+    // The 12 x 24 item makes a mat 24 in wide and 12 in high: landscape lays the 24 in width
+    // across, portrait the 12 in height, as the canvas does; each fits its width.
+    const std::string inches_12 = "0 1 2 3 4 5 6 7 8 9 10 11 12";
+    const std::string inches_24 = inches_12 + " 13 14 15 16 17 18 19 20 21 22 23 24";
+    const std::size_t landscape = text.find("tarnix: mat-preview zoom 0.15000 content 399 227 top " +
+                                            inches_24 + " left " + inches_12 + "\n");
+    const std::size_t portrait = text.find("tarnix: mat-preview zoom 0.28846 content 399 732 top " +
+                                           inches_12 + " left " + inches_24 + "\n");
+    EXPECT_NE(landscape, std::string::npos) << text;
+    EXPECT_NE(portrait, std::string::npos) << text;
+    EXPECT_LT(landscape, portrait) << "landscape was shown first";
+    EXPECT_NE(text.find("mat 24000x12000 orientation landscape"), std::string::npos) << text;
     cairo_surface_t* tiles =
         cairo_image_surface_create_from_png((dir / "tile-preview.png").c_str());
     EXPECT_TRUE(MatchesGolden(tiles, golden_path("tile_preview_run_240x160.png")));

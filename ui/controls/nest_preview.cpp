@@ -4,12 +4,12 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cwchar>
 
 #include "document/objects/object.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
+#include "ui/controls/inch_rulers.h"
 #include "ui/controls/object_preview.h"
 
 using namespace ::win;
@@ -17,7 +17,6 @@ using namespace ::win;
 namespace {
 
 constexpr COLORREF kField = RGB(119, 119, 119);
-constexpr COLORREF kRulerBand = RGB(221, 221, 221);
 constexpr std::uint32_t kObjectFlags = 7;
 
 // The object a container stands for in the preview: the first of its first two children that is
@@ -176,49 +175,16 @@ void CQB_VemoControlFxNestPreview::Render(std::int32_t flags) {
 }
 
 void CQB_VemoControlFxNestPreview::DrawRulers(CQB_DrawContext& ctx, const RECT& rect) {
-    cairo_t* cr = ctx.cr;
-    if (!cr) {
-        return;
-    }
     int scroll_x = 0;
     int scroll_y = 0;
     GetScrollPos(&scroll_x, &scroll_y);
-    const int r = kRulerSize;
-    ctx.FillRect(RECT{rect.left, rect.top, rect.right, rect.top + r}, kRulerBand);
-    ctx.SelectFont(font_);
-    ctx.SetColor(kBlack);
-    cairo_set_line_width(cr, 1);
-    const double f = kInternalUnitsPerInch * scale_;
-    wchar_t label[16];
-    top_values_.clear();
-    for (int i = 0; i <= static_cast<int>(sheet_w_); ++i) {
-        const double t = kMargin - scroll_x + f * left_offset_ + i * f;
-        cairo_move_to(cr, t + 0.5, r);
-        cairo_line_to(cr, t + 0.5, r - 4);
-        std::swprintf(label, 16, L"%d", i);
-        ctx.DrawText(label, RECT{static_cast<int>(t - f / 2), 0, static_cast<int>(t + f / 2), 10},
-                     1);
-        top_values_.push_back(i);
-    }
-    cairo_stroke(cr);
-
-    ctx.FillRect(RECT{rect.left, rect.top, rect.left + r, rect.bottom}, kRulerBand);
-    ctx.SetColor(kBlack);
-    cairo_set_line_width(cr, 1);
-    left_values_.clear();
-    for (int j = 0; j <= static_cast<int>(sheet_h_); ++j) {
-        const double g = kMargin - scroll_y + f * top_offset_ + j * f;
-        std::swprintf(label, 16, L"%d", j);
-        ctx.DrawText(label, RECT{0, static_cast<int>(g) - 4, 10, static_cast<int>(g) + 4}, 2);
-        cairo_move_to(cr, r, g + 0.5);
-        cairo_line_to(cr, r - 4, g + 0.5);
-        left_values_.push_back(j);
-    }
-    cairo_stroke(cr);
-
-    ctx.FillRect(RECT{0, 0, r, r}, kRulerBand);
-    ctx.StrokeRect(RECT{rect.left, rect.top, rect.right, rect.top + r}, kBlack);
-    ctx.StrokeRect(RECT{rect.left, rect.top, rect.left + r, rect.bottom}, kBlack);
+    tarnix::ui::InchRulers rulers;
+    rulers.pixels_per_inch = kInternalUnitsPerInch * scale_;
+    rulers.origin_x = kMargin - scroll_x + rulers.pixels_per_inch * left_offset_;
+    rulers.origin_y = kMargin - scroll_y + rulers.pixels_per_inch * top_offset_;
+    rulers.across = static_cast<int>(sheet_w_);
+    rulers.down = static_cast<int>(sheet_h_);
+    tarnix::ui::draw_inch_rulers(ctx, font_, rect, rulers, &top_values_, &left_values_);
 }
 
 std::optional<LRESULT> CQB_VemoControlFxNestPreview::OnWindowMessage(UINT message, WPARAM, LPARAM) {

@@ -1,7 +1,5 @@
 #include "ui/library/library_window.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -24,15 +22,7 @@ using namespace ::win;
 
 namespace {
 
-constexpr COLORREF kTabUpperBand = 0x969696;
-constexpr COLORREF kTabLowerBand = 0x878787;
-constexpr COLORREF kTabFrame = 0xAFAFAF;
-constexpr COLORREF kTabDarkLine = 0x646464;
-
-void select_tab_font(cairo_t* cr) {
-    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, CQB_VemoControlMyLibraryTabs::kFontSize);
-}
+bool g_library_tabs_registered = false;
 
 }  // namespace
 
@@ -579,121 +569,7 @@ CQB_VemoMyLibraryView_Projects::CQB_VemoMyLibraryView_Projects(CQB_VemoMyLibrary
 // ---- Tab bar ----------------------------------------------------------------------------------
 
 CQB_VemoControlMyLibraryTabs::CQB_VemoControlMyLibraryTabs(CQB_VemoMyLibraryUI& window)
-    : window_(window) {
-    static bool registered = false;
-    tarnix::ui::register_custom_class<CQB_VemoControlMyLibraryTabs>(HBRUSH(), &registered);
-}
-
-bool CQB_VemoControlMyLibraryTabs::OnAttached() {
-    attach_window();
-    Redraw();
-    return true;
-}
-
-int CQB_VemoControlMyLibraryTabs::LabelWidth(const std::wstring& label) {
-    cairo_t* cr = buffer_.Cairo();
-    if (cr == nullptr || label.empty()) {
-        return 0;
-    }
-    cairo_save(cr);
-    select_tab_font(cr);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, tarnix::platform::wide_to_utf8(label).c_str(), &extents);
-    cairo_restore(cr);
-    return static_cast<int>(std::ceil(extents.x_advance));
-}
-
-void CQB_VemoControlMyLibraryTabs::Redraw() {
-    CQB_DrawContext* context = fitted_context();
-    if (!context) {
-        return;
-    }
-    CQB_DrawContext& dc = *context;
-    right_edges_.clear();
-    const int width = std::min(buffer_.LaidOutWidth(), kCanvasWidth);
-    const int height = std::min(buffer_.LaidOutHeight(), kCanvasHeight);
-    dc.FillRect(RECT{0, 0, width, height / 2}, kTabUpperBand);
-    dc.FillRect(RECT{0, height / 2, width, height}, kTabLowerBand);
-    const COLORREF current = static_cast<COLORREF>(GetSysColor(COLOR_MENU));
-    int x = 0;
-    for (const CQB_VemoMyLibraryViewUI* view : window_.GetViews()) {
-        const std::wstring label = view->GetName().c_str();
-        const int text = LabelWidth(label);
-        const int right = x + text + kTabPadding;
-        if (view == window_.GetCurrentView()) {
-            dc.FillRect(RECT{x, 0, right, height}, current);
-        } else {
-            dc.StrokeRect(RECT{x + 1, 1, right - 1, height - 1}, kTabFrame);
-            dc.FillRect(RECT{right - 1, 0, right, height}, kTabDarkLine);
-        }
-        if (cairo_t* cr = buffer_.Cairo()) {
-            cairo_save(cr);
-            select_tab_font(cr);
-            cairo_font_extents_t font;
-            cairo_font_extents(cr, &font);
-            cairo_rectangle(cr, x + kLabelInset, kLabelInset, text, height - kLabelInset);
-            cairo_clip(cr);
-            cairo_set_source_rgb(cr, 0, 0, 0);
-            cairo_move_to(cr, x + kLabelInset, kLabelInset + std::round(font.ascent));
-            cairo_show_text(cr, tarnix::platform::wide_to_utf8(label).c_str());
-            cairo_restore(cr);
-        }
-        right_edges_.push_back(right);
-        x = right;
-    }
-    if (hwnd_) {
-        buffer_.Present(hwnd_);
-    }
-}
-
-bool CQB_VemoControlMyLibraryTabs::OnClick(int x, int y) {
-    int width = 0;
-    int height = 0;
-    window_size(&width, &height);
-    if (x > width - kDeadStrip && x < width && y > 0 && y < height) {
-        return true;
-    }
-    for (std::size_t i = 0; i < right_edges_.size(); ++i) {
-        if (right_edges_[i] > x) {
-            window_.SelectView(static_cast<int>(i));
-            ResetPressed();
-            return true;
-        }
-    }
-    return false;
-}
-
-void CQB_VemoControlMyLibraryTabs::ResetPressed() {
-    pressed_ = 0;
-    if (hwnd_) {
-        InvalidateRect(hwnd_, nullptr, TRUE);
-    }
-}
-
-std::optional<LRESULT> CQB_VemoControlMyLibraryTabs::OnWindowMessage(UINT message, WPARAM,
-                                                                   LPARAM lparam) {
-    switch (message) {
-        case WM_PAINT:
-            tarnix::ui::paint_window(hwnd_, [this] { Redraw(); });
-            return 0;
-        case WM_SIZE:
-            Redraw();
-            return 0;
-        case WM_GETDLGCODE:
-            return 4;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_LBUTTONDOWN:
-            SetFocus(hwnd_);
-            if (OnClick(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam))) {
-                return 1;
-            }
-            break;
-        default:
-            break;
-    }
-    return std::nullopt;
-}
+    : CQB_VemoControlMyCanvasTabs(window, kClassName, &g_library_tabs_registered) {}
 
 // ---- The window -------------------------------------------------------------------------------
 
@@ -709,6 +585,20 @@ bool CQB_VemoMyLibraryUI::OnDownloadFinished(const CQB_FilePath& path, unsigned 
 
 bool CQB_VemoMyLibraryUI::ShowTestFolder() {
     return design_view_ != nullptr && design_view_->ShowTestFolder();
+}
+
+std::vector<std::wstring> CQB_VemoMyLibraryUI::SourceViewNames() const {
+    std::vector<std::wstring> names;
+    names.reserve(views_.size());
+    for (const CQB_VemoMyLibraryViewUI* view : views_) {
+        names.emplace_back(view->GetName().c_str());
+    }
+    return names;
+}
+
+int CQB_VemoMyLibraryUI::CurrentSourceViewIndex() const {
+    const auto at = std::find(views_.begin(), views_.end(), current_view_);
+    return at == views_.end() ? -1 : static_cast<int>(at - views_.begin());
 }
 
 bool CQB_VemoMyLibraryUI::SelectView(int index) {

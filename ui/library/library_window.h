@@ -27,6 +27,7 @@
 #include "ui/controls/menu_button.h"
 #include "ui/library/library_browser_model.h"
 #include "ui/library/library_tree.h"
+#include "ui/library/source_tabs.h"
 #include "ui/library/thumb_grid.h"
 #include "ui/library/thumb_grid_model.h"
 
@@ -362,46 +363,22 @@ public:
 
 class CQB_VemoMyLibraryUI;
 
-// The tab bar over the views: a tab per view, as wide as its label and 44 pixels more, the tabs
-// touching; a click selects the tab whose right edge lies past it.
-class CQB_VemoControlMyLibraryTabs : public tarnix::ui::BufferedControl<CQB_Control> {
+// The tab bar over the views.
+class CQB_VemoControlMyLibraryTabs : public CQB_VemoControlMyCanvasTabs {
 public:
     static constexpr const wchar_t* kClassName = L"WNDCLASS_CONTROLVEMOMYLIBTABBAR";
-    static constexpr unsigned kFocusOn = 0;
-    static constexpr int kTabPadding = 44;
-    static constexpr int kLabelInset = 4;
-    // Clicks in this strip at the bar's right end do nothing.
-    static constexpr int kDeadStrip = 50;
-    // Nothing is drawn past the canvas.
-    static constexpr int kCanvasWidth = 2560;
-    static constexpr int kCanvasHeight = 100;
-    static constexpr double kFontSize = 11.0;
-
     explicit CQB_VemoControlMyLibraryTabs(CQB_VemoMyLibraryUI& window);
-    bool OnAttached() override;
-    void Redraw();
-    // The label's width in the bar's font.
-    int LabelWidth(const std::wstring& label);
-    // Right edges of the tabs as last drawn, in tab order.
-    const std::vector<int>& RightEdges() const { return right_edges_; }
-    // Handled clicks answer true (the dead strip among them).
-    bool OnClick(int x, int y);
-    void ResetPressed();
-    int Pressed() const { return pressed_; }
-
-    std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
-                                                  ::win::LPARAM lparam);
-
-private:
-    CQB_VemoMyLibraryUI& window_;
-    std::vector<int> right_edges_;
-    int pressed_ = 0;
 };
 
 // The window's interface to its views, with the answers of a window that has none.
-class CQB_VemoMyLibraryUI {
+class CQB_VemoMyLibraryUI : public CQB_VemoSourceTabsOwner {
 public:
-    virtual ~CQB_VemoMyLibraryUI() = default;
+    ~CQB_VemoMyLibraryUI() override = default;
+
+    // The tab bar's reading: the views' names, the current one, selection by index.
+    std::vector<std::wstring> SourceViewNames() const override;
+    int CurrentSourceViewIndex() const override;
+    bool SelectSourceView(int index) override { return SelectView(index); }
 
     virtual bool ShowLibrary(bool show) { return false; }
     virtual bool IsLibraryVisible() const { return false; }
