@@ -90,6 +90,8 @@ public:
         std::uint32_t last_cut_type;
         // Shadow sizes are divided by this; 0 takes version 2's points (a glyph's five times).
         double shadow_divisor;
+        // "none" (9) is read too.
+        bool none_cut = false;
     };
     // The common attributes; the last value is left open. A fill type or cut type this version
     // has no word for is written empty.
@@ -129,6 +131,8 @@ public:
     void WriteTextGroup(CQB_VemoObject& text, CQB_XmlWriter& writer);
     virtual bool ReadGlyph(CQB_VemoObject& glyph, _xmlNode* element);
     void WriteGlyph(CQB_VemoObject& glyph, CQB_XmlWriter& writer);
+    // The text element of a layout: "group_text_vert", "group_text_path", else "group_text".
+    static const char* TextGroupName(std::int32_t layout);
     // "transform_glypho" into the glyph's second transform, nine -1 kept as they are.
     bool ReadGlyphTransform(CQB_VemoObject& glyph, _xmlNode* element);
     // Each of "a" to "i" present sets its entry (an empty one 0); values that are not finite
@@ -208,6 +212,9 @@ protected:
     // A glyph a text element read, before the text takes it.
     virtual void read_text_glyph(CQB_VemoObjectGlyph&, bool /*on_path*/) {}
     void write_object_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
+    // A glyph's attributes after the common ones, "glyph_id" to "glyph_type"; the last value is
+    // left open.
+    void write_glyph_values(const CQB_VemoObjectGlyph& glyph, CQB_XmlWriter& writer);
     tarnix::formats::KeyedOffsetKeys outline_keys_;
 
     // Layer lists nest through layer folders.
