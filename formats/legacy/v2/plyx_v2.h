@@ -131,8 +131,6 @@ public:
     void WriteTextGroup(CQB_VemoObject& text, CQB_XmlWriter& writer);
     virtual bool ReadGlyph(CQB_VemoObject& glyph, _xmlNode* element);
     void WriteGlyph(CQB_VemoObject& glyph, CQB_XmlWriter& writer);
-    // The text element of a layout: "group_text_vert", "group_text_path", else "group_text".
-    static const char* TextGroupName(std::int32_t layout);
     // "transform_glypho" into the glyph's second transform, nine -1 kept as they are.
     bool ReadGlyphTransform(CQB_VemoObject& glyph, _xmlNode* element);
     // Each of "a" to "i" present sets its entry (an empty one 0); values that are not finite
@@ -212,6 +210,9 @@ protected:
     // A glyph a text element read, before the text takes it.
     virtual void read_text_glyph(CQB_VemoObjectGlyph&, bool /*on_path*/) {}
     void write_object_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
+    // A text element whose name `gap` separates from its attributes; the children and the
+    // glyphs still waiting for their path through WriteObjectByKind.
+    void write_text_group(CQB_VemoObject& text, CQB_XmlWriter& writer, const char* gap);
     // A glyph's attributes after the common ones, "glyph_id" to "glyph_type"; the last value is
     // left open.
     void write_glyph_values(const CQB_VemoObjectGlyph& glyph, CQB_XmlWriter& writer);

@@ -791,12 +791,17 @@ bool CQB_VemoPlyxV2::ReadTextGroup(CQB_VemoObject& object, _xmlNode* element) {
 }
 
 void CQB_VemoPlyxV2::WriteTextGroup(CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    write_text_group(object, writer, "");
+}
+
+void CQB_VemoPlyxV2::write_text_group(CQB_VemoObject& object, CQB_XmlWriter& writer,
+                                      const char* gap) {
     auto* text = AsText(&object);
     if (text == nullptr) {
         return;
     }
     const char* name = text_group_name2(text->layoutKind);
-    writer.WriteRaw("<").WriteRaw(name);
+    writer.WriteRaw("<").WriteRaw(name).WriteRaw(gap);
     WriteObjectAttributes(object, writer);
     writer.WriteRaw("\" >\n");
     WriteTransform(object, writer);
@@ -810,7 +815,7 @@ void CQB_VemoPlyxV2::WriteTextGroup(CQB_VemoObject& object, CQB_XmlWriter& write
     // Glyphs still waiting for their path are the text's too.
     for (const auto& glyph : text->pendingGlyphs) {
         if (glyph != nullptr) {
-            WriteGlyph(*glyph, writer);
+            WriteObjectByKind(*glyph, writer);
         }
     }
     writer.WriteRaw("</").WriteRaw(name).WriteRaw(">\n");
@@ -918,10 +923,6 @@ void CQB_VemoPlyxV2::write_glyph_values(const CQB_VemoObjectGlyph& glyph, CQB_Xm
         writer.WriteRaw("\" ").WriteRaw(name).WriteRaw("=\"").WriteDouble(value);
     }
     writer.WriteRaw("\" glyph_type=\"").WriteRaw(word_of(kGlyphLayoutWords2, glyph.glyph_type));
-}
-
-const char* CQB_VemoPlyxV2::TextGroupName(std::int32_t layout) {
-    return text_group_name2(layout);
 }
 
 void CQB_VemoPlyxV2::WriteGlyph(CQB_VemoObject& object, CQB_XmlWriter& writer) {

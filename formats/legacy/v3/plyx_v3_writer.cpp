@@ -12,7 +12,6 @@
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "document/text/glyph.h"
-#include "document/text/text_object.h"
 #include "formats/legacy/v3/plyx_v3.h"
 #include "formats/project/plyx_object_attributes.h"
 #include "formats/project/plyx_path_data.h"
@@ -219,7 +218,8 @@ void CQB_VemoPlyxV3::write_points(const CQB_VemoSubPath& sub_path, const SubPath
 }
 
 const CQB_VemoPlyxV5::Dialect& CQB_VemoPlyxV3::dialect() const {
-    static constexpr Dialect kV3{.image_crop = false,
+    static constexpr Dialect kV3{.material_presets = false,
+                                 .image_crop = false,
                                  .whole_pixel_sizes = true,
                                  .gradient_radius_handles = false,
                                  .pattern_pan = false};
@@ -270,17 +270,8 @@ void CQB_VemoPlyxV3::WriteGroup3(CQB_VemoObject& group, CQB_XmlWriter& writer) {
     if (dynamic_cast<CQB_VemoObjectGroupPath*>(&group) != nullptr) {
         return;
     }
-    writer.WriteRaw("<group ");
-    WriteObjectAttributes(group, writer);
-    writer.WriteRaw("\" >\n");
-    WriteTransform(group, writer);
-    writer.WriteRaw("<objects>\n");
-    for (const auto& child : group.children) {
-        if (child != nullptr) {
-            WriteObjectByKind3(*child, writer);
-        }
-    }
-    writer.WriteRaw("</objects>\n</group>\n");
+    // Version 5's element: transform and "objects" (this dialect has no material presets).
+    CQB_VemoPlyxV5::WriteGroup(group, writer);
 }
 
 void CQB_VemoPlyxV3::WriteGroupFolder3(CQB_VemoObject& folder, CQB_XmlWriter& writer) {
@@ -293,30 +284,8 @@ void CQB_VemoPlyxV3::WriteGroupPath3(CQB_VemoObject& group_path, CQB_XmlWriter& 
     CQB_VemoPlyxV5::WriteGroupPath(group_path, writer);
 }
 
-void CQB_VemoPlyxV3::WriteGroupText3(CQB_VemoObject& object, CQB_XmlWriter& writer) {
-    auto* text = AsText(&object);
-    if (text == nullptr) {
-        return;
-    }
-    const char* name = TextGroupName(text->layoutKind);
-    writer.WriteRaw("<").WriteRaw(name).WriteRaw(" ");
-    WriteObjectAttributes(object, writer);
-    writer.WriteRaw("\" >\n");
-    WriteTransform(object, writer);
-    WriteRhinestone(object, writer);
-    WriteLattice(object, writer);
-    for (const auto& child : object.children) {
-        if (child != nullptr) {
-            WriteObjectByKind3(*child, writer);
-        }
-    }
-    // Glyphs still waiting for their path are the text's too.
-    for (const auto& glyph : text->pendingGlyphs) {
-        if (glyph != nullptr) {
-            WriteGlyph3(*glyph, writer);
-        }
-    }
-    writer.WriteRaw("</").WriteRaw(name).WriteRaw(">\n");
+void CQB_VemoPlyxV3::WriteGroupText3(CQB_VemoObject& text, CQB_XmlWriter& writer) {
+    write_text_group(text, writer, " ");
 }
 
 void CQB_VemoPlyxV3::WriteGlyph3(CQB_VemoObject& object, CQB_XmlWriter& writer) {
