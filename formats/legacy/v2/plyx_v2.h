@@ -213,9 +213,10 @@ protected:
     // A text element whose name `gap` separates from its attributes; the children and the
     // glyphs still waiting for their path through WriteObjectByKind.
     void write_text_group(CQB_VemoObject& text, CQB_XmlWriter& writer, const char* gap);
-    // A glyph's attributes after the common ones, "glyph_id" to "glyph_type"; the last value is
-    // left open.
-    void write_glyph_values(const CQB_VemoObjectGlyph& glyph, CQB_XmlWriter& writer);
+    // A glyph's attributes after the common ones, "glyph_id" (then "line" `with_line`) to
+    // "glyph_type"; the last value is left open.
+    void write_glyph_values(const CQB_VemoObjectGlyph& glyph, CQB_XmlWriter& writer,
+                            bool with_line);
     tarnix::formats::KeyedOffsetKeys outline_keys_;
 
     // Layer lists nest through layer folders.

@@ -896,10 +896,14 @@ bool CQB_VemoPlyxV2::ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) {
     return CQB_VemoPlyxV5::ReadHiliteBox(box, element);
 }
 
-void CQB_VemoPlyxV2::write_glyph_values(const CQB_VemoObjectGlyph& glyph, CQB_XmlWriter& writer) {
+void CQB_VemoPlyxV2::write_glyph_values(const CQB_VemoObjectGlyph& glyph, CQB_XmlWriter& writer,
+                                        bool with_line) {
     // Sixteen bits hold the code: a character beyond them is stored as the replacement one.
     const char32_t code = glyph.glyph_id <= 0xFFFF ? glyph.glyph_id : 0xFFFD;
     writer.WriteRaw("\" glyph_id=\"").WriteUInt16(static_cast<std::uint16_t>(code));
+    if (with_line) {
+        writer.WriteRaw("\" line=\"").WriteInt32(glyph.line);
+    }
     const std::pair<const char*, double> values[] = {
         {"ascent", glyph.ascent},
         {"descent", glyph.descent},
@@ -932,7 +936,7 @@ void CQB_VemoPlyxV2::WriteGlyph(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     }
     writer.WriteRaw("<glyph");
     WriteObjectAttributes(object, writer);
-    write_glyph_values(*glyph, writer);
+    write_glyph_values(*glyph, writer, false);
     writer.WriteRaw("\" >\n");
     WriteFont(glyph->font, writer);
     WriteMatrixElement("transform_glypho", glyph->transform_glypho, writer);

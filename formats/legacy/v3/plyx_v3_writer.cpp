@@ -16,6 +16,7 @@
 #include "formats/project/plyx_object_attributes.h"
 #include "formats/project/plyx_path_data.h"
 #include "formats/project/plyx_xml.h"
+#include "geometry/kit/matrix.h"
 
 using namespace tarnix::formats::element_helpers;
 using tarnix::document::AttributeWords;
@@ -295,10 +296,15 @@ void CQB_VemoPlyxV3::WriteGlyph3(CQB_VemoObject& object, CQB_XmlWriter& writer) 
     }
     writer.WriteRaw("<glyph ");
     WriteObjectAttributes(object, writer);
-    write_glyph_values(*glyph, writer);
+    write_glyph_values(*glyph, writer, true);
     writer.WriteRaw("\" >\n");
     WriteFont(glyph->font, writer);
     WriteMatrixElement("transform_glypho", glyph->transform_glypho, writer);
+    // The arc of an arched glyph, which the reader takes: without it the glyph would come back
+    // straight.
+    if (!tarnix::geometry::is_identity(glyph->transform_d)) {
+        WriteMatrixElement("transform_pathr", glyph->transform_d, writer);
+    }
     WriteTransform(object, writer);
     WritePathList3(object, writer);
     write_settings3(*this, object, writer);

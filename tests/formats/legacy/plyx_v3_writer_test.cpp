@@ -165,6 +165,34 @@ TEST_F(PlyxV3Writer, CommonAttributesInTheirOrder) {
     });
 }
 
+TEST_F(PlyxV3Writer, GlyphAttributesAndChildrenInTheirOrder) {
+    CQB_VemoObjectGlyph glyph;
+    glyph.glyph_id = U'g';
+    glyph.line = 2;
+    glyph.path_list.AddRectangle(0, 0, 10, 10);
+    with_element(glyph, [&](_xmlNode* element, const std::string&) {
+        std::vector<std::string> names = legacy_attribute_names(element);
+        ASSERT_EQ(names.size(), 21u + 20u);
+        names.erase(names.begin(), names.begin() + 21);
+        EXPECT_EQ(names, (std::vector<std::string>{
+                             "glyph_id", "line", "ascent", "descent", "leading", "left_bearing",
+                             "right_bearing", "advance_width", "font_size", "font_tracking",
+                             "font_voffset", "font_width", "font_rotate", "font_skew", "em",
+                             "em_xmin", "em_xmax", "em_ymin", "em_ymax", "glyph_type"}));
+        EXPECT_EQ(legacy_attribute(element, "line"), "2");
+        EXPECT_EQ(v3w_child_names(element),
+                  (std::vector<std::string>{"font", "transform_glypho", "transform", "path_list",
+                                            "hilite_box"}));
+    });
+    // An arched glyph keeps its arc (mended: it was left out and the glyph came back straight).
+    glyph.transform_d.Rotate(15);
+    with_element(glyph, [&](_xmlNode* element, const std::string&) {
+        EXPECT_EQ(v3w_child_names(element),
+                  (std::vector<std::string>{"font", "transform_glypho", "transform_pathr",
+                                            "transform", "path_list", "hilite_box"}));
+    });
+}
+
 TEST_F(PlyxV3Writer, CutTypesAndTheirWords) {
     struct Case {
         std::uint32_t type;
@@ -344,6 +372,9 @@ void v3w_expect_same_tree(const CQB_VemoObject& got, const CQB_VemoObject& want,
         ASSERT_NE(other, nullptr) << where;
         EXPECT_EQ(other->glyph_id, glyph->glyph_id) << where;
         EXPECT_EQ(other->line, glyph->line) << where;
+        for (std::size_t k = 0; k < 9; ++k) {
+            EXPECT_NEAR(other->transform_d.m[k], glyph->transform_d.m[k], 1e-12) << where;
+        }
     }
     const auto& a = got.path_list.subPaths;
     const auto& b = want.path_list.subPaths;
