@@ -1,7 +1,7 @@
 // CQB_VemoPlyxV3: project files of version 3 (".plyx3", and any extension of no known version):
 // the load and save frame, notes, help and fonts, and both document layouts ("vemo2_data" with
-// layers, "vemo3_data" with objects in each page) down to the object dispatch, and the object
-// elements of the version-2 layout.
+// layers, "vemo3_data" with objects in each page) down to the object dispatch, the object
+// elements of the version-2 layout, and the writer of the version-3 layout.
 #pragma once
 
 #include <cstddef>
@@ -169,7 +169,8 @@ public:
     std::unique_ptr<CQB_VemoObject> CreateObjectForElement(const char* name, _xmlNode* element);
     bool ReadRootObjects(CQB_VemoObject& root, _xmlNode* element);
 
-    // True while a "vemo3_data" element is read, false while a "vemo2_data" one is.
+    // True while a "vemo3_data" element is read, false while a "vemo2_data" one is: the
+    // version-3 mode, in which a save writes "vemo3_data".
     bool layout3 = true;
 
 protected:
