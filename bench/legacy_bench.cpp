@@ -556,53 +556,65 @@ const std::string& legacy_bench_text_path() {
     return path;
 }
 
-void BM_LegacyV2TextSave(benchmark::State& state) {
-    CQB_VemoDocument document;
-    legacy_bench_text_document(document);
+// Saves of the document over and over by a fresh writer of that version.
+template <class Version>
+void legacy_bench_save(benchmark::State& state, CQB_VemoDocument& document,
+                       const char* extension) {
     const std::string path =
-        "/tmp/tarnix_legacy_bench_save_" + std::to_string(::getpid()) + ".plyx2";
+        "/tmp/tarnix_legacy_bench_save_" + std::to_string(::getpid()) + extension;
     const CQB_FilePath file(std::wstring(path.begin(), path.end()));
     for (auto _ : state) {
-        CQB_VemoPlyxV2 v2;
-        benchmark::DoNotOptimize(v2.Save(file, &document, kPlyxSaveNoPreview));
+        Version version;
+        benchmark::DoNotOptimize(version.Save(file, &document, kPlyxSaveNoPreview));
     }
     state.SetBytesProcessed(
         static_cast<std::int64_t>(state.iterations() * legacy_bench_read_all(path).size()));
     std::remove(path.c_str());
 }
-BENCHMARK(BM_LegacyV2TextSave)->Unit(benchmark::kMillisecond);
 
-void BM_LegacyV2TextLoad(benchmark::State& state) {
-    const std::string& path = legacy_bench_text_path();
+// Loads of the file over and over by a fresh reader of that version.
+template <class Version>
+void legacy_bench_load(benchmark::State& state, const std::string& path) {
     const CQB_FilePath file(std::wstring(path.begin(), path.end()));
     for (auto _ : state) {
         CQB_VemoDocument document;
-        CQB_VemoPlyxV2 v2;
-        benchmark::DoNotOptimize(v2.Load(file, &document, 0));
+        Version version;
+        benchmark::DoNotOptimize(version.Load(file, &document, 0));
         benchmark::DoNotOptimize(document.pages.size());
     }
     state.SetBytesProcessed(
         static_cast<std::int64_t>(state.iterations() * legacy_bench_read_all(path).size()));
 }
+
+void BM_LegacyV2TextSave(benchmark::State& state) {
+    CQB_VemoDocument document;
+    legacy_bench_text_document(document);
+    legacy_bench_save<CQB_VemoPlyxV2>(state, document, ".plyx2");
+}
+BENCHMARK(BM_LegacyV2TextSave)->Unit(benchmark::kMillisecond);
+
+void BM_LegacyV2TextLoad(benchmark::State& state) {
+    legacy_bench_load<CQB_VemoPlyxV2>(state, legacy_bench_text_path());
+}
 BENCHMARK(BM_LegacyV2TextLoad)->Unit(benchmark::kMillisecond);
 
 // The references: libxml2 parsing the saved bytes, and writing out the tree it parsed.
-void BM_LegacyV2TextXmlReadMemory(benchmark::State& state) {
-    const std::string text = legacy_bench_read_all(legacy_bench_text_path());
+// libxml2 parsing a saved file's bytes, and writing out the tree it parsed from them.
+void legacy_bench_xml_read(benchmark::State& state, const std::string& path) {
+    const std::string text = legacy_bench_read_all(path);
     for (auto _ : state) {
-        xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "in.plyx2",
+        xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "in.xml",
                                       nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
         benchmark::DoNotOptimize(doc);
         xmlFreeDoc(doc);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_LegacyV2TextXmlReadMemory)->Unit(benchmark::kMillisecond);
 
-void BM_LegacyV2TextXmlDocDumpMemory(benchmark::State& state) {
-    const std::string text = legacy_bench_read_all(legacy_bench_text_path());
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "in.plyx2",
-                                  nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+void legacy_bench_xml_dump(benchmark::State& state, const std::string& path) {
+    const std::string text = legacy_bench_read_all(path);
+    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "in.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_HUGE);
     for (auto _ : state) {
         xmlChar* bytes = nullptr;
         int size = 0;
@@ -613,6 +625,96 @@ void BM_LegacyV2TextXmlDocDumpMemory(benchmark::State& state) {
     xmlFreeDoc(doc);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
+
+void BM_LegacyV2TextXmlReadMemory(benchmark::State& state) {
+    legacy_bench_xml_read(state, legacy_bench_text_path());
+}
+BENCHMARK(BM_LegacyV2TextXmlReadMemory)->Unit(benchmark::kMillisecond);
+
+void BM_LegacyV2TextXmlDocDumpMemory(benchmark::State& state) {
+    legacy_bench_xml_dump(state, legacy_bench_text_path());
+}
 BENCHMARK(BM_LegacyV2TextXmlDocDumpMemory)->Unit(benchmark::kMillisecond);
+
+// A version-3 project of the version-3 layout: 20 pages of 100 shapes of 50 nodes, half of them
+// in a group inside a group: 2,000 shapes written by the version-3 writer.
+constexpr int kV3Pages = 20;
+constexpr int kV3PageShapes = 100;
+constexpr int kV3ShapeNodes = 50;
+
+std::unique_ptr<CQB_VemoObjectShape> legacy_bench_v3_shape(int k) {
+    auto shape = std::make_unique<CQB_VemoObjectShape>();
+    for (int i = 0; i < kV3ShapeNodes; ++i) {
+        const double t = 2 * M_PI * i / kV3ShapeNodes + k * 0.01;
+        const double x = 100 + k * 3.7 + 40 * std::cos(t);
+        const double y = 100 + 40 * std::sin(t) + 7 * std::sin(5 * t);
+        if (i == 0) {
+            shape->path_list.MoveTo(x, y, 0);
+        } else {
+            shape->path_list.LineTo(x, y);
+        }
+    }
+    shape->path_list.FinishOpenSubPath(0);
+    return shape;
+}
+
+void legacy_bench_v3_document(CQB_VemoDocument& document) {
+    for (int p = 0; p < kV3Pages; ++p) {
+        auto page = std::make_unique<CQB_VemoPage>(&document);
+        CQB_VemoObject& root = *page->GetRoot();
+        auto outer = std::make_unique<CQB_VemoObjectGroup>();
+        auto inner = std::make_unique<CQB_VemoObjectGroup>();
+        for (int k = 0; k < kV3PageShapes; ++k) {
+            CQB_VemoObject& parent = k < kV3PageShapes / 2 ? *inner : root;
+            parent.AdoptChild(legacy_bench_v3_shape(k));
+        }
+        outer->AdoptChild(std::move(inner));
+        root.AdoptChild(std::move(outer));
+        document.pages.push_back(std::move(page));
+    }
+    document.current_page = document.pages.front().get();
+}
+
+const std::string& legacy_bench_v3_layout3_path() {
+    static const std::string path = [] {
+        const std::string made =
+            "/tmp/tarnix_legacy_bench_v3w_" + std::to_string(::getpid()) + ".plyx3";
+        CQB_VemoDocument document;
+        legacy_bench_v3_document(document);
+        CQB_VemoPlyxV3 v3;
+        v3.Save(CQB_FilePath(std::wstring(made.begin(), made.end())), &document,
+                kPlyxSaveNoPreview);
+        std::atexit([] {
+            std::remove(
+                ("/tmp/tarnix_legacy_bench_v3w_" + std::to_string(::getpid()) + ".plyx3").c_str());
+        });
+        return made;
+    }();
+    return path;
+}
+
+void BM_LegacyV3Save(benchmark::State& state) {
+    CQB_VemoDocument document;
+    legacy_bench_v3_document(document);
+    legacy_bench_save<CQB_VemoPlyxV3>(state, document, ".plyx3");
+}
+BENCHMARK(BM_LegacyV3Save)->Unit(benchmark::kMillisecond);
+
+// The reference of the save: libxml2 writing out the tree it parsed from the same file.
+void BM_LegacyV3SaveXmlDocDumpMemory(benchmark::State& state) {
+    legacy_bench_xml_dump(state, legacy_bench_v3_layout3_path());
+}
+BENCHMARK(BM_LegacyV3SaveXmlDocDumpMemory)->Unit(benchmark::kMillisecond);
+
+// The same file loaded, nested groups and all, against libxml2 parsing its bytes.
+void BM_LegacyV3Layout3Load(benchmark::State& state) {
+    legacy_bench_load<CQB_VemoPlyxV3>(state, legacy_bench_v3_layout3_path());
+}
+BENCHMARK(BM_LegacyV3Layout3Load)->Unit(benchmark::kMillisecond);
+
+void BM_LegacyV3Layout3XmlReadMemory(benchmark::State& state) {
+    legacy_bench_xml_read(state, legacy_bench_v3_layout3_path());
+}
+BENCHMARK(BM_LegacyV3Layout3XmlReadMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,8 +34,8 @@ namespace {
 const CQB_VemoRegMarksAccess* g_regmarks_access = nullptr;
 const CQB_VemoMaterialPresetAccess* g_preset_access = nullptr;
 
-// Versions 1 to 4 are read by their classes; version 1 has no writer, and version 3's Save
-// answers code 8 until its document element has one.
+// Versions 1 to 4 are read by their classes; version 1 has no writer, and version 3 writes
+// the version-3 layout.
 std::unique_ptr<CQB_VemoPlyx> make_legacy(std::int32_t version, bool for_save) {
     switch (version) {
     case 4:
@@ -44,8 +44,12 @@ std::unique_ptr<CQB_VemoPlyx> make_legacy(std::int32_t version, bool for_save) {
         return std::make_unique<CQB_VemoPlyxV2>();
     case 1:
         return std::make_unique<CQB_VemoPlyxV1>();
-    default:
-        return std::make_unique<CQB_VemoPlyxV3>();
+    default: {
+        auto v3 = std::make_unique<CQB_VemoPlyxV3>();
+        // The version-3 mode: a save writes "vemo3_data".
+        v3->layout3 = true;
+        return v3;
+    }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,7 @@ constexpr PatternFlag kPatternFlags[] = {
     {"mirror_v", &CQB_VemoPatternFill::mirror_v},
 };
 
-template <std::size_t N>
-void write_doubles(CQB_XmlWriter& writer, const std::array<PatternDouble, N>& table,
+void write_doubles(CQB_XmlWriter& writer, std::span<const PatternDouble> table,
                    const CQB_VemoPatternFill& record) {
     for (const PatternDouble& value : table) {
         writer.WriteRaw("\" ").WriteRaw(value.name).WriteRaw("=\"");
@@ -574,7 +574,8 @@ void CQB_VemoPlyxV5::WritePatternFill(const CQB_VemoObject& object, CQB_XmlWrite
     writer.WriteRaw("\" src_type=\"");
     write_word(writer, kSourceKinds, 3, record->source_kind);
     // Version 5 keeps the pan as well: without it a pattern moves at every save and undo.
-    write_doubles(writer, kPlacementDoubles, *record);
+    const std::span<const PatternDouble> placement(kPlacementDoubles);
+    write_doubles(writer, dialect().pattern_pan ? placement : placement.subspan(2), *record);
     writer.WriteRaw("\" offset_type=\"");
     write_word(writer, kOffsetKinds, 3, record->offset_type);
     write_doubles(writer, kTurnDoubles, *record);

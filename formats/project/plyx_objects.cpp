@@ -221,6 +221,8 @@ struct GradientPoint {
     const char* x;
     const char* y;
     CQB_Point<double> CQB_VemoGradient::*point;
+    // "rx1a" to "ry2d": not written in version 3.
+    bool radius_handle = false;
 };
 
 constexpr GradientPoint kGradientPoints[12] = {
@@ -231,11 +233,11 @@ constexpr GradientPoint kGradientPoints[12] = {
     {"x2a", "y2a", &CQB_VemoGradient::base_end},
     {"x2d", "y2d", &CQB_VemoGradient::end_drawn},
     {"rx1", "ry1", &CQB_VemoGradient::start_radius},
-    {"rx1a", "ry1a", &CQB_VemoGradient::base_start_radius},
-    {"rx1d", "ry1d", &CQB_VemoGradient::start_radius_drawn},
+    {"rx1a", "ry1a", &CQB_VemoGradient::base_start_radius, true},
+    {"rx1d", "ry1d", &CQB_VemoGradient::start_radius_drawn, true},
     {"rx2", "ry2", &CQB_VemoGradient::end_radius},
-    {"rx2a", "ry2a", &CQB_VemoGradient::base_end_radius},
-    {"rx2d", "ry2d", &CQB_VemoGradient::end_radius_drawn},
+    {"rx2a", "ry2a", &CQB_VemoGradient::base_end_radius, true},
+    {"rx2d", "ry2d", &CQB_VemoGradient::end_radius_drawn, true},
 };
 
 constexpr const char* kLineFillKinds[5] = {"c", "fl", "fr", "l", "r"};
@@ -658,7 +660,11 @@ void CQB_VemoPlyxV5::WriteGradientFill(const CQB_VemoObject& object, CQB_XmlWrit
     writer.WriteRaw(gradient->type == CQB_VemoGradient::kLinear   ? "l"
                     : gradient->type == CQB_VemoGradient::kRadial ? "r"
                                                                   : "");
+    const bool radius_handles = dialect().gradient_radius_handles;
     for (const GradientPoint& p : kGradientPoints) {
+        if (p.radius_handle && !radius_handles) {
+            continue;
+        }
         const CQB_Point<double>& point = gradient->*(p.point);
         writer.WriteRaw("\" ").WriteRaw(p.x).WriteRaw("=\"").WriteDouble(point.x);
         writer.WriteRaw("\" ").WriteRaw(p.y).WriteRaw("=\"").WriteDouble(point.y);

@@ -290,6 +290,10 @@ protected:
         bool image_crop = true;
         // "img_w" and "img_h" of images and patterns read as whole pixels.
         bool whole_pixel_sizes = false;
+        // A gradient's radius handles "rx1a" to "ry2d".
+        bool gradient_radius_handles = true;
+        // A pattern's pan ("pan_x", "pan_y").
+        bool pattern_pan = true;
     };
     virtual const Dialect& dialect() const;
     // The numbers of one written or read sub-path: the list's "emx", its own "s" and "i".

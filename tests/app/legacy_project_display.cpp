@@ -439,7 +439,8 @@ TEST(LegacyProjectRun, VersionThreeShapesAndPicturesOfTheVersionThreeLayout) {
 }
 
 // A version-3 project of the version-3 layout opens whole: the groups nested as in the file, the
-// folder with its two squares, the text, the text on its guide and the picture.
+// folder with its two squares, the text, the text on its guide and the picture. Save As under a
+// ".plyx3" name writes a copy that opens to the same picture.
 TEST(LegacyProjectRun, VersionThreeContainersOfTheVersionThreeLayout) {
     char pattern[] = "/tmp/tarnix_v3_whole_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
@@ -450,6 +451,11 @@ TEST(LegacyProjectRun, VersionThreeContainersOfTheVersionThreeLayout) {
              "pages objects\n"
              "layers rows " + at + "out/v3-layers.txt\n"
              "canvas-png " + at + "out/v3-whole.png\n"
+             "file-answer " + at + "out/copy.plyx3\n"
+             "command 32784\n"
+             "documents " + at + "out/v3-docs.txt\n"
+             "open-project 0 " + at + "out/copy.plyx3\n"
+             "canvas-png " + at + "out/v3-after.png\n"
              "close\n");
     EXPECT_EQ(out.find("exit "), std::string::npos) << out;
     EXPECT_EQ(out.find("not opened"), std::string::npos) << out;
@@ -458,6 +464,19 @@ TEST(LegacyProjectRun, VersionThreeContainersOfTheVersionThreeLayout) {
     EXPECT_FALSE(rows.empty());
     const std::string png = (dir / "out/v3-whole.png").string();
     legacy_top_left_matches(png, "legacy_v3_whole_300x300.png");
+    const std::string documents = read_text(dir / "out/v3-docs.txt");
+    EXPECT_NE(documents.find("\tcopy\t" + at + "out/copy.plyx3\tsaved\n"), std::string::npos)
+        << documents;
+    EXPECT_NE(read_text(dir / "out/copy.plyx3").find("<vemo3_data"), std::string::npos);
+    cairo_surface_t* before = cairo_image_surface_create_from_png(png.c_str());
+    cairo_surface_t* after =
+        cairo_image_surface_create_from_png((dir / "out/v3-after.png").string().c_str());
+    ASSERT_EQ(cairo_surface_status(after), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(after), cairo_image_surface_get_width(before));
+    ASSERT_EQ(cairo_image_surface_get_height(after), cairo_image_surface_get_height(before));
+    EXPECT_EQ(tarnix::test::differing_pixels(before, after), 0);
+    cairo_surface_destroy(after);
+    cairo_surface_destroy(before);
     std::filesystem::remove_all(dir);
 }
 

@@ -90,6 +90,8 @@ public:
         std::uint32_t last_cut_type;
         // Shadow sizes are divided by this; 0 takes version 2's points (a glyph's five times).
         double shadow_divisor;
+        // "none" (9) is read too.
+        bool none_cut = false;
     };
     // The common attributes; the last value is left open. A fill type or cut type this version
     // has no word for is written empty.
@@ -208,6 +210,13 @@ protected:
     // A glyph a text element read, before the text takes it.
     virtual void read_text_glyph(CQB_VemoObjectGlyph&, bool /*on_path*/) {}
     void write_object_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
+    // A text element whose name `gap` separates from its attributes; the children and the
+    // glyphs still waiting for their path through WriteObjectByKind.
+    void write_text_group(CQB_VemoObject& text, CQB_XmlWriter& writer, const char* gap);
+    // A glyph's attributes after the common ones, "glyph_id" (then "line" `with_line`) to
+    // "glyph_type"; the last value is left open.
+    void write_glyph_values(const CQB_VemoObjectGlyph& glyph, CQB_XmlWriter& writer,
+                            bool with_line);
     tarnix::formats::KeyedOffsetKeys outline_keys_;
 
     // Layer lists nest through layer folders.

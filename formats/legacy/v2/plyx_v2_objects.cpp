@@ -226,8 +226,12 @@ void CQB_VemoPlyxV2::read_drawing_attributes(CQB_VemoObject& object, _xmlNode* e
                                          object.stroke_type);
     read_packed_color(element, "stroke_color", object.stroke_color);
     tarnix::formats::read_object_pen(object, element);
-    read_limited_word2(element, "cutdraw_type", AttributeWords::kCutDrawType,
-                       limits.last_cut_type, object.cutdraw_type);
+    std::uint32_t cut_type = object.cutdraw_type;
+    if (tarnix::formats::read_attribute_word(element, "cutdraw_type", AttributeWords::kCutDrawType,
+                                             cut_type) &&
+        (cut_type <= limits.last_cut_type || (limits.none_cut && cut_type == kCutDrawNone))) {
+        object.cutdraw_type = cut_type;
+    }
     tarnix::formats::read_attribute_word(element, "style", AttributeWords::kStyle, object.style);
     tarnix::formats::read_attribute_word(element, "shadow_type", AttributeWords::kShadowType,
                                          object.shadow_type);
@@ -787,12 +791,17 @@ bool CQB_VemoPlyxV2::ReadTextGroup(CQB_VemoObject& object, _xmlNode* element) {
 }
 
 void CQB_VemoPlyxV2::WriteTextGroup(CQB_VemoObject& object, CQB_XmlWriter& writer) {
+    write_text_group(object, writer, "");
+}
+
+void CQB_VemoPlyxV2::write_text_group(CQB_VemoObject& object, CQB_XmlWriter& writer,
+                                      const char* gap) {
     auto* text = AsText(&object);
     if (text == nullptr) {
         return;
     }
     const char* name = text_group_name2(text->layoutKind);
-    writer.WriteRaw("<").WriteRaw(name);
+    writer.WriteRaw("<").WriteRaw(name).WriteRaw(gap);
     WriteObjectAttributes(object, writer);
     writer.WriteRaw("\" >\n");
     WriteTransform(object, writer);
@@ -806,7 +815,7 @@ void CQB_VemoPlyxV2::WriteTextGroup(CQB_VemoObject& object, CQB_XmlWriter& write
     // Glyphs still waiting for their path are the text's too.
     for (const auto& glyph : text->pendingGlyphs) {
         if (glyph != nullptr) {
-            WriteGlyph(*glyph, writer);
+            WriteObjectByKind(*glyph, writer);
         }
     }
     writer.WriteRaw("</").WriteRaw(name).WriteRaw(">\n");
@@ -887,6 +896,39 @@ bool CQB_VemoPlyxV2::ReadHiliteBox(CQB_VemoObject& box, _xmlNode* element) {
     return CQB_VemoPlyxV5::ReadHiliteBox(box, element);
 }
 
+void CQB_VemoPlyxV2::write_glyph_values(const CQB_VemoObjectGlyph& glyph, CQB_XmlWriter& writer,
+                                        bool with_line) {
+    // Sixteen bits hold the code: a character beyond them is stored as the replacement one.
+    const char32_t code = glyph.glyph_id <= 0xFFFF ? glyph.glyph_id : 0xFFFD;
+    writer.WriteRaw("\" glyph_id=\"").WriteUInt16(static_cast<std::uint16_t>(code));
+    if (with_line) {
+        writer.WriteRaw("\" line=\"").WriteInt32(glyph.line);
+    }
+    const std::pair<const char*, double> values[] = {
+        {"ascent", glyph.ascent},
+        {"descent", glyph.descent},
+        {"leading", glyph.leading},
+        {"left_bearing", glyph.left_bearing},
+        {"right_bearing", glyph.right_bearing},
+        {"advance_width", glyph.advance},
+        {"font_size", glyph.font_size},
+        {"font_tracking", glyph.font_tracking},
+        {"font_voffset", glyph.font_voffset},
+        {"font_width", glyph.font_width},
+        {"font_rotate", glyph.font_rotate},
+        {"font_skew", glyph.font_skew},
+        {"em", glyph.em},
+        {"em_xmin", glyph.em_xmin},
+        {"em_xmax", glyph.em_xmax},
+        {"em_ymin", glyph.em_ymin},
+        {"em_ymax", glyph.em_ymax},
+    };
+    for (const auto& [name, value] : values) {
+        writer.WriteRaw("\" ").WriteRaw(name).WriteRaw("=\"").WriteDouble(value);
+    }
+    writer.WriteRaw("\" glyph_type=\"").WriteRaw(word_of(kGlyphLayoutWords2, glyph.glyph_type));
+}
+
 void CQB_VemoPlyxV2::WriteGlyph(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     auto* glyph = dynamic_cast<CQB_VemoObjectGlyph*>(&object);
     if (glyph == nullptr) {
@@ -894,32 +936,7 @@ void CQB_VemoPlyxV2::WriteGlyph(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     }
     writer.WriteRaw("<glyph");
     WriteObjectAttributes(object, writer);
-    // Sixteen bits hold the code: a character beyond them is stored as the replacement one.
-    const char32_t code = glyph->glyph_id <= 0xFFFF ? glyph->glyph_id : 0xFFFD;
-    writer.WriteRaw("\" glyph_id=\"").WriteUInt16(static_cast<std::uint16_t>(code));
-    const std::pair<const char*, double> values[] = {
-        {"ascent", glyph->ascent},
-        {"descent", glyph->descent},
-        {"leading", glyph->leading},
-        {"left_bearing", glyph->left_bearing},
-        {"right_bearing", glyph->right_bearing},
-        {"advance_width", glyph->advance},
-        {"font_size", glyph->font_size},
-        {"font_tracking", glyph->font_tracking},
-        {"font_voffset", glyph->font_voffset},
-        {"font_width", glyph->font_width},
-        {"font_rotate", glyph->font_rotate},
-        {"font_skew", glyph->font_skew},
-        {"em", glyph->em},
-        {"em_xmin", glyph->em_xmin},
-        {"em_xmax", glyph->em_xmax},
-        {"em_ymin", glyph->em_ymin},
-        {"em_ymax", glyph->em_ymax},
-    };
-    for (const auto& [name, value] : values) {
-        writer.WriteRaw("\" ").WriteRaw(name).WriteRaw("=\"").WriteDouble(value);
-    }
-    writer.WriteRaw("\" glyph_type=\"").WriteRaw(word_of(kGlyphLayoutWords2, glyph->glyph_type));
+    write_glyph_values(*glyph, writer, false);
     writer.WriteRaw("\" >\n");
     WriteFont(glyph->font, writer);
     WriteMatrixElement("transform_glypho", glyph->transform_glypho, writer);

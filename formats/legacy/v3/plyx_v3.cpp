@@ -34,8 +34,9 @@ namespace {
 
 constexpr const char* kFontKindWords3[] = {nullptr, "sys", "file", "digi"};
 // Version 3 names every fill type up to "gradient" and every cut type up to
-// "colorlayerkey_cut"; its shadow sizes are stored in twentieths.
-constexpr CQB_VemoPlyxV2::AttributeLimits kAttributeLimits3 = {3, 5, 20.0};
+// "colorlayerkey_cut", and "none" so that an object left out of cutting stays so; its shadow
+// sizes are stored in twentieths.
+constexpr CQB_VemoPlyxV2::AttributeLimits kAttributeLimits3 = {3, 5, 20.0, true};
 
 bool named3(const char* name, const char* wanted) {
     return name != nullptr && std::strcmp(name, wanted) == 0;
@@ -96,6 +97,8 @@ bool CQB_VemoPlyxV3::SaveFrame(const CQB_FilePath& path, CQB_VemoDocument* docum
     if (!begin_save(path, document)) {
         return false;
     }
+    // A saved file carries no undo marker.
+    data.write_mode = 0;
     // The preview is made in memory; drawing it leaves the document's zoom as it was.
     const double zoom = document->zoom;
     const std::string preview =

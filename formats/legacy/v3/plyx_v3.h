@@ -1,12 +1,13 @@
 // CQB_VemoPlyxV3: project files of version 3 (".plyx3", and any extension of no known version):
 // the load and save frame, notes, help and fonts, and both document layouts ("vemo2_data" with
-// layers, "vemo3_data" with objects in each page) down to the object dispatch, and the object
-// elements of the version-2 layout.
+// layers, "vemo3_data" with objects in each page) down to the object dispatch, the object
+// elements of the version-2 layout, and the writer of the version-3 layout.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "formats/legacy/v2/plyx_v2.h"
@@ -18,9 +19,46 @@ class CQB_VemoGradient;
 class CQB_VemoPlyxV3 : public CQB_VemoPlyxV2 {
 public:
     std::int32_t GetVersion() const override { return 3; }
-    // False with code 8 while the document element has no writer; otherwise the frame of
-    // SaveFrame.
+    // The frame of SaveFrame around "vemo3_data"; false with code 8 outside the version-3
+    // layout, whose document element has no writer here.
     bool Save(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags) override;
+
+    // ---- Writing the version-3 layout ----
+    // The elements of their version-4 twins.
+    void WriteProjectNotes(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer) override;
+    void WriteProjectHelp(const CQB_VemoProjectInfo& info, CQB_XmlWriter& writer) override;
+    // With writer mode kWriteUndoMarker first "vemo_undo" ("page_index" and the current page's
+    // "page"), then the document data.
+    void WriteDocument(CQB_VemoDocument& document, CQB_XmlWriter& writer) override;
+    void WriteDocumentData(CQB_VemoDocument& document, CQB_XmlWriter& writer);
+    // "vemo3_data": version 4's attributes and order, the tool kinds of versions 2 and 3.
+    void WriteDocumentData3(CQB_VemoDocument& document, CQB_XmlWriter& writer);
+    void WritePage(CQB_VemoPage& page, CQB_XmlWriter& writer) override;
+    // "id", "name" and "color" (no registration marks), tiles, selection and "objects".
+    void WritePage3(CQB_VemoPage& page, CQB_XmlWriter& writer);
+    void WriteObjectByKind(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
+    void WriteObjectByKind3(CQB_VemoObject& object, CQB_XmlWriter& writer);
+    // "object", or "object_group" with its children after the settings.
+    void WriteObject3(CQB_VemoObject& object, CQB_XmlWriter& writer);
+    // Nothing for a compound path (a group of sub-kind 1).
+    void WriteGroup3(CQB_VemoObject& group, CQB_XmlWriter& writer);
+    void WriteGroupFolder3(CQB_VemoObject& folder, CQB_XmlWriter& writer);
+    void WriteObjectShape3(CQB_VemoObject& shape, CQB_XmlWriter& writer);
+    void WriteGlyph3(CQB_VemoObject& glyph, CQB_XmlWriter& writer);
+    // An arched text is a "group_text": this version has no arch attributes.
+    void WriteGroupText3(CQB_VemoObject& text, CQB_XmlWriter& writer);
+    void WriteGroupPath3(CQB_VemoObject& group_path, CQB_XmlWriter& writer);
+    // Version 5's image element outside reference mode, its outline a "path_list".
+    void WriteImage3(CQB_VemoObject& image, CQB_XmlWriter& writer);
+    // Version 4's set without opacities, stroke width, miter, cap, join, tool and clip, names
+    // of any length, cut types up to "colorlayerkey_cut" and "none", and shadow sizes in the
+    // twentieths the reader takes.
+    void WriteObjectAttributes(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
+    // Version 4's "path_list": "path" children whose points carry keyed offsets from fresh
+    // keys. The rhinestone is version 2's; gradient and pattern fills are version 5's without
+    // "rx1a" to "ry2d" and the pan.
+    void WritePathList3(const CQB_VemoObject& object, CQB_XmlWriter& writer);
+    const char* SubPathElement() const override { return "path"; }
 
     // The notes of versions 3 to 6: every field cleared first, keywords compared exactly.
     bool ReadProjectNotes(CQB_VemoProjectInfo& info, _xmlNode* element) override;
@@ -131,7 +169,8 @@ public:
     std::unique_ptr<CQB_VemoObject> CreateObjectForElement(const char* name, _xmlNode* element);
     bool ReadRootObjects(CQB_VemoObject& root, _xmlNode* element);
 
-    // True while a "vemo3_data" element is read, false while a "vemo2_data" one is.
+    // True while a "vemo3_data" element is read, false while a "vemo2_data" one is: the
+    // version-3 mode, in which a save writes "vemo3_data".
     bool layout3 = true;
 
 protected:
@@ -139,8 +178,15 @@ protected:
     // version-3 layout.
     bool is_document_element(_xmlNode* item) const override;
     void read_document_element(CQB_VemoDocument& document, _xmlNode* item) override;
-    // Whether WriteDocument writes the document element; until it does, Save refuses.
-    virtual bool HasDocumentWriter() const { return false; }
+    // Whether WriteDocument writes the document element; only the version-3 layout's has one.
+    virtual bool HasDocumentWriter() const { return layout3; }
+    const Dialect& dialect() const override;
+    void write_outline_element(CQB_VemoObject& object, CQB_XmlWriter& writer) override;
+    void write_child(CQB_VemoObject& child, CQB_XmlWriter& writer) override;
+    std::uint32_t new_list_key() override;
+    std::uint32_t new_path_key() override;
+    void write_points(const CQB_VemoSubPath& sub_path, const SubPathKeys& keys,
+                      std::string& text) override;
     // The wrapper, the root, the notes, the preview (made in memory; the zoom stays), the help
     // and WriteDocument's element, replacing the old file only once whole (code 7 otherwise).
     bool SaveFrame(const CQB_FilePath& path, CQB_VemoDocument* document, std::uint32_t flags);

@@ -420,10 +420,16 @@ TEST_F(PlyxV3, DispatchAndSave) {
     }
     CQB_VemoDocument document;
     add_pages(document, 1);
-    std::int32_t code = 0;
-    EXPECT_FALSE(save(document, "a.plyx3", 0, &code));
-    EXPECT_EQ(code, kPlyxNoWriter);
-    EXPECT_FALSE(temp_.exists("a.plyx3"));
+    std::int32_t code = -1;
+    EXPECT_TRUE(save(document, "a.plyx3", kPlyxSaveNoPreview, &code));
+    EXPECT_EQ(code, kPlyxOk);
+    EXPECT_NE(temp_.read("a.plyx3").find("<vemo3_data "), std::string::npos);
+    // The version-2 layout of this class has no writer.
+    CQB_VemoPlyxV3 v2_layout;
+    v2_layout.layout3 = false;
+    EXPECT_FALSE(v2_layout.Save(path("b.plyx3"), &document, kPlyxSaveNoPreview));
+    EXPECT_EQ(v2_layout.last_error, kPlyxNoWriter);
+    EXPECT_FALSE(temp_.exists("b.plyx3"));
     // An unknown extension opens through the reader facade.
     temp_.write("b.tx9", legacy_v2_file(legacy_v3_root(legacy_v3_document({}, three_pages()))));
     CQB_VemoDocument read;

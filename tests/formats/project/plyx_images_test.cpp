@@ -561,6 +561,29 @@ TEST_F(PlyxPatterns, APatternKeepsItsPlacementThroughAVersion5Save) {
     EXPECT_EQ(bytes_of(record->stored_path), bytes_of(plyx_images_fixture("small.jpg")));
 }
 
+// A version-3 save: a JPEG pattern's stored bytes as they are, a PNG one's picture encoded; no
+// pan, which that version does not know.
+TEST_F(PlyxPatterns, VersionThreeSavesTheStoredJpegAndAnEncodedPng) {
+    auto document = one_page();
+    const CQB_VemoObject* jpeg = add_patterned(*document, "small.jpg");
+    add_patterned(*document, "small.png");
+    ASSERT_TRUE(save(*document, "pattern.plyx3", kPlyxSaveNoPreview));
+    const std::string text = temp_.read("pattern.plyx3");
+    EXPECT_EQ(text.find("pan_x="), std::string::npos);
+    const std::string lead = "img_data_type=\"jpg\" img_data_sz=\"";
+    const std::size_t at = text.find(lead);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t data = text.find("img_data=\"", at) + 10;
+    CQB_Base64Buffer decoded;
+    ASSERT_TRUE(decoded.Decode(text.data() + data, text.find('"', data) - data));
+    const std::vector<std::uint8_t> stored = bytes_of(pattern_of(*jpeg)->stored_path);
+    EXPECT_EQ(std::vector<std::uint8_t>(decoded.Data(), decoded.Data() + decoded.Size()), stored);
+    EXPECT_EQ(text.substr(at + lead.size(), std::to_string(stored.size()).size() + 1),
+              std::to_string(stored.size()) + "\"");
+    const std::size_t png = text.find("img_data_type=\"png\" img_data_sz=\"", at);
+    EXPECT_NE(png, std::string::npos);
+}
+
 // ---- Preview ----
 
 TEST_F(PlyxImages, ThePreviewReadsBack) {
