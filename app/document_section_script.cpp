@@ -15,47 +15,47 @@
 #include "ui/panels/properties/document_section.h"
 
 using namespace ::win;
-using Section = CQB_VemoPropertiesSectionUI4Document;
+using DocumentSection = CQB_VemoPropertiesSectionUI4Document;
 
 namespace tarnix::app {
 
 namespace {
 
-Section* section_of(CQB_VemoWorkspaceUI& workspace) {
+DocumentSection* section_of(CQB_VemoWorkspaceUI& workspace) {
     return shown_section(workspace.GetDocumentSection());
 }
 
-CQB_ControlDropList* list_of(Section& section, int item) {
-    const bool list = item == Section::kMatList || item == Section::kOrientationList ||
-                      item == Section::kUnitsList;
+CQB_ControlDropList* list_of(DocumentSection& section, int item) {
+    const bool list = item == DocumentSection::kMatList || item == DocumentSection::kOrientationList ||
+                      item == DocumentSection::kUnitsList;
     return list ? static_cast<CQB_ControlDropList*>(section.Control(item)) : nullptr;
 }
 
-int checked(Section& section, int item) {
+int checked(DocumentSection& section, int item) {
     return static_cast<CQB_ControlCheckBox*>(section.Control(item))->GetCheck() ? 1 : 0;
 }
 
 }  // namespace
 
 bool write_document_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
-    Section* section = section_of(workspace);
+    DocumentSection* section = section_of(workspace);
     if (!section) {
         return false;
     }
     std::ofstream out(path.GetPathUtf8());
     CQB_ControlDropList& mats = section->MatList();
     out << "mat " << mats.GetSelection() << " of " << mats.GetCount() << "\norientation "
-        << list_of(*section, Section::kOrientationList)->GetSelection() << "\nunits "
-        << list_of(*section, Section::kUnitsList)->GetSelection() << "\ngrid "
-        << checked(*section, Section::kGridBox) << " "
+        << list_of(*section, DocumentSection::kOrientationList)->GetSelection() << "\nunits "
+        << list_of(*section, DocumentSection::kUnitsList)->GetSelection() << "\ngrid "
+        << checked(*section, DocumentSection::kGridBox) << " "
         << utf8(section->GridSpacingBox().GetText()) << " "
         << utf8(section->SubdivisionsBox().GetText()) << "\nalpha "
         << section->AlphaSlider().GetPos();
-    const std::pair<const char*, int> boxes[] = {{"outlines", Section::kOutlinesBox},
-                                                 {"reg-marks", Section::kRegMarksBox},
-                                                 {"print-margins", Section::kPrintMarginsBox},
-                                                 {"page-color", Section::kPageColorBox},
-                                                 {"guidelines", Section::kGuidelinesBox}};
+    const std::pair<const char*, int> boxes[] = {{"outlines", DocumentSection::kOutlinesBox},
+                                                 {"reg-marks", DocumentSection::kRegMarksBox},
+                                                 {"print-margins", DocumentSection::kPrintMarginsBox},
+                                                 {"page-color", DocumentSection::kPageColorBox},
+                                                 {"guidelines", DocumentSection::kGuidelinesBox}};
     for (const auto& [name, item] : boxes) {
         out << "\n" << name << " " << checked(*section, item);
     }
@@ -67,15 +67,15 @@ bool write_document_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& 
 }
 
 bool type_document_section(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
-    Section* section = section_of(workspace);
-    if (!section || (item != Section::kGridSpacingBox && item != Section::kSubdivisionsBox)) {
+    DocumentSection* section = section_of(workspace);
+    if (!section || (item != DocumentSection::kGridSpacingBox && item != DocumentSection::kSubdivisionsBox)) {
         return false;
     }
     return type_into_control(*section, section->Control(item), text);
 }
 
 bool press_document_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
-    Section* section = section_of(workspace);
+    DocumentSection* section = section_of(workspace);
     CQB_Control* control = section ? section->Control(item) : nullptr;
     if (!control || !control->GetHwnd()) {
         return false;
@@ -83,14 +83,14 @@ bool press_document_section(CQB_VemoWorkspaceUI& workspace, int item, int value)
     if (CQB_ControlDropList* list = list_of(*section, item)) {
         return choose_in_list(*section, *list, item, value);
     }
-    if (item == Section::kPageColorButton) {
+    if (item == DocumentSection::kPageColorButton) {
         // VALUE is the colour as 0x00BBGGRR, as the picker would leave it.
         section->PageColorButton().SetColor(
             CQB_Color::FromColorRef(static_cast<std::uint32_t>(value)), true);
         section->ChoosePageColor();
         return true;
     }
-    if (item == Section::kAlphaSlider) {
+    if (item == DocumentSection::kAlphaSlider) {
         section->AlphaSlider().SetPos(value);
         section->OnAlphaChanged();
         return true;

@@ -16,7 +16,7 @@
 #include "ui/panels/properties/appearance_section.h"
 
 using namespace ::win;
-using Section = CQB_VemoPropertiesSectionUI4Appearance;
+using AppearanceSection = CQB_VemoPropertiesSectionUI4Appearance;
 
 namespace tarnix::app {
 
@@ -29,7 +29,7 @@ int number(const std::string& text) {
     return value;
 }
 
-bool click(Section& section, int item) {
+bool click(AppearanceSection& section, int item) {
     CQB_Control* button = section.Control(item);
     if (!button || !button->GetHwnd()) {
         return false;
@@ -38,7 +38,7 @@ bool click(Section& section, int item) {
     return true;
 }
 
-bool drag(Section& section, CQB_ControlSlider& slider, int from, int to) {
+bool drag(AppearanceSection& section, CQB_ControlSlider& slider, int from, int to) {
     if (!slider.GetHwnd()) {
         return false;
     }
@@ -53,7 +53,7 @@ bool drag(Section& section, CQB_ControlSlider& slider, int from, int to) {
     return true;
 }
 
-std::string pressed(Section& section, int first) {
+std::string pressed(AppearanceSection& section, int first) {
     std::string out;
     for (int item = first; item < first + 3; ++item) {
         out += section.IsPressed(item) ? '1' : '0';
@@ -65,21 +65,21 @@ std::string pressed(Section& section, int first) {
 
 bool run_fill_stroke_step(CQB_VemoWorkspaceUI& workspace, const std::string& action,
                           const std::string& value, std::ostream& report) {
-    Section* section = workspace.GetFillStrokeSection();
+    AppearanceSection* section = workspace.GetFillStrokeSection();
     if (!section || !section->GetHwnd()) {
         return false;
     }
     section->Refresh(nullptr);
     bool done = true;
     if (action == "fill-type") {
-        done = choose_in_list(*section, section->FillTypeList(), Section::kFillTypeList,
+        done = choose_in_list(*section, section->FillTypeList(), AppearanceSection::kFillTypeList,
                               number(value));
     } else if (action == "stroke-type") {
-        done = choose_in_list(*section, section->StrokeTypeList(), Section::kStrokeTypeList,
+        done = choose_in_list(*section, section->StrokeTypeList(), AppearanceSection::kStrokeTypeList,
                               number(value));
     } else if (action == "fill-opacity" || action == "stroke-opacity") {
         const int box =
-            action == "fill-opacity" ? Section::kFillOpacityBox : Section::kStrokeOpacityBox;
+            action == "fill-opacity" ? AppearanceSection::kFillOpacityBox : AppearanceSection::kStrokeOpacityBox;
         done = type_into_control(*section, section->Control(box), value);
     } else if (action == "fill-opacity-drag") {
         std::istringstream in(value);
@@ -88,18 +88,18 @@ bool run_fill_stroke_step(CQB_VemoWorkspaceUI& workspace, const std::string& act
         done = static_cast<bool>(in >> from >> to) &&
                drag(*section, section->FillSlider(), from, to);
     } else if (action == "width" || action == "miter") {
-        const int box = action == "width" ? Section::kWidthBox : Section::kMiterBox;
+        const int box = action == "width" ? AppearanceSection::kWidthBox : AppearanceSection::kMiterBox;
         done = type_into_control(*section, section->Control(box), value);
     } else if (action == "cap" || action == "join") {
         const int item = number(value);
-        const int first = action == "cap" ? Section::kButtCap : Section::kMiterJoin;
+        const int first = action == "cap" ? AppearanceSection::kButtCap : AppearanceSection::kMiterJoin;
         done = item >= first && item < first + 3 && click(*section, item);
     } else if (action == "line-style") {
-        done = choose_in_list(*section, section->LineStyleList(), Section::kLineStyleList,
+        done = choose_in_list(*section, section->LineStyleList(), AppearanceSection::kLineStyleList,
                               number(value));
     } else if (action == "edit-line-style") {
         done = section->LineStyleList().SetSelection(number(value)) &&
-               click(*section, Section::kEditLineStyleButton);
+               click(*section, AppearanceSection::kEditLineStyleButton);
     } else if (action == "swatch") {
         // A press as the mouse gives it: the swatch's chooser runs (a modal one until it closes).
         CQB_Control& swatch = value == "stroke" ? static_cast<CQB_Control&>(section->StrokeSwatch())
@@ -130,8 +130,8 @@ bool run_fill_stroke_step(CQB_VemoWorkspaceUI& workspace, const std::string& act
            << " " << section->StrokeSlider().GetPos() << " width "
            << utf8(section->WidthBox().GetText()) << " steps " << steps << " last "
            << (steps ? history->GetAction(steps - 1)->name.ToUtf8StdString() : std::string("-"))
-           << " caps " << pressed(*section, Section::kButtCap) << " joins "
-           << pressed(*section, Section::kMiterJoin) << " miter "
+           << " caps " << pressed(*section, AppearanceSection::kButtCap) << " joins "
+           << pressed(*section, AppearanceSection::kMiterJoin) << " miter "
            << (section->MiterBox().IsEnabled() ? utf8(section->MiterBox().GetText()) : "off")
            << " line-style " << section->LineStyleList().GetSelection() << "/"
            << section->LineStyleList().GetCount() << "\n";

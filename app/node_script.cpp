@@ -19,22 +19,23 @@ namespace tarnix::app {
 namespace {
 
 using tarnix::ui::kToolNode;
-// Pixels beyond which a point is off any canvas.
-constexpr double kMaxPixel = 1e6;
 
-std::string pixel_of(CQB_VemoControlMatUI& canvas, double x, double y) {
+}  // namespace
+
+std::string client_pixel_text(CQB_VemoControlMatUI& canvas, double x, double y, double offset_x,
+                              double offset_y) {
+    // Pixels beyond which a point is off any canvas.
+    constexpr double kMaxPixel = 1e6;
     double cx = 0;
     double cy = 0;
     canvas.DocumentToClient(x, y, &cx, &cy);
-    cx = std::clamp(std::round(cx), -kMaxPixel, kMaxPixel);
-    cy = std::clamp(std::round(cy), -kMaxPixel, kMaxPixel);
+    cx = std::clamp(std::round(cx) - offset_x, -kMaxPixel, kMaxPixel);
+    cy = std::clamp(std::round(cy) - offset_y, -kMaxPixel, kMaxPixel);
     std::ostringstream at;
     at.imbue(std::locale::classic());
     at << static_cast<int>(cx) << " " << static_cast<int>(cy);
     return at.str();
 }
-
-}  // namespace
 
 std::vector<std::string> node_drag_steps(CQB_VemoControlMatUI& canvas, std::istream& line,
                                          std::string* error) {
@@ -51,9 +52,9 @@ std::vector<std::string> node_drag_steps(CQB_VemoControlMatUI& canvas, std::istr
         return {};
     }
     canvas.workspace->SelectTool(kToolNode);
-    const std::string from = pixel_of(canvas, v[0], v[1]);
-    const std::string half = pixel_of(canvas, (v[0] + v[2]) / 2, (v[1] + v[3]) / 2);
-    const std::string to = pixel_of(canvas, v[2], v[3]);
+    const std::string from = client_pixel_text(canvas, v[0], v[1]);
+    const std::string half = client_pixel_text(canvas, (v[0] + v[2]) / 2, (v[1] + v[3]) / 2);
+    const std::string to = client_pixel_text(canvas, v[2], v[3]);
     return {"move " + from, "press " + from, "move " + half, "move " + to, "release " + to};
 }
 

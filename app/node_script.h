@@ -15,6 +15,10 @@ namespace tarnix::app {
 // `error`, when the line is unusable.
 std::vector<std::string> node_drag_steps(CQB_VemoControlMatUI& canvas, std::istream& line,
                                          std::string* error);
+// The client pixel of a document point (inches) less an offset, as "X Y" for a pointer step;
+// clamped to a range beyond any canvas.
+std::string client_pixel_text(CQB_VemoControlMatUI& canvas, double x, double y,
+                              double offset_x = 0, double offset_y = 0);
 // "node tool: S selected, first at X Y" (inches, two decimals) for the current page's node
 // selection, or "node tool: 0 selected".
 std::string node_report(CQB_VemoControlMatUI& canvas);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "app/node_script.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
@@ -21,8 +22,6 @@ namespace tarnix::app {
 namespace {
 
 using tarnix::ui::kToolPen;
-// Pixels beyond which a point is off any canvas.
-constexpr double kMaxPixel = 1e6;
 
 // The last object named "<path>" in drawing order.
 const CQB_VemoObject* newest_path(const CQB_VemoObject& holder) {
@@ -66,18 +65,12 @@ std::vector<std::string> pen_path_steps(CQB_VemoControlMatUI& canvas, std::istre
     canvas.workspace->SelectTool(kToolPen);
     std::vector<std::string> steps;
     for (const auto& [px, py] : points) {
-        double cx = 0;
-        double cy = 0;
-        canvas.DocumentToClient(px, py, &cx, &cy);
         // The pen's cursor puts its point off the pointer; the click lands so that the node is
         // where the script asked.
-        cx = std::clamp(std::round(cx) - canvas.cursorOffset.x, -kMaxPixel, kMaxPixel);
-        cy = std::clamp(std::round(cy) - canvas.cursorOffset.y, -kMaxPixel, kMaxPixel);
-        std::ostringstream at;
-        at.imbue(std::locale::classic());
-        at << static_cast<int>(cx) << " " << static_cast<int>(cy);
+        const std::string at =
+            client_pixel_text(canvas, px, py, canvas.cursorOffset.x, canvas.cursorOffset.y);
         for (const char* verb : {"move ", "press ", "release "}) {
-            steps.push_back(verb + at.str());
+            steps.push_back(verb + at);
         }
     }
     const bool close = how == "close";

@@ -16,7 +16,7 @@
 #include "ui/panels/properties/pos_size_section.h"
 
 using namespace ::win;
-using Section = CQB_VemoPropertiesSectionUI4PosSize;
+using PosSizeSection = CQB_VemoPropertiesSectionUI4PosSize;
 
 namespace tarnix::app {
 
@@ -29,26 +29,26 @@ bool checked(HMENU bar, unsigned item) {
     return bar && (GetMenuState(bar, item, MF_BYCOMMAND) & MF_CHECKED) != 0;
 }
 
-Section* section_of(CQB_VemoWorkspaceUI& workspace) {
+PosSizeSection* section_of(CQB_VemoWorkspaceUI& workspace) {
     return shown_section(workspace.GetPositionSection());
 }
 
 }  // namespace
 
 bool write_pos_size(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
-    Section* section = section_of(workspace);
+    PosSizeSection* section = section_of(workspace);
     if (!section) {
         return false;
     }
     std::ofstream out(path.GetPathUtf8());
-    const std::pair<const char*, Section::Item> boxes[] = {{"x", Section::kXBox},
-                                                           {"y", Section::kYBox},
-                                                           {"w", Section::kWidthBox},
-                                                           {"h", Section::kHeightBox}};
+    const std::pair<const char*, PosSizeSection::Item> boxes[] = {{"x", PosSizeSection::kXBox},
+                                                           {"y", PosSizeSection::kYBox},
+                                                           {"w", PosSizeSection::kWidthBox},
+                                                           {"h", PosSizeSection::kHeightBox}};
     for (const auto& [name, item] : boxes) {
         out << name << " " << utf8(section->Box(item).GetText()) << "\n";
     }
-    const HWND x_box = section->Box(Section::kXBox).GetHwnd();
+    const HWND x_box = section->Box(PosSizeSection::kXBox).GetHwnd();
     const HMENU bar = workspace.GetHwnd() ? GetMenu(workspace.GetHwnd()) : HMENU();
     out << "keep " << (section->KeepProportionsBox().GetCheck() ? 1 : 0) << "\ntarget "
         << section->AlignTargetList().GetSelection() << "\nenabled "
@@ -60,17 +60,17 @@ bool write_pos_size(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
 }
 
 bool type_pos_size(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
-    Section* section = section_of(workspace);
-    if (!section || item < Section::kXBox || item > Section::kHeightBox) {
+    PosSizeSection* section = section_of(workspace);
+    if (!section || item < PosSizeSection::kXBox || item > PosSizeSection::kHeightBox) {
         return false;
     }
-    const HWND box = section->Box(static_cast<Section::Item>(item)).GetHwnd();
+    const HWND box = section->Box(static_cast<PosSizeSection::Item>(item)).GetHwnd();
     type_into_box(*section, box, text);
     return true;
 }
 
 bool press_pos_size(CQB_VemoWorkspaceUI& workspace, int item, int value) {
-    Section* section = section_of(workspace);
+    PosSizeSection* section = section_of(workspace);
     if (!section) {
         return false;
     }
@@ -91,10 +91,10 @@ bool press_pos_size(CQB_VemoWorkspaceUI& workspace, int item, int value) {
         SendMessageW(control, WM_LBUTTONUP, 0, at);
         return value >= 0 && value <= 8;
     }
-    if (item == Section::kAlignTarget) {
+    if (item == PosSizeSection::kAlignTarget) {
         return choose_in_list(*section, section->AlignTargetList(), item, value);
     }
-    if (item == Section::kKeepProportions) {
+    if (item == PosSizeSection::kKeepProportions) {
         section->KeepProportionsBox().SetCheck(!section->KeepProportionsBox().GetCheck());
     } else if (!section->Button(item)) {
         return false;

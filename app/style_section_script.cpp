@@ -14,12 +14,12 @@
 #include "ui/panels/properties/style_section.h"
 
 using namespace ::win;
-using Section = CQB_VemoPropertiesSectionUI4Style;
+using StyleSection = CQB_VemoPropertiesSectionUI4Style;
 
 namespace tarnix::app {
 
 bool write_style_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
-    Section* section = shown_section(workspace.GetStyleSection());
+    StyleSection* section = shown_section(workspace.GetStyleSection());
     if (!section) {
         return false;
     }
@@ -36,10 +36,10 @@ bool write_style_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& pat
     out << "size " << utf8(section->SizeBox().GetText()) << "\nmiter "
         << utf8(section->MiterBox().GetText()) << "\nweld " << section->WeldBox().GetCheckState()
         << "\nshown";
-    const std::pair<const char*, int> rows[] = {{"size", Section::kSizeBox},
-                                                {"miter", Section::kMiterBox},
-                                                {"tool", Section::kToolList},
-                                                {"preset", Section::kPresetList}};
+    const std::pair<const char*, int> rows[] = {{"size", StyleSection::kSizeBox},
+                                                {"miter", StyleSection::kMiterBox},
+                                                {"tool", StyleSection::kToolList},
+                                                {"preset", StyleSection::kPresetList}};
     for (const auto& [name, item] : rows) {
         if (section->Control(item)->HasVisibleStyle()) {
             out << " " << name;
@@ -54,15 +54,15 @@ bool write_style_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& pat
 }
 
 bool type_style_section(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
-    Section* section = shown_section(workspace.GetStyleSection());
-    if (!section || (item != Section::kSizeBox && item != Section::kMiterBox)) {
+    StyleSection* section = shown_section(workspace.GetStyleSection());
+    if (!section || (item != StyleSection::kSizeBox && item != StyleSection::kMiterBox)) {
         return false;
     }
     return type_into_control(*section, section->Control(item), text);
 }
 
 bool press_style_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
-    Section* section = shown_section(workspace.GetStyleSection());
+    StyleSection* section = shown_section(workspace.GetStyleSection());
     HWND control = section ? GetDlgItem(section->GetHwnd(), item) : HWND();
     if (!control) {
         return false;
@@ -70,7 +70,7 @@ bool press_style_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
     if (CQB_ControlDropList* list = drop_list_of(*section, item)) {
         return choose_in_list(*section, *list, item, value);
     }
-    if (item != Section::kWeldBox && item != Section::kEditPresetsButton) {
+    if (item != StyleSection::kWeldBox && item != StyleSection::kEditPresetsButton) {
         return false;
     }
     SendMessageW(control, BM_CLICK, 0, 0);

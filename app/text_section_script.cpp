@@ -14,12 +14,12 @@
 #include "ui/panels/properties/text_section.h"
 
 using namespace ::win;
-using Section = CQB_VemoPropertiesSectionUI4Text;
+using TextSection = CQB_VemoPropertiesSectionUI4Text;
 
 namespace tarnix::app {
 
 bool write_text_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
-    Section* section = shown_section(workspace.GetTextSection());
+    TextSection* section = shown_section(workspace.GetTextSection());
     if (!section) {
         return false;
     }
@@ -32,10 +32,10 @@ bool write_text_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path
         << SendMessageW(list, CB_GETITEMHEIGHT, 0, 0) << " "
         << SendMessageW(list, CB_GETDROPPEDWIDTH, 0, 0) << "\n";
     const std::pair<const char*, int> boxes[] = {
-        {"size", Section::kSizeBox},     {"tracking", Section::kTrackingBox},
-        {"leading", Section::kLeadingBox}, {"offset", Section::kOffsetBox},
-        {"width", Section::kWidthBox},   {"angle", Section::kAngleBox},
-        {"y-angle", Section::kSkewAngleBox}};
+        {"size", TextSection::kSizeBox},     {"tracking", TextSection::kTrackingBox},
+        {"leading", TextSection::kLeadingBox}, {"offset", TextSection::kOffsetBox},
+        {"width", TextSection::kWidthBox},   {"angle", TextSection::kAngleBox},
+        {"y-angle", TextSection::kSkewAngleBox}};
     for (const auto& [name, item] : boxes) {
         out << name << " " << utf8(section->Box(item)->GetText()) << "\n";
     }
@@ -45,18 +45,18 @@ bool write_text_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path
         << section->RotationKindList().GetCount() << "\nbold "
         << (section->BoldBox().GetCheck() ? 1 : 0) << "\nitalic "
         << (section->ItalicBox().GetCheck() ? 1 : 0) << "\noptions "
-        << (IsWindowEnabled(section->Button(Section::kJustifyOptions)->GetHwnd()) ? 1 : 0)
+        << (IsWindowEnabled(section->Button(TextSection::kJustifyOptions)->GetHwnd()) ? 1 : 0)
         << "\n";
     return static_cast<bool>(out);
 }
 
 bool type_text_section(CQB_VemoWorkspaceUI& workspace, int item, const std::string& text) {
-    Section* section = shown_section(workspace.GetTextSection());
+    TextSection* section = shown_section(workspace.GetTextSection());
     return section && type_into_control(*section, section->Box(item), text);
 }
 
 bool press_text_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
-    Section* section = shown_section(workspace.GetTextSection());
+    TextSection* section = shown_section(workspace.GetTextSection());
     HWND control = section ? GetDlgItem(section->GetHwnd(), item) : HWND();
     if (!control) {
         return false;
@@ -64,8 +64,8 @@ bool press_text_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
     if (CQB_ControlDropList* list = drop_list_of(*section, item)) {
         return choose_in_list(*section, *list, item, value);
     }
-    if (item == Section::kBoldBox || item == Section::kItalicBox) {
-        CQB_ControlCheckBox& box = item == Section::kBoldBox ? section->BoldBox()
+    if (item == TextSection::kBoldBox || item == TextSection::kItalicBox) {
+        CQB_ControlCheckBox& box = item == TextSection::kBoldBox ? section->BoldBox()
                                                               : section->ItalicBox();
         box.SetCheck(!box.GetCheck());
     } else if (!section->Button(item)) {
