@@ -248,4 +248,52 @@ bool ParseAccountData(const char* reply, std::size_t length, CQB_VemoAccountData
     return true;
 }
 
+std::string StoreSessionToken(const char* reply, std::size_t length) {
+    if (reply == nullptr) {
+        return {};
+    }
+    const std::string_view text(reply, length);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(";&\r\n", start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view field = text.substr(start, end - start);
+        start = end + 1;
+        if (field.substr(0, 4) != "tok=") {
+            continue;
+        }
+        const std::string_view value = field.substr(4);
+        const bool usable =
+            !value.empty() && value.size() <= kMaxStoreToken &&
+            std::all_of(value.begin(), value.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~';
+            });
+        return usable ? std::string(value) : std::string();
+    }
+    return {};
+}
+
+std::vector<std::uint8_t> ReplyWithoutStoreToken(const char* reply, std::size_t length) {
+    std::vector<std::uint8_t> kept;
+    if (reply == nullptr) {
+        return kept;
+    }
+    const std::string_view text(reply, length);
+    kept.reserve(length);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(";&\r\n", start);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        const std::string_view piece = text.substr(start, end - start);
+        if (piece.substr(0, 4) != "tok=") {
+            kept.insert(kept.end(), piece.begin(), piece.end());
+        }
+        start = end;
+    }
+    return kept;
+}
+
 }  // namespace tarnix::library
