@@ -290,6 +290,9 @@ std::vector<std::uint8_t> ReplyWithoutStoreToken(const char* reply, std::size_t 
         const std::string_view piece = text.substr(start, end - start);
         if (piece.substr(0, 4) != "tok=") {
             kept.insert(kept.end(), piece.begin(), piece.end());
+        } else if (end == text.size() && !kept.empty() && (kept.back() == ';' || kept.back() == '&')) {
+            // The last field went: so does the separator before it.
+            kept.pop_back();
         }
         start = end;
     }
