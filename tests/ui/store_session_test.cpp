@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/settings/app_settings.h"
-#include "core/streams/base64.h"
 #include "library/account/account_session.h"
 #include "library/account/online_account.h"
 #include "platform/backend_headless/recording_web_view.h"
@@ -18,6 +17,7 @@
 #include "resources/command_ids.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/memory_secret_store.h"
+#include "tests/support/sign_in_payload.h"
 #include "tests/support/ui/message_box_answers.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/account/sign_in_dialog.h"
@@ -32,14 +32,6 @@ using namespace ::win;
 
 constexpr const char* kStoreSignInPath = "/account/share/share_login.php";
 constexpr const char* kStoreToken = "T0k-42.x";
-
-// The sign-in payload a request's body carries, decoded.
-std::string store_session_test_payload(const HttpTestRequest& request) {
-    const std::string encoded = request.body.rfind("v1=", 0) == 0 ? request.body.substr(3) : "";
-    CQB_Base64Buffer buffer;
-    buffer.Decode(encoded.data(), encoded.size());
-    return std::string(buffer.Bytes().begin(), buffer.Bytes().end());
-}
 
 class StoreSession : public MainWindowTest {
 protected:
@@ -79,7 +71,7 @@ protected:
     LoopbackHttpServer server_{[](const HttpTestRequest& request) {
         if (request.target == kStoreSignInPath) {
             const bool right = request.method == "POST" &&
-                               store_session_test_payload(request).find(":s2@secret:") !=
+                               sign_in_payload_of(request).find(":s2@secret:") !=
                                    std::string::npos;
             return LoopbackHttpServer::answer(
                 200, right ? std::string("uid=ann-7;num=42;key=QUJDRA==;exp=AQAB;tok=") + kStoreToken
