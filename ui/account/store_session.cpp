@@ -41,9 +41,7 @@ std::wstring html_text(const CQB_WString& text) {
 StoreSessionConnection::StoreSessionConnection(CQB_VemoOnlineAccountSession& session, Done done)
     : session_(session), done_(std::move(done)) {}
 
-StoreSessionConnection::~StoreSessionConnection() {
-    relay_.reset();
-}
+StoreSessionConnection::~StoreSessionConnection() = default;
 
 bool StoreSessionConnection::Connect(StoreSessionRecord& record) {
     if (relay_ != nullptr) {
@@ -79,8 +77,10 @@ void StoreSessionConnection::on_store_session_event() {
     relay_.reset();
     StoreSessionRecord record;
     record.result = reply->result;
-    if (done_) {
-        done_(record);
+    // A copy: what it runs (an error box's own loop) may start the next check.
+    const Done done = done_;
+    if (done) {
+        done(record);
     }
 }
 

@@ -81,12 +81,17 @@ public:
             record.result = kStoreSessionRefused;
             return false;
         }
-        // A check on its way answers for a second click.
-        if (connection_ != nullptr && connection_->IsConnecting()) {
-            return true;
+        store_done_ = std::move(done);
+        if (connection_ == nullptr) {
+            connection_ = std::make_unique<StoreSessionConnection>(
+                account->GetSession(), [this](const StoreSessionRecord& answer) {
+                    const auto done_now = store_done_;
+                    if (done_now) {
+                        done_now(answer);
+                    }
+                });
         }
-        connection_ =
-            std::make_unique<StoreSessionConnection>(account->GetSession(), std::move(done));
+        // A check on its way answers for a second click.
         return connection_->Connect(record);
     }
 
@@ -134,6 +139,7 @@ private:
     }
 
     CQB_VemoWorkspaceUI& workspace_;
+    std::function<void(const StoreSessionRecord&)> store_done_;
     std::unique_ptr<StoreSessionConnection> connection_;
 };
 
