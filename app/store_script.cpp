@@ -2,11 +2,13 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/backend_headless/recording_web_view.h"
 #include "platform/sys/code_page.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "resources/command_ids.h"
 #include "ui/account/store_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -29,6 +31,10 @@ bool write_state(CQB_VemoStoreDialog* store, const std::string& path) {
     // Only the headless page counts its reloads.
     const auto* recorded = dynamic_cast<const platform::RecordingWebView*>(page);
     out << "reloads " << (recorded ? recorded->reloads() : 0) << "\n";
+    for (const platform::RecordingWebView::Cookie& cookie :
+         recorded ? recorded->cookies() : std::vector<platform::RecordingWebView::Cookie>()) {
+        out << "cookie " << cookie.name << " " << cookie.value << "\n";
+    }
     return true;
 }
 
@@ -42,7 +48,10 @@ bool run_store_step(CQB_VemoWorkspaceUI& workspace, const std::string& argument)
     std::getline(words >> std::ws, rest);
     CQB_VemoStoreDialog* store = workspace.GetStoreWindow();
     if (action == "show") {
-        return workspace.ShowStoreWindow();
+        // Posted, as the menu's command arrives: a sign-in the store asks for runs modally and
+        // the script goes on inside it.
+        return ::win::PostMessageW(workspace.GetHwnd(), ::win::WM_COMMAND,
+                                   tarnix::cmd::kFileShareAndGetShapesGetShapes, 0) != 0;
     }
     if (action == "home") {
         CQB_WString address = CQB_WString::FromUtf8(rest.c_str());

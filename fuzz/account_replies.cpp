@@ -27,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tarnix::library::ReadProjectUploadReply(text, size);
     CQB_VemoAccountData account_data;
     tarnix::library::ParseAccountData(text, size, account_data);
+    if (tarnix::library::StoreSessionToken(text, size).size() > tarnix::library::kMaxStoreToken ||
+        tarnix::library::ReplyWithoutStoreToken(text, size).size() > size) {
+        __builtin_trap();
+    }
 
     // The reply arrives in blocks of any size; kinds 1 and 2 read it.
     CQB_VemoOnlineAccount account(CQB_VemoOnlineAccount::kStore);

@@ -108,6 +108,16 @@ bool CQB_WtlWebBrowserControl::Navigate(const std::wstring& address) {
     return true;
 }
 
+bool CQB_WtlWebBrowserControl::NavigateWithCookie(const std::wstring& address,
+                                                  const std::string& name,
+                                                  const std::string& value) {
+    requested_ = address;
+    if (tarnix::platform::WebView* view = GetWebView()) {
+        view->navigate_with_cookie(address, name, value);
+    }
+    return true;
+}
+
 bool CQB_WtlWebBrowserControl::ShowPage(const std::wstring& html) {
     tarnix::platform::WebView* view = GetWebView();
     if (!view) {

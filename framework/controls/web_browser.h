@@ -82,6 +82,9 @@ public:
     virtual std::int32_t OnBrowserEvent(int dispatch_id);
 
     bool Navigate(const std::wstring& address);
+    // Navigate with a session cookie of the address's host set first (see WebView).
+    bool NavigateWithCookie(const std::wstring& address, const std::string& name,
+                            const std::string& value);
     // Shows a page the program made (no address is fetched); false without a page.
     bool ShowPage(const std::wstring& html);
     // What a page that cannot be loaded leaves shown: this page, or (empty) what showed before.

@@ -18,6 +18,28 @@ namespace tarnix::library {
 
 namespace {
 
+// The fields of an account record, each with the separator behind it (the last may have
+// none).
+std::vector<std::string_view> account_record_pieces(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(";&\r\n", start);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        pieces.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return pieces;
+}
+
+// A piece without its separator.
+std::string_view account_record_field(std::string_view piece) {
+    if (!piece.empty() && std::string_view(";&\r\n").find(piece.back()) != std::string_view::npos) {
+        piece.remove_suffix(1);
+    }
+    return piece;
+}
+
 // n + base within the 32-bit range.
 std::int32_t offset_code(std::int32_t n, std::int32_t base) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(
@@ -192,16 +214,9 @@ AccountReplyReading ReadProjectUploadReply(const char* reply, std::size_t length
 
 bool ParseAccountData(const char* reply, std::size_t length, CQB_VemoAccountData& out) {
     out.Clear();
-    const std::string_view text(reply, length);
     bool has_number = false;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of(";&\r\n", start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view field = text.substr(start, end - start);
-        start = end + 1;
+    for (const std::string_view piece : account_record_pieces(std::string_view(reply, length))) {
+        const std::string_view field = account_record_field(piece);
         const std::size_t eq = field.find('=');
         if (eq == std::string_view::npos) {
             continue;
@@ -246,6 +261,45 @@ bool ParseAccountData(const char* reply, std::size_t length, CQB_VemoAccountData
         return false;
     }
     return true;
+}
+
+std::string StoreSessionToken(const char* reply, std::size_t length) {
+    if (reply == nullptr) {
+        return {};
+    }
+    for (const std::string_view piece : account_record_pieces(std::string_view(reply, length))) {
+        const std::string_view field = account_record_field(piece);
+        if (field.substr(0, 4) != "tok=") {
+            continue;
+        }
+        const std::string_view value = field.substr(4);
+        const bool usable =
+            !value.empty() && value.size() <= kMaxStoreToken &&
+            std::all_of(value.begin(), value.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~';
+            });
+        return usable ? std::string(value) : std::string();
+    }
+    return {};
+}
+
+std::vector<std::uint8_t> ReplyWithoutStoreToken(const char* reply, std::size_t length) {
+    std::vector<std::uint8_t> kept;
+    if (reply == nullptr) {
+        return kept;
+    }
+    kept.reserve(length);
+    for (const std::string_view piece : account_record_pieces(std::string_view(reply, length))) {
+        if (piece.substr(0, 4) != "tok=") {
+            kept.insert(kept.end(), piece.begin(), piece.end());
+        } else if (account_record_field(piece).size() == piece.size() && !kept.empty() &&
+                   (kept.back() == ';' || kept.back() == '&')) {
+            // The last field went: so does the separator before it.
+            kept.pop_back();
+        }
+    }
+    return kept;
 }
 
 }  // namespace tarnix::library

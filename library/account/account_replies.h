@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/security/digests.h"
@@ -89,5 +90,14 @@ AccountReplyReading ReadProjectUploadReply(const char* reply, std::size_t length
 // in Base64. False, with `out` cleared, when the user number or the key is missing or out of
 // bounds.
 bool ParseAccountData(const char* reply, std::size_t length, CQB_VemoAccountData& out);
+
+// The store's session token in a successful sign-in reply: the field "tok=" (separated as the
+// account data's fields are). Empty when there is none, when it is longer than kMaxStoreToken
+// or holds anything but letters, digits and "-._~": it goes into a cookie as it is.
+inline constexpr std::size_t kMaxStoreToken = 256;
+std::string StoreSessionToken(const char* reply, std::size_t length);
+// The reply without its "tok=" fields (and their separators): what is kept as the account
+// record, so that no session token lands in the settings.
+std::vector<std::uint8_t> ReplyWithoutStoreToken(const char* reply, std::size_t length);
 
 }  // namespace tarnix::library

@@ -91,7 +91,14 @@ bool CQB_VemoOnlineAccountSession::SignOut() {
     http_.reset();
     user_name_.Set(L"");
     password_.Set(L"");
+    std::lock_guard<std::mutex> keep(token_lock_);
+    store_token_.clear();
     return true;
+}
+
+std::string CQB_VemoOnlineAccountSession::GetStoreToken() const {
+    std::lock_guard<std::mutex> keep(token_lock_);
+    return store_token_;
 }
 
 std::string CQB_VemoOnlineAccountSession::sign_in_payload(const CQB_WString& user_name,
@@ -216,7 +223,8 @@ bool CQB_VemoOnlineAccountSession::OnSignInReply(REQUEST_DATA* request) {
     std::int32_t code = tarnix::library::SignInReplyResult(reply_.data(), reply_length_);
     if (code == tarnix::library::kAccountOk && request != nullptr &&
         (request->flags & REQUEST_DATA::keepSignIn) != 0 && account_ != nullptr) {
-        const std::vector<std::uint8_t> record(reply_.begin(), reply_.begin() + reply_length_);
+        const std::vector<std::uint8_t> record =
+            tarnix::library::ReplyWithoutStoreToken(reply_.data(), reply_length_);
         if (!SaveStoredSignIn(account_->GetKind(), user_name_, password_, &record)) {
             code = tarnix::library::kAccountNotKept;
         }
@@ -225,6 +233,12 @@ bool CQB_VemoOnlineAccountSession::OnSignInReply(REQUEST_DATA* request) {
     if (code != tarnix::library::kAccountOk) {
         user_name_.Set(L"");
         password_.Set(L"");
+    }
+    {
+        std::lock_guard<std::mutex> keep(token_lock_);
+        store_token_ = code == tarnix::library::kAccountOk
+                           ? tarnix::library::StoreSessionToken(reply_.data(), reply_length_)
+                           : std::string();
     }
     result_code_ = code;
     if (request != nullptr) {

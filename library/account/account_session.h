@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -139,6 +140,9 @@ public:
     const CQB_WString& GetUserName() const { return user_name_; }
     const CQB_WString& GetPassword() const { return password_; }
     bool HasCredentials() const { return !user_name_.IsEmpty() && !password_.IsEmpty(); }
+    // The store's session token of the last successful sign-in (StoreSessionToken of its
+    // reply); empty after a failed one and after SignOut. Any thread may ask.
+    std::string GetStoreToken() const;
     CQB_VemoOnlineAccount* GetAccount() const { return account_; }
     CQB_LogFile& GetRequestLog() { return log_; }
     const std::vector<std::int32_t>& GetIdList() const { return id_list_; }
@@ -220,6 +224,8 @@ private:
     static void hand_over(TQB_Event<REQUEST_DATA*>& event, REQUEST_DATA* request);
 
     std::recursive_mutex event_lock_;
+    mutable std::mutex token_lock_;
+    std::string store_token_;
     CQB_VemoDownloadManager* sync_handler_ = nullptr;
     std::vector<std::int32_t> id_list_;
     CQB_VemoAccountProgressListener* progress_listener_ = nullptr;

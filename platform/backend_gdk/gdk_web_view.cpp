@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/res/dialog_template.h"
@@ -133,6 +134,31 @@ public:
         webkit_web_view_load_uri(web(), tarnix::res::to_utf8(address).c_str());
     }
 
+    void navigate_with_cookie(const std::wstring& address, const std::string& name,
+                              const std::string& value) override {
+        const std::string uri = tarnix::res::to_utf8(address);
+        GUri* parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, nullptr);
+        const char* host = parsed ? g_uri_get_host(parsed) : nullptr;
+        if (host == nullptr || *host == '\0') {
+            if (parsed) {
+                g_uri_unref(parsed);
+            }
+            webkit_web_view_load_uri(web(), uri.c_str());
+            return;
+        }
+        SoupCookie* cookie = soup_cookie_new(name.c_str(), value.c_str(), host, "/", -1);
+        soup_cookie_set_http_only(cookie, TRUE);
+        soup_cookie_set_secure(cookie, g_ascii_strcasecmp(g_uri_get_scheme(parsed), "https") == 0);
+        g_uri_unref(parsed);
+        WebKitCookieManager* jar =
+            webkit_web_context_get_cookie_manager(webkit_web_view_get_context(web()));
+        // The load waits for the jar; the reference keeps the view's address unique meanwhile.
+        auto pending = std::make_unique<PendingLoad>(
+            PendingLoad{WEBKIT_WEB_VIEW(g_object_ref(view_)), uri});
+        webkit_cookie_manager_add_cookie(jar, cookie, nullptr, &on_cookie_added, pending.release());
+        soup_cookie_free(cookie);
+    }
+
     void load_html(const std::wstring& html, const std::wstring& base) override {
         const std::string base_utf8 = tarnix::res::to_utf8(base);
         webkit_web_view_load_html(web(), tarnix::res::to_utf8(html).c_str(),
@@ -228,6 +254,25 @@ private:
     };
 
     WebKitWebView* web() const { return WEBKIT_WEB_VIEW(view_); }
+
+    struct PendingLoad {
+        WebKitWebView* view;
+        std::string uri;
+    };
+
+    // A view dropped meanwhile (closed, or replaced to clear its history) loads nothing.
+    static void on_cookie_added(GObject* jar, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<PendingLoad> pending(static_cast<PendingLoad*>(data));
+        GError* error = nullptr;
+        webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(jar), result, &error);
+        if (error) {
+            g_error_free(error);
+        }
+        if (views().count(pending->view)) {
+            webkit_web_view_load_uri(pending->view, pending->uri.c_str());
+        }
+        g_object_unref(pending->view);
+    }
 
     void make_view() {
         view_ = webkit_web_view_new();

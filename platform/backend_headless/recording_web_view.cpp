@@ -33,6 +33,12 @@ void RecordingWebView::navigate(const std::wstring& address) {
     }
 }
 
+void RecordingWebView::navigate_with_cookie(const std::wstring& address, const std::string& name,
+                                            const std::string& value) {
+    cookies_.push_back({address, name, value});
+    navigate(address);
+}
+
 void RecordingWebView::load_html(const std::wstring& html, const std::wstring&) {
     html_ = html;
     if (client_) {

@@ -33,6 +33,8 @@ public:
         return true;
     }
     void navigate(const std::wstring& address) override;
+    void navigate_with_cookie(const std::wstring& address, const std::string& name,
+                              const std::string& value) override;
     void load_html(const std::wstring& html, const std::wstring& base) override;
     bool go_back() override;
     bool go_forward() override;
@@ -44,6 +46,13 @@ public:
     WebDownloadId download(const std::wstring& address) override;
     void cancel_download(WebDownloadId id) override;
 
+    // A cookie the page was given before a load.
+    struct Cookie {
+        std::wstring address;
+        std::string name;
+        std::string value;
+    };
+    const std::vector<Cookie>& cookies() const { return cookies_; }
     // What the page was told, in order.
     const std::vector<std::wstring>& navigations() const { return navigations_; }
     const ::win::RECT& rect() const { return rect_; }
@@ -103,6 +112,7 @@ private:
     std::wstring html_;
     std::wstring title_;
     std::vector<std::wstring> navigations_;
+    std::vector<Cookie> cookies_;
     std::vector<std::wstring> history_;
     int index_ = -1;
     int reloads_ = 0;

@@ -69,6 +69,11 @@ public:
     virtual bool move_to(::win::HWND top) = 0;
 
     virtual void navigate(const std::wstring& address) = 0;
+    // Loads the address once the engine holds a session cookie for its host (path "/",
+    // HttpOnly, and Secure for an https address): the page's own requests carry it, and
+    // nothing of it shows in the address or the history.
+    virtual void navigate_with_cookie(const std::wstring& address, const std::string& name,
+                                      const std::string& value) = 0;
     // Shows a page made by the program; `base` is the address its links are relative to.
     virtual void load_html(const std::wstring& html, const std::wstring& base) = 0;
     virtual bool go_back() = 0;

@@ -158,6 +158,37 @@ TEST(AccountReplies, AccountDataIsReadWithinItsBounds) {
     EXPECT_EQ(data.server_key.exponent, (std::vector<std::uint8_t>{1, 0, 1}));
 }
 
+TEST(AccountReplies, TheStoreTokenIsReadOnlyWhenACookieMayCarryIt) {
+    const std::string longest(library::kMaxStoreToken, 'a');
+    struct Case {
+        std::string reply;
+        std::string token;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"uid=ann;num=42;tok=Ab-9._~z;key=QUJD", "Ab-9._~z", "uid=ann;num=42;key=QUJD"},
+        {"tok=first&uid=ann", "first", "uid=ann"},
+        {"uid=ann\r\ntok=last", "last", "uid=ann\r\n"},
+        {"uid=ann;num=42", "", "uid=ann;num=42"},
+        // Texts a cookie could not carry as they are: no token, and none kept either.
+        {"tok=a b;num=1", "", "num=1"},
+        {"tok=a\"b;num=1", "", "num=1"},
+        {"tok=;num=1", "", "num=1"},
+        {"tok=" + longest, longest, ""},
+        {"num=1;tok=last", "last", "num=1"},
+        {"tok=" + longest + "a", "", ""},
+        // Only a field of that name.
+        {"xtok=abc;num=1", "", "xtok=abc;num=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        EXPECT_EQ(library::StoreSessionToken(c.reply.data(), c.reply.size()), c.token);
+        const std::vector<std::uint8_t> kept =
+            library::ReplyWithoutStoreToken(c.reply.data(), c.reply.size());
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), c.kept);
+    }
+}
+
 TEST(AccountTransferReply, KeepsWhatFitsAndCountsEverything) {
     CQB_VemoOnlineAccount account(CQB_VemoOnlineAccount::kStore);
     account.GetSession().SetCredentials(CQB_WString(L"ann"), CQB_WString(L"pw"));
@@ -269,6 +300,30 @@ TEST_F(AccountTest, SignInSendsThePayloadAndKeepsTheSignInWithThePasswordInTheKe
     CQB_VemoOnlineAccount after(CQB_VemoOnlineAccount::kLibrary);
     after.RestoreSignIn();
     EXPECT_FALSE(after.GetSession().HasCredentials());
+}
+
+TEST_F(AccountTest, TheStoreTokenLastsForTheSessionAndIsNeverKept) {
+    const std::string body = std::string(kSignInBody) + ";tok=T0k-7";
+    answer_sign_in(LoopbackHttpServer::answer(200, body));
+    CQB_VemoOnlineAccount account(CQB_VemoOnlineAccount::kStore);
+    CQB_VemoOnlineAccountSession& session = account.GetSession();
+    ASSERT_TRUE(sign_in(account, REQUEST_DATA::keepSignIn));
+    EXPECT_EQ(session.GetStoreToken(), "T0k-7");
+    const auto stored = dump_store();
+    ASSERT_TRUE(stored.count(L"share_record"));
+    EXPECT_EQ(stored.at(L"share_record").bytes,
+              std::vector<std::uint8_t>(kSignInBody, kSignInBody + std::strlen(kSignInBody)));
+    // A later refusal forgets it, and so does signing out.
+    answer_sign_in(LoopbackHttpServer::answer(200, "14"));
+    auto again = sync_request();
+    ASSERT_TRUE(session.SignInAgain(again.get()));
+    EXPECT_EQ(again->result, 7);
+    EXPECT_EQ(session.GetStoreToken(), "");
+    answer_sign_in(LoopbackHttpServer::answer(200, body));
+    ASSERT_TRUE(sign_in(account));
+    EXPECT_EQ(session.GetStoreToken(), "T0k-7");
+    EXPECT_TRUE(account.SignOut());
+    EXPECT_EQ(session.GetStoreToken(), "");
 }
 
 TEST_F(AccountTest, WithoutAKeyringThePasswordIsNotKept) {

@@ -26,6 +26,7 @@
 #include "tests/support/https_test_limits.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/memory_secret_store.h"
+#include "tests/support/sign_in_payload.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tls_test_server.h"
 #include "tests/support/ui/message_box_answers.h"
@@ -49,10 +50,7 @@ constexpr const char* kAcceptedSignIn = "uid=ann-7;num=42;key=QUJDRA==;exp=AQAB"
 
 // The password a sign-in request carries.
 std::string sign_in_test_password(const HttpTestRequest& request) {
-    const std::string encoded = request.body.rfind("v1=", 0) == 0 ? request.body.substr(3) : "";
-    CQB_Base64Buffer buffer;
-    buffer.Decode(encoded.data(), encoded.size());
-    const std::string payload(buffer.Bytes().begin(), buffer.Bytes().end());
+    const std::string payload = sign_in_payload_of(request);
     const std::size_t from = payload.find(":s2@");
     const std::size_t to = payload.find(":s4@");
     return from != std::string::npos && to != std::string::npos && to > from

@@ -294,8 +294,8 @@ TEST_F(StoreWindow, ADownloadedFileWaitsForTheSignIn) {
     window_->SetStoreAccountLink(&account);
     Store* store = open();
     ASSERT_NE(store, nullptr);
-    // The store page carries the stored sign-in.
-    EXPECT_EQ(page()->navigations(), std::vector<std::wstring>{home_ + L"&v1=abc"});
+    // The sign-in never rides in the page's address.
+    EXPECT_EQ(page()->navigations(), std::vector<std::wstring>{home_});
 
     struct Case {
         const char* name;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "ui/account/store_session.h"
+
 class CQB_FilePath;
 
 namespace tarnix::ui {
@@ -21,6 +23,18 @@ public:
     // Shows the store account's sign-in window over the main window; `done` gets its result
     // after the session's sign-in handlers were removed.
     virtual void ShowSignIn(std::function<void(long)> done) = 0;
+    // Whether the account's session holds a user name and password to sign in again with.
+    virtual bool HasSignIn() { return false; }
+    // The store's connection check (the account's automatic sign-in on a worker): true when it
+    // went, `done` then getting the record on the UI thread; false with the refusal in `record`.
+    virtual bool ConnectStoreSession(StoreSessionRecord& record,
+                                     std::function<void(const StoreSessionRecord&)> done) {
+        record.result = kStoreSessionRefused;
+        return false;
+    }
+    // The session token of the account's last sign-in, which the store's page gets as a cookie;
+    // empty while signed out.
+    virtual std::string StoreToken() { return {}; }
     // A temporary store download manager of the account takes the file into the library; on
     // success the main window's manager takes its items and the download window shows.
     virtual bool FileDownload(const CQB_FilePath& file) = 0;

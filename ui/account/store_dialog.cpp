@@ -11,6 +11,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/account/store_account_link.h"
+#include "ui/account/store_session.h"
 #include "ui/mainwindow/command_map.h"
 
 using namespace ::win;
@@ -283,6 +284,10 @@ bool CQB_VemoStoreDialog::OnCommand(int command_id, MSG*) {
         host->Refresh();
         break;
     case kHome:
+        if (!tarnix::ui::StoreAddressAccepted(home_.ToStdWString())) {
+            host->ShowPage(tarnix::ui::StoreRefusedPage());
+            break;
+        }
         host->Navigate(home_.ToStdWString());
         break;
     default:

@@ -13,6 +13,7 @@
 #include "ui/account/sign_in_dialog.h"
 #include "ui/account/store_account_link.h"
 #include "ui/account/store_dialog.h"
+#include "ui/account/store_session.h"
 #include "ui/downloads/download_window.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -68,6 +69,37 @@ public:
         return 0;
     }
 
+    bool HasSignIn() override {
+        CQB_VemoOnlineAccount* account = store();
+        return account != nullptr && account->GetSession().HasCredentials();
+    }
+
+    bool ConnectStoreSession(StoreSessionRecord& record,
+                             std::function<void(const StoreSessionRecord&)> done) override {
+        CQB_VemoOnlineAccount* account = store();
+        if (account == nullptr) {
+            record.result = kStoreSessionRefused;
+            return false;
+        }
+        store_done_ = std::move(done);
+        if (connection_ == nullptr) {
+            connection_ = std::make_unique<StoreSessionConnection>(
+                account->GetSession(), [this](const StoreSessionRecord& answer) {
+                    const auto done_now = store_done_;
+                    if (done_now) {
+                        done_now(answer);
+                    }
+                });
+        }
+        // A check on its way answers for a second click.
+        return connection_->Connect(record);
+    }
+
+    std::string StoreToken() override {
+        CQB_VemoOnlineAccount* account = store();
+        return account != nullptr ? account->GetSession().GetStoreToken() : std::string();
+    }
+
     void ShowSignIn(std::function<void(long)> done) override {
         const long result = RunAccountSignIn(workspace_, CQB_VemoOnlineAccount::kStore);
         if (done) {
@@ -107,6 +139,8 @@ private:
     }
 
     CQB_VemoWorkspaceUI& workspace_;
+    std::function<void(const StoreSessionRecord&)> store_done_;
+    std::unique_ptr<StoreSessionConnection> connection_;
 };
 
 // What the main window keeps for its accounts.

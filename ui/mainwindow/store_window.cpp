@@ -1,9 +1,13 @@
-// The main window's store window: the factory's form and the opening on the store's page.
+// The main window's store window: the factory's form, the connection check's answer and the
+// opening on the store's page.
 #include <new>
 
+#include "framework/dialogs/message_box.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 #include "ui/account/store_account_link.h"
 #include "ui/account/store_dialog.h"
+#include "ui/account/store_session.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
@@ -41,6 +45,41 @@ bool CQB_VemoWorkspaceUI::ShowStoreWindow() {
         store_window_->Show(true);
         return true;
     }
+    // The program's own pages need no account.
+    if (store_account_ == nullptr ||
+        !tarnix::ui::StoreAddressTakesCookie(tarnix::ui::StoreHomeAddress())) {
+        return OpenStore();
+    }
+    if (!store_account_->HasSignIn()) {
+        // Given up, the sign-in leaves the store to be browsed signed out.
+        store_account_->ShowSignIn([this](long) { OpenStore(); });
+        return store_window_ != nullptr;
+    }
+    tarnix::ui::StoreSessionRecord record;
+    if (!store_account_->ConnectStoreSession(
+            record, [this](const tarnix::ui::StoreSessionRecord& answer) {
+                OnStoreSessionResult(answer);
+            })) {
+        OnStoreSessionResult(record);
+        return false;
+    }
+    return true;
+}
+
+void CQB_VemoWorkspaceUI::OnStoreSessionResult(const tarnix::ui::StoreSessionRecord& record) {
+    if (record.result != 0) {
+        ShowErrorBox(GetHwnd(), CQB_WString(tarnix::resources::kErrorCaption).c_str(), L"%ls",
+                     tarnix::ui::StoreConnectionFailedText(record.result).c_str());
+        return;
+    }
+    OpenStore();
+}
+
+bool CQB_VemoWorkspaceUI::OpenStore() {
+    if (store_window_) {
+        store_window_->Show(true);
+        return true;
+    }
     store_window_.reset(CreateStoreDialog());
     if (!store_window_ || !store_window_->GetHwnd()) {
         store_window_.reset();
@@ -51,9 +90,15 @@ bool CQB_VemoWorkspaceUI::ShowStoreWindow() {
     store.SetAccountLink(store_account_);
     const std::wstring home = tarnix::ui::StoreHomeAddress();
     store.SetHomePageAddress(home);
-    const std::wstring sign_in = store_account_ ? store_account_->SignInPayload() : std::wstring();
     if (CQB_WtlWebBrowserControl* host = store.Browser().GetHost()) {
-        host->Navigate(sign_in.empty() ? home : home + L"&" + sign_in);
+        const std::string token = store_account_ ? store_account_->StoreToken() : std::string();
+        if (!tarnix::ui::StoreAddressAccepted(home)) {
+            host->ShowPage(tarnix::ui::StoreRefusedPage());
+        } else if (!token.empty() && tarnix::ui::StoreAddressTakesCookie(home)) {
+            host->NavigateWithCookie(home, tarnix::ui::kStoreSessionCookie, token);
+        } else {
+            host->Navigate(home);
+        }
     }
     store.Show(true);
     return true;

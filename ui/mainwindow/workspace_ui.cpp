@@ -353,10 +353,6 @@ bool CQB_VemoWorkspaceUI::ExportGCode(const CQB_FilePath& path) {
     return exporter.Export(document, document->current_page, path, &options);
 }
 
-int CQB_VemoWorkspaceUI::ShowLoginDialog() {
-    return 0;
-}
-
 bool CQB_VemoWorkspaceUI::ClearRecentProjects() {
     CQB_VemoRecentProjects* stored = SettingsRecentProjects(GetAppSettings());
     if (stored == nullptr) {
@@ -673,10 +669,6 @@ void CQB_VemoWorkspaceUI::RefreshLibraryWindow() {}
 
 void CQB_VemoWorkspaceUI::ApplySettings(bool) {
     tarnix::ui::apply_snap_settings(GetAppSettings());
-}
-
-int CQB_VemoWorkspaceUI::RunLoginDialog(std::unique_ptr<CQB_Dialog>) {
-    return 0;
 }
 
 void CQB_VemoWorkspaceUI::RunSimplifyDialog(std::unique_ptr<CQB_Dialog>) {}

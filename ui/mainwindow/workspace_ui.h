@@ -109,6 +109,7 @@ class CQB_VemoStoreDialog;
 namespace tarnix::ui {
 class FillStrokeDialogs;
 class StoreAccountLink;
+struct StoreSessionRecord;
 // Set when the main window closed with the quit flag: the program is ending.
 bool IsAppQuitting();
 void ResetAppQuitting();
@@ -463,8 +464,16 @@ public:
 
     // The store window: made on first use (950 by 600 pixels, on the store's start page, signed
     // in when the store account holds a sign-in), shown again afterwards on the page it shows.
-    // False when it cannot be made.
+    // A web store's page waits for the store account's connection check, or for the sign-in
+    // dialog when the account holds no sign-in. False when it cannot be made.
     virtual bool ShowStoreWindow();
+    // The connection check answered: a failure shows "Connection failed: %d" over the main
+    // window, 0 opens the store.
+    void OnStoreSessionResult(const tarnix::ui::StoreSessionRecord& record);
+    // Makes the store window on the start page. The signed-in session reaches the page as a
+    // cookie, never in its address; an address the store may not be loaded from shows the
+    // refusal page and nothing is fetched.
+    bool OpenStore();
     CQB_VemoStoreDialog* GetStoreWindow() const { return store_window_.get(); }
     // The store account's side of the store window; not owned, null until the account is wired.
     void SetStoreAccountLink(tarnix::ui::StoreAccountLink* link) { store_account_ = link; }
@@ -512,6 +521,7 @@ public:
     virtual bool ExportPlt(const CQB_FilePath& path);
     virtual bool ExportGCode(const CQB_FilePath& path);
     virtual bool OnFileBatchFcmConvert();
+    // Login...: the library account's sign-in dialog, without owner.
     virtual int ShowLoginDialog();
 
     // Scanning.
@@ -955,6 +965,7 @@ public:
 
     // Dialogs run on a command: each runs the dialog modally and deletes it. The answers are
     // the dialogs' end codes.
+    // "Sign In Online" without owner, with its dialog number.
     virtual int RunLoginDialog(std::unique_ptr<CQB_Dialog> dialog);
     virtual void RunBatchFcmDialog(std::unique_ptr<CQB_Dialog> dialog);
     virtual void RunScanCutDialog(std::unique_ptr<CQB_Dialog> dialog);
