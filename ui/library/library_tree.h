@@ -9,6 +9,7 @@
 #include "framework/controls/controls.h"
 #include "framework/controls/list_controls.h"
 #include "framework/controls/menu.h"
+#include "framework/controls/scroll_controls.h"
 #include "framework/dialogs/dialog.h"
 #include "resources/command_ids.h"
 

@@ -19,6 +19,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/library/font_view.h"
 
 using namespace ::win;
 
@@ -63,12 +64,14 @@ void move_library_pane(HWND window, int x, int width, int height) {
 CQB_VemoMyLibraryViewUI::CQB_VemoMyLibraryViewUI(
     CQB_VemoMyLibraryHost* host, int library_kind, unsigned name_string,
     const PaneResources& resources,
-    std::unique_ptr<CQB_VemoMyLibraryThumbView> (*make_pane)(CQB_VemoMyLibraryViewUI&))
+    std::unique_ptr<CQB_VemoMyLibraryThumbView> (*make_pane)(CQB_VemoMyLibraryViewUI&),
+    TreePaneMaker make_tree)
     : host_(host),
       library_kind_(library_kind),
       name_(name_string),
       resources_(resources),
-      tree_pane_(*this),
+      tree_pane_(make_tree != nullptr ? make_tree(*this)
+                                      : std::make_unique<CQB_VemoMyLibraryTreeView>(*this)),
       thumb_pane_(make_pane(*this)) {}
 
 CQB_VemoMyLibraryViewUI::~CQB_VemoMyLibraryViewUI() = default;
@@ -85,11 +88,11 @@ bool CQB_VemoMyLibraryViewUI::OnInitDialog() {
     const RECT tree_rect{0, 0, kTreeWidth, client.bottom};
     const RECT thumb_rect{kTreeWidth + kSplitWidth, 0, 2 * kTreeWidth + kSplitWidth,
                           client.bottom};
-    tree_pane_.CreateModelessChild(nullptr, MAKEINTRESOURCEW(resources_.tree_resource), HWND(),
+    tree_pane_->CreateModelessChild(nullptr, MAKEINTRESOURCEW(resources_.tree_resource), HWND(),
                                    &tree_rect, this, resources_.tree_number, true);
     thumb_pane_->CreateModelessChild(nullptr, MAKEINTRESOURCEW(resources_.thumb_resource), HWND(),
                                      &thumb_rect, this, resources_.thumb_number, true);
-    for (HWND pane : {tree_pane_.GetHwnd(), thumb_pane_->GetHwnd()}) {
+    for (HWND pane : {tree_pane_->GetHwnd(), thumb_pane_->GetHwnd()}) {
         if (pane) {
             ShowWindow(pane, SW_SHOW);
         }
@@ -106,12 +109,12 @@ bool CQB_VemoMyLibraryViewUI::OnInitDialog() {
 bool CQB_VemoMyLibraryViewUI::OnSize(unsigned width, unsigned height) {
     const int h = std::max(kMinPaneSize, static_cast<int>(height));
     RECT tree{};
-    if (!tree_pane_.GetHwnd() || !thumb_pane_->GetHwnd()) {
+    if (!tree_pane_->GetHwnd() || !thumb_pane_->GetHwnd()) {
         return false;
     }
-    GetClientRect(tree_pane_.GetHwnd(), &tree);
+    GetClientRect(tree_pane_->GetHwnd(), &tree);
     const int tree_width = tree.right;
-    move_library_pane(tree_pane_.GetHwnd(), 0, tree_width, h);
+    move_library_pane(tree_pane_->GetHwnd(), 0, tree_width, h);
     move_library_pane(thumb_pane_->GetHwnd(), tree_width + kSplitWidth,
                std::max(kMinPaneSize, static_cast<int>(width) - tree_width - kSplitWidth), h);
     return false;
@@ -119,15 +122,15 @@ bool CQB_VemoMyLibraryViewUI::OnSize(unsigned width, unsigned height) {
 
 bool CQB_VemoMyLibraryViewUI::over_split(int x) const {
     RECT tree{};
-    GetClientRect(tree_pane_.GetHwnd(), &tree);
+    GetClientRect(tree_pane_->GetHwnd(), &tree);
     return x > tree.right && x < tree.right + kSplitWidth;
 }
 
 bool CQB_VemoMyLibraryViewUI::OnLButtonDown(int x, int, WPARAM) {
-    dragging_ = tree_pane_.GetHwnd() && over_split(x);
+    dragging_ = tree_pane_->GetHwnd() && over_split(x);
     if (dragging_) {
         RECT tree{};
-        GetClientRect(tree_pane_.GetHwnd(), &tree);
+        GetClientRect(tree_pane_->GetHwnd(), &tree);
         split_base_ = tree.right;
         drag_start_x_ = x;
         SetCapture(GetHwnd());
@@ -139,7 +142,7 @@ bool CQB_VemoMyLibraryViewUI::OnLButtonDown(int x, int, WPARAM) {
 bool CQB_VemoMyLibraryViewUI::OnMouseMove(int x, int, WPARAM) {
     if (dragging_) {
         SetSplitPosition(x - drag_start_x_);
-    } else if (tree_pane_.GetHwnd() && over_split(x)) {
+    } else if (tree_pane_->GetHwnd() && over_split(x)) {
         SetCursor(LoadCursorW(HINSTANCE(), IDC_SIZEWE));
     }
     return false;
@@ -155,15 +158,15 @@ bool CQB_VemoMyLibraryViewUI::OnLButtonUp(int, int, WPARAM) {
 }
 
 void CQB_VemoMyLibraryViewUI::SetSplitPosition(int distance) {
-    if (!tree_pane_.GetHwnd() || !thumb_pane_->GetHwnd()) {
+    if (!tree_pane_->GetHwnd() || !thumb_pane_->GetHwnd()) {
         return;
     }
     RECT client{};
     RECT tree{};
     GetClientRect(GetHwnd(), &client);
-    GetClientRect(tree_pane_.GetHwnd(), &tree);
+    GetClientRect(tree_pane_->GetHwnd(), &tree);
     const int width = distance + split_base_;
-    move_library_pane(tree_pane_.GetHwnd(), 0, width, tree.bottom);
+    move_library_pane(tree_pane_->GetHwnd(), 0, width, tree.bottom);
     move_library_pane(thumb_pane_->GetHwnd(), width + kSplitWidth, client.right - width - kSplitWidth,
                tree.bottom);
 }
@@ -721,6 +724,36 @@ bool CQB_VemoMyLibraryUI::CollectDesignIds(std::vector<std::int32_t>& ids) {
     return design_view_ != nullptr && design_view_->CollectDesignIds(ids);
 }
 
+bool CQB_VemoMyLibraryUI::ClearFonts() {
+    if (font_view_ == nullptr) {
+        return false;
+    }
+    font_view_->Clear();
+    return true;
+}
+
+bool CQB_VemoMyLibraryUI::ReloadFonts() {
+    if (font_view_ == nullptr) {
+        return false;
+    }
+    font_view_->Reload();
+    CQB_VemoMyLibraryHost* host = font_view_->Host();
+    CQB_VemoFont* font = host != nullptr ? host->GetDefaultFont() : nullptr;
+    const CQB_VemoFontCache* lists = host != nullptr ? host->GetFontLists() : nullptr;
+    const int index =
+        font != nullptr && lists != nullptr ? lists->IndexOf(font, font_view_->GetFontListKind()) : -1;
+    font_view_->SelectFont(font, index);
+    return true;
+}
+
+bool CQB_VemoMyLibraryUI::CollectFontIds(std::vector<std::int32_t>& ids) {
+    return font_view_ != nullptr && font_view_->CollectFontIds(ids);
+}
+
+bool CQB_VemoMyLibraryUI::SelectFont(CQB_VemoFont* font, int index) {
+    return font_view_ != nullptr && font_view_->SelectFont(font, index);
+}
+
 bool CQB_VemoMyLibraryUI::ReloadProjects() {
     return project_view_ != nullptr && project_view_->Reload();
 }
@@ -742,7 +775,9 @@ bool CQB_VemoMyLibraryDialog::OnInitDialog() {
     GetClientRect(GetHwnd(), &client);
     const RECT strip{0, kViewTop, client.right, client.bottom + kViewTop};
     owned_design_view_ = std::make_unique<CQB_VemoMyLibraryView_MyLibrary>(host_);
+    owned_font_view_ = std::make_unique<CQB_VemoMyLibraryView_Fonts>(host_);
     owned_project_view_ = std::make_unique<CQB_VemoMyLibraryView_Projects>(host_);
+    CQB_VemoMyLibraryViewUI* made_font_view = nullptr;
     const struct {
         CQB_VemoMyLibraryViewUI* view;
         int resource;
@@ -751,6 +786,8 @@ bool CQB_VemoMyLibraryDialog::OnInitDialog() {
     } kViews[] = {
         {owned_design_view_.get(), CQB_VemoMyLibraryView_MyLibrary::kResource,
          CQB_VemoMyLibraryView_MyLibrary::kDialogNumber, &design_view_},
+        {owned_font_view_.get(), CQB_VemoMyLibraryView_Fonts::kResource,
+         CQB_VemoMyLibraryView_Fonts::kDialogNumber, &made_font_view},
         {owned_project_view_.get(), CQB_VemoMyLibraryView_Projects::kResource,
          CQB_VemoMyLibraryView_Projects::kDialogNumber, &project_view_},
     };
@@ -763,6 +800,7 @@ bool CQB_VemoMyLibraryDialog::OnInitDialog() {
             *made.slot = made.view;
         }
     }
+    font_view_ = made_font_view != nullptr ? owned_font_view_.get() : nullptr;
     menu_button_.SetBeforeOpen([this] { return OnMenuButton(); });
     initial_client_ = client;
     anchors_.Add(&tab_bar_, false, false, true, false);
