@@ -153,14 +153,7 @@ bool library_font_step(CQB_VemoMyLibraryView_Fonts& view, const std::string& ver
     if (index < 0 || index >= pane.FontList().GetItemCount() || !list) {
         return false;
     }
-    ::win::LVITEMW state;
-    state.stateMask = ::win::LVIS_SELECTED;
-    state.state = 0;
-    ::win::SendMessageW(list, ::win::LVM_SETITEMSTATE, static_cast<::win::WPARAM>(-1),
-                        reinterpret_cast<::win::LPARAM>(&state));
-    state.state = ::win::LVIS_SELECTED;
-    ::win::SendMessageW(list, ::win::LVM_SETITEMSTATE, static_cast<::win::WPARAM>(index),
-                        reinterpret_cast<::win::LPARAM>(&state));
+    pane.FontList().SelectRow(index);
     ::win::NMHDR header{};
     header.hwndFrom = list;
     header.idFrom = CQB_VemoMyLibraryTreeView_Fonts::kFontListItem;
@@ -244,6 +237,11 @@ bool write_library_report(const CQB_VemoMyLibraryDialog& window, const std::stri
     const auto at = std::find(views.begin(), views.end(), view);
     std::ofstream out(path);
     out << "tab " << (at - views.begin()) << "\n";
+    if (CQB_VemoMyLibraryView_Fonts* fonts = window.GetFontView(); fonts == view) {
+        CQB_VemoControlMyLibraryListView_Fonts& list = fonts->FontPane().FontList();
+        out << "fonts kind " << fonts->GetFontListKind() << " rows " << list.GetItemCount()
+            << " selected " << list.GetSelectedIndex() << "\n";
+    }
     out << "folder " << library_title_path(pane.Folder()) << "\n";
     out << "status " << CQB_WString(pane.StatusLine().GetText().c_str()).ToUtf8StdString()
         << "\n";

@@ -15,6 +15,7 @@
 #include "library/managers/library_manager.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/list_controls.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/library/library_folders.h"
@@ -143,18 +144,7 @@ protected:
                      MAKEWPARAM(CQB_VemoMyLibraryTreeView_Fonts::kFilterItem, CBN_SELCHANGE), 0);
     }
 
-    void select_row(int row) {
-        LVITEMW state;
-        state.stateMask = LVIS_SELECTED;
-        state.state = 0;
-        SendMessageW(list().GetHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                     reinterpret_cast<LPARAM>(&state));
-        if (row >= 0) {
-            state.state = LVIS_SELECTED;
-            SendMessageW(list().GetHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                         reinterpret_cast<LPARAM>(&state));
-        }
-    }
+    void select_row(int row) { list().SelectRow(row); }
 
     // A click on the selected row, as the list reports it to its pane.
     void click_row(int row) {
@@ -194,7 +184,13 @@ TEST_F(LibraryFonts, TheFontsTabLiesBetweenShapesAndProjects) {
     }
     EXPECT_EQ(list().GetItemCount(), static_cast<int>(lists_.availableFonts.size()));
     EXPECT_EQ(view_->GetFontListKind(), 0);
-    // The view's menu loads font files.
+    // The view's menu shows only "Load Font", which loads font files.
+    view_->PrepareMenu();
+    const HMENU popup = GetSubMenu(view_->GetMenu(), 0);
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(GetMenuItemCount(popup), 1);
+    EXPECT_EQ(GetMenuItemID(popup, 0), CQB_VemoMyLibraryView_Fonts::kLoadFontCommand);
+    EXPECT_FALSE(window_->ForwardCommand(tarnix::cmd::kLibraryLogin));
     EXPECT_TRUE(window_->ForwardCommand(CQB_VemoMyLibraryView_Fonts::kLoadFontCommand));
     EXPECT_EQ(host_.calls, std::vector<std::string>{"load-font-files"});
 }

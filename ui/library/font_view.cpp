@@ -107,6 +107,22 @@ std::wstring CQB_VemoControlMyLibraryListView_Fonts::RowText(int row) const {
     return text;
 }
 
+void CQB_VemoControlMyLibraryListView_Fonts::SelectRow(int row) {
+    if (!GetHwnd()) {
+        return;
+    }
+    LVITEMW state;
+    state.stateMask = LVIS_SELECTED;
+    state.state = 0;
+    SendMessageW(GetHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&state));
+    if (row >= 0) {
+        state.state = LVIS_SELECTED;
+        SendMessageW(GetHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&state));
+    }
+}
+
 CQB_ControlTree::Item CQB_VemoControlMyLibraryTree_Fonts::InsertFontItem(CQB_VemoFileEntry* entry,
                                                                         Item parent) {
     return entry != nullptr && GetHwnd() ? InsertFolderItem(entry, parent) : Item();
@@ -357,18 +373,7 @@ bool CQB_VemoMyLibraryView_Fonts::SelectFont(CQB_VemoFont* font, int) {
             }
         }
     }
-    if (list.GetHwnd()) {
-        LVITEMW state;
-        state.stateMask = LVIS_SELECTED;
-        state.state = 0;
-        SendMessageW(list.GetHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                     reinterpret_cast<LPARAM>(&state));
-        if (found >= 0) {
-            state.state = LVIS_SELECTED;
-            SendMessageW(list.GetHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(found),
-                         reinterpret_cast<LPARAM>(&state));
-        }
-    }
+    list.SelectRow(found);
     ShowFolder(list.EntryAt(found));
     return true;
 }

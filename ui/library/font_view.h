@@ -56,6 +56,8 @@ public:
     CQB_VemoFontListPainter& Painter() { return painter_; }
     // The row's text as shown.
     std::wstring RowText(int row) const;
+    // Only the row is selected (none for -1).
+    void SelectRow(int row);
 
 private:
     std::vector<std::unique_ptr<CQB_VemoFileEntryFolderFont>> entries_;
