@@ -88,9 +88,16 @@ public:
         calls.push_back("add " + font->faceName.ToUtf8StdString());
         return 0;
     }
+    // With `view`, as the main window does: the record leaves the favourites, then the view
+    // hears of it.
     int RemoveUserFont(CQB_VemoFont* font) override {
         calls.push_back("remove " + font->faceName.ToUtf8StdString());
-        return 0;
+        if (view == nullptr) {
+            return 0;
+        }
+        const int index = lists->RemoveUserFont(font);
+        view->OnUserFontsChanged(index, false);
+        return index;
     }
     void LoadFontFiles() override { calls.push_back("load-font-files"); }
     bool ApplyLibraryFont(CQB_VemoObject* glyph) override {
@@ -101,6 +108,7 @@ public:
     CQB_VemoMyLibraryManager* fonts = nullptr;
     CQB_VemoFontCache* lists = nullptr;
     CQB_VemoFont* default_font = nullptr;
+    CQB_VemoMyLibraryView_Fonts* view = nullptr;
     std::vector<std::string> calls;
     std::vector<CQB_VemoObjectGlyph*> placed;
 };
@@ -274,6 +282,21 @@ TEST_F(LibraryFonts, TheHeartRemovesAShownFavoriteOrAddsTheSelectedFont) {
                                               : std::vector<std::string>{c.call})
             << c.filter << " " << c.row;
     }
+}
+
+TEST_F(LibraryFonts, RemovingTheShownFavoriteReadsNothingOfItsRecord) {
+    host_.view = view_;
+    choose_filter(CQB_VemoMyLibraryTreeView_Fonts::kFavoriteFonts);
+    click_row(0);
+    ASSERT_EQ(view_->GlyphPane().Folder(), list().EntryAt(0));
+    ASSERT_NE(glyphs().GlyphSet(), nullptr);
+    SendMessageW(view_->FontPane().GetHwnd(), WM_COMMAND,
+                 MAKEWPARAM(CQB_VemoMyLibraryTreeView_Fonts::kFavoritesItem, BN_CLICKED), 0);
+    EXPECT_EQ(host_.calls.back(), "remove Liberation Sans");
+    EXPECT_TRUE(lists_.favouriteFonts.empty());
+    EXPECT_EQ(list().GetItemCount(), 0);
+    EXPECT_EQ(view_->GlyphPane().Folder(), nullptr);
+    EXPECT_EQ(view_->ShownFolder(), nullptr);
 }
 
 TEST_F(LibraryFonts, AClickedRowAppliesItsFontAndShowsItsGlyphs) {

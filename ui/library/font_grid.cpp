@@ -181,6 +181,12 @@ void CQB_VemoMyLibraryThumbView_Fonts::ShowFolder(CQB_VemoFileEntry* folder) {
     ShowEntryName(folder);
 }
 
+void CQB_VemoMyLibraryThumbView_Fonts::ForgetFolder() {
+    GlyphGrid().SetFolder(nullptr);
+    CQB_VemoMyLibraryThumbView::ShowFolder(nullptr);
+    ShowEntryName(nullptr);
+}
+
 bool CQB_VemoMyLibraryThumbView_Fonts::PlacePart(CQB_VemoObject* object) {
     CQB_VemoMyLibraryHost* host = view_.Host();
     return object != nullptr && host != nullptr && host->ApplyLibraryFont(object);

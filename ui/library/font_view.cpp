@@ -341,6 +341,17 @@ bool CQB_VemoMyLibraryView_Fonts::Reload() {
 }
 
 void CQB_VemoMyLibraryView_Fonts::RefreshFontList() {
+    const auto* shown = dynamic_cast<const CQB_VemoFileEntryFolderFont*>(GlyphPane().Folder());
+    const CQB_VemoFontCache::FontList* fonts = FontsOfKind(GetFontListKind());
+    const bool listed =
+        shown != nullptr && fonts != nullptr &&
+        std::any_of(fonts->begin(), fonts->end(), [&](const std::unique_ptr<CQB_VemoFont>& font) {
+            return font.get() == shown->GetFont();
+        });
+    if (shown != nullptr && !listed) {
+        shown_folder_ = nullptr;
+        GlyphPane().ForgetFolder();
+    }
     Reload();
 }
 

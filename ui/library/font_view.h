@@ -172,6 +172,9 @@ public:
     explicit CQB_VemoMyLibraryThumbView_Fonts(CQB_VemoMyLibraryViewUI& view);
     // The previous font's glyph set goes before the next font shows.
     void ShowFolder(CQB_VemoFileEntry* folder) override;
+    // Shows nothing without touching the shown font's record, which its list may have deleted
+    // (its glyph set went with it).
+    void ForgetFolder();
     bool ActivateEntry(CQB_VemoFileEntry*) override { return false; }
     bool PlacePart(CQB_VemoObject* object) override;
     CQB_VemoControlMyLibraryThumbnails_Fonts& GlyphGrid();
@@ -199,6 +202,8 @@ public:
 
     // The font cache's list of the kind, shown after the list is emptied.
     void FillFontList(int kind);
+    // After a change of the shown list: a font shown whose record the list no longer holds is
+    // forgotten, not released.
     void RefreshFontList();
     // Selects the row of the font's face name in the shown list (none when absent) and shows
     // its glyphs; false without a font.
