@@ -413,6 +413,8 @@ TEST(LibraryRun, TheFontsTabAppliesAFontAndPlacesAGlyph) {
     char pattern[] = "/tmp/tarnix_library_fonts_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
     const std::filesystem::path dir = pattern;
+    std::filesystem::copy_file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+                               dir / "Mine.ttf");
     std::ofstream(dir / "run.script")
         << "text-at 2 1 1 Abc\n"
         << "select-all\n"
@@ -429,7 +431,10 @@ TEST(LibraryRun, TheFontsTabAppliesAFontAndPlacesAGlyph) {
         << "command 57643\n"
         << "select-all\n"
         << "text-report\n"
-        << "reinitialize\n"
+        // 33054 Load Font File...: the lists and the fonts library are made again.
+        << "file-answer " << (dir / "Mine.ttf").string() << "\n"
+        << "command 33054\n"
+        << "button-active 1\n"
         << "library-report " << (dir / "again.txt").string() << "\n"
         << "close\n";
 
@@ -453,10 +458,12 @@ TEST(LibraryRun, TheFontsTabAppliesAFontAndPlacesAGlyph) {
     const std::size_t placed = out.find("text \"!\" layout 0, 1 glyphs", chosen);
     EXPECT_NE(placed, std::string::npos) << out;
     EXPECT_NE(out.find("text \"Abc\" layout 0, 3 glyphs", placed), std::string::npos) << out;
-    // Made again, the lists are shown again from the top, nothing freed read on the way.
+    // Made again under the shown font, the lists are shown again (the run under the address
+    // sanitizer reads nothing freed on the way).
     const std::string again = read_text(dir / "again.txt");
     EXPECT_NE(again.find("tab 1\nfonts kind 0 rows "), std::string::npos) << again;
     EXPECT_EQ(again.find("rows 0 "), std::string::npos) << again;
+    EXPECT_EQ(out.find("command 33054: not done"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
 

@@ -251,7 +251,8 @@ TEST(LibraryFontsModel, LettersMatchTheFirstCharacterIgnoringCase) {
 TEST_F(LibraryFonts, ALetterWhileFavoritesShowBringsAllFontsBackScrolledToIt) {
     choose_filter(CQB_VemoMyLibraryTreeView_Fonts::kFavoriteFonts);
     EXPECT_EQ(view_->GetFontListKind(), 1);
-    EXPECT_EQ(view_->FontPane().FavoritesIcon(), CQB_VemoMyLibraryTreeView_Fonts::kRemoveFavoriteIcon);
+    EXPECT_EQ(view_->FontPane().FavoritesIcon(),
+              CQB_VemoMyLibraryTreeView_Fonts::kRemoveFavoriteIcon);
     ASSERT_EQ(list().GetItemCount(), 1);
     EXPECT_EQ(list().RowText(0), L"Liberation Sans");
 

@@ -89,7 +89,7 @@ bool CQB_VemoMyLibraryViewUI::OnInitDialog() {
     const RECT thumb_rect{kTreeWidth + kSplitWidth, 0, 2 * kTreeWidth + kSplitWidth,
                           client.bottom};
     tree_pane_->CreateModelessChild(nullptr, MAKEINTRESOURCEW(resources_.tree_resource), HWND(),
-                                   &tree_rect, this, resources_.tree_number, true);
+                                    &tree_rect, this, resources_.tree_number, true);
     thumb_pane_->CreateModelessChild(nullptr, MAKEINTRESOURCEW(resources_.thumb_resource), HWND(),
                                      &thumb_rect, this, resources_.thumb_number, true);
     for (HWND pane : {tree_pane_->GetHwnd(), thumb_pane_->GetHwnd()}) {
@@ -740,8 +740,9 @@ bool CQB_VemoMyLibraryUI::ReloadFonts() {
     CQB_VemoMyLibraryHost* host = font_view_->Host();
     CQB_VemoFont* font = host != nullptr ? host->GetDefaultFont() : nullptr;
     const CQB_VemoFontCache* lists = host != nullptr ? host->GetFontLists() : nullptr;
-    const int index =
-        font != nullptr && lists != nullptr ? lists->IndexOf(font, font_view_->GetFontListKind()) : -1;
+    const int index = font != nullptr && lists != nullptr
+                          ? lists->IndexOf(font, font_view_->GetFontListKind())
+                          : -1;
     font_view_->SelectFont(font, index);
     return true;
 }

@@ -141,7 +141,8 @@ bool CQB_VemoWorkspaceUI::ReloadFonts() {
 // The Text section follows its lists itself; a refresh would select the current font again.
 void CQB_VemoWorkspaceUI::OnFontListChanged(int list_number, int index, bool added) {
     const CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this);
-    if (CQB_VemoMyLibraryView_Fonts* fonts = library != nullptr ? library->GetFontView() : nullptr) {
+    CQB_VemoMyLibraryView_Fonts* fonts = library != nullptr ? library->GetFontView() : nullptr;
+    if (fonts != nullptr) {
         if (list_number == CQB_VemoFontCache::kFavourites) {
             fonts->OnUserFontsChanged(index, added);
         } else if (list_number == CQB_VemoFontCache::kDocument) {

@@ -29,10 +29,10 @@ public:
     explicit WorkspaceLibraryHost(CQB_VemoWorkspaceUI& workspace) : workspace_(workspace) {}
 
     CQB_VemoMyLibraryManager* GetLibraryManager(int kind) override {
-        const CQB_VemoWorkspacePartKind part =
-            kind == CQB_VemoMyLibraryManager::kProjects ? CQB_VemoWorkspacePartKind::kProjectsLoader
-            : kind == CQB_VemoMyLibraryManager::kFonts  ? CQB_VemoWorkspacePartKind::kFontsLoader
-                                                        : CQB_VemoWorkspacePartKind::kMyLibraryLoader;
+        using Part = CQB_VemoWorkspacePartKind;
+        const Part part = kind == CQB_VemoMyLibraryManager::kProjects ? Part::kProjectsLoader
+                          : kind == CQB_VemoMyLibraryManager::kFonts  ? Part::kFontsLoader
+                                                                      : Part::kMyLibraryLoader;
         auto* loader = dynamic_cast<CQB_VemoLibraryLoaderPart*>(workspace_.GetPart(part));
         return loader != nullptr ? &loader->GetManager() : nullptr;
     }
