@@ -12,9 +12,11 @@
 #include "library/entries/file_entry.h"
 #include "library/managers/library_manager.h"
 #include "platform/win/common_controls.h"
+#include "platform/win/list_controls.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/library/font_view.h"
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/app_folder_paths.h"
 #include "ui/mainwindow/library_window_host.h"
@@ -96,7 +98,7 @@ std::string library_title_path(const CQB_VemoFileEntry* folder) {
 // The centre of grid cell INDEX in the grid's client coordinates, scrolled into view first;
 // false past the folder's end.
 bool library_cell_point(CQB_VemoMyLibraryThumbView& pane, int index, ::win::POINT* at) {
-    if (pane.Grid().GetEntry(index) == nullptr) {
+    if (index < 0 || index >= pane.Grid().CellCount()) {
         return false;
     }
     int cell[4];
@@ -130,6 +132,34 @@ bool library_click(CQB_VemoMyLibraryThumbView& pane, int index) {
     }
     library_mouse(pane, ::win::WM_LBUTTONDOWN, ::win::MK_LBUTTON, at);
     library_mouse(pane, ::win::WM_LBUTTONUP, 0, at);
+    return true;
+}
+
+// "library-font-filter INDEX" chooses the filter box's item, "library-font-row INDEX" clicks a
+// row of the font list, as the user does.
+bool library_font_step(CQB_VemoMyLibraryView_Fonts& view, const std::string& verb, int index) {
+    CQB_VemoMyLibraryTreeView_Fonts& pane = view.FontPane();
+    if (verb == "library-font-filter") {
+        if (index < 0 || index >= pane.Filter().GetCount() || !pane.Filter().SetSelection(index)) {
+            return false;
+        }
+        ::win::SendMessageW(pane.GetHwnd(), ::win::WM_COMMAND,
+                            ::win::MAKEWPARAM(CQB_VemoMyLibraryTreeView_Fonts::kFilterItem,
+                                              ::win::CBN_SELCHANGE),
+                            0);
+        return true;
+    }
+    const ::win::HWND list = pane.FontList().GetHwnd();
+    if (index < 0 || index >= pane.FontList().GetItemCount() || !list) {
+        return false;
+    }
+    pane.FontList().SelectRow(index);
+    ::win::NMHDR header{};
+    header.hwndFrom = list;
+    header.idFrom = CQB_VemoMyLibraryTreeView_Fonts::kFontListItem;
+    header.code = ::win::NM_CLICK;
+    ::win::SendMessageW(pane.GetHwnd(), ::win::WM_NOTIFY, header.idFrom,
+                        reinterpret_cast<::win::LPARAM>(&header));
     return true;
 }
 
@@ -207,6 +237,11 @@ bool write_library_report(const CQB_VemoMyLibraryDialog& window, const std::stri
     const auto at = std::find(views.begin(), views.end(), view);
     std::ofstream out(path);
     out << "tab " << (at - views.begin()) << "\n";
+    if (CQB_VemoMyLibraryView_Fonts* fonts = window.GetFontView(); fonts == view) {
+        CQB_VemoControlMyLibraryListView_Fonts& list = fonts->FontPane().FontList();
+        out << "fonts kind " << fonts->GetFontListKind() << " rows " << list.GetItemCount()
+            << " selected " << list.GetSelectedIndex() << "\n";
+    }
     out << "folder " << library_title_path(pane.Folder()) << "\n";
     out << "status " << CQB_WString(pane.StatusLine().GetText().c_str()).ToUtf8StdString()
         << "\n";
@@ -336,6 +371,10 @@ bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& 
     if (verb == "library-click") {
         return current != nullptr &&
                library_click(current->ThumbPane(), library_script_number(argument, -1));
+    }
+    if (verb == "library-font-filter" || verb == "library-font-row") {
+        return current != nullptr && current == window->GetFontView() &&
+               library_font_step(*window->GetFontView(), verb, library_script_number(argument, -1));
     }
     if (verb == "library-tree-button") {
         const int id = library_script_number(argument, -1);

@@ -496,6 +496,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "library-tree-menu", "library-tree-button",
                                          "library-press", "library-release", "library-hover",
                                          "library-band", "library-menu", "library-import",
+                                         "library-font-filter", "library-font-row",
                                          "publish-files",
                                          "downloads", "download-queue", "download-state", "store",
                                          "not-purchased",
@@ -893,7 +894,20 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
         }
         g_script.run_next(steps);
     } else if (verb == "text-report") {
-        std::cout << "tarnix: " << tarnix::ui::text_report(*canvas) << "\n";
+        // "text-report font" also names the font of the edited text's first glyph.
+        std::string what;
+        line >> what;
+        std::string report = tarnix::ui::text_report(*canvas);
+        if (what == "font") {
+            CQB_VemoPage* page = CurrentPageOf(canvas->workspace->GetCurrentDocument());
+            auto* text = page ? AsText(page->selection.GetSingleText()) : nullptr;
+            report += "; font \"" +
+                      (text && text->GetGlyphCount() > 0
+                           ? text->GlyphAt(0)->font.faceName.ToUtf8StdString()
+                           : std::string()) +
+                      "\"";
+        }
+        std::cout << "tarnix: " << report << "\n";
     } else if (verb == "font-report") {
         // The size new text takes, the selected text's first glyph size and the font files
         // the user loaded.

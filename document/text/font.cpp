@@ -111,10 +111,10 @@ void CQB_VemoFont::ResetFile() {
     kind = kKindNone;
 }
 
-bool CQB_VemoFont::EnsureGlyphSet(CQB_DrawContext* context, bool useUnicodeRanges) {
+bool CQB_VemoFont::EnsureGlyphSet(CQB_DrawContext* context, bool useUnicodeRanges, bool lazy) {
     if (!glyphSet) {
         glyphSet = std::make_unique<CQB_VemoGlyphSet>();
-        glyphSet->Build(*this, context, useUnicodeRanges);
+        glyphSet->Build(*this, context, useUnicodeRanges, lazy);
     }
     return true;
 }

@@ -27,7 +27,7 @@ public:
 
     void Release();
     void ResetFile();
-    bool EnsureGlyphSet(CQB_DrawContext* context, bool useUnicodeRanges);
+    bool EnsureGlyphSet(CQB_DrawContext* context, bool useUnicodeRanges, bool lazy = false);
     bool FreeGlyphSet();
 
     // Same kind, same bold and italic, and the same file (exact path) or face name.

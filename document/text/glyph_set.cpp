@@ -72,7 +72,7 @@ void CQB_VemoGlyphSet::CloseDC() {
 }
 
 bool CQB_VemoGlyphSet::Build(const CQB_VemoFont& source, CQB_DrawContext* context,
-                             bool useUnicodeRanges) {
+                             bool useUnicodeRanges, bool lazy) {
     faceName.Assign(source.faceName);
     font.Assign(source);
     if (!font.unicodeCoverage) {
@@ -93,6 +93,8 @@ bool CQB_VemoGlyphSet::Build(const CQB_VemoFont& source, CQB_DrawContext* contex
     slots.resize(n);
     distinctGlyphs.reserve(std::min(n, kFirstBatch));
     next_slot_ = 0;
+    outlines_built_ = 0;
+    lazy_ = lazy;
 
     // The installed font's face stays open for the whole set, as its measuring context did.
     CloseDC();
@@ -102,7 +104,9 @@ bool CQB_VemoGlyphSet::Build(const CQB_VemoFont& source, CQB_DrawContext* contex
     request.font = &font;
     request.context = context;
 
-    build_from(0, [](std::size_t kept) { return kept >= kFirstBatch; });
+    if (!lazy_) {
+        build_from(0, [](std::size_t kept) { return kept >= kFirstBatch; });
+    }
     return true;
 }
 
@@ -125,6 +129,7 @@ CQB_VemoObjectGlyph* CQB_VemoGlyphSet::BuildGlyph(std::ptrdiff_t slot) {
     if (!glyph->LoadOutline(request)) {
         return nullptr;
     }
+    ++outlines_built_;
     glyph->library.Assign(faceName);
     // Previews draw black whatever the glyph would be given by default.
     const CQB_Color black;
@@ -163,6 +168,10 @@ std::size_t CQB_VemoGlyphSet::build_from(std::size_t from, Enough enough) {
     return kept;
 }
 
+std::size_t CQB_VemoGlyphSet::CellCount() const {
+    return next_slot_ >= slots.size() ? distinctGlyphs.size() : slots.size();
+}
+
 CQB_VemoObjectGlyph* CQB_VemoGlyphSet::GlyphAt(std::ptrdiff_t index) {
     if (index < 0) {
         return nullptr;
@@ -186,7 +195,7 @@ CQB_VemoObjectGlyph* CQB_VemoGlyphSet::GlyphAt(std::ptrdiff_t index) {
         from = std::max(from, next_slot_);
     }
     build_from(from, [&](std::size_t kept) {
-        return kept >= kNextBatch && wanted < distinctGlyphs.size();
+        return (lazy_ || kept >= kNextBatch) && wanted < distinctGlyphs.size();
     });
     return wanted < distinctGlyphs.size() ? distinctGlyphs[wanted] : nullptr;
 }

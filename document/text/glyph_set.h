@@ -34,9 +34,16 @@ public:
     CQB_VemoGlyphSet(const CQB_VemoGlyphSet&) = delete;
     CQB_VemoGlyphSet& operator=(const CQB_VemoGlyphSet&) = delete;
 
-    bool Build(const CQB_VemoFont& font, CQB_DrawContext* context, bool useUnicodeRanges);
+    // A lazy set builds no glyph up front and later only up to the glyph asked for, so a font of
+    // thousands of glyphs costs only the cells that are drawn.
+    bool Build(const CQB_VemoFont& font, CQB_DrawContext* context, bool useUnicodeRanges,
+               bool lazy = false);
     CQB_VemoObjectGlyph* BuildGlyph(std::ptrdiff_t slot);
     CQB_VemoObjectGlyph* GlyphAt(std::ptrdiff_t index);
+    // The glyphs built so far once every slot was tried, else the character table's length.
+    std::size_t CellCount() const;
+    // How many glyph outlines were loaded.
+    std::size_t OutlinesBuilt() const { return outlines_built_; }
     void CloseDC();
 
     CQB_WString faceName;
@@ -57,4 +64,6 @@ private:
 
     // The first slot no batch has tried yet.
     std::size_t next_slot_ = 0;
+    std::size_t outlines_built_ = 0;
+    bool lazy_ = false;
 };

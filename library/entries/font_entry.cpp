@@ -23,6 +23,19 @@ bool CQB_VemoFileEntryFolderFont::LoadFont(CQB_DrawContext* context, bool unicod
     return true;
 }
 
+bool CQB_VemoFileEntryFolderFont::LoadGlyphSet(CQB_DrawContext* context, bool unicode_ranges,
+                                               bool lazy) {
+    if (!lazy) {
+        return LoadFont(context, unicode_ranges);
+    }
+    if (font_ == nullptr) {
+        return false;
+    }
+    font_->EnsureGlyphSet(context, unicode_ranges, true);
+    font_loaded_ = true;
+    return true;
+}
+
 bool CQB_VemoFileEntryFolderFont::IsProgramFontFile() const {
     return font_ != nullptr && font_->kind == CQB_VemoFont::kKindFile &&
            font_->listOrigin == static_cast<int>(tarnix::document::FontOrigin::kProgramFile);

@@ -24,9 +24,8 @@ public:
     bool UnloadObjects() override;
     // A white surface of the size; DrawSample draws nothing on it.
     std::unique_ptr<CQB_DrawContext> CreateThumbnail(int width, int height) override;
-    bool LoadGlyphSet(CQB_DrawContext* context, bool unicode_ranges) {
-        return LoadFont(context, unicode_ranges);
-    }
+    // A lazy set builds each glyph when it is first asked for (the glyph table).
+    bool LoadGlyphSet(CQB_DrawContext* context, bool unicode_ranges, bool lazy = false);
     bool ReleaseGlyphSet() { return UnloadObjects(); }
 
     CQB_VemoFont* GetFont() const { return font_; }

@@ -69,6 +69,7 @@ const std::map<std::string, std::uint32_t, std::less<>>& style_names() {
         {"LVS_REPORT", 0x1},
         {"LVS_SINGLESEL", 0x4},
         {"LVS_SHOWSELALWAYS", 0x8},
+        {"LVS_OWNERDRAWFIXED", 0x400},
         {"LVS_NOCOLUMNHEADER", 0x4000},
         {"TVS_HASBUTTONS", 0x1},
         {"TVS_HASLINES", 0x2},

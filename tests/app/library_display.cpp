@@ -175,7 +175,7 @@ TEST(LibraryRun, TheLibraryWindowShowsAChosenFoldersDesigns) {
         << "button-active 6\n"
         << "library-report " << (dir / "deleted.txt").string() << "\n"
         << "library-png " << (dir / "flock.png").string() << "\n"
-        << "library-tab 1\n"
+        << "library-tab 2\n"
         << "library-folder My Projects/Cards\n"
         << "library-state " << (dir / "library.txt").string() << "\n"
         << "library-window toggle\n"
@@ -390,7 +390,7 @@ TEST(LibraryRun, AProjectShowsItsPreviewAsTheThumbnail) {
         << library_run_green_png_base64() << "'/></korrand>";
     std::ofstream(dir / "run.script")
         << "library-window show\n"
-        << "library-tab 1\n"
+        << "library-tab 2\n"
         << "library-folder My Projects\n"
         << "library-zoom 9\n"
         << "library-png " << (dir / "projects.png").string() << "\n"
@@ -404,6 +404,66 @@ TEST(LibraryRun, AProjectShowsItsPreviewAsTheThumbnail) {
         return (pixel >> 16) < 60 && ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) < 60;
     });
     EXPECT_GT(green, 40 * 40);
+    std::filesystem::remove_all(dir);
+}
+
+// A person picks a font in the Fonts tab for the text they typed, then places one of its glyphs;
+// the font lists are made again while the font is shown.
+TEST(LibraryRun, TheFontsTabAppliesAFontAndPlacesAGlyph) {
+    char pattern[] = "/tmp/tarnix_library_fonts_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    std::filesystem::copy_file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+                               dir / "Mine.ttf");
+    std::ofstream(dir / "run.script")
+        << "text-at 2 1 1 Abc\n"
+        << "select-all\n"
+        << "library-window show\n"
+        << "library-window size 560x300\n"
+        << "library-tab 1\n"
+        << "library-font-row 1\n"
+        << "text-report font\n"
+        << "library-report " << (dir / "fonts.txt").string() << "\n"
+        << "library-click 0\n"
+        << "select-all\n"
+        << "text-report\n"
+        << "library-png " << (dir / "fonts.png").string() << "\n"
+        << "command 57643\n"
+        << "select-all\n"
+        << "text-report\n"
+        // 33054 Load Font File...: the lists and the fonts library are made again.
+        << "file-answer " << (dir / "Mine.ttf").string() << "\n"
+        << "command 33054\n"
+        << "button-active 1\n"
+        << "library-report " << (dir / "again.txt").string() << "\n"
+        << "close\n";
+
+    ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
+    const std::string out = read_text(dir / "out.txt");
+    const std::string fonts = read_text(dir / "fonts.txt");
+    EXPECT_EQ(out.find("library-font-row 1: not done"), std::string::npos) << out;
+    ASSERT_NE(fonts.find("tab 1\nfonts kind 0 rows "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find(" selected 1\n"), std::string::npos) << fonts;
+    // The status line names the chosen font; the typed text now has it.
+    const std::size_t status = fonts.find("status ");
+    ASSERT_NE(status, std::string::npos) << fonts;
+    const std::string face = fonts.substr(status + 7, fonts.find('\n', status) - status - 7);
+    ASSERT_FALSE(face.empty()) << fonts;
+    EXPECT_NE(out.find("text \"Abc\" layout 0, 3 glyphs"), std::string::npos) << out;
+    EXPECT_NE(out.find("; font \"" + face + "\"\n"), std::string::npos) << face << "\n" << out;
+    // The pressed glyph, "!" (the font's first after the space), goes in at the caret over the
+    // selected letters, as typing would; one undo takes it back.
+    const std::size_t chosen = out.find("glyphs, caret 3; texts 1; font");
+    ASSERT_NE(chosen, std::string::npos) << out;
+    const std::size_t placed = out.find("text \"!\" layout 0, 1 glyphs", chosen);
+    EXPECT_NE(placed, std::string::npos) << out;
+    EXPECT_NE(out.find("text \"Abc\" layout 0, 3 glyphs", placed), std::string::npos) << out;
+    // Made again under the shown font, the lists are shown again (the run under the address
+    // sanitizer reads nothing freed on the way).
+    const std::string again = read_text(dir / "again.txt");
+    EXPECT_NE(again.find("tab 1\nfonts kind 0 rows "), std::string::npos) << again;
+    EXPECT_EQ(again.find("rows 0 "), std::string::npos) << again;
+    EXPECT_EQ(out.find("command 33054: not done"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
 

@@ -31,6 +31,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/library/font_view.h"
 #include "ui/library/tags_dialog.h"
 #include "tests/library/library_folders.h"
 #include "tests/support/golden_image.h"
@@ -106,7 +107,9 @@ TEST(LibraryBrowserModel, GridCellsAndHits) {
 class FakeLibraryHost : public CQB_VemoMyLibraryHost {
 public:
     CQB_VemoMyLibraryManager* GetLibraryManager(int kind) override {
-        return kind == CQB_VemoMyLibraryManager::kProjects ? projects : designs;
+        return kind == CQB_VemoMyLibraryManager::kProjects  ? projects
+               : kind == CQB_VemoMyLibraryManager::kDesigns ? designs
+                                                            : nullptr;
     }
     bool ActivateLibraryEntry(CQB_VemoFileEntry& entry) override {
         activated.push_back(entry.path.GetFileName());
@@ -219,9 +222,10 @@ protected:
 };
 
 TEST_F(LibraryWindow, TabsSelectTheViewsAndClosingOnlyHides) {
-    ASSERT_EQ(window_->GetViews().size(), 2u);
+    ASSERT_EQ(window_->GetViews().size(), 3u);
     EXPECT_EQ(std::wstring(window_->GetViews()[0]->GetName().c_str()), L"Shapes");
-    EXPECT_EQ(std::wstring(window_->GetViews()[1]->GetName().c_str()), L"Projects");
+    EXPECT_EQ(std::wstring(window_->GetViews()[1]->GetName().c_str()), L"Fonts");
+    EXPECT_EQ(std::wstring(window_->GetViews()[2]->GetName().c_str()), L"Projects");
     EXPECT_EQ(window_->GetCurrentView(), window_->GetDesignView());
     EXPECT_FALSE(window_->IsLibraryVisible()) << "made hidden";
 
@@ -229,13 +233,13 @@ TEST_F(LibraryWindow, TabsSelectTheViewsAndClosingOnlyHides) {
     EXPECT_TRUE(window_->IsLibraryVisible());
     EXPECT_TRUE(IsWindowVisible(window_->GetDesignView()->GetHwnd()));
 
-    // A click on the second tab.
-    ASSERT_EQ(window_->TabBar().RightEdges().size(), 2u);
-    click(window_->TabBar().GetHwnd(), window_->TabBar().RightEdges()[0] + 10, 8);
+    // A click on the third tab.
+    ASSERT_EQ(window_->TabBar().RightEdges().size(), 3u);
+    click(window_->TabBar().GetHwnd(), window_->TabBar().RightEdges()[1] + 10, 8);
     EXPECT_EQ(window_->GetCurrentView(), window_->GetProjectView());
     EXPECT_FALSE(IsWindowVisible(window_->GetDesignView()->GetHwnd()));
     EXPECT_TRUE(IsWindowVisible(window_->GetProjectView()->GetHwnd()));
-    EXPECT_FALSE(window_->SelectView(2));
+    EXPECT_FALSE(window_->SelectView(3));
     EXPECT_EQ(window_->GetCurrentView(), window_->GetProjectView());
 
     SendMessageW(window_->GetHwnd(), WM_CLOSE, 0, 0);
@@ -288,7 +292,7 @@ TEST_F(LibraryWindow, AChosenFolderShowsItsFilesAndAClickActivatesOne) {
 
     // A project has no objects to draw: its thumbnail is a placeholder, it still activates.
     CQB_VemoMyLibraryViewUI* projects = window_->GetProjectView();
-    window_->SelectView(1);
+    window_->SelectView(2);
     CQB_VemoFileEntry* cards = projects->FindFolder(L"My Projects/Cards");
     ASSERT_NE(cards, nullptr);
     ASSERT_TRUE(projects->Tree().SelectEntry(cards));
@@ -371,12 +375,14 @@ std::vector<std::wstring> library_file_names(const CQB_VemoFileEntry* folder) {
 TEST_F(LibraryWindow, TabsAreMeasuredFromTheirLabelsAndTouch) {
     CQB_VemoControlMyLibraryTabs& bar = window_->TabBar();
     const std::vector<int> edges = bar.RightEdges();
-    ASSERT_EQ(edges.size(), 2u);
+    ASSERT_EQ(edges.size(), 3u);
     const int shapes = bar.LabelWidth(L"Shapes");
+    const int fonts = bar.LabelWidth(L"Fonts");
     const int projects = bar.LabelWidth(L"Projects");
     EXPECT_GT(shapes, 0);
     EXPECT_EQ(edges[0], shapes + CQB_VemoControlMyLibraryTabs::kTabPadding);
-    EXPECT_EQ(edges[1], edges[0] + projects + CQB_VemoControlMyLibraryTabs::kTabPadding);
+    EXPECT_EQ(edges[1], edges[0] + fonts + CQB_VemoControlMyLibraryTabs::kTabPadding);
+    EXPECT_EQ(edges[2], edges[1] + projects + CQB_VemoControlMyLibraryTabs::kTabPadding);
 
     RECT client{};
     GetClientRect(bar.GetHwnd(), &client);
@@ -385,7 +391,7 @@ TEST_F(LibraryWindow, TabsAreMeasuredFromTheirLabelsAndTouch) {
         bool handled;
         CQB_VemoMyLibraryViewUI* current;
     } cases[] = {
-        {edges[0], true, window_->GetProjectView()},     // on the first right edge: the next tab
+        {edges[0], true, window_->GetFontView()},        // on the first right edge: the next tab
         {edges[0] - 1, true, window_->GetDesignView()},  // inside the first
         {client.right - 10, true, window_->GetDesignView()},  // the dead strip: nothing
     };
@@ -393,8 +399,8 @@ TEST_F(LibraryWindow, TabsAreMeasuredFromTheirLabelsAndTouch) {
         EXPECT_EQ(bar.OnClick(c.x, 5), c.handled) << c.x;
         EXPECT_EQ(window_->GetCurrentView(), c.current) << c.x;
     }
-    if (client.right - CQB_VemoControlMyLibraryTabs::kDeadStrip > edges[1] + 1) {
-        EXPECT_FALSE(bar.OnClick(edges[1] + 1, 5)) << "right of the last tab";
+    if (client.right - CQB_VemoControlMyLibraryTabs::kDeadStrip > edges[2] + 1) {
+        EXPECT_FALSE(bar.OnClick(edges[2] + 1, 5)) << "right of the last tab";
     }
     EXPECT_EQ(bar.Pressed(), 0);
 }
@@ -820,10 +826,12 @@ TEST_F(LibraryWindow, HoveringAnEntryNamesItInTheStatusLine) {
 TEST_F(LibraryWindow, WindowOperationsReachTheirViews) {
     std::vector<std::int32_t> ids;
     EXPECT_TRUE(window_->CollectDesignIds(ids));
+    // The font view without font lists or a fonts library: empty, and no store ids.
     EXPECT_FALSE(window_->CollectFontIds(ids));
-    EXPECT_FALSE(window_->ClearFonts());
-    EXPECT_FALSE(window_->ReloadFonts());
-    EXPECT_EQ(window_->GetFontView(), nullptr);
+    EXPECT_TRUE(window_->ClearFonts());
+    EXPECT_TRUE(window_->ReloadFonts());
+    ASSERT_NE(window_->GetFontView(), nullptr);
+    EXPECT_EQ(window_->GetFontView()->FontPane().FontList().GetItemCount(), 0);
     temp_.mkdir("Data/dtest");
     EXPECT_TRUE(window_->ShowTestFolder());
     CQB_VemoMyLibraryViewUI* view = window_->GetDesignView();
@@ -1039,7 +1047,7 @@ TEST_F(LibraryGrid, InstructionsShowOnlyTheLastProjectsPages) {
                 head + "<project_notes title='Second' help='text'/>"
                        "<project_help type='text' txt='Glue second.'/></korrand>");
     CQB_VemoMyLibraryViewUI* projects = window_->GetProjectView();
-    window_->SelectView(1);
+    window_->SelectView(2);
     CQB_VemoFileEntry* cards = projects->FindFolder(L"My Projects/Cards");
     ASSERT_NE(cards, nullptr);
     projects->ShowFolder(cards);
@@ -1135,7 +1143,7 @@ TEST_F(LibraryGrid, ASelectedCellAndAPopOutAsReviewed) {
 
 TEST_F(LibraryGrid, TheProjectGridActivatesOnEachReleaseOfADoubleClick) {
     CQB_VemoMyLibraryViewUI* projects = window_->GetProjectView();
-    window_->SelectView(1);
+    window_->SelectView(2);
     projects->ShowFolder(projects->FindFolder(L"My Projects/Cards"));
     const HWND hwnd = projects->Thumbnails().GetHwnd();
     for (const UINT press : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}) {

@@ -17,6 +17,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/library/font_view.h"
 
 using namespace ::win;
 
@@ -640,6 +641,37 @@ bool CQB_VemoMyLibraryUI::CollectDesignIds(std::vector<std::int32_t>& ids) {
     return design_view_ != nullptr && design_view_->CollectDesignIds(ids);
 }
 
+bool CQB_VemoMyLibraryUI::ClearFonts() {
+    if (font_view_ == nullptr) {
+        return false;
+    }
+    font_view_->Clear();
+    return true;
+}
+
+bool CQB_VemoMyLibraryUI::ReloadFonts() {
+    if (font_view_ == nullptr) {
+        return false;
+    }
+    font_view_->Reload();
+    CQB_VemoMyLibraryHost* host = font_view_->Host();
+    CQB_VemoFont* font = host != nullptr ? host->GetDefaultFont() : nullptr;
+    const CQB_VemoFontCache* lists = host != nullptr ? host->GetFontLists() : nullptr;
+    const int index = font != nullptr && lists != nullptr
+                          ? lists->IndexOf(font, font_view_->GetFontListKind())
+                          : -1;
+    font_view_->SelectFont(font, index);
+    return true;
+}
+
+bool CQB_VemoMyLibraryUI::CollectFontIds(std::vector<std::int32_t>& ids) {
+    return font_view_ != nullptr && font_view_->CollectFontIds(ids);
+}
+
+bool CQB_VemoMyLibraryUI::SelectFont(CQB_VemoFont* font, int index) {
+    return font_view_ != nullptr && font_view_->SelectFont(font, index);
+}
+
 bool CQB_VemoMyLibraryUI::ReloadProjects() {
     return project_view_ != nullptr && project_view_->Reload();
 }
@@ -661,7 +693,9 @@ bool CQB_VemoMyLibraryDialog::OnInitDialog() {
     GetClientRect(GetHwnd(), &client);
     const RECT strip{0, kViewTop, client.right, client.bottom + kViewTop};
     owned_design_view_ = std::make_unique<CQB_VemoMyLibraryView_MyLibrary>(host_);
+    owned_font_view_ = std::make_unique<CQB_VemoMyLibraryView_Fonts>(host_);
     owned_project_view_ = std::make_unique<CQB_VemoMyLibraryView_Projects>(host_);
+    CQB_VemoMyLibraryViewUI* made_font_view = nullptr;
     const struct {
         CQB_VemoMyLibraryViewUI* view;
         int resource;
@@ -670,6 +704,8 @@ bool CQB_VemoMyLibraryDialog::OnInitDialog() {
     } kViews[] = {
         {owned_design_view_.get(), CQB_VemoMyLibraryView_MyLibrary::kResource,
          CQB_VemoMyLibraryView_MyLibrary::kDialogNumber, &design_view_},
+        {owned_font_view_.get(), CQB_VemoMyLibraryView_Fonts::kResource,
+         CQB_VemoMyLibraryView_Fonts::kDialogNumber, &made_font_view},
         {owned_project_view_.get(), CQB_VemoMyLibraryView_Projects::kResource,
          CQB_VemoMyLibraryView_Projects::kDialogNumber, &project_view_},
     };
@@ -682,6 +718,7 @@ bool CQB_VemoMyLibraryDialog::OnInitDialog() {
             *made.slot = made.view;
         }
     }
+    font_view_ = made_font_view != nullptr ? owned_font_view_.get() : nullptr;
     menu_button_.SetBeforeOpen([this] { return OnMenuButton(); });
     initial_client_ = client;
     anchors_.Add(&tab_bar_, false, false, true, false);

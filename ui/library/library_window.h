@@ -1,5 +1,5 @@
 // The design library window: a floating window with a tab per library source (designs,
-// projects); each source view shows its tree pane beside the thumbnail pane of the chosen
+// fonts, projects); each source view shows its tree pane beside the thumbnail pane of the chosen
 // folder, with its status line, search box, zoom slider, scroll bar and list form.
 #pragma once
 
@@ -32,6 +32,8 @@
 #include "ui/library/thumb_grid_model.h"
 
 class CQB_VemoFileEntry;
+class CQB_VemoFont;
+class CQB_VemoFontCache;
 class CQB_VemoMyLibraryManager;
 class CQB_VemoMyLibraryViewUI;
 class CQB_VemoMyLibraryThumbView;
@@ -76,6 +78,19 @@ public:
     // Runs the import dialog of the kind; shapes go into `folder` when it lies in the user's
     // designs. True when files were written (the folder then shows them).
     virtual bool ImportLibraryFiles(int kind, CQB_VemoFileEntry* folder) { return false; }
+    // The font lists the font view shows (null: it shows none) and the font it selects after a
+    // reload.
+    virtual CQB_VemoFontCache* GetFontLists() { return nullptr; }
+    virtual CQB_VemoFont* GetDefaultFont() { return nullptr; }
+    // The font at `index` of its list to the selected text (flags of the main window's SetFont).
+    virtual void SetFont(CQB_VemoFont* font, int index, unsigned flags) {}
+    virtual int AddUserFont(CQB_VemoFont* font) { return -1; }
+    virtual int RemoveUserFont(CQB_VemoFont* font) { return -1; }
+    // The user picks font files to load into the font lists.
+    virtual void LoadFontFiles() {}
+    // A pressed glyph of the font grid, copied onto the page at the placement point as one
+    // undoable step.
+    virtual bool ApplyLibraryFont(CQB_VemoObject* glyph) { return false; }
 };
 
 // The list form of a folder: a row per file with its 32 x 32 picture and its texts; it answers
@@ -141,7 +156,7 @@ public:
     void ShowEntryName(const CQB_VemoFileEntry* entry);
     int GetScrollPos() const;
     void RedrawGrid();
-    void ShowFolder(CQB_VemoFileEntry* folder);
+    virtual void ShowFolder(CQB_VemoFileEntry* folder);
     void ShowFolderAgain();
     void ClearFolder();
     CQB_VemoFileEntry* Folder() const { return folder_; }
@@ -260,13 +275,13 @@ public:
     CQB_VemoMyLibraryHost* Host() const { return host_; }
     // The manager makes and reads its top folders again, and the tree is filled from them; no
     // folder shown.
-    bool Reload();
+    virtual bool Reload();
     // Nothing shown or selected, the tree emptied, the manager's top folders deleted.
-    void Clear();
-    void FillTree();
+    virtual void Clear();
+    virtual void FillTree();
     // Leaves the shown folder (a folder that does not keep its entries lets its files go) and
     // shows this one, its files read again.
-    bool ShowFolder(CQB_VemoFileEntry* folder);
+    virtual bool ShowFolder(CQB_VemoFileEntry* folder);
     CQB_VemoFileEntry* ShownFolder() const { return shown_folder_; }
     // Indexes the user's folders first when the library has not yet this run.
     bool Search(const wchar_t* text);
@@ -287,7 +302,7 @@ public:
     void PrepareMenu();
     // The login item's text as last set, before the item was removed.
     const std::wstring& LoginText() const { return login_text_; }
-    bool OnMenuCommand(unsigned command);
+    virtual bool OnMenuCommand(unsigned command);
     ::win::HMENU GetMenu() const { return menu_.GetHandle(); }
     bool ReleaseDownloadFolders();
     bool ShowTestFolder();
@@ -317,6 +332,9 @@ public:
     CQB_VemoControlMyLibraryTree& Tree() { return tree_pane_->Tree(); }
     CQB_VemoControlMyLibraryThumbnails& Thumbnails() { return thumb_pane_->Grid(); }
 
+protected:
+    CQB_VemoFileEntry* shown_folder_ = nullptr;
+
 private:
     // The file entries of a folder go; nothing else may still list them.
     void delete_folder_files(CQB_VemoFileEntry* folder);
@@ -333,7 +351,6 @@ private:
     std::unique_ptr<CQB_VemoMyLibraryTreeView> tree_pane_;
     std::unique_ptr<CQB_VemoMyLibraryThumbView> thumb_pane_;
     CQB_VemoFileEntrySelection selection_;
-    CQB_VemoFileEntry* shown_folder_ = nullptr;
     CQB_Menu menu_;
     int view_mode_ = 1;
     bool dragging_ = false;
@@ -362,6 +379,7 @@ public:
 };
 
 class CQB_VemoMyLibraryUI;
+class CQB_VemoMyLibraryView_Fonts;
 
 // The tab bar over the views.
 class CQB_VemoControlMyLibraryTabs : public CQB_VemoControlMyCanvasTabs {
@@ -394,20 +412,23 @@ public:
     virtual bool ReloadAllViews(unsigned flags = 0);
     virtual bool ReleaseDownloadFolders();
     virtual bool ClearAllViews();
-    // The font view comes later: its operations answer false.
-    virtual bool ClearFonts() { return false; }
-    virtual bool ReloadFonts() { return false; }
+    // The font operations answer false without a font view.
+    virtual bool ClearFonts();
+    // The font view reloads and selects the default font again.
+    virtual bool ReloadFonts();
     virtual bool CollectDesignIds(std::vector<std::int32_t>& ids);
-    virtual bool CollectFontIds(std::vector<std::int32_t>&) { return false; }
+    virtual bool CollectFontIds(std::vector<std::int32_t>& ids);
+    virtual bool SelectFont(CQB_VemoFont* font, int index);
     virtual bool ReloadProjects();
     CQB_VemoMyLibraryViewUI* GetDesignView() const { return design_view_; }
-    CQB_VemoMyLibraryViewUI* GetFontView() const { return nullptr; }
+    CQB_VemoMyLibraryView_Fonts* GetFontView() const { return font_view_; }
     CQB_VemoMyLibraryViewUI* GetProjectView() const { return project_view_; }
 
 protected:
     std::vector<CQB_VemoMyLibraryViewUI*> views_;
     CQB_VemoMyLibraryViewUI* current_view_ = nullptr;
     CQB_VemoMyLibraryViewUI* design_view_ = nullptr;
+    CQB_VemoMyLibraryView_Fonts* font_view_ = nullptr;
     CQB_VemoMyLibraryViewUI* project_view_ = nullptr;
 };
 
@@ -450,6 +471,7 @@ private:
     CQB_DialogAnchorList anchors_;
     CQB_VemoMyLibraryViewUI* active_view_ = nullptr;
     std::unique_ptr<CQB_VemoMyLibraryView_MyLibrary> owned_design_view_;
+    std::unique_ptr<CQB_VemoMyLibraryView_Fonts> owned_font_view_;
     std::unique_ptr<CQB_VemoMyLibraryView_Projects> owned_project_view_;
     ::win::RECT initial_client_{};
 };

@@ -124,6 +124,8 @@ public:
     // (Re)creates the 100 x 100 render buffer unless it already has that size.
     virtual void PrepareRenderBuffer();
     virtual void Layout(bool reset_scroll, bool force_strip);
+    // The cells the grid lays out: the shown folder's files.
+    virtual int CellCount() const;
     virtual void RenderEntryStrip(bool force);
     // The open design's parts in one row; nothing without an open design.
     virtual void RenderPartStrip();

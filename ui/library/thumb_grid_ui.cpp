@@ -113,8 +113,7 @@ void CQB_VemoControlMyLibraryThumbnailsUI::Layout(bool reset_scroll, bool force_
     GetViewRect(&view);
     const int width = view.right - view.left;
     const int height = view.bottom - view.top;
-    geometry_.Layout(width, height,
-                     folder_ != nullptr ? static_cast<int>(folder_->files.size()) : 0, zoom_);
+    geometry_.Layout(width, height, CellCount(), zoom_);
     const int buffer_width = width + kBufferSlack;
     const int buffer_height = geometry_.VisibleHeight() + kBufferSlack;
     for (CQB_DrawContext* buffer : {&front_, &page_}) {
@@ -141,6 +140,10 @@ void CQB_VemoControlMyLibraryThumbnailsUI::Layout(bool reset_scroll, bool force_
     }
     page_.DrawOnto(nullptr, front_, nullptr);
     laying_out_ = false;
+}
+
+int CQB_VemoControlMyLibraryThumbnailsUI::CellCount() const {
+    return folder_ != nullptr ? static_cast<int>(folder_->files.size()) : 0;
 }
 
 void CQB_VemoControlMyLibraryThumbnailsUI::RenderEntryStrip(bool force) {

@@ -22,7 +22,9 @@
 #include "resources/common_strings.h"
 #include "ui/canvas/tool_ids.h"
 #include "ui/dialogs/text_justification_dialog.h"
+#include "ui/library/font_view.h"
 #include "ui/mainwindow/library_loaders.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/object_dialogs.h"
 #include "ui/mainwindow/workspace_parts.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -118,17 +120,37 @@ bool CQB_VemoWorkspaceUI::ReloadFonts() {
     if (lists == nullptr) {
         return true;
     }
+    // The font view lets go of its rows' entries and the shown glyph set before the lists and
+    // the fonts library are made again.
+    CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this);
+    if (library != nullptr) {
+        library->ClearFonts();
+    }
     if (const CQB_VemoAppFolders* folders = GetAppFolders()) {
         tarnix::formats::reload_font_lists(*lists, *folders, &loaded_font_files_);
     }
     tarnix::ui::RefillFontsLibrary(GetPart(CQB_VemoWorkspacePartKind::kFontsLoader));
     RefreshFontMenu();
     OnFontListChanged(CQB_VemoFontCache::kAvailable, -1, true);
+    if (library != nullptr) {
+        library->ReloadFonts();
+    }
     return true;
 }
 
 // The Text section follows its lists itself; a refresh would select the current font again.
 void CQB_VemoWorkspaceUI::OnFontListChanged(int list_number, int index, bool added) {
+    const CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this);
+    CQB_VemoMyLibraryView_Fonts* fonts = library != nullptr ? library->GetFontView() : nullptr;
+    if (fonts != nullptr) {
+        if (list_number == CQB_VemoFontCache::kFavourites) {
+            fonts->OnUserFontsChanged(index, added);
+        } else if (list_number == CQB_VemoFontCache::kDocument) {
+            fonts->OnDocumentFontsChanged(index, added);
+        } else if (list_number == CQB_VemoFontCache::kRecent) {
+            fonts->OnFurtherFontsChanged(index, added);
+        }
+    }
     CQB_VemoPropertiesSectionUI4Text* section = GetTextSection();
     if (section == nullptr || !section->GetHwnd()) {
         RefreshProperties();

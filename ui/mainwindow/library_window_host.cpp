@@ -7,6 +7,7 @@
 #include "library/account/account_session.h"
 #include "library/account/online_account.h"
 #include "library/entries/file_entry.h"
+#include "document/text/text_object.h"
 #include "library/managers/library_manager.h"
 #include "platform/win/window.h"
 #include "ui/canvas/control_mat.h"
@@ -28,9 +29,10 @@ public:
     explicit WorkspaceLibraryHost(CQB_VemoWorkspaceUI& workspace) : workspace_(workspace) {}
 
     CQB_VemoMyLibraryManager* GetLibraryManager(int kind) override {
-        const CQB_VemoWorkspacePartKind part = kind == CQB_VemoMyLibraryManager::kProjects
-                                                   ? CQB_VemoWorkspacePartKind::kProjectsLoader
-                                                   : CQB_VemoWorkspacePartKind::kMyLibraryLoader;
+        using Part = CQB_VemoWorkspacePartKind;
+        const Part part = kind == CQB_VemoMyLibraryManager::kProjects ? Part::kProjectsLoader
+                          : kind == CQB_VemoMyLibraryManager::kFonts  ? Part::kFontsLoader
+                                                                      : Part::kMyLibraryLoader;
         auto* loader = dynamic_cast<CQB_VemoLibraryLoaderPart*>(workspace_.GetPart(part));
         return loader != nullptr ? &loader->GetManager() : nullptr;
     }
@@ -88,6 +90,20 @@ public:
     }
 
     bool ImportLibraryFiles(int kind, CQB_VemoFileEntry* folder) override;
+
+    CQB_VemoFontCache* GetFontLists() override { return workspace_.GetFontLists(); }
+    // The font new text gets.
+    CQB_VemoFont* GetDefaultFont() override { return &CurrentGlyphAttributes().font; }
+    void SetFont(CQB_VemoFont* font, int index, unsigned flags) override {
+        workspace_.SetFont(font, index, flags);
+    }
+    int AddUserFont(CQB_VemoFont* font) override { return workspace_.AddUserFont(font); }
+    int RemoveUserFont(CQB_VemoFont* font) override { return workspace_.RemoveUserFont(font); }
+    void LoadFontFiles() override { workspace_.ChooseFontFile(); }
+    // The glyph belongs to its font's glyph set: the page gets a copy, as one undo step.
+    bool ApplyLibraryFont(CQB_VemoObject* glyph) override {
+        return glyph != nullptr && workspace_.AddObjectToPage(glyph, 0x41, 0.0, 0.0);
+    }
 
     void OnLibraryHidden() override {
         if (auto* window = dynamic_cast<CQB_VemoWorkspaceDialog*>(&workspace_)) {

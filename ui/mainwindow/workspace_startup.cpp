@@ -31,7 +31,9 @@
 #include "library/db/library_db.h"
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/mainwindow/app_folder_paths.h"
+#include "ui/library/library_window.h"
 #include "ui/mainwindow/library_loaders.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/startup_steps.h"
 #include "ui/mainwindow/workspace_ui.h"
 
@@ -239,6 +241,10 @@ bool CQB_VemoWorkspaceUI::LoadStartupData(CQB_LogFile* log) {
         ReloadFonts();
     }
     load_library(*this, CQB_VemoWorkspacePartKind::kFontsLoader, log);
+    // The library window was made before the font lists: its Fonts tab lists them now.
+    if (CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this)) {
+        library->ReloadFonts();
+    }
 
     mark("Presets");
     ShowStartupStatus(440);
