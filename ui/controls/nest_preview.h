@@ -54,6 +54,9 @@ public:
     void SetScale(double scale) { scale_ = scale; }
     double SheetWidth() const { return sheet_w_; }
     double SheetHeight() const { return sheet_h_; }
+    // Where the sheet's corner lies in the drawing, internal units (the rulers' band before it).
+    double SheetLeft() const { return sheet_.left; }
+    double SheetTop() const { return sheet_.top; }
     // The values the last drawing put on the top and the left ruler.
     const std::vector<int>& TopRulerValues() const { return top_values_; }
     const std::vector<int>& LeftRulerValues() const { return left_values_; }
