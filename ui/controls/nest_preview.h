@@ -50,6 +50,7 @@ public:
     // The nested objects (not owned): the dialog replaces them after each run and before it
     // frees them.
     void SetObjects(std::vector<CQB_VemoObject*> objects) { objects_ = std::move(objects); }
+    const std::vector<CQB_VemoObject*>& Objects() const { return objects_; }
     double Scale() const { return scale_; }
     void SetScale(double scale) { scale_ = scale; }
     double SheetWidth() const { return sheet_w_; }

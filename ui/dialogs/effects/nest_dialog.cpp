@@ -47,6 +47,7 @@ CQB_VemoFxDialog_Nest::CQB_VemoFxDialog_Nest(CQB_VemoDialogHost* workspace,
     run_.passLimit = kPassLimit;
     run_.budget = kBudget;
     run_.endWhenAllPlaced = true;
+    run_.progress = this;
     preview_.AttachToScrollView(&scroll_view_);
 }
 
@@ -320,6 +321,10 @@ void CQB_VemoFxDialog_Nest::StartWorker(bool preview) {
     }
 }
 
+void CQB_VemoFxDialog_Nest::Report(const CQB_VemoNestProgressReport&) {
+    reports_.fetch_add(1);
+}
+
 void CQB_VemoFxDialog_Nest::RunNesting() {
     run_.Run(nest_);
 }
@@ -345,7 +350,8 @@ void CQB_VemoFxDialog_Nest::OnNestingDone() {
 void CQB_VemoFxDialog_Nest::ShowNestResult() {
     std::vector<CQB_VemoObject*> shapes;
     for (const CQB_VemoNestPlacedPart& placed : nest_.GetLayout().placed) {
-        if (placed.index < 0 || placed.index >= static_cast<std::int32_t>(nest_.partRecords.size())) {
+        if (placed.index < 0 ||
+            placed.index >= static_cast<std::int32_t>(nest_.partRecords.size())) {
             continue;
         }
         const CQB_VemoNestPartRecord& record = nest_.partRecords[placed.index];
@@ -411,7 +417,8 @@ void CQB_VemoFxDialog_Nest::ZoomToShapes() {
     double x2 = std::numeric_limits<double>::lowest();
     double y2 = x2;
     for (const CQB_VemoNestPlacedPart& placed : nest_.GetLayout().placed) {
-        if (placed.index < 0 || placed.index >= static_cast<std::int32_t>(nest_.partRecords.size())) {
+        if (placed.index < 0 ||
+            placed.index >= static_cast<std::int32_t>(nest_.partRecords.size())) {
             continue;
         }
         const CQB_VemoNestPartRecord& record = nest_.partRecords[placed.index];
@@ -450,8 +457,7 @@ void CQB_VemoFxDialog_Nest::ZoomToMaterial() {
         return;
     }
     const int room = CQB_VemoControlFxNestPreview::kMargin + kNestMaterialRoom;
-    const double scale =
-        std::min((w - room) / sheet_w, (h - room) / sheet_h) - kNestMaterialLess;
+    const double scale = std::min((w - room) / sheet_w, (h - room) / sheet_h) - kNestMaterialLess;
     const double shown = std::max(scale, kNestSmallestScale);
     apply_zoom(scale, static_cast<int>(preview_.SheetLeft() * shown),
                static_cast<int>(preview_.SheetTop() * shown));
@@ -477,8 +483,8 @@ bool CQB_VemoFxDialog_Nest::OnCommand(int command_id, MSG* msg) {
             StoreValues();
             g_change_counter = 0;
             if (CQB_VemoDialogHost* workspace = GetWorkspace()) {
-                nest_step_ = tarnix::ui::start_edit_step(
-                    *workspace, CQB_WString(kStepName), CQB_VemoFxDialog::kPageSnapshot);
+                nest_step_ = tarnix::ui::start_edit_step(*workspace, CQB_WString(kStepName),
+                                                         CQB_VemoFxDialog::kPageSnapshot);
             }
             if (GetPage()) {
                 GetPage()->selection.Clear();

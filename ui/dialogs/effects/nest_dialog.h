@@ -4,6 +4,7 @@
 // "Nest" step.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,9 @@
 
 class CQB_UndoAction_Vemo;
 
-class CQB_VemoFxDialog_Nest : public CQB_VemoFxDialog, public CQB_VemoNestSheetSource {
+class CQB_VemoFxDialog_Nest : public CQB_VemoFxDialog,
+                              public CQB_VemoNestSheetSource,
+                              private CQB_VemoNestProgress {
 public:
     static constexpr int kResource = 946;
     static constexpr int kDialogNumber = 2230;
@@ -100,8 +103,12 @@ public:
     int RunsDone() const { return runs_done_; }
     int ErrorBoxesShown() const { return error_boxes_; }
     bool WorkerRunning() const { return running_; }
+    // Reports the run made so far (any thread).
+    int ProgressReports() const { return reports_.load(); }
 
 private:
+    // Worker thread: counts the run's reports; the progress window shows no figures.
+    void Report(const CQB_VemoNestProgressReport& report) override;
     void prepare_if_needed();
     // Applies the last layout to the page and ends the dialog with result 1.
     void apply_and_end();
@@ -124,6 +131,7 @@ private:
     bool ended_ = false;
     int runs_done_ = 0;
     int error_boxes_ = 0;
+    std::atomic<int> reports_{0};
     CQB_ControlScrollView scroll_view_;
     CQB_ControlScrollBar vertical_bar_;
     CQB_ControlScrollBar horizontal_bar_;
