@@ -9,11 +9,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "framework/dialogs/progress_window.h"
+#include "framework/dialogs/worker_thread.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -68,13 +70,19 @@ protected:
         }
         return least;
     }
+    // Not the nest dialog nor a progress window: a box with the message boxes' text item.
+    static bool is_message_box(HWND window) {
+        CQB_Dialog* dialog = window ? CQB_Dialog::FromHandle(window) : nullptr;
+        return window && GetDlgItem(window, 0xFFFF) && !dynamic_cast<Nest*>(dialog) &&
+               !dynamic_cast<CQB_PleaseWaitDialog*>(dialog);
+    }
     // At each idle moment, in whatever loop is waiting (the progress window's, an error box's,
     // the dialog's): answers a new message box with OK, keeping its text, and runs `step` once
     // `ready` holds.
     void when_ready(std::function<bool()> ready, std::function<void()> step) {
         ui_.when_idle([this, ready, step] {
             const HWND active = GetActiveWindow();
-            if (active && GetDlgItem(active, 0xFFFF) && !answered_.count(active.value)) {
+            if (is_message_box(active) && !answered_.count(active.value)) {
                 answered_.insert(active.value);
                 boxes_.push_back(message_box_text(active));
                 ui_.click(GetDlgItem(active, IDOK));
@@ -99,18 +107,22 @@ protected:
         return window_text(GetDlgItem(dialog, item));
     }
 
-    // Whether the next window to come up after OK is a progress window: a run.
-    void watch_for_run() {
-        progress_shown_ = false;
-        ui_.when_active([this](HWND active) {
-            progress_shown_ =
-                dynamic_cast<CQB_PleaseWaitDialog*>(CQB_Dialog::FromHandle(active)) != nullptr;
+    // Counts the worker threads started from now on: one per nest run.
+    void count_runs() {
+        SetThreadStarter([this](std::thread& out, std::function<void()> body) {
+            ++workers_started_;
+            out = std::thread(std::move(body));
+            return true;
         });
+    }
+    void TearDown() override {
+        SetThreadStarter(nullptr);
+        FxDialogTest::TearDown();
     }
 
     std::set<decltype(HWND().value)> answered_;
     std::vector<std::wstring> boxes_;
-    bool progress_shown_ = false;
+    int workers_started_ = 0;
 };
 
 // Three small squares fit the mat at once: one pass, no error, the three shown; Cancel then
@@ -188,12 +200,12 @@ TEST_F(NestDialogTest, OkAfterAPreviewAppliesItWithoutNestingAgain) {
                 const auto& b = shape->GetBounds();
                 previewed.push_back({b.x1, b.y1, b.x2, b.y2});
             }
-            watch_for_run();
+            count_runs();
             press(dialog, IDOK);
         });
     }});
     command(kNestCommand);
-    EXPECT_FALSE(progress_shown_);
+    EXPECT_EQ(workers_started_, 0);
     EXPECT_EQ(history(), std::vector<std::string>{"Nest"});
     const std::vector<NestBox> placed = boxes();
     ASSERT_EQ(placed.size(), 3u);
@@ -211,20 +223,28 @@ TEST_F(NestDialogTest, OkAfterAPreviewAppliesItWithoutNestingAgain) {
 // A spacing changed after the preview is not ignored: OK nests again with it, then applies.
 TEST_F(NestDialogTest, OkAfterASpacingChangeNestsAgainWithTheNewSpacing) {
     add_squares(4, 0.5);
+    double previewed_gap = 0;
     ui_.run_steps({[&](HWND dialog) {
         press(dialog, Nest::kUpdatePreview);
-        when_ready(settled(dialog, 1), [this, dialog] {
+        when_ready(settled(dialog, 1), [this, dialog, &previewed_gap] {
+            std::vector<NestBox> shown;
+            for (CQB_VemoObject* shape : dialog_of<Nest>(dialog)->Preview().Objects()) {
+                const auto& b = shape->GetBounds();
+                shown.push_back({b.x1, b.y1, b.x2, b.y2});
+            }
+            previewed_gap = least_gap(shown);
             type_into(dialog, Nest::kSpacing, L"0.5");
             // Once the spacing has been taken.
             when_ready([] { return true; },
                        [this, dialog] {
-                           watch_for_run();
+                           count_runs();
                            press(dialog, IDOK);
                        });
         });
     }});
     command(kNestCommand);
-    EXPECT_TRUE(progress_shown_);
+    EXPECT_EQ(workers_started_, 1);
+    EXPECT_LT(previewed_gap, 0.2 * kNestInch) << "previewed at the first spacing";
     EXPECT_EQ(history(), std::vector<std::string>{"Nest"});
     EXPECT_GE(least_gap(boxes()), 0.5 * kNestInch - 0.1);
 }
