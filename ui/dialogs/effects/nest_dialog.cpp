@@ -32,6 +32,8 @@ constexpr int kNestMaxCount = 100;
 constexpr int kNestMaterialRoom = 10;
 constexpr double kNestMaterialLess = 0.02;
 constexpr double kNestSmallestScale = 0.1;
+// Keeps the drawing's pixel sizes well inside int for the tiniest area or shape.
+constexpr double kNestLargestScale = 100;
 
 constexpr tarnix::ui::FxBoxSetup kNestLengthBox{CQB_ControlEditBox::kFilterUnsignedDecimal, 0.01,
                                                 kNestMaxLength, 0.1};
@@ -172,6 +174,8 @@ void CQB_VemoFxDialog_Nest::LoadValues() {
         }
     }
     show_values();
+    // The sheet is the area: shown whole.
+    ZoomToMaterial();
     // Hidden and locked objects too: the operation chooses among them as it prepares.
     if (CQB_VemoPage* page = GetPage()) {
         nest_.AddPage(page, 0);
@@ -197,7 +201,10 @@ void CQB_VemoFxDialog_Nest::read_box(int item) {
                 show_length(box, inches);
             }
             inches = std::min(inches, CQB_VemoObjectUtilsNest::kMaxMaterialInches);
-            store(field, inches);
+            if (inches != field) {
+                store(field, inches);
+                ZoomToMaterial();
+            }
             return;
         }
         case kSpacing:
@@ -399,7 +406,7 @@ void CQB_VemoFxDialog_Nest::apply_zoom(double scale, int x, int y) {
     if (!std::isfinite(scale)) {
         return;
     }
-    preview_.SetScale(std::max(scale, kNestSmallestScale));
+    preview_.SetScale(std::clamp(scale, kNestSmallestScale, kNestLargestScale));
     scroll_view_.UpdateScrollBars(x, y);
 }
 
@@ -441,7 +448,7 @@ void CQB_VemoFxDialog_Nest::ZoomToShapes() {
     }
     const int margin = CQB_VemoControlFxNestPreview::kMargin;
     const double scale = std::min((w - 2.0 * margin) / (x2 - x1), (h - 2.0 * margin) / (y2 - y1));
-    const double shown = std::max(scale, kNestSmallestScale);
+    const double shown = std::clamp(scale, kNestSmallestScale, kNestLargestScale);
     apply_zoom(scale, static_cast<int>((preview_.SheetLeft() + x1) * shown),
                static_cast<int>((preview_.SheetTop() + y1) * shown));
 }
@@ -458,7 +465,7 @@ void CQB_VemoFxDialog_Nest::ZoomToMaterial() {
     }
     const int room = CQB_VemoControlFxNestPreview::kMargin + kNestMaterialRoom;
     const double scale = std::min((w - room) / sheet_w, (h - room) / sheet_h) - kNestMaterialLess;
-    const double shown = std::max(scale, kNestSmallestScale);
+    const double shown = std::clamp(scale, kNestSmallestScale, kNestLargestScale);
     apply_zoom(scale, static_cast<int>(preview_.SheetLeft() * shown),
                static_cast<int>(preview_.SheetTop() * shown));
 }
