@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +18,11 @@
 #include "document/objects/shape_object.h"
 #include "framework/dialogs/progress_window.h"
 #include "framework/dialogs/worker_thread.h"
+#include "operations/nesting/nest_instance.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/operations/operation_helpers.h"
 #include "tests/support/ui_harness.h"
 #include "tests/ui/dialogs/fx_dialog_test.h"
 #include "ui/dialogs/effects/nest_dialog.h"
@@ -329,6 +333,77 @@ TEST_F(NestDialogTest, CancelInTheProgressWindowStopsTheRunAndMessagesAreServed)
     EXPECT_GT(placed, 0u) << "the parts placed before Cancel are kept";
     EXPECT_EQ(boxes_.size(), 1u) << "parts were left";
     EXPECT_TRUE(history().empty());
+}
+
+// The sixteen rectangles of a cut-up sheet (tests/data/nesting/tiling16.txt) through the dialog:
+// every piece placed on a 10 x 10 inch area, no two overlapping, none nearer another than the
+// spacing less a thousandth of an inch.
+TEST_F(NestDialogTest, AnInstanceIsPlacedWholeApartByTheSpacing) {
+    std::ifstream in(std::string(TARNIX_SOURCE_DIR) + "/tests/data/nesting/tiling16.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    tarnix::operations::NestInstance instance;
+    std::string error;
+    ASSERT_TRUE(tarnix::operations::read_nest_instance(text.str(), &instance, &error)) << error;
+    double x = 0;
+    for (const auto& type : instance.types) {
+        for (int copy = 0; copy < type.quantity; ++copy) {
+            auto shape = std::make_unique<CQB_VemoObjectShape>();
+            double right = x;
+            shape->path_list.MoveTo(x + type.vertices[0].x, type.vertices[0].y, 0);
+            for (const auto& v : type.vertices) {
+                shape->path_list.LineTo(x + v.x, v.y);
+                right = std::max(right, x + v.x);
+            }
+            shape->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+            shape->RefreshGeometry(0);
+            ASSERT_TRUE(page().AddObject(shape.release(), 0, nullptr));
+            x = right + 10;
+        }
+    }
+    ASSERT_EQ(root().children.size(), 16u);
+    ui_.run_steps({
+        [&](HWND dialog) { type_into(dialog, Nest::kAreaWidth, L"10"); },
+        [&](HWND dialog) { type_into(dialog, Nest::kAreaHeight, L"10"); },
+        [&](HWND dialog) {
+            press(dialog, Nest::kUpdatePreview);
+            when_ready(settled(dialog, 1), [this, dialog] { press(dialog, IDOK); });
+        },
+    });
+    command(kNestCommand);
+    EXPECT_TRUE(boxes_.empty()) << "every piece placed";
+    EXPECT_EQ(history(), std::vector<std::string>{"Nest"});
+    const double apart = (0.1 - 0.001) * kNestInch * tarnix::operations::kPolygonScale;
+    std::vector<tarnix::operations::IntPolygons> grown;
+    for (const auto& child : root().children) {
+        const tarnix::operations::IntPolygons piece = operations_test::polygons_of(child.get());
+        ASSERT_FALSE(piece.empty());
+        const auto& b = child->GetBounds();
+        EXPECT_GE(b.x1, -0.01);
+        EXPECT_GE(b.y1, -0.01);
+        EXPECT_LE(b.x2, 10 * kNestInch + 0.01);
+        EXPECT_LE(b.y2, 10 * kNestInch + 0.01);
+        ClipperLib::ClipperOffset offset;
+        offset.AddPaths(piece, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        tarnix::operations::IntPolygons out;
+        offset.Execute(out, apart / 2);
+        grown.push_back(std::move(out));
+    }
+    for (std::size_t i = 0; i < grown.size(); ++i) {
+        for (std::size_t j = i + 1; j < grown.size(); ++j) {
+            ClipperLib::Clipper clipper;
+            clipper.AddPaths(grown[i], ClipperLib::ptSubject, true);
+            clipper.AddPaths(grown[j], ClipperLib::ptClip, true);
+            tarnix::operations::IntPolygons both;
+            clipper.Execute(ClipperLib::ctIntersection, both, ClipperLib::pftNonZero,
+                            ClipperLib::pftNonZero);
+            double area = 0;
+            for (const auto& p : both) {
+                area += std::abs(ClipperLib::Area(p));
+            }
+            EXPECT_EQ(area, 0) << i << " and " << j << " nearer than the spacing";
+        }
+    }
 }
 
 }  // namespace
