@@ -60,6 +60,14 @@ protected:
         }
         return out;
     }
+    static std::vector<NestBox> preview_boxes(HWND dialog) {
+        std::vector<NestBox> out;
+        for (CQB_VemoObject* shape : dialog_of<Nest>(dialog)->Preview().Objects()) {
+            const auto& b = shape->GetBounds();
+            out.push_back({b.x1, b.y1, b.x2, b.y2});
+        }
+        return out;
+    }
     // The least gap between any two boxes (negative where they overlap), internal units.
     static double least_gap(const std::vector<NestBox>& all) {
         double least = 1e9;
@@ -200,10 +208,7 @@ TEST_F(NestDialogTest, OkAfterAPreviewAppliesItWithoutNestingAgain) {
     ui_.run_steps({[&](HWND dialog) {
         press(dialog, Nest::kUpdatePreview);
         when_ready(settled(dialog, 1), [&, dialog] {
-            for (CQB_VemoObject* shape : dialog_of<Nest>(dialog)->Preview().Objects()) {
-                const auto& b = shape->GetBounds();
-                previewed.push_back({b.x1, b.y1, b.x2, b.y2});
-            }
+            previewed = preview_boxes(dialog);
             count_runs();
             press(dialog, IDOK);
         });
@@ -231,12 +236,7 @@ TEST_F(NestDialogTest, OkAfterASpacingChangeNestsAgainWithTheNewSpacing) {
     ui_.run_steps({[&](HWND dialog) {
         press(dialog, Nest::kUpdatePreview);
         when_ready(settled(dialog, 1), [this, dialog, &previewed_gap] {
-            std::vector<NestBox> shown;
-            for (CQB_VemoObject* shape : dialog_of<Nest>(dialog)->Preview().Objects()) {
-                const auto& b = shape->GetBounds();
-                shown.push_back({b.x1, b.y1, b.x2, b.y2});
-            }
-            previewed_gap = least_gap(shown);
+            previewed_gap = least_gap(preview_boxes(dialog));
             type_into(dialog, Nest::kSpacing, L"0.5");
             // Once the spacing has been taken.
             when_ready([] { return true; },
