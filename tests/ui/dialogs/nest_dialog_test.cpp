@@ -201,8 +201,10 @@ TEST_F(NestDialogTest, PartsLeftOverShowTheErrorOnceAndKeepThePlacements) {
     EXPECT_TRUE(history().empty());
 }
 
-// OK after a preview with nothing changed applies that layout without a second run.
+// OK after a preview with nothing changed applies that layout without a second run, also where
+// the boxes show the values converted to millimetres.
 TEST_F(NestDialogTest, OkAfterAPreviewAppliesItWithoutNestingAgain) {
+    document_->units = CQB_VemoDocument::kMillimetres;
     add_squares(3, 0.5);
     std::vector<NestBox> previewed;
     ui_.run_steps({[&](HWND dialog) {

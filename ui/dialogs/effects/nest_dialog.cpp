@@ -40,6 +40,12 @@ constexpr tarnix::ui::FxBoxSetup kNestLengthBox{CQB_ControlEditBox::kFilterUnsig
 constexpr tarnix::ui::FxBoxSetup kNestCountBox{CQB_ControlEditBox::kFilterUnsignedInt, 0,
                                                kNestMaxCount, 1};
 
+// A length box read back as it was shown (3 decimals) leaves the stored value alone: a unit
+// conversion's last bit must not count as a change and make OK nest again.
+bool nest_same_shown(double shown, double stored_inches, double factor) {
+    return std::fabs(shown - stored_inches * factor) < 0.0005;
+}
+
 }  // namespace
 
 CQB_VemoFxDialog_Nest::CQB_VemoFxDialog_Nest(CQB_VemoDialogHost* workspace,
@@ -201,7 +207,7 @@ void CQB_VemoFxDialog_Nest::read_box(int item) {
                 show_length(box, inches);
             }
             inches = std::min(inches, CQB_VemoObjectUtilsNest::kMaxMaterialInches);
-            if (inches != field) {
+            if (!nest_same_shown(inches * factor, field, factor)) {
                 store(field, inches);
                 ZoomToMaterial();
             }
@@ -215,7 +221,9 @@ void CQB_VemoFxDialog_Nest::read_box(int item) {
                 shown = 0;
                 show_length(spacing_, 0);
             }
-            store(settings_.spacing, std::min(shown / factor, kNestMaxLength));
+            if (!nest_same_shown(shown, settings_.spacing, factor)) {
+                store(settings_.spacing, std::min(shown / factor, kNestMaxLength));
+            }
             return;
         case kMaxRotations:
             if (!max_rotations_.GetInt(&count)) {
