@@ -110,6 +110,9 @@ bool CQB_PleaseWaitDialog::OnCommand(int command_id, MSG*) {
     }
     link_->cancelled = true;
     cancel_.Enable(false);
+    if (link_->on_cancel) {
+        link_->on_cancel();
+    }
     if (close_on_cancel_) {
         EndWithResult(IDCANCEL);
     }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -34,6 +35,9 @@ struct CQB_ProgressLink {
     ::win::HWND window;
     bool close_pending = false;
     std::atomic<bool> cancelled{false};
+    // Runs on the UI thread as Cancel is pressed, so a job can stop at once rather than at its
+    // next look at `cancelled`.
+    std::function<void()> on_cancel;
 };
 
 class CQB_PleaseWaitDialog : public CQB_Dialog {
@@ -101,6 +105,8 @@ public:
     virtual void EnableCancel(bool enable);
     virtual bool IsCancelled() const { return link_->cancelled.load(); }
     virtual void SetCloseOnCancel(bool close);
+    // UI thread, before Show: what Cancel runs besides setting the flag.
+    void SetCancelHandler(std::function<void()> handler) { link_->on_cancel = std::move(handler); }
     virtual bool IsVisible() const;
     bool IsShown() const { return IsVisible(); }
     // The window object while it is shown (UI thread only).

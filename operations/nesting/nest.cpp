@@ -947,9 +947,10 @@ CQB_VemoNestLayout CQB_VemoNestRun::Run(CQB_VemoObjectUtilsNest& operation) {
                                           : material_height;
                 reporter.bestDensity = best.Density(height);
             }
-            // A complete layout is no reason to stop: later passes try other orders and turns
-            // and the best is kept; the budget, the pass limit and the user's Stop end the run.
-            if (best.refused) {
+            // Unless asked, a complete layout is no reason to stop: later passes try other orders
+            // and turns and the best is kept; the budget, the pass limit and Stop end the run.
+            const bool complete = !best.placed.empty() && best.unplaced.empty();
+            if (best.refused || (endWhenAllPlaced && complete)) {
                 break;
             }
         }

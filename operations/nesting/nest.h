@@ -231,6 +231,9 @@ public:
 
     std::chrono::milliseconds budget{5000};
     std::int32_t passLimit = 0;  // 0: passes until the budget or Stop
+    // Ends the run with the first pass that places every part instead of searching on for a
+    // denser layout.
+    bool endWhenAllPlaced = false;
     CQB_VemoNestProgress* progress = nullptr;  // not owned
 
     // Figures of the last run.

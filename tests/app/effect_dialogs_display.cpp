@@ -1,8 +1,8 @@
 // The Effects menu's 3D Extrude, Weeding, Tiling, Wave, QR Code, Shadow Layer, Pierce,
-// Rhinestones, Drop Shadow, Line Fill, Knockout, Symmetrical Mirror, Puzzle Generator and Black &
-// White in the running program: a scripted headless run draws a shape, opens each dialog through
-// its menu command, changes it as a person would and presses OK; the history, the page's
-// objects, the page's tiling and the canvas pictures follow.
+// Rhinestones, Drop Shadow, Line Fill, Knockout, Symmetrical Mirror, Puzzle Generator, Black &
+// White and Nest in the running program: a scripted headless run draws a shape, opens each
+// dialog through its menu command, changes it as a person would and presses OK; the history, the
+// page's objects, the page's tiling and the canvas pictures follow.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -470,6 +470,60 @@ TEST_F(EffectDialogsRun, SymmetricalMirrorAndPuzzleGeneratorPlaceWhatTheyPreview
     EXPECT_GT(preview_ink(at_ + "puzzle.png"), 50) << "the puzzle in its preview";
     EXPECT_EQ(tarnix::test::object_lines(text("after.txt")), tarnix::test::object_lines(text("before.txt")) + 1)
         << text("after.txt");
+}
+
+// The pixels of a saved nest preview that are drawn shapes: on the sheet and off the ruler bands,
+// neither the white sheet nor the grey field around it; -1 when it cannot be read.
+long nest_sheet_ink(const std::string& path) {
+    const SavedPng picture(path);
+    if (!picture.read()) {
+        return -1;
+    }
+    constexpr int kRulerBand = 16;
+    long ink = 0;
+    for (int y = kRulerBand + 1; y < picture.height(); ++y) {
+        for (int x = kRulerBand + 1; x < picture.width(); ++x) {
+            const std::uint32_t p = picture.pixel(x, y);
+            ink += p != 0xFFFFFFu && p != 0x777777u ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+// Six rectangles nested on a 6 x 6 inch area: the preview shows them on the sheet, OK moves
+// them apart from one another as one "Nest" step.
+TEST_F(EffectDialogsRun, NestPreviewsTheLayoutAndOkAppliesIt) {
+    std::string steps;
+    for (int i = 0; i < 6; ++i) {
+        const std::string x = std::to_string(1 + i % 3 * 2);
+        const std::string y = std::to_string(1 + i / 3 * 2);
+        steps += "draw-shape 21 " + x + " " + y + " " + std::to_string(2 + i % 3 * 2) + ".5 " +
+                 std::to_string(2 + i / 3 * 2) + "\n";
+    }
+    run(steps + "arrangement " + at_ + "before.txt\ncommand 33579\ntexts-active " + at_ +
+        "nest.txt\ntext-active 1599 6\ntext-active 1600 6\nbutton-active 1947\n" +
+        "png-item-active 2320 " + at_ + "nest.png\nbutton-active 1\narrangement " + at_ +
+        "after.txt\nhistory " + at_ + "history.txt\n");
+    const std::string dialog = text("nest.txt");
+    for (const char* shown : {"Nest\n", "Area Width:\n", "Fit Threshold:\n", "Update Preview\n"}) {
+        EXPECT_NE(dialog.find(shown), std::string::npos) << shown << " in\n" << dialog;
+    }
+    EXPECT_GT(nest_sheet_ink(at_ + "nest.png"), 50) << "the six shapes on the sheet";
+    const std::vector<tarnix::test::ArrangedBox> before = arranged_boxes(text("before.txt"));
+    const std::vector<tarnix::test::ArrangedBox> after = arranged_boxes(text("after.txt"));
+    ASSERT_EQ(before.size(), 6u) << text("before.txt");
+    ASSERT_EQ(after.size(), 6u) << text("after.txt");
+    int moved = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        moved += std::abs(after[i].x1 - before[i].x1) + std::abs(after[i].y1 - before[i].y1) > 1e-3;
+        for (std::size_t j = i + 1; j < after.size(); ++j) {
+            const bool apart = after[i].x2 <= after[j].x1 || after[j].x2 <= after[i].x1 ||
+                               after[i].y2 <= after[j].y1 || after[j].y2 <= after[i].y1;
+            EXPECT_TRUE(apart) << i << " and " << j << " overlap";
+        }
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_NE(text("history.txt").find("Undo (Nest)"), std::string::npos) << text("history.txt");
 }
 
 }  // namespace

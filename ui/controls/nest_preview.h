@@ -50,10 +50,14 @@ public:
     // The nested objects (not owned): the dialog replaces them after each run and before it
     // frees them.
     void SetObjects(std::vector<CQB_VemoObject*> objects) { objects_ = std::move(objects); }
+    const std::vector<CQB_VemoObject*>& Objects() const { return objects_; }
     double Scale() const { return scale_; }
     void SetScale(double scale) { scale_ = scale; }
     double SheetWidth() const { return sheet_w_; }
     double SheetHeight() const { return sheet_h_; }
+    // Where the sheet's corner lies in the drawing, internal units (the rulers' band before it).
+    double SheetLeft() const { return sheet_.left; }
+    double SheetTop() const { return sheet_.top; }
     // The values the last drawing put on the top and the left ruler.
     const std::vector<int>& TopRulerValues() const { return top_values_; }
     const std::vector<int>& LeftRulerValues() const { return left_values_; }

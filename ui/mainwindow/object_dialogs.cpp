@@ -112,10 +112,3 @@ bool CQB_VemoChooseFileUI::SetFontFilters() {
     return add_set(L"Readable Files (*.ttf, *.otf, *.opf)", {L"*.ttf", L"*.otf", L"*.opf"},
                    {L"*.ttf", L"*.otf", L"*.opf"});
 }
-
-
-// Nesting lays out the selection itself; it has no effect kind and runs from its own template.
-CQB_VemoFxDialog_Nest::CQB_VemoFxDialog_Nest(CQB_VemoDialogHost* workspace,
-                                             CQB_VemoSelectionList* selection)
-    : CQB_VemoFxDialog(workspace, selection) {}
-

@@ -19,6 +19,7 @@
 #include "ui/dialogs/effects/image_fx_dialogs.h"
 #include "ui/dialogs/effects/knockout_dialog.h"
 #include "ui/dialogs/effects/linked_warp_dialogs.h"
+#include "ui/dialogs/effects/nest_dialog.h"
 #include "ui/dialogs/fills/line_fill_dialog.h"
 #include "ui/dialogs/effects/pierce_dialog.h"
 #include "ui/dialogs/effects/puzzle_dialog.h"
@@ -55,7 +56,8 @@ inline constexpr CutDialogResource kKnockoutDialog{CQB_VemoKnockoutDialog::kReso
 inline constexpr CutDialogResource kScanCutDialog{CQB_VemoScanCutDialog::kResource,
                                                  CQB_VemoScanCutDialog::kDialogNumber};
 inline constexpr CutDialogResource kDavIScanDialog{996, 2998};
-inline constexpr CutDialogResource kNestDialog{946, 2230};
+inline constexpr CutDialogResource kNestDialog{CQB_VemoFxDialog_Nest::kResource,
+                                              CQB_VemoFxDialog_Nest::kDialogNumber};
 inline constexpr CutDialogResource kSymmetricalMirrorDialog{
     CQB_VemoSymmetricalMirrorDialog::kResource, CQB_VemoSymmetricalMirrorDialog::kDialogNumber};
 inline constexpr CutDialogResource kPuzzleGeneratorDialog{
@@ -136,15 +138,3 @@ private:
     TQB_Event<CQB_FileDialogResult*> result_event_;
     std::unique_ptr<CQB_FileDialogResult> result_;
 };
-
-// The vector effects whose dialogs are still to come: the base dialog with its effect and kind.
-#define TARNIX_FX_DIALOG(Name)                                                  \
-    class Name : public CQB_VemoFxDialog {                                      \
-    public:                                                                     \
-        Name(CQB_VemoDialogHost* workspace, CQB_VemoSelectionList* selection);  \
-    }
-
-TARNIX_FX_DIALOG(CQB_VemoFxDialog_Nest);
-
-#undef TARNIX_FX_DIALOG
-

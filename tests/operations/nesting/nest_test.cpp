@@ -440,6 +440,30 @@ TEST(Nest, SameSourcesSettingsAndSeedGiveIdenticalLayouts) {
     }
 }
 
+// Asked to, a run ends with the first pass that places every part; otherwise it goes on to its
+// pass limit looking for a denser layout.
+TEST(Nest, ARunEndsAtTheFirstCompleteLayoutOnlyWhenAsked) {
+    struct Case {
+        bool endWhenAllPlaced;
+        int passes;
+    };
+    for (const Case c : {Case{true, 1}, Case{false, 3}}) {
+        SCOPED_TRACE(c.endWhenAllPlaced);
+        NestScene scene;
+        add_random_parts(&scene, 6, 21, 20);
+        CQB_VemoNestSettings s = material(8, 8);
+        scene.prepare(s);
+        scene.op.BeginPass(s);
+        CQB_VemoNestRun runner;
+        runner.passLimit = 3;
+        runner.budget = std::chrono::hours(1);
+        runner.endWhenAllPlaced = c.endWhenAllPlaced;
+        const CQB_VemoNestLayout layout = runner.Run(scene.op);
+        EXPECT_EQ(runner.passesCompleted, c.passes);
+        EXPECT_EQ(layout.placed.size(), 6u);
+    }
+}
+
 TEST(Nest, TwoHundredRandomPartsInOnePass) {
     NestScene scene;
     add_random_parts(&scene, 200, 200, 12);
