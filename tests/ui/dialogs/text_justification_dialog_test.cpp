@@ -95,6 +95,9 @@ class TextJustification : public MainWindowTest {
 protected:
     void SetUp() override {
         saved_.Assign(CurrentGlyphAttributes());
+        // The widths below are for new text at the default size, whatever an earlier test of
+        // the program selected.
+        CurrentGlyphAttributes().Assign(CQB_VemoGlyphAttributes());
         MainWindowTest::SetUp();
         if (HasFatalFailure()) {
             return;
