@@ -184,8 +184,8 @@ std::intptr_t CQB_VemoMissingDesignsDialog::SignInDone(CQB_DialogWorkerThreadPar
     }
     if (sign_in_result_ != tarnix::library::kAccountOk) {
         RequestSignIn();
-    } else {
-        StartSync();
+    } else if (!StartSync()) {
+        FillList();
     }
     return 0;
 }
@@ -198,9 +198,11 @@ void CQB_VemoMissingDesignsDialog::OnSignInRequested() {
     OnSignInResult(tarnix::ui::RunAccountSignIn(*workspace_, account->GetKind()));
 }
 
+// Without a sign-in nothing is asked of the store: the list shows empty rather than a wait
+// that never ends.
 void CQB_VemoMissingDesignsDialog::OnSignInResult(long result) {
-    if (result == tarnix::library::kAccountOk) {
-        StartSync();
+    if (result != tarnix::library::kAccountOk || !StartSync()) {
+        FillList();
     }
 }
 

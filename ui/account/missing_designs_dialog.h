@@ -82,6 +82,8 @@ public:
     const std::vector<std::int32_t>& SentLibraryIds() const { return sent_library_; }
     const std::vector<std::int32_t>& SentIndexIds() const { return sent_index_; }
     std::int32_t GetSignInResult() const { return sign_in_result_; }
+    // The store's answer to the check has not been read yet.
+    bool IsWaitingForStore() const { return sync_ != nullptr; }
     // The store's reply could not be used: too many items.
     bool WasReplyRefused() const { return reply_refused_; }
 
