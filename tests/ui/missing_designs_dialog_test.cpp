@@ -27,6 +27,8 @@
 #include "ui/account/missing_designs_dialog.h"
 #include "ui/account/sign_in_dialog.h"
 #include "ui/downloads/download_window.h"
+#include "ui/library/library_window.h"
+#include "ui/mainwindow/library_window_host.h"
 
 namespace tarnix::test {
 namespace {
@@ -61,6 +63,11 @@ public:
         ids = {31};
         return true;
     }
+    bool OpenMissingDesigns(std::uint32_t kinds) override {
+        opened_kinds.push_back(kinds);
+        return CQB_VemoWorkspaceDialog5::OpenMissingDesigns(kinds);
+    }
+    std::vector<std::uint32_t> opened_kinds;
     std::vector<std::uint32_t> removed_kinds;
     std::vector<std::uint32_t> selected_kinds;
     int index_cleanups = 0;
@@ -367,6 +374,25 @@ TEST_F(MissingDesigns, ARefusedKeptSignInAsksForTheSignInAndThenChecks) {
     EXPECT_EQ(requests_to(kMissingLoginPath).size(), 2u);
     EXPECT_EQ(requests_to(kMissingSyncPath).size(), 1u);
     EXPECT_EQ(target().ItemCount(), 0u);
+}
+
+// The library views' "Sync Library" (their menus drop the item before showing) reaches the
+// dialog through the library window's host with the view's kinds.
+TEST_F(MissingDesigns, TheLibraryViewsSyncLibraryOpensTheDialogWithTheirKinds) {
+    CQB_VemoMyLibraryDialog* library = ui::GetLibraryWindow(*window_);
+    ASSERT_NE(library, nullptr);
+    CQB_VemoMyLibraryViewUI* view = library->GetCurrentView();
+    ASSERT_NE(view, nullptr);
+    ui_.run_steps({[&](HWND dialog) {
+                      ASSERT_TRUE(ui_.pump_until([dialog] {
+                          return IsWindowVisible(GetDlgItem(dialog, Sync::kList)) != 0;
+                      }));
+                      press(dialog, IDCANCEL);
+                  }},
+                  [](HWND window) { return bool(GetDlgItem(window, Sync::kList)); });
+    EXPECT_TRUE(view->OnMenuCommand(tarnix::cmd::kLibrarySyncLibrary));
+    EXPECT_EQ(recording_->opened_kinds, std::vector<std::uint32_t>{208});
+    EXPECT_EQ(requests_to(kMissingSyncPath).size(), 1u);
 }
 
 }  // namespace
