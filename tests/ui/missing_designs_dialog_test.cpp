@@ -395,5 +395,53 @@ TEST_F(MissingDesigns, TheLibraryViewsSyncLibraryOpensTheDialogWithTheirKinds) {
     EXPECT_EQ(requests_to(kMissingSyncPath).size(), 1u);
 }
 
+// A dialog whose account turns out to be of neither kind once the list is there.
+class OddKindMissingDesignsDialog : public CQB_VemoMissingDesignsDialogVemo {
+public:
+    using CQB_VemoMissingDesignsDialogVemo::CQB_VemoMissingDesignsDialogVemo;
+    CQB_VemoOnlineAccount* GetAccount() const override {
+        return odd != nullptr ? odd : CQB_VemoMissingDesignsDialogVemo::GetAccount();
+    }
+    CQB_VemoOnlineAccount* odd = nullptr;
+};
+
+// "Download" with an account of neither kind has no manager to give the items to: the dialog
+// ends (2) and says so rather than staying open with only Cancel left.
+TEST_F(MissingDesigns, DownloadWithAnAccountOfNeitherKindEndsTheDialogAndSaysSo) {
+    answer(kMissingSyncPath, missing_order(missing_file(5, "vemo", 10, "Rose.vemo")));
+    CQB_VemoOnlineAccount odd_account(5);
+    auto dialog = std::make_unique<OddKindMissingDesignsDialog>(window_.get(), 240);
+    OddKindMissingDesignsDialog* running = dialog.get();
+    std::vector<long> reported;
+    running->resultEvent.Subscribe([&](long code) { reported.push_back(code); });
+    std::vector<std::string> texts;
+    std::function<void()> arm = [&] {
+        ui_.when_active([&](HWND window) {
+            const std::wstring text = message_box_text(window);
+            if (!GetDlgItem(window, Sync::kList) && !text.empty() && GetDlgItem(window, IDOK)) {
+                texts.push_back(CQB_WString(text.c_str()).ToUtf8StdString());
+                ui_.click(GetDlgItem(window, IDOK));
+                return;
+            }
+            arm();
+        });
+    };
+    ui_.run_steps({[&](HWND window) {
+                      ASSERT_TRUE(ui_.pump_until([window] {
+                          return IsWindowVisible(GetDlgItem(window, Sync::kList)) != 0;
+                      }));
+                      ASSERT_EQ(row_count(window), 1);
+                      running->odd = &odd_account;
+                      arm();
+                      PostMessageW(window, WM_COMMAND, Sync::kDownload, 0);
+                  }},
+                  [](HWND window) { return bool(GetDlgItem(window, Sync::kList)); });
+    EXPECT_TRUE(window_->RunSyncLibraryDialog(std::move(dialog)));
+    EXPECT_EQ(reported, std::vector<long>{1000});
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], CQB_WString(tarnix::ui::AccountErrorText(1000)).ToUtf8StdString());
+    EXPECT_EQ(target().ItemCount(), 0u);
+}
+
 }  // namespace
 }  // namespace tarnix::test
