@@ -56,8 +56,11 @@ bool queue_download(CQB_VemoWorkspaceUI& workspace, const std::string& address,
                                          CQB_VemoDownloadManagerDialog::kShowStart);
 }
 
-bool write_download_state(CQB_VemoWorkspaceUI& workspace, const std::string& path) {
-    CQB_VemoDownloadManagerDialog* window = store_window(workspace);
+bool write_download_state(CQB_VemoWorkspaceUI& workspace, const std::string& path, int which) {
+    CQB_VemoDownloadManagerDialog* window =
+        which == 0 ? store_window(workspace)
+                   : dynamic_cast<CQB_VemoDownloadManagerDialog*>(workspace.GetPart(
+                         CQB_VemoWorkspacePartKind::kAccountDownloadWindow));
     std::ofstream out(path);
     if (window == nullptr || window->GetManager() == nullptr || !out) {
         return false;

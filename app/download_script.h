@@ -14,10 +14,10 @@ bool show_download_window(CQB_VemoWorkspaceUI& workspace, int which);
 // starts the queue.
 bool queue_download(CQB_VemoWorkspaceUI& workspace, const std::string& address,
                     const std::string& type, const std::string& name);
-// "download-state PATH": waits up to ten seconds for the running transfer to end, then writes
-// "window visible=0|1 rows=N" and one line per item: "NAME STATE PROGRESS PATH" and the row's
-// state text.
-bool write_download_state(CQB_VemoWorkspaceUI& workspace, const std::string& path);
+// "download-state [1] PATH": waits up to ten seconds for the running transfer of download window
+// `which` to end, then writes "window visible=0|1 rows=N" and one line per item: "NAME STATE
+// PROGRESS PATH" and the row's state text.
+bool write_download_state(CQB_VemoWorkspaceUI& workspace, const std::string& path, int which = 0);
 // "not-purchased TITLE,TITLE...": those titles become the designs not purchased, which the main
 // window then shows; false for no title.
 bool show_designs_not_purchased(CQB_VemoWorkspaceUI& workspace, const std::string& titles);

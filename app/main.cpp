@@ -100,6 +100,7 @@
 #include "resources/command_ids.h"
 #include "resources/command_names.h"
 #include "resources/resource_pack_data.h"
+#include "ui/account/missing_designs_dialog.h"
 #include "ui/account/publish_progress_dialog.h"
 #include "ui/account/sign_in_dialog.h"
 #include "ui/canvas/control_mat.h"
@@ -816,9 +817,16 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
             std::cerr << "tarnix: not-purchased: no title\n";
         }
     } else if (verb == "download-state") {
+        // "download-state [1] PATH": the store's window, or with 1 the library account's.
         std::string path;
         std::getline(line >> std::ws, path);
-        if (!tarnix::app::write_download_state(*tarnix::ui::main_window_of(*canvas), path)) {
+        int which = 0;
+        if (path.rfind("1 ", 0) == 0) {
+            which = 1;
+            path = path.substr(2);
+        }
+        if (!tarnix::app::write_download_state(*tarnix::ui::main_window_of(*canvas), path,
+                                               which)) {
             std::cerr << "tarnix: cannot write " << path << "\n";
         }
     } else if (verb == "reinitialize") {
@@ -1440,6 +1448,12 @@ bool run_script_step() {
     if (auto* login = dynamic_cast<CQB_VemoPublishLoginDialog*>(
             CQB_Dialog::FromHandle(GetActiveWindow()));
         login != nullptr && (login->IsSigningIn() || login->HasSignedIn())) {
+        return false;
+    }
+    // Nor while Sync Library waits for the store's list.
+    if (auto* sync = dynamic_cast<CQB_VemoMissingDesignsDialog*>(
+            CQB_Dialog::FromHandle(GetActiveWindow()));
+        sync != nullptr && sync->IsWaitingForStore()) {
         return false;
     }
     // Nor does it run inside a mat command's wait, nor while a cut job runs with nothing but the

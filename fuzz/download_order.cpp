@@ -1,4 +1,5 @@
-// Fuzz target: an order document of any content, parsed into download items and queried.
+// Fuzz target: an order document of any content, parsed into download items and queried, and
+// then taken as a synchronisation reply would be.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,5 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     manager.NextItem(nullptr);
     manager.DeleteCompleted();
+    // What a reply to a check that named ids 1 and 2 may queue: plain names, no repeats.
+    if (manager.KeepSyncReplyItems({1, 2})) {
+        for (std::size_t i = 0; i < manager.ItemCount(); ++i) {
+            const CQB_VemoDownloadManagerItem& item = *manager.ItemAt(static_cast<int>(i));
+            if (!tarnix::library::IsSafeDownloadName(item.GetName().c_str()) || item.GetId() == 1 ||
+                item.GetId() == 2) {
+                __builtin_trap();
+            }
+        }
+    } else if (manager.ItemCount() != 0) {
+        __builtin_trap();
+    }
     return 0;
 }

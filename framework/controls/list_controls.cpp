@@ -193,21 +193,46 @@ bool CQB_ControlListView::OnDeleteKey() {
     return false;
 }
 
+CQB_ControlListViewColumn::CQB_ControlListViewColumn(unsigned string_id, int width)
+    : width(width) {
+    if (string_id != 0) {
+        text.LoadResource(string_id);
+    }
+}
+
+CQB_ControlListViewColumn::CQB_ControlListViewColumn(const wchar_t* header, int width)
+    : width(width) {
+    text.Set(header != nullptr ? header : L"");
+}
+
+int CQB_ControlListViewColumn::InsertInto(CQB_ControlListView& list, int index) const {
+    return list.InsertColumn(index, *this);
+}
+
 int CQB_ControlListView::InsertColumn(int index, const wchar_t* text, int width) {
+    return InsertColumn(index, CQB_ControlListViewColumn(text, width));
+}
+
+int CQB_ControlListView::InsertColumn(int index, const CQB_ControlListViewColumn& column) {
     if (!hwnd_) {
         return -1;
     }
-    auto column = std::make_unique<Column>();
-    column->text = text ? text : L"";
+    auto record = std::make_unique<Column>();
+    record->text = column.text.c_str();
     LVCOLUMNW c;
-    c.mask = LVCF_TEXT | LVCF_WIDTH;
-    c.cx = width;
-    c.pszText = column->text.data();
-    int at = static_cast<int>(
+    c.mask = column.mask;
+    c.fmt = column.format;
+    c.cx = column.width;
+    c.pszText = record->text.data();
+    c.cchTextMax = static_cast<int>(record->text.size()) + 1;
+    c.iSubItem = column.sub_item;
+    c.iImage = column.image;
+    c.iOrder = column.order;
+    const int at = static_cast<int>(
         SendMessageW(hwnd_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
                      reinterpret_cast<LPARAM>(&c)));
     if (at >= 0) {
-        columns_.push_back(std::move(column));
+        columns_.push_back(std::move(record));
     }
     return at;
 }

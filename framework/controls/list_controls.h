@@ -7,8 +7,33 @@
 #include <vector>
 
 #include "core/system/event.h"
+#include "core/text/wstring.h"
 #include "framework/controls/control.h"
 #include "platform/win/list_controls.h"
+
+class CQB_ControlListView;
+
+// One column to insert into a report list view. The mask's list-view column bits say which
+// fields count; bits above them are passed through as they are.
+class CQB_ControlListViewColumn {
+public:
+    CQB_ControlListViewColumn() = default;
+    // The header from the string table; id 0 leaves it empty.
+    CQB_ControlListViewColumn(unsigned string_id, int width);
+    CQB_ControlListViewColumn(const wchar_t* text, int width);
+
+    // The column's index, or -1 when the list refused it (it is then not counted).
+    int InsertInto(CQB_ControlListView& list, int index) const;
+
+    unsigned mask = ::win::LVCF_TEXT | ::win::LVCF_WIDTH;
+    int format = 0;
+    int width = 10;
+    CQB_WString text;
+    int sub_item = 0;
+    int image = 0;
+    int order = 0;
+    CQB_WString second_text;
+};
 
 class CQB_ControlListView : public CQB_Control {
 public:
@@ -57,6 +82,7 @@ public:
     int GetItemCount() const;
     // A report column; answers its index or -1.
     int InsertColumn(int index, const wchar_t* text, int width);
+    int InsertColumn(int index, const CQB_ControlListViewColumn& column);
     // Takes the image list (small images) and destroys the one it held.
     void SetImageList(::win::HIMAGELIST list);
     ::win::HIMAGELIST GetImageList() const { return image_list_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <unordered_set>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -326,11 +327,16 @@ void CQB_VemoDownloadManager::ReadOrderItems(_xmlNode* element) {
     // An order names at most this many files; the rest is dropped.
     constexpr std::size_t kMaxOrderItems = 10000;
     std::size_t read = 0;
-    for (_xmlNode* child = xml_first_element(element); child != nullptr && read < kMaxOrderItems;
+    order_cut_ = false;
+    for (_xmlNode* child = xml_first_element(element); child != nullptr;
          child = xml_next_element(child)) {
         const char* name = xml_element_name(child);
         if (std::strcmp(name, "file") != 0 && std::strcmp(name, "project") != 0) {
             continue;
+        }
+        if (read == kMaxOrderItems) {
+            order_cut_ = true;
+            break;
         }
         ++read;
         auto item = std::make_unique<CQB_VemoDownloadManagerItem>();
@@ -339,6 +345,24 @@ void CQB_VemoDownloadManager::ReadOrderItems(_xmlNode* element) {
             AddItem(std::move(item));
         }
     }
+}
+
+bool CQB_VemoDownloadManager::KeepSyncReplyItems(const std::vector<std::int32_t>& held_ids) {
+    if (order_cut_) {
+        DeleteAll();
+        return false;
+    }
+    std::unordered_set<std::uint32_t> seen(held_ids.begin(), held_ids.end());
+    std::erase_if(items_, [this, &seen](const auto& item) {
+        const bool refused =
+            !tarnix::library::IsSafeDownloadName(item->GetName().c_str()) ||
+            !seen.insert(item->GetId()).second;
+        if (refused && item.get() == current_) {
+            current_ = nullptr;
+        }
+        return refused;
+    });
+    return true;
 }
 
 CQB_VemoDownloadManagerItem* CQB_VemoDownloadManager::NextItem(

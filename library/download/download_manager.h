@@ -185,6 +185,12 @@ public:
     bool ReadOrderFile(const CQB_FilePath& path, bool delete_after_reading);
     bool ParseOrder(const void* data, std::size_t length);
     void ReadOrderItems(_xmlNode* element);
+    // The last order read named more items than an order may hold; the rest was dropped.
+    bool WasOrderCut() const { return order_cut_; }
+    // What a synchronisation reply may queue: false, and every item dropped, when the reply
+    // named more than an order may hold; otherwise the items whose name is no plain file name,
+    // whose id came before or that the check named as held are dropped.
+    bool KeepSyncReplyItems(const std::vector<std::int32_t>& held_ids);
 
     bool StartItem(CQB_VemoDownloadManagerItem* item);
     bool Start();
@@ -237,6 +243,7 @@ private:
     CQB_VemoDownloadManagerItem* current_ = nullptr;
     Folders folders_;
     bool folders_set_ = false;
+    bool order_cut_ = false;
     TransferFactory factory_;
 };
 

@@ -162,6 +162,8 @@ struct LVCOLUMNW {
     LPWSTR pszText = nullptr;
     int cchTextMax = 0;
     int iSubItem = 0;
+    int iImage = 0;
+    int iOrder = 0;
 };
 
 struct LVHITTESTINFO {
@@ -183,6 +185,37 @@ struct NMLISTVIEW {
     LPARAM lParam = 0;
 };
 using NMITEMACTIVATE = NMLISTVIEW;
+
+// NM_CUSTOMDRAW of a report list view: the list asks before it paints (CDDS_PREPAINT), before
+// each row (CDDS_ITEMPREPAINT) when the answer had CDRF_NOTIFYITEMDRAW, and before each cell
+// (CDDS_ITEMPREPAINT | CDDS_SUBITEM) when the row's answer had CDRF_NOTIFYSUBITEMDRAW. A row or
+// cell answered with CDRF_SKIPDEFAULT is left as the parent drew it.
+constexpr UINT NM_CUSTOMDRAW = static_cast<UINT>(-12);
+constexpr DWORD CDDS_PREPAINT = 0x1;
+constexpr DWORD CDDS_ITEM = 0x10000;
+constexpr DWORD CDDS_ITEMPREPAINT = CDDS_ITEM | CDDS_PREPAINT;
+constexpr DWORD CDDS_SUBITEM = 0x20000;
+constexpr LRESULT CDRF_DODEFAULT = 0x0;
+constexpr LRESULT CDRF_SKIPDEFAULT = 0x4;
+constexpr LRESULT CDRF_NOTIFYITEMDRAW = 0x20;
+constexpr LRESULT CDRF_NOTIFYSUBITEMDRAW = 0x20;
+
+struct NMCUSTOMDRAW {
+    NMHDR hdr;
+    DWORD dwDrawStage = 0;
+    HDC hdc;
+    RECT rc{};
+    UINT_PTR dwItemSpec = 0;
+    UINT uItemState = 0;
+    LPARAM lItemlParam = 0;
+};
+
+struct NMLVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText = 0;
+    COLORREF clrTextBk = 0;
+    int iSubItem = 0;
+};
 
 struct NMLVKEYDOWN {
     NMHDR hdr;

@@ -194,6 +194,13 @@ void paint_list(HWND hwnd) {
     bool focused = GetFocus() == hwnd;
     int rh = row_height(d);
     int total = columns_width(hwnd, d);
+    const bool owner_drawn = (style_of(hwnd) & LVS_OWNERDRAWFIXED) != 0;
+    NMLVCUSTOMDRAW custom;
+    custom.nmcd.hdc = p.dc;
+    custom.nmcd.rc = p.client;
+    custom.nmcd.dwDrawStage = CDDS_PREPAINT;
+    const bool rows_asked =
+        !owner_drawn && (send_notify(hwnd, NM_CUSTOMDRAW, &custom.nmcd.hdr) & CDRF_NOTIFYITEMDRAW);
     for (int i = m.top(); i < m.count(); ++i) {
         int y = header + (i - m.top()) * rh;
         if (y >= p.client.bottom) {
@@ -218,11 +225,34 @@ void paint_list(HWND hwnd) {
             }
             continue;
         }
+        bool cells_asked = false;
+        if (rows_asked) {
+            custom.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+            custom.nmcd.rc = RECT{0, y, total, y + rh};
+            custom.nmcd.dwItemSpec = static_cast<UINT_PTR>(i);
+            custom.nmcd.uItemState = row.state;
+            custom.nmcd.lItemlParam = row.param;
+            custom.iSubItem = 0;
+            const LRESULT answer = send_notify(hwnd, NM_CUSTOMDRAW, &custom.nmcd.hdr);
+            if (answer & CDRF_SKIPDEFAULT) {
+                continue;
+            }
+            cells_asked = (answer & CDRF_NOTIFYSUBITEMDRAW) != 0;
+        }
         int x = 0;
         int ncols = std::max(1, m.column_count());
         for (int c = 0; c < ncols; ++c) {
             int width = m.column_count() > 0 ? m.column(c)->width : total;
             RECT cell{x, y, x + width, y + rh};
+            if (cells_asked) {
+                custom.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+                custom.nmcd.rc = cell;
+                custom.iSubItem = c;
+                if (send_notify(hwnd, NM_CUSTOMDRAW, &custom.nmcd.hdr) & CDRF_SKIPDEFAULT) {
+                    x += width;
+                    continue;
+                }
+            }
             int text_left = cell.left + kTextPadding;
             if (c == 0) {
                 int left = cell.left + 2;

@@ -2,7 +2,8 @@
 // is fetched, filed in the design downloads folder and shown as finished in the window's list; a
 // second download of the same store design takes the first one's place and both show as one
 // entry of the library's recent downloads. The store account signs in first: the first download
-// asks for it and the run answers the sign-in dialog.
+// asks for it and the run answers the sign-in dialog. Then File > Sync Purchases... signs the
+// library account in, lists the store's missing purchase and fetches it through the account.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -20,9 +21,8 @@
 namespace tarnix::test {
 namespace {
 
-// How many pixels of a saved picture have the thumbnails' grey ground; -1 when unreadable.
-long download_ground_pixels(const std::filesystem::path& path) {
-    constexpr std::uint32_t kGround = 0xDDDDDD;
+// How many pixels of a saved picture have the colour; -1 when unreadable.
+long download_colour_pixels(const std::filesystem::path& path, std::uint32_t colour) {
     cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
     long count = -1;
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
@@ -32,12 +32,17 @@ long download_ground_pixels(const std::filesystem::path& path) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(
                 cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
             for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
-                count += (row[x] & 0xFFFFFF) == kGround ? 1 : 0;
+                count += (row[x] & 0xFFFFFF) == colour ? 1 : 0;
             }
         }
     }
     cairo_surface_destroy(surface);
     return count;
+}
+
+// The thumbnails' grey ground.
+long download_ground_pixels(const std::filesystem::path& path) {
+    return download_colour_pixels(path, 0xDDDDDD);
 }
 
 TEST(DownloadRun, QueuedDownloadLandsInTheDesignDownloadsFolder) {
@@ -51,6 +56,15 @@ TEST(DownloadRun, QueuedDownloadLandsInTheDesignDownloadsFolder) {
     LoopbackHttpServer server([&](const HttpTestRequest& request) {
         if (request.target == "/account/share/share_login.php") {
             return LoopbackHttpServer::answer(200, "uid=ann-7;num=42;key=QUJDRA==;exp=AQAB");
+        }
+        if (request.target == "/account/share/share_sync_check.php") {
+            return LoopbackHttpServer::answer(
+                200, "<reply><salesorder><file i='41' k='7' s='2048' ft='vemo' c='c' "
+                     "n='Tulip.vemo'/></salesorder></reply>");
+        }
+        if (request.target == "/account/share/share_download.php") {
+            return LoopbackHttpServer::answer(
+                200, design, "Content-Disposition: attachment; filename=\"Tulip.vemo\"\r\n");
         }
         return request.target == "/rose" ? LoopbackHttpServer::answer(200, design)
                                          : LoopbackHttpServer::answer(404, "none");
@@ -72,7 +86,16 @@ TEST(DownloadRun, QueuedDownloadLandsInTheDesignDownloadsFolder) {
         << "library-png " << (dir / "empty.png").string() << "\n"
         << "library-folder Recent Downloads\n"
         << "library-png " << (dir / "recent.png").string() << "\n"
-        << "library-state " << (dir / "library.txt").string() << "\nclose\n";
+        << "library-state " << (dir / "library.txt").string() << "\n"
+        // File > Sync Purchases...: the library account signs in, the store's list is taken
+        // whole and fetched through the account into the library account's window.
+        << "command 33410\n"
+        << "text-active 1229 ann\n"
+        << "text-active 1230 secret\n"
+        << "button-active 1\n"
+        << "button-active 1738\n"
+        << "download-state 1 " << (dir / "synced.txt").string() << "\n"
+        << "png-active " << (dir / "synced.png").string() << "\nclose\n";
 
     ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
     EXPECT_EQ(server.requests().empty() ? "" : server.requests()[0].target,
@@ -98,6 +121,19 @@ TEST(DownloadRun, QueuedDownloadLandsInTheDesignDownloadsFolder) {
     ASSERT_GT(empty, 10000);
     EXPECT_LT(recent, empty - 70 * 60) << empty << " " << recent;
     EXPECT_GT(recent, empty - 100 * 100) << "one thumbnail, not two";
+
+    const std::string synced = read_text(dir / "synced.txt");
+    EXPECT_NE(synced.find("window visible=1 rows=1\n"), std::string::npos) << synced;
+    EXPECT_NE(synced.find("Design Downloads/Tulip.vemo | Finished\n"), std::string::npos)
+        << synced;
+    bool asked = false;
+    for (const HttpTestRequest& request : server.requests()) {
+        asked = asked || (request.target == "/account/share/share_download.php" &&
+                          request.body.find("&v2=41&v3=7&") != std::string::npos);
+    }
+    EXPECT_TRUE(asked);
+    // The finished row's bar is drawn in full.
+    EXPECT_GT(download_colour_pixels(dir / "synced.png", 0x00E200), 60) << synced;
 
     bool filed = false;
     int in_downloads = 0;

@@ -15,6 +15,7 @@
 #include "tests/library/download_folders.h"
 #include "tests/library/slow_start_transfer.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/script_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui/message_box_answers.h"
 #include "tests/ui/main_window_test.h"
@@ -103,7 +104,9 @@ TEST_F(DownloadWindow, DroppedOrderIsFetchedFiledAndListed) {
     EXPECT_EQ(cell(0, 0), "Rose.vemo");
     EXPECT_EQ(cell(0, 1), "Cut");
     EXPECT_EQ(cell(0, 2), "1000.00 kb");
-    EXPECT_EQ(cell(0, 3), "100%");
+    // The progress cell holds no text: its bar is drawn from the item's progress.
+    EXPECT_EQ(cell(0, 3), "");
+    EXPECT_EQ(manager().ItemAt(0)->GetProgress(), 100);
     EXPECT_EQ(cell(0, 4), "Finished");
     EXPECT_EQ(cell(1, 1), "Project");
     EXPECT_EQ(cell(1, 2), "NA");
@@ -171,9 +174,8 @@ TEST_F(DownloadWindow, StopStartAndSyncPurchasesReachTheWindows) {
         window_->GetPart(CQB_VemoWorkspacePartKind::kAccountDownloadWindow));
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->GetAccountKind(), 1);
-    // Signed in, Sync Purchases goes straight to the window.
-    window_->GetOnlineAccount(CQB_VemoOnlineAccount::kLibrary)->GetSession().GetHttpClient();
-    SendMessageW(window_->GetHwnd(), WM_COMMAND, 33410, 0);
+    // Sync Purchases runs the Sync Library dialog first (its own tests); the window shows after.
+    window_->ShowAccountDownloadManager(DownloadDialog::kShowRefresh);
     ui_.pump();
     EXPECT_TRUE(IsWindowVisible(library->GetHwnd()));
     // Closing hides the window; it lives on with the main window.
@@ -201,6 +203,50 @@ TEST_F(DownloadWindow, AFlagOneShowDuringAStartAnswersAtOnceAndStartsNoSecond) {
     EXPECT_TRUE(IsWindowVisible(store_->GetHwnd()));
     gate.finish(CQB_VemoDownloadTransfer::kResultCancelled);
     EXPECT_TRUE(settle());
+}
+
+// The progress cell draws a bar: nothing filled at 0, the left half of the content at 50 and
+// all of it at 100; the cell's text stays empty.
+TEST_F(DownloadWindow, TheProgressCellDrawsItsBar) {
+    manager().Stop();
+    const std::int32_t progress[] = {0, 50, 100};
+    for (std::uint32_t id = 1; id <= 3; ++id) {
+        auto item = std::make_unique<Item>();
+        item->SetId(id);
+        item->SetName(L"Rose.vemo");
+        item->SetProgress(progress[id - 1]);
+        manager().AddItem(std::move(item));
+    }
+    ShowWindow(store_->GetHwnd(), SW_SHOW);
+    store_->RefreshRows(nullptr);
+    ui_.pump();
+    cairo_surface_t* picture = ui_.render(list());
+    ASSERT_NE(picture, nullptr);
+    cairo_surface_flush(picture);
+    constexpr std::uint32_t kGreen = 0x00E200;
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(cell(row, CQB_VemoControlDownloadManagerListView::kProgressColumn), "");
+        RECT cell_rect{};
+        cell_rect.top = CQB_VemoControlDownloadManagerListView::kProgressColumn;
+        cell_rect.left = LVIR_BOUNDS;
+        ASSERT_TRUE(SendMessageW(list(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+                                 reinterpret_cast<LPARAM>(&cell_rect)));
+        const int left = cell_rect.left + 2;
+        const int right = cell_rect.right - 2;
+        const int y = (cell_rect.top + cell_rect.bottom) / 2;
+        int green = 0;
+        int last_green = left - 1;
+        for (int x = left; x < right; ++x) {
+            if (picture_pixel(picture, x, y) == kGreen) {
+                ++green;
+                last_green = x;
+            }
+        }
+        EXPECT_EQ(green, (right - left) * progress[row] / 100);
+        EXPECT_EQ(last_green, left + (right - left) * progress[row] / 100 - 1);
+    }
+    cairo_surface_destroy(picture);
 }
 
 }  // namespace

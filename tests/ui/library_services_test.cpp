@@ -254,7 +254,10 @@ TEST_F(LibraryServices, ARefusedSyncCheckLeavesNoHandlerAndSendsNothing) {
 TEST_F(LibraryServices, TheMissingDesignsRunNeedsADialogAndDeletesIt) {
     EXPECT_FALSE(window_->RunMissingDesignsDialog(nullptr));
     bool deleted = false;
-    window_->RunMissingDesignsDialog(std::make_unique<DeletionWatchedDialog>(&deleted));
+    // The dialog runs from its resource until it is ended.
+    ui_.run_steps({[](::win::HWND dialog) { ::win::EndDialog(dialog, ::win::IDCANCEL); }});
+    EXPECT_TRUE(
+        window_->RunMissingDesignsDialog(std::make_unique<DeletionWatchedDialog>(&deleted)));
     EXPECT_TRUE(deleted);
 }
 

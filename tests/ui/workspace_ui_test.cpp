@@ -123,7 +123,7 @@ TEST_F(WorkspaceUi, EveryOperationAnswersItsEmptyForm) {
         EXPECT_FALSE(w.SelectLibraryFileIds(ids, 0u)) << "SelectLibraryFileIds";
         EXPECT_FALSE(w.SelectIndexFileIds(ids, 0u)) << "SelectIndexFileIds";
     }
-    // Built: it shows the library account's download window, when there is one, and answers true.
+    // Built: it runs Sync Library for the library account and answers true.
     EXPECT_TRUE(w.OnSyncPurchases(0)) << "OnSyncPurchases";
     EXPECT_FALSE(w.StartLibrarySync()) << "StartLibrarySync";
     EXPECT_FALSE(w.SetSelectedTextString(text)) << "SetSelectedTextString";

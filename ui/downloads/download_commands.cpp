@@ -1,5 +1,5 @@
 // The main window's download commands: its two download manager windows, the order files given
-// to them and the finished downloads they hand back.
+// to them, the finished downloads they hand back and "Sync Library".
 #include <memory>
 
 #include "library/account/account_session.h"
@@ -7,6 +7,7 @@
 #include "library/entries/file_entry.h"
 #include "library/managers/library_manager.h"
 #include "platform/win/window.h"
+#include "ui/account/missing_designs_dialog.h"
 #include "ui/downloads/download_window.h"
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/library_loaders.h"
@@ -45,17 +46,12 @@ bool CQB_VemoWorkspaceUI::ShowAccountDownloadManager(std::uint32_t flags) {
     return show(*this, Kind::kAccountDownloadWindow, flags);
 }
 
-// The purchases are the signed-in user's: a signed-out library account asks for the sign-in
-// first. The library account's download window then shows its queue, where orders opened or
-// dropped on the main window wait.
-bool CQB_VemoWorkspaceUI::OnSyncPurchases(std::int32_t) {
-    CQB_VemoOnlineAccount* account = GetOnlineAccount(CQB_VemoOnlineAccount::kLibrary);
-    if (account != nullptr && !account->GetSession().IsReady(0) &&
-        tarnix::ui::RunAccountSignIn(*this, CQB_VemoOnlineAccount::kLibrary) !=
-            tarnix::library::kAccountOk) {
-        return true;
-    }
-    ShowAccountDownloadManager(CQB_VemoDownloadManagerDialog::kShowRefresh);
+bool CQB_VemoWorkspaceUI::OpenMissingDesigns(std::uint32_t kinds) {
+    return RunSyncLibraryDialog(std::make_unique<CQB_VemoMissingDesignsDialogVemo>(this, kinds));
+}
+
+bool CQB_VemoWorkspaceUI::OnSyncPurchases(std::int32_t value) {
+    OpenMissingDesigns(static_cast<std::uint32_t>(value));
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/text/wstring.h"
 #include "framework/dialogs/message_box.h"
+#include "library/account/account_transfer.h"
 #include "library/account/online_account.h"
 #include "library/download/download_manager.h"
 #include "platform/win/dialog.h"
@@ -52,10 +53,15 @@ bool any_downloading(const CQB_VemoDownloadManager& manager) {
     });
 }
 
-// The workspace's share of one download manager.
+// The workspace's share of one download manager: its downloads go through the account of its
+// kind.
 class CQB_VemoDownloadManagerPart : public CQB_VemoWorkspacePart {
 public:
-    explicit CQB_VemoDownloadManagerPart(int account_kind) : manager_(account_kind) {}
+    CQB_VemoDownloadManagerPart(int account_kind, CQB_VemoWorkspaceUI& workspace)
+        : manager_(account_kind) {
+        manager_.SetTransferFactory(tarnix::library::AccountTransferFactory(
+            [&workspace, account_kind] { return workspace.GetOnlineAccount(account_kind); }));
+    }
     CQB_VemoDownloadManager& GetManager() { return manager_; }
 
 private:
@@ -66,15 +72,28 @@ private:
 
 // ---- List -------------------------------------------------------------------------------------
 
+CQB_VemoControlDownloadManagerListView::~CQB_VemoControlDownloadManagerListView() {
+    if (bar_brush_) {
+        DeleteObject(bar_brush_);
+    }
+}
+
 bool CQB_VemoControlDownloadManagerListView::OnAttached() {
     if (!CQB_ControlListView::OnAttached()) {
         return false;
     }
-    InsertColumn(0, CQB_WString(kNameHeader).c_str(), 130);
-    InsertColumn(1, CQB_WString(kKindHeader).c_str(), 60);
-    InsertColumn(2, CQB_WString(kSizeHeader).c_str(), 60);
-    InsertColumn(kProgressColumn, L"", 100);
-    InsertColumn(4, CQB_WString(kStatusHeader).c_str(), 100);
+    if (!bar_brush_) {
+        bar_brush_ = CreateSolidBrush(kBarColour);
+    }
+    CQB_ControlListViewColumn bar(0u, 100);
+    // Width only: the list draws the cell itself.
+    bar.mask = 0x40002;
+    const CQB_ControlListViewColumn columns[] = {
+        {kNameHeader, 130}, {kKindHeader, 60}, {kSizeHeader, 60}, bar, {kStatusHeader, 100}};
+    int index = 0;
+    for (const CQB_ControlListViewColumn& column : columns) {
+        column.InsertInto(*this, index++);
+    }
     return true;
 }
 
@@ -115,8 +134,9 @@ void CQB_VemoControlDownloadManagerListView::UpdateRows(const CQB_VemoDownloadMa
             set_cell(row, 1, tarnix::library::DownloadKindText(entry->GetExtension().c_str()));
             set_cell(row, 2, tarnix::library::DownloadSizeText(entry->GetSize()));
         }
-        // The list draws no bars: the progress cell shows the percentage.
-        set_cell(row, kProgressColumn, std::to_wstring(entry->GetProgress()) + L"%");
+        // The bar is drawn from the item's progress when the row paints.
+        set_cell(row, kProgressColumn, L"");
+        InvalidateRect(GetHwnd(), nullptr, FALSE);
         set_cell(row, 4, tarnix::library::DownloadRowStateText(*entry));
         if (item != nullptr) {
             break;
@@ -130,6 +150,44 @@ int CQB_VemoControlDownloadManagerListView::ProgressFillRight(
         return left;
     }
     return left + static_cast<int>(item->GetProgress() * static_cast<double>(right - left) / 100.0);
+}
+
+void CQB_VemoControlDownloadManagerListView::DrawProgress(
+    HDC dc, const RECT& rect, const CQB_VemoDownloadManagerItem* item) const {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) {
+        return;
+    }
+    // No progress theme here: the frame stands for the theme's border around the content.
+    const RECT frame{rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1};
+    FrameRect(dc, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
+    const int right = ProgressFillRight(rect.left, rect.right, item);
+    if (right > rect.left && bar_brush_) {
+        const RECT filled{rect.left, rect.top, right, rect.bottom};
+        FillRect(dc, &filled, bar_brush_);
+    }
+}
+
+LRESULT CQB_VemoControlDownloadManagerListView::OnCustomDraw(void* header) const {
+    auto* draw = static_cast<NMLVCUSTOMDRAW*>(header);
+    switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+        if (draw->iSubItem != kProgressColumn) {
+            return CDRF_DODEFAULT;
+        }
+        const RECT& cell = draw->nmcd.rc;
+        const RECT content{cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
+        const auto* item = reinterpret_cast<const CQB_VemoDownloadManagerItem*>(
+            draw->nmcd.lItemlParam);
+        DrawProgress(draw->nmcd.hdc, content, item);
+        return CDRF_SKIPDEFAULT;
+    }
+    default:
+        return CDRF_DODEFAULT;
+    }
 }
 
 // ---- Window -----------------------------------------------------------------------------------
@@ -285,6 +343,10 @@ bool CQB_VemoDownloadManagerDialog::OnCommand(int command_id, MSG*) {
 
 bool CQB_VemoDownloadManagerDialog::OnNotify(int control_id, void* header) {
     const auto* notify = static_cast<const NMHDR*>(header);
+    if (control_id == kList && notify != nullptr && notify->code == NM_CUSTOMDRAW) {
+        SetWindowLongPtrW(GetHwnd(), DWLP_MSGRESULT, list_.OnCustomDraw(header));
+        return true;
+    }
     if (control_id == kList && notify != nullptr &&
         (notify->code == NM_CLICK || notify->code == LVN_ITEMCHANGED)) {
         OnListClick();
@@ -635,9 +697,9 @@ std::unique_ptr<CQB_VemoWorkspacePart> MakeDownloadPart(CQB_VemoWorkspacePartKin
     using Kind = CQB_VemoWorkspacePartKind;
     switch (kind) {
     case Kind::kDownloadManager:
-        return std::make_unique<CQB_VemoDownloadManagerPart>(0);
+        return std::make_unique<CQB_VemoDownloadManagerPart>(0, workspace);
     case Kind::kAccountDownloadManager:
-        return std::make_unique<CQB_VemoDownloadManagerPart>(1);
+        return std::make_unique<CQB_VemoDownloadManagerPart>(1, workspace);
     case Kind::kDownloadWindow:
         return std::make_unique<CQB_VemoDownloadManagerDialog>(
             &workspace, DownloadManagerOf(workspace.GetPart(Kind::kDownloadManager)));

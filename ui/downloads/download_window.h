@@ -31,10 +31,21 @@ class CQB_VemoControlDownloadManagerListView : public CQB_ControlListView {
 public:
     static constexpr int kProgressColumn = 3;
 
+    // The bar's fill: 0x00E200 as a Windows colour value.
+    static constexpr ::win::COLORREF kBarColour = 0x00E200;
+
     explicit CQB_VemoControlDownloadManagerListView(CQB_VemoDownloadManagerDialog& owner)
         : owner_(owner) {}
-    // The five columns, once the list view is bound.
+    ~CQB_VemoControlDownloadManagerListView() override;
+    // The five columns and the bar's brush, once the list view is bound.
     bool OnAttached() override;
+    // The bar of a progress cell: a one-pixel frame around `rect`, which is the content, filled
+    // from its left up to the item's progress.
+    void DrawProgress(::win::HDC dc, const ::win::RECT& rect,
+                      const CQB_VemoDownloadManagerItem* item) const;
+    // The list's custom-draw question: rows and cells are asked for, the progress cell is drawn
+    // here. Answers the custom-draw result.
+    ::win::LRESULT OnCustomDraw(void* header) const;
     // Null: every row anew. An item: only its progress and state cells.
     void UpdateRows(const CQB_VemoDownloadManagerItem* item);
     // The right edge of the filled part of a progress bar between left and right.
@@ -44,6 +55,7 @@ private:
     void set_cell(int row, int column, const std::wstring& text);
 
     CQB_VemoDownloadManagerDialog& owner_;
+    ::win::HBRUSH bar_brush_;
 };
 
 class CQB_VemoDownloadManagerDialog : public CQB_Dialog,

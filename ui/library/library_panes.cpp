@@ -22,7 +22,7 @@ bool CQB_VemoControlMyLibraryThumbListView::OnAttached() {
     SetImageList(ImageList_Create(kImageSize, kImageSize, ILC_COLOR32, 64, 64));
     int index = 0;
     for (const ColumnSpec& column : kColumns) {
-        InsertColumn(index++, CQB_WString(column.string_id).c_str(), column.width);
+        CQB_ControlListViewColumn(column.string_id, column.width).InsertInto(*this, index++);
     }
     return true;
 }

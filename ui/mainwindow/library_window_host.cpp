@@ -74,6 +74,7 @@ public:
         return account != nullptr && account->SignOut();
     }
 
+    bool SyncLibrary(unsigned kinds) override { return workspace_.OpenMissingDesigns(kinds); }
     bool ShowDownloadManager(unsigned flags) override {
         return workspace_.ShowDownloadManager(flags);
     }

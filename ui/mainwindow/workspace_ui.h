@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/files/file_path.h"
@@ -695,6 +696,12 @@ public:
     // Runs the dialog modally from "Sync Library" over the main window and deletes it; true when
     // it ran.
     virtual bool RunMissingDesignsDialog(std::unique_ptr<CQB_Dialog> dialog);
+    // "Sync Library" for the kinds of the mask (the library databases' kind flags, further bits
+    // go to the store as they are), over the library account; true when the dialog ran.
+    virtual bool OpenMissingDesigns(std::uint32_t kinds);
+    bool RunSyncLibraryDialog(std::unique_ptr<CQB_Dialog> dialog) {
+        return RunMissingDesignsDialog(std::move(dialog));
+    }
     static constexpr int kMissingDesignsResource = 550;
     static constexpr int kMissingDesignsNumber = 2934;
     virtual bool ShowDownloadManager(std::uint32_t flags);
