@@ -91,6 +91,32 @@ bool ps_scanner_parse_integer(std::string_view text, std::int32_t& out) {
     return true;
 }
 
+// Digits with at most one point and no more than 15 digits in all: the digits as a whole
+// number and the power of ten are both exact in a double, so one division rounds correctly,
+// as the full conversion would.
+bool ps_scanner_short_decimal(std::string_view digits, double& out) {
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::int64_t whole = 0;
+    int count = 0;
+    int after_point = -1;
+    for (const char c : digits) {
+        if (c == '.') {
+            after_point = 0;
+            continue;
+        }
+        if (++count > 15) {
+            return false;
+        }
+        whole = whole * 10 + (c - '0');
+        if (after_point >= 0) {
+            ++after_point;
+        }
+    }
+    out = static_cast<double>(whole) / kPowersOfTen[std::max(after_point, 0)];
+    return true;
+}
+
 // PostScript's real form only, read in the C locale: a sign, digits with at most one point and
 // at least one digit, then e or E, a sign and digits.
 bool ps_scanner_parse_real(std::string_view text, double& out) {
@@ -114,7 +140,8 @@ bool ps_scanner_parse_real(std::string_view text, double& out) {
         return false;
     }
     bool negative_exponent = false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    const bool exponent = i < text.size() && (text[i] == 'e' || text[i] == 'E');
+    if (exponent) {
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
             negative_exponent = text[i] == '-';
@@ -132,6 +159,10 @@ bool ps_scanner_parse_real(std::string_view text, double& out) {
         return false;
     }
     double value = 0;
+    if (!exponent && ps_scanner_short_decimal(text.substr(number_start), value)) {
+        out = text[0] == '-' ? -value : value;
+        return true;
+    }
     const auto [ptr, ec] =
         std::from_chars(text.data() + number_start, text.data() + text.size(), value);
     if (ec == std::errc::result_out_of_range) {
