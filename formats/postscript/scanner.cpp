@@ -3,6 +3,7 @@
 #include "formats/postscript/scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 
@@ -16,13 +17,26 @@ using tarnix::postscript::make;
 
 constexpr std::size_t kLineStart = 1024;
 
-bool ps_scanner_is_space(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0;
+// Character classes by byte, since every byte of a file passes through them.
+constexpr std::uint8_t kScannerSpace = 1;
+constexpr std::uint8_t kScannerDelimiter = 2;
+constexpr auto kScannerClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (const unsigned char c : std::string_view(" \t\n\v\f\r\0", 7)) {
+        classes[c] = kScannerSpace;
+    }
+    for (const unsigned char c : std::string_view("()<>[]{}/%")) {
+        classes[c] = kScannerDelimiter;
+    }
+    return classes;
+}();
+
+std::uint8_t ps_scanner_class(int c) {
+    return c >= 0 && c < 256 ? kScannerClasses[static_cast<std::size_t>(c)] : 0;
 }
 
-bool ps_scanner_is_delimiter(int c) {
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
-           c == '}' || c == '/' || c == '%';
+bool ps_scanner_is_space(int c) {
+    return ps_scanner_class(c) == kScannerSpace;
 }
 
 bool ps_scanner_is_digit(char c) {
@@ -488,7 +502,7 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::next_token(int flags) {
                 break;
         }
         const std::size_t start = pos_;
-        while (!at_line_end() && !ps_scanner_is_space(peek()) && !ps_scanner_is_delimiter(peek())) {
+        while (!at_line_end() && ps_scanner_class(peek()) == 0) {
             ++pos_;
         }
         const std::string_view token(line_.data() + start, pos_ - start);
@@ -501,6 +515,11 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::next_token(int flags) {
 }
 
 CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::ParseNumberOrName(std::string_view token) {
+    // Every number begins with a digit, a sign or a point.
+    const char first = token.empty() ? '0' : token[0];
+    if (!ps_scanner_is_digit(first) && first != '+' && first != '-' && first != '.') {
+        return make<CQB_PostscriptVM_Object_Name>(context_, token, true);
+    }
     std::int32_t integer = 0;
     if (ps_scanner_parse_integer(token, integer)) {
         return make<CQB_PostscriptVM_Object_Int>(context_, integer);
