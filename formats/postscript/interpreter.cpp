@@ -77,31 +77,6 @@ void CQB_PostscriptVM_Interpreter::Destroy() {
     tearing_down_ = false;
 }
 
-void CQB_PostscriptVM_Interpreter::link(CQB_PostscriptVM_Object* object) {
-    object->live_next_ = live_head_;
-    if (live_head_ != nullptr) {
-        live_head_->live_prev_ = object;
-    }
-    live_head_ = object;
-    ++live_count_;
-    Account(kObjectCost);
-}
-
-void CQB_PostscriptVM_Interpreter::unlink(CQB_PostscriptVM_Object* object) {
-    if (object->live_prev_ != nullptr) {
-        object->live_prev_->live_next_ = object->live_next_;
-    } else {
-        live_head_ = object->live_next_;
-    }
-    if (object->live_next_ != nullptr) {
-        object->live_next_->live_prev_ = object->live_prev_;
-    }
-    object->live_prev_ = nullptr;
-    object->live_next_ = nullptr;
-    --live_count_;
-    Refund(kObjectCost);
-}
-
 void CQB_PostscriptVM_Interpreter::SetStatus(std::uint32_t status) {
     if (Status != CQB_PostscriptVM_Status::Limit) {
         Status = status;
@@ -124,17 +99,6 @@ bool CQB_PostscriptVM_Interpreter::Charge(std::size_t bytes) {
     return true;
 }
 
-void CQB_PostscriptVM_Interpreter::Account(std::size_t bytes) {
-    memory_used_ += bytes;
-    if (memory_used_ > Limits.memory_bytes) {
-        HitLimit(LimitKind::Memory);
-    }
-}
-
-void CQB_PostscriptVM_Interpreter::Refund(std::size_t bytes) {
-    memory_used_ -= std::min(bytes, memory_used_);
-}
-
 std::uint64_t CQB_PostscriptVM_Interpreter::now_ms() const {
     if (Limits.clock_ms) {
         return Limits.clock_ms();
@@ -144,7 +108,7 @@ std::uint64_t CQB_PostscriptVM_Interpreter::now_ms() const {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-bool CQB_PostscriptVM_Interpreter::CountOperation() {
+bool CQB_PostscriptVM_Interpreter::count_operation_checked() {
     if (Limits.stop != nullptr && Limits.stop->load(std::memory_order_relaxed)) {
         return HitLimit(LimitKind::Stopped);
     }

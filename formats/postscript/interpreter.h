@@ -1,6 +1,7 @@
 // The context of one PostScript run: its stacks, dictionaries, bounds and the objects it owns.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -143,13 +144,27 @@ public:
     bool HitLimit(tarnix::postscript::LimitKind kind);
     // One operation of the budget (an object executed, a pass of a loop), with the stop flag
     // and, every RunLimits::kClockInterval operations, the clock. False with Limit.
-    bool CountOperation();
+    bool CountOperation() {
+        // Checked on every step: the rare cases go out of line.
+        const bool stop = Limits.stop != nullptr && Limits.stop->load(std::memory_order_relaxed);
+        if (stop || operations_ == 0 || operations_ >= Limits.operations ||
+            (operations_ + 1) % tarnix::postscript::RunLimits::kClockInterval == 0) {
+            return count_operation_checked();
+        }
+        ++operations_;
+        return true;
+    }
     // Memory of the run: false with Limit when `bytes` more would pass the budget.
     bool Charge(std::size_t bytes);
     // Counts memory that is taken whatever the budget (a small object); passing the budget
     // ends the run with Limit.
-    void Account(std::size_t bytes);
-    void Refund(std::size_t bytes);
+    void Account(std::size_t bytes) {
+        memory_used_ += bytes;
+        if (memory_used_ > Limits.memory_bytes) {
+            HitLimit(tarnix::postscript::LimitKind::Memory);
+        }
+    }
+    void Refund(std::size_t bytes) { memory_used_ -= std::min(bytes, memory_used_); }
     // What one object counts against the run's memory, beside its contents.
     static constexpr std::size_t kObjectCost = 64;
     std::size_t MemoryUsed() const { return memory_used_; }
@@ -163,8 +178,30 @@ public:
 
 private:
     friend class CQB_PostscriptVM_Object;
-    void link(CQB_PostscriptVM_Object* object);
-    void unlink(CQB_PostscriptVM_Object* object);
+    void link(CQB_PostscriptVM_Object* object) {
+        object->live_next_ = live_head_;
+        if (live_head_ != nullptr) {
+            live_head_->live_prev_ = object;
+        }
+        live_head_ = object;
+        ++live_count_;
+        Account(kObjectCost);
+    }
+    void unlink(CQB_PostscriptVM_Object* object) {
+        if (object->live_prev_ != nullptr) {
+            object->live_prev_->live_next_ = object->live_next_;
+        } else {
+            live_head_ = object->live_next_;
+        }
+        if (object->live_next_ != nullptr) {
+            object->live_next_->live_prev_ = object->live_prev_;
+        }
+        object->live_prev_ = nullptr;
+        object->live_next_ = nullptr;
+        --live_count_;
+        Refund(kObjectCost);
+    }
+    bool count_operation_checked();
     std::uint64_t now_ms() const;
     // The first place where reading stopped short.
     void mark_incomplete();

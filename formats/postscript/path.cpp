@@ -1,6 +1,10 @@
 // Path records: building, clearing and copying sub-paths.
 #include "formats/postscript/path.h"
 
+namespace {
+constexpr std::size_t kSubPathStartPoints = 8;
+}  // namespace
+
 void CQB_PostscriptVM_SubPath::AddPoint(double x, double y) {
     Points.push_back(
         std::make_unique<CQB_PostscriptVM_PathPoint>(CQB_PostscriptVM_PathPoint{x, y, 0}));
@@ -37,6 +41,8 @@ std::uint32_t CQB_PostscriptVM_Path::Clear(std::uint32_t serial) {
 CQB_PostscriptVM_SubPath* CQB_PostscriptVM_Path::MoveTo(double x, double y) {
     SubPaths.push_back(std::make_unique<CQB_PostscriptVM_SubPath>());
     current_ = SubPaths.back().get();
+    // Room for a segment or two, so that short sub-paths grow their list at most once.
+    current_->Points.reserve(kSubPathStartPoints);
     current_->AddPoint(x, y);
     return current_;
 }

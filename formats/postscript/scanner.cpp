@@ -3,6 +3,7 @@
 #include "formats/postscript/scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 
@@ -16,13 +17,26 @@ using tarnix::postscript::make;
 
 constexpr std::size_t kLineStart = 1024;
 
-bool ps_scanner_is_space(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0;
+// Character classes by byte, since every byte of a file passes through them.
+constexpr std::uint8_t kScannerSpace = 1;
+constexpr std::uint8_t kScannerDelimiter = 2;
+constexpr auto kScannerClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (const unsigned char c : std::string_view(" \t\n\v\f\r\0", 7)) {
+        classes[c] = kScannerSpace;
+    }
+    for (const unsigned char c : std::string_view("()<>[]{}/%")) {
+        classes[c] = kScannerDelimiter;
+    }
+    return classes;
+}();
+
+std::uint8_t ps_scanner_class(int c) {
+    return c >= 0 && c < 256 ? kScannerClasses[static_cast<std::size_t>(c)] : 0;
 }
 
-bool ps_scanner_is_delimiter(int c) {
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
-           c == '}' || c == '/' || c == '%';
+bool ps_scanner_is_space(int c) {
+    return ps_scanner_class(c) == kScannerSpace;
 }
 
 bool ps_scanner_is_digit(char c) {
@@ -91,6 +105,32 @@ bool ps_scanner_parse_integer(std::string_view text, std::int32_t& out) {
     return true;
 }
 
+// Digits with at most one point and no more than 15 digits in all: the digits as a whole
+// number and the power of ten are both exact in a double, so one division rounds correctly,
+// as the full conversion would.
+bool ps_scanner_short_decimal(std::string_view digits, double& out) {
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::int64_t whole = 0;
+    int count = 0;
+    int after_point = -1;
+    for (const char c : digits) {
+        if (c == '.') {
+            after_point = 0;
+            continue;
+        }
+        if (++count > 15) {
+            return false;
+        }
+        whole = whole * 10 + (c - '0');
+        if (after_point >= 0) {
+            ++after_point;
+        }
+    }
+    out = static_cast<double>(whole) / kPowersOfTen[std::max(after_point, 0)];
+    return true;
+}
+
 // PostScript's real form only, read in the C locale: a sign, digits with at most one point and
 // at least one digit, then e or E, a sign and digits.
 bool ps_scanner_parse_real(std::string_view text, double& out) {
@@ -114,7 +154,8 @@ bool ps_scanner_parse_real(std::string_view text, double& out) {
         return false;
     }
     bool negative_exponent = false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    const bool exponent = i < text.size() && (text[i] == 'e' || text[i] == 'E');
+    if (exponent) {
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
             negative_exponent = text[i] == '-';
@@ -132,6 +173,10 @@ bool ps_scanner_parse_real(std::string_view text, double& out) {
         return false;
     }
     double value = 0;
+    if (!exponent && ps_scanner_short_decimal(text.substr(number_start), value)) {
+        out = text[0] == '-' ? -value : value;
+        return true;
+    }
     const auto [ptr, ec] =
         std::from_chars(text.data() + number_start, text.data() + text.size(), value);
     if (ec == std::errc::result_out_of_range) {
@@ -457,7 +502,7 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::next_token(int flags) {
                 break;
         }
         const std::size_t start = pos_;
-        while (!at_line_end() && !ps_scanner_is_space(peek()) && !ps_scanner_is_delimiter(peek())) {
+        while (!at_line_end() && ps_scanner_class(peek()) == 0) {
             ++pos_;
         }
         const std::string_view token(line_.data() + start, pos_ - start);
@@ -470,6 +515,11 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::next_token(int flags) {
 }
 
 CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::ParseNumberOrName(std::string_view token) {
+    // Every number begins with a digit, a sign or a point.
+    const char first = token.empty() ? '0' : token[0];
+    if (!ps_scanner_is_digit(first) && first != '+' && first != '-' && first != '.') {
+        return make<CQB_PostscriptVM_Object_Name>(context_, token, true);
+    }
     std::int32_t integer = 0;
     if (ps_scanner_parse_integer(token, integer)) {
         return make<CQB_PostscriptVM_Object_Int>(context_, integer);

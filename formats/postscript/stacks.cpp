@@ -35,7 +35,7 @@ constexpr StackNameAlias kStackNameAliases[] = {{"mo", "moveto"},
                                                 {"CorelPtrnDoFill", "eofill"},
                                                 {"FontMatrix", "fontmatrixkludge"}};
 
-std::size_t stack_bound(const tarnix::postscript::RunLimits& limits, LimitKind kind) {
+const std::size_t& stack_bound(const tarnix::postscript::RunLimits& limits, LimitKind kind) {
     switch (kind) {
         case LimitKind::OperandStack:
             return limits.operand_stack;
@@ -54,14 +54,14 @@ std::size_t stack_bound(const tarnix::postscript::RunLimits& limits, LimitKind k
 
 CQB_PostscriptVM_Stack::CQB_PostscriptVM_Stack(CQB_PostscriptVM_Interpreter* context,
                                                LimitKind bound)
-    : context_(context), bound_(bound) {}
+    : context_(context), bound_(bound), bound_value_(&stack_bound(context->Limits, bound)) {}
 
 CQB_PostscriptVM_Stack::~CQB_PostscriptVM_Stack() {
     CQB_PostscriptVM_Stack::Clear();
 }
 
 bool CQB_PostscriptVM_Stack::make_room(std::size_t more) {
-    const std::size_t bound = stack_bound(context_->Limits, bound_);
+    const std::size_t bound = *bound_value_;
     if (more > bound || items_.size() > bound - more) {
         return context_->HitLimit(bound_);
     }
@@ -88,7 +88,7 @@ void CQB_PostscriptVM_Stack::Free() {
     charged_ = 0;
 }
 
-bool CQB_PostscriptVM_Stack::Push(CQB_PostscriptVM_Object* object) {
+bool CQB_PostscriptVM_Stack::push_growing(CQB_PostscriptVM_Object* object) {
     if (object == nullptr) {
         return true;
     }

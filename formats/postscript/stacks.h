@@ -25,7 +25,15 @@ public:
 
     // Takes over the reference; null is ignored. At the bound the object is released and the
     // result is false.
-    virtual bool Push(CQB_PostscriptVM_Object* object);
+    virtual bool Push(CQB_PostscriptVM_Object* object) {
+        // Nearly every push finds room already taken.
+        if (object != nullptr && items_.size() < items_.capacity() &&
+            items_.size() < *bound_value_) {
+            items_.push_back(object);
+            return true;
+        }
+        return push_growing(object);
+    }
     virtual CQB_PostscriptVM_Object* Pop();
     virtual CQB_PostscriptVM_Object* Top(std::int64_t depth) const;
     virtual CQB_PostscriptVM_Object* At(std::int64_t index) const;
@@ -55,6 +63,7 @@ public:
 protected:
     // Room for `more` elements, within the bound and the run's memory; false with Limit.
     bool make_room(std::size_t more);
+    bool push_growing(CQB_PostscriptVM_Object* object);
     CQB_PostscriptVM_Interpreter* context_;
     std::vector<CQB_PostscriptVM_Object*> items_;
 
@@ -64,6 +73,8 @@ private:
     // stack emptied, when there is none.
     bool take_above_mark(std::string_view text, std::vector<CQB_PostscriptVM_Object*>& elements);
     tarnix::postscript::LimitKind bound_;
+    // The context's figure for this stack's bound.
+    const std::size_t* bound_value_;
     std::size_t charged_ = 0;
 };
 
