@@ -201,6 +201,10 @@ TEST_F(LibraryFonts, TheFontsTabLiesBetweenShapesAndProjects) {
     EXPECT_FALSE(window_->ForwardCommand(tarnix::cmd::kLibraryLogin));
     EXPECT_TRUE(window_->ForwardCommand(CQB_VemoMyLibraryView_Fonts::kLoadFontCommand));
     EXPECT_EQ(host_.calls, std::vector<std::string>{"load-font-files"});
+    // The fonts' tree, once it has a window, has the font file's image after the folders'.
+    CQB_VemoControlMyLibraryTree_Fonts& tree = view_->FontPane().FontTree();
+    ASSERT_TRUE(tree.Create(&view_->FontPane(), 4242, CQB_Rect{0, 0, 100, 100}, WS_CHILD));
+    EXPECT_EQ(ImageList_GetImageCount(tree.Images()), 3);
 }
 
 TEST_F(LibraryFonts, EveryRowHasOneEntryAndLongNamesAreCut) {

@@ -2,13 +2,14 @@
 """Draws the 16 x 16 icons of the library window's folder trees and tree panes into
 resources/icons: the closed folder (348) and open folder (349) of the tree items, and the pane's
 buttons: add folder (361, a folder with a plus), delete folder (362, a trash can), add files
-(363, a page with a plus) and refresh (364, a circular arrow).
+(363, a page with a plus) and refresh (364, a circular arrow); and the font tree's font file
+(463, a page with a blue "A").
 
 Run from the checkout: python3 tools/pictures/make_library_tree_icons.py resources/icons
 Pure Python (zlib only), on the quick bar icons' shapes and writer; the outputs are checked in.
 """
-from make_quick_bar_icons import INK, GREEN, YELLOW, BROWN, RED, rect, polygon, line, arc, \
-    page, write_icons
+from make_quick_bar_icons import INK, BLUE, GREEN, YELLOW, BROWN, RED, rect, polygon, line, \
+    arc, page, write_icons
 
 FOLDER = [(BROWN, polygon((1, 3), (6, 3), (7.5, 5), (15, 5), (15, 14), (1, 14))),
           (YELLOW, rect(2, 6, 14, 13))]
@@ -27,6 +28,8 @@ ICONS = {
     363: page(2, 1, 12, 15) + PLUS,
     364: [(GREEN, arc(8, 8.5, 5, 300, 230, width=2.2)),
           (GREEN, polygon((8.5, 0.5), (13, 3.5), (8.5, 6.5)))],
+    463: page(2, 1, 14, 15) + [(BLUE, line((4.5, 13), (8, 4), (11.5, 13), width=1.6)),
+                               (BLUE, line((6, 10), (10, 10), width=1.4))],
 }
 
 

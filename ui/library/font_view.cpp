@@ -7,6 +7,7 @@
 #include "document/text/font.h"
 #include "library/db/library_db.h"
 #include "library/managers/library_manager.h"
+#include "platform/win/dialog.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -121,6 +122,18 @@ void CQB_VemoControlMyLibraryListView_Fonts::SelectRow(int row) {
         SendMessageW(GetHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
                      reinterpret_cast<LPARAM>(&state));
     }
+}
+
+bool CQB_VemoControlMyLibraryTree_Fonts::OnAttached() {
+    if (!CQB_VemoControlMyLibraryTree::OnAttached()) {
+        return false;
+    }
+    if (::win::HICON icon = ::win::LoadIconW(tarnix::platform::program_module(),
+                                             ::win::MAKEINTRESOURCEW(kFontFileIcon))) {
+        ::win::ImageList_AddIcon(Images(), icon);
+        ::win::DestroyIcon(icon);
+    }
+    return true;
 }
 
 CQB_ControlTree::Item CQB_VemoControlMyLibraryTree_Fonts::InsertFontItem(CQB_VemoFileEntry* entry,

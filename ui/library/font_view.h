@@ -67,7 +67,11 @@ private:
 // The fonts' folder tree is never shown; font entries would get items of their own.
 class CQB_VemoControlMyLibraryTree_Fonts : public CQB_VemoControlMyLibraryTree {
 public:
+    // The font file's image, after the two folders' (image 2).
+    static constexpr unsigned kFontFileIcon = 463;
+
     using CQB_VemoControlMyLibraryTree::CQB_VemoControlMyLibraryTree;
+    bool OnAttached() override;
     Item InsertFontItem(CQB_VemoFileEntry* entry, Item parent);
 };
 
