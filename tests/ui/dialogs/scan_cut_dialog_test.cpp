@@ -13,6 +13,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -534,8 +535,20 @@ TEST_F(ScanCutDialogs, AChessboardWarpedByImageMagickStraightensOntoARegularGrid
     ASSERT_EQ(corners.size(), 35u);
     double step_x = 0, step_y = 0;
     EXPECT_LE(scan_cut_grid_residual(corners, 7, &step_x, &step_y), 1.0);
-    EXPECT_NEAR(step_x, 24, 0.5);
-    EXPECT_NEAR(step_y, 24, 0.5);
+    EXPECT_NEAR(step_x, 24, 0.25);
+    EXPECT_NEAR(step_y, 24, 0.25);
+    // And where the board was drawn: inner corners 24 pixels apart from the square edges at
+    // (72, 60), which OpenCV's pixel-centre coordinates put at (71.5, 59.5). It may list them
+    // from either end.
+    if (corners.front().x > corners.back().x) {
+        std::reverse(corners.begin(), corners.end());
+    }
+    double worst = 0;
+    for (int k = 0; k < 35; ++k) {
+        worst = std::max(worst, std::hypot(corners[k].x - (71.5 + 24 * (k % 7)),
+                                           corners[k].y - (59.5 + 24 * (k / 7))));
+    }
+    EXPECT_LE(worst, 1.0);
     EXPECT_TRUE(placed().empty());
 }
 
