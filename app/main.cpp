@@ -2163,10 +2163,10 @@ bool run_script_step() {
             PostMessageW(main, WM_COMMAND, id, 0);
         }
     } else if (verb == "pages") {
-        // "pages duplicate | move FROM TO | go N | new-document | report | objects | guides":
-        // the page bar's requests, the current page as a new design, and the current design's
-        // pages with the current one in brackets, their object counts, or the current page's
-        // guide lines.
+        // "pages duplicate | move FROM TO | go N | new-document | report | objects | guides |
+        // registration": the page bar's requests, the current page as a new design, and the
+        // current design's pages with the current one in brackets, their object counts, or the
+        // current page's guide lines or registration.
         std::string step;
         int from = 0;
         int to = 0;
@@ -2201,6 +2201,18 @@ bool run_script_step() {
                 }
             }
             std::cout << "\n";
+        } else if (step == "registration" && document->current_page) {
+            // The kind, the four points (top-left, top-right, bottom-left, bottom-right) and
+            // the rectangle (left, right, top, bottom), in inches.
+            const CQB_VemoPage& page = *document->current_page;
+            std::cout << "tarnix: registration " << page.regmark_kind;
+            for (int i = 0; i < 8; i += 2) {
+                std::cout << " " << page.four_point_marks[i] << "," << page.four_point_marks[i + 1];
+            }
+            for (double edge : page.rect_margins) {
+                std::cout << " " << edge;
+            }
+            std::cout << "\n";
         } else if (step == "report") {
             std::cout << "tarnix: pages";
             for (const auto& page : document->pages) {
@@ -2210,7 +2222,7 @@ bool run_script_step() {
             std::cout << " modified " << document->IsModified() << "\n";
         } else {
             std::cerr << "tarnix: pages needs duplicate, move FROM TO, go N, new-document, report, "
-                         "objects or guides\n";
+                         "objects, guides or registration\n";
         }
     } else if (verb == "file-answer") {
         std::string path;

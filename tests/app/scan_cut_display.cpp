@@ -1,6 +1,6 @@
 // File > Zido2Zed... in the running program: a scripted headless run opens a photographed sheet,
-// shows it with the four handles, places the straightened picture page-sized in one step, and
-// Undo takes it back.
+// shows it with the four handles, places the straightened picture page-sized with the page's
+// registration in one step, and Undo takes both back.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -77,7 +77,8 @@ TEST(ScanCutDialogRun, PlacesTheStraightenedSheetInOneStepThatUndoTakesBack) {
         script << "file-answer " << at << "sheet.png\ncommand 33517\ncheck-active 1169 0\n"
                << "button-active 2071\npng-item-active 2072 " << at << "p.png\n"
                << "button-active 1\narrangement " << at << "a.txt\nhistory " << at
-               << "h.txt\ncommand 57643\narrangement " << at << "b.txt\nclose\n";
+               << "h.txt\npages registration\ncommand 57643\narrangement " << at
+               << "b.txt\npages registration\nclose\n";
     }
     const std::string command = scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << read_text(dir / "out.txt");
@@ -94,6 +95,13 @@ TEST(ScanCutDialogRun, PlacesTheStraightenedSheetInOneStepThatUndoTakesBack) {
     EXPECT_NE(history.find("action Add shape"), std::string::npos) << history;
     EXPECT_EQ(history.find("action Add shape"), history.rfind("action Add shape")) << history;
     EXPECT_TRUE(arranged_boxes(read_text(dir / "b.txt")).empty()) << read_text(dir / "b.txt");
+    // Without custom marks the registration is the sheet's four corners; Undo takes it back with
+    // the picture.
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_NE(out.find("tarnix: registration 2 0,0 12,0 0,12 12,12 0 12 0 12\n"
+                       "tarnix: registration 0 "),
+              std::string::npos)
+        << out;
     if (!::testing::Test::HasFailure()) {
         std::filesystem::remove_all(dir);
     }

@@ -1,12 +1,23 @@
 // File > Zido2Zed...: the handles a picture starts with, the sheet sizes in the document's unit,
-// the straightened picture placed with the page's registration in one step, and the refusals.
+// the straightened picture placed with the page's registration in one step, the refusals, a
+// page scanned from SANE's test device, and a chessboard warped by ImageMagick straightened back.
 #include "ui/cutting/scan/scan_cut_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <dlfcn.h>
+#include <stdlib.h>
 
+#include <opencv2/calib3d.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,9 +72,9 @@ TEST(ScanCutModel, TheStraightenedSizeIsBoundedBeforeAnythingIsMade) {
         bool fits;
         int pw, ph;
     };
-    for (const Case& c : {Case{8.5, 11, true, 612, 792}, Case{2000, 2000, false, 0, 0},
-                          Case{170, 170, false, 0, 0}, Case{0, 5, false, 0, 0},
-                          Case{160, 160, true, 11520, 11520}}) {
+    for (const Case& c :
+         {Case{8.5, 11, true, 612, 792}, Case{2000, 2000, false, 0, 0}, Case{170, 170, false, 0, 0},
+          Case{0, 5, false, 0, 0}, Case{160, 160, true, 11520, 11520}}) {
         int w = 0, h = 0;
         std::wstring message;
         EXPECT_EQ(ui::scan_cut_rectified_size(c.w, c.h, &w, &h, &message), c.fits) << c.w;
@@ -98,7 +109,7 @@ protected:
     }
     void TearDown() override {
         MainWindowTest::TearDown();
-                tarnix::imaging::install_picture_services(nullptr);
+        tarnix::imaging::install_picture_services(nullptr);
     }
     CQB_VemoPage& page() { return *document_->current_page; }
     std::vector<std::string> history() {
@@ -157,9 +168,7 @@ protected:
     static std::wstring field(HWND dialog, int item) {
         return window_text(GetDlgItem(dialog, item));
     }
-    static bool enabled(HWND dialog, int item) {
-        return IsWindowEnabled(GetDlgItem(dialog, item));
-    }
+    static bool enabled(HWND dialog, int item) { return IsWindowEnabled(GetDlgItem(dialog, item)); }
     // The source chosen, "Use custom marks" as asked and the sheet typed as 4 by 3 inches.
     void open_sheet(HWND dialog, bool marks) {
         press(dialog, ScanCutDialog::kLoadImage);
@@ -174,6 +183,29 @@ protected:
             text = message_box_text(box);
             ui_.click(GetDlgItem(box, IDOK));
         });
+    }
+
+    // A chessboard of `columns` x `rows` squares of `square` pixels, centred on a white w x h
+    // picture.
+    std::string chessboard_picture(int w, int h, int columns, int rows, int square) {
+        const std::string path = folder_.at("board.png");
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        const int left = (w - columns * square) / 2;
+        const int top = (h - rows * square) / 2;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = (r % 2); c < columns; c += 2) {
+                cairo_rectangle(cr, left + c * square, top + r * square, square, square);
+            }
+        }
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_write_to_png(s, path.c_str());
+        cairo_surface_destroy(s);
+        return path;
     }
 
     AssetsFolder assets_;
@@ -197,8 +229,8 @@ TEST_F(ScanCutDialogs, SheetSizesShowInTheDocumentUnitAndCustomEnablesTheFields)
          L"12.000", L"8.268", L"11.693"},
         {CQB_VemoDocument::kMillimetres, CQB_VemoDocument::kHorizontal, 12000, 12000, L"304.800",
          L"304.800", L"210.000", L"297.000"},
-        {CQB_VemoDocument::kInches, CQB_VemoDocument::kVertical, 12000, 9000, L"9.000",
-         L"12.000", L"8.268", L"11.693"},
+        {CQB_VemoDocument::kInches, CQB_VemoDocument::kVertical, 12000, 9000, L"9.000", L"12.000",
+         L"8.268", L"11.693"},
     };
     for (const Case& c : cases) {
         document_->units = c.units;
@@ -215,11 +247,11 @@ TEST_F(ScanCutDialogs, SheetSizesShowInTheDocumentUnitAndCustomEnablesTheFields)
             choose_sheet(dialog, 4);
             a4_w = field(dialog, ScanCutDialog::kWidth);
             a4_h = field(dialog, ScanCutDialog::kHeight);
-            a4_enabled = enabled(dialog, ScanCutDialog::kWidth) ||
-                         enabled(dialog, ScanCutDialog::kHeight);
+            a4_enabled =
+                enabled(dialog, ScanCutDialog::kWidth) || enabled(dialog, ScanCutDialog::kHeight);
             choose_sheet(dialog, ScanCutDialog::kCustomSheet);
-            custom_enabled = enabled(dialog, ScanCutDialog::kWidth) &&
-                             enabled(dialog, ScanCutDialog::kHeight);
+            custom_enabled =
+                enabled(dialog, ScanCutDialog::kWidth) && enabled(dialog, ScanCutDialog::kHeight);
             press(dialog, IDCANCEL);
         }});
         SCOPED_TRACE(c.units);
@@ -349,6 +381,175 @@ TEST_F(ScanCutDialogs, AFailedStraighteningOrASheetTooLargeIsRefusedWithAMessage
     EXPECT_TRUE(placed().empty());
     EXPECT_TRUE(history().empty());
     EXPECT_EQ(page().regmark_kind, 0);
+}
+
+// SANE reads SANE_CONFIG_DIR once a process: every scanning test of this program writes its
+// dll.conf into the one folder, which SANE reads again at each start.
+class ScanCutSaneConfig {
+public:
+    explicit ScanCutSaneConfig(const std::string& backends) {
+        const std::filesystem::path& dir = folder();
+        std::ofstream(dir / "dll.conf") << backends;
+        // Small reads: the page is in the pipe before the device's reader thread is stopped,
+        // so it never stops inside the allocator.
+        std::ofstream(dir / "test.conf") << "read-limit true\nread-limit-size 256\n";
+    }
+
+private:
+    struct Folder {
+        Folder() {
+            // Kept mapped, a leak of the device's reader thread is named by its library, which
+            // the suppressions list.
+            dlopen("/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
+            char pattern[] = "/tmp/tarnix_scan_cut_sane_XXXXXX";
+            if (mkdtemp(pattern)) {
+                path = pattern;
+            }
+            setenv("SANE_CONFIG_DIR", path.c_str(), 1);
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::filesystem::path path;
+    };
+    static const std::filesystem::path& folder() {
+        static const Folder made;
+        return made.path;
+    }
+};
+
+// "Scan..." reads a page from the first device (test:0, its bed 80 x 100 mm at 75 dpi: 236 x 295
+// pixels) and makes it the source; the scanned file goes with the dialog. Without a device the
+// status says so and OK stays disabled.
+TEST_F(ScanCutDialogs, ScanTakesThePageFromTheScannerAsTheSource) {
+    struct Case {
+        const char* backends;
+        bool scanned;
+    };
+    for (const Case& c : {Case{"test\n", true}, Case{"", false}}) {
+        SCOPED_TRACE(c.backends);
+        ScanCutSaneConfig config(c.backends);
+        bool visible = false, ok_enabled = !c.scanned, source_is_scan = false;
+        std::uint32_t width = 0, height = 0;
+        ui::ScanCutQuad handles{};
+        std::wstring status;
+        std::string scanned;
+        run({[&](HWND dialog) {
+            ScanCutDialog* d = dialog_of(dialog);
+            ASSERT_NE(d, nullptr);
+            d->SetTempFolder(folder_.at(""));
+            visible = IsWindowVisible(GetDlgItem(dialog, ScanCutDialog::kScan));
+            press(dialog, ScanCutDialog::kScan);
+            ok_enabled = enabled(dialog, IDOK);
+            status = field(dialog, ScanCutDialog::kStatus);
+            scanned = d->ScannedPath().GetPathUtf8();
+            source_is_scan = !scanned.empty() && d->SourcePath().GetPathUtf8() == scanned &&
+                             std::filesystem::exists(scanned);
+            if (d->ShownImage()) {
+                width = d->ShownImage()->width;
+                height = d->ShownImage()->height;
+            }
+            handles = d->Points(0);
+            press(dialog, IDCANCEL);
+        }});
+        EXPECT_TRUE(visible);
+        EXPECT_EQ(ok_enabled, c.scanned);
+        EXPECT_EQ(source_is_scan, c.scanned);
+        if (c.scanned) {
+            EXPECT_TRUE(status.empty()) << status;
+            EXPECT_NEAR(width, 236, 1);
+            EXPECT_NEAR(height, 295, 1);
+            expect_scan_cut_point(handles[0], {59, 59});
+            EXPECT_NE(scanned.find("/scan_"), std::string::npos) << scanned;
+            EXPECT_FALSE(std::filesystem::exists(scanned));
+        } else {
+            EXPECT_EQ(status, L"no scanner found");
+            EXPECT_TRUE(scanned.empty());
+        }
+        EXPECT_TRUE(placed().empty());
+    }
+}
+
+// Least-squares fit of the found corners to corner(i, j) = o + i u + j v: the worst distance
+// from the fit, in pixels. A grid of straight, evenly spaced lines fits exactly.
+double scan_cut_grid_residual(const std::vector<cv::Point2f>& corners, int columns, double* step_x,
+                              double* step_y) {
+    cv::Mat a(static_cast<int>(corners.size()), 3, CV_64F);
+    cv::Mat b(static_cast<int>(corners.size()), 2, CV_64F);
+    for (int k = 0; k < static_cast<int>(corners.size()); ++k) {
+        a.at<double>(k, 0) = 1;
+        a.at<double>(k, 1) = k % columns;
+        a.at<double>(k, 2) = k / columns;
+        b.at<double>(k, 0) = corners[k].x;
+        b.at<double>(k, 1) = corners[k].y;
+    }
+    cv::Mat fit;
+    cv::solve(a, b, fit, cv::DECOMP_SVD);
+    const cv::Mat residual = a * fit - b;
+    double worst = 0;
+    for (int k = 0; k < residual.rows; ++k) {
+        worst = std::max(worst, std::hypot(residual.at<double>(k, 0), residual.at<double>(k, 1)));
+    }
+    *step_x = std::hypot(fit.at<double>(1, 0), fit.at<double>(1, 1));
+    *step_y = std::hypot(fit.at<double>(2, 0), fit.at<double>(2, 1));
+    return worst;
+}
+
+// Outside reference: ImageMagick warps a 288 x 216 chessboard (8 x 6 squares of 24 pixels) in
+// perspective; the dialog's handles on the warped picture's corners and a 4 x 3 inch sheet
+// straighten it to 288 x 216 again, where OpenCV finds the 7 x 5 inner corners on a regular grid
+// of 24 pixels. Fails without ImageMagick.
+TEST_F(ScanCutDialogs, AChessboardWarpedByImageMagickStraightensOntoARegularGrid) {
+    const std::string board = chessboard_picture(288, 216, 8, 6, 24);
+    const std::string warped = folder_.at("warped_board.png");
+    const CQB_Point<double> to[4] = {{22, 14}, {268, 30}, {10, 200}, {279, 209}};
+    char points[256];
+    std::snprintf(points, sizeof points, "0,0 %g,%g 288,0 %g,%g 0,216 %g,%g 288,216 %g,%g", to[0].x,
+                  to[0].y, to[1].x, to[1].y, to[2].x, to[2].y, to[3].x, to[3].y);
+    const std::string command = "convert '" + board +
+                                "' -virtual-pixel white -background white -distort Perspective '" +
+                                points + "' '" + warped + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    answer_ = folder_.wat("warped_board.png");
+    cv::Mat straightened;
+    run({[&](HWND dialog) {
+        open_sheet(dialog, true);
+        ScanCutDialog* d = dialog_of(dialog);
+        ASSERT_NE(d, nullptr);
+        for (int n = 1; n <= 4; ++n) {
+            d->SetPoint(CQB_VemoScanCutHost::kCorners, n, to[n - 1]);
+        }
+        press(dialog, IDOK);
+        // At the marks step the straightened picture is on disk until the dialog ends.
+        straightened = cv::imread(d->StraightenedPath().GetPathUtf8(), cv::IMREAD_GRAYSCALE);
+        press(dialog, IDCANCEL);
+    }});
+    ASSERT_FALSE(straightened.empty());
+    EXPECT_EQ(straightened.cols, 288);
+    EXPECT_EQ(straightened.rows, 216);
+    std::vector<cv::Point2f> corners;
+    ASSERT_TRUE(cv::findChessboardCorners(straightened, cv::Size(7, 5), corners));
+    cv::cornerSubPix(straightened, corners, cv::Size(5, 5), cv::Size(-1, -1),
+                     cv::TermCriteria(cv::TermCriteria::EPS | cv::TermCriteria::COUNT, 30, 0.01));
+    ASSERT_EQ(corners.size(), 35u);
+    double step_x = 0, step_y = 0;
+    EXPECT_LE(scan_cut_grid_residual(corners, 7, &step_x, &step_y), 1.0);
+    EXPECT_NEAR(step_x, 24, 0.25);
+    EXPECT_NEAR(step_y, 24, 0.25);
+    // And where the board was drawn: inner corners 24 pixels apart from the square edges at
+    // (72, 60), which OpenCV's pixel-centre coordinates put at (71.5, 59.5). It may list them
+    // from either end.
+    if (corners.front().x > corners.back().x) {
+        std::reverse(corners.begin(), corners.end());
+    }
+    double worst = 0;
+    for (int k = 0; k < 35; ++k) {
+        worst = std::max(worst, std::hypot(corners[k].x - (71.5 + 24 * (k % 7)),
+                                           corners[k].y - (59.5 + 24 * (k / 7))));
+    }
+    EXPECT_LE(worst, 1.0);
+    EXPECT_TRUE(placed().empty());
 }
 
 }  // namespace

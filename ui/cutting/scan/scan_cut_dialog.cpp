@@ -25,7 +25,9 @@
 #include "document/undo/undo_action_vemo.h"
 #include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
+#include "imaging/codecs/jpeg_codec.h"
 #include "imaging/scan/rectify.h"
+#include "imaging/scan/scanner.h"
 #include "platform/win/dialog.h"
 #include "platform/win/win_defs.h"
 #include "platform/win/window.h"
@@ -150,15 +152,56 @@ CQB_VemoScanCutDialog::CQB_VemoScanCutDialog(CQB_VemoDialogHost* workspace,
     }
 }
 
-CQB_VemoScanCutDialog::~CQB_VemoScanCutDialog() { remove_straightened(); }
+CQB_VemoScanCutDialog::~CQB_VemoScanCutDialog() {
+    if (scanner_) {
+        scanner_->Close();
+    }
+    remove_straightened();
+    remove_scanned();
+}
 
-void CQB_VemoScanCutDialog::remove_straightened() {
-    const std::string path = straightened_.GetPathUtf8();
+namespace {
+
+void remove_scan_cut_file(CQB_FilePath& file) {
+    const std::string path = file.GetPathUtf8();
     if (!path.empty()) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
-        straightened_.SetPath(L"");
+        file.SetPath(L"");
     }
+}
+
+// The scanner's page as 24-bit pixels, the depth the JPEG writer takes; grey pages are widened.
+const std::uint8_t* scan_cut_rgb_pixels(const CQB_Image& image, std::vector<std::uint8_t>& wide) {
+    const std::size_t count = std::size_t(image.width) * image.height;
+    if (image.bits_per_pixel == 24 && image.byte_size >= count * 3) {
+        return image.pixels.get();
+    }
+    if (image.bits_per_pixel != 8 || image.byte_size < count) {
+        return nullptr;
+    }
+    wide.resize(count * 3);
+    for (std::size_t i = 0; i < count; ++i) {
+        wide[3 * i] = wide[3 * i + 1] = wide[3 * i + 2] = image.pixels[i];
+    }
+    return wide.data();
+}
+
+}  // namespace
+
+void CQB_VemoScanCutDialog::remove_straightened() {
+    remove_scan_cut_file(straightened_);
+}
+
+void CQB_VemoScanCutDialog::remove_scanned() {
+    remove_scan_cut_file(scanned_);
+}
+
+const std::string& CQB_VemoScanCutDialog::temp_folder() {
+    if (temp_folder_.empty()) {
+        temp_folder_ = scan_cut_temp_folder();
+    }
+    return temp_folder_;
 }
 
 bool CQB_VemoScanCutDialog::BindControls() {
@@ -169,13 +212,28 @@ bool CQB_VemoScanCutDialog::BindControls() {
         int id;
     };
     const Item items[] = {
-        {preview_, kPreview},         {zoom_, kZoomPreview},      {vertical_, kVerticalBar},
-        {horizontal_, kHorizontalBar}, {hints_, kHintArea},        {sheet_, kSheetSize},
-        {width_, kWidth},             {height_, kHeight},         {use_marks_, kUseMarks},
-        {ok_, IDOK},                  {previous_, kPrevious},     {load_, kLoadImage},
-        {zoom_in_, kZoomIn},          {zoom_out_, kZoomOut},      {zoom_fit_, kZoomFit},
-        {status_, kStatus},           {shift_hint_, kShiftHint},  {actual_size_, kActualSize},
-        {legend_group_, kLegendGroup}, {width_label_, kWidthLabel}, {height_label_, kHeightLabel},
+        {preview_, kPreview},
+        {zoom_, kZoomPreview},
+        {vertical_, kVerticalBar},
+        {horizontal_, kHorizontalBar},
+        {hints_, kHintArea},
+        {sheet_, kSheetSize},
+        {width_, kWidth},
+        {height_, kHeight},
+        {use_marks_, kUseMarks},
+        {ok_, IDOK},
+        {previous_, kPrevious},
+        {load_, kLoadImage},
+        {scan_, kScan},
+        {zoom_in_, kZoomIn},
+        {zoom_out_, kZoomOut},
+        {zoom_fit_, kZoomFit},
+        {status_, kStatus},
+        {shift_hint_, kShiftHint},
+        {actual_size_, kActualSize},
+        {legend_group_, kLegendGroup},
+        {width_label_, kWidthLabel},
+        {height_label_, kHeightLabel},
     };
     for (const Item& item : items) {
         bound = item.control.AttachToDialogItem(item.id, hwnd, kDialogNumber) && bound;
@@ -185,6 +243,8 @@ bool CQB_VemoScanCutDialog::BindControls() {
         bound = swatches_[i].AttachToDialogItem(kSwatches[i], hwnd, kDialogNumber) && bound;
     }
     zoom_.Show(true);
+    // The resource hides it; with SANE there is a scanner to reach.
+    scan_.Show(true);
     return bound;
 }
 
@@ -382,10 +442,7 @@ bool CQB_VemoScanCutDialog::RectifyImage() {
     }
     // A fresh name each time: a failed straightening never leaves an older picture to place.
     remove_straightened();
-    if (temp_folder_.empty()) {
-        temp_folder_ = scan_cut_temp_folder();
-    }
-    const std::string file = tarnix::ui::scan_cut_private_file(temp_folder_, "scancut");
+    const std::string file = tarnix::ui::scan_cut_private_file(temp_folder(), "scancut");
     if (file.empty()) {
         show_error(L"The straightened picture could not be written to the temporary folder.");
         return false;
@@ -513,6 +570,72 @@ void CQB_VemoScanCutDialog::OnImageFileChosen(const CQB_FilePath& path) {
     ok_.Enable(loaded);
 }
 
+void CQB_VemoScanCutDialog::Scan() {
+    if (!scanner_) {
+        auto scanner = std::make_unique<CQB_ScannerTwain>();
+        if (!scanner->Open()) {
+            status_.SetTextFormatted(L"%ls",
+                                     CQB_WString::FromUtf8(scanner->GetError().c_str()).c_str());
+            return;
+        }
+        scanner_ = std::move(scanner);
+    }
+    if (!scanner_->SelectSource()) {
+        return;
+    }
+    struct Page {
+        std::unique_ptr<CQB_Image> image;
+        double resolution = 0;
+    } page;
+    scanner_->owner_data = &page;
+    scanner_->image_callback = [](std::unique_ptr<CQB_Image> image, const CQB_ScanImageInfo& info,
+                                  void* owner) {
+        auto* kept = static_cast<Page*>(owner);
+        kept->image = std::move(image);
+        kept->resolution = info.resolution;
+    };
+    // A colour page of the device's whole bed at 75 dpi: the straightened picture has 72 pixels
+    // an inch, so more would only be thrown away.
+    CQB_ScanSettings settings;
+    const bool read = scanner_->ApplySettings(settings) && scanner_->Acquire(true) && page.image;
+    scanner_->image_callback = nullptr;
+    scanner_->owner_data = nullptr;
+    if (!read) {
+        const std::string error = scanner_->GetError();
+        status_.SetTextFormatted(L"%ls", error.empty()
+                                             ? L"No page was scanned."
+                                             : CQB_WString::FromUtf8(error.c_str()).c_str());
+        return;
+    }
+    status_.SetTextFormatted(L"");
+    OnScannedImage(*page.image, page.resolution);
+}
+
+void CQB_VemoScanCutDialog::OnScannedImage(const CQB_Image& image, double resolution) {
+    // Each scan gets a fresh name, so a failed write never leaves the last page to be loaded.
+    remove_scanned();
+    const std::string file = tarnix::ui::scan_cut_private_file(temp_folder(), "scan");
+    std::vector<std::uint8_t> wide;
+    const std::uint8_t* rgb = scan_cut_rgb_pixels(image, wide);
+    CQB_JpegSaveOptions jpeg;
+    if (std::isfinite(resolution) && resolution >= 1 && resolution <= 9600) {
+        jpeg.resolution_x = jpeg.resolution_y = static_cast<std::int32_t>(std::lround(resolution));
+    }
+    bool loaded = false;
+    if (!file.empty()) {
+        scanned_.SetPath(CQB_WString::FromUtf8(file.c_str()).ToStdWString());
+        loaded = rgb != nullptr &&
+                 jpeg.SaveImageAsJpegFile(image.width, image.height, 24, rgb, scanned_) &&
+                 LoadPreviewImage(scanned_);
+    }
+    if (!loaded) {
+        remove_scanned();
+        show_error(L"The scanned page could not be written to the temporary folder.");
+    }
+    source_ = scanned_;
+    ok_.Enable(loaded);
+}
+
 bool CQB_VemoScanCutDialog::OnCommand(int command_id, MSG* msg) {
     const unsigned code = msg ? HIWORD(msg->wParam) : 0;
     switch (command_id) {
@@ -541,6 +664,9 @@ bool CQB_VemoScanCutDialog::OnCommand(int command_id, MSG* msg) {
             return true;
         case kLoadImage:
             ChooseImageFile();
+            return true;
+        case kScan:
+            Scan();
             return true;
         case kPrevious:
             step_ = std::max(0, step_ - 1);

@@ -19,6 +19,7 @@
 #include "ui/cutting/preview/scan_cut_host.h"
 #include "ui/cutting/preview/scan_cut_preview.h"
 
+class CQB_ScannerTwain;
 class CQB_VemoCutHost;
 class CQB_VemoDialogHost;
 class CQB_VemoDocument;
@@ -127,6 +128,10 @@ public:
     bool LoadPreviewImage(const CQB_FilePath& path);
     void ChooseImageFile();
     void OnImageFileChosen(const CQB_FilePath& path);
+    // Reads one page from the first scanner and makes it the source picture; the reason shows
+    // in the status text when there is no scanner or no page.
+    void Scan();
+    void OnScannedImage(const CQB_Image& image, double resolution);
 
     // The host side of the preview.
     int PlacementMode() const override { return step_; }
@@ -143,6 +148,7 @@ public:
     double UnitFactor() const { return factor_; }
     const CQB_FilePath& SourcePath() const { return source_; }
     const CQB_FilePath& StraightenedPath() const { return straightened_; }
+    const CQB_FilePath& ScannedPath() const { return scanned_; }
     // Null while the preview is black.
     const CQB_Image* ShownImage() const { return image_.get(); }
     // Where the straightened file is made; the program's temporary folder until set.
@@ -155,6 +161,8 @@ private:
     void set_ok_text();
     void show_error(const std::wstring& text);
     void remove_straightened();
+    void remove_scanned();
+    const std::string& temp_folder();
     bool place_straightened();
 
     CQB_VemoDialogHost* workspace_;
@@ -164,6 +172,9 @@ private:
     std::unique_ptr<CQB_Image> image_;
     CQB_FilePath source_;
     CQB_FilePath straightened_;
+    CQB_FilePath scanned_;
+    // Made on the first scan, closed with the dialog.
+    std::unique_ptr<CQB_ScannerTwain> scanner_;
     std::string temp_folder_;
     std::wstring last_error_;
     double sheet_width_ = 0;
@@ -186,6 +197,7 @@ private:
     CQB_ControlButton ok_;
     CQB_ControlButton previous_;
     CQB_ControlButton load_;
+    CQB_ControlButton scan_;
     CQB_ControlButton zoom_in_;
     CQB_ControlButton zoom_out_;
     CQB_ControlButton zoom_fit_;
