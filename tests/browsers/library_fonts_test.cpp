@@ -202,8 +202,12 @@ TEST_F(LibraryFonts, TheFontsTabLiesBetweenShapesAndProjects) {
     EXPECT_TRUE(window_->ForwardCommand(CQB_VemoMyLibraryView_Fonts::kLoadFontCommand));
     EXPECT_EQ(host_.calls, std::vector<std::string>{"load-font-files"});
     // The fonts' tree, once it has a window, has the font file's image after the folders'.
-    CQB_VemoControlMyLibraryTree_Fonts& tree = view_->FontPane().FontTree();
-    ASSERT_TRUE(tree.Create(&view_->FontPane(), 4242, CQB_Rect{0, 0, 100, 100}, WS_CHILD));
+    CQB_VemoMyLibraryTreeView_Fonts& pane = view_->FontPane();
+    ASSERT_TRUE(CreateWindowExW(0, L"SysTreeView32", L"", WS_CHILD, 0, 0, 100, 100, pane.GetHwnd(),
+                                HMENU(static_cast<std::uint64_t>(4242)), HINSTANCE(), nullptr));
+    CQB_VemoControlMyLibraryTree_Fonts& tree = pane.FontTree();
+    ASSERT_TRUE(tree.AttachToDialogItem(4242, pane.GetHwnd(),
+                                        CQB_VemoMyLibraryTreeView_Fonts::kDialogNumber));
     EXPECT_EQ(ImageList_GetImageCount(tree.Images()), 3);
 }
 
