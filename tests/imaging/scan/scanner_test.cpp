@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -14,47 +11,12 @@
 #include <vector>
 
 #include "core/draw/image.h"
+#include "tests/support/sane_test_device.h"
 
 namespace {
 
-// The SANE configuration folder of this process: SANE reads SANE_CONFIG_DIR once a process, so
-// every test writes its dll.conf (and test.conf) into the same folder, re-read at each start.
-class SaneConfigFolder {
-public:
-    explicit SaneConfigFolder(const std::string& backends, const std::string& test_conf = {}) {
-        const std::filesystem::path& dir = folder();
-        std::ofstream(dir / "dll.conf") << backends;
-        std::error_code ignored;
-        std::filesystem::remove(dir / "test.conf", ignored);
-        if (!test_conf.empty()) {
-            std::ofstream(dir / "test.conf") << test_conf;
-        }
-    }
-
-private:
-    struct Folder {
-        Folder() {
-            // SANE's test device may leave its reader thread's buffer behind when a page is
-            // read to the end (the thread is stopped before it frees it); kept mapped, the
-            // leak report can name the device's library, which the suppressions list.
-            dlopen("/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
-            char pattern[] = "/tmp/tarnix_sane_XXXXXX";
-            if (mkdtemp(pattern)) {
-                path = pattern;
-            }
-            setenv("SANE_CONFIG_DIR", path.c_str(), 1);
-        }
-        ~Folder() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-        std::filesystem::path path;
-    };
-    static const std::filesystem::path& folder() {
-        static const Folder made;
-        return made.path;
-    }
-};
+using tarnix::test::kSaneSlowReads;
+using tarnix::test::SaneTestConfig;
 
 struct ScannedPages {
     std::vector<std::unique_ptr<CQB_Image>> images;
@@ -71,11 +33,6 @@ void keep_scanned_page(CQB_ScannerTwain& scanner, ScannedPages& pages) {
     };
 }
 
-// The test device's reader thread is stopped when the last byte is read; read in small pieces,
-// the page is in the pipe long before that and the reader has ended, never stopped inside the
-// allocator.
-const char* const kSaneSlowReads = "read-limit true\nread-limit-size 256\n";
-
 // Opens the first device for a colour square of `side` inches at 75 dpi, its pages kept in
 // `pages`.
 bool open_square_scan(CQB_ScannerTwain& scanner, ScannedPages& pages, double side = 1) {
@@ -87,7 +44,7 @@ bool open_square_scan(CQB_ScannerTwain& scanner, ScannedPages& pages, double sid
 }
 
 TEST(SaneScanner, ListsTheTestDevices) {
-    SaneConfigFolder config("test\n", kSaneSlowReads);
+    SaneTestConfig config("test\n", kSaneSlowReads);
     CQB_ScannerTwain scanner;
     ASSERT_TRUE(scanner.Open()) << scanner.GetError();
     std::vector<std::string> names;
@@ -104,7 +61,7 @@ TEST(SaneScanner, ListsTheTestDevices) {
 }
 
 TEST(SaneScanner, NoBackendsMeansNoScanner) {
-    SaneConfigFolder config("");
+    SaneTestConfig config("");
     CQB_ScannerTwain scanner;
     EXPECT_FALSE(scanner.Open());
     EXPECT_EQ(scanner.GetError(), "no scanner found");
@@ -124,7 +81,7 @@ TEST(SaneScanner, ScansPagesOfTheAskedSize) {
         {false, 150, 2, 1, 300, 150, 8},
         {true, 50, 0.5, 1.5, 25, 75, 24},
     };
-    SaneConfigFolder config("test\n", kSaneSlowReads);
+    SaneTestConfig config("test\n", kSaneSlowReads);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dpi);
         CQB_ScannerTwain scanner;
@@ -167,7 +124,7 @@ TEST(SaneScanner, PagesBeyondTheBoundsAreRefusedBeforeAnyRead) {
         {15, 15, true},     // 18,000 x 18,000: 324 million pixels
         {0.25, 0.25, false},
     };
-    SaneConfigFolder config("test\n", std::string(kSaneSlowReads) + "geometry_max 1000.0\n");
+    SaneTestConfig config("test\n", std::string(kSaneSlowReads) + "geometry_max 1000.0\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width * 100 + c.height);
         CQB_ScannerTwain scanner;
@@ -221,7 +178,7 @@ TEST(SaneScanner, ThePageInfoAnswerSkipsOrCancels) {
         {1, CQB_ScanOutcome::kSkipped, 0},
         {2, CQB_ScanOutcome::kCancelled, 0},
     };
-    SaneConfigFolder config("test\n", kSaneSlowReads);
+    SaneTestConfig config("test\n", kSaneSlowReads);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         SaneAnsweringScanner scanner(c.answer);
@@ -260,7 +217,7 @@ TEST(SaneScanner, CancelStopsASlowScanWithinOneRead) {
     // Reads of at most 64 bytes from a device that waits before sending: a 675-byte row of the
     // 3 inch square takes eleven, the page 2,475. The page is larger than the pipe the device
     // writes into, so its reader still waits to write when the cancel comes.
-    SaneConfigFolder config("test\n", "read-limit true\nread-limit-size 64\nread-delay true\n"
+    SaneTestConfig config("test\n", "read-limit true\nread-limit-size 64\nread-delay true\n"
                                       "read-delay-duration 10000\n");
     SaneSlowScanner scanner;
     ScannedPages pages;
@@ -283,7 +240,7 @@ TEST(SaneScanner, CancelStopsASlowScanWithinOneRead) {
 }
 
 TEST(SaneScanner, StartAndExitBalance) {
-    SaneConfigFolder config("test\n", kSaneSlowReads);
+    SaneTestConfig config("test\n", kSaneSlowReads);
     const int inits = tarnix::imaging::sane_init_calls();
     const int exits = tarnix::imaging::sane_exit_calls();
     {

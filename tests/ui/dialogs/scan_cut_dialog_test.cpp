@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <dlfcn.h>
-#include <stdlib.h>
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -32,6 +30,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "tests/support/picture_assets.h"
+#include "tests/support/sane_test_device.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui_harness.h"
 #include "tests/ui/main_window_test.h"
@@ -383,42 +382,6 @@ TEST_F(ScanCutDialogs, AFailedStraighteningOrASheetTooLargeIsRefusedWithAMessage
     EXPECT_EQ(page().regmark_kind, 0);
 }
 
-// SANE reads SANE_CONFIG_DIR once a process: every scanning test of this program writes its
-// dll.conf into the one folder, which SANE reads again at each start.
-class ScanCutSaneConfig {
-public:
-    explicit ScanCutSaneConfig(const std::string& backends) {
-        const std::filesystem::path& dir = folder();
-        std::ofstream(dir / "dll.conf") << backends;
-        // Small reads: the page is in the pipe before the device's reader thread is stopped,
-        // so it never stops inside the allocator.
-        std::ofstream(dir / "test.conf") << "read-limit true\nread-limit-size 256\n";
-    }
-
-private:
-    struct Folder {
-        Folder() {
-            // Kept mapped, a leak of the device's reader thread is named by its library, which
-            // the suppressions list.
-            dlopen("/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
-            char pattern[] = "/tmp/tarnix_scan_cut_sane_XXXXXX";
-            if (mkdtemp(pattern)) {
-                path = pattern;
-            }
-            setenv("SANE_CONFIG_DIR", path.c_str(), 1);
-        }
-        ~Folder() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-        std::filesystem::path path;
-    };
-    static const std::filesystem::path& folder() {
-        static const Folder made;
-        return made.path;
-    }
-};
-
 // "Scan..." reads a page from the first device (test:0, its bed 80 x 100 mm at 75 dpi: 236 x 295
 // pixels) and makes it the source; the scanned file goes with the dialog. Without a device the
 // status says so and OK stays disabled.
@@ -429,7 +392,7 @@ TEST_F(ScanCutDialogs, ScanTakesThePageFromTheScannerAsTheSource) {
     };
     for (const Case& c : {Case{"test\n", true}, Case{"", false}}) {
         SCOPED_TRACE(c.backends);
-        ScanCutSaneConfig config(c.backends);
+        SaneTestConfig config(c.backends, kSaneSlowReads);
         bool visible = false, ok_enabled = !c.scanned, source_is_scan = false;
         std::uint32_t width = 0, height = 0;
         ui::ScanCutQuad handles{};
