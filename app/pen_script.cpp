@@ -1,10 +1,7 @@
 // The pen's script steps.
 #include "app/pen_script.h"
 
-#include <algorithm>
 #include <cmath>
-#include <locale>
-#include <sstream>
 #include <utility>
 
 #include "app/node_script.h"
