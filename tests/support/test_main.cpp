@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
     // No accessibility bus: gtk_init's bridge to it keeps allocations for the process,
     // which the leak checker reports.
     setenv("NO_AT_BRIDGE", "1", 1);
+    // No session bus: without an address GIO forks dbus-launch for every keyring lookup (each
+    // main window's start), a costly fork of a sanitized process that fails in the end anyway.
+    // Tests that need a bus start their own and name it.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tarnix-test-bus", 0);
     testing::InitGoogleTest(&argc, argv);
     if (std::getenv("GTEST_TOTAL_SHARDS") != nullptr) {
         testing::UnitTest::GetInstance()->listeners().Append(new ShardCaseLister);
