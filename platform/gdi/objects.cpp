@@ -723,6 +723,10 @@ HICON CreateIconIndirect(const ICONINFO* info) {
             std::uint32_t& p = px[std::size_t(y) * stride + x];
             if (has_alpha) {
                 std::uint32_t a = p >> 24;
+                if (a == 255 || a == 0) {
+                    p = a ? p : 0;
+                    continue;
+                }
                 auto pm = [a](std::uint32_t c) { return (c * a + 127) / 255; };
                 p = (a << 24) | (pm((p >> 16) & 0xFF) << 16) | (pm((p >> 8) & 0xFF) << 8) |
                     pm(p & 0xFF);

@@ -118,6 +118,11 @@ HICON icon_from_argb(cairo_surface_t* argb) {
         for (int x = 0; x < width; ++x) {
             std::uint32_t p = row[x];
             std::uint32_t a = p >> 24;
+            // Most pixels of an icon are opaque or clear, which need no division.
+            if (a == 255 || a == 0) {
+                dst[std::size_t(y) * width + x] = a ? p : 0;
+                continue;
+            }
             auto channel = [&](int shift) {
                 std::uint32_t c = (p >> shift) & 0xff;
                 return a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0;
