@@ -14,6 +14,7 @@ namespace {
 using tarnix::postscript::make;
 using tarnix::postscript::detail::fail;
 using tarnix::postscript::detail::Operand;
+using tarnix::postscript::detail::pop_any;
 using tarnix::postscript::detail::push;
 using tarnix::postscript::detail::push_bool;
 using tarnix::postscript::detail::push_int;
@@ -21,11 +22,6 @@ using tarnix::postscript::detail::push_shared;
 using tarnix::postscript::detail::push_string;
 using Status = CQB_PostscriptVM_Status;
 using Kind = CQB_PostscriptVM_ObjectType;
-
-bool file_ops_pop(CQB_PostscriptVM_Interpreter* context, Operand& operand) {
-    operand = Operand(context->OperandStack.Pop());
-    return operand ? true : fail(context, Status::NoObject);
-}
 
 // A file with no input: what every file name gives, whatever it names.
 bool file_ops_push_empty_file(CQB_PostscriptVM_Interpreter* context) {
@@ -43,7 +39,7 @@ bool file_ops_push_nothing_read(CQB_PostscriptVM_Interpreter* context, bool flag
 bool CQB_PostscriptVM_Object_Operator_File::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand access;
     Operand name;
-    if (!file_ops_pop(context, access) || !file_ops_pop(context, name)) {
+    if (!pop_any(context, access) || !pop_any(context, name)) {
         return false;
     }
     return file_ops_push_empty_file(context);
@@ -59,12 +55,12 @@ bool CQB_PostscriptVM_Object_Operator_CurrentFile::Execute(CQB_PostscriptVM_Inte
 
 bool CQB_PostscriptVM_Object_Operator_Read::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand source;
-    return file_ops_pop(context, source) && push_bool(context, false);
+    return pop_any(context, source) && push_bool(context, false);
 }
 
 bool CQB_PostscriptVM_Object_Operator_Token::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand source;
-    return file_ops_pop(context, source) && push_bool(context, false);
+    return pop_any(context, source) && push_bool(context, false);
 }
 
 // The string read is never longer than the one given, which the string bound already held.
@@ -74,7 +70,8 @@ bool CQB_PostscriptVM_Object_Operator_ReadString::Execute(CQB_PostscriptVM_Inter
     if (!target || !file || target->Type != Kind::StringType || file->Type != Kind::FileType) {
         return fail(context, Status::NoObject);
     }
-    const std::int64_t wanted = static_cast<CQB_PostscriptVM_Object_String*>(target.get())->Length();
+    const std::int64_t wanted =
+        static_cast<CQB_PostscriptVM_Object_String*>(target.get())->Length();
     const std::vector<std::uint8_t> bytes =
         static_cast<CQB_PostscriptVM_Object_File*>(file.get())->Read(wanted);
     if (context->Status == Status::Limit) {
@@ -90,7 +87,7 @@ bool CQB_PostscriptVM_Object_Operator_ReadHexString::Execute(
     CQB_PostscriptVM_Interpreter* context) {
     Operand target;
     Operand file;
-    if (!file_ops_pop(context, target) || !file_ops_pop(context, file)) {
+    if (!pop_any(context, target) || !pop_any(context, file)) {
         return false;
     }
     return file_ops_push_nothing_read(context, false);
@@ -99,22 +96,21 @@ bool CQB_PostscriptVM_Object_Operator_ReadHexString::Execute(
 bool CQB_PostscriptVM_Object_Operator_ReadLine::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand target;
     Operand file;
-    if (!file_ops_pop(context, target) || !file_ops_pop(context, file)) {
+    if (!pop_any(context, target) || !pop_any(context, file)) {
         return false;
     }
     return file_ops_push_nothing_read(context, true);
 }
 
-bool CQB_PostscriptVM_Object_Operator_FilePosition::Execute(
-    CQB_PostscriptVM_Interpreter* context) {
+bool CQB_PostscriptVM_Object_Operator_FilePosition::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand file;
-    return file_ops_pop(context, file) && push_int(context, 0);
+    return pop_any(context, file) && push_int(context, 0);
 }
 
 bool CQB_PostscriptVM_Object_Operator_BytesAvailable::Execute(
     CQB_PostscriptVM_Interpreter* context) {
     Operand file;
-    return file_ops_pop(context, file) && push_int(context, 0);
+    return pop_any(context, file) && push_int(context, 0);
 }
 
 // The filter joins the source file's own list, so whoever reads the file decodes through it;
@@ -122,7 +118,7 @@ bool CQB_PostscriptVM_Object_Operator_BytesAvailable::Execute(
 bool CQB_PostscriptVM_Object_Operator_Filter::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand name;
     Operand source;
-    if (!file_ops_pop(context, name) || !file_ops_pop(context, source)) {
+    if (!pop_any(context, name) || !pop_any(context, source)) {
         return false;
     }
     if (source->Type == Kind::FileType) {

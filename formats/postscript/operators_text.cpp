@@ -9,12 +9,11 @@
 namespace {
 
 using tarnix::postscript::make;
-using tarnix::postscript::detail::fail;
 using tarnix::postscript::detail::Operand;
+using tarnix::postscript::detail::pop_any;
 using tarnix::postscript::detail::push;
 using tarnix::postscript::detail::push_int;
 using tarnix::postscript::detail::push_real;
-using Status = CQB_PostscriptVM_Status;
 
 bool text_ops_push_null(CQB_PostscriptVM_Interpreter* context) {
     return push(context, make<CQB_PostscriptVM_Object_Null>(context));
@@ -43,8 +42,7 @@ bool CQB_PostscriptVM_Object_Operator_DefineFont::Execute(CQB_PostscriptVM_Inter
     return text_ops_null_font(context, 2);
 }
 
-bool CQB_PostscriptVM_Object_Operator_CurrentFont::Execute(
-    CQB_PostscriptVM_Interpreter* context) {
+bool CQB_PostscriptVM_Object_Operator_CurrentFont::Execute(CQB_PostscriptVM_Interpreter* context) {
     return text_ops_push_null(context);
 }
 
@@ -64,14 +62,12 @@ bool CQB_PostscriptVM_Object_Operator_FontMatrixKludge::Execute(
 
 // Two zero widths, so that the prolog's own arithmetic on them takes what it pushed and
 // nothing below.
-bool CQB_PostscriptVM_Object_Operator_StringWidth::Execute(
-    CQB_PostscriptVM_Interpreter* context) {
+bool CQB_PostscriptVM_Object_Operator_StringWidth::Execute(CQB_PostscriptVM_Interpreter* context) {
     return tarnix::postscript::consume_operands(context, 1) && push_real(context, 0.0) &&
            push_real(context, 0.0);
 }
 
-bool CQB_PostscriptVM_Object_Operator_CacheStatus::Execute(
-    CQB_PostscriptVM_Interpreter* context) {
+bool CQB_PostscriptVM_Object_Operator_CacheStatus::Execute(CQB_PostscriptVM_Interpreter* context) {
     for (const std::int32_t figure : {1000, 10000, 1101, 11001, 1202, 12002}) {
         if (!push_int(context, figure)) {
             return false;
@@ -82,9 +78,9 @@ bool CQB_PostscriptVM_Object_Operator_CacheStatus::Execute(
 
 bool CQB_PostscriptVM_Object_Operator_SetCacheLimit::Execute(
     CQB_PostscriptVM_Interpreter* context) {
-    Operand limit(context->OperandStack.Pop());
-    if (!limit) {
-        return fail(context, Status::NoObject);
+    Operand limit;
+    if (!pop_any(context, limit)) {
+        return false;
     }
     context->CacheLimit = limit->GetInt();
     return true;

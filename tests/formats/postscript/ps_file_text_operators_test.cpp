@@ -40,6 +40,8 @@ TEST(PostscriptFileTextOperators, Table) {
         {"/ASCII85Decode filter", false, Status::NoObject, ""},
         {"currentfile (x) writestring currentfile closefile currentfile flushfile count", true,
          Status::Ok, "0"},
+        // Operators that would reach the disk do not exist: their names are pushed.
+        {"5 setfileposition", true, Status::Ok, "5 setfileposition"},
         // Fonts: null, whatever was asked for.
         {"currentfont", true, Status::Ok, "null"},
         {"/Any findfont", true, Status::Ok, "null"},
@@ -57,8 +59,7 @@ TEST(PostscriptFileTextOperators, Table) {
         {"0 1 2 3 4 5 (a) awidthshow", true, Status::Ok, "0"},
         {"0 {} (a) kshow", true, Status::Ok, "0"},
         {"0 1 2 (a) ashow 1 2 3 (a) widthshow", true, Status::Ok, "0"},
-        {"(a) [1] xshow (a) [1] yshow (a) [1 1] xyshow {} (a) cshow count", true, Status::Ok,
-         "0"},
+        {"(a) [1] xshow (a) [1] yshow (a) [1 1] xyshow {} (a) cshow count", true, Status::Ok, "0"},
         {"1 1 moveto (a) true charpath currentpoint", true, Status::Ok, "1.0 1.0"},
         {"2 (a) ashow", false, Status::NoObject, ""},
         // The font cache.
@@ -84,8 +85,7 @@ TEST(PostscriptFileTextOperators, FilterJoinsTheFileThatReadersDecode) {
         const char* decoded;
     };
     const Case cases[] = {
-        {"currentfile /ASCII85Decode filter dup 6 string readstring pop pop", 1, "FCfN8~",
-         "test"},
+        {"currentfile /ASCII85Decode filter dup 6 string readstring pop pop", 1, "FCfN8~", "test"},
         {"currentfile /LZWDecode filter dup 5 string readstring pop pop", 0, "FCfN8~", "FCfN8"},
         {"currentfile (ASCII85Decode) filter /Bogus filter dup 3 string readstring pop pop", 1,
          "FCfN8~", "te"},
@@ -183,9 +183,9 @@ TEST(PostscriptFileTextOperators, TextIsNotPainted) {
 // stream handed to the run.
 TEST(PostscriptFileTextOperators, SourcesOpenNoFileAndStartNoProcess) {
     const std::string folder = std::string(TARNIX_SOURCE_DIR) + "/formats/postscript";
-    const char* const forbidden[] = {"fopen(",      "::open(",      "popen(",   "std::system(",
-                                     "execv",       "execl",        "posix_spawn", "std::filesystem",
-                                     "freopen(",    "std::rename(", "::unlink("};
+    const char* const forbidden[] = {"fopen(",   "::open(",      "popen(",      "std::system(",
+                                     "execv",    "execl",        "posix_spawn", "std::filesystem",
+                                     "freopen(", "std::rename(", "::unlink("};
     int sources = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         const std::string ext = entry.path().extension().string();
