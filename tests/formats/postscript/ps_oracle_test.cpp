@@ -474,8 +474,7 @@ void ps_oracle_draw_cairo_text(cairo_t* cr) {
     cairo_set_source_rgb(cr, 0.7, 0.1, 0.3);
     cairo_arc(cr, 150, 60, 20, 0, 2 * 3.14159265358979);
     cairo_fill(cr);
-    cairo_select_font_face(cr, "Liberation Serif", CAIRO_FONT_SLANT_ITALIC,
-                           CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, "Liberation Serif", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 14);
     cairo_move_to(cr, 30, 150);
     cairo_show_text(cr, "Cut me");
