@@ -2,6 +2,7 @@
 // written, deleted or run from a file name, so a file's prolog keeps running and an imported file
 // reaches nothing on the machine.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
