@@ -49,6 +49,7 @@ void CQB_PostscriptVM_Interpreter::Construct() {
     Incomplete = 0;
     IncompleteLine = 0;
     RandomSeed = 1;
+    CacheLimit = 13003;
     AiImageParams = CQB_PostscriptVM_AiImageParams{};
     Limits = tarnix::postscript::RunLimits{};
     LimitHit = LimitKind::NoLimit;

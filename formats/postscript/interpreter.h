@@ -89,6 +89,8 @@ public:
     std::int32_t IncompleteLine = 0;
     // The random generator's state: 1 at Construct, so runs repeat; "srand" sets it.
     std::uint32_t RandomSeed = 1;
+    // What "setcachelimit" set and "cachestatus" reports; no glyph is ever cached.
+    std::int32_t CacheLimit = 13003;
     CQB_PostscriptVM_AiImageParams AiImageParams;
 
     // Set by the client before the run.

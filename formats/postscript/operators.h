@@ -66,10 +66,18 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
 
 // The operators whose behaviour is still to be built: until then they keep the base Execute.
 #define TARNIX_PS_UNBUILT_OPERATORS(X) \
-    X(Token) X(MakePattern) X(SetPattern) X(ShFill) X(ColorImage) X(Image) X(ImageMask) \
-    X(DefineFont) X(FindFont) X(ScaleFont) X(MakeFont) X(CurrentFont) X(CacheStatus) \
-    X(SetCacheLimit) X(File) X(Read) X(ReadString) X(ReadLine) X(BytesAvailable) X(CurrentFile) \
-    X(Filter) X(FilePosition) X(FontMatrixKludge)
+    X(MakePattern) X(SetPattern) X(ShFill) X(ColorImage) X(Image) X(ImageMask)
+
+// File operators over in-memory file objects: nothing outside the run's input is reached
+// (operators_files.cpp).
+#define TARNIX_PS_FILE_OPERATORS(X) \
+    X(File) X(CurrentFile) X(Read) X(Token) X(ReadString) X(ReadHexString) X(ReadLine) \
+    X(FilePosition) X(BytesAvailable) X(Filter)
+
+// Font, text and font-cache operators: null fonts, nothing painted (operators_text.cpp).
+#define TARNIX_PS_TEXT_OPERATORS(X) \
+    X(FindFont) X(ScaleFont) X(MakeFont) X(DefineFont) X(CurrentFont) X(FontMatrixKludge) \
+    X(StringWidth) X(CacheStatus) X(SetCacheLimit)
 
 // Path construction and painting, and the drawing-program operators (operators_path.cpp).
 #define TARNIX_PS_PATH_OPERATORS(X) \
@@ -128,10 +136,10 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
 // Operators that take a fixed number of operands of any kind, release them and succeed.
 #define TARNIX_PS_CONSUMING_OPERATORS(X) \
     X(RenderBands, 1) X(Echo, 1) X(Print, 1) X(Run, 1) X(FlushFile, 1) X(ResetFile, 1) \
-    X(CloseFile, 1) X(UeoFill, 1) X(UFill, 1) X(SetHalftone, 1) X(StringWidth, 1) X(Show, 1) \
+    X(CloseFile, 1) X(UeoFill, 1) X(UFill, 1) X(SetHalftone, 1) X(Show, 1) \
     X(SetFont, 1) X(AiSetFillRule, 1) X(AiWindingOrder, 1) X(AiLocked, 1) X(AiShowCenter, 1) \
     X(AiResolution, 1) X(AiFillOverprint, 1) X(AiStrokeOverprint, 1) X(Undef, 2) \
-    X(WriteString, 2) X(WriteHexString, 2) X(Write, 2) X(ReadHexString, 2) X(CShow, 2) \
+    X(WriteString, 2) X(WriteHexString, 2) X(Write, 2) X(CShow, 2) \
     X(CharPath, 2) X(KShow, 2) X(XShow, 2) X(YShow, 2) X(XYShow, 2) X(AShow, 3) \
     X(ResourceForAll, 4) X(FrameDevice, 4) X(BandDevice, 4) X(SetCacheParams, 4) X(WidthShow, 4) \
     X(SetCacheDevice, 6) X(AWidthShow, 6) X(AiLayerBegin, 9) X(SetCacheDevice2, 10)
@@ -162,6 +170,8 @@ TARNIX_PS_MATRIX_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 TARNIX_PS_GRAPHICS_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 TARNIX_PS_DICT_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 TARNIX_PS_PATH_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
+TARNIX_PS_FILE_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
+TARNIX_PS_TEXT_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 #undef TARNIX_PS_DECLARE_BUILT_OPERATOR
 
 #define TARNIX_PS_DECLARE_CONSUMING_OPERATOR(Suffix, Operands)                                  \

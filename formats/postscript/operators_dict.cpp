@@ -13,6 +13,7 @@ using tarnix::postscript::make;
 using tarnix::postscript::detail::fail;
 using tarnix::postscript::detail::is_number;
 using tarnix::postscript::detail::Operand;
+using tarnix::postscript::detail::pop_any;
 using tarnix::postscript::detail::pop_number;
 using tarnix::postscript::detail::push;
 using tarnix::postscript::detail::push_bool;
@@ -29,13 +30,8 @@ CQB_PostscriptVM_Object_Dict* dict_ops_dict(CQB_PostscriptVM_Object* object) {
     return dict_ops_is_dict(object) ? static_cast<CQB_PostscriptVM_Object_Dict*>(object) : nullptr;
 }
 
-bool dict_ops_pop(CQB_PostscriptVM_Interpreter* context, Operand& operand) {
-    operand = Operand(context->OperandStack.Pop());
-    return operand ? true : fail(context, Status::NoObject);
-}
-
 bool dict_ops_pop_dict(CQB_PostscriptVM_Interpreter* context, Operand& operand) {
-    if (!dict_ops_pop(context, operand)) {
+    if (!pop_any(context, operand)) {
         return false;
     }
     return dict_ops_is_dict(operand.get()) ? true : fail(context, Status::TypeCheck);
@@ -58,7 +54,7 @@ bool dict_ops_store_failed(CQB_PostscriptVM_Interpreter* context) {
 // A procedure in place of the dictionary runs first and leaves it.
 bool CQB_PostscriptVM_Object_Operator_Begin::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand operand;
-    if (!dict_ops_pop(context, operand)) {
+    if (!pop_any(context, operand)) {
         return false;
     }
     if (operand->Executable == 1 && !dict_ops_is_dict(operand.get())) {
@@ -72,7 +68,7 @@ bool CQB_PostscriptVM_Object_Operator_Begin::Execute(CQB_PostscriptVM_Interprete
         if (!ok) {
             return false;
         }
-        if (!dict_ops_pop(context, operand)) {
+        if (!pop_any(context, operand)) {
             return false;
         }
     }
@@ -109,7 +105,7 @@ bool CQB_PostscriptVM_Object_Operator_CountDictStack::Execute(
 // given, so nothing is pushed.
 bool CQB_PostscriptVM_Object_Operator_DictStack::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand operand;
-    if (!dict_ops_pop(context, operand)) {
+    if (!pop_any(context, operand)) {
         return false;
     }
     if (operand->Type != Kind::ArrayType) {
@@ -129,7 +125,7 @@ bool CQB_PostscriptVM_Object_Operator_DictStack::Execute(CQB_PostscriptVM_Interp
 bool CQB_PostscriptVM_Object_Operator_Def::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand value;
     Operand key;
-    if (!dict_ops_pop(context, value) || !dict_ops_pop(context, key)) {
+    if (!pop_any(context, value) || !pop_any(context, key)) {
         return false;
     }
     const bool literal_name = key->Type == Kind::NameType && key->Executable == 0;
@@ -151,7 +147,7 @@ bool CQB_PostscriptVM_Object_Operator_Def::Execute(CQB_PostscriptVM_Interpreter*
 bool CQB_PostscriptVM_Object_Operator_Store::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand value;
     Operand key;
-    if (!dict_ops_pop(context, value) || !dict_ops_pop(context, key)) {
+    if (!pop_any(context, value) || !pop_any(context, key)) {
         return false;
     }
     const std::string text = key->GetName();
@@ -171,7 +167,7 @@ bool CQB_PostscriptVM_Object_Operator_Store::Execute(CQB_PostscriptVM_Interprete
 
 bool CQB_PostscriptVM_Object_Operator_Load::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand key;
-    if (!dict_ops_pop(context, key)) {
+    if (!pop_any(context, key)) {
         return false;
     }
     CQB_PostscriptVM_Object* value = context->DictStack.Lookup(key->GetName());
@@ -180,7 +176,7 @@ bool CQB_PostscriptVM_Object_Operator_Load::Execute(CQB_PostscriptVM_Interpreter
 
 bool CQB_PostscriptVM_Object_Operator_Where::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand key;
-    if (!dict_ops_pop(context, key)) {
+    if (!pop_any(context, key)) {
         return false;
     }
     CQB_PostscriptVM_Object* found_in = nullptr;
@@ -193,7 +189,7 @@ bool CQB_PostscriptVM_Object_Operator_Where::Execute(CQB_PostscriptVM_Interprete
 bool CQB_PostscriptVM_Object_Operator_Known::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand key;
     Operand dict;
-    if (!dict_ops_pop(context, key) || !dict_ops_pop(context, dict)) {
+    if (!pop_any(context, key) || !pop_any(context, dict)) {
         return false;
     }
     if (dict->Type == Kind::NullType) {
@@ -248,7 +244,7 @@ bool CQB_PostscriptVM_Object_Operator_ErrorDict::Execute(CQB_PostscriptVM_Interp
 
 bool CQB_PostscriptVM_Object_Operator_InternalDict::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand password;
-    if (!dict_ops_pop(context, password)) {
+    if (!pop_any(context, password)) {
         return false;
     }
     return dict_ops_push_standard(context, context->DictStack.InternalDict);
@@ -289,7 +285,7 @@ bool CQB_PostscriptVM_Object_Operator_CurrentSystemParams::Execute(
 bool CQB_PostscriptVM_Object_Operator_FindResource::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand category;
     Operand key;
-    if (!dict_ops_pop(context, category) || !dict_ops_pop(context, key)) {
+    if (!pop_any(context, category) || !pop_any(context, key)) {
         return false;
     }
     CQB_PostscriptVM_Object* instance =
@@ -305,8 +301,7 @@ bool CQB_PostscriptVM_Object_Operator_DefineResource::Execute(
     Operand category;
     Operand instance;
     Operand key;
-    if (!dict_ops_pop(context, category) || !dict_ops_pop(context, instance) ||
-        !dict_ops_pop(context, key)) {
+    if (!pop_any(context, category) || !pop_any(context, instance) || !pop_any(context, key)) {
         return false;
     }
     const std::string name = category->GetName();
@@ -328,7 +323,7 @@ bool CQB_PostscriptVM_Object_Operator_UndefineResource::Execute(
     CQB_PostscriptVM_Interpreter* context) {
     Operand category;
     Operand key;
-    if (!dict_ops_pop(context, category) || !dict_ops_pop(context, key)) {
+    if (!pop_any(context, category) || !pop_any(context, key)) {
         return false;
     }
     if (CQB_PostscriptVM_Object_DictCategory* found =
@@ -351,7 +346,7 @@ bool CQB_PostscriptVM_Object_Operator_Save::Execute(CQB_PostscriptVM_Interpreter
 
 bool CQB_PostscriptVM_Object_Operator_Restore::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand save;
-    if (!dict_ops_pop(context, save)) {
+    if (!pop_any(context, save)) {
         return false;
     }
     if (save->Type != Kind::SaveType) {
@@ -372,7 +367,7 @@ bool CQB_PostscriptVM_Object_Operator_CurrentGlobal::Execute(
 
 bool CQB_PostscriptVM_Object_Operator_SetGlobal::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand flag;
-    if (!dict_ops_pop(context, flag)) {
+    if (!pop_any(context, flag)) {
         return false;
     }
     if (flag->Type != Kind::BooleanType) {

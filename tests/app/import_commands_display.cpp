@@ -1,9 +1,10 @@
 // File > Import in the running program: a scripted headless run imports an SVG drawing onto the
 // start-up design through the worker, shows it on the canvas and deletes it again, places a
-// design library file, brings in an EPS drawing through the PostScript reader and hands a PDF
-// file named ".eps" to the PDF reader.
+// design library file, brings in an EPS drawing through the PostScript reader (one with text,
+// which is not painted) and hands a PDF file named ".eps" to the PDF reader.
 #include <gtest/gtest.h>
 
+#include <cairo-ps.h>
 #include <cairo.h>
 #include <stdlib.h>
 
@@ -159,6 +160,42 @@ TEST(ImportCommandsRun, AnEpsDrawingComesInAtItsSizeWithTheRingsHole) {
         EXPECT_EQ(after != before, s.ink)
             << s.where << std::hex << ": " << before << " then " << after;
     }
+    std::filesystem::remove_all(dir);
+}
+
+// An EPS written now by cairo's PostScript surface: the word "Tarnix" in DejaVu Sans at 24 pt,
+// embedded as a Type 42 font, above a filled 1 in square. Only the square comes in.
+TEST(ImportCommandsRun, AnEpsWithTextBringsInItsShapesOnly) {
+    char pattern[] = "/tmp/tarnix_ps_text_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    const std::string eps = at + "text_and_square.eps";
+    cairo_surface_t* surface = cairo_ps_surface_create(eps.c_str(), 144, 144);
+    cairo_ps_surface_set_eps(surface, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 24);
+    cairo_move_to(cr, 36, 40);
+    cairo_show_text(cr, "Tarnix");
+    cairo_rectangle(cr, 36, 60, 72, 72);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    ASSERT_NE(read_text(eps).find("(Tarnix)Tj"), std::string::npos);
+    {
+        std::ofstream script(dir / "run.script");
+        script << "import-file " << eps << "\nselect-all\nselection " << at
+               << "selection.txt\nclose\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_NE(out.find("page objects: 1\n"), std::string::npos) << out;
+    const ImportRunSelection selection = import_run_selection(read_text(at + "selection.txt"));
+    EXPECT_NEAR(selection.bounds[2] - selection.bounds[0], 1.0, 1e-5);
+    EXPECT_NEAR(selection.bounds[3] - selection.bounds[1], 1.0, 1e-5);
     std::filesystem::remove_all(dir);
 }
 

@@ -328,7 +328,9 @@ CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* pat
     CQB_VemoPathList& list = shape->path_list;
     for (const auto& sub : path->SubPaths) {
         const auto& points = sub->Points;
-        if (points.empty()) {
+        // A lone point, a "moveto" that nothing followed (where a text was shown, say), paints
+        // nothing and would only widen the shape's bounds.
+        if (points.size() < 2) {
             continue;
         }
         list.FinishOpenSubPath(CQB_VemoPathList::kFinishCloseIfEndsMeet);

@@ -61,6 +61,12 @@ inline bool fail(CQB_PostscriptVM_Interpreter* context, std::uint32_t status) {
     return false;
 }
 
+// Pops into `operand` whatever it is: NoObject when the stack is empty.
+inline bool pop_any(CQB_PostscriptVM_Interpreter* context, Operand& operand) {
+    operand = Operand(context->OperandStack.Pop());
+    return operand ? true : fail(context, CQB_PostscriptVM_Status::NoObject);
+}
+
 // Pops into `operand`: NoObject when the stack is empty, TypeCheck when it is not a number.
 inline bool pop_number(CQB_PostscriptVM_Interpreter* context, Operand& operand) {
     operand = Operand(context->OperandStack.Pop());

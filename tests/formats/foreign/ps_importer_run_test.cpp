@@ -178,3 +178,25 @@ TEST(PsImporterRun, ACompoundPathIsOneShapeAndTheFillAfterItItsOwn) {
     EXPECT_EQ(ps_run_colour(triangle, false), 0x00FFFFu) << "yellow";
     EXPECT_EQ(ps_run_colour(*r.group->children[0], false), 0x0000FFu) << "red";
 }
+
+// Text is not painted, and where it was shown leaves no point in the shape painted after it:
+// the square comes in at its own size, with or without a "newpath" between.
+TEST(PsImporterRun, TextLeavesOnlyTheShapesAroundIt) {
+    const char* const drawings[] = {
+        "/Helvetica findfont 24 scalefont setfont 0 120 moveto (Tarnix) show\n"
+        "0 0 moveto 72 0 lineto 72 72 lineto 0 72 lineto closepath fill\n",
+        "/F findfont 9 scalefont setfont 100 130 moveto (a) show 5 5 moveto fill\n"
+        "newpath 0 0 moveto 72 0 lineto 72 72 lineto closepath 140 140 moveto fill\n",
+    };
+    for (const char* drawing : drawings) {
+        const PsRunImported r = ps_run_import(std::string(kPsRunHeader) + drawing);
+        ASSERT_TRUE(r.group) << drawing;
+        ASSERT_EQ(r.group->children.size(), 1u) << drawing;
+        const CQB_VemoObject& shape = *r.group->children[0];
+        EXPECT_EQ(shape.path_list.subPaths.size(), 1u) << drawing;
+        const auto& box = shape.GetBounds();
+        EXPECT_NEAR(box.x2 - box.x1, 96, 1e-6) << drawing;
+        EXPECT_NEAR(box.y2 - box.y1, 96, 1e-6) << drawing;
+        EXPECT_EQ(r.error, 0) << drawing;
+    }
+}

@@ -400,7 +400,8 @@ TEST(PostscriptOracle, PstoeditExamples) {
         }
     }
     ASSERT_TRUE(examples.ends_with("/examples")) << "no examples folder in pstoedit";
-    for (const char* name : {"closepathtest.ps", "eofill.ps", "eschertr.ps"}) {
+    for (const char* name : {"closepathtest.ps", "eofill.ps", "eschertr.ps", "illusion.ps",
+                             "pathtest.ps", "twopages.ps", "colrtest.ps"}) {
         ps_oracle_compare(examples + "/" + name);
     }
     ps_oracle_compare_bounds(examples + "/eofill.ps");
@@ -456,6 +457,50 @@ TEST(PostscriptOracle, CairoEpsFiles) {
             ps_oracle_compare_bounds(file);
         }
     }
+}
+
+// Text between filled and stroked shapes: cairo embeds the pinned fonts as Type 42 fonts in a
+// resource section and shows the text through its own procedures. Ghostscript paints the glyphs
+// without calling "fill", so both logs hold the shapes only.
+void ps_oracle_draw_cairo_text(cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
+    cairo_rectangle(cr, 20, 30, 100, 50);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 24);
+    cairo_move_to(cr, 20, 120);
+    cairo_show_text(cr, "Tarnix");
+    cairo_set_source_rgb(cr, 0.7, 0.1, 0.3);
+    cairo_arc(cr, 150, 60, 20, 0, 2 * 3.14159265358979);
+    cairo_fill(cr);
+    cairo_select_font_face(cr, "Liberation Serif", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 14);
+    cairo_move_to(cr, 30, 150);
+    cairo_show_text(cr, "Cut me");
+    cairo_set_source_rgb(cr, 0, 0.5, 0);
+    cairo_set_line_width(cr, 2);
+    cairo_move_to(cr, 10, 190);
+    cairo_line_to(cr, 190, 170);
+    cairo_stroke(cr);
+}
+
+TEST(PostscriptOracle, CairoEpsFilesWithText) {
+    ASSERT_TOOL("gs", "ghostscript");
+    tarnix::test::TempFolder folder;
+    const std::string file = folder.at("text.eps");
+    cairo_surface_t* surface = cairo_ps_surface_create(file.c_str(), 200, 200);
+    cairo_ps_surface_set_eps(surface, 1);
+    cairo_t* cr = cairo_create(surface);
+    ps_oracle_draw_cairo_text(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    const std::string eps = folder.read("text.eps");
+    ASSERT_NE(eps.find("/FontType 42 def"), std::string::npos);
+    ASSERT_NE(eps.find("(Tarnix)Tj"), std::string::npos);
+    EXPECT_EQ(ps_oracle_parse(ps_oracle_ours(file)).size(), 3u);
+    ps_oracle_compare(file);
 }
 
 }  // namespace
