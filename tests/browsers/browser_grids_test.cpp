@@ -480,6 +480,21 @@ TEST_F(BrowserGrids, EveryVisibleCellPastTheStripsFirstRowIsDrawn) {
         const int y = index / 40 * 40 + 20;
         EXPECT_TRUE(browser_grids_red(browser_grids_pixel(grid.Page(), x, y))) << index;
     }
+    // A scroll by one row moves the thumbnails already drawn instead of drawing them again.
+    const int rendered = grid.CellsRendered();
+    source_.scroll = 40;
+    grid.Layout(false, false);
+    EXPECT_EQ(grid.CellsRendered(), rendered);
+    for (const int index : {0, 287, 359}) {
+        const int x = index % 40 * 40 + 20;
+        const int y = index / 40 * 40 + 20;
+        EXPECT_TRUE(browser_grids_red(browser_grids_pixel(grid.Page(), x, y))) << index;
+    }
+    EXPECT_EQ(browser_grids_pixel(grid.Page(), 20, 9 * 40 + 20), 0xDDDDDDu) << "past the end";
+    source_.scroll = 0;
+    grid.Layout(false, false);
+    EXPECT_EQ(grid.CellsRendered(), rendered + 40) << "only the row that comes into view";
+    EXPECT_TRUE(browser_grids_red(browser_grids_pixel(grid.Page(), 399 % 40 * 40 + 20, 9 * 40 + 20)));
     grid.SetFolder(nullptr);
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -355,6 +357,20 @@ bool CQB_VemoControlBrowserThumbnails<View>::OnAttached() {
     bind_user_data();
     strip_first_ = 0;
     strip_count_ = 0;
+    PrepareBuffers();
+    return true;
+}
+
+template <class View>
+void CQB_VemoControlBrowserThumbnails<View>::GetViewRect(RECT* out) const {
+    int width = 0;
+    int height = 0;
+    window_size(&width, &height);
+    *out = RECT{0, 0, width, height};
+}
+
+template <class View>
+void CQB_VemoControlBrowserThumbnails<View>::PrepareBuffers() {
     if (tile_.icon == nullptr) {
         tile_.icon = tarnix::framework::program_icon(UI::kTileIcon);
     }
@@ -370,7 +386,6 @@ bool CQB_VemoControlBrowserThumbnails<View>::OnAttached() {
         front_.Clear(UI::kBackground);
     }
     Layout(true, false);
-    return true;
 }
 
 template <class View>
@@ -425,10 +440,9 @@ void CQB_VemoControlBrowserThumbnails<View>::SetZoom(double zoom) {
 
 template <class View>
 void CQB_VemoControlBrowserThumbnails<View>::GetContentSize(int* width, int* height) const {
-    int view_width = 0;
-    int view_height = 0;
-    window_size(&view_width, &view_height);
-    *width = std::max(geometry_.Columns() * geometry_.CellPixels(), view_width);
+    RECT view{};
+    GetViewRect(&view);
+    *width = std::max(geometry_.Columns() * geometry_.CellPixels(), int(view.right - view.left));
     *height = geometry_.ContentHeight();
 }
 
@@ -440,9 +454,10 @@ int CQB_VemoControlBrowserThumbnails<View>::partial_row_offset() const {
 
 template <class View>
 void CQB_VemoControlBrowserThumbnails<View>::Layout(bool reset_scroll, bool force_strip) {
-    int width = 0;
-    int height = 0;
-    window_size(&width, &height);
+    RECT view{};
+    GetViewRect(&view);
+    const int width = view.right - view.left;
+    const int height = view.bottom - view.top;
     const int count = this->folder_ != nullptr ? static_cast<int>(this->folder_->files.size()) : 0;
     geometry_.Layout(width, height, count, zoom_);
     const int buffer_width = width + UI::kBufferSlack;
@@ -463,8 +478,8 @@ void CQB_VemoControlBrowserThumbnails<View>::Layout(bool reset_scroll, bool forc
     page_.DrawOnto(nullptr, front_, nullptr);
 }
 
-// Cell k: the tile at (100 k + 2, 2), the entry's picture drawn into the render buffer and
-// painted onto it at the view's scale and inset.
+// A scroll by whole rows keeps the thumbnails both strips hold: only the rows that come into
+// view are drawn.
 template <class View>
 void CQB_VemoControlBrowserThumbnails<View>::RenderEntryStrip(bool force) {
     const int columns = geometry_.Columns();
@@ -473,44 +488,112 @@ void CQB_VemoControlBrowserThumbnails<View>::RenderEntryStrip(bool force) {
     if (!force && first == strip_first_ && columns == strip_columns_ && rows == strip_rows_) {
         return;
     }
+    const bool same_cells = !force && columns == strip_columns_ && rows == strip_rows_;
     strip_columns_ = columns;
     strip_rows_ = rows;
-    strip_first_ = first;
     const int files = this->folder_ != nullptr ? static_cast<int>(this->folder_->files.size()) : 0;
     const int count = std::max(0, std::min(columns * rows, files - first));
     ++strip_builds_;
-    tarnix::ui::library::prepare_entry_strip(strip_, count);
-    int drawn = 0;
-    for (; drawn < count && strip_.cr != nullptr; ++drawn) {
-        CQB_VemoFileEntry* entry = this->GetEntry(first + drawn);
+    std::vector<bool> drawn(static_cast<std::size_t>(count), false);
+    if (!same_cells || !shift_strip(first, count, drawn)) {
+        tarnix::ui::library::prepare_entry_strip(strip_, count);
+    }
+    strip_first_ = first;
+    int k = 0;
+    for (; k < count && strip_.cr != nullptr; ++k) {
+        CQB_VemoFileEntry* entry = this->GetEntry(first + k);
         if (entry == nullptr) {
             break;
         }
-        const POINT at = tarnix::ui::library::entry_strip_cell(drawn);
-        const int tile_left = at.x + kBrowserGridTileInset;
-        const int tile_top = at.y + kBrowserGridTileInset;
-        if (tile_.icon != nullptr) {
-            strip_.DrawIcon(tile_, tile_left, tile_top, UI::kTileSize, UI::kTileSize);
+        if (!drawn[static_cast<std::size_t>(k)]) {
+            draw_cell(*entry, k);
         }
-        if (render_.cr == nullptr) {
+    }
+    strip_count_ = k;
+}
+
+template <class View>
+bool CQB_VemoControlBrowserThumbnails<View>::shift_strip(int first, int count,
+                                                         std::vector<bool>& drawn) {
+    const int shift = first - strip_first_;
+    const int wide = std::max(1, std::min(count, UI::kStripWrap)) * UI::kStripCell;
+    const int high = std::max(1, (count + UI::kStripWrap - 1) / UI::kStripWrap) * UI::kStripCell;
+    if (strip_.surface == nullptr || strip_.Width() != wide || strip_.Height() != high ||
+        std::abs(shift) >= strip_count_ ||
+        cairo_surface_get_type(strip_.surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return false;
+    }
+    cairo_surface_flush(strip_.surface);
+    unsigned char* data = cairo_image_surface_get_data(strip_.surface);
+    const int stride = cairo_image_surface_get_stride(strip_.surface);
+    const std::size_t cell_bytes = std::size_t(UI::kStripCell) * 4;
+    // Down the folder the cells move to lower places, so the copies run upwards; and back.
+    const int old_count = strip_count_;
+    const auto move_cell = [&](int k) {
+        const int from = k + shift;
+        if (from < 0 || from >= old_count || k >= count) {
+            return;
+        }
+        const POINT source = tarnix::ui::library::entry_strip_cell(from);
+        const POINT target = tarnix::ui::library::entry_strip_cell(k);
+        for (int line = 0; line < UI::kStripCell; ++line) {
+            std::memmove(data + std::size_t(target.y + line) * stride + std::size_t(target.x) * 4,
+                         data + std::size_t(source.y + line) * stride + std::size_t(source.x) * 4,
+                         cell_bytes);
+        }
+        drawn[static_cast<std::size_t>(k)] = true;
+    };
+    if (shift > 0) {
+        for (int k = 0; k < count; ++k) {
+            move_cell(k);
+        }
+    } else {
+        for (int k = count - 1; k >= 0; --k) {
+            move_cell(k);
+        }
+    }
+    cairo_surface_mark_dirty(strip_.surface);
+    // The places left over are drawn afresh, or stay background.
+    const int capacity = (wide / UI::kStripCell) * (high / UI::kStripCell);
+    for (int k = 0; k < capacity; ++k) {
+        if (k < count && drawn[static_cast<std::size_t>(k)]) {
             continue;
         }
-        render_.Clear(kWhite);
-        render_.SetColor(kBlack);
-        cairo_set_line_width(render_.cr, 2.0);
-        View::DrawCell(*entry, render_);
-        cairo_surface_flush(render_.surface);
-        cairo_t* cr = strip_.cr;
-        cairo_save(cr);
-        cairo_translate(cr, at.x + View::kPictureInset, at.y + View::kPictureInset);
-        cairo_scale(cr, View::kPictureScale, View::kPictureScale);
-        cairo_set_source_surface(cr, render_.surface, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_rectangle(cr, 0, 0, View::kRenderSize, View::kRenderSize);
-        cairo_fill(cr);
-        cairo_restore(cr);
+        const POINT at = tarnix::ui::library::entry_strip_cell(k);
+        strip_.FillRect(RECT{at.x, at.y, at.x + UI::kStripCell, at.y + UI::kStripCell},
+                        UI::kBackground);
     }
-    strip_count_ = drawn;
+    return true;
+}
+
+// Cell k: the tile at (100 k + 2, 2), the entry's picture drawn into the render buffer and
+// painted onto it at the view's scale and inset.
+template <class View>
+void CQB_VemoControlBrowserThumbnails<View>::draw_cell(CQB_VemoFileEntry& entry, int k) {
+    const POINT at = tarnix::ui::library::entry_strip_cell(k);
+    const int tile_left = at.x + kBrowserGridTileInset;
+    const int tile_top = at.y + kBrowserGridTileInset;
+    if (tile_.icon != nullptr) {
+        strip_.DrawIcon(tile_, tile_left, tile_top, UI::kTileSize, UI::kTileSize);
+    }
+    if (render_.cr == nullptr) {
+        return;
+    }
+    ++cells_rendered_;
+    render_.Clear(kWhite);
+    render_.SetColor(kBlack);
+    cairo_set_line_width(render_.cr, 2.0);
+    View::DrawCell(entry, render_);
+    cairo_surface_flush(render_.surface);
+    cairo_t* cr = strip_.cr;
+    cairo_save(cr);
+    cairo_translate(cr, at.x + View::kPictureInset, at.y + View::kPictureInset);
+    cairo_scale(cr, View::kPictureScale, View::kPictureScale);
+    cairo_set_source_surface(cr, render_.surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr, 0, 0, View::kRenderSize, View::kRenderSize);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 template <class View>

@@ -3,6 +3,8 @@
 // menus, and their list forms.
 #pragma once
 
+#include <vector>
+
 #include "core/draw/draw_context.h"
 #include "core/draw/memory_canvas.h"
 #include "core/files/file_path.h"
@@ -170,10 +172,15 @@ public:
     ~CQB_VemoControlBrowserThumbnails() override;
 
     bool OnAttached() override;
+    // The tile icon, the render buffer, the spare context and a 600 x 600 front buffer, then the
+    // layout: what attaching does without binding the window.
+    void PrepareBuffers();
     bool SetFolder(CQB_VemoFileEntry* folder) override;
     bool Refresh() override;
     void ForgetEntry(const CQB_VemoFileEntry* entry) override;
     void GetContentSize(int* width, int* height) const override;
+    // The control's client rectangle.
+    virtual void GetViewRect(::win::RECT* out) const;
 
     // Zoom x 100 pixels a cell (the pane's slider position / 10); laid out again at the top.
     void SetZoom(double zoom);
@@ -198,6 +205,7 @@ public:
     int Hovered() const { return hovered_; }
     bool HoverTimerRunning() const { return hover_ticks_ > 0; }
     int StripBuilds() const { return strip_builds_; }
+    int CellsRendered() const { return cells_rendered_; }
     CQB_DrawContext& FrontBuffer() { return front_; }
     CQB_DrawContext& EntryStrip() { return strip_; }
     CQB_DrawContext& Page() { return page_; }
@@ -208,6 +216,10 @@ protected:
     int scroll() const { return this->source_.GetThumbPane().GetScrollPos(); }
     int partial_row_offset() const;
     void forget_hover();
+    // Moves the cells the strip already holds for the new first index into place; answers
+    // whether it could (the same strip size and some cells in common). `drawn` marks them.
+    bool shift_strip(int first, int count, std::vector<bool>& drawn);
+    void draw_cell(CQB_VemoFileEntry& entry, int k);
 
     tarnix::ui::library::ThumbGridGeometry geometry_;
     double zoom_ = 1.0;
@@ -223,6 +235,8 @@ protected:
     int strip_columns_ = -1;
     int strip_rows_ = -1;
     int strip_builds_ = 0;
+    // Thumbnails the entry drew into the render buffer (a scroll moves the others).
+    int cells_rendered_ = 0;
     int hovered_ = -1;
     ::win::POINT pop_out_point_{};
     int hover_ticks_ = 0;
