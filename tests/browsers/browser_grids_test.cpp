@@ -32,6 +32,7 @@
 #include "tests/browsers/browser_libraries.h"
 #include "tests/library/query_rows.h"
 #include "tests/support/picture_assets.h"
+#include "ui/library/folder_dialogs.h"
 
 namespace tarnix::test {
 namespace {
@@ -59,8 +60,14 @@ public:
     HMENU GetEntryMenu() const override { return entry_menu; }
     HMENU GetFavoritesMenu() const override { return favorites_menu; }
     CQB_FilePath GetFolderPath() const override { return folder_path; }
-    bool AddFavorite(CQB_VemoFileEntry*, bool) override { return true; }
-    bool RemoveFavorite(CQB_VemoFileEntry*) override { return true; }
+    bool AddFavorite(CQB_VemoFileEntry* entry, bool refresh_tree) override {
+        favorites.push_back({entry, refresh_tree ? 1 : 0});
+        return true;
+    }
+    bool RemoveFavorite(CQB_VemoFileEntry* entry) override {
+        favorites.push_back({entry, -1});
+        return true;
+    }
     CQB_VemoMyLibraryManager* Manager() const override { return manager; }
 
     int GetScrollPos() const override { return scroll; }
@@ -88,6 +95,8 @@ public:
     std::vector<CQB_VemoFileEntry*> picks;
     std::vector<const CQB_VemoFileEntry*> named;
     std::vector<CQB_VemoFileEntry*> tree_refreshes;
+    // The entry and 1 (added, the tree refreshed), 0 (added) or -1 (removed).
+    std::vector<std::pair<CQB_VemoFileEntry*, int>> favorites;
 };
 
 // 0xRRGGBB of a context's pixel.
@@ -409,7 +418,7 @@ TEST_F(BrowserGrids, MoveTakesTheFileOutOfTheFolderAndNeverOverAnother) {
     });
 }
 
-TEST_F(BrowserGrids, RevealAsksTheFileManagerForTheFile) {
+TEST_F(BrowserGrids, RevealAndFavouritesReachTheFileManagerAndTheSourceView) {
     std::vector<std::string> shown;
     tarnix::platform::set_file_shower([&](const std::string& path) {
         shown.push_back(path);
@@ -417,9 +426,32 @@ TEST_F(BrowserGrids, RevealAsksTheFileManagerForTheFile) {
     });
     for_each_kind([&](const Kind& k) {
         shown.clear();
-        k.view->PrepareContextMenu(k.folder->files[2]);
-        EXPECT_TRUE(k.view->OnCommand(kLibraryEntryRevealFile));
-        EXPECT_EQ(shown, std::vector<std::string>{k.folder->files[2]->path.GetPathUtf8()});
+        source_.favorites.clear();
+        CQB_VemoFileEntry* third = k.folder->files[2];
+        for (const unsigned command :
+             {kLibraryEntryRevealFile, kLibraryEntryAddToFavorites,
+              kLibraryEntryRemoveFromFavorites}) {
+            k.view->PrepareContextMenu(third);
+            EXPECT_TRUE(k.view->OnCommand(command)) << command;
+        }
+        EXPECT_EQ(shown, std::vector<std::string>{third->path.GetPathUtf8()});
+        EXPECT_EQ(source_.favorites,
+                  (std::vector<std::pair<CQB_VemoFileEntry*, int>>{{third, 1}, {third, -1}}));
+        // Rename File: the dialog renames the file, and the folder is shown again.
+        ui_.when_active([&](HWND dialog) {
+            SetWindowTextW(GetDlgItem(dialog, CQB_VemoSvgRenameFileDialog::kNameBox),
+                           L"renamed.file");
+            ui_.click(GetDlgItem(dialog, IDOK));
+        });
+        k.view->PrepareContextMenu(third);
+        source_.scroll_upper = 12345;
+        EXPECT_TRUE(k.view->OnCommand(kLibraryEntryRenameFile));
+        EXPECT_TRUE(std::filesystem::exists(temp_.at(
+            std::string(k.name) == "mat" ? "My Mats/boxes/renamed.file"
+                                         : "My Patterns/Stripes/renamed.file")));
+        EXPECT_NE(source_.scroll_upper, 12345) << "laid out again";
+        // One class for each kind, without double clicks.
+        EXPECT_EQ(GetClassLongPtrW(k.control->GetHwnd(), GCL_STYLE) & CS_DBLCLKS, 0);
     });
 }
 
