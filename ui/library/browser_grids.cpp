@@ -94,6 +94,11 @@ CQB_VemoFileEntry* CQB_VemoControlBrowserThumbView::GetEntry(int index) const {
     return folder_->files[static_cast<std::size_t>(index)];
 }
 
+bool CQB_VemoControlBrowserThumbView::holds(const CQB_VemoFileEntry* entry) const {
+    return folder_ != nullptr &&
+           std::find(folder_->files.begin(), folder_->files.end(), entry) != folder_->files.end();
+}
+
 void CQB_VemoControlBrowserThumbView::ForgetEntry(const CQB_VemoFileEntry* entry) {
     if (entry != nullptr && menu_entry_ == entry) {
         menu_entry_ = nullptr;
@@ -215,7 +220,8 @@ bool CQB_VemoControlBrowserThumbView::DeleteEntry(CQB_VemoFileEntry* entry) {
                           entry->path.GetFileName().c_str());
     if (MessageBoxW(source_.MenuOwner(), question.c_str(),
                     browser_grid_text(kBrowserGridDeleteCaption, L"Delete File").c_str(),
-                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                    MB_YESNO | MB_ICONQUESTION) != IDYES ||
+        !holds(entry)) {
         return false;
     }
     errno = 0;
@@ -260,7 +266,8 @@ bool CQB_VemoControlBrowserThumbView::MoveEntry(CQB_VemoFileEntry* entry) {
             }
         });
     }
-    if (chosen.IsEmpty() || !chosen.Exists() || menu_entry_ != entry) {
+    // The folder shown may have changed (and its entries gone) while the chooser was open.
+    if (chosen.IsEmpty() || !chosen.Exists() || !holds(entry)) {
         return false;
     }
     CQB_FilePath target;
@@ -779,13 +786,12 @@ void CQB_VemoControlBrowserThumbListView<View>::ShowRowMenu(int row) {
     Item item;
     item.mask = LVIF_PARAM;
     item.item = row;
-    if (row < 0 || !GetItem(&item) || this->folder_ == nullptr) {
+    if (row < 0 || !GetItem(&item)) {
         return;
     }
     // Only an entry the shown folder still holds.
-    const auto& files = this->folder_->files;
     auto* entry = reinterpret_cast<CQB_VemoFileEntry*>(item.data);
-    if (std::find(files.begin(), files.end(), entry) == files.end()) {
+    if (!this->holds(entry)) {
         return;
     }
     POINT cursor{};

@@ -115,6 +115,8 @@ protected:
     // The entry leaves the library: its index row, the favourites and its folder let go of it,
     // and it is deleted when its folder owned it.
     void drop_entry(CQB_VemoFileEntry* entry);
+    // Whether the shown folder still lists the entry (a modal step may have shown another).
+    bool holds(const CQB_VemoFileEntry* entry) const;
 
     CQB_VemoBrowserGridSource& source_;
     Rules rules_;
