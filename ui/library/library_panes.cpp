@@ -1,6 +1,7 @@
 // The thumbnail pane of a library source view: its grid, list form, status line, search box,
 // zoom slider and scroll bar.
 #include <algorithm>
+#include <iterator>
 
 #include "core/draw/draw_context.h"
 #include "core/text/wstring.h"
@@ -19,21 +20,32 @@ bool CQB_VemoControlMyLibraryThumbListView::OnAttached() {
     if (!CQB_ControlListView::OnAttached()) {
         return false;
     }
-    SetImageList(ImageList_Create(kImageSize, kImageSize, ILC_COLOR32, 64, 64));
-    int index = 0;
-    for (const ColumnSpec& column : kColumns) {
-        CQB_ControlListViewColumn(column.string_id, column.width).InsertInto(*this, index++);
-    }
+    InsertColumns(*this, kColumns, static_cast<int>(std::size(kColumns)));
     return true;
+}
+
+void CQB_VemoControlMyLibraryThumbListView::InsertColumns(CQB_ControlListView& list,
+                                                          const ColumnSpec* columns, int count) {
+    list.SetImageList(ImageList_Create(kImageSize, kImageSize, ILC_COLOR32, 64, 64));
+    for (int index = 0; index < count; ++index) {
+        CQB_ControlListViewColumn(columns[index].string_id, columns[index].width)
+            .InsertInto(list, index);
+    }
 }
 
 bool CQB_VemoControlMyLibraryThumbListView::SetFolder(CQB_VemoFileEntry* folder) {
     folder_ = folder;
-    DeleteAllItems();
+    FillRows(*this, folder);
+    return folder != nullptr;
+}
+
+void CQB_VemoControlMyLibraryThumbListView::FillRows(CQB_ControlListView& list,
+                                                     const CQB_VemoFileEntry* folder) {
+    list.DeleteAllItems();
     if (folder == nullptr) {
-        return false;
+        return;
     }
-    HIMAGELIST images = GetImageList();
+    HIMAGELIST images = list.GetImageList();
     if (images) {
         ImageList_Remove(images, -1);
     }
@@ -49,13 +61,13 @@ bool CQB_VemoControlMyLibraryThumbListView::SetFolder(CQB_VemoFileEntry* folder)
             }
         }
         std::wstring name = entry->name.c_str();
-        Item item;
+        CQB_ControlListView::Item item;
         item.mask = LVIF_TEXT | LVIF_PARAM | (image >= 0 ? LVIF_IMAGE : 0u);
         item.item = row;
         item.text = name.data();
         item.image = image;
         item.data = reinterpret_cast<std::intptr_t>(entry);
-        const int at = InsertItem(item);
+        const int at = list.InsertItem(item);
         if (at < 0) {
             continue;
         }
@@ -64,16 +76,15 @@ bool CQB_VemoControlMyLibraryThumbListView::SetFolder(CQB_VemoFileEntry* folder)
         int sub = 1;
         for (const CQB_WString* text : texts) {
             std::wstring cell = text->c_str();
-            Item column;
+            CQB_ControlListView::Item column;
             column.mask = LVIF_TEXT;
             column.item = at;
             column.sub_item = sub++;
             column.text = cell.data();
-            SetItem(column);
+            list.SetItem(column);
         }
         ++row;
     }
-    return true;
 }
 
 // ---- Thumbnail pane ---------------------------------------------------------------------------

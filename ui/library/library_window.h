@@ -112,6 +112,11 @@ public:
     bool SetFolder(CQB_VemoFileEntry* folder) override;
     bool Refresh() override { return true; }
 
+    // The image list and the columns of a list of a folder's files.
+    static void InsertColumns(CQB_ControlListView& list, const ColumnSpec* columns, int count);
+    // A row per file of the folder, its entry as the row's data; the list is emptied first.
+    static void FillRows(CQB_ControlListView& list, const CQB_VemoFileEntry* folder);
+
 protected:
     ::win::HWND ViewWindow() const override { return GetHwnd(); }
 };

@@ -165,7 +165,8 @@ void CQB_VemoControlMyLibraryThumbnails::ShowPopOut(int index, POINT point, unsi
         return;
     }
     // The strip's full-size picture, so at zooms below 1 it covers the neighbours.
-    const POINT from{k % kStripWrap * kStripCell + 2, k / kStripWrap * kStripCell + 2};
+    const POINT cell = tarnix::ui::library::entry_strip_cell(k);
+    const POINT from{cell.x + 2, cell.y + 2};
     strip_.DrawOnto(&from, front_, &pop);
     if (view_.GetSelection().FindEntry(index) != nullptr) {
         front_.FillRectAlpha(pop, kSelection, kSelectionAlpha);

@@ -180,6 +180,23 @@ protected:
     bool laying_out_ = false;
 };
 
+namespace tarnix::ui::library {
+
+// The entry strip made to hold `count` cells (at least one), wrapped every kStripWrap cells, and
+// cleared to the grid's background.
+void prepare_entry_strip(CQB_DrawContext& strip, int count);
+// The left and top of strip cell k.
+inline ::win::POINT entry_strip_cell(int k) {
+    using UI = CQB_VemoControlMyLibraryThumbnailsUI;
+    return ::win::POINT{k % UI::kStripWrap * UI::kStripCell, k / UI::kStripWrap * UI::kStripCell};
+}
+// The first `count` strip cells stretched into the page's rows of `columns` cells of `cell`
+// pixels, cell k into page cell k.
+void compose_page_from_strip(CQB_DrawContext& page, CQB_DrawContext& strip, int count,
+                             int columns, int cell);
+
+}  // namespace tarnix::ui::library
+
 // The grid control: presses, releases and moves become selection, activation, the rubber band
 // and the hover pop-out; the three timers (hover, panel animation, click decision) run here.
 class CQB_VemoControlMyLibraryThumbnails : public CQB_VemoControlMyLibraryThumbnailsUI,

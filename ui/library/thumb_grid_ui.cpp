@@ -38,6 +38,33 @@ void thumb_ui_scale_cell(cairo_t* cr, cairo_surface_t* strip, int sx, int sy, in
 
 }  // namespace
 
+namespace tarnix::ui::library {
+
+void prepare_entry_strip(CQB_DrawContext& strip, int count) {
+    using UI = CQB_VemoControlMyLibraryThumbnailsUI;
+    const int wide = std::max(1, std::min(count, UI::kStripWrap));
+    const int high = std::max(1, (count + UI::kStripWrap - 1) / UI::kStripWrap);
+    if (strip.Width() != wide * UI::kStripCell || strip.Height() != high * UI::kStripCell ||
+        strip.surface == nullptr) {
+        strip.CreateSurface(wide * UI::kStripCell, high * UI::kStripCell, 2);
+    }
+    strip.Clear(UI::kBackground);
+}
+
+void compose_page_from_strip(CQB_DrawContext& page, CQB_DrawContext& strip, int count,
+                             int columns, int cell) {
+    if (columns <= 0 || cell <= 0 || strip.surface == nullptr || page.cr == nullptr) {
+        return;
+    }
+    for (int k = 0; k < count; ++k) {
+        const POINT from = entry_strip_cell(k);
+        thumb_ui_scale_cell(page.cr, strip.surface, from.x, from.y, k % columns * cell,
+                            k / columns * cell, cell);
+    }
+}
+
+}  // namespace tarnix::ui::library
+
 CQB_VemoControlMyLibraryThumbnailsUI::~CQB_VemoControlMyLibraryThumbnailsUI() {
     if (tile_.icon != nullptr) {
         DestroyIconHandle(tile_);
@@ -130,13 +157,8 @@ void CQB_VemoControlMyLibraryThumbnailsUI::Layout(bool reset_scroll, bool force_
     const int columns = geometry_.Columns();
     const int cell = geometry_.CellPixels();
     // Row i of the page is the i-th visible row; whole rows scroll by building the strip again.
-    if (folder_ != nullptr && columns > 0 && cell > 0 && strip_.surface != nullptr &&
-        page_.cr != nullptr) {
-        for (int k = 0; k < strip_count_; ++k) {
-            thumb_ui_scale_cell(page_.cr, strip_.surface, k % kStripWrap * kStripCell,
-                                k / kStripWrap * kStripCell, k % columns * cell,
-                                k / columns * cell, cell);
-        }
+    if (folder_ != nullptr) {
+        tarnix::ui::library::compose_page_from_strip(page_, strip_, strip_count_, columns, cell);
     }
     page_.DrawOnto(nullptr, front_, nullptr);
     laying_out_ = false;
@@ -162,13 +184,7 @@ void CQB_VemoControlMyLibraryThumbnailsUI::RenderEntryStrip(bool force) {
     const int count = std::max(
         0, std::min(columns * rows, static_cast<int>(folder_->files.size()) - first));
     ++strip_builds_;
-    const int wide = std::max(1, std::min(count, kStripWrap));
-    const int high = std::max(1, (count + kStripWrap - 1) / kStripWrap);
-    if (strip_.Width() != wide * kStripCell || strip_.Height() != high * kStripCell ||
-        strip_.surface == nullptr) {
-        strip_.CreateSurface(wide * kStripCell, high * kStripCell, 2);
-    }
-    strip_.Clear(kBackground);
+    tarnix::ui::library::prepare_entry_strip(strip_, count);
     PrepareRenderBuffer();
     int drawn = 0;
     for (; drawn < count; ++drawn) {
@@ -176,7 +192,8 @@ void CQB_VemoControlMyLibraryThumbnailsUI::RenderEntryStrip(bool force) {
         if (entry == nullptr) {
             break;
         }
-        draw_strip_cell(*entry, drawn % kStripWrap * kStripCell, drawn / kStripWrap * kStripCell);
+        const POINT at = tarnix::ui::library::entry_strip_cell(drawn);
+        draw_strip_cell(*entry, at.x, at.y);
     }
     strip_first_ = first;
     strip_count_ = drawn;
