@@ -66,10 +66,16 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
 
 // The operators whose behaviour is still to be built: until then they keep the base Execute.
 #define TARNIX_PS_UNBUILT_OPERATORS(X) \
-    X(Token) X(MakePattern) X(SetPattern) X(ShFill) X(ColorImage) X(Image) X(ImageMask) \
+    X(Token) \
     X(DefineFont) X(FindFont) X(ScaleFont) X(MakeFont) X(CurrentFont) X(CacheStatus) \
-    X(SetCacheLimit) X(File) X(Read) X(ReadString) X(ReadLine) X(BytesAvailable) X(CurrentFile) \
-    X(Filter) X(FilePosition) X(FontMatrixKludge)
+    X(SetCacheLimit) X(File) X(Read) X(ReadString) X(ReadLine) X(BytesAvailable) \
+    X(FilePosition) X(FontMatrixKludge)
+
+// Patterns, shadings and pictures, and the file operators their data is read through
+// (operators_picture.cpp).
+#define TARNIX_PS_PICTURE_OPERATORS(X) \
+    X(MakePattern) X(SetPattern) X(ShFill) X(ColorImage) X(Image) X(ImageMask) X(CurrentFile) \
+    X(Filter)
 
 // Path construction and painting, and the drawing-program operators (operators_path.cpp).
 #define TARNIX_PS_PATH_OPERATORS(X) \
@@ -162,6 +168,7 @@ TARNIX_PS_MATRIX_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 TARNIX_PS_GRAPHICS_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 TARNIX_PS_DICT_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 TARNIX_PS_PATH_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
+TARNIX_PS_PICTURE_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 #undef TARNIX_PS_DECLARE_BUILT_OPERATOR
 
 #define TARNIX_PS_DECLARE_CONSUMING_OPERATOR(Suffix, Operands)                                  \
