@@ -89,7 +89,9 @@ bool CQB_PostscriptVM_Interpreter::FindDrawingSize(double& width, double& height
 }
 
 bool CQB_PostscriptParser_Image::AllocateRaster() {
-    if (!IsImageSizeAllowed(Width, Height)) {
+    // Samples of other depths are not unpacked: no raster for them.
+    const unsigned bits = BitsPerComponent;
+    if (!IsImageSizeAllowed(Width, Height) || (bits != 1 && bits != 2 && bits != 4 && bits != 8)) {
         return false;
     }
     const std::size_t bytes = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 3;

@@ -82,8 +82,9 @@ public:
     // the record on when it answers true. False without a section, or NoObject for an empty
     // stack.
     bool FromBinarySection(CQB_PostscriptVM_Object* section);
-    // Sizes and bits are set: a raster of Width x Height, or null when the sizes are refused
-    // or the run's memory has no room for it. The pixels start white.
+    // Sizes and bits are set: a raster of Width x Height, or null when the sizes or the depth
+    // (1, 2, 4 or 8 bits) are refused or the run's memory has no room for it. The pixels start
+    // white.
     bool AllocateRaster();
     // Fills the raster from decoded samples: interleaved pixels, or with `planar` each row's
     // components one run after another. Pixels the data does not reach, and those of other
