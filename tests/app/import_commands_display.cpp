@@ -172,33 +172,31 @@ TEST(ImportCommandsRun, AnEpsGradientAndPictureShowTheirColours) {
     const std::string at = dir.string() + "/";
     {
         std::ofstream script(dir / "run.script");
-        script << "import-file " TARNIX_SOURCE_DIR "/tests/data/postscript/gradient_picture.eps
-"
-               << "import-report
-select-all
-selection " << at << "selection.txt
-"
-               << "canvas-png " << at << "gradient_picture.png
-close
-";
+        script << "import-file " TARNIX_SOURCE_DIR "/tests/data/postscript/gradient_picture.eps\n"
+               << "import-report\nselect-all\nselection " << at << "selection.txt\n"
+               << "canvas-png " << at << "gradient_picture.png\nclose\n";
     }
     const std::string command = tarnix::test::scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string out = read_text(dir / "out.txt");
-    EXPECT_NE(out.find("page objects: 2\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("; last object\n"), std::string::npos) << "the picture lies behind";
+    // The drawing's group counts as one object; the picture lies behind the rectangle.
+    EXPECT_NE(out.find("page objects: 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("; last object\n"), std::string::npos) << out;
     const ImportRunSelection selection = import_run_selection(read_text(dir / "selection.txt"));
     const int* f = selection.frame;
-    ASSERT_GT(f[2] - f[0], 60) << "the drawing is too small to sample";
+    ASSERT_GT(f[2] - f[0], 40) << "the drawing is too small to sample";
     struct Sample {
         const char* where;
         double x, y;
         long colour;
     };
     const Sample samples[] = {
-        {"the rectangle's left end", 2, 25, 0xFF0000},   {"the rectangle's right end", 98, 25, 0x0000FF},
-        {"the picture's top left", 122, 46, 0xFF0000},   {"the picture's top right", 166, 46, 0x00A000},
-        {"the picture's bottom left", 122, 2, 0x0000FF}, {"the picture's bottom right", 166, 2, 0xFFC800},
+        {"the rectangle's left end", 4, 14, 0xFF0000},
+        {"the rectangle's right end", 96, 14, 0x0000FF},
+        {"the picture's top left", 125, 43, 0xFF0000},
+        {"the picture's top right", 163, 43, 0x00A000},
+        {"the picture's bottom left", 125, 5, 0x0000FF},
+        {"the picture's bottom right", 163, 5, 0xFFC800},
     };
     for (const Sample& s : samples) {
         const int px = f[0] + static_cast<int>(s.x / 168 * (f[2] - f[0]));

@@ -129,3 +129,16 @@ TEST(PsImporterPictures, PicturesLieBehindTheDrawingAtTheirSize) {
     ASSERT_TRUE(degenerate);
     EXPECT_EQ(degenerate->children.size(), 1u) << "only the stroke";
 }
+
+// The scripted display run's fixture: the picture behind the gradient rectangle.
+TEST(PsImporterPictures, TheGradientPictureFixture) {
+    CQB_VemoObjectImporterPs importer;
+    std::unique_ptr<CQB_VemoObject> group = importer.ImportFile(
+        pdf_test::file_path(TARNIX_SOURCE_DIR "/tests/data/postscript/gradient_picture.eps"), 0);
+    ASSERT_TRUE(group) << importer.GetFailureText();
+    ASSERT_EQ(group->children.size(), 2u);
+    EXPECT_NE(dynamic_cast<CQB_VemoObjectImage*>(group->children[0].get()), nullptr);
+    EXPECT_EQ(ps_picture_fill_type(*group->children[1]), kFillGradient);
+    const auto& box = group->GetBounds();
+    EXPECT_NEAR(box.x2 - box.x1, 168 * 96.0 / 72, 1e-6);
+}
