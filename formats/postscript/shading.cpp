@@ -161,7 +161,9 @@ void CQB_PostscriptVM_Object_DictShading::release_parts() {
 }
 
 bool CQB_PostscriptVM_Object_DictShading::Populate() {
+    Release(ColorSpace);
     ColorSpace = nullptr;
+    Release(Function);
     Function = nullptr;
     AntiAlias = false;
     return true;

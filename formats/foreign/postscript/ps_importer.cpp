@@ -80,15 +80,20 @@ std::unique_ptr<CQB_VemoGradient> ps_import_gradient(const CQB_PostscriptParser_
             stops.push_back({stop->Position, stop->Color});
         }
     }
-    const std::int32_t kind = static_cast<std::int32_t>(record.Kind);
+    std::int32_t kind = static_cast<std::int32_t>(record.Kind);
     auto gradient = tarnix::formats::make_import_gradient(kind, stops);
     const double axial[6] = {record.AxialX0 * unit, record.AxialY0 * unit, record.AxialX1 * unit,
                              record.AxialY1 * unit, 0, 0};
     const double radial[6] = {record.RadialX0 * unit, record.RadialY0 * unit,
                               record.RadialR0 * unit, record.RadialX1 * unit,
                               record.RadialY1 * unit, record.RadialR1 * unit};
-    tarnix::formats::place_import_gradient(*gradient, kind, kind == 3 ? radial : axial, box.x1,
-                                           box.y1, box.x2, box.y2);
+    // Points a file put out of range keep the axis fitted to the box.
+    const double* points = kind == 3 ? radial : axial;
+    if (!std::all_of(points, points + 6, [](double v) { return usable(v); })) {
+        kind = 0;
+    }
+    tarnix::formats::place_import_gradient(*gradient, kind, points, box.x1, box.y1, box.x2,
+                                           box.y2);
     return gradient;
 }
 
@@ -483,7 +488,10 @@ void CQB_VemoObjectImporterPs::Fill(CQB_PostscriptVM_Path* path, bool even_odd) 
         shape->UpdateBoundsFromPaths();
         std::unique_ptr<CQB_VemoGradient> gradient =
             ps_import_gradient(*pending_pattern_, shape->GetBounds(), GetUnitScale());
-        gradient->Transform(ps_import_ctm(interpreter_), CQB_VemoGradient::kTransformCommit);
+        const CQB_Matrix3x3 ctm = ps_import_ctm(interpreter_);
+        if (ps_import_finite(ctm)) {
+            gradient->Transform(ctm, CQB_VemoGradient::kTransformCommit);
+        }
         shape->SetGradient(gradient.get(), nullptr);
         shape->SetFillType(kFillGradient);
     } else {
