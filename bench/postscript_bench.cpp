@@ -3,7 +3,10 @@
 // drawing 100,000 paths through a prolog procedure in a "for" loop; and the tokenising of the
 // first alone. The reference: Ghostscript on the same files to its null device, its start-up on
 // an empty file taken off. Then the import of the drawing-program file into design objects,
-// against Ghostscript drawing it to a 96 dpi picture. The files stay in the temporary folder.
+// against Ghostscript drawing it to a 96 dpi picture. Last, two 4000 x 3000 pictures to the
+// image callback: CMYK in a drawing-program binary section through the ASCII85 and run-length
+// filters, and RGB in an image dictionary with ASCII85 data, the second against Ghostscript.
+// The files stay in the temporary folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,12 +15,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/draw/image.h"
 #include "core/files/file_path.h"
 #include "document/objects/object.h"
 #include "formats/foreign/postscript/ps_importer.h"
 #include "formats/postscript/interpreter.h"
 #include "formats/postscript/objects.h"
 #include "formats/postscript/path.h"
+#include "formats/postscript/records.h"
 #include "formats/postscript/scanner.h"
 
 namespace {
@@ -213,6 +218,120 @@ void BM_GhostscriptPictureDrawingProgramFile(benchmark::State& state) {
                          "-sDEVICE=pngalpha -r96 -sOutputFile=/tmp/tarnix_ps_bench_import.png");
 }
 BENCHMARK(BM_GhostscriptPictureDrawingProgramFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+constexpr int kPictureWidth = 4000;
+constexpr int kPictureHeight = 3000;
+
+// ASCII85 text in lines of 72 characters.
+std::string ps_bench_ascii85(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 5 / 4 + bytes.size() / 50 + 8);
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        std::uint32_t group = 0;
+        const std::size_t n = std::min<std::size_t>(4, bytes.size() - i);
+        for (std::size_t k = 0; k < 4; ++k) {
+            group = group << 8 | (k < n ? static_cast<std::uint8_t>(bytes[i + k]) : 0);
+        }
+        char digits[5];
+        for (int k = 4; k >= 0; --k) {
+            digits[k] = static_cast<char>('!' + group % 85);
+            group /= 85;
+        }
+        out.append(digits, n + 1);
+        column += n + 1;
+        if (column >= 72) {
+            out += '\n';
+            column = 0;
+        }
+    }
+    return out + "~>\n";
+}
+
+// Planar CMYK rows in runs of 100 equal bytes, run-length coded.
+const std::string& ps_bench_binary_picture_file() {
+    static const std::string path = [] {
+        std::string coded;
+        for (int y = 0; y < kPictureHeight; ++y) {
+            for (int plane = 0; plane < 4; ++plane) {
+                for (int x = 0; x < kPictureWidth; x += 100) {
+                    coded += static_cast<char>(257 - 100);
+                    coded += static_cast<char>((x / 16 + y / 12 + plane * 60) % 256);
+                }
+            }
+        }
+        coded += static_cast<char>(128);
+        const std::string content =
+            "%!PS-Adobe-3.0\nuserdict /Adobe_AGM_Image 1 dict put\n"
+            "/AGMIMG_fl currentfile /ASCII85Decode filter /RunLengthDecode filter def\n"
+            "/DeviceCMYK setcolorspace << /W " + std::to_string(kPictureWidth) + " /H " +
+            std::to_string(kPictureHeight) + " >>\n%%BeginBinary:\nbeginimage\n" +
+            ps_bench_ascii85(coded) + "%%EndBinary\n";
+        return ps_bench_write("tarnix_ps_bench_binary_picture.ai", content);
+    }();
+    return path;
+}
+
+const std::string& ps_bench_dict_picture_file() {
+    static const std::string path = [] {
+        std::string samples(std::size_t{3} * kPictureWidth * kPictureHeight, '\0');
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<char>((i * 7 + i / 12000) & 0xFF);
+        }
+        const std::string w = std::to_string(kPictureWidth);
+        const std::string h = std::to_string(kPictureHeight);
+        const std::string content =
+            "%!PS-Adobe-3.0\n" + w + " " + h + " scale /DeviceRGB setcolorspace\n"
+            "<< /ImageType 1 /Width " + w + " /Height " + h +
+            " /BitsPerComponent 8 /Decode [0 1 0 1 0 1] /ImageMatrix [" + w + " 0 0 -" + h +
+            " 0 " + h + "] /DataSource currentfile /ASCII85Decode filter >> image\n" +
+            ps_bench_ascii85(samples) + "showpage\n";
+        return ps_bench_write("tarnix_ps_bench_dict_picture.ps", content);
+    }();
+    return path;
+}
+
+void ps_bench_picture(benchmark::State& state, const std::string& file) {
+    std::size_t pixels = 0;
+    for (auto _ : state) {
+        pixels = 0;
+        CQB_PostscriptVM_Interpreter context;
+        context.UserData = &pixels;
+        context.Image = [](CQB_PostscriptParser_Image* image, void* user) {
+            *static_cast<std::size_t*>(user) += image->Raster->byte_size / 3;
+            delete image->Raster;
+            image->Raster = nullptr;
+        };
+        std::FILE* stream = std::fopen(file.c_str(), "rb");
+        const bool ran = stream != nullptr && context.Run(stream, 1);
+        if (stream != nullptr) {
+            std::fclose(stream);
+        }
+        if (!ran || pixels != std::size_t{kPictureWidth} * kPictureHeight) {
+            state.SkipWithError("the run did not hand on the picture");
+            break;
+        }
+    }
+    state.counters["pixels"] = static_cast<double>(pixels);
+}
+
+void BM_PsBinarySectionCmykPicture(benchmark::State& state) {
+    ps_bench_picture(state, ps_bench_binary_picture_file());
+}
+BENCHMARK(BM_PsBinarySectionCmykPicture)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PsImageDictionaryRgbPicture(benchmark::State& state) {
+    ps_bench_picture(state, ps_bench_dict_picture_file());
+}
+BENCHMARK(BM_PsImageDictionaryRgbPicture)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GhostscriptImageDictionaryRgbPicture(benchmark::State& state) {
+    ps_bench_ghostscript(state, ps_bench_dict_picture_file(), false);
+}
+BENCHMARK(BM_GhostscriptImageDictionaryRgbPicture)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

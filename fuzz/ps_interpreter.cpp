@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/draw/image.h"
 #include "formats/postscript/interpreter.h"
 #include "formats/postscript/path.h"
+#include "formats/postscript/records.h"
 
 namespace {
 
@@ -48,6 +50,32 @@ void ps_interpreter_check_color(double r, double g, double b, void*) {
     }
 }
 
+// The record is the client's; it holds nothing of the run once handed on.
+void ps_interpreter_check_gradient(CQB_PostscriptParser_Gradient* gradient, void*) {
+    if (gradient == nullptr || gradient->ColorState != nullptr) {
+        std::abort();
+    }
+    for (const auto& stop : gradient->Stops) {
+        if (stop == nullptr || !(stop->Color.red >= 0 && stop->Color.red <= 1)) {
+            std::abort();
+        }
+    }
+    delete gradient;
+}
+
+void ps_interpreter_check_image(CQB_PostscriptParser_Image* image, void*) {
+    if (image == nullptr || image->Raster == nullptr) {
+        std::abort();
+    }
+    const CQB_Image& raster = *image->Raster;
+    if (raster.pixels == nullptr || raster.bits_per_pixel != 24 ||
+        std::uint64_t{raster.width} * raster.height * 3 != raster.byte_size) {
+        std::abort();
+    }
+    delete image->Raster;
+    image->Raster = nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -74,6 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         context.StrokePath = ps_interpreter_check_path;
         context.ClipPath = ps_interpreter_check_path;
         context.EoClipPath = ps_interpreter_check_path;
+        context.SetGradient = ps_interpreter_check_gradient;
+        context.PaintGradient = ps_interpreter_check_gradient;
+        context.Image = ps_interpreter_check_image;
         const bool result = context.Run(file, flags);
         if (result && context.Status == CQB_PostscriptVM_Status::Limit) {
             std::abort();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/draw/image_samples.h"
 #include "core/draw/resample.h"
 #include "core/text/color.h"
 #include "formats/pdf/pdf_gfx_state.h"
@@ -15,11 +16,15 @@
 namespace tarnix::pdf {
 
 std::int64_t image_row_bytes(std::int64_t width, std::int64_t components, std::int64_t bits) {
-    if (width <= 0 || width > kImageMaxSide || components <= 0 || components > 32 ||
-        (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)) {
+    std::size_t row = 0;
+    if (width <= 0 || width > kImageMaxSide || components <= 0 || components > 32 || bits <= 0 ||
+        bits > 16 ||
+        !tarnix::core::image_row_bytes(static_cast<std::size_t>(width),
+                                       static_cast<std::size_t>(components),
+                                       static_cast<unsigned>(bits), row)) {
         return -1;
     }
-    return (width * components * bits + 7) / 8;
+    return static_cast<std::int64_t>(row);
 }
 
 }  // namespace tarnix::pdf
@@ -312,25 +317,17 @@ std::unique_ptr<CQB_Image> CQB_PdfImage::Decode(const std::string& samples,
     const auto* in = reinterpret_cast<const std::uint8_t*>(samples.data());
     std::uint8_t* out = image->pixels.get();
     std::vector<std::uint8_t> values(static_cast<std::size_t>(components));
-    const std::uint32_t max_level = static_cast<std::uint32_t>(levels - 1);
     for (std::int32_t y = 0; y < height; ++y) {
         const std::uint8_t* line = in + static_cast<std::size_t>(row) * y;
-        std::uint64_t bit = 0;
+        std::size_t sample = 0;
         const std::uint32_t my =
             mask != nullptr ? static_cast<std::uint32_t>(std::uint64_t{mask->height} * y / height)
                             : 0;
         for (std::int32_t x = 0; x < width; ++x) {
             for (std::int32_t c = 0; c < components; ++c) {
-                std::uint32_t v = 0;
-                if (bits == 8) {
-                    v = line[bit >> 3];
-                } else if (bits == 16) {
-                    v = line[bit >> 3];
-                } else {
-                    const unsigned shift = static_cast<unsigned>(8 - bits - (bit & 7));
-                    v = (line[bit >> 3] >> shift) & max_level;
-                }
-                bit += static_cast<std::uint64_t>(bits);
+                const std::uint32_t v =
+                    tarnix::core::image_sample_at(line, sample, static_cast<unsigned>(bits));
+                ++sample;
                 values[static_cast<std::size_t>(c)] = table[static_cast<std::size_t>(c)][v];
             }
             std::uint8_t* px = out;

@@ -18,6 +18,7 @@
 #include "document/objects/object_render.h"
 #include "document/objects/output_transform.h"
 #include "document/objects/shape_object.h"
+#include "formats/foreign/import_gradient.h"
 #include "formats/pdf/pdf_image.h"
 #include "formats/pdf/pdf_import_context.h"
 #include "formats/pdf/pdf_resources.h"
@@ -1056,17 +1057,13 @@ void CQB_VemoObjectImporterPdf::PaintShading(const CQB_PDFParser_Gradient& recor
     if (drawState == nullptr) {
         return;
     }
-    const bool radial = record.shadingType == 3;
-    auto gradient = std::make_unique<CQB_VemoGradient>(false);
-    gradient->type = radial ? CQB_VemoGradient::kRadial : CQB_VemoGradient::kLinear;
-    gradient->ClearStops();
+    std::vector<tarnix::formats::ImportGradientStop> stops;
     for (const auto& stop : record.stops) {
         if (stop) {
-            gradient->SetStop(static_cast<float>(stop->position),
-                              packed_colour(static_cast<std::int32_t>(stop->color)), 1.0f);
+            stops.push_back({stop->position, packed_colour(static_cast<std::int32_t>(stop->color))});
         }
     }
-    drawState->gradient = std::move(gradient);
+    drawState->gradient = tarnix::formats::make_import_gradient(record.shadingType, stops);
     CQB_VemoObject* group = drawState->clipGroup;
     if (group == nullptr || pageGroup == nullptr ||
         (record.shadingType != 2 && record.shadingType != 3) || !count_object()) {
@@ -1083,14 +1080,11 @@ void CQB_VemoObjectImporterPdf::PaintShading(const CQB_PDFParser_Gradient& recor
         return;
     }
     CQB_VemoGradient& g = *drawState->gradient;
-    g.FitToBounds(b.x1, b.y1, b.x2, b.y2);
-    if (radial) {
-        const auto& c = record.radialCoords;
-        g.SetEndpointsAndRadii(c[0], c[1], c[2], c[3], c[4], c[5]);
-    } else {
-        const auto& c = record.axialCoords;
-        g.SetEndpointsAndRadii(c[0], c[1], 0, c[2], c[3], 0);
-    }
+    const auto& a = record.axialCoords;
+    const double axial[6] = {a[0], a[1], a[2], a[3], 0, 0};
+    tarnix::formats::place_import_gradient(
+        g, record.shadingType, record.shadingType == 3 ? record.radialCoords.data() : axial, b.x1,
+        b.y1, b.x2, b.y2);
     const auto& m = drawState->matrix;
     g.Transform(CQB_Matrix3x3{{m[0], m[1], 0, m[3], m[4], 0, m[6], m[7], 1}},
                 CQB_VemoGradient::kTransformCommit);

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/postscript/objects.h"
 
@@ -76,10 +77,35 @@ public:
     bool Populate() override;
 };
 
+class CQB_PostscriptVM_Object_DictShading;
+
 // A pattern dictionary, as makepattern leaves it; graphics states hold counted references.
 class CQB_PostscriptVM_Object_DictPattern final : public CQB_PostscriptVM_Object_Dict {
 public:
-    using CQB_PostscriptVM_Object_Dict::CQB_PostscriptVM_Object_Dict;
+    explicit CQB_PostscriptVM_Object_DictPattern(CQB_PostscriptVM_Interpreter* context,
+                                                 std::string_view name = {});
+    ~CQB_PostscriptVM_Object_DictPattern() override;
+
+    // The file's pattern dictionary: true when a tiling or shading pattern was loaded.
+    bool Load(CQB_PostscriptVM_Object* source);
+    // A shading dictionary as "shfill" gives it; false only without a dictionary.
+    bool LoadShading(CQB_PostscriptVM_Object* source);
+
+    // -1 until loaded, then 1 tiling, 2 shading or the value the file gave.
+    std::int32_t PatternType = -1;
+    // Owned; null but for a shading pattern.
+    CQB_PostscriptVM_Object_DictShading* Shading = nullptr;
+    double Matrix[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    std::int32_t PaintType = 0;
+    std::int32_t TilingType = 0;
+    double XStep = 0;
+    double YStep = 0;
+    std::vector<std::int32_t> BBox;
+    // The dictionary's "PaintProc", not counted: only its presence is read.
+    CQB_PostscriptVM_Object* PaintProc = nullptr;
+
+private:
+    void replace_shading(CQB_PostscriptVM_Object_DictShading* shading);
 };
 
 // The context's table of resource categories.

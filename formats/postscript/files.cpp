@@ -46,6 +46,9 @@ bool tarnix::postscript::decode_ascii85_text(std::string_view text,
         text.remove_prefix(first + 2);
     }
     text = text.substr(0, text.find('~'));
+    // Five characters give four bytes, and a piece is decoded into room for four a character:
+    // no regrowth for long picture data.
+    out.reserve(text.size() / 5 * 4 + kAscii85Piece * 4 + 32);
     std::string kept;
     kept.reserve(std::min(text.size(), kAscii85Piece + 5));
     std::size_t in_group = 0;
@@ -82,7 +85,10 @@ bool tarnix::postscript::decode_ascii85_text(std::string_view text,
             break;
         }
     }
-    out.shrink_to_fit();
+    // Only a large slack is given back: a shrink copies the whole output.
+    if (out.capacity() - out.size() > out.size() / 4 + 4096) {
+        out.shrink_to_fit();
+    }
     return !out.empty();
 }
 

@@ -123,6 +123,9 @@ public:
     bool SkipSection(std::int32_t closing);
     // Reads the binary section that the comment announces.
     bool BeginBinary(CQB_PostscriptVM_Object_CommentStructured* comment);
+    // The drawing size of a CorelDRAW prolog: the first dictionary of the dictionary stack,
+    // from the bottom, that holds the prolog's marker and its bounding box.
+    bool FindDrawingSize(double& width, double& height);
     // Finds the header and reads the header comments into the record. Only looks: the run
     // reads again from the line after the header.
     bool Prescan(CQB_PostscriptVM_Prescan* record);

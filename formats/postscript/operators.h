@@ -64,12 +64,8 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
     X(EqualEqual) X(PStack) X(ShowPage) X(CopyPage) X(NullDevice) X(AiLayerEnd) \
     X(AiNonPrintingObjects) X(Halftone_SpotFunction)
 
-// The operators whose behaviour is still to be built: until then they keep the base Execute.
-#define TARNIX_PS_UNBUILT_OPERATORS(X) \
-    X(MakePattern) X(SetPattern) X(ShFill) X(ColorImage) X(Image) X(ImageMask)
-
 // File operators over in-memory file objects: nothing outside the run's input is reached
-// (operators_files.cpp).
+// (operators_files.cpp). Picture data is read through "currentfile" and "filter".
 #define TARNIX_PS_FILE_OPERATORS(X) \
     X(File) X(CurrentFile) X(Read) X(Token) X(ReadString) X(ReadHexString) X(ReadLine) \
     X(FilePosition) X(BytesAvailable) X(Filter)
@@ -78,6 +74,10 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
 #define TARNIX_PS_TEXT_OPERATORS(X) \
     X(FindFont) X(ScaleFont) X(MakeFont) X(DefineFont) X(CurrentFont) X(FontMatrixKludge) \
     X(StringWidth) X(CacheStatus) X(SetCacheLimit)
+
+// Patterns, shadings and pictures (operators_picture.cpp).
+#define TARNIX_PS_PICTURE_OPERATORS(X) \
+    X(MakePattern) X(SetPattern) X(ShFill) X(ColorImage) X(Image) X(ImageMask)
 
 // Path construction and painting, and the drawing-program operators (operators_path.cpp).
 #define TARNIX_PS_PATH_OPERATORS(X) \
@@ -152,7 +152,6 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
         using OperatorClass::OperatorClass;                                                     \
     };
 TARNIX_PS_IDLE_OPERATORS(TARNIX_PS_DECLARE_OPERATOR)
-TARNIX_PS_UNBUILT_OPERATORS(TARNIX_PS_DECLARE_OPERATOR)
 #undef TARNIX_PS_DECLARE_OPERATOR
 
 // Operators whose behaviour lies in their own Execute.
@@ -172,6 +171,7 @@ TARNIX_PS_DICT_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 TARNIX_PS_PATH_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 TARNIX_PS_FILE_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 TARNIX_PS_TEXT_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
+TARNIX_PS_PICTURE_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
 #undef TARNIX_PS_DECLARE_BUILT_OPERATOR
 
 #define TARNIX_PS_DECLARE_CONSUMING_OPERATOR(Suffix, Operands)                                  \

@@ -8,6 +8,7 @@
 #include "formats/postscript/detail/operands.h"
 #include "formats/postscript/gstate.h"
 #include "formats/postscript/operators.h"
+#include "formats/postscript/records.h"
 
 namespace {
 
@@ -290,9 +291,19 @@ bool path_ops_arc_tangent(CQB_PostscriptVM_Interpreter* context, double tangents
 
 // ---- Painting ----
 
-void path_ops_fill(CQB_PostscriptVM_Interpreter* context, bool even_odd) {
+// With a pattern set the client gets a gradient record for the fill instead of a colour; the
+// drawing-program keys pass `with_pattern` false and paint in the fill colour.
+void path_ops_fill(CQB_PostscriptVM_Interpreter* context, bool even_odd, bool with_pattern) {
     GState* state = path_ops_state(context);
-    context->ReportColor(state->FillColor[0], state->FillColor[1], state->FillColor[2]);
+    if (with_pattern && state->Pattern != nullptr) {
+        if (context->SetGradient != nullptr) {
+            auto* record = new CQB_PostscriptParser_Gradient(context);
+            record->FromPattern(state->Pattern);
+            context->SetGradient(record, context->UserData);
+        }
+    } else {
+        context->ReportColor(state->FillColor[0], state->FillColor[1], state->FillColor[2]);
+    }
     context->ReportFill(&state->Path, even_odd);
 }
 
@@ -309,7 +320,7 @@ bool path_ops_paint(CQB_PostscriptVM_Interpreter* context, bool close, bool fill
         return false;
     }
     if (fill) {
-        path_ops_fill(context, false);
+        path_ops_fill(context, false, false);
     }
     if (stroke) {
         path_ops_stroke(context);
@@ -460,13 +471,13 @@ bool CQB_PostscriptVM_Object_Operator_ArcTo::Execute(CQB_PostscriptVM_Interprete
 // ---- Painting ----
 
 bool CQB_PostscriptVM_Object_Operator_Fill::Execute(CQB_PostscriptVM_Interpreter* context) {
-    path_ops_fill(context, false);
+    path_ops_fill(context, false, true);
     path_ops_state(context)->ClearPath();
     return true;
 }
 
 bool CQB_PostscriptVM_Object_Operator_EoFill::Execute(CQB_PostscriptVM_Interpreter* context) {
-    path_ops_fill(context, true);
+    path_ops_fill(context, true, true);
     path_ops_state(context)->ClearPath();
     return true;
 }

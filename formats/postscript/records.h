@@ -2,14 +2,20 @@
 // objects but the gradient's own colour state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/text/color.h"
 
 class CQB_Image;
 class CQB_PostscriptVM_Interpreter;
+class CQB_PostscriptVM_Object;
+class CQB_PostscriptVM_Object_DictPattern;
+class CQB_PostscriptVM_Object_DictShading;
+class CQB_PostscriptVM_Object_DictShadingFunction;
 class CQB_PostscriptVM_Object_GState;
 
 struct CQB_PostscriptParser_GradientStop {
@@ -19,14 +25,24 @@ struct CQB_PostscriptParser_GradientStop {
     CQB_Color Color;
 };
 
-// The client owns a record handed to it and deletes it before the context's Destroy, since the
-// colour state belongs to the context.
+// The client owns a record handed to it. Its colour state belongs to the context and is let go
+// once the record is filled, so a record may outlive the context's Destroy.
 class CQB_PostscriptParser_Gradient {
 public:
     explicit CQB_PostscriptParser_Gradient(CQB_PostscriptVM_Interpreter* context);
     virtual ~CQB_PostscriptParser_Gradient();
     CQB_PostscriptParser_Gradient(const CQB_PostscriptParser_Gradient&) = delete;
     CQB_PostscriptParser_Gradient& operator=(const CQB_PostscriptParser_Gradient&) = delete;
+
+    // Fills the record from a loaded pattern; false at the first missing piece (the record is
+    // handed on all the same). Releases the colour state.
+    bool FromPattern(CQB_PostscriptVM_Object_DictPattern* pattern);
+    bool FromAxialShading(CQB_PostscriptVM_Object_DictShading* shading);
+    bool FromRadialShading(CQB_PostscriptVM_Object_DictShading* shading);
+    void AddStitchingStops(CQB_PostscriptVM_Object_DictShadingFunction* function);
+    bool ColorStopsFromSampled(std::size_t pair, CQB_PostscriptVM_Object_DictShadingFunction* f);
+    bool ColorStopsFromExponential(std::size_t pair,
+                                   CQB_PostscriptVM_Object_DictShadingFunction* f);
 
     // 0 until filled, 2 axial, 3 radial.
     std::uint32_t Kind = 0;
@@ -59,6 +75,23 @@ public:
     CQB_PostscriptParser_Image(const CQB_PostscriptParser_Image&) = delete;
     CQB_PostscriptParser_Image& operator=(const CQB_PostscriptParser_Image&) = delete;
 
+    // An image dictionary of "image" or "colorimage": hands the record to the Image callback
+    // when a raster was built. False without a dictionary.
+    bool FromImageDict(CQB_PostscriptVM_Object* dict);
+    // A binary section's bytes with the image dictionary on the operand stack; the caller hands
+    // the record on when it answers true. False without a section, or NoObject for an empty
+    // stack.
+    bool FromBinarySection(CQB_PostscriptVM_Object* section);
+    // Sizes and bits are set: a raster of Width x Height, or null when the sizes or the depth
+    // (1, 2, 4 or 8 bits) are refused or the run's memory has no room for it. The pixels start
+    // white.
+    bool AllocateRaster();
+    // Fills the raster from decoded samples: interleaved pixels, or with `planar` each row's
+    // components one run after another. Pixels the data does not reach, and those of other
+    // colour spaces, stay white.
+    void ConvertSamples(const std::vector<std::uint8_t>& data, const std::string& space,
+                        std::int32_t components, bool planar);
+
     CQB_PostscriptVM_Interpreter* Context;
     double Matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     // From a CorelDRAW prolog's bounding box, when DrawSizeFound is 1.
@@ -71,4 +104,6 @@ public:
     // 24 bits per pixel, or null when no picture could be built.
     CQB_Image* Raster = nullptr;
     std::uint8_t MultipleDataSources = 0;
+    // What the raster counts against the run's memory until the record is deleted.
+    std::size_t RasterCharge = 0;
 };

@@ -683,19 +683,28 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::ReadHexString() {
 
 CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::ReadAscii85String() {
     Accumulator text(context_, context_->Limits.string_bytes, LimitKind::StringBytes);
+    // Picture data runs to megabytes: each line's rest is taken at once up to the closing "~>".
     for (;;) {
-        const int c = take_across_lines();
-        if (c < 0) {
-            return nullptr;
+        while (at_line_end()) {
+            if (!ReadLine()) {
+                return nullptr;
+            }
         }
         // Only a "~" on the same line closes the string.
-        if (c == '>' && pos_ >= 2 && line_[pos_ - 2] == '~') {
+        std::size_t close = line_.find('>', pos_);
+        while (close != std::string::npos && (close == 0 || line_[close - 1] != '~')) {
+            close = line_.find('>', close + 1);
+        }
+        const std::size_t end = close == std::string::npos ? line_.size() : close;
+        if (!text.append(std::string_view(line_).substr(pos_, end - pos_))) {
+            return nullptr;
+        }
+        if (close != std::string::npos) {
+            pos_ = close + 1;
             return make<CQB_PostscriptVM_Object_StringAscii85>(context_, text.text.data(),
                                                                text.text.size());
         }
-        if (!text.push(static_cast<char>(c))) {
-            return nullptr;
-        }
+        pos_ = line_.size();
     }
 }
 

@@ -27,6 +27,9 @@ public:
     // error (EndOfFile clear), or a bound of the run reached (the context's Status is Limit).
     // Every call consumes input or reports the end.
     CQB_PostscriptVM_Object* Next(int flags = 0);
+    // ASCII85 text from where reading stands up to its "~>", for the picture data that follows
+    // an image operator; null at the end of the input or a bound.
+    CQB_PostscriptVM_Object* NextAscii85() { return ReadAscii85String(); }
     // The next line into the buffer, ending in one line feed; false at the end of the file or
     // at the line bound.
     bool ReadLine();

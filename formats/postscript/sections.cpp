@@ -1,8 +1,10 @@
 // Document sections: which run, which are skipped unread, and where a failure inside one
 // recovers.
+#include "core/draw/image.h"
 #include "formats/postscript/comments.h"
 #include "formats/postscript/dictionaries.h"
 #include "formats/postscript/interpreter.h"
+#include "formats/postscript/records.h"
 #include "formats/postscript/scanner.h"
 
 using tarnix::postscript::LimitKind;
@@ -170,7 +172,18 @@ bool CQB_PostscriptVM_Interpreter::BeginBinary(CQB_PostscriptVM_Object_CommentSt
     if (section == nullptr) {
         return false;
     }
-    // The section is read past; no picture is decoded from it here.
+    bool result = false;
+    {
+        CQB_PostscriptParser_Image record(this);
+        result = record.FromBinarySection(section);
+        if (result && record.Raster != nullptr) {
+            if (Image != nullptr) {
+                Image(&record, UserData);
+            } else {
+                delete record.Raster;
+            }
+        }
+    }
     CQB_PostscriptVM_Object::Release(section);
-    return true;
+    return result;
 }

@@ -199,6 +199,55 @@ TEST(ImportCommandsRun, AnEpsWithTextBringsInItsShapesOnly) {
     std::filesystem::remove_all(dir);
 }
 
+// Our gradient fixture: a 100 x 50 point rectangle filled with a red-to-blue axial shading, and
+// a 16 x 16 picture of red, green, blue and yellow quarters at 120..168 points. The rectangle's
+// ends show the shading's end colours; the picture's corners its corner samples.
+TEST(ImportCommandsRun, AnEpsGradientAndPictureShowTheirColours) {
+    char pattern[] = "/tmp/tarnix_ps_gradient_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    {
+        std::ofstream script(dir / "run.script");
+        script << "import-file " TARNIX_SOURCE_DIR "/tests/data/postscript/gradient_picture.eps\n"
+               << "import-report\nselect-all\nselection " << at << "selection.txt\n"
+               << "canvas-png " << at << "gradient_picture.png\nclose\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string out = read_text(dir / "out.txt");
+    // The drawing's group counts as one object; the picture lies behind the rectangle.
+    EXPECT_NE(out.find("page objects: 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("; last object\n"), std::string::npos) << out;
+    const ImportRunSelection selection = import_run_selection(read_text(dir / "selection.txt"));
+    const int* f = selection.frame;
+    ASSERT_GT(f[2] - f[0], 40) << "the drawing is too small to sample";
+    struct Sample {
+        const char* where;
+        double x, y;
+        long colour;
+    };
+    const Sample samples[] = {
+        {"the rectangle's left end", 4, 14, 0xFF0000},
+        {"the rectangle's right end", 96, 14, 0x0000FF},
+        {"the picture's top left", 125, 43, 0xFF0000},
+        {"the picture's top right", 163, 43, 0x00A000},
+        {"the picture's bottom left", 125, 5, 0x0000FF},
+        {"the picture's bottom right", 163, 5, 0xFFC800},
+    };
+    for (const Sample& s : samples) {
+        const int px = f[0] + static_cast<int>(s.x / 168 * (f[2] - f[0]));
+        const int py = f[1] + static_cast<int>((50 - s.y) / 50 * (f[3] - f[1]));
+        const long got = tarnix::test::png_pixel(at + "gradient_picture.png", px, py);
+        ASSERT_GE(got, 0) << s.where;
+        for (int shift : {16, 8, 0}) {
+            EXPECT_NEAR((got >> shift) & 0xFF, (s.colour >> shift) & 0xFF, 24)
+                << s.where << std::hex << ": " << got;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // A PDF file named ".eps" and dropped on the window: the PostScript reader finds PDF and the
 // PDF reader places its one square.
 TEST(ImportCommandsRun, ADroppedEpsThatIsAPdfFileGoesToThePdfReader) {

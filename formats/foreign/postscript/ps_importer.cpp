@@ -6,14 +6,20 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/draw/image.h"
 #include "core/text/c_format.h"
 #include "core/text/color.h"
+#include "document/fills/gradient.h"
+#include "document/fills/image_object.h"
 #include "document/objects/child_batch.h"
 #include "document/objects/containers.h"
 #include "document/objects/length_units.h"
 #include "document/objects/shape_object.h"
+#include "formats/foreign/import_gradient.h"
+#include "formats/postscript/gstate.h"
 #include "formats/postscript/interpreter.h"
 #include "formats/postscript/path.h"
+#include "formats/postscript/records.h"
 #include "geometry/kit/matrix.h"
 #include "geometry/path/path_list.h"
 #include "geometry/path/path_node.h"
@@ -63,6 +69,48 @@ CQB_VemoObjectImporterPs::CQB_VemoObjectImporterPs()
 
 CQB_VemoObjectImporterPs::~CQB_VemoObjectImporterPs() = default;
 
+namespace {
+
+std::unique_ptr<CQB_VemoGradient> ps_import_gradient(const CQB_PostscriptParser_Gradient& record,
+                                                     const tarnix::geometry::Box& box,
+                                                     double unit) {
+    std::vector<tarnix::formats::ImportGradientStop> stops;
+    for (const auto& stop : record.Stops) {
+        if (stop) {
+            stops.push_back({stop->Position, stop->Color});
+        }
+    }
+    std::int32_t kind = static_cast<std::int32_t>(record.Kind);
+    auto gradient = tarnix::formats::make_import_gradient(kind, stops);
+    const double axial[6] = {record.AxialX0 * unit, record.AxialY0 * unit, record.AxialX1 * unit,
+                             record.AxialY1 * unit, 0, 0};
+    const double radial[6] = {record.RadialX0 * unit, record.RadialY0 * unit,
+                              record.RadialR0 * unit, record.RadialX1 * unit,
+                              record.RadialY1 * unit, record.RadialR1 * unit};
+    // Points a file put out of range keep the axis fitted to the box.
+    const double* points = kind == 3 ? radial : axial;
+    if (!std::all_of(points, points + 6, [](double v) { return usable(v); })) {
+        kind = 0;
+    }
+    tarnix::formats::place_import_gradient(*gradient, kind, points, box.x1, box.y1, box.x2,
+                                           box.y2);
+    return gradient;
+}
+
+CQB_Matrix3x3 ps_import_ctm(CQB_PostscriptVM_Interpreter* interpreter) {
+    if (interpreter == nullptr || interpreter->GStates.Current() == nullptr) {
+        return {};
+    }
+    const auto& m = interpreter->GStates.Current()->Matrix;
+    return CQB_Matrix3x3{{m[0][0], m[0][1], 0, m[1][0], m[1][1], 0, m[2][0], m[2][1], 1}};
+}
+
+bool ps_import_finite(const CQB_Matrix3x3& m) {
+    return std::all_of(m.m.begin(), m.m.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
 std::uint32_t CQB_VemoObjectImporterPs::PackColor(double red, double green, double blue) {
     return std::uint32_t{channel_byte(red)} | std::uint32_t{channel_byte(green)} << 8 |
            std::uint32_t{channel_byte(blue)} << 16;
@@ -76,6 +124,7 @@ void CQB_VemoObjectImporterPs::BeginDrawing(CQB_PostscriptVM_Interpreter* interp
     fill_color_ = 0;
     stroke_color_ = 0;
     second_color_ = 0;
+    pending_pattern_.reset();
     objects_ = 0;
     points_ = 0;
     too_large_ = false;
@@ -122,6 +171,15 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPs::ImportFile(const CQB_F
         importer_of(user)->Clip(p, false);
     };
     interpreter.EndCompoundPath = [](void* user) { importer_of(user)->EndCompound(); };
+    interpreter.SetGradient = [](CQB_PostscriptParser_Gradient* g, void* user) {
+        importer_of(user)->SetPattern(g);
+    };
+    interpreter.PaintGradient = [](CQB_PostscriptParser_Gradient* g, void* user) {
+        importer_of(user)->ShadingFill(g);
+    };
+    interpreter.Image = [](CQB_PostscriptParser_Image* image, void* user) {
+        importer_of(user)->PlaceImage(image);
+    };
     if (!hooks_.run || !hooks_.client_pointers || !hooks_.stopped_line) {
         std::fclose(file);
         failure_text_ = "The file could not be read as PostScript.";
@@ -144,6 +202,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPs::ImportFile(const CQB_F
     std::fclose(file);
     current_shape_ = nullptr;
     compound_shape_ = nullptr;
+    pending_pattern_.reset();
     std::unique_ptr<CQB_VemoObject> group = std::move(root_);
     const bool drew = !group->children.empty();
     note_run_end(ran, drew);
@@ -427,11 +486,101 @@ void CQB_VemoObjectImporterPs::Fill(CQB_PostscriptVM_Path* path, bool even_odd) 
     if (shape == nullptr) {
         return;
     }
-    shape->SetFillType(kFillColor);
-    shape->SetFillColor(CQB_Color::FromColorRef(fill_color_));
+    if (pending_pattern_ != nullptr) {
+        shape->UpdateBoundsFromPaths();
+        std::unique_ptr<CQB_VemoGradient> gradient =
+            ps_import_gradient(*pending_pattern_, shape->GetBounds(), GetUnitScale());
+        const CQB_Matrix3x3 ctm = ps_import_ctm(interpreter_);
+        if (ps_import_finite(ctm)) {
+            gradient->Transform(ctm, CQB_VemoGradient::kTransformCommit);
+        }
+        shape->SetGradient(gradient.get(), nullptr);
+        shape->SetFillType(kFillGradient);
+    } else {
+        shape->SetFillType(kFillColor);
+        shape->SetFillColor(CQB_Color::FromColorRef(fill_color_));
+    }
     // The object's rule numbers: 0 even-odd, 1 non-zero winding.
     shape->SetFillRule(even_odd ? 0 : 1);
     place(shape);
+}
+
+void CQB_VemoObjectImporterPs::SetPattern(CQB_PostscriptParser_Gradient* record) {
+    pending_pattern_.reset(record);
+}
+
+void CQB_VemoObjectImporterPs::ShadingFill(CQB_PostscriptParser_Gradient* record) {
+    std::unique_ptr<CQB_PostscriptParser_Gradient> owned(record);
+    CQB_VemoObject* clip = clip_group();
+    if (owned == nullptr || clip == nullptr || clip->children.empty() || !count_object()) {
+        return;
+    }
+    clip->UpdateBoundsFromChildren();
+    const tarnix::geometry::Box b = clip->GetBounds();
+    if (!(b.x2 > b.x1) || !(b.y2 > b.y1) || !usable(b.x1) || !usable(b.x2) || !usable(b.y1) ||
+        !usable(b.y2)) {
+        return;
+    }
+    auto shape = std::make_unique<CQB_VemoObjectShape>();
+    shape->path_list.AddRectangle(b.x1, b.y1, b.x2, b.y2);
+    finish_sub_path(*shape);
+    shape->SetStrokeType(kStrokeNone);
+    std::unique_ptr<CQB_VemoGradient> gradient = ps_import_gradient(*owned, b, 1.0);
+    shape->SetGradient(gradient.get(), nullptr);
+    shape->SetFillType(kFillGradient);
+    InsertImportedChild(*clip, std::move(shape), clip->children.size() - 1);
+}
+
+void CQB_VemoObjectImporterPs::PlaceImage(CQB_PostscriptParser_Image* record) {
+    if (record == nullptr || record->Raster == nullptr) {
+        return;
+    }
+    std::unique_ptr<CQB_Image> raster(record->Raster);
+    record->Raster = nullptr;
+    CQB_VemoObject* into = container();
+    if (raster->pixels == nullptr || raster->width == 0 || raster->height == 0 ||
+        into == nullptr || !count_object()) {
+        return;
+    }
+    const double w = raster->width;
+    const double h = raster->height;
+    // Image space to user space is the inverse of the picture's matrix; a drawing-program
+    // picture of the scaled form fills the unit square.
+    CQB_Matrix3x3 image_matrix{{w, 0, 0, 0, -h, 0, 0, h, 1}};
+    if (record->DrawSizeFound == 0) {
+        const double* r = record->Matrix;
+        image_matrix = CQB_Matrix3x3{{r[0], r[1], 0, r[3], r[4], 0, r[6], r[7], 1}};
+    }
+    if (!ps_import_finite(image_matrix) || !InvertAffineMatrix(&image_matrix)) {
+        return;
+    }
+    raster->FlipVertical();
+    auto image = std::make_unique<CQB_VemoObjectImage>();
+    image->SetImage(*raster, IMAGE_KEEP_COPIES);
+    image->UpdateBoundsFromPaths();
+    const tarnix::geometry::Box b = image->GetBounds();
+    const double bw = b.x2 - b.x1;
+    const double bh = b.y2 - b.y1;
+    if (!(bw > 0) || !(bh > 0)) {
+        return;
+    }
+    // The object's top shows the flipped raster's first row, the picture's last: image space
+    // v = h there.
+    CQB_Matrix3x3 m{{w / bw, 0, 0, 0, -h / bh, 0, -b.x1 * w / bw, h + b.y1 * h / bh, 1}};
+    m.Multiply(image_matrix);
+    m.Multiply(ps_import_ctm(interpreter_));
+    if (!ps_import_finite(m)) {
+        points_dropped_ = true;
+        return;
+    }
+    image->TransformPaths(m, kTransformKeep);
+    image->UpdateBoundsFromPaths();
+    const tarnix::geometry::Box placed = image->GetBounds();
+    if (!usable(placed.x1) || !usable(placed.x2) || !usable(placed.y1) || !usable(placed.y2)) {
+        points_dropped_ = true;
+        return;
+    }
+    InsertImportedChild(*into, std::move(image), 0);
 }
 
 void CQB_VemoObjectImporterPs::Clip(CQB_PostscriptVM_Path* path, bool even_odd) {
@@ -615,6 +764,5 @@ void CQB_VemoObjectImporterPs::SetGray2(double gray) {
 }
 
 void CQB_VemoObjectImporterPs::DropPattern() {
-    // Patterns are not taken yet (the interpreter's SetGradient slot stays empty), so none can
-    // be pending.
+    pending_pattern_.reset();
 }

@@ -12,6 +12,8 @@
 #include "formats/foreign/postscript/ps_run_hooks.h"
 #include "formats/postscript/run_limits.h"
 
+class CQB_PostscriptParser_Gradient;
+class CQB_PostscriptParser_Image;
 class CQB_PostscriptVM_Interpreter;
 class CQB_PostscriptVM_Path;
 
@@ -53,6 +55,13 @@ public:
     void Fill(CQB_PostscriptVM_Path* path, bool even_odd);
     void SetFillColorRgb(double red, double green, double blue);
     void EndCompound();
+    // The gradient for the coming fills; takes the record over.
+    void SetPattern(CQB_PostscriptParser_Gradient* record);
+    // A rectangle of the clip group's bounds filled with the shading; takes the record over.
+    void ShadingFill(CQB_PostscriptParser_Gradient* record);
+    // Takes the record's raster over; a picture object behind what was drawn before it.
+    void PlaceImage(CQB_PostscriptParser_Image* record);
+    bool HasPendingPattern() const { return pending_pattern_ != nullptr; }
 
     // Operations on the current shape that the interpreter does not call.
     void EndPath();
@@ -116,6 +125,7 @@ private:
     std::uint32_t fill_color_ = 0;
     std::uint32_t stroke_color_ = 0;
     std::uint32_t second_color_ = 0;
+    std::unique_ptr<CQB_PostscriptParser_Gradient> pending_pattern_;
     std::atomic<bool> stop_{false};
     std::int64_t objects_ = 0;
     std::int64_t points_ = 0;

@@ -14,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "core/draw/image.h"
 #include "formats/postscript/interpreter.h"
 #include "formats/postscript/path.h"
+#include "formats/postscript/records.h"
 #include "tests/formats/postscript/ps_recording_client.h"
+#include "tests/support/ppm_image.h"
 #include "tests/support/reference_tools.h"
 #include "tests/support/temp_folder.h"
 
@@ -400,8 +403,9 @@ TEST(PostscriptOracle, PstoeditExamples) {
         }
     }
     ASSERT_TRUE(examples.ends_with("/examples")) << "no examples folder in pstoedit";
+    // woglim.ps gives its picture in the operand form, which is not read: only its frame.
     for (const char* name : {"closepathtest.ps", "eofill.ps", "eschertr.ps", "illusion.ps",
-                             "pathtest.ps", "twopages.ps", "colrtest.ps"}) {
+                             "pathtest.ps", "twopages.ps", "colrtest.ps", "woglim.ps"}) {
         ps_oracle_compare(examples + "/" + name);
     }
     ps_oracle_compare_bounds(examples + "/eofill.ps");
@@ -504,3 +508,107 @@ TEST(PostscriptOracle, CairoEpsFilesWithText) {
 }
 
 }  // namespace
+
+namespace {
+
+// ASCII85 in lines of 64 characters, closed by "~>".
+std::string ps_oracle_ascii85(const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        std::uint32_t group = 0;
+        const std::size_t n = std::min<std::size_t>(4, bytes.size() - i);
+        for (std::size_t k = 0; k < 4; ++k) {
+            group = group << 8 | (k < n ? bytes[i + k] : 0);
+        }
+        char digits[5];
+        for (int k = 4; k >= 0; --k) {
+            digits[k] = static_cast<char>('!' + group % 85);
+            group /= 85;
+        }
+        for (std::size_t k = 0; k < n + 1; ++k) {
+            out += digits[k];
+            if (++column == 64) {
+                out += '\n';
+                column = 0;
+            }
+        }
+    }
+    return out + "~>\n";
+}
+
+std::unique_ptr<CQB_Image> ps_oracle_our_picture(const std::string& file) {
+    CQB_PostscriptVM_Interpreter context;
+    std::unique_ptr<CQB_Image> raster;
+    context.UserData = &raster;
+    context.Image = [](CQB_PostscriptParser_Image* image, void* user) {
+        static_cast<std::unique_ptr<CQB_Image>*>(user)->reset(image->Raster);
+        image->Raster = nullptr;
+    };
+    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    if (stream != nullptr) {
+        context.Run(stream, 1);
+        std::fclose(stream);
+    }
+    return raster;
+}
+
+}  // namespace
+
+// One page pixel per sample: Ghostscript's rendering of each picture equals our raster.
+TEST(PostscriptOracle, PicturesAsGhostscriptRendersThem) {
+    ASSERT_TOOL("gs", "ghostscript");
+    struct Case {
+        const char* space;
+        int components;
+        int width;
+        int height;
+        int bits;
+    };
+    const Case cases[] = {
+        {"DeviceRGB", 3, 16, 16, 8}, {"DeviceRGB", 3, 5, 3, 8},   {"DeviceGray", 1, 16, 16, 8},
+        {"DeviceGray", 1, 16, 16, 1}, {"DeviceGray", 1, 11, 5, 1},
+    };
+    tarnix::test::TempFolder folder;
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.space) + " " + std::to_string(c.width) + "x" +
+                                 std::to_string(c.height) + " " + std::to_string(c.bits) + "-bit";
+        SCOPED_TRACE(what);
+        const std::size_t row = (static_cast<std::size_t>(c.width) * c.components * c.bits + 7) / 8;
+        std::vector<std::uint8_t> samples(row * static_cast<std::size_t>(c.height));
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<std::uint8_t>((i * 73 + 29) ^ (i >> 3) * 151);
+        }
+        std::string decode = "[";
+        for (int k = 0; k < c.components; ++k) {
+            decode += k > 0 ? " 0 1" : "0 1";
+        }
+        std::ostringstream text;
+        text << "%!PS-Adobe-3.0\n" << c.width << " " << c.height << " scale /" << c.space
+             << " setcolorspace\n<< /ImageType 1 /Width " << c.width << " /Height " << c.height
+             << " /BitsPerComponent " << c.bits << " /Decode " << decode << "] /ImageMatrix ["
+             << c.width << " 0 0 " << -c.height << " 0 " << c.height
+             << "] /DataSource currentfile /ASCII85Decode filter >> image\n"
+             << ps_oracle_ascii85(samples) << "showpage\n";
+        const std::string file = folder.at("picture.ps");
+        folder.write("picture.ps", text.str());
+        const std::string ppm = folder.at("picture.ppm");
+        tarnix::test::command_output(
+            "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r72 -dDEVICEWIDTHPOINTS=" +
+            std::to_string(c.width) + " -dDEVICEHEIGHTPOINTS=" + std::to_string(c.height) +
+            " -dFIXEDMEDIA -sOutputFile=" + ps_oracle_quote(ppm) + " " + ps_oracle_quote(file) +
+            " 2>&1");
+        const std::unique_ptr<CQB_Image> theirs = tarnix::test::read_ppm(ppm);
+        const std::unique_ptr<CQB_Image> ours = ps_oracle_our_picture(file);
+        ASSERT_NE(theirs, nullptr);
+        ASSERT_NE(ours, nullptr);
+        ASSERT_EQ(ours->width, theirs->width);
+        ASSERT_EQ(ours->height, theirs->height);
+        ASSERT_EQ(ours->byte_size, theirs->byte_size);
+        std::size_t differing = 0;
+        for (std::uint32_t i = 0; i < ours->byte_size; ++i) {
+            differing += ours->pixels[i] != theirs->pixels[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0u);
+    }
+}

@@ -12,6 +12,7 @@
 
 #include "imaging/filters/quantize.h"
 #include "tests/imaging/filters/filter_images.h"
+#include "tests/support/ppm_image.h"
 #include "tests/support/reference_tools.h"
 
 namespace {
@@ -203,27 +204,6 @@ TEST(Quantize, QuantisesInPlace) {
 
 namespace {
 
-// A binary 8-bit PPM (P6) as a 24-bit image; null when it is not one.
-std::unique_ptr<CQB_Image> read_ppm(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        return nullptr;
-    }
-    unsigned w = 0;
-    unsigned h = 0;
-    unsigned max = 0;
-    std::unique_ptr<CQB_Image> image;
-    if (std::fscanf(f, "P6 %u %u %u", &w, &h, &max) == 3 && max == 255 && w > 0 && h > 0 &&
-        w <= 4096 && h <= 4096 && std::fgetc(f) != EOF) {
-        image = make_image(w, h, 24);
-        if (std::fread(image->pixels.get(), 1, image->byte_size, f) != image->byte_size) {
-            image.reset();
-        }
-    }
-    std::fclose(f);
-    return image;
-}
-
 // The mean distance in RGB between corresponding pixels.
 double mean_error(const std::uint8_t* a, const std::uint8_t* b, std::size_t pixels) {
     double sum = 0;
@@ -241,7 +221,7 @@ TEST(QuantizeReference, WithinOneAndAHalfTimesImageMagicksError) {
     for (const char* name : {"landscape", "still_life", "fractal"}) {
         const std::string path =
             std::string(TARNIX_SOURCE_DIR) + "/tests/data/photos/" + name + ".ppm";
-        auto photo = read_ppm(path);
+        auto photo = tarnix::test::read_ppm(path);
         ASSERT_NE(photo, nullptr) << path;
         const std::size_t pixels = std::size_t(photo->width) * photo->height;
         for (int n : {5, 16, 255}) {
