@@ -266,7 +266,8 @@ bool CQB_VemoMyLibraryTreeView::BeginFolderDrag(CQB_ControlTree::Item item, int,
     dragged_item_ = item;
     dragged_entry_ = entry;
     // The closed-folder icon and the title on white, 16 pixels high.
-    const HDC screen = GetDC(HWND());
+    const HWND tree = Tree().GetHwnd();
+    const HDC screen = GetDC(tree);
     const HDC dc = CreateCompatibleDC(screen);
     const HGDIOBJ old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     const std::wstring title = entry->title.IsEmpty() ? entry->name.c_str() : entry->title.c_str();
@@ -289,7 +290,7 @@ bool CQB_VemoMyLibraryTreeView::BeginFolderDrag(CQB_ControlTree::Item item, int,
     SelectObject(dc, old_bitmap);
     SelectObject(dc, old_font);
     DeleteDC(dc);
-    ReleaseDC(HWND(), screen);
+    ReleaseDC(tree, screen);
     end_folder_image();
     folder_drag_images_ = ImageList_Create(width, 16, ILC_COLOR32, 1, 1);
     ImageList_Add(folder_drag_images_, bitmap, HBITMAP());
@@ -334,12 +335,15 @@ void CQB_VemoMyLibraryTreeView::EndFolderDrag() {
         Tree().SetDropTarget(CQB_ControlTree::Item());
         return;
     }
+    CQB_ControlTree::Item selected = target;
     if (target != dragged_item) {
-        if (CQB_VemoFileEntry* entry = Tree().GetItemEntry(target)) {
-            Tree().MoveFolder(dragged_item, dragged, target, entry);
+        CQB_VemoFileEntry* entry = Tree().GetItemEntry(target);
+        // The moved folder's new item stays selected, not its new parent.
+        if (entry != nullptr && Tree().MoveFolder(dragged_item, dragged, target, entry)) {
+            selected = Tree().GetSelection();
         }
     }
-    post_drop_message(target);
+    post_drop_message(selected);
 }
 
 bool CQB_VemoMyLibraryTreeView::OnMessage(MSG* msg) {
