@@ -230,10 +230,11 @@ bool CQB_VemoWorkspaceDialog::PlaceLibraryItems(
     double dx = 0.0;
     double dy = 0.0;
     canvas_.ClientToDocument(x, y, &dx, &dy);
-    // The designs of one drop go back with one Undo.
+    // The designs of one drop go back with one Undo: the page is kept before and after.
+    constexpr std::uint32_t kSnapshot = CQB_UndoAction_Vemo::kSnapshotMode;
     std::unique_ptr<CQB_UndoAction_Vemo> action =
         tarnix::ui::begin_edit_step(*this, CQB_WString(kLibraryDropShapeString), 2);
-    tarnix::ui::open_edit_step(action.get());
+    tarnix::ui::open_edit_step(action.get(), kSnapshot);
     bool placed = false;
     const std::size_t count = items->size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -258,15 +259,11 @@ bool CQB_VemoWorkspaceDialog::PlaceLibraryItems(
         } else if (i + 1 < count) {
             flags = 1537;
         }
-        if (AddObjectToPage(object.get(), flags | 0x80, dx, dy)) {
-            (void)object.release();
-            placed = true;
-        }
+        // Bit 0x1 of every placement: the page takes a copy, the design here goes.
+        placed = AddObjectToPage(object.get(), flags | 0x80, dx, dy) || placed;
     }
     if (placed) {
-        tarnix::ui::add_edit_step(*this, std::move(action));
-        RedrawCanvas(0);
-        RefreshLayersPanel(false);
+        tarnix::ui::add_edit_step(*this, std::move(action), kSnapshot);
     }
     return true;
 }
