@@ -797,6 +797,8 @@ TEST_F(LibraryDrag, FoldersDragOntoPlainFoldersOnly) {
     EXPECT_TRUE(temp_.exists("My Designs/Birds/Flowers/Roses"));
     EXPECT_FALSE(temp_.exists("My Designs/Flowers"));
     EXPECT_EQ(flowers->parent, birds);
+    EXPECT_EQ(roses->path.GetPathUtf8(), temp_.at("My Designs/Birds/Flowers/Roses"))
+        << "the folders below follow";
     const CQB_ControlTree::Item moved = tree().FindItemByEntry(flowers, TVI_ROOT);
     EXPECT_TRUE(moved);
     EXPECT_EQ(handle_cast<CQB_ControlTree::Item>(SendMessageW(

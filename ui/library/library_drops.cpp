@@ -54,6 +54,24 @@ bool drop_path_inside(const std::wstring& path, const std::wstring& folder) {
     return path.size() == base.size() || path[base.size()] == L'/';
 }
 
+// The entries below a moved folder follow it: their paths start with the new one.
+void drop_rebase_paths(CQB_VemoFileEntry& entry, const std::wstring& from, const std::wstring& to,
+                       int depth) {
+    constexpr int kMaxRebaseDepth = 64;
+    if (depth > kMaxRebaseDepth) {
+        return;
+    }
+    for (auto* list : {&entry.files, &entry.folders}) {
+        for (CQB_VemoFileEntry* child : *list) {
+            const std::wstring& text = child->path.Text();
+            if (drop_path_inside(text, from)) {
+                child->path.SetPath(to + text.substr(from.size()));
+            }
+            drop_rebase_paths(*child, from, to, depth + 1);
+        }
+    }
+}
+
 void drop_error(HWND owner, unsigned text_id) {
     ShowErrorBoxRes(owner, tarnix::resources::kErrorCaption, text_id);
 }
@@ -111,7 +129,9 @@ bool CQB_VemoControlMyLibraryTree::MoveFolder(Item dragged_item, CQB_VemoFileEnt
         drop_error(hwnd_, kFolderCannotMoveHere);
         return false;
     }
+    const std::wstring old_path = dragged->path.Text();
     dragged->path = moved;
+    drop_rebase_paths(*dragged, old_path, moved.Text(), 0);
     dragged->DetachFromParent();
     target->AddChild(dragged, kChildSorted);
     if (dragged_item) {
