@@ -1,9 +1,12 @@
 #include "app/library_script.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
@@ -12,10 +15,12 @@
 #include "library/entries/file_entry.h"
 #include "library/managers/library_manager.h"
 #include "platform/win/common_controls.h"
+#include "platform/win/input.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/library/font_view.h"
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/app_folder_paths.h"
@@ -227,6 +232,97 @@ bool library_grid_step(CQB_VemoMyLibraryThumbView& pane, const std::string& verb
     return false;
 }
 
+void library_drag_drain() {
+    ::win::MSG msg;
+    for (int i = 0; i < 10000 && ::win::PeekMessageW(&msg, ::win::HWND(), 0, 0, ::win::PM_REMOVE);
+         ++i) {
+        ::win::TranslateMessage(&msg);
+        ::win::DispatchMessageW(&msg);
+    }
+}
+
+// The pointer's own path through the window's top: each event handled before the next is
+// sent, so the capture the press takes routes the moves after it.
+void library_drag_pointer(::win::HWND window, const std::vector<::win::POINT>& screen_points) {
+    const ::win::HWND top = ::win::GetAncestor(window, ::win::GA_ROOT);
+    for (std::size_t i = 0; i < screen_points.size(); ++i) {
+        ::win::POINT at = screen_points[i];
+        ::win::ScreenToClient(top, &at);
+        tarnix::platform::inject_mouse_move(top, at);
+        if (i == 0 || i + 1 == screen_points.size()) {
+            tarnix::platform::inject_mouse_button(top, at, tarnix::platform::MouseButton::Left,
+                                                  i == 0);
+        }
+        library_drag_drain();
+    }
+}
+
+// "library-drag INDEX X Y": cell INDEX pressed, moved past the drag distance, then over the
+// canvas point (inches) and released.
+bool library_drag_design(CQB_VemoWorkspaceUI& workspace, CQB_VemoMyLibraryThumbView& pane,
+                         const std::string& argument) {
+    std::istringstream in(argument);
+    int index = -1;
+    double x = 0;
+    double y = 0;
+    CQB_VemoControlMatUI* canvas = workspace.GetCanvas();
+    ::win::POINT cell{};
+    if (!(in >> index >> x >> y) || canvas == nullptr || !canvas->GetHwnd() ||
+        pane.GetViewMode() != CQB_VemoMyLibraryThumbView::kGridMode ||
+        !library_cell_point(pane, index, &cell)) {
+        return false;
+    }
+    double px = 0;
+    double py = 0;
+    canvas->DocumentToClient(x, y, &px, &py);
+    ::win::POINT drop{static_cast<int>(px), static_cast<int>(py)};
+    ::win::ClientToScreen(canvas->GetHwnd(), &drop);
+    const ::win::HWND grid = pane.Grid().GetHwnd();
+    ::win::ClientToScreen(grid, &cell);
+    const int past = tarnix::ui::library::ThumbGridInput::kDragDistance + 5;
+    library_drag_pointer(grid, {cell, ::win::POINT{cell.x + past, cell.y}, drop, drop});
+    return true;
+}
+
+// "library-drag-folder FROM TO": the folder's tree item dragged onto the other's.
+bool library_drag_folder(CQB_VemoMyLibraryViewUI& view, const std::string& argument) {
+    CQB_VemoControlMyLibraryTree& tree = view.Tree();
+    const auto item_of = [&](const std::string& path) {
+        const CQB_VemoFileEntry* folder =
+            view.FindFolder(CQB_WString::FromUtf8(path.c_str()).c_str());
+        return folder != nullptr ? tree.FindItemByEntry(folder, ::win::TVI_ROOT)
+                                 : CQB_ControlTree::Item();
+    };
+    // Titles hold spaces too: the first split where both halves name folders.
+    CQB_ControlTree::Item items[2];
+    for (std::size_t space = argument.find(' '); space != std::string::npos && !items[1];
+         space = argument.find(' ', space + 1)) {
+        items[0] = item_of(argument.substr(0, space));
+        items[1] = items[0] ? item_of(argument.substr(space + 1)) : CQB_ControlTree::Item();
+    }
+    if (!items[0] || !items[1]) {
+        return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        ::win::SendMessageW(tree.GetHwnd(), ::win::TVM_ENSUREVISIBLE, 0,
+                            static_cast<::win::LPARAM>(items[i].value));
+    }
+    ::win::POINT at[2];
+    for (int i = 0; i < 2; ++i) {
+        ::win::RECT r{};
+        std::memcpy(&r, &items[i].value, sizeof(items[i].value));
+        if (!::win::SendMessageW(tree.GetHwnd(), ::win::TVM_GETITEMRECT, ::win::TRUE,
+                                 reinterpret_cast<::win::LPARAM>(&r))) {
+            return false;
+        }
+        at[i] = ::win::POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ::win::ClientToScreen(tree.GetHwnd(), &at[i]);
+    }
+    library_drag_pointer(tree.GetHwnd(),
+                         {at[0], ::win::POINT{at[0].x + 6, at[0].y}, at[1], at[1]});
+    return true;
+}
+
 bool write_library_report(const CQB_VemoMyLibraryDialog& window, const std::string& path) {
     CQB_VemoMyLibraryViewUI* view = window.GetCurrentView();
     if (view == nullptr) {
@@ -418,6 +514,12 @@ bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& 
     if (verb == "library-press" || verb == "library-release" || verb == "library-hover" ||
         verb == "library-band" || verb == "library-menu") {
         return current != nullptr && library_grid_step(current->ThumbPane(), verb, argument);
+    }
+    if (verb == "library-drag") {
+        return current != nullptr && library_drag_design(workspace, current->ThumbPane(), argument);
+    }
+    if (verb == "library-drag-folder") {
+        return current != nullptr && library_drag_folder(*current, argument);
     }
     if (verb == "library-report") {
         return !argument.empty() && write_library_report(*window, argument);

@@ -497,6 +497,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "library-tree-menu", "library-tree-button",
                                          "library-press", "library-release", "library-hover",
                                          "library-band", "library-menu", "library-import",
+                                         "library-drag", "library-drag-folder",
                                          "library-font-filter", "library-font-row",
                                          "publish-files",
                                          "downloads", "download-queue", "download-state", "store",

@@ -180,13 +180,13 @@ LRESULT drag_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     }
 }
 
+// Looked up each time: a backend started again has forgotten the classes of the one before.
 const wchar_t* drag_class() {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXW wc;
+    WNDCLASSEXW wc;
+    if (!GetClassInfoExW(HINSTANCE(), L"ImageListDragImage", &wc)) {
         wc.lpfnWndProc = drag_proc;
         wc.lpszClassName = L"ImageListDragImage";
-        registered = RegisterClassExW(&wc) != 0;
+        RegisterClassExW(&wc);
     }
     return L"ImageListDragImage";
 }

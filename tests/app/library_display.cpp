@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <cairo.h>
 
@@ -258,7 +260,8 @@ TEST(LibraryRun, AShortcutToAnExistingFolderShowsItsDesigns) {
     const std::filesystem::path dir = pattern;
     const std::filesystem::path user = dir / "Documents/Holvane";
     const std::filesystem::path elsewhere = dir / "Elsewhere/Cats";
-    std::filesystem::create_directories(user / "My Designs");
+    std::filesystem::create_directories(user / "My Designs/Birds");
+    std::filesystem::create_directories(user / "My Designs/Flowers");
     std::filesystem::create_directories(elsewhere / "Lions");
     for (const char* name : {"tabby.svg", "tiger.svg"}) {
         std::ofstream(elsewhere / name)
@@ -280,6 +283,16 @@ TEST(LibraryRun, AShortcutToAnExistingFolderShowsItsDesigns) {
         << "library-report " << (dir / "cats.txt").string() << "\n"
         << "library-png " << (dir / "cats.png").string() << "\n"
         << "library-tree-menu My Designs 33043\n"
+        // Both designs dragged onto the mat, then one plain folder into another.
+        << "library-press 0 ctrl\n"
+        << "library-release 0\n"
+        << "library-press 1 shift\n"
+        << "library-release 1\n"
+        << "library-drag 0 3 2\n"
+        << "arrangement " << (dir / "dropped.txt").string() << "\n"
+        << "history " << (dir / "history.txt").string() << "\n"
+        << "canvas-png " << (dir / "dropped.png").string() << "\n"
+        << "library-drag-folder My Designs/Flowers My Designs/Birds\n"
         << "close\n";
 
     ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
@@ -293,6 +306,31 @@ TEST(LibraryRun, AShortcutToAnExistingFolderShowsItsDesigns) {
     EXPECT_NE(cats.find("cells 2\n  tabby.svg\n  tiger.svg\n"), std::string::npos) << cats;
     constexpr std::uint32_t kGround = 0xDDDDDD;
     EXPECT_GT(count_colour(dir / "cats.png", kGround), 0);
+    // Two designs dropped at (3, 2): the first there, the second right of it, one Undo step.
+    EXPECT_EQ(out.find("library-drag"), std::string::npos) << out;
+    std::istringstream dropped(read_text(dir / "dropped.txt"));
+    std::vector<std::pair<double, double>> corners;
+    for (std::string line; std::getline(dropped, line);) {
+        std::istringstream fields(line);
+        std::string word;
+        double left = 0;
+        double top = 0;
+        if (fields >> word >> left >> top && word == "object") {
+            corners.emplace_back(left, top);
+        }
+    }
+    ASSERT_EQ(corners.size(), 2u) << read_text(dir / "dropped.txt");
+    EXPECT_NEAR(corners[0].first, 3.0, 0.1);
+    EXPECT_NEAR(corners[0].second, 2.0, 0.1);
+    EXPECT_GT(corners[1].first, corners[0].first + 0.5);
+    EXPECT_NEAR(corners[1].second, corners[0].second, 1e-6);
+    const std::string history = read_text(dir / "history.txt");
+    EXPECT_NE(history.find("action Add shape\nposition 1\n"), std::string::npos) << history;
+    EXPECT_EQ(history.find("action", 1), std::string::npos) << history;
+    EXPECT_GT(count_colour(dir / "dropped.png", 0x000000), 0);
+    // The folder dragged in the tree moved on disk.
+    EXPECT_TRUE(std::filesystem::is_directory(user / "My Designs/Birds/Flowers"));
+    EXPECT_FALSE(std::filesystem::exists(user / "My Designs/Flowers"));
     std::filesystem::remove_all(dir);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "library/entries/kind_entries.h"
 #include "tests/library/library_folders.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
@@ -41,10 +43,23 @@ public:
     }
     bool ActivateLibraryEntry(CQB_VemoFileEntry&) override { return false; }
     void ResetTools() override { ++tool_resets; }
+    HWND CanvasWindow() const override { return canvas; }
+    // Each drop as its entries' file names and the screen point.
+    bool DropLibraryEntries(const std::vector<CQB_VemoFileEntry*>& entries,
+                            POINT screen) override {
+        std::wstring names;
+        for (const CQB_VemoFileEntry* entry : entries) {
+            names += entry->path.GetFileName() + L" ";
+        }
+        drops.push_back(names + std::to_wstring(screen.x) + L"," + std::to_wstring(screen.y));
+        return true;
+    }
 
     CQB_VemoMyLibraryManager* designs = nullptr;
     CQB_VemoMyLibraryManager* projects = nullptr;
     int tool_resets = 0;
+    HWND canvas;
+    std::vector<std::wstring> drops;
 };
 
 class LibraryTree : public LibraryFolders {
@@ -543,6 +558,253 @@ TEST_F(LibraryTree, RefreshSelectsTheFolderAgainAndCommandsNeedOne) {
     answer_box(IDOK);
     EXPECT_FALSE(projects.AddFolder(nullptr));
     EXPECT_EQ(boxes_, std::vector<std::wstring>{L"Please select a folder"});
+}
+
+// ---- dragging designs and folders ------------------------------------------------------------
+
+class LibraryDrag : public LibraryTree {
+protected:
+    void SetUp() override {
+        LibraryTree::SetUp();
+        window_->ShowLibrary(true);
+        RECT library{};
+        GetWindowRect(window_->GetHwnd(), &library);
+        // The stand-in canvas lies right of the library window.
+        canvas_rect_ = RECT{library.right + 20, library.top, library.right + 220, library.top + 200};
+        host_.canvas = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE,
+                                       canvas_rect_.left, canvas_rect_.top, 200, 200, HWND(),
+                                       HMENU(), HINSTANCE(), nullptr);
+        birds_ = folder(L"My Designs/Birds");
+        ASSERT_NE(birds_, nullptr);
+        view_->ShowFolder(birds_);
+        ASSERT_EQ(birds_->files.size(), 2u);
+        ui_.pump();
+    }
+    void TearDown() override {
+        DestroyWindow(host_.canvas);
+        LibraryTree::TearDown();
+    }
+    HWND grid() { return view_->Thumbnails().GetHwnd(); }
+    // A screen point in the grid's client coordinates.
+    POINT in_grid(POINT screen) {
+        ScreenToClient(grid(), &screen);
+        return screen;
+    }
+    // The middle of the entry's tree item on the screen.
+    POINT item_on_screen(CQB_VemoControlMyLibraryTree& tree, const CQB_VemoFileEntry* entry) {
+        RECT r{};
+        const CQB_ControlTree::Item item = tree.FindItemByEntry(entry, TVI_ROOT);
+        std::memcpy(&r, &item.value, sizeof(item.value));
+        SendMessageW(tree.GetHwnd(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(tree.GetHwnd(), &p);
+        return p;
+    }
+    // Presses the grid's first cell and moves 21 pixels: the drag has begun.
+    void begin_design_drag() {
+        // Not the second press of a double click.
+        ui_.advance(GetDoubleClickTime() + 1);
+        ui_.press(grid(), POINT{25, 25});
+        ui_.move(grid(), POINT{45, 25});
+        EXPECT_FALSE(ImageList_DragWindow()) << "20 pixels keep the click";
+        ui_.move(grid(), POINT{46, 25});
+        EXPECT_TRUE(ImageList_DragWindow());
+        EXPECT_EQ(view_->Thumbnails().MouseMode(), 3);
+    }
+
+    RECT canvas_rect_{};
+    CQB_VemoFileEntry* birds_ = nullptr;
+};
+
+TEST_F(LibraryDrag, DesignsDropOnTheCanvasOnlyOverIt) {
+    enum Target { kCanvas, kOutside, kTreeBelowItems, kCaptureLost };
+    const POINT on_canvas{canvas_rect_.left + 50, canvas_rect_.top + 40};
+    const std::wstring at_canvas =
+        std::to_wstring(on_canvas.x) + L"," + std::to_wstring(on_canvas.y);
+    const struct {
+        bool both;
+        Target target;
+        std::vector<std::wstring> drops;
+    } cases[] = {
+        {false, kCanvas, {L"owl.svg " + at_canvas}},
+        {true, kCanvas, {L"owl.svg wren.svg " + at_canvas}},
+        {false, kOutside, {}},
+        {false, kTreeBelowItems, {}},
+        {true, kCaptureLost, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.target));
+        host_.drops.clear();
+        if (c.both) {
+            for (const int x : {25, 75}) {
+                SendMessageW(grid(), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(x, 25));
+                SendMessageW(grid(), WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(x, 25));
+            }
+        }
+        begin_design_drag();
+        EXPECT_EQ(view_->GetSelection().Count(), c.both ? 2u : 1u) << "a selected cell drags all";
+        POINT target = on_canvas;
+        if (c.target == kOutside) {
+            target = POINT{canvas_rect_.left, canvas_rect_.bottom + 300};
+        } else if (c.target == kTreeBelowItems) {
+            RECT tree{};
+            GetWindowRect(view_->Tree().GetHwnd(), &tree);
+            target = POINT{tree.left + 10, tree.bottom - 5};
+        }
+        ui_.move(grid(), in_grid(target));
+        if (c.target == kCaptureLost) {
+            SetCapture(host_.canvas);
+            EXPECT_FALSE(ImageList_DragWindow()) << "the image goes with the capture";
+            ReleaseCapture();
+        }
+        ui_.release(grid(), in_grid(target));
+        EXPECT_EQ(host_.drops, c.drops);
+        EXPECT_FALSE(ImageList_DragWindow());
+        EXPECT_EQ(view_->GetSelection().Count(), 0u);
+        EXPECT_EQ(view_->Thumbnails().MouseMode(), 0);
+    }
+}
+
+TEST_F(LibraryDrag, DesignsDroppedOnFoldersMoveOrBecomeFavourites) {
+    temp_.write("My Designs/Birds/robin.svg", kTreeSvg);
+    temp_.write("My Designs/Flowers/owl.svg", kTreeSvg);
+    std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/shape_bundle.vemo",
+                               temp_.at("My Designs/Birds/shape_bundle.vemo"));
+    ASSERT_TRUE(pane().Refresh());
+    birds_ = folder(L"My Designs/Birds");
+    CQB_VemoFileEntry* flowers = folder(L"My Designs/Flowers");
+    CQB_VemoFileEntry* favorites = designs_->FavoritesFolder();
+    ASSERT_TRUE(birds_ && flowers && favorites);
+    view_->ShowFolder(birds_);
+    ASSERT_EQ(birds_->files.size(), 3u);
+
+    // Two designs dragged onto Favorites: both listed, the item counts them, then selected.
+    for (const int x : {25, 75}) {
+        SendMessageW(grid(), WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(x, 25));
+        SendMessageW(grid(), WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(x, 25));
+    }
+    begin_design_drag();
+    const POINT favorites_item = item_on_screen(tree(), favorites);
+    ui_.move(grid(), in_grid(favorites_item));
+    EXPECT_EQ(tree().DropTarget(), tree().FindItemByEntry(favorites, TVI_ROOT));
+    ui_.release(grid(), in_grid(favorites_item));
+    ASSERT_EQ(favorites->files.size(), 2u);
+    EXPECT_EQ(favorites->files[0]->path.GetFileName(), L"owl.svg");
+    EXPECT_EQ(favorites->files[1]->path.GetFileName(), L"robin.svg");
+    EXPECT_EQ(label(favorites), L"Favorites (2)");
+    EXPECT_TRUE(host_.drops.empty());
+    EXPECT_EQ(tree().GetItemEntry(tree().GetSelection()), favorites) << "after the posted message";
+    EXPECT_FALSE(tree().DropTarget());
+
+    // Onto a plain folder: SVG files move, a bundle's design and a name already there stay.
+    view_->ShowFolder(birds_);
+    CQB_VemoFileEntry* bundle = nullptr;
+    for (CQB_VemoFileEntry* sub : birds_->folders) {
+        bundle = sub->ListsBundleFile() ? sub : bundle;
+    }
+    ASSERT_TRUE(bundle != nullptr && !bundle->files.empty());
+    const auto entry_named = [this](const wchar_t* name) -> CQB_VemoFileEntry* {
+        for (CQB_VemoFileEntry* entry : birds_->files) {
+            if (entry->path.GetFileName() == name) {
+                return entry;
+            }
+        }
+        return nullptr;
+    };
+    const struct {
+        std::vector<CQB_VemoFileEntry*> entries;
+        std::vector<const char*> moved;
+        std::wstring box;
+    } cases[] = {
+        {{entry_named(L"robin.svg"), entry_named(L"wren.svg"), bundle->files[0]},
+         {"robin.svg", "wren.svg"},
+         L"Some of the files cannot be moved.\n\nshape_bundle.vemo"},
+        {{entry_named(L"owl.svg")}, {}, L"Some of the files cannot be moved.\n\nowl.svg"},
+    };
+    for (const auto& c : cases) {
+        boxes_.clear();
+        CQB_VemoFileEntrySelection selection;
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            ASSERT_NE(c.entries[i], nullptr);
+            selection.InsertEntry(static_cast<std::int32_t>(i), c.entries[i]);
+        }
+        answer_box(IDOK);
+        pane().DropEntriesOnFolder(&selection, flowers);
+        EXPECT_EQ(boxes_, std::vector<std::wstring>{c.box});
+        for (const char* name : c.moved) {
+            EXPECT_TRUE(temp_.exists(std::string("My Designs/Flowers/") + name)) << name;
+            EXPECT_FALSE(temp_.exists(std::string("My Designs/Birds/") + name)) << name;
+        }
+    }
+    EXPECT_TRUE(temp_.exists("My Designs/Birds/owl.svg")) << "never over a file of its name";
+    EXPECT_TRUE(temp_.exists("My Designs/Birds/shape_bundle.vemo"));
+    EXPECT_EQ(flowers->files.size(), 2u);
+    EXPECT_EQ(label(flowers), L"Flowers (2)");
+    EXPECT_EQ(view_->Thumbnails().GetEntry(1), nullptr) << "the grid lists only owl.svg now";
+}
+
+TEST_F(LibraryDrag, FoldersDragOntoPlainFoldersOnly) {
+    temp_.mkdir("My Designs/Flowers/Roses");
+    ASSERT_TRUE(pane().Refresh());
+    CQB_VemoFileEntry* birds = folder(L"My Designs/Birds");
+    CQB_VemoFileEntry* flowers = folder(L"My Designs/Flowers");
+    CQB_VemoFileEntry* roses = folder(L"My Designs/Flowers/Roses");
+    ASSERT_TRUE(birds && flowers && roses);
+    CQB_VemoFileEntryFolder shortcut(L"Link", kFolderShortcut);
+    CQB_VemoFileEntryFolder bundle(L"Bundle", kFolderVemoBundle);
+    shortcut.path.SetPath(CQB_WString(temp_.at("Elsewhere/Cats").c_str()).c_str());
+    bundle.path = shortcut.path;
+    const struct {
+        CQB_VemoFileEntry* dragged;
+        CQB_VemoFileEntry* target;
+    } refused[] = {
+        {&shortcut, birds},
+        {&bundle, birds},
+        {designs_->my_library, birds},
+        {flowers, designs_->FavoritesFolder()},
+        {flowers, roses},
+    };
+    for (const auto& c : refused) {
+        boxes_.clear();
+        answer_box(IDOK);
+        EXPECT_FALSE(tree().MoveFolder(CQB_ControlTree::Item(), c.dragged,
+                                       tree().FindItemByEntry(c.target, TVI_ROOT), c.target));
+        EXPECT_EQ(boxes_,
+                  std::vector<std::wstring>{L"The folder cannot be moved to this location."});
+    }
+    EXPECT_TRUE(temp_.exists("My Designs/Flowers/Roses"));
+    EXPECT_TRUE(temp_.exists("Elsewhere/Cats/tabby.svg"));
+
+    // A drag in the tree: Flowers into Birds, on disk and in the tree, then selected.
+    boxes_.clear();
+    SendMessageW(tree().GetHwnd(), TVM_EXPAND, TVE_EXPAND,
+                 static_cast<LPARAM>(tree().FindItemByEntry(designs_->my_library, TVI_ROOT).value));
+    const POINT from = item_on_screen(tree(), flowers);
+    const POINT to = item_on_screen(tree(), birds);
+    POINT a = from;
+    POINT b = to;
+    ScreenToClient(tree().GetHwnd(), &a);
+    ScreenToClient(tree().GetHwnd(), &b);
+    ui_.press(tree().GetHwnd(), a);
+    ui_.move(tree().GetHwnd(), POINT{a.x, a.y + 6});
+    EXPECT_TRUE(pane().FolderDragging());
+    EXPECT_TRUE(ImageList_DragWindow());
+    ui_.move(tree().GetHwnd(), b);
+    ui_.release(tree().GetHwnd(), b);
+    EXPECT_FALSE(pane().FolderDragging());
+    EXPECT_FALSE(ImageList_DragWindow());
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(temp_.exists("My Designs/Birds/Flowers/Roses"));
+    EXPECT_FALSE(temp_.exists("My Designs/Flowers"));
+    EXPECT_EQ(flowers->parent, birds);
+    EXPECT_EQ(roses->path.GetPathUtf8(), temp_.at("My Designs/Birds/Flowers/Roses"))
+        << "the folders below follow";
+    const CQB_ControlTree::Item moved = tree().FindItemByEntry(flowers, TVI_ROOT);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(handle_cast<CQB_ControlTree::Item>(SendMessageW(
+                  tree().GetHwnd(), TVM_GETNEXTITEM, TVGN_PARENT, static_cast<LPARAM>(moved.value))),
+              tree().FindItemByEntry(birds, TVI_ROOT));
+    EXPECT_EQ(tree().GetSelection(), moved);
 }
 
 }  // namespace

@@ -109,7 +109,10 @@ public:
         return new CQB_VemoObject();
     }
     bool AddObjectToPage(CQB_VemoObject* object, std::uint32_t flags, double, double) override {
-        delete object;
+        // With 0x1 the page would take a copy: the caller keeps its object.
+        if (!(flags & 0x1)) {
+            delete object;
+        }
         calls.push_back("place " + std::to_string(flags));
         return true;
     }
@@ -333,9 +336,10 @@ TEST_F(WorkspaceCommands, LibraryItemsArePlacedWithFlagsByTheirPlace) {
         std::vector<Entry> items;
         Calls calls;
     };
+    // Each placement without a step of its own (0x80): the drop is one step.
     const Case cases[] = {
-        {{design}, {"place 257"}},
-        {{design, design, design}, {"place 1281", "place 1537", "place 513"}},
+        {{design}, {"place 385"}},
+        {{design, design, design}, {"place 1409", "place 1665", "place 641"}},
         {{project}, {"open /lib/p.plyx5 0"}},
         {{}, {}},
     };

@@ -441,6 +441,7 @@ CQB_VemoMyLibraryTreeView::CQB_VemoMyLibraryTreeView(CQB_VemoMyLibraryViewUI& vi
     : view_(view) {}
 
 CQB_VemoMyLibraryTreeView::~CQB_VemoMyLibraryTreeView() {
+    end_folder_image();
     anchors_.Clear();
 }
 

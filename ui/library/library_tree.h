@@ -17,6 +17,7 @@
 #include "resources/command_ids.h"
 
 class CQB_VemoFileEntry;
+class CQB_VemoFileEntrySelection;
 struct CQB_FileDialogOptions;
 class CQB_VemoMyLibraryTreeView;
 class CQB_VemoMyLibraryViewUI;
@@ -65,6 +66,15 @@ public:
     virtual bool RemoveSubFolderItems(const CQB_VemoFileEntry* entry);
     // Items for the entry's sub-folders below `parent` (none: the entry's own item).
     virtual bool InsertSubFolderItems(CQB_VemoFileEntry* entry, Item parent, bool recurse);
+    // A plain folder moved on disk into a plain folder or a root (never into itself or below
+    // it); its item then stands under the target, selected. Else the error box, nothing changed.
+    virtual bool MoveFolder(Item dragged_item, CQB_VemoFileEntry* dragged, Item target_item,
+                            CQB_VemoFileEntry* target);
+    // The item under a point of the tree's client area, or none.
+    Item ItemAt(::win::POINT client) const;
+    // The item shows as the drop target (none: no item does).
+    void SetDropTarget(Item item);
+    Item DropTarget() const;
 
     // The folder menu for the item's entry at a screen point; the choice to OnMenuCommand.
     void ShowContextMenu(Item item, int x, int y);
@@ -78,6 +88,8 @@ public:
     ::win::HIMAGELIST Images() const { return images_; }
 
     void OnContextMenu(Item item, int screen_x, int screen_y) override;
+    // A drag from an item hands the folder to the pane.
+    void OnBeginDrag(void* header) override;
     void OnSelChanged(Item item) override;
     void OnDoubleClick(Item item) override;
     int Compare(::win::LPARAM data1, ::win::LPARAM data2) override;
@@ -160,6 +172,24 @@ public:
     bool Refresh();
     bool SetItemText(CQB_ControlTree::Item item, const wchar_t* text);
 
+    // Designs dragged from the grid: the folder under the cursor shows as the drop target.
+    virtual void HighlightDropTarget();
+    // The grid's selection dropped at the cursor; false when no folder lies under it.
+    virtual bool DropOnFolderAt();
+    // Favourites take the entries; plain folders and roots take their files on disk.
+    virtual void DropEntriesOnFolder(CQB_VemoFileEntrySelection* selection,
+                                     CQB_VemoFileEntry* folder);
+    // A folder of the tree dragged: its image follows the pointer until the release.
+    virtual bool BeginFolderDrag(CQB_ControlTree::Item item, int x, int y);
+    void DragFolderMove();
+    void EndFolderDrag();
+    bool FolderDragging() const { return folder_dragging_; }
+    // Posted to the pane after a drop; the target item is selected when it arrives.
+    virtual ::win::UINT DropMessage() const { return 0; }
+    bool OnMessage(::win::MSG* msg) override;
+    bool OnMouseMove(int x, int y, ::win::WPARAM keys) override;
+    bool OnLButtonUp(int x, int y, ::win::WPARAM keys) override;
+
     virtual CQB_VemoControlMyLibraryTree& GetTree() = 0;
     CQB_VemoControlMyLibraryTree& Tree() { return GetTree(); }
     CQB_ControlButton& Button(int item);
@@ -179,6 +209,13 @@ private:
     // The entry a command works on, or null after "Please select a folder".
     CQB_VemoFileEntry* command_entry(CQB_VemoFileEntry* entry);
     void copy_chosen_files(const std::vector<CQB_FilePath>& files, CQB_VemoFileEntry* folder);
+    // Moves the entries' files into the folder; the names of those that stayed.
+    std::vector<std::wstring> move_files_into(const std::vector<CQB_VemoFileEntry*>& entries,
+                                              CQB_VemoFileEntry* folder);
+    // The tree item under the cursor, or none.
+    CQB_ControlTree::Item item_under_cursor();
+    void post_drop_message(CQB_ControlTree::Item item);
+    void end_folder_image();
 
     CQB_ControlButton add_folder_;
     CQB_ControlButton delete_folder_;
@@ -186,6 +223,10 @@ private:
     CQB_ControlButton refresh_;
     CQB_DialogAnchorList anchors_;
     ::win::RECT initial_client_{};
+    bool folder_dragging_ = false;
+    CQB_ControlTree::Item dragged_item_;
+    CQB_VemoFileEntry* dragged_entry_ = nullptr;
+    ::win::HIMAGELIST folder_drag_images_;
 };
 
 // The designs pane (resource 453): SVG files are imported; while it clears, the tree's selection
@@ -202,6 +243,7 @@ public:
     void Clear() override;
     CQB_VemoControlMyLibraryTree& GetTree() override { return tree_; }
     bool IsClearing() const { return clearing_; }
+    ::win::UINT DropMessage() const override { return ::win::WM_APP + 1; }
 
 protected:
     void LoadFolderTree(CQB_VemoFileEntry* folder) override;
@@ -224,6 +266,7 @@ public:
     bool ImportsLibraryFiles() const override { return false; }
     void Clear() override;
     CQB_VemoControlMyLibraryTree& GetTree() override { return tree_; }
+    ::win::UINT DropMessage() const override { return ::win::WM_APP + 2; }
 
 protected:
     void LoadFolderTree(CQB_VemoFileEntry* folder) override;

@@ -67,6 +67,14 @@ public:
     virtual bool ShowDownloadManager(unsigned flags) { return false; }
     // The design canvas ends its tools' current actions (before files are imported).
     virtual void ResetTools() {}
+    // The design canvas's window, where the grid's entries may be dropped; none without one.
+    virtual ::win::HWND CanvasWindow() const { return ::win::HWND(); }
+    // Entries of the grid dropped on the canvas at a screen point, in selection order: designs
+    // placed (the first at the point, as one step), projects opened.
+    virtual bool DropLibraryEntries(const std::vector<CQB_VemoFileEntry*>& entries,
+                                    ::win::POINT screen) {
+        return false;
+    }
     // The user closed the window (it is only hidden).
     virtual void OnLibraryHidden() {}
     // The instructions window shows the page (its back history cleared); false without one.

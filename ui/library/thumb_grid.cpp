@@ -7,6 +7,8 @@
 #include "core/draw/draw_context.h"
 #include "framework/controls/control_class.h"
 #include "library/entries/file_entry.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/library/library_window.h"
@@ -34,6 +36,13 @@ CQB_VemoControlMyLibraryThumbnails::CQB_VemoControlMyLibraryThumbnails(
 }
 
 CQB_VemoControlMyLibraryThumbnails::~CQB_VemoControlMyLibraryThumbnails() {
+    if (drag_in_progress_) {
+        ImageList_DragLeave(HWND());
+        ImageList_EndDrag();
+    }
+    if (drag_images_) {
+        ImageList_Destroy(drag_images_);
+    }
     if (hwnd_) {
         KillTimer(hwnd_, kHoverTimer);
         KillTimer(hwnd_, kClickTimer);
@@ -218,6 +227,10 @@ bool CQB_VemoControlMyLibraryThumbnails::OnDoubleClick(int, int, unsigned) {
 }
 
 bool CQB_VemoControlMyLibraryThumbnails::OnReleaseClick(int x, int y, unsigned) {
+    if (drag_in_progress_) {
+        end_drag(true);
+        return true;
+    }
     const int mode = input_.MouseMode();
     if (mode == ThumbGridMouse::kPressed || mode == ThumbGridMouse::kBand ||
         mode == ThumbGridMouse::kDragging) {
@@ -267,9 +280,16 @@ bool CQB_VemoControlMyLibraryThumbnails::OnMouseMove(int x, int y, unsigned) {
         return false;
     }
     if (!input_.Move(x, y)) {
-        // Dragging the selection out comes later: a drag only ends the click.
         if (input_.MouseMode() == ThumbGridMouse::kBand) {
             UpdateRubberBand(x, y);
+        } else if (input_.MouseMode() == ThumbGridMouse::kDragging) {
+            if (!drag_in_progress_) {
+                begin_drag(x, y);
+            }
+            POINT screen{x, y};
+            ClientToScreen(hwnd_, &screen);
+            ImageList_DragMove(screen.x, screen.y);
+            pane_.View().TreePane().HighlightDropTarget();
         }
         return true;
     }
@@ -293,6 +313,71 @@ bool CQB_VemoControlMyLibraryThumbnails::OnMouseMove(int x, int y, unsigned) {
     }
     Paint();
     return true;
+}
+
+// White under the cells, framed in black, the cells' pixels halftoned into it.
+void CQB_VemoControlMyLibraryThumbnails::begin_drag(int x, int y) {
+    CQB_DrawContext cells;
+    cells.CreateSurface(std::max(1, page_.Width()), std::max(1, page_.Height()), 2);
+    cells.Clear(0xFFFFFF);
+    RECT bounds{};
+    DrawSelectionImage(cells, &bounds);
+    const int width = std::max<int>(1, bounds.right - bounds.left);
+    const int height = std::max<int>(1, bounds.bottom - bounds.top);
+    const HDC window_dc = GetDC(hwnd_);
+    const HDC dc = CreateCompatibleDC(window_dc);
+    const HBITMAP bitmap = CreateCompatibleBitmap(window_dc, width, height);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT whole{0, 0, width, height};
+    FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    cells.StretchToDC(bounds, dc, whole);
+    FrameRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(hwnd_, window_dc);
+    if (drag_images_) {
+        ImageList_Destroy(drag_images_);
+    }
+    drag_images_ = ImageList_Create(width, height, ILC_COLORDDB, 0, 2);
+    ImageList_Add(drag_images_, bitmap, HBITMAP());
+    DeleteObject(bitmap);
+    ImageList_BeginDrag(drag_images_, 0, x - bounds.left, y - bounds.top);
+    POINT screen{x, y};
+    ClientToScreen(hwnd_, &screen);
+    ImageList_DragEnter(HWND(), screen.x, screen.y);
+    drag_in_progress_ = true;
+    BeginMouseCapture();
+}
+
+void CQB_VemoControlMyLibraryThumbnails::end_drag(bool drop) {
+    // Cleared first: releasing the capture comes back here as a capture change.
+    drag_in_progress_ = false;
+    ImageList_EndDrag();
+    ImageList_DragLeave(HWND());
+    if (::win::GetCapture() == hwnd_) {
+        EndMouseCapture();
+    }
+    CQB_VemoMyLibraryTreeView& tree = pane_.View().TreePane();
+    CQB_VemoFileEntrySelection& selection = view_.GetSelection();
+    if (drop && selection.Count() > 0 && !tree.DropOnFolderAt()) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        CQB_VemoMyLibraryHost* host = view_.Host();
+        const HWND canvas = host != nullptr ? host->CanvasWindow() : HWND();
+        if (canvas && WindowFromPoint(cursor) == canvas) {
+            std::vector<CQB_VemoFileEntry*> entries;
+            for (const auto& [index, entry] : selection.entries) {
+                entries.push_back(entry);
+            }
+            host->DropLibraryEntries(entries, cursor);
+        }
+    }
+    if (!drop) {
+        tree.Tree().SetDropTarget(CQB_ControlTree::Item());
+    }
+    view_.GetSelection().Clear();
+    input_.Reset();
+    Redraw(kRedrawAll);
 }
 
 // Grey, dashed two on two off, over the cells it selects.
@@ -382,6 +467,12 @@ std::optional<LRESULT> CQB_VemoControlMyLibraryThumbnails::OnWindowMessage(UINT 
             return answered(OnButtonUp(x, y, keys));
         case WM_RBUTTONUP:
             return answered(OnRightButtonUp(x, y, keys));
+        case WM_CAPTURECHANGED:
+            // Another window took the mouse (or Escape): the image goes, nothing is dropped.
+            if (drag_in_progress_) {
+                end_drag(false);
+            }
+            return 0;
         case WM_COMMAND:
             // A menu command posted for the remembered menu entry.
             OnCommand(LOWORD(wparam));

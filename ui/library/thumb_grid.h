@@ -9,6 +9,7 @@
 #include "core/draw/draw_context.h"
 #include "document/objects/object.h"
 #include "framework/controls/control.h"
+#include "platform/win/list_controls.h"
 #include "platform/win/win_defs.h"
 #include "ui/controls/buffered_control.h"
 #include "ui/library/thumb_grid_model.h"
@@ -260,6 +261,9 @@ public:
     int IndexAt(int x, int y) const { return FindEntry(x, y, 0); }
     // The pop-out's rectangle in client coordinates, empty when nothing pops out.
     ::win::RECT PopOutRect() const;
+    // A drag of the selection shows its cells under the pointer until the release.
+    bool DragInProgress() const { return drag_in_progress_; }
+    ::win::HIMAGELIST DragImages() const { return drag_images_; }
 
     std::optional<::win::LRESULT> OnWindowMessage(::win::UINT message, ::win::WPARAM wparam,
                                                   ::win::LPARAM lparam);
@@ -271,6 +275,11 @@ protected:
     void ResetScroll(int upper) override;
     // The activation of a click on the pressed entry, decided on the release.
     void activate_pressed(int index);
+    // The selected cells framed into the drag image, hot spot at client (x, y).
+    void begin_drag(int x, int y);
+    // The image and the capture go; with `drop` the selection goes to the folder or the canvas
+    // under the pointer. The selection is cleared either way.
+    void end_drag(bool drop);
 
     CQB_VemoMyLibraryThumbView& pane_;
     tarnix::ui::library::ThumbGridInput input_;
@@ -282,6 +291,8 @@ protected:
     bool double_click_seen_ = false;
     int double_clicks_ = 0;
     bool expandable_ = false;
+    ::win::HIMAGELIST drag_images_{};
+    bool drag_in_progress_ = false;
 };
 
 // The design pane's grid: a design of several parts waits for the double-click time before it

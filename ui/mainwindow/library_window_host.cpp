@@ -7,6 +7,7 @@
 #include "library/account/account_session.h"
 #include "library/account/online_account.h"
 #include "library/entries/file_entry.h"
+#include "library/entries/kind_entries.h"
 #include "document/text/text_object.h"
 #include "library/managers/library_manager.h"
 #include "platform/win/window.h"
@@ -79,6 +80,13 @@ public:
         return workspace_.ShowDownloadManager(flags);
     }
 
+    ::win::HWND CanvasWindow() const override {
+        CQB_VemoControlMatUI* canvas = workspace_.GetCanvas();
+        return canvas != nullptr ? canvas->GetHwnd() : ::win::HWND();
+    }
+    bool DropLibraryEntries(const std::vector<CQB_VemoFileEntry*>& entries,
+                            ::win::POINT screen) override;
+
     void ResetTools() override {
         if (CQB_VemoControlMatUI* canvas = workspace_.GetCanvas()) {
             canvas->FinishTool();
@@ -140,6 +148,33 @@ bool lies_in_folder(const CQB_VemoFileEntry* entry, const CQB_VemoFileEntry* fol
         }
     }
     return false;
+}
+
+// One drop entry per selected entry, in selection order, at the canvas's client point.
+bool WorkspaceLibraryHost::DropLibraryEntries(const std::vector<CQB_VemoFileEntry*>& entries,
+                                              ::win::POINT screen) {
+    auto* window = dynamic_cast<CQB_VemoWorkspaceDialog*>(&workspace_);
+    const ::win::HWND canvas = CanvasWindow();
+    if (window == nullptr || !canvas) {
+        return false;
+    }
+    std::vector<CQB_VemoLibraryDropEntry> items;
+    for (CQB_VemoFileEntry* entry : entries) {
+        if (entry == nullptr) {
+            continue;
+        }
+        CQB_VemoLibraryDropEntry item;
+        item.kind = entry->entry_type;
+        item.path = entry->path;
+        if (entry->entry_type == kEntrySvg) {
+            item.tree = entry->GetObjects(1);
+        } else if (const auto* native = dynamic_cast<const CQB_VemoFileEntryNative*>(entry)) {
+            item.item = native->PartNumber();
+        }
+        items.push_back(std::move(item));
+    }
+    ::win::ScreenToClient(canvas, &screen);
+    return window->PlaceLibraryItems(&items, screen.x, screen.y);
 }
 
 bool WorkspaceLibraryHost::ImportLibraryFiles(int kind, CQB_VemoFileEntry* folder) {

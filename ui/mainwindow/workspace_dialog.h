@@ -99,6 +99,12 @@ struct CQB_VemoLibraryDropEntry {
     static constexpr int kDesign2 = 5;
     int kind = kDesign;
     CQB_FilePath path;
+    // An SVG design's object tree, kept by its library entry: the page takes a copy.
+    const CQB_VemoObject* tree = nullptr;
+    // A native design: the item of a bundle file (-1: the file's own design) and one part of it
+    // (-1: every part).
+    int item = -1;
+    int part = -1;
 };
 
 class CQB_VemoWorkspaceDialog : public CQB_VemoWorkspaceUI, public CQB_VemoPanelResizer {
@@ -339,11 +345,8 @@ public:
     // Library items dropped at a canvas point: designs placed (the first at the point), projects
     // opened. False for no set.
     bool PlaceLibraryItems(const std::vector<CQB_VemoLibraryDropEntry>* items, int x, int y);
-    // The design object of a library entry, for the page to take; null until the library can
-    // build it.
-    virtual CQB_VemoObject* BuildLibraryDesign(const CQB_VemoLibraryDropEntry& entry) {
-        return nullptr;
-    }
+    // The design object of a library entry, new, for the page to take; null when it gives none.
+    virtual CQB_VemoObject* BuildLibraryDesign(const CQB_VemoLibraryDropEntry& entry);
     // The order file for download manager 0 or 1: that window shown on top and given the file.
     virtual void OpenOrderFile(int manager, const CQB_FilePath& path);
     // A finished download joins the library of its kind (designs, projects, patterns).

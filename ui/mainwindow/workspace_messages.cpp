@@ -15,6 +15,8 @@
 #include "document/doc/data_list.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
+#include "document/undo/undo_action_vemo.h"
+#include "formats/design/design_file.h"
 #include "framework/controls/menu.h"
 #include "platform/net/event_loop.h"
 #include "platform/sys/files.h"
@@ -27,6 +29,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "resources/command_ids.h"
+#include "ui/host/edit_step.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
@@ -40,6 +43,7 @@ constexpr std::uint32_t kPathOnly = 1011;
 constexpr std::uint32_t kOpenOrImport = 1012;
 constexpr std::uint32_t kImportSvgFlags = 520;
 constexpr int kWheelStep = 10;
+constexpr unsigned kLibraryDropShapeString = 598;
 
 struct TooltipEntry {
     unsigned command;
@@ -226,6 +230,12 @@ bool CQB_VemoWorkspaceDialog::PlaceLibraryItems(
     double dx = 0.0;
     double dy = 0.0;
     canvas_.ClientToDocument(x, y, &dx, &dy);
+    // The designs of one drop go back with one Undo: the page is kept before and after.
+    constexpr std::uint32_t kSnapshot = CQB_UndoAction_Vemo::kSnapshotMode;
+    std::unique_ptr<CQB_UndoAction_Vemo> action =
+        tarnix::ui::begin_edit_step(*this, CQB_WString(kLibraryDropShapeString), 2);
+    tarnix::ui::open_edit_step(action.get(), kSnapshot);
+    bool placed = false;
     const std::size_t count = items->size();
     for (std::size_t i = 0; i < count; ++i) {
         const CQB_VemoLibraryDropEntry& entry = (*items)[i];
@@ -237,7 +247,7 @@ bool CQB_VemoWorkspaceDialog::PlaceLibraryItems(
             entry.kind != CQB_VemoLibraryDropEntry::kDesign2) {
             continue;
         }
-        CQB_VemoObject* object = BuildLibraryDesign(entry);
+        std::unique_ptr<CQB_VemoObject> object(BuildLibraryDesign(entry));
         if (!object) {
             continue;
         }
@@ -249,11 +259,39 @@ bool CQB_VemoWorkspaceDialog::PlaceLibraryItems(
         } else if (i + 1 < count) {
             flags = 1537;
         }
-        if (!AddObjectToPage(object, flags, dx, dy)) {
-            delete object;
-        }
+        // Bit 0x1 of every placement: the page takes a copy, the design here goes.
+        placed = AddObjectToPage(object.get(), flags | 0x80, dx, dy) || placed;
+    }
+    if (placed) {
+        tarnix::ui::add_edit_step(*this, std::move(action), kSnapshot);
     }
     return true;
+}
+
+CQB_VemoObject* CQB_VemoWorkspaceDialog::BuildLibraryDesign(const CQB_VemoLibraryDropEntry& entry) {
+    if (entry.kind == CQB_VemoLibraryDropEntry::kDesign) {
+        if (entry.tree == nullptr) {
+            return nullptr;
+        }
+        std::unique_ptr<CQB_VemoObject> copy = entry.tree->Duplicate(kCopyGeometry, 0);
+        return copy.release();
+    }
+    if (entry.kind != CQB_VemoLibraryDropEntry::kDesign2) {
+        return nullptr;
+    }
+    CQB_VemoDigiFile reader;
+    if (!reader.Open(entry.path)) {
+        return nullptr;
+    }
+    std::unique_ptr<CQB_VemoObject> design;
+    if (entry.part >= 0) {
+        design = reader.LoadPartObject(entry.part, entry.path, false, entry.item);
+    } else if (entry.item >= 0) {
+        design = reader.LoadItemObjects(entry.item, entry.path);
+    } else {
+        design = reader.LoadObjects(entry.path);
+    }
+    return design.release();
 }
 
 bool CQB_VemoWorkspaceDialog::OpenHandoverSocket() {
