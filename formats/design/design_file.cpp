@@ -767,7 +767,7 @@ bool CQB_VemoDigiFile::Write(const CQB_FilePath& path, const CQB_VemoDigiFileHea
                              CQB_VemoObject& group) {
     CQB_VemoDigiFileRecord record;
     record.contents.header = header;
-    record.contents.parts.push_back(CQB_VemoDigiPart{CQB_WString(), &group, {}});
+    record.contents.parts.push_back(CQB_VemoDigiPart{CQB_WString(), &group});
     return Write(path, record);
 }
 

@@ -726,8 +726,7 @@ bool CQB_VemoPublishItem::write_native_file(const CQB_FilePath& target) const {
             written.name.Assign(group->name);
             for (const auto& variant : group->variants) {
                 if (variant->group != nullptr) {
-                    written.variants.push_back(
-                        CQB_VemoDigiPart{variant->name, variant->group.get(), {}});
+                    written.variants.push_back(CQB_VemoDigiPart{variant->name, variant->group.get()});
                 }
             }
             record.contents.variant_groups.push_back(std::move(written));
@@ -736,7 +735,7 @@ bool CQB_VemoPublishItem::write_native_file(const CQB_FilePath& target) const {
     if (design_group_ != nullptr) {
         // The required part is the drawing itself; the other part records are pictures the
         // publish dialog lists, not parts of the design.
-        record.contents.parts.push_back(CQB_VemoDigiPart{title, design_group_.get(), {}});
+        record.contents.parts.push_back(CQB_VemoDigiPart{title, design_group_.get()});
     }
     return CQB_VemoDigiFile::Write(target, record);
 }

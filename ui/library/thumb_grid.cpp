@@ -282,7 +282,9 @@ void CQB_VemoControlMyLibraryThumbnails::activate_pressed(int index) {
 }
 
 bool CQB_VemoControlMyLibraryThumbnails::OnRightButtonUp(int x, int y, unsigned) {
-    CQB_VemoFileEntry* entry = GetEntry(IndexAt(x, y));
+    const int index = IndexAt(x, y);
+    // A part of the panel is no entry of the folder: it has no menu.
+    CQB_VemoFileEntry* entry = in_panel_ ? nullptr : GetEntry(index);
     if (entry == nullptr) {
         return false;
     }

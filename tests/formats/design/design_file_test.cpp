@@ -220,7 +220,7 @@ TEST(DesignFile, ADesignOfTwoPartsBuildsEachPartOrOnlyItsTitle) {
     CQB_VemoDigiFileRecord record;
     record.contents.header.title.Set(L"Box");
     record.contents.parts = {{CQB_WString(L"Top"), top.get(), CQB_WString(L"Lid")},
-                             {CQB_WString(L"Base"), base.get(), {}}};
+                             {CQB_WString(L"Base"), base.get()}};
     ASSERT_TRUE(CQB_VemoDigiFile::Write(path, record));
 
     CQB_VemoDigiFile file;
