@@ -364,10 +364,11 @@ void CQB_VemoControlMyLibraryThumbnails::OnHoverTimer() {
     }
     if (--hover_ticks_ <= 0) {
         KillTimer(hwnd_, kHoverTimer);
-        if (GetEntry(hovered_) != nullptr) {
+        if (GetEntry(hovered_) != nullptr || hovered_part_ >= 0) {
             ShowPopOut(hovered_, pop_out_point_, kPopOutErase);
         }
         hovered_ = -1;
+        hovered_part_ = -1;
         Paint();
     }
 }
