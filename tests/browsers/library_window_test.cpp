@@ -1598,15 +1598,27 @@ TEST_F(LibraryPartsPanel, FourHundredPartsAllShow) {
     EXPECT_EQ(view_->ThumbPane().StatusLine().GetText(), L"P400");
 }
 
-// The open panel at zoom 0.5: the row above darkened but the open design's cell, the two pages'
-// title bands and parts below it.
+// The open panel at zoom 0.5 in two columns: the row above and the row below darkened, the
+// open design's cell not; the two pages' title bands and parts between.
 TEST_F(LibraryPartsPanel, TheOpenPanelAsReviewed) {
-    SetWindowPos(grid().GetHwnd(), HWND(), 0, 0, 200, 200, SWP_NOMOVE | SWP_NOZORDER);
+    temp_.write("My Designs/Flowers/apple.svg", kSvg);
+    temp_.write("My Designs/Flowers/bee.svg", kSvg);
+    view_->ShowFolder(flowers_);
+    // A taller window first: the grid's parent would clip it.
+    MoveWindow(window_->GetHwnd(), 0, 0, 900, 700, TRUE);
+    SetWindowPos(grid().GetHwnd(), HWND(), 0, 0, 110, 320, SWP_NOMOVE | SWP_NOZORDER);
+    card_ = -1;
+    for (int i = 0; grid().GetEntry(i) != nullptr; ++i) {
+        card_ = grid().GetEntry(i)->HasParts() ? i : card_;
+    }
+    ASSERT_EQ(card_, 2) << "after apple and bee";
     open_panel();
+    EXPECT_EQ(grid().PanelTop(), 100);
+    EXPECT_EQ(grid().Panel().Height(), (16 + 2 * 50) + (16 + 50));
     SendMessageW(grid().GetHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     ui_.pump();
     cairo_surface_t* open = ui_.render(grid().GetHwnd());
-    EXPECT_TRUE(MatchesGolden(open, golden_path("library_parts_panel_200x200.png")));
+    EXPECT_TRUE(MatchesGolden(open, golden_path("library_parts_panel_110x320.png")));
     cairo_surface_destroy(open);
 }
 
