@@ -125,6 +125,43 @@ void library_mouse(CQB_VemoMyLibraryThumbView& pane, ::win::UINT message, ::win:
     ::win::SendMessageW(pane.Grid().GetHwnd(), message, keys, ::win::MAKELPARAM(at.x, at.y));
 }
 
+// A double click on grid cell INDEX, as the system delivers it: press, release, the double
+// click's press and its release.
+bool library_double_click(CQB_VemoMyLibraryThumbView& pane, int index) {
+    ::win::POINT at{};
+    if (pane.GetViewMode() != CQB_VemoMyLibraryThumbView::kGridMode ||
+        !library_cell_point(pane, index, &at)) {
+        return false;
+    }
+    library_mouse(pane, ::win::WM_LBUTTONDOWN, ::win::MK_LBUTTON, at);
+    library_mouse(pane, ::win::WM_LBUTTONUP, 0, at);
+    library_mouse(pane, ::win::WM_LBUTTONDBLCLK, ::win::MK_LBUTTON, at);
+    library_mouse(pane, ::win::WM_LBUTTONUP, 0, at);
+    return true;
+}
+
+// A click on part INDEX of the open parts panel; false while no panel shows that part.
+bool library_click_part(CQB_VemoMyLibraryThumbView& pane, int index) {
+    CQB_VemoControlMyLibraryThumbnails& grid = pane.Grid();
+    int left = 0;
+    int top = 0;
+    if (pane.GetViewMode() != CQB_VemoMyLibraryThumbView::kGridMode ||
+        grid.State() != CQB_VemoControlMyLibraryThumbnails::kStatePanelOpen ||
+        grid.PanelTop() < 0 || !grid.Panel().PartCell(index, &left, &top)) {
+        return false;
+    }
+    const int half = grid.Geometry().CellPixels() / 2;
+    const int cell = grid.Geometry().CellPixels();
+    // The panel's top in the grid's client coordinates: the page's first row is the one the
+    // scroll position lies in.
+    const int scroll = pane.GetScrollPos();
+    const ::win::POINT at{left + half,
+                          grid.PanelTop() + top + half - (cell > 0 ? scroll % cell : 0)};
+    library_mouse(pane, ::win::WM_LBUTTONDOWN, ::win::MK_LBUTTON, at);
+    library_mouse(pane, ::win::WM_LBUTTONUP, 0, at);
+    return true;
+}
+
 // Press and release on a grid cell (scrolled into view) or a list row's activation.
 bool library_click(CQB_VemoMyLibraryThumbView& pane, int index) {
     if (pane.GetViewMode() == CQB_VemoMyLibraryThumbView::kListMode) {
@@ -467,6 +504,12 @@ bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& 
     if (verb == "library-click") {
         return current != nullptr &&
                library_click(current->ThumbPane(), library_script_number(argument, -1));
+    }
+    if (verb == "library-dblclick" || verb == "library-click-part") {
+        const int index = library_script_number(argument, -1);
+        return current != nullptr &&
+               (verb == "library-dblclick" ? library_double_click(current->ThumbPane(), index)
+                                           : library_click_part(current->ThumbPane(), index));
     }
     if (verb == "library-font-filter" || verb == "library-font-row") {
         return current != nullptr && current == window->GetFontView() &&

@@ -494,6 +494,7 @@ bool run_canvas_step(const std::string& verb, std::istringstream& line, HWND mai
                                          "library-window", "library-tab", "library-folder",
                                          "library-png", "library-search", "library-zoom",
                                          "library-view", "library-click", "library-report",
+                                         "library-dblclick", "library-click-part",
                                          "library-tree-menu", "library-tree-button",
                                          "library-press", "library-release", "library-hover",
                                          "library-band", "library-menu", "library-import",

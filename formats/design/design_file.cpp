@@ -161,6 +161,7 @@ const char* read_contents(_xmlNode* holder, std::int32_t version, CQB_VemoDigiCo
     for (_xmlNode* part : parts) {
         CQB_VemoDigiPart read;
         read_capped(part, "title", read.title);
+        read_capped(part, "page", read.page);
         contents.parts.push_back(read);
     }
     const std::vector<_xmlNode*> groups = children_named(holder, "variants");
@@ -305,6 +306,9 @@ void write_group(tarnix::formats::ProjectFileWriter& writer, const char* element
                  const char* title_attribute, const CQB_VemoDigiPart& part) {
     writer.WriteRaw("<").WriteRaw(element);
     write_text(writer, (std::string(" ") + title_attribute + "=\"").c_str(), part.title);
+    if (!part.page.IsEmpty()) {
+        write_text(writer, "\" page=\"", part.page);
+    }
     writer.WriteRaw("\">\n");
     // Pictures are embedded: a design file travels without the files it was made from.
     CQB_VemoPlyxV5 plyx;

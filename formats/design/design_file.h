@@ -40,6 +40,9 @@ enum class CQB_VemoDigiFileKind { kDesign, kBundle, kPattern, kMat, kMatBundle }
 struct CQB_VemoDigiPart {
     CQB_WString title;
     CQB_VemoObject* group = nullptr;
+    // The title of the page a design's part is printed on; neighbouring parts of one title
+    // share their page. Empty: the part's page takes the design's title.
+    CQB_WString page{};
 };
 
 // A named list of a mat template's variants ("Size": "12x12", "12x24").

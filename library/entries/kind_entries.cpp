@@ -599,6 +599,22 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoFileEntryNative::LoadPartObject(int inde
     return native_file_->LoadPartObject(index, path, name_only, item_);
 }
 
+// The group of a design of several parts holds one group per part; a design of one part is
+// its group.
+bool CQB_VemoFileEntryNative::DrawPart(int index, CQB_DrawContext* context,
+                                       const CQB_EntryRect& rect) {
+    const int parts = CountObjects();
+    if (context == nullptr || index < 0 || index >= parts || !LoadObjects(0)) {
+        return false;
+    }
+    CQB_VemoObject* part = parts == 1 ? group_.get() : group_->GetChild(index);
+    if (part == nullptr) {
+        return false;
+    }
+    draw_fitted(context, part, rect);
+    return true;
+}
+
 bool CQB_VemoFileEntryNative::IsReadOnly(const CQB_VemoDigiFileHeader& header) const {
     return (header.flags & CQB_VemoDigiFile::kReadOnlyFlag) != 0;
 }

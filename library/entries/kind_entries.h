@@ -146,6 +146,9 @@ public:
     // A new object of part `index` (named by its title), or only its title when `name_only`;
     // the caller owns it. Null without a native file or such a part.
     std::unique_ptr<CQB_VemoObject> LoadPartObject(int index, bool name_only);
+    // Part `index` of the loaded group (loaded first when needed) fitted into the rectangle;
+    // false without such a part.
+    bool DrawPart(int index, CQB_DrawContext* context, const CQB_EntryRect& rect);
     // Takes the other native entry's file (the other loses it) and its texts.
     bool CopyFrom(const CQB_VemoFileEntry* other) override;
     const CQB_VemoDigiFile* GetNativeFile() const { return native_file_.get(); }

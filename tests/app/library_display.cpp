@@ -344,7 +344,15 @@ TEST(LibraryRun, ANativeDesignShowsItsGroupAsTheThumbnail) {
                                user / "My Designs/Stars/star.vemo");
     std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/shape_bundle.vemo",
                                user / "My Designs/Stars/shape_bundle.vemo");
+    std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/card_pages.vemo",
+                               user / "My Designs/Stars/card_pages.vemo");
+    // The double click's decision, then the panel's 30-millisecond steps, one a wait.
+    std::string panel_waits = "wait 600\n";
+    for (int i = 0; i < 40; ++i) {
+        panel_waits += "wait 40\n";
+    }
     // Showing a folder twice lists its bundle once; the bundle is a folder of its three designs.
+    // The card's parts panel opens on a double click and a click on its fifth part places it.
     std::ofstream(dir / "run.script")
         << "library-window show\n"
         << "library-folder My Designs/Stars\n"
@@ -357,10 +365,27 @@ TEST(LibraryRun, ANativeDesignShowsItsGroupAsTheThumbnail) {
         << "library-png " << (dir / "stars.png").string() << "\n"
         << "import-file " TARNIX_SOURCE_DIR "/tests/data/designs/box_parts.vemo\n"
         << "arrangement " << (dir / "arrangement.txt").string() << "\n"
+        << "library-window size 800x500\n"
+        << "library-dblclick 0\n"
+        << panel_waits
+        << "library-png " << (dir / "panel.png").string() << "\n"
+        << "library-click-part 4\n"
+        << "wait 600\n"
+        << "arrangement " << (dir / "part.txt").string() << "\n"
         << "close\n";
 
     ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
     const std::string out = read_text(dir / "out.txt");
+    EXPECT_EQ(out.find("library-dblclick 0: not done"), std::string::npos) << out;
+    EXPECT_EQ(out.find("library-click-part 4: not done"), std::string::npos) << out;
+    // The part alone joins the two imported ones: the second insert, a quarter by one inch.
+    const std::vector<tarnix::test::ArrangedBox> with_part =
+        tarnix::test::arranged_boxes(read_text(dir / "part.txt"));
+    ASSERT_EQ(with_part.size(), 3u) << read_text(dir / "part.txt");
+    EXPECT_NEAR(with_part[2].x2 - with_part[2].x1, 0.25, 1e-3);
+    EXPECT_NEAR(with_part[2].y2 - with_part[2].y1, 1.0, 1e-3);
+    // The open panel is black with its white titles.
+    EXPECT_GT(count_colour(dir / "panel.png", 0x000000), 90 * 90);
     EXPECT_EQ(out.find("library-folder My Designs/Stars: not done"), std::string::npos) << out;
     EXPECT_EQ(out.find("Shape Bundle: not done"), std::string::npos) << out;
     const std::string bundle = read_text(dir / "bundle.txt");

@@ -118,6 +118,10 @@ public:
     bool PlaceObject(CQB_VemoObject* object, unsigned flags) override {
         calls.push_back("place " + std::to_string(flags));
         placed.push_back(object);
+        // Without the copy flag the page takes the object.
+        if ((flags & 1) == 0) {
+            taken.emplace_back(object);
+        }
         return true;
     }
     bool OpenLibraryProject(const CQB_FilePath& path, unsigned flags) override {
@@ -163,6 +167,7 @@ public:
     std::vector<std::wstring> activated;
     std::vector<std::string> calls;
     std::vector<CQB_VemoObject*> placed;
+    std::vector<std::unique_ptr<CQB_VemoObject>> taken;
     std::wstring user;
     int hidden = 0;
     bool instructions_window = false;
@@ -1217,8 +1222,9 @@ TEST_F(LibraryGrid, ModifierPressesSelectAndALoadingFolderTakesNoPresses) {
 }
 
 
-// The design grid places a design of several parts only after the double-click time, once for
-// a double click; anything else at once. The project grid never waits.
+// The design grid places a design of several parts only after the double-click time; a double
+// click opens its parts panel instead; anything else is placed at once. The project grid never
+// waits.
 TEST_F(LibraryGrid, ADesignOfSeveralPartsWaitsForTheDoubleClickTime) {
     std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/box_parts.vemo",
                                temp_.at("My Designs/Flowers/box_parts.vemo"));
@@ -1248,8 +1254,8 @@ TEST_F(LibraryGrid, ADesignOfSeveralPartsWaitsForTheDoubleClickTime) {
         std::size_t after_wait;
     } cases[] = {
         {"a single click on the design waits", box, false, 0, 1},
-        {"a double click places it once", box, true, 0, 1},
         {"an SVG is placed at once", leaf, false, 1, 1},
+        {"a double click opens the panel and places nothing", box, true, 0, 0},
     };
     for (const auto& c : cases) {
         host_.activated.clear();
@@ -1267,6 +1273,7 @@ TEST_F(LibraryGrid, ADesignOfSeveralPartsWaitsForTheDoubleClickTime) {
         EXPECT_TRUE(view_->GetSelection().entries.empty()) << c.what;
     }
     EXPECT_EQ(grid.DoubleClicks(), 1);
+    EXPECT_EQ(grid.State(), CQB_VemoControlMyLibraryThumbnails::kStatePanelOpening);
 
     // A pending click dies with its folder.
     host_.activated.clear();
@@ -1360,6 +1367,259 @@ TEST_F(LibraryGrid, TheGridDrawsThroughItsFiveContexts) {
     grid.Redraw(CQB_VemoControlMyLibraryThumbnails::kRedrawLayout |
                 CQB_VemoControlMyLibraryThumbnails::kRedrawResetScroll);
     EXPECT_EQ(grid.ScrollPos(), 0);
+}
+
+// The parts panel's grid: "Greeting Card" (pages "Card" of three parts and "Inserts" of two)
+// among two single designs, at the pane's zoom of 0.5 in a grid of six 50-pixel columns.
+class LibraryPartsPanel : public LibraryGrid {
+protected:
+    using Grid = CQB_VemoControlMyLibraryThumbnails;
+
+    void SetUp() override {
+        LibraryGrid::SetUp();
+        std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/card_pages.vemo",
+                                   temp_.at("My Designs/Flowers/card_pages.vemo"));
+        temp_.write("My Designs/Flowers/leaf.svg", kSvg);
+        temp_.write("My Designs/Flowers/rose.svg", kSvg);
+        flowers_ = view_->FindFolder(L"My Designs/Flowers");
+        view_->ShowFolder(flowers_);
+        SetWindowPos(grid().GetHwnd(), HWND(), 0, 0, 310, 300, SWP_NOMOVE | SWP_NOZORDER);
+        for (int i = 0; grid().GetEntry(i) != nullptr; ++i) {
+            (grid().GetEntry(i)->HasParts() ? card_ : single_) = i;
+        }
+        ASSERT_GE(card_, 0);
+        ASSERT_GE(single_, 0);
+        ASSERT_EQ(grid().Geometry().GridWidth(), 300);
+    }
+    Grid& grid() { return view_->Thumbnails(); }
+    LPARAM cell_point(int index) {
+        int cell[4];
+        grid().Geometry().CellRect(index, cell);
+        return MAKELPARAM((cell[0] + cell[2]) / 2, (cell[1] + cell[3]) / 2 - grid().ScrollPos());
+    }
+    LPARAM part_point(int part) {
+        int left = 0;
+        int top = 0;
+        EXPECT_TRUE(grid().Panel().PartCell(part, &left, &top)) << part;
+        const int half = grid().Geometry().CellPixels() / 2;
+        return MAKELPARAM(left + half, grid().PanelTop() + top + half);
+    }
+    void click_at(LPARAM at, bool twice = false) {
+        SendMessageW(grid().GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(grid().GetHwnd(), WM_LBUTTONUP, 0, at);
+        if (twice) {
+            SendMessageW(grid().GetHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+            SendMessageW(grid().GetHwnd(), WM_LBUTTONUP, 0, at);
+        }
+    }
+    // The animation's 30-millisecond steps until the state leaves `moving`.
+    int steps_out(int moving) {
+        int steps = 0;
+        while (grid().State() == moving && steps < 100) {
+            ui_.advance(30);
+            ++steps;
+        }
+        return steps;
+    }
+    void open_panel() {
+        click_at(cell_point(card_), true);
+        ui_.advance(GetDoubleClickTime());
+        ASSERT_EQ(grid().State(), Grid::kStatePanelOpening);
+        steps_out(Grid::kStatePanelOpening);
+        ASSERT_EQ(grid().State(), Grid::kStatePanelOpen);
+    }
+    std::size_t done() const { return host_.activated.size() + host_.calls.size(); }
+
+    CQB_VemoFileEntry* flowers_ = nullptr;
+    int card_ = -1;
+    int single_ = -1;
+};
+
+TEST_F(LibraryPartsPanel, ClicksWaitForTheDoubleClickTimeThenPlaceADesignOrAPart) {
+    const UINT wait = GetDoubleClickTime();
+    // Closed: a single design at once, the card after the wait.
+    click_at(cell_point(single_));
+    EXPECT_EQ(host_.calls, std::vector<std::string>{"place 65"});
+    host_.calls.clear();
+    click_at(cell_point(card_));
+    ui_.advance(wait - 1);
+    EXPECT_EQ(done(), 0u);
+    ui_.advance(1);
+    EXPECT_EQ(host_.activated, std::vector<std::wstring>{L"card_pages.vemo"});
+    host_.activated.clear();
+
+    // A double click opens the panel in ceil(h / 16) steps: two pages of one row each.
+    click_at(cell_point(card_), true);
+    ui_.advance(wait);
+    EXPECT_EQ(grid().State(), Grid::kStatePanelOpening);
+    EXPECT_EQ(grid().OpenIndex(), card_);
+    EXPECT_EQ(grid().Panel().Height(), 2 * (16 + 50));
+    EXPECT_EQ(steps_out(Grid::kStatePanelOpening), (132 + 15) / 16);
+    EXPECT_EQ(grid().State(), Grid::kStatePanelOpen);
+    EXPECT_EQ(done(), 0u) << "a double click places nothing";
+
+    const struct {
+        const char* what;
+        LPARAM at;
+        bool twice;
+        std::vector<std::string> calls;
+        std::vector<std::wstring> activated;
+        const wchar_t* placed;
+        int state;
+    } cases[] = {
+        {"part 4, the second insert, alone", part_point(4), false, {"place 64"}, {},
+         L"Right Insert", Grid::kStatePanelOpen},
+        {"the open design whole", cell_point(card_), false, {}, {L"card_pages.vemo"}, nullptr,
+         Grid::kStatePanelOpen},
+        {"a double click on a part", part_point(1), true, {}, {}, nullptr, Grid::kStatePanelOpen},
+        {"a double click on empty space", MAKELPARAM(290, 290), true, {}, {}, nullptr,
+         Grid::kStatePanelOpen},
+        {"empty space closes", MAKELPARAM(290, 290), false, {}, {}, nullptr,
+         Grid::kStatePanelClosing},
+    };
+    for (const auto& c : cases) {
+        host_.calls.clear();
+        host_.activated.clear();
+        host_.placed.clear();
+        click_at(c.at, c.twice);
+        EXPECT_EQ(done(), 0u) << c.what;
+        ui_.advance(wait);
+        EXPECT_EQ(host_.calls, c.calls) << c.what;
+        EXPECT_EQ(host_.activated, c.activated) << c.what;
+        if (c.placed != nullptr) {
+            ASSERT_EQ(host_.placed.size(), 1u) << c.what;
+            EXPECT_STREQ(host_.placed[0]->name.c_str(), c.placed);
+            EXPECT_FALSE(host_.placed[0]->children.empty()) << "the part is built whole";
+        }
+        EXPECT_EQ(grid().State(), c.state) << c.what;
+        EXPECT_TRUE(view_->GetSelection().entries.empty()) << c.what;
+    }
+    EXPECT_EQ(steps_out(Grid::kStatePanelClosing), (132 + 15) / 16);
+    EXPECT_EQ(grid().State(), Grid::kStateIdle);
+}
+
+// Hovering a part builds its name only; a press while a folder loads does nothing; a part that
+// does not build says so as the panel closes; another folder closes the panel at once.
+TEST_F(LibraryPartsPanel, HoverFailureAndAnotherFolder) {
+    open_panel();
+    // Object ids count what is built: the hover takes what a name-only build takes.
+    std::uint32_t ids = g_next_object_id;
+    ASSERT_NE(grid().GetPart(card_, 2, true), nullptr);
+    const std::uint32_t name_only = g_next_object_id - ids;
+    ids = g_next_object_id;
+    ASSERT_NE(grid().GetPart(card_, 2, false), nullptr);
+    ASSERT_GT(g_next_object_id - ids, name_only);
+    ids = g_next_object_id;
+    SendMessageW(grid().GetHwnd(), WM_MOUSEMOVE, 0, part_point(2));
+    EXPECT_EQ(view_->ThumbPane().StatusLine().GetText(), L"Inside");
+    EXPECT_EQ(grid().HoveredPart(), 2);
+    EXPECT_EQ(g_next_object_id - ids, name_only) << "the name alone, no objects";
+    SendMessageW(grid().GetHwnd(), WM_MOUSEMOVE, 0, cell_point(card_));
+    EXPECT_EQ(view_->ThumbPane().StatusLine().GetText(),
+              std::wstring(grid().GetEntry(card_)->name.c_str()));
+    EXPECT_EQ(grid().HoveredPart(), -1);
+
+    grid().SetState(Grid::kStateLoading);
+    click_at(part_point(0));
+    ui_.advance(GetDoubleClickTime());
+    EXPECT_EQ(done(), 0u);
+    grid().SetState(Grid::kStatePanelOpen);
+
+    // The file goes bad after the panel opened: the part cannot be built.
+    temp_.write("My Designs/Flowers/card_pages.vemo", "broken");
+    click_at(part_point(3));
+    ui_.advance(GetDoubleClickTime());
+    EXPECT_EQ(done(), 0u);
+    EXPECT_EQ(view_->ThumbPane().StatusLine().GetText(), L"This part cannot be placed.");
+    EXPECT_EQ(grid().State(), Grid::kStatePanelClosing);
+    steps_out(Grid::kStatePanelClosing);
+
+    std::filesystem::copy_file(TARNIX_SOURCE_DIR "/tests/data/designs/card_pages.vemo",
+                               temp_.at("My Designs/Flowers/card_pages.vemo"),
+                               std::filesystem::copy_options::overwrite_existing);
+    view_->ShowFolder(flowers_);
+    open_panel();
+    view_->ShowFolder(birds_);
+    EXPECT_EQ(grid().State(), Grid::kStateIdle);
+    EXPECT_EQ(grid().OpenIndex(), -1);
+    EXPECT_EQ(grid().Panel().Height(), 0);
+    ui_.advance(1000);
+    EXPECT_EQ(grid().State(), Grid::kStateIdle) << "no animation step is left";
+}
+
+// The part strip wraps at 327 cells: part 400 of one design is drawn at its place in the panel.
+TEST_F(LibraryPartsPanel, FourHundredPartsAllShow) {
+    std::string text =
+        "<xml version=\"1.0\" encoding=\"UTF-8\">\n<tarnix_design version=\"2\" kind=\"design\">\n"
+        "<header title=\"Many\" />\n";
+    for (int i = 0; i < 400; ++i) {
+        const std::string id = std::to_string(2 * i + 1);
+        text += "<part title=\"P" + std::to_string(i + 1) + "\"><group id=\"" + id +
+                "\" name=\"Item\"><objects><shape id=\"" + std::to_string(2 * i + 2) +
+                "\" stroke_type=\"color\" stroke_color=\"255\" stroke_width=\"1\" "
+                "cutdraw_type=\"cut\"><path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" "
+                "pts=\"Mp:0,0 Lp:96,0 Lp:96,96 Lp:0,96 Z;\"/></path_list></shape></objects>"
+                "</group></part>\n";
+    }
+    text += "</tarnix_design>\n</xml>\n";
+    temp_.write("My Designs/Flowers/many.vemo", text);
+    view_->ShowFolder(flowers_);
+    SetWindowPos(grid().GetHwnd(), HWND(), 0, 0, 1000, 1000, SWP_NOMOVE | SWP_NOZORDER);
+    card_ = -1;
+    for (int i = 0; grid().GetEntry(i) != nullptr; ++i) {
+        auto* design = dynamic_cast<CQB_VemoFileEntryNative*>(grid().GetEntry(i));
+        card_ = design != nullptr && design->CountObjects() == 400 ? i : card_;
+    }
+    ASSERT_GE(card_, 0);
+    open_panel();
+    EXPECT_EQ(grid().PartStrip().Width(), 327 * 100);
+    EXPECT_EQ(grid().PartStrip().Height(), 200);
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(grid().Panel().PartCell(399, &left, &top));
+    EXPECT_EQ(left, 19 * 50);
+    EXPECT_EQ(top, 16 + 19 * 50);
+    CQB_DrawContext& page = grid().Page();
+    cairo_surface_flush(page.surface);
+    const auto pixel = [&](int x, int y) {
+        const auto* row = cairo_image_surface_get_data(page.surface) +
+                          y * cairo_image_surface_get_stride(page.surface);
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+    };
+    // Part 400 looks as part 1 (the same square on its tile), not the panel's black beside it.
+    const int y = grid().PanelTop() + top;
+    const int first_y = grid().PanelTop() + 16;
+    for (const auto& [dx, dy] : {std::pair{25, 25}, std::pair{5, 25}, std::pair{25, 45}}) {
+        EXPECT_NE(pixel(left + dx, y + dy), 0u) << dx << "," << dy;
+        EXPECT_EQ(pixel(left + dx, y + dy), pixel(dx, first_y + dy)) << dx << "," << dy;
+    }
+    EXPECT_EQ(pixel(left + 60, y + 25), 0u);
+    SendMessageW(grid().GetHwnd(), WM_MOUSEMOVE, 0, part_point(399));
+    EXPECT_EQ(view_->ThumbPane().StatusLine().GetText(), L"P400");
+}
+
+// The open panel at zoom 0.5 in two columns: the row above and the row below darkened, the
+// open design's cell not; the two pages' title bands and parts between.
+TEST_F(LibraryPartsPanel, TheOpenPanelAsReviewed) {
+    temp_.write("My Designs/Flowers/apple.svg", kSvg);
+    temp_.write("My Designs/Flowers/bee.svg", kSvg);
+    view_->ShowFolder(flowers_);
+    // A taller window first: the grid's parent would clip it.
+    MoveWindow(window_->GetHwnd(), 0, 0, 900, 700, TRUE);
+    SetWindowPos(grid().GetHwnd(), HWND(), 0, 0, 110, 320, SWP_NOMOVE | SWP_NOZORDER);
+    card_ = -1;
+    for (int i = 0; grid().GetEntry(i) != nullptr; ++i) {
+        card_ = grid().GetEntry(i)->HasParts() ? i : card_;
+    }
+    ASSERT_EQ(card_, 2) << "after apple and bee";
+    open_panel();
+    EXPECT_EQ(grid().PanelTop(), 100);
+    EXPECT_EQ(grid().Panel().Height(), (16 + 2 * 50) + (16 + 50));
+    SendMessageW(grid().GetHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    ui_.pump();
+    cairo_surface_t* open = ui_.render(grid().GetHwnd());
+    EXPECT_TRUE(MatchesGolden(open, golden_path("library_parts_panel_110x320.png")));
+    cairo_surface_destroy(open);
 }
 
 TEST_F(LibraryGrid, TheListFormAnswersTheEntryCommands) {

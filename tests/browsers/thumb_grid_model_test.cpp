@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "formats/design/design_file.h"
 #include "library/entries/file_entry.h"
+#include "ui/library/parts_panel.h"
 
 namespace tarnix::test {
 namespace {
@@ -150,6 +152,56 @@ TEST_F(ThumbGridInputTest, RubberBandSelectsWholeCellsAndStays) {
     input_.Press(-1, 20, 20, false, false, false);
     EXPECT_EQ(input_.MouseMode(), ThumbGridInput::kNone);
     EXPECT_TRUE(selected().empty());
+}
+
+// Pages from neighbouring parts of one page title; "Card" of three and "Inserts" of two in rows
+// of two 50-pixel cells, at most two rows a page: 16 + 2 x 50 and 16 + 50 pixels.
+TEST(PartsPanelLayout, PagesRowsAndHits) {
+    CQB_VemoDigiContents contents;
+    for (const wchar_t* page : {L"Card", L"Card", L"Card", L"Inserts", L"Inserts", L""}) {
+        CQB_VemoDigiPart part;
+        part.page.Set(page);
+        contents.parts.push_back(part);
+    }
+    std::vector<tarnix::ui::library::PartsPanelPage> pages =
+        tarnix::ui::library::parts_panel_pages(contents, L"Greeting");
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[1].title, L"Inserts");
+    EXPECT_EQ(pages[2].title, L"Greeting") << "a part without a page takes the design's title";
+    EXPECT_EQ(pages[1].first, 3);
+    EXPECT_EQ(pages[1].count, 2);
+    tarnix::ui::library::PartsPanelLayout panel;
+    panel.Layout(pages, 2, 2, 50);
+    EXPECT_EQ(panel.Height(), 116 + 66 + 66);
+    const struct {
+        int x, y, part, left, top;
+    } hits[] = {
+        {10, 10, -1, 0, 0},    // the title band
+        {10, 20, 0, 0, 16},    {60, 20, 1, 50, 16},  {10, 70, 2, 0, 66},
+        {60, 70, -1, 0, 0},    // past the page's three parts
+        {10, 140, 3, 0, 132},  {60, 140, 4, 50, 132}, {110, 140, -1, 0, 0},
+        {10, 200, 5, 0, 198},  {10, 260, -1, 0, 0},
+    };
+    for (const auto& h : hits) {
+        int left = -1;
+        int top = -1;
+        EXPECT_EQ(panel.FindPart(h.x, h.y, &left, &top), h.part) << h.x << "," << h.y;
+        if (h.part >= 0) {
+            EXPECT_EQ(left, h.left) << h.part;
+            EXPECT_EQ(top, h.top) << h.part;
+            int cell_left = -1;
+            int cell_top = -1;
+            ASSERT_TRUE(panel.PartCell(h.part, &cell_left, &cell_top));
+            EXPECT_EQ(cell_left, h.left);
+            EXPECT_EQ(cell_top, h.top);
+        }
+    }
+    // One visible row: the page shows only its first row.
+    panel.Layout(pages, 2, 1, 50);
+    int left = 0;
+    int top = 0;
+    EXPECT_FALSE(panel.PartCell(2, &left, &top));
+    EXPECT_EQ(panel.Height(), 3 * 66);
 }
 
 }  // namespace

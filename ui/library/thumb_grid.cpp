@@ -46,6 +46,7 @@ CQB_VemoControlMyLibraryThumbnails::~CQB_VemoControlMyLibraryThumbnails() {
     if (hwnd_) {
         KillTimer(hwnd_, kHoverTimer);
         KillTimer(hwnd_, kClickTimer);
+        KillTimer(hwnd_, kAnimationTimer);
     }
 }
 
@@ -99,6 +100,8 @@ bool CQB_VemoControlMyLibraryThumbnails::Paint() {
 }
 
 bool CQB_VemoControlMyLibraryThumbnails::SetFolder(CQB_VemoFileEntry* folder) {
+    // The open design belongs to the folder shown until now.
+    ClosePanel();
     state_ = kStateLoading;
     // The folder's entries may go once another is shown: nothing may keep pointing at them.
     view_.GetSelection().Clear();
@@ -125,6 +128,10 @@ void CQB_VemoControlMyLibraryThumbnails::ForgetEntry(const CQB_VemoFileEntry* en
     if (GetEntry(hovered_) == entry) {
         hovered_ = -1;
     }
+    if (open_entry_ == entry) {
+        ClosePanel();
+        Redraw(kRedrawAll);
+    }
     if (GetEntry(pressed_) == entry) {
         pressed_ = -1;
         click_pending_ = false;
@@ -143,6 +150,14 @@ int CQB_VemoControlMyLibraryThumbnails::Selected() const {
 
 int CQB_VemoControlMyLibraryThumbnails::FindEntry(int x, int y, int mode, int* cell_x,
                                                   int* cell_y) const {
+    in_panel_ = false;
+    if (state_ == kStatePanelOpen) {
+        if ((mode & 3) != 0) {
+            x = std::max(6, std::min(x, geometry_.GridWidth() - 6));
+            y = std::max(6, std::min(y, geometry_.VisibleHeight() - 6));
+        }
+        return FindEntryInPanel(x, y, cell_x, cell_y);
+    }
     return geometry_.FindEntry(x, y, ScrollPosition(), mode, cell_x, cell_y);
 }
 
@@ -165,8 +180,12 @@ void CQB_VemoControlMyLibraryThumbnails::ShowPopOut(int index, POINT point, unsi
         page_.DrawOnto(&at, front_, &pop);
         return;
     }
-    // The parts panel's pop-outs come with the panel.
     if (flags & kPopOutInPanel) {
+        if (index >= 0 && part_strip_.surface != nullptr) {
+            const POINT from{index % kStripWrap * kStripCell + 2,
+                             index / kStripWrap * kStripCell + 2};
+            part_strip_.DrawOnto(&from, front_, &pop);
+        }
         return;
     }
     const int k = strip_cell(index);
@@ -183,6 +202,10 @@ void CQB_VemoControlMyLibraryThumbnails::ShowPopOut(int index, POINT point, unsi
 }
 
 void CQB_VemoControlMyLibraryThumbnails::DrawOverlays() {
+    if (hovered_part_ >= 0 && state_ == kStatePanelOpen) {
+        ShowPopOut(hovered_part_, pop_out_point_, kPopOutInPanel);
+        return;
+    }
     if (GetEntry(hovered_) != nullptr && input_.MouseMode() != ThumbGridMouse::kBand) {
         ShowPopOut(hovered_, pop_out_point_, 0);
     }
@@ -206,6 +229,9 @@ bool CQB_VemoControlMyLibraryThumbnails::OnButtonDown(int x, int y, unsigned) {
 }
 
 bool CQB_VemoControlMyLibraryThumbnails::OnSelectClick(int x, int y, unsigned keys) {
+    if (expandable_ && state_ != kStateIdle) {
+        return press_in_panel_state(x, y);
+    }
     double_click_seen_ = false;
     const bool shift = thumb_grid_key_down(VK_SHIFT) || (keys & MK_SHIFT) != 0;
     const bool ctrl = thumb_grid_key_down(VK_CONTROL) || (keys & MK_CONTROL) != 0;
@@ -230,6 +256,9 @@ bool CQB_VemoControlMyLibraryThumbnails::OnReleaseClick(int x, int y, unsigned) 
     if (drag_in_progress_) {
         end_drag(true);
         return true;
+    }
+    if (expandable_ && state_ != kStateIdle) {
+        return release_in_panel_state(x, y);
     }
     const int mode = input_.MouseMode();
     if (mode == ThumbGridMouse::kPressed || mode == ThumbGridMouse::kBand ||
@@ -257,17 +286,19 @@ void CQB_VemoControlMyLibraryThumbnails::activate_pressed(int index) {
     }
     if (state_ == kStatePanelOpen || (entry != nullptr && entry->HasParts())) {
         if (!click_pending_) {
-            click_pending_ = true;
             pressed_ = index;
-            SetTimer(hwnd_, kClickTimer, GetDoubleClickTime(), nullptr);
+            pressed_in_panel_ = false;
         }
+        start_click_decision();
         return;
     }
     pane_.ActivateEntry(entry);
 }
 
 bool CQB_VemoControlMyLibraryThumbnails::OnRightButtonUp(int x, int y, unsigned) {
-    CQB_VemoFileEntry* entry = GetEntry(IndexAt(x, y));
+    const int index = IndexAt(x, y);
+    // A part of the panel is no entry of the folder: it has no menu.
+    CQB_VemoFileEntry* entry = in_panel_ ? nullptr : GetEntry(index);
     if (entry == nullptr) {
         return false;
     }
@@ -296,16 +327,24 @@ bool CQB_VemoControlMyLibraryThumbnails::OnMouseMove(int x, int y, unsigned) {
     int cell_x = 0;
     int cell_y = 0;
     const int index = FindEntry(x, y, 0, &cell_x, &cell_y);
-    CQB_VemoFileEntry* entry = GetEntry(index);
-    pane_.ShowEntryName(entry);
+    const bool on_part = expandable_ && in_panel_ && index >= 0;
+    CQB_VemoFileEntry* entry = on_part ? nullptr : GetEntry(index);
+    const int previous_part = hovered_part_;
+    if (on_part) {
+        hover_part(index);
+    } else {
+        pane_.ShowEntryName(entry);
+        hovered_part_ = -1;
+    }
     const int hovered = entry != nullptr ? index : -1;
-    if (hovered != hovered_ && GetEntry(hovered_) != nullptr) {
+    if ((previous_part >= 0 && previous_part != hovered_part_) ||
+        (hovered != hovered_ && GetEntry(hovered_) != nullptr)) {
         ShowPopOut(hovered_, pop_out_point_, kPopOutErase);
     }
     hovered_ = hovered;
-    if (entry != nullptr) {
+    if (entry != nullptr || on_part) {
         pop_out_point_ = POINT{cell_x + geometry_.kMargin, cell_y + geometry_.kMargin};
-        ShowPopOut(index, pop_out_point_, 0);
+        ShowPopOut(index, pop_out_point_, on_part ? kPopOutInPanel : 0);
         if (hover_ticks_ < 1) {
             hover_ticks_ = 1;
             SetTimer(hwnd_, kHoverTimer, kHoverTime, nullptr);
@@ -411,10 +450,11 @@ void CQB_VemoControlMyLibraryThumbnails::OnHoverTimer() {
     }
     if (--hover_ticks_ <= 0) {
         KillTimer(hwnd_, kHoverTimer);
-        if (GetEntry(hovered_) != nullptr) {
+        if (GetEntry(hovered_) != nullptr || hovered_part_ >= 0) {
             ShowPopOut(hovered_, pop_out_point_, kPopOutErase);
         }
         hovered_ = -1;
+        hovered_part_ = -1;
         Paint();
     }
 }
@@ -496,19 +536,6 @@ bool CQB_VemoControlMyLibraryThumbnails_MyLibrary::OnDoubleClick(int x, int y, u
 
 bool CQB_VemoControlMyLibraryThumbnails_MyLibrary::OnButtonUp(int x, int y, unsigned keys) {
     return state_ != kStateLoading && OnReleaseClick(x, y, keys);
-}
-
-// A single click places the whole design. A double click opens its parts panel once the panel
-// exists; until then it places the whole design too, once.
-void CQB_VemoControlMyLibraryThumbnails_MyLibrary::OnClickTimer() {
-    const bool single = click_pending_;
-    click_pending_ = false;
-    if (state_ != kStateIdle) {
-        return;
-    }
-    if (single || double_click_seen_) {
-        pane_.ActivateEntry(GetEntry(pressed_));
-    }
 }
 
 void CQB_VemoControlMyLibraryThumbnails_MyLibrary::PrepareRenderBuffer() {

@@ -12,6 +12,7 @@
 #include "platform/win/list_controls.h"
 #include "platform/win/win_defs.h"
 #include "ui/controls/buffered_control.h"
+#include "ui/library/parts_panel.h"
 #include "ui/library/thumb_grid_model.h"
 
 class CQB_VemoFileEntry;
@@ -125,11 +126,17 @@ public:
     // (Re)creates the 100 x 100 render buffer unless it already has that size.
     virtual void PrepareRenderBuffer();
     virtual void Layout(bool reset_scroll, bool force_strip);
+    // Layout with the open design's parts panel under its row and the other rows darkened.
+    virtual void LayoutWithPanel(bool reset_scroll, bool force_strip);
     // The cells the grid lays out: the shown folder's files.
     virtual int CellCount() const;
     virtual void RenderEntryStrip(bool force);
-    // The open design's parts in one row; nothing without an open design.
+    // The open design's parts, 100 pixels a cell, wrapped like the entry strip; nothing
+    // without an open design.
     virtual void RenderPartStrip();
+    // Each page of the open design: its title band and its rows of parts, drawn onto the page
+    // from `start`'s top; the panel's height. With `measure_only` nothing is drawn.
+    int DrawPanel(const ::win::RECT& start, bool measure_only);
     virtual void DrawSelection(CQB_DrawContext& dc);
     // Copies the selected cells of the page into `dc`; their bounds go to `bounds`.
     virtual void DrawSelectionImage(CQB_DrawContext& dc, ::win::RECT* bounds);
@@ -143,6 +150,12 @@ public:
     CQB_DrawContext& PartStrip() { return part_strip_; }
     CQB_DrawContext& Page() { return page_; }
     CQB_DrawContext& RenderBuffer() { return render_; }
+    const tarnix::ui::library::PartsPanelLayout& Panel() const { return panel_; }
+    int OpenIndex() const { return open_index_; }
+    // The panel's top on the page (-1 while no panel is laid out) and its three bands: above
+    // it, the panel, below it.
+    int PanelTop() const { return panel_top_; }
+    const ::win::RECT& Band(int band) const { return bands_[band]; }
 
 protected:
     // The pane's vertical scroll position in pixels (0 when it cannot be read).
@@ -158,6 +171,18 @@ protected:
     // What the front buffer shows over the page (the pop-out).
     virtual void DrawOverlays() {}
     void draw_strip_cell(CQB_VemoFileEntry& entry, int x, int y);
+    // The tile at a strip cell, and the render buffer painted onto it at 80 pixels.
+    void draw_cell_tile(CQB_DrawContext& strip, int x, int y);
+    void paint_render_buffer(CQB_DrawContext& strip, int x, int y);
+    // The geometry, the buffers' sizes (the page higher by the panel), the scroll and the strip.
+    void layout_buffers(bool reset_scroll, bool force_strip, bool with_panel);
+    // The strip's rows at the cell size; rows after `panel_row` (page rows) move down `shift`.
+    void compose_rows(int panel_row, int shift);
+    // Strip cell k, or part `part` of the part strip, stretched into the page's cell at (x, y).
+    void scale_strip_cell(int k, int x, int y);
+    void scale_part_cell(int part, int x, int y);
+    // The open design's pages laid out for the current geometry.
+    void layout_panel();
 
     tarnix::ui::library::ThumbGridGeometry geometry_;
     double zoom_ = 1.0;
@@ -179,6 +204,9 @@ protected:
     std::set<const CQB_VemoFileEntry*> no_picture_;
     // A scroll reset during the layout does not draw the grid again.
     bool laying_out_ = false;
+    tarnix::ui::library::PartsPanelLayout panel_;
+    int panel_top_ = -1;
+    ::win::RECT bands_[3]{};
 };
 
 namespace tarnix::ui::library {
@@ -215,6 +243,11 @@ public:
     // ShowPopOut flags.
     static constexpr unsigned kPopOutErase = 1;
     static constexpr unsigned kPopOutInPanel = 2;
+    // The panel slides this many pixels a step, a step every this many milliseconds.
+    static constexpr int kPanelStep = 16;
+    static constexpr ::win::UINT kAnimationTime = 30;
+    // "This part cannot be placed."
+    static constexpr unsigned kPartNotPlacedString = 12980;
 
     explicit CQB_VemoControlMyLibraryThumbnails(CQB_VemoMyLibraryThumbView& pane);
     ~CQB_VemoControlMyLibraryThumbnails() override;
@@ -243,6 +276,13 @@ public:
     // Draws the pop-out of the entry at `index` with its top-left at the content point; with
     // kPopOutErase the page's pixels go back instead.
     void ShowPopOut(int index, ::win::POINT point, unsigned flags);
+    // The hit test while the panel is open: the open design's cell, or a part of the panel
+    // (the in-panel flag set); -1 for anything else.
+    int FindEntryInPanel(int x, int y, int* cell_x, int* cell_y) const;
+    // Slides the panel open (state 2) or closed (state 3), 16 pixels every 30 ms.
+    void AnimatePanel(bool open);
+    // Closes the panel at once and forgets its design.
+    void ClosePanel();
 
     // The grid of the design pane uses the parts panel (clicks on designs of several parts wait
     // for the double-click time).
@@ -250,6 +290,8 @@ public:
     bool Expandable() const { return expandable_; }
     bool ClickPending() const { return click_pending_; }
     int DoubleClicks() const { return double_clicks_; }
+    bool InPanel() const { return in_panel_; }
+    int HoveredPart() const { return hovered_part_; }
 
     int ScrollPos() const { return ScrollPosition(); }
     // The lowest selected index, or -1.
@@ -280,6 +322,15 @@ protected:
     // The image and the capture go; with `drop` the selection goes to the folder or the canvas
     // under the pointer. The selection is cleared either way.
     void end_drag(bool drop);
+    // Parts are pressed and released only: the panel keeps no selection.
+    bool press_in_panel_state(int x, int y);
+    bool release_in_panel_state(int x, int y);
+    // The hovered part's name in the status line.
+    void hover_part(int part);
+    // The click timer with the double-click time, unless a decision already waits.
+    void start_click_decision();
+    // The two bands of the animation from the page onto the front buffer.
+    void draw_panel_bands();
 
     CQB_VemoMyLibraryThumbView& pane_;
     tarnix::ui::library::ThumbGridInput input_;
@@ -293,6 +344,17 @@ protected:
     bool expandable_ = false;
     ::win::HIMAGELIST drag_images_{};
     bool drag_in_progress_ = false;
+    // The last hit test fell on a part of the panel.
+    mutable bool in_panel_ = false;
+    bool pressed_in_panel_ = false;
+    int hovered_part_ = -1;
+    // The band borders move this much per animation step until nothing remains.
+    int panel_step_ = 16;
+    int panel_remaining_ = 0;
+    ::win::RECT upper_source_{};
+    ::win::RECT upper_dest_{};
+    ::win::RECT lower_source_{};
+    ::win::RECT lower_dest_{};
 };
 
 // The design pane's grid: a design of several parts waits for the double-click time before it
@@ -304,6 +366,7 @@ public:
     bool OnDoubleClick(int x, int y, unsigned keys) override;
     bool OnButtonUp(int x, int y, unsigned keys) override;
     void OnClickTimer() override;
+    void OnAnimationTimer() override;
     void PrepareRenderBuffer() override;
 };
 

@@ -1,6 +1,7 @@
 // The grid's drawing: the visible entries rendered once into the entry strip, composed at the
 // cell size into the page, the selection marked and the page copied to the front buffer.
 #include <algorithm>
+#include <utility>
 
 #include <cairo.h>
 
@@ -135,33 +136,76 @@ int CQB_VemoControlMyLibraryThumbnailsUI::strip_cell(int index) const {
 }
 
 void CQB_VemoControlMyLibraryThumbnailsUI::Layout(bool reset_scroll, bool force_strip) {
+    // The panel stays on the page while it opens and closes; the animation shows its bands.
+    if (state_ >= kStatePanelOpen && state_ <= kStatePanelClosing && open_entry_ != nullptr) {
+        LayoutWithPanel(reset_scroll, force_strip);
+        return;
+    }
     laying_out_ = true;
+    layout_buffers(reset_scroll, force_strip, false);
+    page_.Clear(kBackground);
+    compose_rows(-1, 0);
+    page_.DrawOnto(nullptr, front_, nullptr);
+    laying_out_ = false;
+}
+
+void CQB_VemoControlMyLibraryThumbnailsUI::layout_buffers(bool reset_scroll, bool force_strip,
+                                                          bool with_panel) {
     RECT view{};
     GetViewRect(&view);
     const int width = view.right - view.left;
     const int height = view.bottom - view.top;
     geometry_.Layout(width, height, CellCount(), zoom_);
+    panel_top_ = -1;
+    if (with_panel) {
+        layout_panel();
+    } else {
+        panel_.Clear();
+    }
     const int buffer_width = width + kBufferSlack;
     const int buffer_height = geometry_.VisibleHeight() + kBufferSlack;
-    for (CQB_DrawContext* buffer : {&front_, &page_}) {
+    const int page_height = buffer_height + panel_.Height();
+    for (auto [buffer, high] :
+         {std::pair{&front_, buffer_height}, std::pair{&page_, page_height}}) {
         if (buffer->surface == nullptr || buffer->Width() != buffer_width ||
-            buffer->Height() != buffer_height) {
-            buffer->CreateSurface(buffer_width, buffer_height, 2);
+            buffer->Height() != high) {
+            buffer->CreateSurface(buffer_width, high, 2);
         }
     }
     if (reset_scroll) {
         ResetScroll(geometry_.ScrollMax());
     }
     RenderEntryStrip(force_strip);
-    page_.Clear(kBackground);
+}
+
+void CQB_VemoControlMyLibraryThumbnailsUI::compose_rows(int panel_row, int shift) {
     const int columns = geometry_.Columns();
     const int cell = geometry_.CellPixels();
     // Row i of the page is the i-th visible row; whole rows scroll by building the strip again.
-    if (folder_ != nullptr) {
-        tarnix::ui::library::compose_page_from_strip(page_, strip_, strip_count_, columns, cell);
+    if (folder_ != nullptr && columns > 0 && cell > 0 && strip_.surface != nullptr &&
+        page_.cr != nullptr) {
+        for (int k = 0; k < strip_count_; ++k) {
+            const int row = k / columns;
+            scale_strip_cell(k, k % columns * cell,
+                             row * cell + (panel_row >= 0 && row > panel_row ? shift : 0));
+        }
     }
-    page_.DrawOnto(nullptr, front_, nullptr);
-    laying_out_ = false;
+}
+
+void CQB_VemoControlMyLibraryThumbnailsUI::scale_strip_cell(int k, int x, int y) {
+    const int cell = geometry_.CellPixels();
+    if (strip_.surface != nullptr && page_.cr != nullptr && cell > 0) {
+        const ::win::POINT at = tarnix::ui::library::entry_strip_cell(k);
+        thumb_ui_scale_cell(page_.cr, strip_.surface, at.x, at.y, x, y, cell);
+    }
+}
+
+void CQB_VemoControlMyLibraryThumbnailsUI::scale_part_cell(int part, int x, int y) {
+    const int cell = geometry_.CellPixels();
+    if (part_strip_.surface != nullptr && page_.cr != nullptr && cell > 0) {
+        const ::win::POINT at = tarnix::ui::library::entry_strip_cell(part);
+        thumb_ui_scale_cell(page_.cr, part_strip_.surface, at.x, at.y, x, y, cell);
+    }
 }
 
 int CQB_VemoControlMyLibraryThumbnailsUI::CellCount() const {
@@ -202,15 +246,7 @@ void CQB_VemoControlMyLibraryThumbnailsUI::RenderEntryStrip(bool force) {
 
 // The entry draws itself into the render buffer, which is painted at 80 pixels onto its tile.
 void CQB_VemoControlMyLibraryThumbnailsUI::draw_strip_cell(CQB_VemoFileEntry& entry, int x, int y) {
-    const int tile_left = x + kThumbUiTileInset;
-    const int tile_top = y + kThumbUiTileInset;
-    if (tile_.icon != nullptr) {
-        strip_.DrawIcon(tile_, tile_left, tile_top, kTileSize, kTileSize);
-    } else {
-        const RECT tile{tile_left, tile_top, tile_left + kTileSize, tile_top + kTileSize};
-        strip_.FillRect(tile, kWhite);
-        strip_.StrokeRect(tile, kThumbUiTileFrame);
-    }
+    draw_cell_tile(strip_, x, y);
     // Native designs draw only a loaded group; a file that did not load is not read again.
     if (!entry.HasObjects() && no_picture_.count(&entry) == 0 && !entry.LoadObjects(0)) {
         no_picture_.insert(&entry);
@@ -225,29 +261,41 @@ void CQB_VemoControlMyLibraryThumbnailsUI::draw_strip_cell(CQB_VemoFileEntry& en
                                           kStripCell - kThumbUiStrokeRoom,
                                           kStripCell - kThumbUiStrokeRoom},
                             0);
-        cairo_surface_flush(render_.surface);
-        cairo_t* cr = strip_.cr;
-        cairo_save(cr);
-        cairo_translate(cr, x + kThumbUiPictureInset, y + kThumbUiPictureInset);
-        cairo_scale(cr, kThumbUiPictureScale, kThumbUiPictureScale);
-        cairo_set_source_surface(cr, render_.surface, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
-        cairo_rectangle(cr, 0, 0, kStripCell, kStripCell);
-        cairo_fill(cr);
-        cairo_restore(cr);
+        paint_render_buffer(strip_, x, y);
     }
     if (entry.HasParts() && badge_.icon != nullptr) {
-        strip_.DrawIcon(badge_, tile_left, tile_top, kTileSize, kTileSize);
+        strip_.DrawIcon(badge_, x + kThumbUiTileInset, y + kThumbUiTileInset, kTileSize,
+                        kTileSize);
     }
 }
 
-// The open design's parts come with the parts panel; until then there is never an open design.
-void CQB_VemoControlMyLibraryThumbnailsUI::RenderPartStrip() {
-    if (open_entry_ == nullptr) {
+void CQB_VemoControlMyLibraryThumbnailsUI::draw_cell_tile(CQB_DrawContext& strip, int x, int y) {
+    const int tile_left = x + kThumbUiTileInset;
+    const int tile_top = y + kThumbUiTileInset;
+    if (tile_.icon != nullptr) {
+        strip.DrawIcon(tile_, tile_left, tile_top, kTileSize, kTileSize);
+    } else {
+        const RECT tile{tile_left, tile_top, tile_left + kTileSize, tile_top + kTileSize};
+        strip.FillRect(tile, kWhite);
+        strip.StrokeRect(tile, kThumbUiTileFrame);
+    }
+}
+
+void CQB_VemoControlMyLibraryThumbnailsUI::paint_render_buffer(CQB_DrawContext& strip, int x,
+                                                               int y) {
+    if (render_.surface == nullptr || strip.cr == nullptr) {
         return;
     }
-    part_strip_.CreateSurface(kStripCell, kStripCell, 2);
-    part_strip_.Clear(kBlack);
+    cairo_surface_flush(render_.surface);
+    cairo_t* cr = strip.cr;
+    cairo_save(cr);
+    cairo_translate(cr, x + kThumbUiPictureInset, y + kThumbUiPictureInset);
+    cairo_scale(cr, kThumbUiPictureScale, kThumbUiPictureScale);
+    cairo_set_source_surface(cr, render_.surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+    cairo_rectangle(cr, 0, 0, kStripCell, kStripCell);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 // Marks in front-buffer (and page) coordinates: row 0 is the strip's first row.

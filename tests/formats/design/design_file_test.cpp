@@ -219,13 +219,17 @@ TEST(DesignFile, ADesignOfTwoPartsBuildsEachPartOrOnlyItsTitle) {
     std::unique_ptr<CQB_VemoObject> base = design_square_group(40);
     CQB_VemoDigiFileRecord record;
     record.contents.header.title.Set(L"Box");
-    record.contents.parts = {{CQB_WString(L"Top"), top.get()}, {CQB_WString(L"Base"), base.get()}};
+    record.contents.parts = {{CQB_WString(L"Top"), top.get(), CQB_WString(L"Lid")},
+                             {CQB_WString(L"Base"), base.get()}};
     ASSERT_TRUE(CQB_VemoDigiFile::Write(path, record));
 
     CQB_VemoDigiFile file;
     ASSERT_TRUE(file.Open(path)) << file.Error();
     EXPECT_EQ(file.CountObjects(), 2);
     EXPECT_STREQ(file.GetContents().parts[1].title.c_str(), L"Base");
+    // The page a part is printed on travels with it; a part without one has none.
+    EXPECT_STREQ(file.GetContents().parts[0].page.c_str(), L"Lid");
+    EXPECT_TRUE(file.GetContents().parts[1].page.IsEmpty());
     std::unique_ptr<CQB_VemoObject> name = file.LoadPartObject(1, path, true);
     ASSERT_NE(name, nullptr);
     EXPECT_STREQ(name->name.c_str(), L"Base");
