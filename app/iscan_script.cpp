@@ -39,8 +39,7 @@ bool load_script_picture(const CQB_VemoWorkspaceUI& workspace, const CQB_FilePat
 }
 
 std::string run_iscan_photo_step(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
-    CQB_VemoPage* page = tarnix::ui::current_page(workspace);
-    if (!page) {
+    if (!tarnix::ui::current_page(workspace)) {
         return "iscan: no design open";
     }
     CQB_Image photograph;
@@ -57,8 +56,11 @@ std::string run_iscan_photo_step(CQB_VemoWorkspaceUI& workspace, const CQB_FileP
         return "iscan: failed at stage " + std::to_string(analysis.failed_stage);
     }
     std::unique_ptr<CQB_VemoObjectGroup> group = MakeIScanGroup(analysis);
+    // The progress window's loop may have switched the current design; the group goes on the
+    // page that is current now, whose history takes the step.
+    CQB_VemoPage* page = tarnix::ui::current_page(workspace);
     bool placed = false;
-    if (group) {
+    if (group && page) {
         workspace.RecordUndoStep(CQB_WString(kIScanString), 0, [&](CQB_UndoAction_Vemo& action) {
             if (page->AddObject(group.get(), 0, &action)) {
                 (void)group.release();  // the page owns it now

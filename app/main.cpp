@@ -1431,6 +1431,10 @@ bool read_section_args(const std::string& verb, const std::string& base, std::is
 }
 
 bool run_script_step() {
+    // A step that runs its work behind the progress window has not ended while it waits.
+    if (IsWaitingBehindProgress()) {
+        return false;
+    }
     // A worker's progress window closes on its own once the job is done; the next step waits.
     if (dynamic_cast<CQB_PleaseWaitDialog*>(CQB_Dialog::FromHandle(GetActiveWindow())) != nullptr) {
         return false;

@@ -180,7 +180,21 @@ void RunWorkerThread(CQB_WorkerThreadParams* params) {
     params->finished_event.Fire(params);
 }
 
+namespace {
+
+thread_local int behind_progress_waits = 0;
+
+}  // namespace
+
+bool IsWaitingBehindProgress() {
+    return behind_progress_waits > 0;
+}
+
 bool RunBehindProgress(::win::HWND owner, const std::function<bool()>& work) {
+    ++behind_progress_waits;
+    struct WaitEnds {
+        ~WaitEnds() { --behind_progress_waits; }
+    } wait_ends;
     CQB_WorkerThreadParams params;
     params.progress = CQB_ProgressHUD::Over(owner);
     params.dispatch_while_waiting = true;

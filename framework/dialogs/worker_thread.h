@@ -95,6 +95,9 @@ unsigned WorkerThreadMain(CQB_WorkerThreadParams* params);
 // going on with its windows meanwhile (work that may block on a device until its time-out).
 // Answers what the work answered; false when it threw or no thread could start.
 bool RunBehindProgress(::win::HWND owner, const std::function<bool()>& work);
+// True while this thread waits in RunBehindProgress: whatever it handles meanwhile runs inside
+// that wait, so a driver of the windows (a script) holds its next step until the job is done.
+bool IsWaitingBehindProgress();
 
 // The record of a dialog's worker run (CQB_Dialog::RunWorkerThread).
 class CQB_DialogWorkerThreadParams {
