@@ -1,10 +1,13 @@
 // The camera scan in the running program: a scripted run scans the committed photograph of the
 // scanning sheet and finds the cut area placed on the page as one step; a picture without the
-// sheet's marks fails at a stage and places nothing; a still picture becomes a camera.
+// sheet's marks fails at a stage and places nothing; a still picture becomes a camera; File > DAV
+// i-Scan shows the straightened photo and lays it on the mat.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +20,28 @@ namespace {
 
 using tarnix::test::arranged_boxes;
 using tarnix::test::read_text;
+
+// Pixels of the picture darker than mid grey; -1 when it cannot be read.
+int iscan_display_dark_pixels(const std::string& png) {
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+    int count = -1;
+    if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+        count = 0;
+        const int w = cairo_image_surface_get_width(picture);
+        const int h = cairo_image_surface_get_height(picture);
+        const int stride = cairo_image_surface_get_stride(picture);
+        const unsigned char* data = cairo_image_surface_get_data(picture);
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = row[x];
+                count += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 128 ? 1 : 0;
+            }
+        }
+    }
+    cairo_surface_destroy(picture);
+    return count;
+}
 
 TEST(IScanRun, APhotographedSheetIsPlacedAsTheCutArea) {
     char pattern[] = "/tmp/tarnix_iscan_run_XXXXXX";
@@ -34,6 +59,14 @@ TEST(IScanRun, APhotographedSheetIsPlacedAsTheCutArea) {
                << "iscan-photo " << at << "missing.jpg\n"
                << "camera-still \"Mat still\" " << data << "scan/mat_still.png\n"
                << "camera-still \"Lens\" " << at << "missing.png\n"
+               // File > DAV i-Scan: the photo chosen, its straightened cut area shown, OK lays
+               // it on the mat under the design.
+               << "file-answer " << data << "scan/iscan_sheet.jpg\n"
+               << "command 33634\n"
+               << "button-active 2462\n"
+               << "png-item-active 1760 " << at << "p.png\n"
+               << "button-active 1\n"
+               << "canvas-png " << at << "c.png\n"
                << "close\n";
     }
     const std::string command = tarnix::test::scripted_run_command(dir);
@@ -58,6 +91,9 @@ TEST(IScanRun, APhotographedSheetIsPlacedAsTheCutArea) {
     const std::string history = read_text(dir / "history.txt");
     EXPECT_NE(history.find("action DAV i-Scan\n"), std::string::npos) << history;
     EXPECT_GT(std::filesystem::file_size(dir / "scan.png"), 0u);
+    // The dialog's preview showed the straightened picture: not one white field.
+    EXPECT_GT(iscan_display_dark_pixels(at + "p.png"), 100);
+    EXPECT_GT(std::filesystem::file_size(dir / "c.png"), 0u);
     std::filesystem::remove_all(dir);
 }
 

@@ -7,6 +7,9 @@
 
 #include <cairo.h>
 
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,6 +22,7 @@
 #include "imaging/import/media_importer_registry.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
+#include "tests/imaging/scan/iscan_sheet.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui_harness.h"
 #include "tests/ui/main_window_test.h"
@@ -90,22 +94,32 @@ protected:
     static IScanDialog* iscan_dialog_of(HWND dialog) {
         return dynamic_cast<IScanDialog*>(CQB_Dialog::FromHandle(dialog));
     }
-    // Answers the next message box, passing by the please-wait window and the dialog itself.
-    void answer_iscan_box(std::wstring& text) {
-        ui_.when_active([&text, this](HWND box) {
-            const std::wstring shown = message_box_text(box);
-            if (shown.empty()) {
-                answer_iscan_box(text);
+    // Polls while the scan runs: answers the message box that ends it, then, back on the dialog,
+    // runs `then`. Gives up (and runs it) after `polls` idle turns.
+    void answer_iscan_box_then(HWND dialog, std::wstring& box, std::function<void()> then,
+                               int polls) {
+        ui_.when_idle([this, dialog, &box, then, polls] {
+            const HWND active = GetActiveWindow();
+            const bool done = active == dialog && !box.empty();
+            if (!done && polls > 0) {
+                if (active != dialog && !message_box_text(active).empty()) {
+                    box = message_box_text(active);
+                    ui_.click(GetDlgItem(active, IDOK));
+                }
+                answer_iscan_box_then(dialog, box, then, polls - 1);
                 return;
             }
-            text = shown;
-            ui_.click(GetDlgItem(box, IDOK));
+            then();
         });
     }
+    // The steps run on the dialog only, not on the please-wait window or a message box.
+    void run_iscan_steps(UiHarness::Steps steps) {
+        ui_.run_steps(std::move(steps), [](HWND h) { return iscan_dialog_of(h) != nullptr; });
+    }
     // The dialog with the stand-in analysis, run modally through its steps.
-    int run_stand_in(std::function<void(HWND)> steps) {
+    int run_stand_in(UiHarness::Steps steps) {
         IScanDialog dialog(window_.get(), stand_in());
-        ui_.run_steps({std::move(steps)});
+        run_iscan_steps(std::move(steps));
         return static_cast<int>(dialog.DoModal(nullptr, MAKEINTRESOURCEW(IScanDialog::kResource),
                                                window_->GetHwnd(), IScanDialog::kDialogNumber));
     }
@@ -154,7 +168,7 @@ TEST_F(DavIScanDialogs, TheResultIsKeptReplacedOrRemovedAsTheButtonsSay) {
         bool remove_enabled = false;
         std::size_t shown_before_end = 0;
         const CQB_VemoObject* shown_first = nullptr;
-        const int code = run_stand_in([&](HWND dialog) {
+        const int code = run_stand_in({[&](HWND dialog) {
             remove_enabled = IsWindowEnabled(GetDlgItem(dialog, IScanDialog::kRemove));
             for (int i = 0; i < c.scans; ++i) {
                 press(dialog, IScanDialog::kChooseImage);
@@ -166,7 +180,7 @@ TEST_F(DavIScanDialogs, TheResultIsKeptReplacedOrRemovedAsTheButtonsSay) {
             shown_before_end = d->Shown().size();
             shown_first = d->Shown().empty() ? nullptr : d->Shown().front();
             press(dialog, c.button);
-        });
+        }});
         EXPECT_EQ(code, c.button);
         EXPECT_EQ(remove_enabled, c.remove_enabled_at_start);
         ASSERT_EQ(standin_.made.size(), std::size_t(c.scans));
@@ -220,15 +234,16 @@ TEST_F(DavIScanDialogs, RefusedPhotosLeaveThePreviewAsItWas) {
         std::size_t shown = 0;
         const CQB_VemoObject* first = nullptr;
         std::uint32_t photo_width = 0;
-        run_stand_in([&](HWND dialog) {
-            answer_iscan_box(box);
-            press(dialog, IScanDialog::kChooseImage);
-            const IScanDialog* d = iscan_dialog_of(dialog);
-            shown = d->Shown().size();
-            first = shown ? d->Shown().front() : nullptr;
-            photo_width = d->Photo().width;
-            press(dialog, IDCANCEL);
-        });
+        run_stand_in({[&](HWND dialog) {
+            ui_.click(GetDlgItem(dialog, IScanDialog::kChooseImage));
+            answer_iscan_box_then(dialog, box, [&, dialog] {
+                const IScanDialog* d = iscan_dialog_of(dialog);
+                shown = d->Shown().size();
+                first = shown ? d->Shown().front() : nullptr;
+                photo_width = d->Photo().width;
+                press(dialog, IDCANCEL);
+            }, 1'000'000);
+        }});
         EXPECT_EQ(box, c.box);
         EXPECT_EQ(shown, 1u);
         EXPECT_EQ(first, old);
@@ -239,31 +254,82 @@ TEST_F(DavIScanDialogs, RefusedPhotosLeaveThePreviewAsItWas) {
     }
 }
 
-// The committed photograph of the scanning sheet, through the menu and the real analysis: one
-// picture, 263 mm square at 20 mm, 20 mm, installed by OK.
-TEST_F(DavIScanDialogs, TheCommittedSheetPhotoBecomesThePagesResult) {
-    answer_ = CQB_WString::FromUtf8((std::string(TARNIX_SOURCE_DIR) +
-                                     "/tests/data/scan/iscan_sheet.jpg").c_str())
-                  .ToStdWString();
-    std::size_t shown = 0;
-    ui_.run_steps({[&](HWND dialog) {
-        press(dialog, IScanDialog::kChooseImage);
-        shown = iscan_dialog_of(dialog)->Shown().size();
-        press(dialog, IDOK);
-    }});
-    window_->OnCommand(tarnix::cmd::kFileDavIScan, nullptr);
-    EXPECT_EQ(shown, 1u);
-    const CQB_VemoObjectGroup* result = page().GetScanResult();
-    ASSERT_NE(result, nullptr);
-    ASSERT_EQ(result->children.size(), 1u);
-    EXPECT_EQ(result->children[0]->kind, kKindImage);
-    const tarnix::geometry::Box& box = result->GetBounds();
-    const double mm = 1 / 25.4;
-    EXPECT_NEAR(box.x1, 20 * mm, 2e-3);
-    EXPECT_NEAR(box.y1, 20 * mm, 2e-3);
-    EXPECT_NEAR(box.x2 - box.x1, 263 * mm, 2e-3);
-    EXPECT_NEAR(box.y2 - box.y1, 263 * mm, 2e-3);
-    EXPECT_TRUE(GetAppSettings().doc_show_reg_marks);
+// Photographs the test draws of the printed sheet, through the menu and the real analysis: the
+// warped sheet (JPEG and PNG) becomes one picture, 263 mm square at 20 mm, 20 mm, that OK
+// installs; a blank sheet and one with glare over a corner mark give the box and no result.
+TEST_F(DavIScanDialogs, DrawnSheetPhotosThroughTheRealAnalysis) {
+    // The analysis takes its time on the worker, with no message for the UI thread meanwhile.
+    ui_.backend().set_grace_ms(30000);
+    cv::Mat matrix;
+    cv::Mat sheet = iscan_sheet::photograph(cv::Size(900, 1200), 1.5, 4, &matrix);
+    cv::Mat noise(sheet.size(), sheet.type());
+    cv::randn(noise, cv::Scalar::all(0), cv::Scalar::all(4));
+    sheet += noise;
+    iscan_sheet::Layout blank_layout;
+    blank_layout.left = blank_layout.right = blank_layout.top = blank_layout.bottom = {};
+    blank_layout.corner_marks = false;
+    const cv::Mat blank = iscan_sheet::photograph(cv::Size(900, 1200), 1.5, 4, nullptr, blank_layout);
+    // Glare: a white patch over the top-left corner mark, where the frame's origin lands.
+    cv::Mat glare = sheet.clone();
+    std::vector<cv::Point2f> origin{{float(iscan_sheet::kMarginMm * 4), float(iscan_sheet::kMarginMm * 4)}};
+    std::vector<cv::Point2f> landed;
+    cv::perspectiveTransform(origin, landed, matrix);
+    cv::circle(glare, landed[0], 40, cv::Scalar::all(255), cv::FILLED);
+    ASSERT_TRUE(cv::imwrite(folder_.at("sheet.jpg"), sheet));
+    ASSERT_TRUE(cv::imwrite(folder_.at("sheet.png"), sheet));
+    ASSERT_TRUE(cv::imwrite(folder_.at("blank.png"), blank));
+    ASSERT_TRUE(cv::imwrite(folder_.at("glare.png"), glare));
+    struct Case {
+        const char* file;
+        bool found;
+    };
+    const Case cases[] = {{"sheet.jpg", true}, {"sheet.png", true}, {"blank.png", false},
+                          {"glare.png", false}};
+    const std::wstring no_marks = CQB_WString(IScanDialog::kNoMarksText).ToStdWString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        page().SetScanResult(nullptr);
+        GetAppSettings().doc_show_reg_marks = false;
+        answer_ = folder_.wat(c.file);
+        std::size_t shown = 0;
+        std::wstring box;
+        const auto end_with_ok = [&](HWND dialog) {
+            shown = iscan_dialog_of(dialog)->Shown().size();
+            press(dialog, IDOK);
+        };
+        if (c.found) {
+            // Pressed within the step: the scan is done when the press returns.
+            run_iscan_steps({[&](HWND dialog) {
+                press(dialog, IScanDialog::kChooseImage);
+                end_with_ok(dialog);
+            }});
+        } else {
+            // Clicked, so that the box is answered outside the step.
+            run_iscan_steps({[&](HWND dialog) {
+                ui_.click(GetDlgItem(dialog, IScanDialog::kChooseImage));
+                answer_iscan_box_then(dialog, box, [&, dialog] { end_with_ok(dialog); }, 1'000'000);
+            }});
+        }
+        window_->OnCommand(tarnix::cmd::kFileDavIScan, nullptr);
+        EXPECT_EQ(shown, c.found ? 1u : 0u);
+        EXPECT_EQ(box, c.found ? std::wstring() : no_marks);
+        const CQB_VemoObjectGroup* result = page().GetScanResult();
+        EXPECT_EQ(GetAppSettings().doc_show_reg_marks, c.found);
+        if (!c.found) {
+            EXPECT_EQ(result, nullptr);
+            continue;
+        }
+        ASSERT_NE(result, nullptr);
+        ASSERT_EQ(result->children.size(), 1u);
+        EXPECT_EQ(result->children[0]->kind, kKindImage);
+        // The bounds are in 96ths of an inch.
+        const tarnix::geometry::Box& bounds = result->GetBounds();
+        const double mm = 96 / 25.4;
+        EXPECT_NEAR(bounds.x1, 20 * mm, 0.2);
+        EXPECT_NEAR(bounds.y1, 20 * mm, 0.2);
+        EXPECT_NEAR(bounds.x2 - bounds.x1, 263 * mm, 0.2);
+        EXPECT_NEAR(bounds.y2 - bounds.y1, 263 * mm, 0.2);
+    }
 }
 
 // The page owns its result: a page copy has its own, deleting the page or closing the document

@@ -19,6 +19,28 @@
 
 using namespace ::win;
 
+namespace tarnix::ui {
+
+IScanPhotoRead read_iscan_photo(const CQB_MediaImporterRegistry* registry,
+                                const CQB_FilePath& path, CQB_Image& photo) {
+    std::unique_ptr<CQB_MediaImporter> importer = registry ? registry->LoadFile(path) : nullptr;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (!importer || !importer->ReadPictureSize(path, width, height)) {
+        return IScanPhotoRead::kUnreadable;
+    }
+    if (width > kIScanMaxPhotoSide || height > kIScanMaxPhotoSide ||
+        width * height > kIScanMaxPhotoPixels) {
+        return IScanPhotoRead::kTooLarge;
+    }
+    if (!importer->Load(path) || !importer->CopyToImage(0, photo, nullptr, 32)) {
+        return IScanPhotoRead::kUnreadable;
+    }
+    return IScanPhotoRead::kRead;
+}
+
+}  // namespace tarnix::ui
+
 void CQB_VemoDavIScanDialog::WorkerRecord::Reset() {
     CQB_DialogWorkerThreadParams::Reset();
     made = nullptr;
@@ -125,23 +147,18 @@ void CQB_VemoDavIScanDialog::OnChooseImage() {
 }
 
 bool CQB_VemoDavIScanDialog::LoadPhoto(const CQB_FilePath& path) {
-    const CQB_MediaImporterRegistry* registry = workspace_ ? workspace_->GetMediaImporters() : nullptr;
-    std::unique_ptr<CQB_MediaImporter> importer = registry ? registry->LoadFile(path) : nullptr;
     const std::wstring name = path.GetFileName();
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    if (!importer || !importer->ReadPictureSize(path, width, height)) {
-        show_error(kUnreadableText, name);
-        return false;
-    }
-    if (width > kMaxPhotoSide || height > kMaxPhotoSide || width * height > kMaxPhotoPixels) {
-        show_error(kTooLargeText);
-        return false;
-    }
     auto photo = std::make_unique<CQB_Image>();
-    if (!importer->Load(path) || !importer->CopyToImage(0, *photo, nullptr, 32)) {
-        show_error(kUnreadableText, name);
-        return false;
+    switch (tarnix::ui::read_iscan_photo(workspace_ ? workspace_->GetMediaImporters() : nullptr,
+                                         path, *photo)) {
+        case tarnix::ui::IScanPhotoRead::kRead:
+            break;
+        case tarnix::ui::IScanPhotoRead::kTooLarge:
+            show_error(kTooLargeText);
+            return false;
+        case tarnix::ui::IScanPhotoRead::kUnreadable:
+            show_error(kUnreadableText, name);
+            return false;
     }
     photo_ = std::move(photo);
     file_label_.SetTextFormatted(L"%ls", name.c_str());

@@ -16,9 +16,24 @@
 #include "imaging/scan/iscan_run.h"
 #include "ui/controls/object_preview.h"
 
+class CQB_MediaImporterRegistry;
 class CQB_VemoDialogHost;
 class CQB_VemoObjectGroup;
 class CQB_VemoPage;
+
+namespace tarnix::ui {
+
+// Photographs beyond these are refused from their header, before a pixel is decoded.
+inline constexpr std::int64_t kIScanMaxPhotoSide = 16384;
+inline constexpr std::int64_t kIScanMaxPhotoPixels = 100'000'000;
+
+enum class IScanPhotoRead { kRead, kUnreadable, kTooLarge };
+// The photo at 32 bits per pixel into a fresh `photo`, bounded by its header's size before a pixel
+// is decoded.
+IScanPhotoRead read_iscan_photo(const CQB_MediaImporterRegistry* registry,
+                                const CQB_FilePath& path, CQB_Image& photo);
+
+}  // namespace tarnix::ui
 
 class CQB_VemoDavIScanDialog : public CQB_Dialog {
 public:
@@ -36,9 +51,6 @@ public:
     static constexpr unsigned kTooLargeText = 13000;
     static constexpr unsigned kUnreadableText = 13001;
     static constexpr unsigned kChooserTitle = 600;
-    // Photographs beyond these are refused from their header, before a pixel is decoded.
-    static constexpr std::int64_t kMaxPhotoSide = 16384;
-    static constexpr std::int64_t kMaxPhotoPixels = 100'000'000;
     // The preview's display mode.
     static constexpr std::int32_t kPreviewMode = 2;
 
