@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -21,8 +22,9 @@ namespace {
 using tarnix::test::arranged_boxes;
 using tarnix::test::read_text;
 
-// Pixels of the picture darker than mid grey; -1 when it cannot be read.
-int iscan_display_dark_pixels(const std::string& png) {
+// Pixels of the picture in a clear colour (channels at least 50 apart), as the cut area's quarters
+// are and the grid, mat and page are not; -1 when it cannot be read.
+int iscan_display_coloured_pixels(const std::string& png) {
     cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
     int count = -1;
     if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
@@ -34,8 +36,8 @@ int iscan_display_dark_pixels(const std::string& png) {
         for (int y = 0; y < h; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
             for (int x = 0; x < w; ++x) {
-                const std::uint32_t p = row[x];
-                count += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 128 ? 1 : 0;
+                const int r = row[x] >> 16 & 0xFF, g = row[x] >> 8 & 0xFF, b = row[x] & 0xFF;
+                count += std::max({r, g, b}) - std::min({r, g, b}) >= 50 ? 1 : 0;
             }
         }
     }
@@ -91,9 +93,10 @@ TEST(IScanRun, APhotographedSheetIsPlacedAsTheCutArea) {
     const std::string history = read_text(dir / "history.txt");
     EXPECT_NE(history.find("action DAV i-Scan\n"), std::string::npos) << history;
     EXPECT_GT(std::filesystem::file_size(dir / "scan.png"), 0u);
-    // The dialog's preview showed the straightened picture: not one white field.
-    EXPECT_GT(iscan_display_dark_pixels(at + "p.png"), 100);
-    EXPECT_GT(std::filesystem::file_size(dir / "c.png"), 0u);
+    // The dialog's preview showed the straightened picture's coloured quarters, and OK laid
+    // them on the mat.
+    EXPECT_GT(iscan_display_coloured_pixels(at + "p.png"), 10000);
+    EXPECT_GT(iscan_display_coloured_pixels(at + "c.png"), 20000);
     std::filesystem::remove_all(dir);
 }
 

@@ -1,6 +1,7 @@
 // File > DAV i-Scan: the page's scan result kept, replaced, removed and freed as the dialog's
-// buttons say, with a stand-in analysis; the photo refused by its size or as unreadable; the
-// committed photograph of the scanning sheet through the real analysis; the menu item's state.
+// buttons say, with a stand-in analysis, and never saved; the photo refused by its size or as
+// unreadable; drawn photographs of the scanning sheet through the real analysis; the result
+// copied and freed with its page.
 #include "ui/cutting/print_and_cut/dav_iscan_dialog.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include "document/doc/document.h"
 #include "document/objects/containers.h"
 #include "document/page/page.h"
+#include "formats/project/plyx.h"
+#include "formats/project/plyx_v5.h"
 #include "imaging/import/media_importer_registry.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
@@ -138,7 +141,7 @@ protected:
 };
 
 // Each case: whether the page starts with a result, the photos scanned, Remove pressed after
-// them, the end button; then which result the page holds.
+// them, the end button; then which result the page holds. Saved, the result is not stored.
 TEST_F(DavIScanDialogs, TheResultIsKeptReplacedOrRemovedAsTheButtonsSay) {
     enum class Ends { kOld, kNone, kLast };
     struct Case {
@@ -205,6 +208,18 @@ TEST_F(DavIScanDialogs, TheResultIsKeptReplacedOrRemovedAsTheButtonsSay) {
     // No undo step: the history is as it was, yet the document counts as changed.
     EXPECT_EQ(document_->GetUndoManager().GetCount(), 0u);
     EXPECT_TRUE(document_->IsModified());
+
+    // The result is kept for the session only: a project saved and opened again has none.
+    give_page_result();
+    const CQB_FilePath file(folder_.wat("scanned.plyx5"));
+    CQB_VemoPlyxWriter writer;
+    ASSERT_TRUE(writer.Save(file, document_, kPlyxSaveNoPreview));
+    CQB_VemoDocument reopened;
+    CQB_VemoPlyxReader reader;
+    ASSERT_TRUE(reader.Load(file, &reopened, 0));
+    ASSERT_EQ(reopened.pages.size(), 1u);
+    EXPECT_EQ(reopened.pages[0]->GetScanResult(), nullptr);
+    EXPECT_NE(page().GetScanResult(), nullptr);
 }
 
 TEST_F(DavIScanDialogs, RefusedPhotosLeaveThePreviewAsItWas) {
