@@ -80,8 +80,8 @@ void BM_ImreadAndOneWarp(benchmark::State& state) {
     for (auto _ : state) {
         const cv::Mat picture = cv::imread(photo.path);
         cv::Mat straight;
-        cv::warpPerspective(picture, straight, photo.matrix.inv(), picture.size(),
-                            cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+        cv::warpPerspective(picture, straight, photo.matrix.inv(), picture.size(), cv::INTER_LINEAR,
+                            cv::BORDER_CONSTANT);
         benchmark::DoNotOptimize(straight.data);
     }
 }

@@ -259,25 +259,35 @@ bool CQB_MediaImporterGif::ReadPictureSize(const CQB_FilePath& path, std::int64_
 
 // TIFF
 
-bool CQB_MediaImporterTiff::Load(const CQB_FilePath& path) {
-    FreePixels();
-    if (path.IsEmpty()) {
-        return false;
-    }
+namespace {
+
+// libtiff's messages go to the debug log; null when the file cannot be opened as TIFF.
+TIFF* open_tiff_for_reading(const CQB_FilePath& path) {
     std::string name;
     try {
         name = path.GetPathUtf8();
     } catch (const std::bad_alloc&) {
-        return false;
+        return nullptr;
     }
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptions* options = name.empty() ? nullptr : TIFFOpenOptionsAlloc();
     if (!options) {
-        return false;
+        return nullptr;
     }
     TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_message, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_message, nullptr);
     TIFF* tiff = TIFFOpenExt(name.c_str(), "r", options);
     TIFFOpenOptionsFree(options);
+    return tiff;
+}
+
+}  // namespace
+
+bool CQB_MediaImporterTiff::Load(const CQB_FilePath& path) {
+    FreePixels();
+    if (path.IsEmpty()) {
+        return false;
+    }
+    TIFF* tiff = open_tiff_for_reading(path);
     if (!tiff) {
         return false;
     }
@@ -347,24 +357,8 @@ bool CQB_MediaImporterTiff::CanLoad(const CQB_FilePath& path) const {
 
 bool CQB_MediaImporterTiff::ReadPictureSize(const CQB_FilePath& path, std::int64_t& width,
                                             std::int64_t& height) const {
-    std::string name;
-    try {
-        name = path.GetPathUtf8();
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    if (name.empty() || !CanLoad(path)) {
-        return false;
-    }
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    if (!options) {
-        return false;
-    }
-    TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_message, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_message, nullptr);
     // Opening reads the first directory only; no strip is decoded.
-    TIFF* tiff = TIFFOpenExt(name.c_str(), "r", options);
-    TIFFOpenOptionsFree(options);
+    TIFF* tiff = CanLoad(path) ? open_tiff_for_reading(path) : nullptr;
     if (!tiff) {
         return false;
     }

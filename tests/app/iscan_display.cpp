@@ -4,11 +4,9 @@
 // i-Scan shows the straightened photo and lays it on the mat.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,26 +21,11 @@ using tarnix::test::arranged_boxes;
 using tarnix::test::read_text;
 
 // Pixels of the picture in a clear colour (channels at least 50 apart), as the cut area's quarters
-// are and the grid, mat and page are not; -1 when it cannot be read.
+// are and the grid, mat and page are not.
 int iscan_display_coloured_pixels(const std::string& png) {
-    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
-    int count = -1;
-    if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
-        count = 0;
-        const int w = cairo_image_surface_get_width(picture);
-        const int h = cairo_image_surface_get_height(picture);
-        const int stride = cairo_image_surface_get_stride(picture);
-        const unsigned char* data = cairo_image_surface_get_data(picture);
-        for (int y = 0; y < h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-            for (int x = 0; x < w; ++x) {
-                const int r = row[x] >> 16 & 0xFF, g = row[x] >> 8 & 0xFF, b = row[x] & 0xFF;
-                count += std::max({r, g, b}) - std::min({r, g, b}) >= 50 ? 1 : 0;
-            }
-        }
-    }
-    cairo_surface_destroy(picture);
-    return count;
+    return tarnix::test::count_png_pixels(png, [](int r, int g, int b) {
+        return std::max({r, g, b}) - std::min({r, g, b}) >= 50;
+    });
 }
 
 TEST(IScanRun, APhotographedSheetIsPlacedAsTheCutArea) {

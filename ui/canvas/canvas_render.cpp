@@ -573,8 +573,7 @@ void CQB_VemoControlMatUI::DrawPageBackdrops(CQB_DrawContext& context) {
         return;
     }
     // The mat template, then the camera scan's picture while the marks are shown.
-    CQB_VemoObject* scan =
-        GetAppSettings().doc_show_reg_marks ? page->GetScanResult() : nullptr;
+    CQB_VemoObject* scan = GetAppSettings().doc_show_reg_marks ? page->GetScanResult() : nullptr;
     for (CQB_VemoObject* backdrop : {page->canvas_object.get(), scan}) {
         if (!backdrop) {
             continue;

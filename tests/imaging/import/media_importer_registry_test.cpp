@@ -1,5 +1,6 @@
-// The media importer registry (lookup by extension and by probing) and the BMP, GIF and TIFF
-// importers with the shared copy into images and buffers, and every importer's size from its header.
+// The media importer registry (lookup by extension and by probing), the BMP, GIF and TIFF
+// importers with the shared copy into images and buffers, and every importer's size from its
+// header.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -435,8 +436,8 @@ TEST(MediaImporter, PictureSizeComesFromTheHeader) {
     temp.write("cut.bmp", "BM\x36\0");
     temp.write("cut.gif", "GIF89a\x05");
     temp.write("text.png", "not a picture at all, only text\n");
-    const std::string jpeg = std::string(std::getenv("TARNIX_TEST_DATA")) +
-                             "/jpeg_orientation/orientation_6.jpg";
+    const std::string jpeg =
+        std::string(std::getenv("TARNIX_TEST_DATA")) + "/jpeg_orientation/orientation_6.jpg";
     struct Case {
         std::string path;
         CQB_MediaImporter* importer;

@@ -187,10 +187,10 @@ TEST_F(DavIScanDialogs, TheResultIsKeptReplacedOrRemovedAsTheButtonsSay) {
         EXPECT_EQ(code, c.button);
         EXPECT_EQ(remove_enabled, c.remove_enabled_at_start);
         ASSERT_EQ(standin_.made.size(), std::size_t(c.scans));
-        const CQB_VemoObjectGroup* expected =
-            c.page_ends == Ends::kOld ? old
-            : c.page_ends == Ends::kLast && c.scans > 0 ? standin_.made.back()
-                                                        : nullptr;
+        const CQB_VemoObjectGroup* expected = c.page_ends == Ends::kOld ? old
+                                              : c.page_ends == Ends::kLast && c.scans > 0
+                                                  ? standin_.made.back()
+                                                  : nullptr;
         EXPECT_EQ(page().GetScanResult(), expected);
         if (c.scans > 0) {
             // The last scan is what the preview shows; Remove of the page's result leaves it.
@@ -251,13 +251,16 @@ TEST_F(DavIScanDialogs, RefusedPhotosLeaveThePreviewAsItWas) {
         std::uint32_t photo_width = 0;
         run_stand_in({[&](HWND dialog) {
             ui_.click(GetDlgItem(dialog, IScanDialog::kChooseImage));
-            answer_iscan_box_then(dialog, box, [&, dialog] {
-                const IScanDialog* d = iscan_dialog_of(dialog);
-                shown = d->Shown().size();
-                first = shown ? d->Shown().front() : nullptr;
-                photo_width = d->Photo().width;
-                press(dialog, IDCANCEL);
-            }, 1'000'000);
+            answer_iscan_box_then(
+                dialog, box,
+                [&, dialog] {
+                    const IScanDialog* d = iscan_dialog_of(dialog);
+                    shown = d->Shown().size();
+                    first = shown ? d->Shown().front() : nullptr;
+                    photo_width = d->Photo().width;
+                    press(dialog, IDCANCEL);
+                },
+                1'000'000);
         }});
         EXPECT_EQ(box, c.box);
         EXPECT_EQ(shown, 1u);
@@ -283,10 +286,12 @@ TEST_F(DavIScanDialogs, DrawnSheetPhotosThroughTheRealAnalysis) {
     iscan_sheet::Layout blank_layout;
     blank_layout.left = blank_layout.right = blank_layout.top = blank_layout.bottom = {};
     blank_layout.corner_marks = false;
-    const cv::Mat blank = iscan_sheet::photograph(cv::Size(900, 1200), 1.5, 4, nullptr, blank_layout);
+    const cv::Mat blank =
+        iscan_sheet::photograph(cv::Size(900, 1200), 1.5, 4, nullptr, blank_layout);
     // Glare: a white patch over the top-left corner mark, where the frame's origin lands.
     cv::Mat glare = sheet.clone();
-    std::vector<cv::Point2f> origin{{float(iscan_sheet::kMarginMm * 4), float(iscan_sheet::kMarginMm * 4)}};
+    std::vector<cv::Point2f> origin{
+        {float(iscan_sheet::kMarginMm * 4), float(iscan_sheet::kMarginMm * 4)}};
     std::vector<cv::Point2f> landed;
     cv::perspectiveTransform(origin, landed, matrix);
     cv::circle(glare, landed[0], 40, cv::Scalar::all(255), cv::FILLED);
@@ -298,8 +303,8 @@ TEST_F(DavIScanDialogs, DrawnSheetPhotosThroughTheRealAnalysis) {
         const char* file;
         bool found;
     };
-    const Case cases[] = {{"sheet.jpg", true}, {"sheet.png", true}, {"blank.png", false},
-                          {"glare.png", false}};
+    const Case cases[] = {
+        {"sheet.jpg", true}, {"sheet.png", true}, {"blank.png", false}, {"glare.png", false}};
     const std::wstring no_marks = CQB_WString(IScanDialog::kNoMarksText).ToStdWString();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -322,7 +327,8 @@ TEST_F(DavIScanDialogs, DrawnSheetPhotosThroughTheRealAnalysis) {
             // Clicked, so that the box is answered outside the step.
             run_iscan_steps({[&](HWND dialog) {
                 ui_.click(GetDlgItem(dialog, IScanDialog::kChooseImage));
-                answer_iscan_box_then(dialog, box, [&, dialog] { end_with_ok(dialog); }, 1'000'000);
+                answer_iscan_box_then(
+                    dialog, box, [&, dialog] { end_with_ok(dialog); }, 1'000'000);
             }});
         }
         window_->OnCommand(tarnix::cmd::kFileDavIScan, nullptr);

@@ -21,8 +21,8 @@ using namespace ::win;
 
 namespace tarnix::ui {
 
-IScanPhotoRead read_iscan_photo(const CQB_MediaImporterRegistry* registry,
-                                const CQB_FilePath& path, CQB_Image& photo) {
+IScanPhotoRead read_iscan_photo(const CQB_MediaImporterRegistry* registry, const CQB_FilePath& path,
+                                CQB_Image& photo) {
     std::unique_ptr<CQB_MediaImporter> importer = registry ? registry->LoadFile(path) : nullptr;
     std::int64_t width = 0;
     std::int64_t height = 0;

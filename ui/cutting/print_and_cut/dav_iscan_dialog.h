@@ -30,8 +30,8 @@ inline constexpr std::int64_t kIScanMaxPhotoPixels = 100'000'000;
 enum class IScanPhotoRead { kRead, kUnreadable, kTooLarge };
 // The photo at 32 bits per pixel into a fresh `photo`, bounded by its header's size before a pixel
 // is decoded.
-IScanPhotoRead read_iscan_photo(const CQB_MediaImporterRegistry* registry,
-                                const CQB_FilePath& path, CQB_Image& photo);
+IScanPhotoRead read_iscan_photo(const CQB_MediaImporterRegistry* registry, const CQB_FilePath& path,
+                                CQB_Image& photo);
 
 }  // namespace tarnix::ui
 
