@@ -169,6 +169,7 @@ TEST_F(DavIScanDialogs, TheResultIsKeptReplacedOrRemovedAsTheButtonsSay) {
         CQB_VemoObjectGroup* old = c.page_result ? give_page_result() : nullptr;
         answer_ = iscan_png("photo.png", 40, 30);
         bool remove_enabled = false;
+        bool remove_after = false;
         std::size_t shown_before_end = 0;
         const CQB_VemoObject* shown_first = nullptr;
         const int code = run_stand_in({[&](HWND dialog) {
@@ -179,6 +180,7 @@ TEST_F(DavIScanDialogs, TheResultIsKeptReplacedOrRemovedAsTheButtonsSay) {
             if (c.remove) {
                 press(dialog, IScanDialog::kRemove);
             }
+            remove_after = IsWindowEnabled(GetDlgItem(dialog, IScanDialog::kRemove));
             const IScanDialog* d = iscan_dialog_of(dialog);
             shown_before_end = d->Shown().size();
             shown_first = d->Shown().empty() ? nullptr : d->Shown().front();
@@ -186,6 +188,8 @@ TEST_F(DavIScanDialogs, TheResultIsKeptReplacedOrRemovedAsTheButtonsSay) {
         }});
         EXPECT_EQ(code, c.button);
         EXPECT_EQ(remove_enabled, c.remove_enabled_at_start);
+        // A scan enables Remove; once the page's result is removed there is nothing to remove.
+        EXPECT_EQ(remove_after, !c.remove && (c.scans > 0 || c.page_result));
         ASSERT_EQ(standin_.made.size(), std::size_t(c.scans));
         const CQB_VemoObjectGroup* expected = c.page_ends == Ends::kOld ? old
                                               : c.page_ends == Ends::kLast && c.scans > 0

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/settings/app_settings.h"
+#include "core/text/color.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/objects/containers.h"
@@ -78,6 +79,11 @@ bool CQB_VemoDavIScanDialog::BindControls() {
 }
 
 bool CQB_VemoDavIScanDialog::InitControls() {
+    // White, as the preview beside it, until a photo is chosen.
+    CQB_Color paper;
+    paper.SetRgb(1, 1, 1);
+    image_.SetBackground(paper);
+    image_.Clear(paper);
     return file_label_.SetTextFormatted(L"");
 }
 
@@ -204,7 +210,8 @@ void CQB_VemoDavIScanDialog::OnRemove() {
     }
     page->SetScanResult(nullptr);
     note_page_changed(*page);
-    remove_.Enable(!shown_.empty());
+    // The page has nothing left to remove; a new result shown stays for OK.
+    remove_.Enable(false);
     workspace_->RedrawCanvas(1);
 }
 
