@@ -1,6 +1,6 @@
 // Fuzz target: the bytes written to a file under each importer's extension and under an unknown
-// one, found through the media importer registry, loaded, probed from memory and copied out
-// whole and in part at both depths.
+// one, found through the media importer registry, sized from its header by every importer,
+// loaded, probed from memory and copied out whole and in part at both depths.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -83,6 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One name by the data's first byte keeps each run short; the corpus covers every kind.
     static const char* const names[] = {"in.bmp", "in.gif", "in.png", "in.jpg", "in.tif", "in.dat"};
     const CQB_FilePath path = file_with(names[size > 0 ? data[0] % 6 : 5], data, size);
+    for (const std::unique_ptr<CQB_MediaImporter>& each : registry->GetImporters()) {
+        std::int64_t w = -1, h = -1;
+        if (each->ReadPictureSize(path, w, h) && (w < 0 || h < 0)) {
+            std::abort();  // a header's size is never negative
+        }
+    }
     std::unique_ptr<CQB_MediaImporter> importer = registry->LoadFile(path);
     if (importer && importer->Load(path)) {
         exercise(*importer);

@@ -219,3 +219,11 @@ private:
 inline std::int32_t MakerIdOf(const CQB_VemoCutter* cutter) {
     return cutter != nullptr ? cutter->GetMakerId() : 0;
 }
+
+// The cutter whose owners photograph the printed sheet (DAV i-Scan): maker 36 with second id 24.
+inline constexpr std::int32_t kIScanMakerId = 36;
+inline constexpr std::int32_t kIScanSecondId = 24;
+inline bool OffersIScan(const CQB_VemoCutter* cutter) {
+    return cutter != nullptr && cutter->GetMakerId() == kIScanMakerId &&
+           cutter->GetSecondId() == kIScanSecondId;
+}

@@ -190,6 +190,13 @@ void CQB_VemoPage::SetColor(const CQB_Color& new_color) {
 std::unique_ptr<CQB_VemoPage> CQB_VemoPage::Duplicate() const {
     auto copy = std::make_unique<CQB_VemoPage>(document);
     copy->CopyObjectsFrom(this);
+    if (scan_result_) {
+        std::unique_ptr<CQB_VemoObject> result = scan_result_->Duplicate(kCopyGeometry, 0xFFFF);
+        if (dynamic_cast<CQB_VemoObjectGroup*>(result.get()) != nullptr) {
+            copy->SetScanResult(std::unique_ptr<CQB_VemoObjectGroup>(
+                static_cast<CQB_VemoObjectGroup*>(result.release())));
+        }
+    }
     return copy;
 }
 
@@ -210,6 +217,10 @@ void CQB_VemoPage::RenumberObjects() {
     }
     std::int32_t next = 1;
     renumber(*root, next);
+}
+
+void CQB_VemoPage::SetScanResult(std::unique_ptr<CQB_VemoObjectGroup> result) {
+    scan_result_ = std::move(result);
 }
 
 void CQB_VemoPage::SetCanvasObject(std::unique_ptr<CQB_VemoObject> canvas) {

@@ -15,6 +15,7 @@
 
 class CQB_VemoObject;
 class CQB_VemoObjectGlyph;
+class CQB_VemoObjectGroup;
 class CQB_VemoObjectGroupText;
 class CQB_VemoObjectRoot;
 
@@ -54,6 +55,11 @@ public:
     bool CopyObjectsFrom(const CQB_VemoPage* source);
     void RenumberObjects();
     void SetCanvasObject(std::unique_ptr<CQB_VemoObject> canvas);
+    // The photographed sheet the camera scan laid on the page: drawn with it, copied with it,
+    // kept for the session only (no project file stores it). Null for none.
+    CQB_VemoObjectGroup* GetScanResult() const { return scan_result_.get(); }
+    // Deletes the result the page had and keeps the new one (none with null).
+    void SetScanResult(std::unique_ptr<CQB_VemoObjectGroup> result);
     static bool ContainsClipModeP(const CQB_VemoObject* object);
     static bool ContainsClipModeM(const CQB_VemoObject* object);
 
@@ -121,6 +127,7 @@ public:
     std::vector<CQB_VemoObject*> pending[3];
 
 private:
+    std::unique_ptr<CQB_VemoObjectGroup> scan_result_;
     // A glyph goes into the single selected text, or a new text made by its layout kind.
     bool add_glyph(CQB_VemoObjectGlyph* glyph, std::uint32_t flags,
                    tarnix::document::UndoAction* undo);

@@ -170,6 +170,38 @@ bool CQB_MediaImporterBmp::CanLoad(const CQB_FilePath& path) const {
     return file_starts_with_pair(path, "BM", nullptr);
 }
 
+bool CQB_MediaImporterBmp::ReadPictureSize(const CQB_FilePath& path, std::int64_t& width,
+                                           std::int64_t& height) const {
+    // The file header (14 bytes), then the info header: its size, then the sizes, 16-bit in the
+    // old 12-byte core header and 32-bit (height negative for top-down rows) in the others.
+    std::uint8_t head[26];
+    std::size_t n = 0;
+    if (!read_file_start(path, head, sizeof head, n) || n < 22 || head[0] != 'B' ||
+        head[1] != 'M') {
+        return false;
+    }
+    const auto little_endian = [&](int at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i) {
+            value = (value << 8) | head[at + i];
+        }
+        return value;
+    };
+    if (little_endian(14, 4) == 12) {
+        width = little_endian(18, 2);
+        height = little_endian(20, 2);
+        return true;
+    }
+    if (n < sizeof head) {
+        return false;
+    }
+    width = std::int32_t(little_endian(18, 4));
+    height = std::int32_t(little_endian(22, 4));
+    width = width < 0 ? -width : width;
+    height = height < 0 ? -height : height;
+    return true;
+}
+
 // GIF
 
 CQB_MediaImporterGif::~CQB_MediaImporterGif() {
@@ -211,27 +243,51 @@ bool CQB_MediaImporterGif::CanLoad(const CQB_FilePath& path) const {
     }
 }
 
+bool CQB_MediaImporterGif::ReadPictureSize(const CQB_FilePath& path, std::int64_t& width,
+                                           std::int64_t& height) const {
+    // "GIF87a" or "GIF89a", then the logical screen's width and height, 16-bit little-endian.
+    std::uint8_t head[10];
+    std::size_t n = 0;
+    if (!read_file_start(path, head, sizeof head, n) || n != sizeof head ||
+        std::memcmp(head, "GIF8", 4) != 0) {
+        return false;
+    }
+    width = head[6] | (head[7] << 8);
+    height = head[8] | (head[9] << 8);
+    return true;
+}
+
 // TIFF
+
+namespace {
+
+// libtiff's messages go to the debug log; null when the file cannot be opened as TIFF.
+TIFF* open_tiff_for_reading(const CQB_FilePath& path) {
+    std::string name;
+    try {
+        name = path.GetPathUtf8();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    TIFFOpenOptions* options = name.empty() ? nullptr : TIFFOpenOptionsAlloc();
+    if (!options) {
+        return nullptr;
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_message, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_message, nullptr);
+    TIFF* tiff = TIFFOpenExt(name.c_str(), "r", options);
+    TIFFOpenOptionsFree(options);
+    return tiff;
+}
+
+}  // namespace
 
 bool CQB_MediaImporterTiff::Load(const CQB_FilePath& path) {
     FreePixels();
     if (path.IsEmpty()) {
         return false;
     }
-    std::string name;
-    try {
-        name = path.GetPathUtf8();
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    if (!options) {
-        return false;
-    }
-    TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_message, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_message, nullptr);
-    TIFF* tiff = TIFFOpenExt(name.c_str(), "r", options);
-    TIFFOpenOptionsFree(options);
+    TIFF* tiff = open_tiff_for_reading(path);
     if (!tiff) {
         return false;
     }
@@ -297,4 +353,20 @@ bool CQB_MediaImporterTiff::CanLoadBuffer(const std::uint8_t* bytes, unsigned le
 
 bool CQB_MediaImporterTiff::CanLoad(const CQB_FilePath& path) const {
     return file_starts_with_pair(path, "II", "MM");
+}
+
+bool CQB_MediaImporterTiff::ReadPictureSize(const CQB_FilePath& path, std::int64_t& width,
+                                            std::int64_t& height) const {
+    // Opening reads the first directory only; no strip is decoded.
+    TIFF* tiff = CanLoad(path) ? open_tiff_for_reading(path) : nullptr;
+    if (!tiff) {
+        return false;
+    }
+    std::uint32_t w = 0, h = 0;
+    const bool known = TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &w) == 1 &&
+                       TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &h) == 1;
+    TIFFClose(tiff);
+    width = w;
+    height = h;
+    return known;
 }

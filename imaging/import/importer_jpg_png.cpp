@@ -150,6 +150,21 @@ bool CQB_MediaImporterJpg::CanLoad(const CQB_FilePath& path) const {
     }
 }
 
+bool CQB_MediaImporterJpg::ReadPictureSize(const CQB_FilePath& path, std::int64_t& width,
+                                           std::int64_t& height) const {
+    try {
+        CQB_JpegHeader header;
+        if (!ReadJpegFileHeader(path, header)) {
+            return false;
+        }
+        width = header.width;
+        height = header.height;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 bool CQB_MediaImporterJpg::MoveToImage(CQB_Image& image) {
     if (!pixels_) {
         return false;
@@ -249,4 +264,23 @@ bool CQB_MediaImporterPng::CanLoad(const CQB_FilePath& path) const {
     std::size_t n = 0;
     return read_file_start(path, head, sizeof head, n) && n == sizeof head &&
            std::memcmp(head, kPngSignature, sizeof head) == 0;
+}
+
+bool CQB_MediaImporterPng::ReadPictureSize(const CQB_FilePath& path, std::int64_t& width,
+                                           std::int64_t& height) const {
+    // The signature, then the IHDR chunk: length, type, width and height big-endian.
+    std::uint8_t head[24];
+    std::size_t n = 0;
+    if (!read_file_start(path, head, sizeof head, n) || n != sizeof head ||
+        std::memcmp(head, kPngSignature, sizeof kPngSignature) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    const auto big_endian = [&](int at) {
+        return (std::int64_t(head[at]) << 24) | (std::int64_t(head[at + 1]) << 16) |
+               (std::int64_t(head[at + 2]) << 8) | std::int64_t(head[at + 3]);
+    };
+    width = big_endian(16);
+    height = big_endian(20);
+    return true;
 }

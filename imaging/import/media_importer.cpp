@@ -135,6 +135,10 @@ bool CQB_MediaImporter::CanLoadBuffer(const std::uint8_t*, unsigned) const {
     return false;
 }
 
+bool CQB_MediaImporter::ReadPictureSize(const CQB_FilePath&, std::int64_t&, std::int64_t&) const {
+    return false;
+}
+
 bool CQB_MediaImporter::MoveToImage(CQB_Image&) {
     return false;
 }

@@ -52,6 +52,11 @@ public:
     virtual bool CanLoadBuffer(const std::uint8_t* bytes, unsigned length) const;
     // Probes the file's signature; false for an empty path or a file that cannot be opened.
     virtual bool CanLoad(const CQB_FilePath& path) const = 0;
+    // The picture's size from the file's header, no pixel decoded, so a caller can refuse a
+    // picture too large before it is read; false when the file is not of this kind or its header
+    // is cut short.
+    virtual bool ReadPictureSize(const CQB_FilePath& path, std::int64_t& width,
+                                 std::int64_t& height) const;
     // Hands the pixel buffer itself to the image; only the JPEG importer does.
     virtual bool MoveToImage(CQB_Image& image);
     // The picture, or the rectangle of it (right and bottom exclusive), at 24 or 32 bits, with
@@ -111,6 +116,8 @@ public:
     bool GetResolution(int& x, int& y) const override;
     bool CanLoadBuffer(const std::uint8_t* bytes, unsigned length) const override;
     bool CanLoad(const CQB_FilePath& path) const override;
+    bool ReadPictureSize(const CQB_FilePath& path, std::int64_t& width,
+                         std::int64_t& height) const override;
 
 protected:
     std::u16string GetKindName() const override { return u"BMP"; }
@@ -127,6 +134,8 @@ public:
     std::wstring GetFileMask() const override { return L"*.gif"; }
     bool Load(const CQB_FilePath& path) override;
     bool CanLoad(const CQB_FilePath& path) const override;
+    bool ReadPictureSize(const CQB_FilePath& path, std::int64_t& width,
+                         std::int64_t& height) const override;
     // The decoder's error code of the last load (GifStream::Error).
     int GetError() const { return stream_.error; }
 
@@ -148,6 +157,8 @@ public:
     bool GetResolution(int& x, int& y) const override;
     bool CanLoadBuffer(const std::uint8_t* bytes, unsigned length) const override;
     bool CanLoad(const CQB_FilePath& path) const override;
+    bool ReadPictureSize(const CQB_FilePath& path, std::int64_t& width,
+                         std::int64_t& height) const override;
 
 protected:
     std::u16string GetKindName() const override { return u"TIFF"; }
@@ -169,6 +180,8 @@ public:
     bool GetResolution(int& x, int& y) const override;
     bool CanLoadBuffer(const std::uint8_t* bytes, unsigned length) const override;
     bool CanLoad(const CQB_FilePath& path) const override;
+    bool ReadPictureSize(const CQB_FilePath& path, std::int64_t& width,
+                         std::int64_t& height) const override;
     bool MoveToImage(CQB_Image& image) override;
     // libjpeg's message code of the last error, 0 for none.
     int GetError() const { return error_; }
@@ -201,6 +214,8 @@ public:
     bool GetResolution(int& x, int& y) const override;
     bool CanLoadBuffer(const std::uint8_t* bytes, unsigned length) const override;
     bool CanLoad(const CQB_FilePath& path) const override;
+    bool ReadPictureSize(const CQB_FilePath& path, std::int64_t& width,
+                         std::int64_t& height) const override;
     bool HasTransparencyMask() const { return mask_ != nullptr; }
     const std::uint8_t* GetBackgroundKey() const { return background_.get(); }
 

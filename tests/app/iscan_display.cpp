@@ -1,10 +1,12 @@
 // The camera scan in the running program: a scripted run scans the committed photograph of the
 // scanning sheet and finds the cut area placed on the page as one step; a picture without the
-// sheet's marks fails at a stage and places nothing; a still picture becomes a camera.
+// sheet's marks fails at a stage and places nothing; a still picture becomes a camera; File > DAV
+// i-Scan shows the straightened photo and lays it on the mat.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +19,14 @@ namespace {
 
 using tarnix::test::arranged_boxes;
 using tarnix::test::read_text;
+
+// Pixels of the picture in a clear colour (channels at least 50 apart), as the cut area's quarters
+// are and the grid, mat and page are not.
+int iscan_display_coloured_pixels(const std::string& png) {
+    return tarnix::test::count_png_pixels(png, [](int r, int g, int b) {
+        return std::max({r, g, b}) - std::min({r, g, b}) >= 50;
+    });
+}
 
 TEST(IScanRun, APhotographedSheetIsPlacedAsTheCutArea) {
     char pattern[] = "/tmp/tarnix_iscan_run_XXXXXX";
@@ -34,6 +44,14 @@ TEST(IScanRun, APhotographedSheetIsPlacedAsTheCutArea) {
                << "iscan-photo " << at << "missing.jpg\n"
                << "camera-still \"Mat still\" " << data << "scan/mat_still.png\n"
                << "camera-still \"Lens\" " << at << "missing.png\n"
+               // File > DAV i-Scan: the photo chosen, its straightened cut area shown, OK lays
+               // it on the mat under the design.
+               << "file-answer " << data << "scan/iscan_sheet.jpg\n"
+               << "command 33634\n"
+               << "button-active 2462\n"
+               << "png-item-active 1760 " << at << "p.png\n"
+               << "button-active 1\n"
+               << "canvas-png " << at << "c.png\n"
                << "close\n";
     }
     const std::string command = tarnix::test::scripted_run_command(dir);
@@ -58,6 +76,10 @@ TEST(IScanRun, APhotographedSheetIsPlacedAsTheCutArea) {
     const std::string history = read_text(dir / "history.txt");
     EXPECT_NE(history.find("action DAV i-Scan\n"), std::string::npos) << history;
     EXPECT_GT(std::filesystem::file_size(dir / "scan.png"), 0u);
+    // The dialog's preview showed the straightened picture's coloured quarters, and OK laid
+    // them on the mat.
+    EXPECT_GT(iscan_display_coloured_pixels(at + "p.png"), 10000);
+    EXPECT_GT(iscan_display_coloured_pixels(at + "c.png"), 20000);
     std::filesystem::remove_all(dir);
 }
 

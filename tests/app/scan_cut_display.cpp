@@ -41,29 +41,10 @@ void scan_cut_display_sheet(const std::string& png) {
 
 // Pixels of the picture near the colour (0xRRGGBB), each channel within 60.
 int scan_cut_display_count(const std::string& png, std::uint32_t colour) {
-    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
-    int count = -1;
-    if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
-        count = 0;
-        const int w = cairo_image_surface_get_width(picture);
-        const int h = cairo_image_surface_get_height(picture);
-        const int stride = cairo_image_surface_get_stride(picture);
-        const unsigned char* data = cairo_image_surface_get_data(picture);
-        for (int y = 0; y < h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-            for (int x = 0; x < w; ++x) {
-                bool near = true;
-                for (int shift : {16, 8, 0}) {
-                    const int a = static_cast<int>((row[x] >> shift) & 0xFF);
-                    const int b = static_cast<int>((colour >> shift) & 0xFF);
-                    near = near && std::abs(a - b) <= 60;
-                }
-                count += near ? 1 : 0;
-            }
-        }
-    }
-    cairo_surface_destroy(picture);
-    return count;
+    const int r = colour >> 16 & 0xFF, g = colour >> 8 & 0xFF, b = colour & 0xFF;
+    return tarnix::test::count_png_pixels(png, [=](int pr, int pg, int pb) {
+        return std::abs(pr - r) <= 60 && std::abs(pg - g) <= 60 && std::abs(pb - b) <= 60;
+    });
 }
 
 TEST(ScanCutDialogRun, PlacesTheStraightenedSheetInOneStepThatUndoTakesBack) {

@@ -1,9 +1,13 @@
 // A scripted headless run of the built program of this test binary in a folder of its own.
 #pragma once
 
+#include <cairo.h>
+
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,6 +30,29 @@ inline int object_lines(const std::string& text) {
     while (std::getline(in, line)) {
         count += line.rfind("object ", 0) == 0 ? 1 : 0;
     }
+    return count;
+}
+
+// The pixels of a PNG the run wrote for which `keep(red, green, blue)` holds; -1 when the file
+// cannot be read.
+inline int count_png_pixels(const std::string& png,
+                            const std::function<bool(int, int, int)>& keep) {
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+    int count = -1;
+    if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+        count = 0;
+        const int w = cairo_image_surface_get_width(picture);
+        const int h = cairo_image_surface_get_height(picture);
+        const int stride = cairo_image_surface_get_stride(picture);
+        const unsigned char* data = cairo_image_surface_get_data(picture);
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+            for (int x = 0; x < w; ++x) {
+                count += keep(row[x] >> 16 & 0xFF, row[x] >> 8 & 0xFF, row[x] & 0xFF) ? 1 : 0;
+            }
+        }
+    }
+    cairo_surface_destroy(picture);
     return count;
 }
 

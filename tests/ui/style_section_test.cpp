@@ -340,17 +340,28 @@ TEST_F(StyleSection, TheScanCommandFollowsTheCutterInTheCutMenu) {
         }
         return n;
     };
+    // The File menu's item is there for every cutter, enabled only for that one.
+    auto file_item_on = [&] {
+        window_->RefreshMenuStates();
+        const HMENU file = window_->GetMenuObject(kFileMenuObject)->GetHandle();
+        const UINT state = GetMenuState(file, StyleSectionUi::kScanCommand, MF_BYCOMMAND);
+        return state != static_cast<UINT>(-1) && (state & MF_GRAYED) == 0;
+    };
     EXPECT_EQ(count(), 0);
+    EXPECT_FALSE(file_item_on());
     scanner_.SetSecondId(StyleSectionUi::kScanSecondId);
     make_current(&scanner_);
     window_->RefreshCutWithItem();
     EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(file_item_on());
     make_current(&cutter_);
     EXPECT_EQ(count(), 0);
+    EXPECT_FALSE(file_item_on());
     // The same maker with another second identifier has none.
     scanner_.SetSecondId(25);
     make_current(&scanner_);
     EXPECT_EQ(count(), 0);
+    EXPECT_FALSE(file_item_on());
 }
 
 TEST_F(StyleSection, WithoutACutterThePresetRowIsHiddenAndTheDefaultModesListed) {

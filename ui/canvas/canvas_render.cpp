@@ -13,6 +13,7 @@
 #include "core/system/printer.h"
 #include "core/text/string_table.h"
 #include "document/doc/document.h"
+#include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_render.h"
 #include "document/objects/object_root.h"
@@ -571,8 +572,9 @@ void CQB_VemoControlMatUI::DrawPageBackdrops(CQB_DrawContext& context) {
     if (!page || !context.cr) {
         return;
     }
-    // Of the backdrop objects the page keeps the mat template.
-    for (CQB_VemoObject* backdrop : {page->canvas_object.get()}) {
+    // The mat template, then the camera scan's picture while the marks are shown.
+    CQB_VemoObject* scan = GetAppSettings().doc_show_reg_marks ? page->GetScanResult() : nullptr;
+    for (CQB_VemoObject* backdrop : {page->canvas_object.get(), scan}) {
         if (!backdrop) {
             continue;
         }

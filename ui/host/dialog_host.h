@@ -14,6 +14,7 @@
 class CQB_UndoAction_Vemo;
 class CQB_FilePath;
 class CQB_Image;
+class CQB_MediaImporterRegistry;
 class CQB_VemoFont;
 class CQB_VemoFontCache;
 class CQB_VemoObject;
@@ -69,6 +70,8 @@ public:
     // A new reader of that kind, null for the kinds no reader exists for yet. Runs on a worker.
     virtual std::unique_ptr<CQB_VemoObjectImporter> MakeImporter(ImportReader reader,
                                                                  const CQB_WString& filter) = 0;
+    // The raster importers the window made at start-up; null where the host has none.
+    virtual CQB_MediaImporterRegistry* GetMediaImporters() const { return nullptr; }
     // The picture a project file stores, as a 72 dpi image; false without one.
     virtual bool ReadProjectPreview(const CQB_FilePath& path, CQB_Image& image) { return false; }
     // The export dialog; `purpose` comes back in the choice as its caller value. True when the

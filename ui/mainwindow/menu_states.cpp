@@ -336,6 +336,8 @@ void CQB_VemoWorkspaceUI::EnableFileMenu(bool enable_items) {
     for (unsigned item : rules::FileItemsNeedingDocument()) {
         enable_menu_command(file, item, on);
     }
+    // Offered only for the cutter whose owners photograph the sheet, as the style panel does.
+    enable_menu_command(file, tarnix::cmd::kFileDavIScan, on && OffersIScan(GetActiveCutter()));
     EnableQuickBarCommand(rules::kSaveCommand, on);
 }
 

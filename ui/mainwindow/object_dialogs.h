@@ -28,6 +28,7 @@
 #include "ui/dialogs/effects/shadow_layer_dialog.h"
 #include "ui/dialogs/effects/symmetrical_mirror_dialog.h"
 #include "ui/dialogs/generators/barcode_dialog.h"
+#include "ui/cutting/print_and_cut/dav_iscan_dialog.h"
 #include "ui/cutting/scan/scan_cut_dialog.h"
 #include "ui/dialogs/objects/transform_dialogs.h"
 #include "ui/mainwindow/cut_messages.h"
@@ -55,7 +56,8 @@ inline constexpr CutDialogResource kKnockoutDialog{CQB_VemoKnockoutDialog::kReso
                                                   CQB_VemoKnockoutDialog::kDialogNumber};
 inline constexpr CutDialogResource kScanCutDialog{CQB_VemoScanCutDialog::kResource,
                                                  CQB_VemoScanCutDialog::kDialogNumber};
-inline constexpr CutDialogResource kDavIScanDialog{996, 2998};
+inline constexpr CutDialogResource kDavIScanDialog{CQB_VemoDavIScanDialog::kResource,
+                                                 CQB_VemoDavIScanDialog::kDialogNumber};
 inline constexpr CutDialogResource kNestDialog{CQB_VemoFxDialog_Nest::kResource,
                                               CQB_VemoFxDialog_Nest::kDialogNumber};
 inline constexpr CutDialogResource kSymmetricalMirrorDialog{
@@ -93,16 +95,6 @@ private:
     CQB_VemoPage* page_ = nullptr;
     CQB_VemoSelectionList* selection_ = nullptr;
 };
-
-#define TARNIX_COMMAND_DIALOG(Name)                         \
-    class Name : public CQB_VemoCommandDialog {             \
-    public:                                                 \
-        using CQB_VemoCommandDialog::CQB_VemoCommandDialog; \
-    }
-
-TARNIX_COMMAND_DIALOG(CQB_VemoDavIScanDialog);
-
-#undef TARNIX_COMMAND_DIALOG
 
 // The file pickers fill the options they are given with one of four fixed type sets; the
 // folder picker also reports its result through an event.

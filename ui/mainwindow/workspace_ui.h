@@ -266,7 +266,7 @@ public:
     virtual void ApplyWindowLayout(int layout);
     // The run's media importer registry, taken over instead of made again; not owned.
     void AdoptMediaImporters(CQB_MediaImporterRegistry* registry) { media_importers_ = registry; }
-    CQB_MediaImporterRegistry* GetMediaImporters() const { return media_importers_; }
+    CQB_MediaImporterRegistry* GetMediaImporters() const override { return media_importers_; }
     // The undo and redo commands' base labels.
     const CQB_WString& GetMenuText(int index) const { return menu_texts_[index & 1]; }
     CQB_Clipboard* GetClipboard() const { return clipboard_.get(); }

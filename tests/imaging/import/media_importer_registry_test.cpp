@@ -1,5 +1,6 @@
-// The media importer registry (lookup by extension and by probing) and the BMP, GIF and TIFF
-// importers with the shared copy into images and buffers.
+// The media importer registry (lookup by extension and by probing), the BMP, GIF and TIFF
+// importers with the shared copy into images and buffers, and every importer's size from its
+// header.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -389,3 +390,92 @@ TEST(MediaImporter, GifCopiesTo24BitsDroppingAlpha) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PNG of only its signature and IHDR chunk (CRC not checked by the size query).
+std::string png_header_only(std::uint32_t width, std::uint32_t height) {
+    std::string s("\x89PNG\r\n\x1a\n", 8);
+    s += std::string("\0\0\0\x0d", 4) + "IHDR";
+    for (std::uint32_t v : {width, height}) {
+        for (int shift : {24, 16, 8, 0}) {
+            s += char((v >> shift) & 0xFF);
+        }
+    }
+    s += std::string("\x08\x02\0\0\0", 5) + std::string(4, '\0');
+    return s;
+}
+
+// A BMP file header and a 40-byte info header with the given sizes (negative height: top-down).
+std::string bmp_header_only(std::int32_t width, std::int32_t height) {
+    std::string s = "BM";
+    string_put32(s, 54);
+    string_put32(s, 0);
+    string_put32(s, 54);
+    string_put32(s, 40);
+    string_put32(s, std::uint32_t(width));
+    string_put32(s, std::uint32_t(height));
+    return s;
+}
+
+}  // namespace
+
+// Each importer answers the size its header states, nothing decoded: the kinds the tests write,
+// the committed JPEG (stored turned, 32 x 48), sizes far beyond what a load would take, and
+// headers cut short.
+TEST(MediaImporter, PictureSizeComesFromTheHeader) {
+    TempFolder temp;
+    write_bmp(temp, "a.bmp", 40, 60);
+    write_plain_png(temp, "a.png");
+    write_gif(temp, "a.gif");
+    write_tiff(temp, "a.tif", 0, 0, 0);
+    temp.write("huge.tif", huge_tiff(20000, 30000));
+    temp.write("huge.png", png_header_only(100000, 5));
+    temp.write("down.bmp", bmp_header_only(7, -9));
+    temp.write("cut.png", std::string("\x89PNG\r\n\x1a\n", 8));
+    temp.write("cut.bmp", "BM\x36\0");
+    temp.write("cut.gif", "GIF89a\x05");
+    temp.write("text.png", "not a picture at all, only text\n");
+    const std::string jpeg =
+        std::string(std::getenv("TARNIX_TEST_DATA")) + "/jpeg_orientation/orientation_6.jpg";
+    struct Case {
+        std::string path;
+        CQB_MediaImporter* importer;
+        bool answers;
+        std::int64_t width, height;
+    };
+    CQB_MediaImporterBmp bmp;
+    CQB_MediaImporterPng png;
+    CQB_MediaImporterGif gif;
+    CQB_MediaImporterTiff tiff;
+    CQB_MediaImporterJpg jpg;
+    const Case cases[] = {
+        {temp.at("a.bmp"), &bmp, true, 40, 60},
+        {temp.at("down.bmp"), &bmp, true, 7, 9},
+        {temp.at("a.png"), &png, true, 3, 2},
+        {temp.at("huge.png"), &png, true, 100000, 5},
+        {temp.at("a.gif"), &gif, true, 2, 1},
+        {temp.at("a.tif"), &tiff, true, 4, 3},
+        {temp.at("huge.tif"), &tiff, true, 20000, 30000},
+        {jpeg, &jpg, true, 32, 48},
+        {temp.at("cut.png"), &png, false, 0, 0},
+        {temp.at("cut.bmp"), &bmp, false, 0, 0},
+        {temp.at("cut.gif"), &gif, false, 0, 0},
+        {temp.at("text.png"), &png, false, 0, 0},
+        {temp.at("text.png"), &jpg, false, 0, 0},
+        {temp.at("text.png"), &tiff, false, 0, 0},
+        {temp.at("a.png"), &bmp, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::int64_t w = 0, h = 0;
+        const CQB_FilePath path(std::wstring(c.path.begin(), c.path.end()));
+        ASSERT_EQ(c.importer->ReadPictureSize(path, w, h), c.answers);
+        if (c.answers) {
+            EXPECT_EQ(w, c.width);
+            EXPECT_EQ(h, c.height);
+        }
+        // Nothing was decoded.
+        EXPECT_EQ(c.importer->GetPixels(), nullptr);
+    }
+}

@@ -685,8 +685,7 @@ void Section::OnCutterChanged() {
         CQB_VemoStyleWorkspace* w = workspace();
         CQB_Menu* menu = w ? w->GetCutMenu() : nullptr;
         if (menu != nullptr && menu->GetHandle()) {
-            const bool scans = cutter->GetMakerId() == kScanMaker &&
-                               cutter->GetSecondId() == kScanSecondId;
+            const bool scans = OffersIScan(cutter);
             const bool holds = menu_holds(menu->GetHandle(), kScanCommand);
             if (scans && !holds) {
                 menu->AppendTextItem(kScanCommand, CQB_WString(9275).c_str());

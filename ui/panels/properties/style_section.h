@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "cutting/catalogue/cutter.h"
 #include "framework/controls/controls.h"
 #include "framework/controls/view_controls.h"
 #include "resources/command_ids.h"
@@ -47,8 +48,8 @@ public:
     static constexpr int kStyleMarker = kStyleCount;
     // The scan command the cut menu carries for one cutter.
     static constexpr unsigned kScanCommand = tarnix::cmd::kFileDavIScan;
-    static constexpr std::int32_t kScanMaker = 36;
-    static constexpr std::int32_t kScanSecondId = 24;
+    static constexpr std::int32_t kScanMaker = kIScanMakerId;
+    static constexpr std::int32_t kScanSecondId = kIScanSecondId;
 
     explicit CQB_VemoPropertiesSectionUI4Style(CQB_VemoPropertiesUI4* panel);
     ~CQB_VemoPropertiesSectionUI4Style() override;
