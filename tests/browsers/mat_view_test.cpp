@@ -260,6 +260,14 @@ TEST_F(MatView, AddFolderUnderAnUnselectedFolderAndRefresh) {
     EXPECT_EQ(tree().GetItemText(tree().GetChild(item)), L"Lids");
     EXPECT_EQ(pane().SelectedFolder(), mats_->built_in) << "the selection stays";
 
+    ui_.when_active([&](HWND dialog) {
+        SetWindowTextW(GetDlgItem(dialog, CQB_VemoSvgAddFolderDialog::kNameBox), L"Caps");
+        ui_.click(GetDlgItem(dialog, IDOK));
+    });
+    ASSERT_TRUE(pane().RenameFolder(lids()));
+    EXPECT_TRUE(std::filesystem::is_directory(temp_.at("My Mats/Cards/Caps")));
+    EXPECT_EQ(tree().GetItemText(tree().GetChild(item)), L"Caps");
+
     // Refresh finds the folder by its path; a folder gone on disk leaves no selection.
     view_->SelectFolder(cards());
     write_template("My Mats/Cards/three.vemomat", "Card three");
@@ -345,6 +353,20 @@ TEST_F(MatView, SearchModesSliderAndPressesChooseTemplates) {
         EXPECT_EQ(thumbs().GetGrid().Folder(),
                   mode == CQB_VemoMyCanvasThumbView::kGridMode ? cards() : nullptr);
     }
+    // A click on a list row chooses its entry; a right click does nothing.
+    SendMessageW(thumbs().GetHwnd(), WM_COMMAND, CQB_VemoMyCanvasThumbView::kListModeItem, 0);
+    for (const UINT code : {UINT(NM_RCLICK), UINT(NM_CLICK)}) {
+        NMITEMACTIVATE click{};
+        click.hdr.hwndFrom = thumbs().List().GetHwnd();
+        click.hdr.idFrom = CQB_VemoMyCanvasThumbView::kListItem;
+        click.hdr.code = code;
+        click.iItem = 1;
+        SendMessageW(thumbs().GetHwnd(), WM_NOTIFY, CQB_VemoMyCanvasThumbView::kListItem,
+                     reinterpret_cast<LPARAM>(&click));
+    }
+    EXPECT_EQ(window_.chosen, std::vector<CQB_VemoFileEntry*>{cards()->files[1]});
+    SendMessageW(thumbs().GetHwnd(), WM_COMMAND, CQB_VemoMyCanvasThumbView::kGridModeItem, 0);
+    window_.chosen.clear();
     EXPECT_DOUBLE_EQ(thumbs().GetGrid().Zoom(), 0.5);
     thumbs().ZoomSlider().SetPos(9);
     SendMessageW(thumbs().GetHwnd(), WM_NOTIFY, CQB_VemoMyCanvasThumbView::kZoomItem, 0);
