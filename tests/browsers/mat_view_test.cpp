@@ -221,6 +221,12 @@ TEST_F(MatView, OpensOnTheStoreFolderWithTheButtonsSetForEveryKind) {
 TEST_F(MatView, DeletingTrashesAShortcutsLinkOrAFolderAfterTwoQuestions) {
     CQB_VemoFileEntry* link = linked();
     ASSERT_NE(link, nullptr);
+    // Renaming it would move the folder it points to: refused.
+    answer_box(IDOK);
+    EXPECT_FALSE(pane().RenameFolder(link));
+    EXPECT_TRUE(temp_.exists("Elsewhere/Lids"));
+    EXPECT_EQ(boxes_, std::vector<std::wstring>{L"Unable to rename the folder."});
+    boxes_.clear();
     answer_box(IDYES);
     ASSERT_TRUE(pane().DeleteFolder(link));
     EXPECT_FALSE(CQB_FilePath(temp_.wat("My Mats/Linked")).IsShortcut());

@@ -24,6 +24,7 @@ namespace {
 
 constexpr unsigned kMatSelectFolderText = 359;
 constexpr unsigned kMatCannotDeleteFolder = 323;
+constexpr unsigned kMatCannotRenameFolder = 322;
 constexpr unsigned kMatDeleteFolderQuestion = 886;
 constexpr unsigned kMatDeleteFolderCaption = 887;
 constexpr unsigned kMatFolderNotEmptyQuestion = 9890;
@@ -257,6 +258,12 @@ bool CQB_VemoMyCanvasTreeView::DeleteFolder(CQB_VemoFileEntry* folder) {
 bool CQB_VemoMyCanvasTreeView::RenameFolder(CQB_VemoFileEntry* folder) {
     CQB_VemoFileEntry* entry = command_folder(folder);
     if (entry == nullptr || !tree_.MenuStatesFor(entry)[1]) {
+        return false;
+    }
+    // A shortcut shows its target's name and path: renaming would move the folder it points to
+    // and leave the link pointing at nothing.
+    if (entry->folder_kind == kFolderShortcut) {
+        ShowErrorBoxRes(GetHwnd(), tarnix::resources::kErrorCaption, kMatCannotRenameFolder);
         return false;
     }
     CQB_VemoSvgAddFolderDialog dialog(entry, CQB_VemoSvgAddFolderDialog::kRenameMode);
