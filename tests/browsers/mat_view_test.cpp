@@ -121,9 +121,9 @@ protected:
                                                          At(CQB_WString(name).ToUtf8StdString()));
     }
     CQB_VemoFileEntry* lids() {
-        return cards() != nullptr ? CQB_VemoMyLibraryManager::FindFolderEntry(
-                                        cards(), At("My Mats/Cards/Lids"))
-                                  : nullptr;
+        return cards() != nullptr
+                   ? CQB_VemoMyLibraryManager::FindFolderEntry(cards(), At("My Mats/Cards/Lids"))
+                   : nullptr;
     }
     CQB_VemoFileEntry* cards() { return sub(L"My Mats/Cards"); }
     // A shortcut's path and name are its target's: found by its kind.
@@ -240,10 +240,10 @@ TEST_F(MatView, DeletingTrashesAShortcutsLinkOrAFolderAfterTwoQuestions) {
     answer_box(IDYES);
     answer_box(IDYES);
     ASSERT_TRUE(pane().DeleteFolder(nullptr));
-    EXPECT_EQ(boxes_, (std::vector<std::wstring>{
-                          L"Are you sure you want to delete the folder \"Lids\"?",
-                          L"Are you sure you want to delete the folder \"boxes\"?",
-                          L"The folder holds 1 files. Move it to the trash?"}));
+    EXPECT_EQ(boxes_,
+              (std::vector<std::wstring>{L"Are you sure you want to delete the folder \"Lids\"?",
+                                         L"Are you sure you want to delete the folder \"boxes\"?",
+                                         L"The folder holds 1 files. Move it to the trash?"}));
     EXPECT_TRUE(temp_.exists("trash-home/Trash/files/boxes/box.vemomat"));
     EXPECT_FALSE(temp_.exists("My Mats/boxes"));
     EXPECT_EQ(sub(L"My Mats/boxes"), nullptr);
@@ -305,8 +305,8 @@ TEST_F(MatView, ImportBuildsTemplatesAndNeverOverwritesOne) {
     EXPECT_EQ(requests_[0].filters[1].second, (std::vector<std::wstring>{L"*.svg", L"*.svgz"}));
     ASSERT_TRUE(temp_.exists("My Mats/Cards/Tag.vemomat"));
     EXPECT_EQ(pane().SelectedFolder(), cards());
-    EXPECT_EQ(names(cards()), (std::vector<std::wstring>{L"one.vemomat", L"two.vemomat",
-                                                         L"Tag.vemomat"}));
+    EXPECT_EQ(names(cards()),
+              (std::vector<std::wstring>{L"one.vemomat", L"two.vemomat", L"Tag.vemomat"}));
     CQB_FilePath written(temp_.wat("My Mats/Cards/Tag.vemomat"));
     EXPECT_NE(view_->FindEntryByPath(L"Tag", written), nullptr) << "indexed";
 
@@ -345,8 +345,8 @@ TEST_F(MatView, SearchModesSliderAndPressesChooseTemplates) {
     view_->SelectFolder(mats_->my_canvas);
     view_->SelectFolder(cards());
 
-    for (const int mode : {CQB_VemoMyCanvasThumbView::kListMode,
-                           CQB_VemoMyCanvasThumbView::kGridMode}) {
+    for (const int mode :
+         {CQB_VemoMyCanvasThumbView::kListMode, CQB_VemoMyCanvasThumbView::kGridMode}) {
         SendMessageW(thumbs().GetHwnd(), WM_COMMAND,
                      mode == CQB_VemoMyCanvasThumbView::kListMode
                          ? CQB_VemoMyCanvasThumbView::kListModeItem

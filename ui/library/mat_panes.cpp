@@ -267,8 +267,8 @@ bool CQB_VemoMyCanvasTreeView::RenameFolder(CQB_VemoFileEntry* folder) {
         return false;
     }
     CQB_VemoSvgAddFolderDialog dialog(entry, CQB_VemoSvgAddFolderDialog::kRenameMode);
-    if (dialog.DoModal(nullptr, MAKEINTRESOURCEW(CQB_VemoSvgAddFolderDialog::kResource),
-                       GetHwnd(), kRenameNumber) != IDOK) {
+    if (dialog.DoModal(nullptr, MAKEINTRESOURCEW(CQB_VemoSvgAddFolderDialog::kResource), GetHwnd(),
+                       kRenameNumber) != IDOK) {
         return false;
     }
     SetItemText(tree_.FindItemByEntry(entry, TVI_ROOT), mat_item_text(*entry).c_str());
@@ -314,9 +314,10 @@ bool CQB_VemoMyCanvasTreeView::ImportChosenFiles(const std::vector<CQB_FilePath>
         if (item == nullptr) {
             continue;
         }
-        item->sub_kind = item->kind == CQB_VemoPublishItem::kKindImage  ? CQB_VemoPublishItem::kSubPattern
-                         : item->kind == CQB_VemoPublishItem::kKindFont ? CQB_VemoPublishItem::kSubFont
-                                                                        : CQB_VemoPublishItem::kSubMat;
+        item->sub_kind =
+            item->kind == CQB_VemoPublishItem::kKindImage  ? CQB_VemoPublishItem::kSubPattern
+            : item->kind == CQB_VemoPublishItem::kKindFont ? CQB_VemoPublishItem::kSubFont
+                                                           : CQB_VemoPublishItem::kSubMat;
         if (CQB_VemoPublishVariantGroup* pieces = item->AddVariantGroup(CQB_WString(L"Pieces"))) {
             pieces->AddVariant(file);
         }
@@ -350,9 +351,9 @@ bool CQB_VemoMyCanvasTreeView::Refresh() {
     selected_ = nullptr;
     view_.Reload();
     CQB_VemoFileEntry* found = nullptr;
-    const CQB_ControlTree::Item item =
-        remembered.IsEmpty() ? CQB_ControlTree::Item()
-                             : tree_.FindItemByPath(remembered, TVI_ROOT, &found);
+    const CQB_ControlTree::Item item = remembered.IsEmpty()
+                                           ? CQB_ControlTree::Item()
+                                           : tree_.FindItemByPath(remembered, TVI_ROOT, &found);
     if (!item) {
         OnFolderSelected(nullptr);
         return true;
@@ -569,10 +570,9 @@ void CQB_VemoMyCanvasThumbView::SetViewMode(int mode, bool show_again) {
     mode_ = mode == kListMode ? kListMode : kGridMode;
     const bool grid = mode_ == kGridMode;
     list_.Show(!grid);
-    for (CQB_Control* control : {static_cast<CQB_Control*>(&grid_),
-                                 static_cast<CQB_Control*>(&scroll_),
-                                 static_cast<CQB_Control*>(&zoom_),
-                                 static_cast<CQB_Control*>(&status_)}) {
+    for (CQB_Control* control :
+         {static_cast<CQB_Control*>(&grid_), static_cast<CQB_Control*>(&scroll_),
+          static_cast<CQB_Control*>(&zoom_), static_cast<CQB_Control*>(&status_)}) {
         control->Show(grid);
     }
     if (list_radio_.GetHwnd()) {

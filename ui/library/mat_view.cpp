@@ -203,15 +203,13 @@ bool CQB_VemoMyCanvasView_MyLibrary::OnInitDialog() {
     split_base_ = kTreeWidth;
     top_reserve_ = 0;
     const RECT tree_rect{0, 0, kTreeWidth, client.bottom};
-    const RECT thumb_rect{kTreeWidth + kSplitWidth, 0, 2 * kTreeWidth + kSplitWidth,
-                          client.bottom};
-    tree_.CreateModelessChild(nullptr, MAKEINTRESOURCEW(CQB_VemoMyCanvasTreeView_MyCanvas::kResource),
-                              HWND(), &tree_rect, this,
-                              CQB_VemoMyCanvasTreeView_MyCanvas::kDialogNumber, true);
-    thumb_.CreateModelessChild(nullptr,
-                               MAKEINTRESOURCEW(CQB_VemoMyCanvasThumbView_MyCanvas::kResource),
-                               HWND(), &thumb_rect, this,
-                               CQB_VemoMyCanvasThumbView_MyCanvas::kDialogNumber, true);
+    const RECT thumb_rect{kTreeWidth + kSplitWidth, 0, 2 * kTreeWidth + kSplitWidth, client.bottom};
+    tree_.CreateModelessChild(
+        nullptr, MAKEINTRESOURCEW(CQB_VemoMyCanvasTreeView_MyCanvas::kResource), HWND(), &tree_rect,
+        this, CQB_VemoMyCanvasTreeView_MyCanvas::kDialogNumber, true);
+    thumb_.CreateModelessChild(
+        nullptr, MAKEINTRESOURCEW(CQB_VemoMyCanvasThumbView_MyCanvas::kResource), HWND(),
+        &thumb_rect, this, CQB_VemoMyCanvasThumbView_MyCanvas::kDialogNumber, true);
     for (HWND pane : {tree_.GetHwnd(), thumb_.GetHwnd()}) {
         if (pane) {
             ShowWindow(pane, SW_SHOW);
