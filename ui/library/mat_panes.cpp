@@ -153,6 +153,7 @@ void CQB_VemoMyCanvasTreeView::OnFolderSelected(CQB_VemoFileEntry* entry) {
     if (clearing_) {
         return;
     }
+    ++selections_;
     selected_ = entry;
     view_.ShowFolder(entry);
     const ButtonStates on = ButtonsFor(entry);
@@ -358,10 +359,11 @@ bool CQB_VemoMyCanvasTreeView::Refresh() {
         OnFolderSelected(nullptr);
         return true;
     }
+    const int before = selections_;
     SendMessageW(tree_.GetHwnd(), TVM_SELECTITEM, TVGN_CARET, 0);
     SendMessageW(tree_.GetHwnd(), TVM_SELECTITEM, TVGN_CARET, static_cast<LPARAM>(item.value));
     // The selection event shows it; a tree that sent none is told here.
-    if (selected_ != found) {
+    if (selections_ == before || selected_ != found) {
         OnFolderSelected(found);
     }
     return true;

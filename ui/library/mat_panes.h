@@ -62,6 +62,8 @@ public:
     CQB_VemoControlMyCanvasTree_MyCanvas& GetTree() { return tree_; }
     bool SetItemText(CQB_ControlTree::Item item, const wchar_t* text);
     CQB_VemoFileEntry* SelectedFolder() const { return selected_; }
+    // How many selections were handled: a caller learns whether the tree's event ran.
+    int SelectionCount() const { return selections_; }
     const std::vector<CQB_VemoFileEntry*>& RootItems() const { return roots_; }
     CQB_ControlButton& Button(int item);
 
@@ -81,6 +83,7 @@ private:
     CQB_VemoFileEntry* selected_ = nullptr;
     // While items go, the selection they move passes nothing on.
     bool clearing_ = false;
+    int selections_ = 0;
     CQB_DialogAnchorList anchors_;
     ::win::RECT initial_client_{};
 };

@@ -379,9 +379,11 @@ bool CQB_VemoMyCanvasView_MyLibrary::SelectFolder(CQB_VemoFileEntry* folder) {
     if (folder == nullptr) {
         return false;
     }
+    const int before = tree_.SelectionCount();
     tree_.GetTree().SelectEntry(folder);
-    // The selection event shows it; a folder the tree has no item for is shown here.
-    if (tree_.SelectedFolder() != folder) {
+    // The selection event shows it; a folder already selected, or one the tree has no item
+    // for, is handled here.
+    if (tree_.SelectionCount() == before || tree_.SelectedFolder() != folder) {
         tree_.OnFolderSelected(folder);
     }
     return true;
