@@ -711,13 +711,18 @@ void CQB_VemoMyLibraryManager_Canvas::ClearRootFolders() {
 bool CQB_VemoMyLibraryManager_Canvas::Init() {
     OpenDatabases(CQB_VemoLibraryDatabases::kMats, L"MatTemplate", false);
     OpenMatsDatabase(mats);
+    LoadRootFolders();
+    Finish();
+    return true;
+}
+
+bool CQB_VemoMyLibraryManager_Canvas::LoadRootFolders() {
     EnsureFavoritesFolder();
     EnsureBuiltInFolder(built_in, L"Mats");
     if (EnsureFolder<CQB_VemoFileEntryFolderMyCanvas>(my_canvas, app_folder(Folder::kMyMats))) {
         LoadFolderTree(my_canvas->path, my_canvas, true,
                        TreeRules{false, Shortcuts::kOnlyWhenResolved});
     }
-    Finish();
     return true;
 }
 

@@ -258,6 +258,8 @@ public:
     std::int32_t LibraryKind() const override { return kMats; }
     bool Init() override;
     void ClearRootFolders() override;
+    // The favourites, the program's "Mats" and the user's folder, made where missing.
+    bool LoadRootFolders() override;
     CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
     void ReleaseDatabases() override;
     // The template's mat sizes from the mats database, for its title and first variant; false

@@ -3,10 +3,32 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/files/file_path.h"
 #include "library/entries/file_entry.h"
+#include "platform/sys/files.h"
 #include "platform/sys/text_case.h"
 
 namespace tarnix::ui::library {
+
+namespace {
+// Folder trees deeper than this come from links that loop.
+constexpr int kMaxCountedDepth = 32;
+}  // namespace
+
+int count_folder_contents(const CQB_FilePath& folder, int depth) {
+    CQB_FilePathList items;
+    if (depth > kMaxCountedDepth || folder.IsShortcut() || !folder.ListFolder(items)) {
+        return 0;
+    }
+    int count = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        ++count;
+        if (tarnix::platform::is_directory(items[i].GetPathUtf8()) && !items[i].IsShortcut()) {
+            count += count_folder_contents(items[i], depth + 1);
+        }
+    }
+    return count;
+}
 
 std::wstring folder_label(const CQB_VemoFileEntry& folder) {
     std::wstring label = folder.title.c_str();

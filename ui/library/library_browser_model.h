@@ -4,9 +4,14 @@
 
 #include <string>
 
+class CQB_FilePath;
 class CQB_VemoFileEntry;
 
 namespace tarnix::ui::library {
+
+// Everything below a disk folder, files and folders at any depth; links are not followed.
+// What a folder's delete asks about a second time.
+int count_folder_contents(const CQB_FilePath& folder, int depth = 0);
 
 // Labels are formatted into a fixed buffer: longer ones are cut, the count with them.
 inline constexpr std::size_t kMaxFolderLabel = 63;

@@ -108,23 +108,6 @@ bool shown_inside(const CQB_VemoFileEntry* shown, const CQB_VemoFileEntry* folde
     return false;
 }
 
-// Everything below a disk folder, files and folders at any depth; links are not followed.
-int count_folder_contents(const CQB_FilePath& folder, int depth) {
-    CQB_FilePathList items;
-    if (depth > kMaxLibraryTreeDepth || folder.IsShortcut() || !folder.ListFolder(items)) {
-        return 0;
-    }
-    int count = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        ++count;
-        if (tarnix::platform::is_directory(items[i].GetPathUtf8()) &&
-            !items[i].IsShortcut()) {
-            count += count_folder_contents(items[i], depth + 1);
-        }
-    }
-    return count;
-}
-
 }  // namespace
 
 // ---- Folder tree ------------------------------------------------------------------------------
@@ -635,7 +618,7 @@ bool CQB_VemoMyLibraryTreeView::DeleteFolder(CQB_VemoFileEntry* entry) {
         deleted = disk.DeleteFile();
     } else {
         // The trash takes the whole tree: a folder that still holds something is asked about.
-        const int held = count_folder_contents(disk, 0);
+        const int held = tarnix::ui::library::count_folder_contents(disk);
         if (held > 0 && AskRes(GetHwnd(), question, IDNO, kDeleteFolderCaption,
                                kFolderNotEmptyQuestion, held) != IDYES) {
             return false;
