@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,7 @@
 #include "tests/support/ui_harness.h"
 #include "tests/ui/step_action.h"
 #include "ui/mainwindow/command_map.h"
+#include "ui/mainwindow/open_by_extension.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::test {
@@ -100,6 +102,11 @@ public:
         return true;
     }
     void ImportImageFile(const CQB_FilePath& path) override { record("image", path); }
+    bool ImportPlotFile(const CQB_FilePath& path) override { return record("plot", path) != 0; }
+    int ImportMtcFile(const CQB_FilePath& path) override { return record("mtc", path); }
+    void OpenOrderFile(int manager, const CQB_FilePath& path) override {
+        calls.push_back("order " + std::to_string(manager) + " " + name_of(path));
+    }
     void PlaceDesignFile(const CQB_FilePath& path) override { record("design", path); }
     bool ImportDesignArchive(const CQB_FilePath& path) override {
         record("archive", path);
@@ -325,6 +332,71 @@ TEST_F(WorkspaceCommands, DroppedFilesGoByTheirExtensionWhateverItsCase) {
         window_->calls.clear();
         window_->OnDropFile(CQB_FilePath(c.path), 0, 0);
         EXPECT_EQ(window_->calls, c.calls) << CQB_WString(c.path).ToUtf8StdString();
+    }
+}
+
+// A dropped file is read as the Import command reads it: the drawing program's files keep their
+// way on to the PDF reader, a plot file places itself.
+TEST_F(WorkspaceCommands, ADroppedFileIsReadAsAnImportedOne) {
+    struct Case {
+        const wchar_t* path;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {L"/d/a.AI", {"job a.AI *.ai"}},
+        {L"/d/b.plt", {"plot b.plt"}},
+        {L"/d/c.mtc", {"mtc c.mtc"}},
+        {L"/d/d.wpc", {"job d.wpc *.wpc"}},
+        {L"/d/e.tx5", {"open /d/e.tx5 4"}},
+        {L"/d/f.plyx", {}},
+        {L"/d/g.mds", {}},
+        {L"/d/h.vemoorder", {"order 0 h.vemoorder"}},
+        {L"/d/i.vemoorder2", {"order 1 i.vemoorder2"}},
+        {L"/d/j.vemo2", {"design j.vemo2"}},
+        {L"/d/k.svgz", {"svg /d/k.svgz 0"}},
+    };
+    for (const Case& c : cases) {
+        window_->calls.clear();
+        window_->OnDropFile(CQB_FilePath(c.path), 0, 0);
+        EXPECT_EQ(window_->calls, c.calls) << CQB_WString(c.path).ToUtf8StdString();
+    }
+}
+
+TEST(OpenByExtension, EachRouteTakesItsOwnExtensionsAndTheWorkerItsPatterns) {
+    using tarnix::ui::open_row;
+    struct Case {
+        const wchar_t* extension;
+        bool imported;
+        bool dropped;
+        bool command_line;
+    };
+    for (const Case& c : {Case{L"plyx", true, false, true}, Case{L"TX5", false, true, true},
+                          Case{L"tx6", false, false, false}, Case{L"zip", false, true, false},
+                          Case{L"mds", true, false, false}, Case{L"svg", true, true, false},
+                          Case{L"", false, false, false}}) {
+        const std::string name = CQB_WString(c.extension).ToUtf8StdString();
+        EXPECT_EQ(open_row(c.extension, tarnix::ui::kOpenByImport) != nullptr, c.imported) << name;
+        EXPECT_EQ(open_row(c.extension, tarnix::ui::kOpenByDrop) != nullptr, c.dropped) << name;
+        EXPECT_EQ(open_row(c.extension, tarnix::ui::kOpenByCommandLine) != nullptr,
+                  c.command_line)
+            << name;
+    }
+    using R = CQB_VemoDialogHost::ImportReader;
+    struct Pattern {
+        const wchar_t* filter;
+        std::optional<R> reader;
+    };
+    for (const Pattern& p : {Pattern{L"*.ai", R::kPostScript}, Pattern{L"*.pes", R::kEmbroidery},
+                             Pattern{L"*.plt", R::kPlt}, Pattern{L"*.svg", R::kSvg},
+                             Pattern{L"*.mtc", R::kMtc}, Pattern{L"*.PDF", std::nullopt},
+                             Pattern{L"*.svgz", std::nullopt}, Pattern{L"*.pec", std::nullopt},
+                             Pattern{L"*.png", std::nullopt}}) {
+        const tarnix::ui::OpenRow* row = tarnix::ui::worker_row(CQB_WString(p.filter));
+        const std::string name = CQB_WString(p.filter).ToUtf8StdString();
+        ASSERT_EQ(row != nullptr, p.reader.has_value()) << name;
+        if (row != nullptr) {
+            EXPECT_EQ(row->reader, *p.reader) << name;
+        }
     }
 }
 

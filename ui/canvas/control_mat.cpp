@@ -22,6 +22,7 @@
 #include "resources/command_ids.h"
 #include "ui/canvas/tool_classes.h"
 #include "ui/canvas/tool_ids.h"
+#include "ui/canvas/tool_table.h"
 #include "ui/canvas/tool_ui.h"
 #include "ui/host/canvas_host.h"
 
@@ -78,23 +79,6 @@ constexpr CursorEntry kCursorTable[36] = {
     {false, 830, 0, 0},   {false, 826, 0, 0},   {false, 831, 0, 0},   {false, 833, 0, 0},
     {false, 829, 0, 0},   {false, 832, 0, 0},   {false, 828, 0, 0},   {false, 827, 0, 0},
 };
-
-// What SetTool sets for each tool id: the cursor kind (-1 leaves it) and the text tool state.
-struct ToolEntry {
-    int cursor_kind;
-    int text_state;
-};
-
-constexpr ToolEntry kToolTable[CQB_VemoControlMatUI::kLastToolId + 1] = {
-    {1, 0},  {2, 0},  {21, 1}, {22, 1}, {23, 1}, {-1, 0}, {25, 0}, {26, 0}, {12, 0}, {11, 3},
-    {1, 0},  {5, 0},  {1, 0},  {27, 0}, {5, 0},  {5, 0},  {5, 0},  {5, 0},  {5, 0},  {5, 0},
-    {1, 0},  {5, 0},  {5, 0},  {5, 0},  {5, 0},  {5, 0},  {5, 0},  {5, 0},  {5, 0},  {24, 1},
-    {5, 0},
-};
-
-bool is_text_tool(int tool_id) {
-    return tool_id == 2 || tool_id == 3 || tool_id == 4 || tool_id == 29;
-}
 
 // A group counts its members, nested groups their own; anything else counts one.
 int selected_count(const CQB_VemoObject& object) {
@@ -521,35 +505,11 @@ bool CQB_VemoControlMatUI::OnChar(const MSG& message) {
         return false;
     }
     const int tool_id = document_tool_id();
-    if (tool_id < 0 || is_text_tool(tool_id)) {
+    const tarnix::ui::ToolRow* row = tarnix::ui::find_tool_row(tool_id);
+    if (tool_id < 0 || (row && row->text_tool)) {
         return false;
     }
-    int chosen = -1;
-    switch (message.wParam) {
-        case L'a':
-            chosen = 1;
-            break;
-        case L'h':
-            chosen = 8;
-            break;
-        case L'p':
-            chosen = 9;
-            break;
-        case L't':
-            chosen = 2;
-            break;
-        case L'v':
-            chosen = 0;
-            break;
-        case L'w':
-            chosen = 24;
-            break;
-        case L'z':
-            chosen = 6;
-            break;
-        default:
-            break;
-    }
+    const int chosen = tarnix::ui::tool_for_letter(message.wParam);
     if (chosen >= 0) {
         workspace->SelectTool(chosen);
     }
@@ -813,14 +773,13 @@ void CQB_VemoControlMatUI::SetTool(int tool_id, bool reset_stack) {
         FinishTool();
     }
     activeToolId = tool_id;
-    const bool known = tool_id >= 0 && tool_id <= kLastToolId;
-    const ToolEntry entry = known ? kToolTable[tool_id] : ToolEntry{-1, 0};
+    const tarnix::ui::ToolRow* row = tarnix::ui::find_tool_row(tool_id);
     if (CQB_VemoToolUI* tool = GetToolById(tool_id)) {
         activeTool = tool;
     }
-    textToolState = entry.text_state;
-    if (entry.cursor_kind >= 0) {
-        SetCursorKind(entry.cursor_kind, false);
+    textToolState = row ? row->text_state : 0;
+    if (row && row->cursor_kind >= 0) {
+        SetCursorKind(row->cursor_kind, false);
     }
     if (tool_id == 9) {
         penHoverNode = nullptr;
@@ -1132,7 +1091,8 @@ HCURSOR CQB_VemoControlMatUI::GetHandCursor() const {
 
 
 void CQB_VemoControlMatUI::InstallTool(int tool_id, std::unique_ptr<CQB_VemoToolUI> tool) {
-    if (tool_id < 0 || tool_id > kLastToolId || tool_id == 5 || tool_id == 12) {
+    const tarnix::ui::ToolRow* row = tarnix::ui::find_tool_row(tool_id);
+    if (!row || !row->make) {
         return;
     }
     if (activeTool == tools_[tool_id].get()) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "ui/canvas/tool_table.h"
 #include "ui/canvas/tool_ui.h"
 #include "ui/canvas/tools/arrow_tool.h"
 #include "ui/canvas/tools/colour_tools.h"
@@ -15,7 +16,3 @@
 #include "ui/canvas/tools/text_tools.h"
 #include "ui/canvas/tools/view_tools.h"
 
-namespace tarnix::ui {
-// The tool object of an id; null for 5, 12 and ids outside 0 to 30.
-std::unique_ptr<CQB_VemoToolUI> make_canvas_tool(int tool_id, CQB_VemoControlMatUI* canvas);
-}  // namespace tarnix::ui

@@ -7,6 +7,7 @@
 #include "core/files/file_names.h"
 #include "core/files/file_path.h"
 #include "platform/sys/text_case.h"
+#include "ui/mainwindow/open_by_extension.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::ui {
@@ -28,12 +29,8 @@ std::wstring extension_of(const std::wstring& path) {
 }  // namespace
 
 bool IsCommandLineProjectExtension(const std::wstring& extension) {
-    // "tx6" is left out on purpose: such a file given alone is not opened.
-    static const wchar_t* const kProjects[] = {L"plyx",  L"plyx6", L"plyx5", L"tx5",
-                                               L"plyx4", L"tx4",   L"plyx3", L"plyx2"};
-    const std::wstring wanted = lower_case(extension);
-    return std::any_of(std::begin(kProjects), std::end(kProjects),
-                       [&](const wchar_t* known) { return wanted == known; });
+    const OpenRow* row = open_row(extension, kOpenByCommandLine);
+    return row != nullptr && row->action == OpenAction::kProject;
 }
 
 void ActOnCommandLine(CQB_VemoWorkspaceUI& workspace, const std::vector<std::wstring>& args,

@@ -1,5 +1,5 @@
-// The File menu's import, place, trace and export commands, the import table that routes a
-// chosen file by its extension, and the openers that take a path: a project, a PNG traced for
+// The File menu's import, place, trace and export commands, the import of a chosen file by its
+// extension, and the openers that take a path: a project, a PNG traced for
 // print and cut, a design site's archive and a plot file.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +33,7 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/dialogs/import_file_dialog.h"
 #include "ui/mainwindow/object_dialogs.h"
+#include "ui/mainwindow/open_by_extension.h"
 #include "ui/mainwindow/save_file_ui.h"
 #include "ui/mainwindow/traced_png.h"
 #include "ui/mainwindow/workspace_ui.h"
@@ -47,54 +48,10 @@ constexpr std::uint32_t kPlotPlacement = 16;
 // A project chosen in the Import dialog opens as a new document.
 constexpr std::uint32_t kOpenAsNew = 10;
 
-// What a row of the import table does with the chosen file.
-enum class ImportAction {
-    kProject, kPdf, kJob, kSvg, kTracedPng, kDesign, kNothing, kPlot, kDxf, kImage, kMtc
-};
-
-struct ImportRow {
-    const wchar_t* extension;
-    ImportAction action;
-    // The importer's pattern for kJob.
-    const wchar_t* pattern;
-};
-
-// First match wins. The "tx" projects are not here: they open through Open Project.
-constexpr ImportRow kImportTable[] = {
-    {L"plyx2", ImportAction::kProject, nullptr}, {L"plyx3", ImportAction::kProject, nullptr},
-    {L"plyx4", ImportAction::kProject, nullptr}, {L"plyx5", ImportAction::kProject, nullptr},
-    {L"plyx6", ImportAction::kProject, nullptr}, {L"plyx", ImportAction::kProject, nullptr},
-    {L"pdf", ImportAction::kPdf, nullptr},
-    {L"wpc", ImportAction::kJob, L"*.wpc"},      {L"svg", ImportAction::kSvg, nullptr},
-    {L"svgz", ImportAction::kSvg, nullptr},      {L"ai", ImportAction::kJob, L"*.ai"},
-    {L"eps", ImportAction::kJob, L"*.eps"},      {L"png", ImportAction::kTracedPng, nullptr},
-    {L"vemo", ImportAction::kDesign, nullptr},   {L"mds", ImportAction::kNothing, nullptr},
-    {L"gsd", ImportAction::kJob, L"*.gsd"},      {L"fcm", ImportAction::kJob, L"*.fcm"},
-    {L"plt", ImportAction::kPlot, nullptr},      {L"dxf", ImportAction::kDxf, nullptr},
-    {L"bmp", ImportAction::kImage, nullptr},     {L"gif", ImportAction::kImage, nullptr},
-    {L"jpg", ImportAction::kImage, nullptr},     {L"jpeg", ImportAction::kImage, nullptr},
-    {L"tiff", ImportAction::kImage, nullptr},    {L"tif", ImportAction::kImage, nullptr},
-    {L"pes", ImportAction::kJob, L"*.pes"},      {L"pec", ImportAction::kJob, L"*.pes"},
-    {L"jef", ImportAction::kJob, L"*.jef"},      {L"dst", ImportAction::kJob, L"*.dst"},
-    {L"exp", ImportAction::kJob, L"*.exp"},      {L"sew", ImportAction::kJob, L"*.sew"},
-    {L"vip", ImportAction::kJob, L"*.vip"},      {L"hus", ImportAction::kJob, L"*.hus"},
-    {L"xxx", ImportAction::kJob, L"*.xxx"},      {L"mtc", ImportAction::kMtc, nullptr},
-};
-
 // The two design sites, found by a word in the archive's name or its entries' top folders.
 constexpr const wchar_t* kSiteWords[] = {L"svgcuts", L"3dsvg"};
 constexpr CQB_VemoAppFolders::Member kSiteFolders[] = {CQB_VemoAppFolders::kStoreOneDownloads,
                                                        CQB_VemoAppFolders::kStoreTwoDownloads};
-
-const ImportRow* import_row(const CQB_FilePath& path) {
-    const std::wstring extension = tarnix::platform::lower_ascii(path.GetExtension());
-    for (const ImportRow& row : kImportTable) {
-        if (extension == row.extension) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
 
 // Each pattern's own type from the file-type table, in order.
 void add_types(CQB_FileTypeFilterList& filters, std::initializer_list<const wchar_t*> patterns) {
@@ -162,43 +119,9 @@ void CQB_VemoWorkspaceUI::OnImport() {
 }
 
 void CQB_VemoWorkspaceUI::OnImportFileChosen(const CQB_FilePath& path) {
-    const ImportRow* row = import_row(path);
-    if (row == nullptr) {
-        return;
-    }
-    switch (row->action) {
-        case ImportAction::kProject:
-            OpenProjectByPath(path, true);
-            break;
-        case ImportAction::kPdf:
-            ImportPdfFile(path);
-            break;
-        case ImportAction::kJob:
-            ImportFileOnWorker(path, CQB_WString(row->pattern), 0);
-            break;
-        case ImportAction::kSvg:
-            ImportSvgFile(path, 0);
-            break;
-        case ImportAction::kTracedPng:
-            OpenTracedPng(path, true);
-            break;
-        case ImportAction::kDesign:
-            PlaceDesignFile(path);
-            break;
-        case ImportAction::kPlot:
-            ImportPlotFile(path);
-            break;
-        case ImportAction::kDxf:
-            ImportDxfFile(path);
-            break;
-        case ImportAction::kImage:
-            ImportImageFile(path);
-            break;
-        case ImportAction::kMtc:
-            ImportMtcFile(path);
-            break;
-        case ImportAction::kNothing:
-            break;
+    if (const tarnix::ui::OpenRow* row =
+            tarnix::ui::open_row(path.GetExtension(), tarnix::ui::kOpenByImport)) {
+        tarnix::ui::open_by_row(*this, *row, path, tarnix::ui::kOpenByImport);
     }
 }
 

@@ -33,6 +33,7 @@
 #include "resources/common_strings.h"
 #include "ui/dialogs/import_dialogs.h"
 #include "ui/mainwindow/command_steps.h"
+#include "ui/mainwindow/open_by_extension.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
@@ -42,26 +43,6 @@ using tarnix::ui::current_page;
 using tarnix::resources::kErrorCaption;
 // Bit of the import flags that keeps the result where the file put it.
 constexpr std::uint32_t kImportKeepPosition = 8;
-
-using Reader = CQB_VemoWorkspaceUI::ImportReader;
-
-struct FilterRow {
-    const wchar_t* pattern;
-    Reader reader;
-};
-
-// Tested in this order; patterns match whole and case-sensitively.
-constexpr FilterRow kFilterTable[] = {
-    {L"*.ai", Reader::kPostScript},   {L"*.dxf", Reader::kDxf},
-    {L"*.eps", Reader::kPostScript},  {L"*.fcm", Reader::kFcm},
-    {L"*.gsd", Reader::kGsd},         {L"*.pdf", Reader::kPdf},
-    {L"*.svg", Reader::kSvg},         {L"*.pes", Reader::kEmbroidery},
-    {L"*.jef", Reader::kEmbroidery},  {L"*.dst", Reader::kEmbroidery},
-    {L"*.exp", Reader::kEmbroidery},  {L"*.sew", Reader::kEmbroidery},
-    {L"*.vip", Reader::kEmbroidery},  {L"*.hus", Reader::kEmbroidery},
-    {L"*.xxx", Reader::kEmbroidery},  {L"*.mtc", Reader::kMtc},
-    {L"*.wpc", Reader::kWpc},         {L"*.plt", Reader::kPlt},
-};
 
 // What the worker hands the completion. The SVG and MTC readers live on while their result
 // does, so their line styles are registered on the UI thread; so are an SVG's canvas margins,
@@ -285,13 +266,7 @@ void CQB_VemoWorkspaceUI::ImportFileWork(CQB_DialogWorkerThreadParams* params) {
     result->path.reset();
     const auto flags = static_cast<std::uint32_t>(params->user_value3);
     const CQB_WString& filter = params->user_text1;
-    const FilterRow* row = nullptr;
-    for (const FilterRow& candidate : kFilterTable) {
-        if (filter.Equals(candidate.pattern, true)) {
-            row = &candidate;
-            break;
-        }
-    }
+    const tarnix::ui::OpenRow* row = tarnix::ui::worker_row(filter);
     if (row == nullptr) {
         return;
     }

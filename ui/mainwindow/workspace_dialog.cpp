@@ -23,6 +23,7 @@
 #include "platform/win/message.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "ui/canvas/tool_table.h"
 #include "ui/mainwindow/bars/tool_options_bar.h"
 #include "ui/mainwindow/bars/tool_palette_model.h"
 #include "ui/mainwindow/language_library.h"
@@ -169,34 +170,6 @@ void CQB_VemoWorkspaceDialog::SetScrollPosition(int horizontal, int vertical) {
     RefreshCanvas();
 }
 
-namespace {
-
-// What each tool shows when it is chosen: status text (0 none), hint, options page (0 none),
-// and whether the side bar turns to its text entry.
-struct ToolShows {
-    int tool;
-    unsigned status;
-    int hint;
-    int page;
-    bool text_entry;
-};
-
-constexpr ToolShows kToolShows[] = {
-    {0, 741, 1, 1, false},  {1, 740, 2, 2, false},  {2, 739, 4, 3, true},
-    {3, 738, 4, 0, true},   {4, 0, 4, 27, true},    {6, 737, 5, 4, false},
-    {7, 736, 6, 0, false},  {8, 735, 7, 6, false},  {9, 734, 3, 5, false},
-    {29, 0, 4, 26, true},
-};
-
-// The tools that only turn the options bar to a page.
-constexpr int kOptionPages[][2] = {
-    {10, 12}, {11, 11}, {13, 13}, {14, 7},  {15, 14}, {16, 8},  {17, 9},  {18, 10}, {19, 15},
-    {20, 25}, {21, 16}, {22, 18}, {23, 19}, {24, 22}, {25, 21}, {26, 17}, {27, 20}, {28, 24},
-    {30, 23},
-};
-
-}  // namespace
-
 void CQB_VemoWorkspaceDialog::forget_preview_objects() {
     for (CQB_VemoCutObjectProcessor* processor :
          {&canvas_.previewCutObjects, &canvas_.previewPrintObjects}) {
@@ -335,32 +308,26 @@ void CQB_VemoWorkspaceDialog::SelectTool(int tool_id, bool fit) {
         tool_palette_->HighlightTool(tool_id);
     }
     canvas_.SetTool(tool_id, true);
-    for (const ToolShows& shows : kToolShows) {
-        if (shows.tool != tool_id) {
-            continue;
-        }
-        show_tool_name(tool_id, shows.status);
-        if (tool_id == 0) {
-            OnSelectionChanged(CurrentSelectionOf(document), 0);
-        }
-        ShowHint(shows.hint);
-        if (shows.page != 0) {
-            ShowToolOptionsPage(shows.page);
-        }
-        if (shows.text_entry) {
-            show_text_entry();
-        }
-        if (tool_id == 8 && fit) {
-            OnFitToWindow(0);
-        }
+    const tarnix::ui::ToolRow* row = tarnix::ui::find_tool_row(tool_id);
+    // A tool with neither a hint nor an options page shows nothing of its own.
+    if (!row || (row->hint == 0 && row->options_page == 0)) {
         return;
     }
-    for (const auto& page : kOptionPages) {
-        if (page[0] == tool_id) {
-            show_tool_name(tool_id, 0);
-            ShowToolOptionsPage(page[1]);
-            return;
-        }
+    show_tool_name(tool_id, row->status);
+    if (tool_id == 0) {
+        OnSelectionChanged(CurrentSelectionOf(document), 0);
+    }
+    if (row->hint != 0) {
+        ShowHint(row->hint);
+    }
+    if (row->options_page != 0) {
+        ShowToolOptionsPage(row->options_page);
+    }
+    if (row->text_tool) {
+        show_text_entry();
+    }
+    if (tool_id == 8 && fit) {
+        OnFitToWindow(0);
     }
 }
 

@@ -30,6 +30,7 @@
 #include "platform/win/window.h"
 #include "resources/command_ids.h"
 #include "ui/host/edit_step.h"
+#include "ui/mainwindow/open_by_extension.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
@@ -184,41 +185,17 @@ bool CQB_VemoWorkspaceDialog::OnHandoverConnection(int fd, platform::HandoverRea
 }
 
 void CQB_VemoWorkspaceDialog::OnDropFile(const CQB_FilePath& path, int, int) {
-    const std::wstring ext = lower_extension(path.Text());
-    auto is = [&ext](std::initializer_list<const wchar_t*> names) {
-        for (const wchar_t* name : names) {
-            if (ext == name) {
-                return true;
-            }
-        }
-        return false;
-    };
-    if (is({L"svg", L"svgz"})) {
-        ImportSvgFile(path, 0);
-    } else if (ext == L"pdf") {
-        ImportPdfFile(path);
-    } else if (is({L"ai", L"eps"})) {
-        ImportFileOnWorker(path, CQB_WString(L"*.eps"), 0);
-    } else if (ext == L"png") {
-        OpenTracedPng(path, true);
-    } else if (ext == L"dxf") {
-        ImportDxfFile(path);
-    } else if (is({L"plyx6", L"plyx5", L"tx5", L"plyx4", L"tx4", L"plyx3", L"plyx2"})) {
-        OpenProjectRequest(path, 4);
-    } else if (is({L"jpg", L"jpeg", L"bmp", L"tif", L"tiff", L"gif"})) {
-        ImportImageFile(path);
-    } else if (ext == L"vemoorder") {
+    const tarnix::ui::OpenRow* row =
+        tarnix::ui::open_row(lower_extension(path.Text()), tarnix::ui::kOpenByDrop);
+    if (row == nullptr) {
+        return;
+    }
+    if (row->action == tarnix::ui::OpenAction::kOrder) {
         OpenOrderFile(0, path);
-    } else if (ext == L"vemoorder2") {
+    } else if (row->action == tarnix::ui::OpenAction::kOrder2) {
         OpenOrderFile(1, path);
-    } else if (is({L"vemo", L"vemo2"})) {
-        PlaceDesignFile(path);
-    } else if (is({L"pes", L"pec"})) {
-        ImportFileOnWorker(path, CQB_WString(L"*.pes"), 0);
-    } else if (is({L"jef", L"dst", L"exp", L"sew", L"vip", L"hus", L"xxx", L"fcm", L"gsd", L"plt"})) {
-        ImportFileOnWorker(path, CQB_WString((L"*." + ext).c_str()), 0);
-    } else if (ext == L"zip") {
-        ImportDesignArchive(path);
+    } else {
+        tarnix::ui::open_by_row(*this, *row, path, tarnix::ui::kOpenByDrop);
     }
 }
 

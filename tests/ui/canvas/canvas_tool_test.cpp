@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "tests/support/ui_harness.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tool_classes.h"
+#include "ui/canvas/tool_table.h"
 
 namespace tarnix::test {
 namespace {
@@ -241,6 +243,51 @@ TEST_F(CanvasTool, AToolInstalledForAnIdIsFoundByIt) {
         EXPECT_EQ(canvas_->GetToolById(c.id) != nullptr, c.held) << c.id;
     }
     EXPECT_EQ(canvas_->activeTool, canvas_->GetToolById(0)) << "the selection tool at first";
+}
+
+TEST(CanvasToolRows, EachIdHasOneRowAndTheLettersAndTextToolsAreTheirOwn) {
+    const auto rows = tarnix::ui::tool_rows();
+    ASSERT_EQ(rows.size(), 31U);
+    for (int id = 0; id < 31; ++id) {
+        EXPECT_EQ(rows[id].id, id);
+        EXPECT_EQ(rows[id].make == nullptr, id == 5 || id == 12) << id;
+        EXPECT_EQ(rows[id].text_tool, id == 2 || id == 3 || id == 4 || id == 29) << id;
+        EXPECT_EQ(tarnix::ui::is_text_tool_id(id), rows[id].text_tool) << id;
+    }
+    EXPECT_EQ(tarnix::ui::find_tool_row(-1), nullptr);
+    EXPECT_EQ(tarnix::ui::find_tool_row(31), nullptr);
+    struct Case {
+        std::uintmax_t letter;
+        int tool;
+    };
+    for (const Case& c : {Case{L'a', 1}, Case{L'h', 8}, Case{L'p', 9}, Case{L't', 2},
+                          Case{L'v', 0}, Case{L'w', 24}, Case{L'z', 6}, Case{L'b', -1},
+                          Case{0, -1}, Case{0x10000U + L'a', -1}}) {
+        EXPECT_EQ(tarnix::ui::tool_for_letter(c.letter), c.tool) << c.letter;
+    }
+}
+
+TEST(CanvasToolRows, WhatAChosenToolShows) {
+    struct Case {
+        int id;
+        int cursor;
+        int text_state;
+        unsigned status;
+        int hint;
+        int page;
+    };
+    for (const Case& c : {Case{0, 1, 0, 741, 1, 1}, Case{4, 23, 1, 0, 4, 27},
+                          Case{5, -1, 0, 0, 0, 0}, Case{7, 26, 0, 736, 6, 0},
+                          Case{9, 11, 3, 734, 3, 5}, Case{12, 1, 0, 0, 0, 0},
+                          Case{20, 1, 0, 0, 0, 25}, Case{29, 24, 1, 0, 4, 26},
+                          Case{30, 5, 0, 0, 0, 23}}) {
+        const tarnix::ui::ToolRow& row = *tarnix::ui::find_tool_row(c.id);
+        EXPECT_EQ(row.cursor_kind, c.cursor) << c.id;
+        EXPECT_EQ(row.text_state, c.text_state) << c.id;
+        EXPECT_EQ(row.status, c.status) << c.id;
+        EXPECT_EQ(row.hint, c.hint) << c.id;
+        EXPECT_EQ(row.options_page, c.page) << c.id;
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_state.h"
 #include "ui/canvas/tool_ids.h"
+#include "ui/canvas/tool_table.h"
 #include "ui/host/canvas_host.h"
 
 namespace {
@@ -343,15 +344,10 @@ bool CQB_VemoToolUI_Text::OnMouseMove(int px, int py, std::uint32_t) {
     if (hit && AsText(prefer_path_text(hit))) {
         canvas->SetCursorKind(kIBeamCursor, false);
     } else if (!hit) {
-        static constexpr struct {
-            int tool;
-            int cursor;
-        } kOwnCursors[] = {
-            {kToolText, 21}, {kToolTextVertical, 22}, {kToolTextOnPath, 23}, {kToolTextArch, 24}};
-        for (const auto& own : kOwnCursors) {
-            if (own.tool == canvas->activeToolId) {
-                canvas->SetCursorKind(own.cursor, false);
-            }
+        // Away from any text the tool shows its own cursor again.
+        const tarnix::ui::ToolRow* row = tarnix::ui::find_tool_row(canvas->activeToolId);
+        if (row && row->text_tool) {
+            canvas->SetCursorKind(row->cursor_kind, false);
         }
     }
     return false;
@@ -630,8 +626,8 @@ bool CQB_VemoToolUI_TextPath::OnDoubleClick(int px, int py, std::uint32_t) {
 namespace tarnix::ui {
 
 bool is_text_tool_id(int tool_id) {
-    return tool_id == kToolText || tool_id == kToolTextVertical || tool_id == kToolTextOnPath ||
-           tool_id == kToolTextArch;
+    const ToolRow* row = find_tool_row(tool_id);
+    return row && row->text_tool;
 }
 
 namespace {

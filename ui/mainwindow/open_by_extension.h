@@ -1,0 +1,43 @@
+// One table of the files the program opens by their extension: what File > Import, a file dropped
+// on the window and the command line do with each, and which reader the import worker uses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/host/dialog_host.h"
+
+class CQB_FilePath;
+class CQB_VemoWorkspaceUI;
+class CQB_WString;
+
+namespace tarnix::ui {
+
+enum class OpenAction : std::uint8_t {
+    kProject, kPdf, kWorker, kSvg, kTracedPng, kDesign, kPlot, kDxf, kImage, kMtc, kArchive,
+    kOrder, kOrder2, kNothing
+};
+
+// The ways a file comes in by its extension; a row names the ones that take it.
+enum OpenRoute : std::uint8_t { kOpenByImport = 1, kOpenByDrop = 2, kOpenByCommandLine = 4 };
+
+struct OpenRow {
+    const wchar_t* extension;  // lower case, without the point
+    OpenAction action;
+    // The worker's pattern for the file; null for one the worker does not read itself.
+    const wchar_t* filter;
+    CQB_VemoDialogHost::ImportReader reader;
+    std::uint8_t routes;
+};
+
+// The row of an extension (any case) that the route takes, or null.
+const OpenRow* open_row(const std::wstring& extension, OpenRoute route);
+// The row whose pattern is exactly this filter, or null: the worker's reader.
+const OpenRow* worker_row(const CQB_WString& filter);
+// Does what the row says with the file; false for an action the caller does itself (the order
+// files) and for kNothing. A project imported opens as a new document; one dropped opens as a
+// design of its own.
+bool open_by_row(CQB_VemoWorkspaceUI& workspace, const OpenRow& row, const CQB_FilePath& path,
+                 OpenRoute route);
+
+}  // namespace tarnix::ui
