@@ -191,17 +191,17 @@ TEST_F(ImportCommands, FilterTableChoosesTheReader) {
         std::vector<std::string> log;
         bool placed;
     };
-    const ReaderScript gives{true, false, 0};
-    const ReaderScript refuses{false, false, 0};
+    const ReaderScript gives{true, false, 0, {}};
+    const ReaderScript refuses{false, false, 0, {}};
     const Case cases[] = {
         {"a PDF-based drawing file", L"*.ai",
          {{Reader::kPostScript, refuses}, {Reader::kPdf, gives}},
          {"postscript file 0", "pdf page 0 0"}, true},
         {"an EPS file the reader hands to PDF", L"*.eps",
-         {{Reader::kPostScript, {false, false, 12}}, {Reader::kPdf, gives}},
+         {{Reader::kPostScript, {false, false, 12, {}}}, {Reader::kPdf, gives}},
          {"postscript file 0", "pdf page 0 0"}, true},
         {"an EPS file the reader cannot read", L"*.eps",
-         {{Reader::kPostScript, {false, false, 5}}, {Reader::kPdf, gives}},
+         {{Reader::kPostScript, {false, false, 5, {}}}, {Reader::kPdf, gives}},
          {"postscript file 0"}, false},
         {"a pattern in capitals", L"*.SVG", {{Reader::kSvg, gives}}, {}, false},
         {"an embroidery file", L"*.pes", {{Reader::kEmbroidery, gives}},
