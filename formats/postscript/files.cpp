@@ -4,35 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "core/streams/base64.h"
 #include "core/streams/run_length.h"
 #include "formats/postscript/interpreter.h"
 
 namespace {
 
 using tarnix::postscript::make;
-
-// Kept characters per call of the decoder, well below its length bound.
-constexpr std::size_t kAscii85Piece = std::size_t{1} << 20;
-
-bool ps_files_is_ascii85(char c) {
-    return c >= '!' && c <= 'u';
-}
-
-// Decodes whole groups one at a time until one fails: what a piece held before its bad group.
-void ps_files_salvage_groups(std::string_view piece, std::vector<std::uint8_t>& out) {
-    std::size_t i = 0;
-    while (i < piece.size()) {
-        const std::size_t k = piece[i] == 'z' ? 1 : std::min<std::size_t>(5, piece.size() - i);
-        std::uint8_t bytes[4];
-        const int n = Ascii85Decode(piece.data() + i, k, bytes, sizeof bytes);
-        if (n <= 0) {
-            return;
-        }
-        out.insert(out.end(), bytes, bytes + n);
-        i += k;
-    }
-}
 
 }  // namespace
 
@@ -46,45 +23,62 @@ bool tarnix::postscript::decode_ascii85_text(std::string_view text,
         text.remove_prefix(first + 2);
     }
     text = text.substr(0, text.find('~'));
-    // Five characters give four bytes, and a piece is decoded into room for four a character:
-    // no regrowth for long picture data.
-    out.reserve(text.size() / 5 * 4 + kAscii85Piece * 4 + 32);
-    std::string kept;
-    kept.reserve(std::min(text.size(), kAscii85Piece + 5));
-    std::size_t in_group = 0;
-    std::size_t i = 0;
-    for (;;) {
-        // Gather a piece of whole groups; a "z" is a group of its own.
-        while (i < text.size() && (kept.size() < kAscii85Piece || in_group != 0)) {
-            const char c = text[i++];
-            if (c == 'z' && in_group == 0) {
-                kept.push_back(c);
-            } else if (ps_files_is_ascii85(c)) {
-                kept.push_back(c);
-                in_group = (in_group + 1) % 5;
+    // One pass over the text straight into the output: characters outside the alphabet are
+    // passed over, a "z" counts only between groups, and the first group past 32 bits ends the
+    // data with what came before it. Five characters give four bytes; only "z" gives more.
+    std::size_t room = text.size() / 5 * 4 + 4;
+    out.resize(room);
+    std::uint8_t* bytes = out.data();
+    std::size_t written = 0;
+    const auto make_room = [&] {
+        if (room - written < 4) {
+            room = room * 2 + 4;
+            out.resize(room);
+            bytes = out.data();
+        }
+    };
+    std::uint64_t group = 0;
+    int in_group = 0;
+    bool overflow = false;
+    for (const char ch : text) {
+        const unsigned digit = static_cast<unsigned char>(ch) - 33u;
+        if (digit < 85u) {
+            group = group * 85 + digit;
+            if (++in_group < 5) {
+                continue;
             }
-        }
-        if (kept.empty()) {
-            break;
-        }
-        if (i >= text.size() && in_group == 1) {
-            // A lone last character completes no byte.
-            kept.pop_back();
-        }
-        const std::size_t start = out.size();
-        out.resize(start + kept.size() * 4);
-        const int n = Ascii85Decode(kept.data(), kept.size(), out.data() + start, kept.size() * 4);
-        if (n < 0) {
-            out.resize(start);
-            ps_files_salvage_groups(kept, out);
-            break;
-        }
-        out.resize(start + static_cast<std::size_t>(n));
-        kept.clear();
-        if (i >= text.size()) {
-            break;
+            if (group > 0xFFFFFFFFu) {
+                overflow = true;
+                break;
+            }
+            make_room();
+            bytes[written] = static_cast<std::uint8_t>(group >> 24);
+            bytes[written + 1] = static_cast<std::uint8_t>(group >> 16);
+            bytes[written + 2] = static_cast<std::uint8_t>(group >> 8);
+            bytes[written + 3] = static_cast<std::uint8_t>(group);
+            written += 4;
+            group = 0;
+            in_group = 0;
+        } else if (ch == 'z' && in_group == 0) {
+            make_room();
+            std::fill_n(bytes + written, 4, std::uint8_t{0});
+            written += 4;
         }
     }
+    // A last group of two to four characters is padded with the highest digit and gives one
+    // byte fewer than it has characters; a lone last character completes no byte.
+    if (!overflow && in_group > 1) {
+        for (int k = in_group; k < 5; ++k) {
+            group = group * 85 + 84;
+        }
+        if (group <= 0xFFFFFFFFu) {
+            make_room();
+            for (int k = 0; k < in_group - 1; ++k) {
+                bytes[written++] = static_cast<std::uint8_t>(group >> (24 - 8 * k));
+            }
+        }
+    }
+    out.resize(written);
     // Only a large slack is given back: a shrink copies the whole output.
     if (out.capacity() - out.size() > out.size() / 4 + 4096) {
         out.shrink_to_fit();

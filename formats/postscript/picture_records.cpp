@@ -221,20 +221,19 @@ bool CQB_PostscriptParser_Image::FromImageDict(CQB_PostscriptVM_Object* dict) {
             continue;
         }
         // The text is read whatever the sizes, so the run goes on after it.
-        CQB_PostscriptVM_Object* text = Context->Scanner->NextAscii85();
-        if (text == nullptr) {
+        std::vector<std::uint8_t> decoded;
+        const bool read = Context->Scanner->NextAscii85([&](std::string_view view) {
+            if (expected > 0) {
+                filter->Decode(reinterpret_cast<const std::uint8_t*>(view.data()), view.size(),
+                               expected, decoded);
+                if (decoded.size() > expected) {
+                    decoded.resize(expected);
+                }
+            }
+        });
+        if (!read) {
             break;
         }
-        std::vector<std::uint8_t> decoded;
-        if (expected > 0) {
-            const std::string_view view = static_cast<CQB_PostscriptVM_Object_String*>(text)->View();
-            filter->Decode(reinterpret_cast<const std::uint8_t*>(view.data()), view.size(),
-                           expected, decoded);
-            if (decoded.size() > expected) {
-                decoded.resize(expected);
-            }
-        }
-        CQB_PostscriptVM_Object::Release(text);
         if (decoded.empty() || state == nullptr) {
             continue;
         }

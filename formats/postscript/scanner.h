@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,9 @@ public:
     // Every call consumes input or reports the end.
     CQB_PostscriptVM_Object* Next(int flags = 0);
     // ASCII85 text from where reading stands up to its "~>", for the picture data that follows
-    // an image operator; null at the end of the input or a bound.
-    CQB_PostscriptVM_Object* NextAscii85() { return ReadAscii85String(); }
+    // an image operator, handed to use while it is counted in the run's memory; false at the
+    // end of the input or a bound.
+    bool NextAscii85(const std::function<void(std::string_view)>& use);
     // The next line into the buffer, ending in one line feed; false at the end of the file or
     // at the line bound.
     bool ReadLine();
@@ -74,6 +76,7 @@ private:
     CQB_PostscriptVM_Object* ReadString();
     CQB_PostscriptVM_Object* ReadHexString();
     CQB_PostscriptVM_Object* ReadAscii85String();
+    bool read_ascii85_text(Accumulator& text);
     CQB_PostscriptVM_Object* ReadProcessingInstruction();
     CQB_PostscriptVM_Object* ReadXmpPacket();
     CQB_PostscriptVM_Object* ReadComment();
