@@ -695,7 +695,7 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::ReadHexString() {
 
 CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::ReadAscii85String() {
     Accumulator text(context_, context_->Limits.string_bytes, LimitKind::StringBytes);
-    if (!read_ascii85_text(text)) {
+    if (!read_ascii85_pieces([&text](std::string_view piece) { return text.append(piece); })) {
         return nullptr;
     }
     return make<CQB_PostscriptVM_Object_StringAscii85>(context_, text.text.data(),
@@ -703,15 +703,21 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::ReadAscii85String() {
 }
 
 bool CQB_PostscriptVM_Scanner::NextAscii85(const std::function<void(std::string_view)>& use) {
-    Accumulator text(context_, context_->Limits.string_bytes, LimitKind::StringBytes);
-    if (!read_ascii85_text(text)) {
-        return false;
-    }
-    use(text.text);
-    return true;
+    // Within the bound a string of the whole text would have.
+    const std::size_t bound = context_->Limits.string_bytes;
+    std::size_t size = 0;
+    return read_ascii85_pieces([&](std::string_view piece) {
+        if (piece.size() > bound - std::min(bound, size)) {
+            return context_->HitLimit(LimitKind::StringBytes);
+        }
+        size += piece.size();
+        use(piece);
+        return true;
+    });
 }
 
-bool CQB_PostscriptVM_Scanner::read_ascii85_text(Accumulator& text) {
+bool CQB_PostscriptVM_Scanner::read_ascii85_pieces(
+    const std::function<bool(std::string_view)>& take) {
     // Picture data runs to megabytes: each line's rest is taken at once up to the closing "~>".
     for (;;) {
         while (at_line_end()) {
@@ -725,7 +731,7 @@ bool CQB_PostscriptVM_Scanner::read_ascii85_text(Accumulator& text) {
             close = line_.find('>', close + 1);
         }
         const std::size_t end = close == std::string::npos ? line_.size() : close;
-        if (!text.append(std::string_view(line_).substr(pos_, end - pos_))) {
+        if (!take(std::string_view(line_).substr(pos_, end - pos_))) {
             return false;
         }
         if (close != std::string::npos) {
