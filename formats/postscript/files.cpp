@@ -2,9 +2,9 @@
 #include "formats/postscript/files.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
-#include "core/streams/base64.h"
 #include "core/streams/run_length.h"
 #include "formats/postscript/interpreter.h"
 
@@ -12,84 +12,138 @@ namespace {
 
 using tarnix::postscript::make;
 
-// Kept characters per call of the decoder, well below its length bound.
-constexpr std::size_t kAscii85Piece = std::size_t{1} << 20;
-
-bool ps_files_is_ascii85(char c) {
-    return c >= '!' && c <= 'u';
-}
-
-// Decodes whole groups one at a time until one fails: what a piece held before its bad group.
-void ps_files_salvage_groups(std::string_view piece, std::vector<std::uint8_t>& out) {
-    std::size_t i = 0;
-    while (i < piece.size()) {
-        const std::size_t k = piece[i] == 'z' ? 1 : std::min<std::size_t>(5, piece.size() - i);
-        std::uint8_t bytes[4];
-        const int n = Ascii85Decode(piece.data() + i, k, bytes, sizeof bytes);
-        if (n <= 0) {
-            return;
-        }
-        out.insert(out.end(), bytes, bytes + n);
-        i += k;
-    }
-}
+// Characters decoded at a time: the room made for a slice's "z" groups stays small.
+constexpr std::size_t kAscii85Slice = std::size_t{1} << 16;
 
 }  // namespace
 
 bool tarnix::postscript::decode_ascii85_text(std::string_view text,
                                              std::vector<std::uint8_t>& out) {
     out.clear();
-    // "<" and ">" are characters of the alphabet, so the markers are taken apart first: the
-    // "<~" opening, and the "~" that ends the data.
-    const std::size_t first = text.find_first_not_of(" \t\r\n\f");
-    if (first != std::string_view::npos && text.substr(first).starts_with("<~")) {
-        text.remove_prefix(first + 2);
-    }
-    text = text.substr(0, text.find('~'));
-    // Five characters give four bytes, and a piece is decoded into room for four a character:
-    // no regrowth for long picture data.
-    out.reserve(text.size() / 5 * 4 + kAscii85Piece * 4 + 32);
-    std::string kept;
-    kept.reserve(std::min(text.size(), kAscii85Piece + 5));
-    std::size_t in_group = 0;
-    std::size_t i = 0;
-    for (;;) {
-        // Gather a piece of whole groups; a "z" is a group of its own.
-        while (i < text.size() && (kept.size() < kAscii85Piece || in_group != 0)) {
-            const char c = text[i++];
-            if (c == 'z' && in_group == 0) {
-                kept.push_back(c);
-            } else if (ps_files_is_ascii85(c)) {
-                kept.push_back(c);
-                in_group = (in_group + 1) % 5;
-            }
-        }
-        if (kept.empty()) {
-            break;
-        }
-        if (i >= text.size() && in_group == 1) {
-            // A lone last character completes no byte.
-            kept.pop_back();
-        }
-        const std::size_t start = out.size();
-        out.resize(start + kept.size() * 4);
-        const int n = Ascii85Decode(kept.data(), kept.size(), out.data() + start, kept.size() * 4);
-        if (n < 0) {
-            out.resize(start);
-            ps_files_salvage_groups(kept, out);
-            break;
-        }
-        out.resize(start + static_cast<std::size_t>(n));
-        kept.clear();
-        if (i >= text.size()) {
-            break;
-        }
-    }
+    Ascii85Decoder decoder(out, std::numeric_limits<std::size_t>::max(), text.size() / 5 * 4 + 4);
+    decoder.Feed(text);
+    decoder.Finish();
     // Only a large slack is given back: a shrink copies the whole output.
     if (out.capacity() - out.size() > out.size() / 4 + 4096) {
         out.shrink_to_fit();
     }
     return !out.empty();
+}
+
+tarnix::postscript::Ascii85Decoder::Ascii85Decoder(std::vector<std::uint8_t>& out,
+                                                   std::size_t limit, std::size_t expected)
+    : out_(out), limit_(limit), written_(out.size()) {
+    // A slice takes room for four bytes a character before it is cut back.
+    out_.reserve(written_ + std::min(limit, expected) + kAscii85Slice * 4 + 4);
+}
+
+bool tarnix::postscript::Ascii85Decoder::Feed(std::string_view text) {
+    if (ended_) {
+        return false;
+    }
+    if (!started_) {
+        // "<" and ">" are characters of the alphabet, so the markers are taken apart first: the
+        // "<~" opening, and the "~" that ends the data.
+        const std::size_t first = text.find_first_not_of(" \t\r\n\f");
+        if (first == std::string_view::npos) {
+            return true;
+        }
+        started_ = true;
+        if (text.substr(first).starts_with("<~")) {
+            text.remove_prefix(first + 2);
+        }
+    }
+    const std::size_t tilde = text.find('~');
+    text = text.substr(0, tilde);
+    while (!text.empty() && !ended_) {
+        const std::string_view slice = text.substr(0, kAscii85Slice);
+        text.remove_prefix(slice.size());
+        feed_slice(slice);
+    }
+    ended_ = ended_ || tilde != std::string_view::npos;
+    return !ended_;
+}
+
+void tarnix::postscript::Ascii85Decoder::feed_slice(std::string_view text) {
+    // Characters outside the alphabet are passed over and a "z" counts only between groups.
+    // Room for a "z" in every character, given back at the end.
+    out_.resize(written_ + text.size() * 4 + 4);
+    std::uint8_t* bytes = out_.data();
+    const auto digit_at = [&text](std::size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(text[i])) - 33u;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // Most groups are five alphabet characters in a row: taken whole.
+        if (in_group_ == 0 && text.size() - i >= 5) {
+            const unsigned d[5] = {digit_at(i), digit_at(i + 1), digit_at(i + 2), digit_at(i + 3),
+                                   digit_at(i + 4)};
+            if ((d[0] < 85u) & (d[1] < 85u) & (d[2] < 85u) & (d[3] < 85u) & (d[4] < 85u)) {
+                const std::uint64_t group =
+                    (((std::uint64_t{d[0]} * 85 + d[1]) * 85 + d[2]) * 85 + d[3]) * 85 + d[4];
+                if (group > 0xFFFFFFFFu) {
+                    ended_ = true;
+                    break;
+                }
+                bytes[written_] = static_cast<std::uint8_t>(group >> 24);
+                bytes[written_ + 1] = static_cast<std::uint8_t>(group >> 16);
+                bytes[written_ + 2] = static_cast<std::uint8_t>(group >> 8);
+                bytes[written_ + 3] = static_cast<std::uint8_t>(group);
+                written_ += 4;
+                i += 4;
+                continue;
+            }
+        }
+        const char ch = text[i];
+        const unsigned digit = digit_at(i);
+        if (digit < 85u) {
+            group_ = group_ * 85 + digit;
+            if (++in_group_ < 5) {
+                continue;
+            }
+            // The first group past 32 bits ends the data with what came before it.
+            if (group_ > 0xFFFFFFFFu) {
+                in_group_ = 0;
+                ended_ = true;
+                break;
+            }
+            bytes[written_] = static_cast<std::uint8_t>(group_ >> 24);
+            bytes[written_ + 1] = static_cast<std::uint8_t>(group_ >> 16);
+            bytes[written_ + 2] = static_cast<std::uint8_t>(group_ >> 8);
+            bytes[written_ + 3] = static_cast<std::uint8_t>(group_);
+            written_ += 4;
+            group_ = 0;
+            in_group_ = 0;
+        } else if (ch == 'z' && in_group_ == 0) {
+            std::fill_n(bytes + written_, 4, std::uint8_t{0});
+            written_ += 4;
+        }
+    }
+    if (written_ >= limit_) {
+        written_ = limit_;
+        in_group_ = 0;
+        ended_ = true;
+    }
+    out_.resize(written_);
+}
+
+void tarnix::postscript::Ascii85Decoder::Finish() {
+    // A last group of two to four characters is padded with the highest digit and gives one
+    // byte fewer than it has characters; a lone last character completes no byte.
+    if (in_group_ > 1) {
+        std::uint64_t group = group_;
+        for (int k = in_group_; k < 5; ++k) {
+            group = group * 85 + 84;
+        }
+        if (group <= 0xFFFFFFFFu) {
+            for (int k = 0; k < in_group_ - 1 && written_ < limit_; ++k) {
+                out_.push_back(static_cast<std::uint8_t>(group >> (24 - 8 * k)));
+                ++written_;
+            }
+        }
+    }
+    in_group_ = 0;
+    group_ = 0;
+    ended_ = true;
 }
 
 CQB_PostscriptVM_Object_File::CQB_PostscriptVM_Object_File(CQB_PostscriptVM_Interpreter* context,

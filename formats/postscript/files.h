@@ -77,4 +77,27 @@ namespace tarnix::postscript {
 // whole groups, so a text of any length decodes. A group that does not decode ends the data. False
 // when nothing was decoded.
 bool decode_ascii85_text(std::string_view text, std::vector<std::uint8_t>& out);
+
+// The same decoding fed the text a piece at a time, appending to out, so that long picture data
+// need not be gathered first.
+class Ascii85Decoder {
+public:
+    // Bytes beyond limit are not kept; room for about expected bytes is made at once.
+    Ascii85Decoder(std::vector<std::uint8_t>& out, std::size_t limit, std::size_t expected);
+    // False once the data has ended: its "~" came, a group did not decode, or the limit is met.
+    bool Feed(std::string_view text);
+    // The last incomplete group; out then holds exactly the decoded bytes.
+    void Finish();
+
+private:
+    void feed_slice(std::string_view text);
+
+    std::vector<std::uint8_t>& out_;
+    std::size_t limit_;
+    std::size_t written_;
+    std::uint64_t group_ = 0;
+    int in_group_ = 0;
+    bool started_ = false;
+    bool ended_ = false;
+};
 }  // namespace tarnix::postscript

@@ -22,6 +22,9 @@ namespace {
 
 using Kind = CQB_PostscriptVM_ObjectType;
 
+// Room made at once for a picture's decoded data; a larger one grows into more.
+constexpr std::size_t kPictureDecodeRoom = std::size_t{64} << 20;
+
 CQB_PostscriptVM_Object* picture_entry(CQB_PostscriptVM_Object* dict, const char* key) {
     return static_cast<CQB_PostscriptVM_Object_Dict*>(dict)->Lookup(key);
 }
@@ -221,20 +224,19 @@ bool CQB_PostscriptParser_Image::FromImageDict(CQB_PostscriptVM_Object* dict) {
             continue;
         }
         // The text is read whatever the sizes, so the run goes on after it.
-        CQB_PostscriptVM_Object* text = Context->Scanner->NextAscii85();
-        if (text == nullptr) {
+        // Decoded as it is read, and no further than the picture needs.
+        std::vector<std::uint8_t> decoded;
+        tarnix::postscript::Ascii85Decoder decoder(decoded, expected,
+                                                   std::min(expected, kPictureDecodeRoom));
+        const bool read = Context->Scanner->NextAscii85([&](std::string_view piece) {
+            if (expected > 0) {
+                decoder.Feed(piece);
+            }
+        });
+        if (!read) {
             break;
         }
-        std::vector<std::uint8_t> decoded;
-        if (expected > 0) {
-            const std::string_view view = static_cast<CQB_PostscriptVM_Object_String*>(text)->View();
-            filter->Decode(reinterpret_cast<const std::uint8_t*>(view.data()), view.size(),
-                           expected, decoded);
-            if (decoded.size() > expected) {
-                decoded.resize(expected);
-            }
-        }
-        CQB_PostscriptVM_Object::Release(text);
+        decoder.Finish();
         if (decoded.empty() || state == nullptr) {
             continue;
         }

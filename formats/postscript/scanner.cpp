@@ -16,6 +16,7 @@ using tarnix::postscript::LimitKind;
 using tarnix::postscript::make;
 
 constexpr std::size_t kLineStart = 1024;
+constexpr std::size_t kLineKeep = 64 * 1024;
 
 // Character classes by byte, since every byte of a file passes through them.
 constexpr std::uint8_t kScannerSpace = 1;
@@ -199,6 +200,13 @@ class CQB_PostscriptVM_Scanner::Accumulator {
 public:
     Accumulator(CQB_PostscriptVM_Interpreter* context, std::size_t bound, LimitKind kind)
         : context_(context), bound_(bound), kind_(kind) {}
+    // Goes on in storage already counted, emptied first.
+    Accumulator(CQB_PostscriptVM_Interpreter* context, std::size_t bound, LimitKind kind,
+                std::string&& storage, std::size_t charged)
+        : text(std::move(storage)), context_(context), bound_(bound), kind_(kind),
+          charged_(charged) {
+        text.clear();
+    }
     ~Accumulator() { context_->Refund(charged_); }
     Accumulator(const Accumulator&) = delete;
     Accumulator& operator=(const Accumulator&) = delete;
@@ -291,7 +299,13 @@ bool CQB_PostscriptVM_Scanner::ReadLine() {
         EndOfFile = 1;
         return false;
     }
-    Accumulator line(context_, context_->Limits.line_bytes, LimitKind::LineBytes);
+    // Short lines go on in the last line's storage; a long line's is not kept for the next.
+    if (line_.capacity() > kLineKeep) {
+        context_->Refund(std::exchange(line_charged_, 0));
+        std::string().swap(line_);
+    }
+    Accumulator line(context_, context_->Limits.line_bytes, LimitKind::LineBytes,
+                     std::move(line_), std::exchange(line_charged_, 0));
     // Gathered in blocks, so that a long line costs few growth checks.
     char block[4096];
     std::size_t filled = 0;
@@ -318,9 +332,7 @@ bool CQB_PostscriptVM_Scanner::ReadLine() {
     if (!line.push('\n')) {
         return false;
     }
-    context_->Refund(line_charged_);
     line_charged_ = line.take_charge();
-    // A long line's storage is not kept for the next.
     line_ = std::move(line.text);
     if (LineCount < INT32_MAX) {
         ++LineCount;
@@ -683,11 +695,34 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::ReadHexString() {
 
 CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::ReadAscii85String() {
     Accumulator text(context_, context_->Limits.string_bytes, LimitKind::StringBytes);
+    if (!read_ascii85_pieces([&text](std::string_view piece) { return text.append(piece); })) {
+        return nullptr;
+    }
+    return make<CQB_PostscriptVM_Object_StringAscii85>(context_, text.text.data(),
+                                                       text.text.size());
+}
+
+bool CQB_PostscriptVM_Scanner::NextAscii85(const std::function<void(std::string_view)>& use) {
+    // Within the bound a string of the whole text would have.
+    const std::size_t bound = context_->Limits.string_bytes;
+    std::size_t size = 0;
+    return read_ascii85_pieces([&](std::string_view piece) {
+        if (piece.size() > bound - std::min(bound, size)) {
+            return context_->HitLimit(LimitKind::StringBytes);
+        }
+        size += piece.size();
+        use(piece);
+        return true;
+    });
+}
+
+bool CQB_PostscriptVM_Scanner::read_ascii85_pieces(
+    const std::function<bool(std::string_view)>& take) {
     // Picture data runs to megabytes: each line's rest is taken at once up to the closing "~>".
     for (;;) {
         while (at_line_end()) {
             if (!ReadLine()) {
-                return nullptr;
+                return false;
             }
         }
         // Only a "~" on the same line closes the string.
@@ -696,13 +731,12 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::ReadAscii85String() {
             close = line_.find('>', close + 1);
         }
         const std::size_t end = close == std::string::npos ? line_.size() : close;
-        if (!text.append(std::string_view(line_).substr(pos_, end - pos_))) {
-            return nullptr;
+        if (!take(std::string_view(line_).substr(pos_, end - pos_))) {
+            return false;
         }
         if (close != std::string::npos) {
             pos_ = close + 1;
-            return make<CQB_PostscriptVM_Object_StringAscii85>(context_, text.text.data(),
-                                                               text.text.size());
+            return true;
         }
         pos_ = line_.size();
     }

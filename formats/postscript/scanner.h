@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,9 @@ public:
     // Every call consumes input or reports the end.
     CQB_PostscriptVM_Object* Next(int flags = 0);
     // ASCII85 text from where reading stands up to its "~>", for the picture data that follows
-    // an image operator; null at the end of the input or a bound.
-    CQB_PostscriptVM_Object* NextAscii85() { return ReadAscii85String(); }
+    // an image operator, handed to use a piece at a time; false at the end of the input or a
+    // bound, perhaps after some pieces.
+    bool NextAscii85(const std::function<void(std::string_view)>& use);
     // The next line into the buffer, ending in one line feed; false at the end of the file or
     // at the line bound.
     bool ReadLine();
@@ -74,6 +76,8 @@ private:
     CQB_PostscriptVM_Object* ReadString();
     CQB_PostscriptVM_Object* ReadHexString();
     CQB_PostscriptVM_Object* ReadAscii85String();
+    // The text's pieces to take, which answers false to stop.
+    bool read_ascii85_pieces(const std::function<bool(std::string_view)>& take);
     CQB_PostscriptVM_Object* ReadProcessingInstruction();
     CQB_PostscriptVM_Object* ReadXmpPacket();
     CQB_PostscriptVM_Object* ReadComment();

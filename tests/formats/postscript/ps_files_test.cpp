@@ -156,3 +156,34 @@ TEST(PostscriptFiles, ReadingAndDecodingAFile) {
     CQB_PostscriptVM_Object::Release(chained);
     EXPECT_EQ(context.LiveObjects(), live);
 }
+
+TEST(PostscriptFiles, Ascii85DecoderFedInPiecesDecodesAsTheWholeText) {
+    struct Case {
+        std::string in;
+        std::size_t limit;
+    };
+    const Case cases[] = {
+        {"<~9jqo^s8W-\"FCfN8zFC fN\n8FCf~>", 100},
+        {"9jqo^s8W-\"FCfN8zFCfN8FCf", 6},
+        {"FCfN8s8W-\"FCfN8", 100},  // A group past 32 bits ends the data.
+        {"FCfN8zz~FCfN8", 100},
+        {"FCfN8F", 100},
+    };
+    for (const Case& c : cases) {
+        Bytes whole;
+        tarnix::postscript::decode_ascii85_text(c.in, whole);
+        if (whole.size() > c.limit) {
+            whole.resize(c.limit);
+        }
+        for (std::size_t piece = 3; piece <= 7; ++piece) {
+            Bytes fed;
+            tarnix::postscript::Ascii85Decoder decoder(fed, c.limit, 4);
+            decoder.Feed(std::string_view(c.in).substr(0, 3));
+            for (std::size_t at = 3; at < c.in.size(); at += piece) {
+                decoder.Feed(std::string_view(c.in).substr(at, piece));
+            }
+            decoder.Finish();
+            EXPECT_EQ(fed, whole) << c.in << " in pieces of " << piece;
+        }
+    }
+}
