@@ -261,7 +261,7 @@ TEST_F(ImportCommands, AReadersReasonIsShown) {
 }
 
 TEST_F(ImportCommands, AReaderThatThrowsEndsInTheErrorBox) {
-    workspace_->readers = {{Reader::kSvg, {true, true, 0}}};
+    workspace_->readers = {{Reader::kSvg, {true, true, 0, {}}}};
     const std::size_t before = on_page();
     const std::size_t steps = workspace_->history().size();
     close_boxes();
@@ -274,7 +274,7 @@ TEST_F(ImportCommands, AReaderThatThrowsEndsInTheErrorBox) {
 }
 
 TEST_F(ImportCommands, ImportKeepsPositionOnlyWhenAsked) {
-    workspace_->readers = {{Reader::kPdf, {true, false, 0}}};
+    workspace_->readers = {{Reader::kPdf, {true, false, 0, {}}}};
     for (std::uint32_t flags : {0u, 8u}) {
         SCOPED_TRACE(flags);
         workspace_->calls.clear();
@@ -342,7 +342,7 @@ TEST_F(ImportCommands, SvgCanvasGivesThePagesMargins) {
 }
 
 TEST_F(ImportCommands, PdfPagesDecideBetweenImportAndThePageDialog) {
-    workspace_->readers = {{Reader::kPdf, {true, false, 0}}};
+    workspace_->readers = {{Reader::kPdf, {true, false, 0, {}}}};
     workspace_->pdf_pages = 1;
     workspace_->ImportPdfFile(data("pictures/small.png"));
     EXPECT_EQ(workspace_->log, std::vector<std::string>{"pdf page 0 0"});
