@@ -385,6 +385,17 @@ TEST(PostscriptPictures, BinarySectionsAndTheDrawingSize) {
         ASSERT_EQ(run.client.rasters.size(), 1u);
         EXPECT_EQ(run.client.draw_size, (std::vector<double>{100, 200, 1}));
     }
+    {
+        // The section's planes read by the dictionary's own procedure through "currentfile".
+        PsPictureRun run("/DeviceRGB setcolorspace /picstr 6 string def\n"
+                         "<< /W 2 /H 1 /DataSource {currentfile picstr readstring pop} >>\n"
+                         "%%BeginBinary: 6\nimg\n\xC8\xC9\x64\x65\x32\x33\n%%EndBinary\n7\n");
+        EXPECT_TRUE(run.result);
+        ASSERT_EQ(run.client.rasters.size(), 1u);
+        EXPECT_EQ(ps_picture_pixels(*run.client.rasters[0]),
+                  (std::vector<int>{200, 100, 50, 201, 101, 51}));
+        ASSERT_EQ(run.context.OperandStack.Count(), 1) << "the run goes on after the section";
+    }
     CQB_PostscriptVM_Interpreter context;
     CQB_PostscriptVM_Object_StringBinaryData section(&context, "abc", 3);
     section.HeaderLine = "img";
