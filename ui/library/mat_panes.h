@@ -68,11 +68,14 @@ public:
     CQB_ControlButton& Button(int item);
 
 protected:
-    CQB_VemoMyCanvasViewUI& view_;
-
-private:
     // The folder a command works on, or null after "Please select a folder".
     CQB_VemoFileEntry* command_folder(CQB_VemoFileEntry* folder);
+
+    CQB_VemoMyCanvasViewUI& view_;
+    // While items go, the selection they move passes nothing on.
+    bool clearing_ = false;
+
+private:
 
     CQB_ControlButton add_folder_;
     CQB_ControlButton delete_folder_;
@@ -81,8 +84,6 @@ private:
     CQB_VemoControlMyCanvasTree_MyCanvas tree_;
     std::vector<CQB_VemoFileEntry*> roots_;
     CQB_VemoFileEntry* selected_ = nullptr;
-    // While items go, the selection they move passes nothing on.
-    bool clearing_ = false;
     int selections_ = 0;
     CQB_DialogAnchorList anchors_;
     ::win::RECT initial_client_{};
