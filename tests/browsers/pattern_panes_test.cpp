@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "core/draw/image.h"
+#include "imaging/codecs/jpeg_codec.h"
 #include "library/entries/file_entry.h"
+#include "library/entries/kind_entries.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/browsers/browser_libraries.h"
+#include "tests/support/picture_assets.h"
 #include "ui/library/mat_view.h"
 
 namespace tarnix::test {
@@ -196,6 +200,68 @@ TEST_F(PatternPanes, AddFolderGoesInsideTheUnselectedFolder) {
     EXPECT_EQ(pane_->GetTree().GetItemText(first), L"Dots");
     EXPECT_EQ(pane_->GetTree().GetItemText(pane_->GetTree().GetNextSibling(first)), L"Zigzag");
     EXPECT_EQ(pane_->SelectedFolder(), nullptr) << "the selection stays";
+}
+
+class PatternImageRecorder : public CQB_Dialog, public CQB_VemoMyPatternsImageTarget {
+public:
+    bool AddImageEntry(std::unique_ptr<CQB_VemoFileEntryPattern> entry) override {
+        added.push_back(std::move(entry));
+        return true;
+    }
+    HWND ImageDialogOwner() const override { return GetHwnd(); }
+
+    std::vector<std::unique_ptr<CQB_VemoFileEntryPattern>> added;
+};
+
+TEST_F(PatternPanes, LoadImageRefusesWhatNoImporterReadsAndHandsOnAPicture) {
+    // 64 x 64 blue, 24 bits, rows of 192 bytes (a multiple of four).
+    CQB_Image picture;
+    picture.width = picture.height = 64;
+    picture.bits_per_pixel = 24;
+    picture.byte_size = 64 * 64 * 3;
+    picture.pixels.reset(new std::uint8_t[picture.byte_size]);
+    for (std::uint32_t i = 0; i < picture.byte_size; i += 3) {
+        picture.pixels[i] = 255;
+        picture.pixels[i + 1] = picture.pixels[i + 2] = 0;
+    }
+    std::uint32_t length = 0;
+    std::unique_ptr<std::uint8_t[]> jpeg = EncodeJpegToMemory(picture, length);
+    ASSERT_NE(jpeg, nullptr);
+    write_bytes(At("blue.jpg"), jpeg.get(), length);
+    temp_.write("text.png", "plain words, no picture");
+
+    PatternImageRecorder images;
+    ASSERT_TRUE(images.CreateModelessTopLevel(nullptr, MAKEINTRESOURCEW(214), HWND(), 2220));
+    CQB_VemoMyPatternsTreeView_Image loader(images);
+    const RECT rect{0, 0, 160, 240};
+    ASSERT_TRUE(loader.CreateModelessChild(
+        nullptr, MAKEINTRESOURCEW(CQB_VemoMyPatternsTreeView_Image::kResource), HWND(), &rect,
+        &images, CQB_VemoMyPatternsTreeView_Image::kDialogNumber, true));
+    std::wstring answer = temp_.wat("text.png");
+    std::vector<platform::FileDialogRequest> requests;
+    ui_.answer_file_dialogs(&answer, &requests);
+    answer_box(IDOK);
+    EXPECT_FALSE(loader.LoadImage());
+    EXPECT_EQ(boxes_, std::vector<std::wstring>{L"The image type is not supported."});
+    EXPECT_TRUE(images.added.empty());
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].multiple);
+    EXPECT_EQ(requests[0].title, L"Choose an image");
+    ASSERT_FALSE(requests[0].filters.empty());
+    EXPECT_EQ(requests[0].filters.front().first, L"All Images");
+    EXPECT_EQ(requests[0].filters.front().second,
+              (std::vector<std::wstring>{L"*.bmp", L"*.gif", L"*.jpg", L"*.jpeg", L"*.png"}))
+        << "the JPEG type of the file-type table holds both spellings";
+    EXPECT_EQ(requests[0].filters.size(), 6u);
+    EXPECT_EQ(requests[0].filters.back().first.rfind(L"All Files", 0), 0u);
+
+    answer = temp_.wat("blue.jpg");
+    ASSERT_TRUE(loader.LoadImage());
+    ASSERT_EQ(images.added.size(), 1u);
+    EXPECT_EQ(images.added[0]->path.GetPath(), At("blue.jpg").GetPath());
+    ui_.pump();
+    loader.DestroyOwnWindow();
+    images.DestroyOwnWindow();
 }
 
 }  // namespace

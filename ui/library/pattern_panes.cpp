@@ -7,6 +7,7 @@
 #include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
 #include "library/entries/file_entry.h"
+#include "library/entries/kind_entries.h"
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr unsigned kPatternCannotDeleteFolder = 323;
 constexpr unsigned kPatternDeleteFolderQuestion = 886;
 constexpr unsigned kPatternDeleteFolderCaption = 887;
+constexpr unsigned kPatternInvalidImageCaption = 284;
+constexpr unsigned kPatternUnsupportedImage = 285;
 
 std::wstring pattern_item_text(const CQB_VemoFileEntry& entry) {
     std::wstring name = entry.name.c_str();
@@ -178,4 +181,56 @@ bool CQB_VemoMyPatternsThumbView_MyPatterns::OnInitDialog() {
         RemoveMenu(view_.EntryMenu().GetHandle(), command, MF_BYCOMMAND);
     }
     return true;
+}
+
+// ---- Load Image pane --------------------------------------------------------------------------
+
+CQB_VemoMyPatternsTreeView_Image::~CQB_VemoMyPatternsTreeView_Image() {
+    anchors_.Clear();
+}
+
+bool CQB_VemoMyPatternsTreeView_Image::OnInitDialog() {
+    ::win::GetClientRect(GetHwnd(), &initial_client_);
+    AttachControl(load_image_, kLoadImageItem);
+    anchors_.Add(&load_image_, false, false, false, false);
+    return true;
+}
+
+bool CQB_VemoMyPatternsTreeView_Image::OnSize(unsigned width, unsigned height) {
+    anchors_.LayoutGrown(initial_client_, width, height);
+    return false;
+}
+
+bool CQB_VemoMyPatternsTreeView_Image::OnCommand(int command_id, MSG*) {
+    if (command_id != kLoadImageItem) {
+        return false;
+    }
+    LoadImage();
+    return true;
+}
+
+bool CQB_VemoMyPatternsTreeView_Image::LoadImage() {
+    auto options = std::make_unique<CQB_FileDialogOptions>();
+    options->flags = kFileDialogTitle | kFileDialogFilters;
+    options->title = CQB_WString(CQB_VemoMyPatternsTreeView_MyPatterns::kChooseImageTitle);
+    options->filters.AddImageTypes({L"*.bmp", L"*.gif", L"*.jpg", L"*.png"});
+    std::unique_ptr<CQB_FileDialog, tarnix::framework::ReleaseFileDialog> chooser(
+        new CQB_FileOpenDialog());
+    CQB_FilePath chosen;
+    chooser->Run(std::move(options), target_.ImageDialogOwner(), [&chosen](CQB_FileDialog* run) {
+        const CQB_FileDialogResult* result = run->Result();
+        if (result != nullptr && result->success) {
+            chosen = result->first_path;
+        }
+    });
+    return !chosen.IsEmpty() && LoadImageFile(chosen);
+}
+
+bool CQB_VemoMyPatternsTreeView_Image::LoadImageFile(const CQB_FilePath& file) {
+    auto entry = std::make_unique<CQB_VemoFileEntryPattern>();
+    if (!entry->SetFromPath(file, 0)) {
+        ShowErrorBoxRes(GetHwnd(), kPatternInvalidImageCaption, kPatternUnsupportedImage);
+        return false;
+    }
+    return target_.AddImageEntry(std::move(entry));
 }

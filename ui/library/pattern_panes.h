@@ -3,8 +3,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "ui/library/mat_panes.h"
+
+class CQB_VemoFileEntryPattern;
 
 // The left pane: add, delete, add images and refresh over the pattern folder tree.
 class CQB_VemoMyPatternsTreeView_MyPatterns : public CQB_VemoMyCanvasTreeView {
@@ -43,4 +46,41 @@ public:
     using CQB_VemoMyCanvasThumbView::CQB_VemoMyCanvasThumbView;
 
     bool OnInitDialog() override;
+};
+
+// What the Load Image pane hands a loaded picture to: the image view.
+class CQB_VemoMyPatternsImageTarget {
+public:
+    virtual ~CQB_VemoMyPatternsImageTarget() = default;
+    // The entry is chosen in the window and kept with the loaded images.
+    virtual bool AddImageEntry(std::unique_ptr<CQB_VemoFileEntryPattern> entry) = 0;
+    // The owner of the file dialog.
+    virtual ::win::HWND ImageDialogOwner() const = 0;
+};
+
+// The Load Image source's left pane: one button and no tree.
+class CQB_VemoMyPatternsTreeView_Image : public CQB_Dialog {
+public:
+    static constexpr int kResource = 509;
+    static constexpr int kDialogNumber = 2928;
+    static constexpr int kLoadImageItem = 1601;
+
+    explicit CQB_VemoMyPatternsTreeView_Image(CQB_VemoMyPatternsImageTarget& target)
+        : target_(target) {}
+    ~CQB_VemoMyPatternsTreeView_Image() override;
+
+    bool OnInitDialog() override;
+    bool OnSize(unsigned width, unsigned height) override;
+    bool OnCommand(int command_id, ::win::MSG* msg) override;
+
+    // One picture chosen in the open dialog and loaded; false when none was chosen or loaded.
+    bool LoadImage();
+    // A picture no importer decodes is refused with "Invalid Image".
+    bool LoadImageFile(const CQB_FilePath& file);
+
+private:
+    CQB_VemoMyPatternsImageTarget& target_;
+    CQB_ControlButton load_image_;
+    CQB_DialogAnchorList anchors_;
+    ::win::RECT initial_client_{};
 };
