@@ -14,8 +14,10 @@
 #include "library/entries/file_entry.h"
 #include "library/entries/kind_entries.h"
 #include "platform/win/dialog.h"
+#include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "resources/command_ids.h"
 #include "tests/browsers/browser_libraries.h"
 #include "tests/support/picture_assets.h"
 #include "ui/library/mat_view.h"
@@ -200,6 +202,30 @@ TEST_F(PatternPanes, AddFolderGoesInsideTheUnselectedFolder) {
     EXPECT_EQ(pane_->GetTree().GetItemText(first), L"Dots");
     EXPECT_EQ(pane_->GetTree().GetItemText(pane_->GetTree().GetNextSibling(first)), L"Zigzag");
     EXPECT_EQ(pane_->SelectedFolder(), nullptr) << "the selection stays";
+}
+
+// The entry menu of the pattern library has neither "Edit Tags..." nor "Rename File...".
+TEST_F(PatternPanes, TheThumbnailPanesEntryMenuHasNoTagsAndNoRename) {
+    CQB_VemoMyPatternsThumbView_MyPatterns thumbs(*view_);
+    const RECT rect{0, 0, 240, 240};
+    ASSERT_TRUE(thumbs.CreateModelessChild(
+        nullptr, MAKEINTRESOURCEW(CQB_VemoMyPatternsThumbView_MyPatterns::kResource), HWND(),
+        &rect, &window_, CQB_VemoMyPatternsThumbView_MyPatterns::kDialogNumber, true));
+    const HMENU popup = GetSubMenu(view_->GetEntryMenu(), 0);
+    ASSERT_TRUE(popup);
+    std::vector<unsigned> ids;
+    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+        const UINT id = GetMenuItemID(popup, i);
+        if (id != 0 && id != UINT(-1)) {
+            ids.push_back(id);
+        }
+    }
+    EXPECT_EQ(ids, (std::vector<unsigned>{tarnix::cmd::kLibraryEntryDeleteFile,
+                                          tarnix::cmd::kLibraryEntryAddToFavorites,
+                                          tarnix::cmd::kLibraryEntryRevealFile,
+                                          tarnix::cmd::kLibraryEntryMoveFile,
+                                          tarnix::cmd::kLibraryEntryInstructions}));
+    thumbs.DestroyOwnWindow();
 }
 
 class PatternImageRecorder : public CQB_Dialog, public CQB_VemoMyPatternsImageTarget {
