@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "core/files/file_path.h"
@@ -15,6 +16,7 @@
 #include "ui/library/browser_trees.h"
 
 class CQB_VemoFileEntry;
+struct CQB_FileDialogOptions;
 class CQB_VemoMyCanvasViewUI;
 class CQB_VemoObject;
 
@@ -70,6 +72,9 @@ public:
 protected:
     // The folder a command works on, or null after "Please select a folder".
     CQB_VemoFileEntry* command_folder(CQB_VemoFileEntry* folder);
+    // The canvas's tools reset, the files chosen in a several-file open dialog and imported.
+    bool import_through_dialog(std::unique_ptr<CQB_FileDialogOptions> options,
+                               CQB_VemoFileEntry* target);
 
     CQB_VemoMyCanvasViewUI& view_;
     // While items go, the selection they move passes nothing on.

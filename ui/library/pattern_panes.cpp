@@ -145,11 +145,8 @@ bool CQB_VemoMyPatternsTreeView_MyPatterns::ImportFiles(CQB_VemoFileEntry* folde
     if (target == nullptr || !ButtonsFor(target)[2]) {
         return false;
     }
-    view_.Host().ResetTools();
     auto options = std::make_unique<CQB_FileDialogOptions>();
-    options->flags = kFileDialogTitle | kFileDialogFilters | kFileDialogMultiple;
     options->title = CQB_WString(kChooseImageTitle);
-    options->caller_data = target;
     static const wchar_t* const kPatternReadable[] = {L"*.jpg", L"*.gif", L"*.bmp", L"*.png",
                                                       L"*.tiff"};
     static const wchar_t* const kPatternImages[] = {L"*.bmp", L"*.gif", L"*.png", L"*.jpg",
@@ -158,18 +155,7 @@ bool CQB_VemoMyPatternsTreeView_MyPatterns::ImportFiles(CQB_VemoFileEntry* folde
                              kPatternReadable);
     options->filters.AddType(L"All Images (*.bmp,*.gif,*.jpg,*.png,*.tiff)",
                              std::size(kPatternImages), kPatternImages);
-    std::unique_ptr<CQB_FileDialog, tarnix::framework::ReleaseFileDialog> chooser(
-        new CQB_FileOpenDialog());
-    std::vector<CQB_FilePath> chosen;
-    chooser->Run(std::move(options), view_.Host().MainWindow(), [&chosen](CQB_FileDialog* run) {
-        const CQB_FileDialogResult* result = run->Result();
-        if (result == nullptr || !result->success) {
-            return;
-        }
-        chosen.push_back(result->first_path);
-        chosen.insert(chosen.end(), result->further_paths.begin(), result->further_paths.end());
-    });
-    return !chosen.empty() && ImportChosenFiles(chosen, target);
+    return import_through_dialog(std::move(options), target);
 }
 
 bool CQB_VemoMyPatternsThumbView_MyPatterns::OnInitDialog() {
