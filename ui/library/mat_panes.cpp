@@ -281,15 +281,20 @@ bool CQB_VemoMyCanvasTreeView::ImportFiles(CQB_VemoFileEntry* folder) {
     if (target == nullptr || !ButtonsFor(target)[2]) {
         return false;
     }
-    view_.Host().ResetTools();
     auto options = std::make_unique<CQB_FileDialogOptions>();
-    options->flags = kFileDialogTitle | kFileDialogFilters | kFileDialogMultiple;
     options->title = CQB_WString(kMatImportTitle);
-    options->caller_data = target;
     static const wchar_t* const kMatSvgPatterns[] = {L"*.svg", L"*.svgz"};
     options->filters.AddType(L"All Readable Files", std::size(kMatSvgPatterns), kMatSvgPatterns);
     options->filters.AddType(L"All Scalable Vector Graphic (*.svg, *.svgz)",
                              std::size(kMatSvgPatterns), kMatSvgPatterns);
+    return import_through_dialog(std::move(options), target);
+}
+
+bool CQB_VemoMyCanvasTreeView::import_through_dialog(
+    std::unique_ptr<CQB_FileDialogOptions> options, CQB_VemoFileEntry* target) {
+    view_.Host().ResetTools();
+    options->flags = kFileDialogTitle | kFileDialogFilters | kFileDialogMultiple;
+    options->caller_data = target;
     std::unique_ptr<CQB_FileDialog, tarnix::framework::ReleaseFileDialog> chooser(
         new CQB_FileOpenDialog());
     std::vector<CQB_FilePath> chosen;

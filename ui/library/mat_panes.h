@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "core/files/file_path.h"
@@ -15,6 +16,7 @@
 #include "ui/library/browser_trees.h"
 
 class CQB_VemoFileEntry;
+struct CQB_FileDialogOptions;
 class CQB_VemoMyCanvasViewUI;
 class CQB_VemoObject;
 
@@ -68,11 +70,17 @@ public:
     CQB_ControlButton& Button(int item);
 
 protected:
-    CQB_VemoMyCanvasViewUI& view_;
-
-private:
     // The folder a command works on, or null after "Please select a folder".
     CQB_VemoFileEntry* command_folder(CQB_VemoFileEntry* folder);
+    // The canvas's tools reset, the files chosen in a several-file open dialog and imported.
+    bool import_through_dialog(std::unique_ptr<CQB_FileDialogOptions> options,
+                               CQB_VemoFileEntry* target);
+
+    CQB_VemoMyCanvasViewUI& view_;
+    // While items go, the selection they move passes nothing on.
+    bool clearing_ = false;
+
+private:
 
     CQB_ControlButton add_folder_;
     CQB_ControlButton delete_folder_;
@@ -81,8 +89,6 @@ private:
     CQB_VemoControlMyCanvasTree_MyCanvas tree_;
     std::vector<CQB_VemoFileEntry*> roots_;
     CQB_VemoFileEntry* selected_ = nullptr;
-    // While items go, the selection they move passes nothing on.
-    bool clearing_ = false;
     int selections_ = 0;
     CQB_DialogAnchorList anchors_;
     ::win::RECT initial_client_{};
