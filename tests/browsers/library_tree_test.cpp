@@ -594,7 +594,7 @@ protected:
     POINT item_on_screen(CQB_VemoControlMyLibraryTree& tree, const CQB_VemoFileEntry* entry) {
         RECT r{};
         const CQB_ControlTree::Item item = tree.FindItemByEntry(entry, TVI_ROOT);
-        std::memcpy(&r, &item.value, sizeof(item.value));
+        std::memcpy(static_cast<void*>(&r), &item.value, sizeof(item.value));
         SendMessageW(tree.GetHwnd(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
         POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         ClientToScreen(tree.GetHwnd(), &p);
