@@ -118,6 +118,7 @@ void CQB_VemoMyCanvasDialog::init_controls() {
     view_list_.ResetContent();
     size_list_.ResetContent();
     size_list_.AddStringFromResource(kCustomString);
+    size_list_.SetSelection(0);
     for (CQB_ControlEditBoxMeasure* box : {&x_, &y_}) {
         box->SetInputFilter(CQB_ControlEditBox::kFilterSignedDecimal);
     }
@@ -168,7 +169,11 @@ bool CQB_VemoMyCanvasDialog::OnInitDialog() {
     ScreenToClient(GetHwnd(), &top);
     base_height_ = std::max(0, static_cast<int>(client.bottom - top.y - kViewGap));
     view_ = std::make_unique<CQB_VemoMyCanvasView_MyLibrary>(*this, owner_);
-    const RECT strip{0, kViewTop, client.right, std::max<LONG>(kViewTop, top.y - kViewGap)};
+    POINT right{group.right, group.bottom};
+    ScreenToClient(GetHwnd(), &right);
+    // As wide as the settings, so that the preview beside them stays in sight.
+    const RECT strip{0, kViewTop, std::max<LONG>(0, right.x),
+                     std::max<LONG>(kViewTop, top.y - kViewGap)};
     if (view_->CreateModelessChild(nullptr,
                                    MAKEINTRESOURCEW(CQB_VemoMyCanvasViewUI::kResource), HWND(),
                                    &strip, this, kViewNumber, true)) {
@@ -606,7 +611,9 @@ bool CQB_VemoMyCanvasDialog::OnCommand(int command_id, MSG* msg) {
         case kMirrorVerticalItem: {
             bool& flag = command_id == kMirrorHorizontalItem ? record_.flip_horizontal
                                                              : record_.flip_vertical;
-            const bool now = (command_id == kMirrorHorizontalItem ? mirror_h_ : mirror_v_).GetCheck();
+            const CQB_ControlCheckBox& box =
+                command_id == kMirrorHorizontalItem ? mirror_h_ : mirror_v_;
+            const bool now = box.GetCheck();
             if (now != flag) {
                 flag = now;
                 ++record_.change_count;
