@@ -29,7 +29,7 @@ constexpr long kMaxProgressCalls = 10000;  // 10 million steps
 
 constexpr const char* kSizeQuery =
     "SELECT sz,w,h FROM mat_sz JOIN mats ON mats.mat_id=mat_sz.mat_id "
-    "WHERE mats.name=? AND mat_sz.v LIKE ?";
+    "WHERE mats.name=? AND mat_sz.v LIKE ? ESCAPE '\\'";
 
 struct StatementCloser {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -158,8 +158,16 @@ bool LoadCanvasSizeFromLibrary(sqlite3* db, tarnix::cutting::MatSizeEntryList& e
         !pf::wide_to_utf8(size.variant_name.c_str(), variant)) {
         return false;
     }
-    // The variant matches anywhere in the stored variant text.
-    const std::string pattern = "%" + variant + "%";
+    // The variant matches anywhere in the stored variant text, as plain text: a view named
+    // "50%" must not list the sizes of "500".
+    std::string pattern = "%";
+    for (const char c : variant) {
+        if (c == '\\' || c == '%' || c == '_') {
+            pattern += '\\';
+        }
+        pattern += c;
+    }
+    pattern += '%';
     if (sqlite3_bind_text(raw, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT) !=
             SQLITE_OK ||
         sqlite3_bind_text(raw, 2, pattern.data(), static_cast<int>(pattern.size()),

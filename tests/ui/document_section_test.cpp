@@ -306,10 +306,10 @@ TEST_F(DocumentSection, ChecksAlphaAndPageColour) {
     EXPECT_TRUE(document_->changed_since_save);
 }
 
-TEST_F(DocumentSection, TemplateControlsWorkWhenShown) {
-    EXPECT_FALSE(section_->Control(DocumentSectionUi::kTemplateBox)->HasVisibleStyle());
-    for (int item : {DocumentSectionUi::kTemplateBox, DocumentSectionUi::kTemplateButton}) {
-        section_->Control(item)->Show(true);
+TEST_F(DocumentSection, TemplateControlsAreShownAndWork) {
+    for (int item : {DocumentSectionUi::kTemplateBox, DocumentSectionUi::kTemplateButton,
+                     DocumentSectionUi::kTemplateNameText}) {
+        EXPECT_TRUE(section_->Control(item)->HasVisibleStyle()) << item;
     }
     click(DocumentSectionUi::kTemplateBox);
     EXPECT_EQ(document_->current_page->canvas_flag, 1);

@@ -927,6 +927,8 @@ public:
     virtual bool OnCutterModelCommand(unsigned command_id);
     virtual bool OnPageCommand(unsigned command_id);
     virtual bool OnCustomMatSizeCommand(unsigned command_id);
+    // The "Mat Template" window on the current page, run modally.
+    void RunMatTemplateDialog() override;
     virtual bool OnDocumentCommand(unsigned command_id);
     virtual bool OnRecentProjectCommand(unsigned command_id, ::win::LPARAM lparam);
     // A recent cloud item's fetch ends in OnCloudProjectDownloaded: the copy opens or the

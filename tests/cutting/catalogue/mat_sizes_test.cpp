@@ -75,9 +75,10 @@ constexpr const char* kSchema =
     "CREATE TABLE mat_sz(mat_id INTEGER, sz TEXT, w REAL, h REAL, v TEXT);";
 
 constexpr const char* kClassic =
-    "INSERT INTO mats VALUES(1,'Classic'),(2,'Other');"
+    "INSERT INTO mats VALUES(1,'Classic'),(2,'Other'),(3,'Views');"
     "INSERT INTO mat_sz VALUES(1,'12x12',12,12,'std'),(1,'12x24',12,24,'std long'),"
-    "(1,'8x8',8,8,'mini'),(2,'24x24',24,24,'std');";
+    "(1,'8x8',8,8,'mini'),(2,'24x24',24,24,'std'),"
+    "(3,'6x6',6,6,'50%'),(3,'7x7',7,7,'500'),(3,'9x9',9,9,'a_b'),(3,'5x5',5,5,'axb\\c');";
 
 std::string file_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -127,6 +128,11 @@ TEST_F(MatSizesTest, SizesOfAMatByVariant) {
         {L"Missing", L"", {}},
         // The name is matched exactly, never as a pattern.
         {L"Class%", L"", {}},
+        // The variant is plain text too: "%", "_" and "\\" match only themselves.
+        {L"Views", L"50%", {"6x6 6.000000 6.000000"}},
+        {L"Views", L"a_b", {"9x9 9.000000 9.000000"}},
+        {L"Views", L"b\\c", {"5x5 5.000000 5.000000"}},
+        {L"Views", L"_", {"9x9 9.000000 9.000000"}},
     };
     for (const Case& c : cases) {
         RecordingEntry entry(c.mat);

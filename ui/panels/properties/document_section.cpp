@@ -161,9 +161,10 @@ bool Section::InitControls() {
     subdivisions_.SetSpinDecimals(0);
     alpha_slider_.SetRange(0, 100);
     template_name_.SetTextFormatted(L"");
-    template_box_.Show(false);
-    template_button_.Show(false);
-    template_name_.Show(false);
+    // The way into the "Mat Template" window.
+    template_box_.Show(true);
+    template_button_.Show(true);
+    template_name_.Show(true);
     return true;
 }
 
