@@ -1,7 +1,6 @@
 #include "app/library_script.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <fstream>
 #include <sstream>
@@ -347,9 +346,7 @@ bool library_drag_folder(CQB_VemoMyLibraryViewUI& view, const std::string& argum
     ::win::POINT at[2];
     for (int i = 0; i < 2; ++i) {
         ::win::RECT r{};
-        std::memcpy(&r, &items[i].value, sizeof(items[i].value));
-        if (!::win::SendMessageW(tree.GetHwnd(), ::win::TVM_GETITEMRECT, ::win::TRUE,
-                                 reinterpret_cast<::win::LPARAM>(&r))) {
+        if (!tree.GetItemRect(items[i], &r)) {
             return false;
         }
         at[i] = ::win::POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};

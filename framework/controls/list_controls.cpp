@@ -2,6 +2,7 @@
 #include "framework/controls/list_controls.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -281,6 +282,17 @@ LPARAM CQB_ControlTree::GetItemData(Item item) const {
     return hwnd_ && SendMessageW(hwnd_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv))
                ? tv.lParam
                : 0;
+}
+
+bool CQB_ControlTree::GetItemRect(Item item, RECT* out) const {
+    // The message takes the item's handle in the rectangle it fills.
+    RECT r{};
+    std::memcpy(static_cast<void*>(&r), &item.value, sizeof(item.value));
+    if (!hwnd_ || !SendMessageW(hwnd_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) {
+        return false;
+    }
+    *out = r;
+    return true;
 }
 
 CQB_ControlTree::Item CQB_ControlTree::InsertItem(Item parent, const wchar_t* text, LPARAM data,

@@ -138,6 +138,8 @@ public:
     Item GetNextSibling(Item item) const;
     Item GetSelection() const;
     ::win::LPARAM GetItemData(Item item) const;
+    // The item's label in client coordinates; false when it is not shown.
+    bool GetItemRect(Item item, ::win::RECT* out) const;
 
 private:
     static int sort_callback(::win::LPARAM a, ::win::LPARAM b, ::win::LPARAM self);

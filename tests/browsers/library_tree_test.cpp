@@ -593,9 +593,7 @@ protected:
     // The middle of the entry's tree item on the screen.
     POINT item_on_screen(CQB_VemoControlMyLibraryTree& tree, const CQB_VemoFileEntry* entry) {
         RECT r{};
-        const CQB_ControlTree::Item item = tree.FindItemByEntry(entry, TVI_ROOT);
-        std::memcpy(static_cast<void*>(&r), &item.value, sizeof(item.value));
-        SendMessageW(tree.GetHwnd(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+        tree.GetItemRect(tree.FindItemByEntry(entry, TVI_ROOT), &r);
         POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         ClientToScreen(tree.GetHwnd(), &p);
         return p;
