@@ -106,6 +106,55 @@ inline bool push_real(CQB_PostscriptVM_Interpreter* context, double value) {
     return push(context, make<CQB_PostscriptVM_Object_Real>(context, value));
 }
 
+// A popped number that nothing else holds becomes the result, as a new object of its kind
+// would be made: a run of arithmetic then makes and frees no object per step. False when the
+// operand is not of the kind or is shared.
+template <class Number>
+Number* reusable_number(Operand& operand, std::uint32_t type) {
+    CQB_PostscriptVM_Object* object = operand.get();
+    if (object == nullptr || object->Type != type || object->RefCount != 1) {
+        return nullptr;
+    }
+    auto* number = static_cast<Number*>(operand.take());
+    number->Executable = 0;
+    number->Access = 0;
+    number->Name.clear();
+    number->FoundSlot = nullptr;
+    number->FoundGeneration = 0;
+    return number;
+}
+
+// push_int and push_real, writing into the first of the operands that can take the result.
+inline bool push_int_reusing(CQB_PostscriptVM_Interpreter* context, std::int32_t value,
+                             Operand& first, Operand& second) {
+    auto* number = reusable_number<CQB_PostscriptVM_Object_Int>(
+        first, CQB_PostscriptVM_ObjectType::IntegerType);
+    if (number == nullptr) {
+        number = reusable_number<CQB_PostscriptVM_Object_Int>(
+            second, CQB_PostscriptVM_ObjectType::IntegerType);
+    }
+    if (number == nullptr) {
+        return push_int(context, value);
+    }
+    number->Value = value;
+    return push(context, number);
+}
+
+inline bool push_real_reusing(CQB_PostscriptVM_Interpreter* context, double value,
+                              Operand& first, Operand& second) {
+    auto* number = reusable_number<CQB_PostscriptVM_Object_Real>(
+        first, CQB_PostscriptVM_ObjectType::RealType);
+    if (number == nullptr) {
+        number = reusable_number<CQB_PostscriptVM_Object_Real>(
+            second, CQB_PostscriptVM_ObjectType::RealType);
+    }
+    if (number == nullptr) {
+        return push_real(context, value);
+    }
+    number->Value = value;
+    return push(context, number);
+}
+
 inline bool push_bool(CQB_PostscriptVM_Interpreter* context, bool value) {
     return push(context, make<CQB_PostscriptVM_Object_Boolean>(context, value));
 }
