@@ -73,6 +73,13 @@ TEST(PostscriptPathOperators, ConstructionAndPainting) {
         {"gsave 0 0 moveto 1 0 lineto grestore fill", {"color 0 0 0", "fill"}},
         {"0 0 moveto gsave 3 3 lineto fill grestore 1 0 lineto fill",
          {"color 0 0 0", "fill { (0 0) (3 3) }", "color 0 0 0", "fill { (0 0) (1 0) }"}},
+        // A path painted after a closed one starts open, with only its own points.
+        {"0 0 moveto 1 0 lineto 1 1 lineto closepath fill 5 5 moveto 6 5 lineto stroke",
+         {"color 0 0 0", "fill { (0 0) (1 0) (1 1) (0 0) |}", "color 0 0 0",
+          "stroke { (5 5) (6 5) }"}},
+        {"2 { 0 0 moveto 3 0 lineto closepath fill } repeat 9 9 moveto 8 8 lineto fill",
+         {"color 0 0 0", "fill { (0 0) (3 0) (0 0) |}", "color 0 0 0",
+          "fill { (0 0) (3 0) (0 0) |}", "color 0 0 0", "fill { (9 9) (8 8) }"}},
     };
     for (const PsPathOpsCase& c : cases) {
         ps_path_ops_expect(c);
