@@ -3,9 +3,6 @@
 
 namespace {
 constexpr std::size_t kSubPathStartPoints = 8;
-// A cleared sub-path is kept only while its room is small: the run's memory counts points
-// appended, not room kept.
-constexpr std::size_t kSpareMostPoints = 64;
 }  // namespace
 
 void CQB_PostscriptVM_SubPath::AddPoint(double x, double y) {

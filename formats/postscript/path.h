@@ -47,6 +47,10 @@ public:
     void CopyTo(CQB_PostscriptVM_Path& target) const;
     // Null after a clear, before the first MoveTo.
     CQB_PostscriptVM_SubPath* Current() const { return current_; }
+    // Whether a cleared sub-path is kept for the next MoveTo: only one whose room is small.
+    bool HasSpare() const { return spare_ != nullptr; }
+    void DropSpare() { spare_.reset(); }
+    static constexpr std::size_t kSpareMostPoints = 16;
 
     std::vector<std::unique_ptr<CQB_PostscriptVM_SubPath>> SubPaths;
     // 1 for the first member of a compound path, more for the following ones, 0 outside one.
