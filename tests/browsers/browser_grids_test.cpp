@@ -30,6 +30,7 @@
 #include "platform/win/window.h"
 #include "resources/command_ids.h"
 #include "tests/browsers/browser_libraries.h"
+#include "tests/browsers/trash_home.h"
 #include "tests/library/query_rows.h"
 #include "tests/support/picture_assets.h"
 #include "ui/library/folder_dialogs.h"
@@ -144,10 +145,8 @@ class BrowserGrids : public BrowserLibraries {
 protected:
     void SetUp() override {
         BrowserLibraries::SetUp();
-        const char* data = std::getenv("XDG_DATA_HOME");
-        saved_data_ = data != nullptr ? std::optional<std::string>(data) : std::nullopt;
         temp_.mkdir("trash-home");
-        ::setenv("XDG_DATA_HOME", temp_.at("trash-home").c_str(), 1);
+        trash_home_.emplace(temp_.at("trash-home"));
         WNDCLASSEXW wc;
         wc.lpfnWndProc = DefWindowProcW;
         wc.lpszClassName = L"BrowserGridsHost";
@@ -194,11 +193,7 @@ protected:
         mat_folder_.ClearChildren(kClearFiles);
         pattern_folder_.ClearChildren(kClearFiles);
         BrowserLibraries::TearDown();
-        if (saved_data_) {
-            ::setenv("XDG_DATA_HOME", saved_data_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
+        trash_home_.reset();
     }
 
     // The grid in a w x h child of the host, attached.
@@ -261,7 +256,7 @@ protected:
     }
 
     std::unique_ptr<CQB_VemoObject> drawing_;
-    std::optional<std::string> saved_data_;
+    std::optional<ScopedTrashHome> trash_home_;
     HWND host_ = HWND();
     BrowserGridsRecorder source_;
     CQB_VemoFileEntryFolder mat_folder_;

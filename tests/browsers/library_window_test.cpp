@@ -33,6 +33,7 @@
 #include "platform/win/window.h"
 #include "ui/library/font_view.h"
 #include "ui/library/tags_dialog.h"
+#include "tests/browsers/trash_home.h"
 #include "tests/library/library_folders.h"
 #include "tests/support/golden_image.h"
 #include "tests/support/test_resources.h"
@@ -887,11 +888,9 @@ TEST_F(LibraryWindow, CopiesNeverOverwriteAndPlacingFollowsTheSource) {
 class LibraryGrid : public LibraryWindow {
 protected:
     void SetUp() override {
-        const char* data = std::getenv("XDG_DATA_HOME");
-        saved_data_ = data != nullptr ? std::optional<std::string>(data) : std::nullopt;
         LibraryWindow::SetUp();
         temp_.mkdir("trash-home");
-        ::setenv("XDG_DATA_HOME", temp_.at("trash-home").c_str(), 1);
+        trash_home_.emplace(temp_.at("trash-home"));
         view_ = window_->GetDesignView();
         birds_ = view_->FindFolder(L"My Designs/Birds");
         ASSERT_NE(birds_, nullptr);
@@ -902,11 +901,7 @@ protected:
     void TearDown() override {
         tarnix::platform::set_file_shower({});
         LibraryWindow::TearDown();
-        if (saved_data_) {
-            ::setenv("XDG_DATA_HOME", saved_data_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
+        trash_home_.reset();
     }
     std::vector<unsigned> menu_commands(HMENU menu, std::vector<bool>* greyed = nullptr) {
         std::vector<unsigned> ids;
@@ -935,7 +930,7 @@ protected:
     }
 
     UiHarness ui_;
-    std::optional<std::string> saved_data_;
+    std::optional<ScopedTrashHome> trash_home_;
     CQB_VemoMyLibraryViewUI* view_ = nullptr;
     CQB_VemoFileEntry* birds_ = nullptr;
 };
