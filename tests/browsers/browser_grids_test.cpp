@@ -30,6 +30,7 @@
 #include "platform/win/window.h"
 #include "resources/command_ids.h"
 #include "tests/browsers/browser_libraries.h"
+#include "tests/browsers/popup_items.h"
 #include "tests/browsers/trash_home.h"
 #include "tests/library/query_rows.h"
 #include "tests/support/picture_assets.h"
@@ -123,23 +124,6 @@ std::vector<std::uint8_t> browser_grids_png(int w, int h, Rgba bgra) {
 }
 
 constexpr Rgba kBrowserGridsRed{255, 0, 0, 255};
-
-// The ids of a menu's first popup, and which are greyed.
-std::vector<unsigned> browser_grids_items(HMENU menu, std::vector<bool>* greyed = nullptr) {
-    std::vector<unsigned> ids;
-    const HMENU popup = GetSubMenu(menu, 0);
-    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
-        const UINT id = GetMenuItemID(popup, i);
-        if (id == 0 || id == UINT(-1)) {
-            continue;
-        }
-        ids.push_back(id);
-        if (greyed != nullptr) {
-            greyed->push_back((GetMenuState(popup, id, MF_BYCOMMAND) & MF_GRAYED) != 0);
-        }
-    }
-    return ids;
-}
 
 class BrowserGrids : public BrowserLibraries {
 protected:
@@ -315,7 +299,7 @@ TEST_F(BrowserGrids, TheMenusFollowTheFolderAndTheMarks) {
         std::vector<bool> greyed;
         const HMENU menu = c.view->PrepareContextMenu(c.entry);
         ASSERT_TRUE(menu);
-        EXPECT_EQ(browser_grids_items(menu, &greyed),
+        EXPECT_EQ(popup_item_ids(menu, &greyed),
                   (std::vector<unsigned>{kLibraryEntryDeleteFile, kLibraryEntryAddToFavorites,
                                          kLibraryEntryEditTags, kLibraryEntryRevealFile,
                                          kLibraryEntryRenameFile, kLibraryEntryMoveFile}))
@@ -330,7 +314,7 @@ TEST_F(BrowserGrids, TheMenusFollowTheFolderAndTheMarks) {
     CQB_VemoFileEntryFolderFavorites favorites;
     favorites.AddChild(mat, kChildBorrow);
     mats.SetFolder(&favorites);
-    EXPECT_EQ(browser_grids_items(mats.PrepareContextMenu(mat)),
+    EXPECT_EQ(popup_item_ids(mats.PrepareContextMenu(mat)),
               (std::vector<unsigned>{kLibraryEntryRemoveFromFavorites, kLibraryEntryRevealFile}));
     mats.SetFolder(nullptr);
 }

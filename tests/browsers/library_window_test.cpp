@@ -33,6 +33,7 @@
 #include "platform/win/window.h"
 #include "ui/library/font_view.h"
 #include "ui/library/tags_dialog.h"
+#include "tests/browsers/popup_items.h"
 #include "tests/browsers/trash_home.h"
 #include "tests/library/library_folders.h"
 #include "tests/support/golden_image.h"
@@ -903,21 +904,6 @@ protected:
         LibraryWindow::TearDown();
         trash_home_.reset();
     }
-    std::vector<unsigned> menu_commands(HMENU menu, std::vector<bool>* greyed = nullptr) {
-        std::vector<unsigned> ids;
-        const HMENU popup = GetSubMenu(menu, 0);
-        for (int i = 0; i < GetMenuItemCount(popup); ++i) {
-            const UINT id = GetMenuItemID(popup, i);
-            if (id == 0 || id == UINT(-1)) {
-                continue;
-            }
-            ids.push_back(id);
-            if (greyed != nullptr) {
-                greyed->push_back((GetMenuState(popup, id, MF_BYCOMMAND) & MF_GRAYED) != 0);
-            }
-        }
-        return ids;
-    }
     std::wstring birds_label() {
         TVITEMW item{};
         wchar_t text[64] = {};
@@ -948,7 +934,7 @@ TEST_F(LibraryGrid, TheEntryMenuIsGreyedForTheEntry) {
         std::vector<bool> greyed;
         const HMENU menu = grid.PrepareContextMenu(owl);
         ASSERT_TRUE(menu);
-        EXPECT_EQ(menu_commands(menu, &greyed),
+        EXPECT_EQ(popup_item_ids(menu, &greyed),
                   (std::vector<unsigned>{kLibraryEntryDeleteFile, kLibraryEntryAddToFavorites,
                                          kLibraryEntryEditTags, kLibraryEntryRevealFile,
                                          kLibraryEntryRenameFile, kLibraryEntryMoveFile,
@@ -968,7 +954,7 @@ TEST_F(LibraryGrid, TheEntryMenuIsGreyedForTheEntry) {
     ASSERT_EQ(view_->Thumbnails().Folder(), designs_->FavoritesFolder());
     ASSERT_FALSE(designs_->FavoritesFolder()->files.empty());
     const HMENU menu = grid.PrepareContextMenu(designs_->FavoritesFolder()->files[0]);
-    EXPECT_EQ(menu_commands(menu),
+    EXPECT_EQ(popup_item_ids(menu),
               (std::vector<unsigned>{kLibraryEntryRemoveFromFavorites, kLibraryEntryRevealFile}));
     DestroyMenu(menu);
 }
