@@ -52,6 +52,14 @@ const CQB_VemoDocument* CQB_VemoMyCanvasDialog::GetCurrentDocument() const {
     return owner_.CurrentDocument();
 }
 
+CQB_VemoMyCanvasTreeView* CQB_VemoMyCanvasDialog::CurrentTreePane() {
+    return view_ != nullptr ? &view_->TreePane() : nullptr;
+}
+
+CQB_VemoMyCanvasThumbView* CQB_VemoMyCanvasDialog::CurrentThumbPane() {
+    return view_ != nullptr ? &view_->ThumbPane() : nullptr;
+}
+
 std::vector<std::wstring> CQB_VemoMyCanvasDialog::SourceViewNames() const {
     if (view_ == nullptr) {
         return {};
