@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "cutting/catalogue/mat_sizes.h"
 #include "document/doc/document.h"
 #include "document/objects/canvas_object.h"
 #include "document/objects/containers.h"
@@ -14,6 +19,7 @@
 #include "document/page/page.h"
 #include "formats/design/design_file.h"
 #include "library/entries/file_entry.h"
+#include "library/entries/kind_entries.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -23,6 +29,86 @@ namespace tarnix::test {
 namespace {
 
 using namespace ::win;
+
+// One rectangle of the colour, in inches.
+std::unique_ptr<CQB_VemoObject> mat_rectangle(double x, double width, double height,
+                                              std::uint32_t rgb) {
+    auto shape = std::make_unique<CQB_VemoObject>();
+    shape->kind = kKindShape;
+    shape->path_list.AddRectangle(x * 96, 0, (x + width) * 96, height * 96);
+    shape->UpdateBounds();
+    shape->SetFillType(kFillColor);
+    shape->SetFillColor(CQB_Color::FromColorRef(rgb));
+    return shape;
+}
+
+// "Heart Mat" with the views "Large" (4 x 2 in, red on its left half, blue on its right) and
+// "Small" (2 x 1 in, red).
+bool write_heart_mat(const CQB_FilePath& path) {
+    auto large = std::make_unique<CQB_VemoObjectGroup>();
+    large->AdoptChild(mat_rectangle(0, 2, 2, RGB(255, 0, 0)));
+    large->AdoptChild(mat_rectangle(2, 2, 2, RGB(0, 0, 255)));
+    large->UpdateBoundsFromChildren();
+    auto small = std::make_unique<CQB_VemoObjectGroup>();
+    small->AdoptChild(mat_rectangle(0, 2, 1, RGB(255, 0, 0)));
+    small->UpdateBoundsFromChildren();
+    CQB_VemoDigiFileRecord mat;
+    mat.kind = CQB_VemoDigiFileKind::kMat;
+    mat.contents.header.title.Set(L"Heart Mat");
+    mat.contents.parts.push_back({CQB_WString(), large.get()});
+    mat.contents.variant_groups.push_back(
+        {CQB_WString(L"View"),
+         {{CQB_WString(L"Large"), large.get()}, {CQB_WString(L"Small"), small.get()}}});
+    return CQB_VemoDigiFile::Write(path, mat);
+}
+
+// The mats database: "Heart Mat" sizes "8x4" and "10x5" of its "Large" view, and sizes of the
+// views "50%" and "500", which a "%" in a view's name must keep apart.
+bool write_heart_sizes(const std::string& path) {
+    std::filesystem::remove(path);
+    sqlite3* db = nullptr;
+    const bool opened = sqlite3_open(path.c_str(), &db) == SQLITE_OK;
+    const bool written =
+        opened &&
+        sqlite3_exec(db,
+                     "CREATE TABLE mats(mat_id INTEGER PRIMARY KEY, name TEXT);"
+                     "CREATE TABLE mat_sz(mat_id INTEGER, sz TEXT, w REAL, h REAL, v TEXT);"
+                     "INSERT INTO mats VALUES(1,'Heart Mat');"
+                     "INSERT INTO mat_sz VALUES(1,'8x4',8,4,'Large'),(1,'10x5',10,5,'Large'),"
+                     "(1,'6x6',6,6,'50%'),(1,'7x7',7,7,'500');",
+                     nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return written;
+}
+
+// The scripted display run's fixtures, kept under tests/data/mats; written again with
+// TARNIX_WRITE_MAT_FIXTURES=1, else the kept ones must still read as written.
+TEST(MatFixtures, HeartMatAndItsSizes) {
+    const std::string folder = TARNIX_SOURCE_DIR "/tests/data/mats/";
+    const CQB_FilePath mat_path(CQB_WString::FromUtf8((folder + "heart_mat.vemomat").c_str()).c_str());
+    if (std::getenv("TARNIX_WRITE_MAT_FIXTURES") != nullptr) {
+        ASSERT_TRUE(write_heart_mat(mat_path));
+        ASSERT_TRUE(write_heart_sizes(folder + "heart_sizes.dat"));
+    }
+    CQB_VemoDigiFile file;
+    ASSERT_TRUE(file.Open(mat_path)) << file.Error();
+    EXPECT_STREQ(file.GetContents().header.title.c_str(), L"Heart Mat");
+    ASSERT_EQ(file.GetContents().variant_groups.size(), 1u);
+    const auto& views = file.GetContents().variant_groups[0].variants;
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_STREQ(views[0].title.c_str(), L"Large");
+    EXPECT_STREQ(views[1].title.c_str(), L"Small");
+    tarnix::cutting::MatsDatabase sizes;
+    ASSERT_TRUE(tarnix::cutting::OpenMatsDatabaseFile(
+        sizes, CQB_FilePath(CQB_WString::FromUtf8((folder + "heart_sizes.dat").c_str()).c_str())));
+    CQB_VemoFileEntryVemoCanvas entry;
+    entry.title.Set(L"Heart Mat");
+    CQB_VemoCanvasSize large;
+    large.variant_name.Set(L"Large");
+    ASSERT_TRUE(LoadCanvasSizeFromLibrary(sizes.get(), entry, large));
+    ASSERT_EQ(entry.mat_sizes.size(), 2u);
+    EXPECT_STREQ(entry.mat_sizes[1]->size_name.c_str(), L"10x5");
+}
 
 class MatWindowOwnerRecorder : public CQB_VemoMyCanvasOwner {
 public:
@@ -40,18 +126,11 @@ class MatWindow : public BrowserLibraries {
 protected:
     void SetUp() override {
         BrowserLibraries::SetUp();
-        auto drawing = std::make_unique<CQB_VemoObjectGroup>();
-        auto card = std::make_unique<CQB_VemoObject>();
-        card->kind = kKindShape;
-        card->path_list.AddRectangle(0, 0, 4 * 96, 2 * 96);
-        card->UpdateBounds();
-        drawing->AdoptChild(std::move(card));
-        drawing->UpdateBoundsFromChildren();
-        CQB_VemoDigiFileRecord mat;
-        mat.kind = CQB_VemoDigiFileKind::kMat;
-        mat.contents.header.title.Set(L"Heart Mat");
-        mat.contents.parts.push_back({CQB_WString(), drawing.get()});
-        ASSERT_TRUE(CQB_VemoDigiFile::Write(At("My Mats/Cards/heart.vemomat"), mat));
+        ASSERT_TRUE(write_heart_mat(At("My Mats/Cards/heart.vemomat")));
+        const std::string sizes = At("Mats.dat").GetPathUtf8();
+        ASSERT_TRUE(write_heart_sizes(sizes));
+        mats_->mats.reset();
+        ASSERT_TRUE(tarnix::cutting::OpenMatsDatabaseFile(mats_->mats, At("Mats.dat")));
         mats_->ClearRootFolders();
         mats_->LoadRootFolders();
         document_.AppendCurrentPage(std::make_unique<CQB_VemoPage>(&document_));
