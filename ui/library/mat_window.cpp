@@ -483,7 +483,9 @@ bool CQB_VemoMyCanvasDialog::ChooseTemplate(CQB_VemoFileEntry* entry) {
     const bool was_chosen = chosen_ != nullptr && entry->path.IsSamePath(chosen_path_);
     SelectTemplate(entry, true);
     if (was_chosen) {
+        // Not read again, but laid at the place the boxes now show.
         touched_ = true;
+        apply_record();
     }
     return chosen_ != nullptr;
 }

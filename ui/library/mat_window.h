@@ -118,6 +118,7 @@ public:
     CQB_VemoObjectCanvas* Canvas() const { return canvas_.get(); }
     CQB_VemoMyCanvasView_MyLibrary* View() const { return view_.get(); }
     CQB_VemoControlMyCanvasPreview& Preview() { return preview_; }
+    CQB_ControlColorButton& ColorButton() { return color_; }
 
 private:
     void enable_settings(bool enable);
