@@ -8,6 +8,25 @@
 #include "platform/win/list_controls.h"
 #include "ui/library/library_tree.h"
 
+CQB_VemoFileEntry* FindSubFolderByTitles(CQB_VemoFileEntry* folder, const std::wstring& title_path) {
+    std::size_t start = 0;
+    while (folder != nullptr && start <= title_path.size()) {
+        const std::size_t slash = title_path.find(L'/', start);
+        const std::wstring part = title_path.substr(
+            start, slash == std::wstring::npos ? std::wstring::npos : slash - start);
+        const auto found = std::find_if(
+            folder->folders.begin(), folder->folders.end(), [&part](const CQB_VemoFileEntry* sub) {
+                return tarnix::platform::equal_ignoring_case(sub->title.c_str(), part);
+            });
+        folder = found != folder->folders.end() ? *found : nullptr;
+        if (slash == std::wstring::npos) {
+            return folder;
+        }
+        start = slash + 1;
+    }
+    return nullptr;
+}
+
 CQB_VemoFileEntry* FindBrowserFolder(const CQB_VemoControlMyLibraryTree& tree,
                                      const std::wstring& title_path) {
     const std::size_t slash = title_path.find(L'/');
@@ -20,17 +39,6 @@ CQB_VemoFileEntry* FindBrowserFolder(const CQB_VemoControlMyLibraryTree& tree,
             folder = entry;
         }
     }
-    std::size_t start = slash == std::wstring::npos ? title_path.size() + 1 : slash + 1;
-    while (folder != nullptr && start <= title_path.size()) {
-        const std::size_t end = title_path.find(L'/', start);
-        const std::wstring part = title_path.substr(
-            start, end == std::wstring::npos ? std::wstring::npos : end - start);
-        const auto found = std::find_if(
-            folder->folders.begin(), folder->folders.end(), [&part](const CQB_VemoFileEntry* sub) {
-                return tarnix::platform::equal_ignoring_case(sub->title.c_str(), part);
-            });
-        folder = found != folder->folders.end() ? *found : nullptr;
-        start = end == std::wstring::npos ? title_path.size() + 1 : end + 1;
-    }
-    return folder;
+    return slash == std::wstring::npos ? folder
+                                       : FindSubFolderByTitles(folder, title_path.substr(slash + 1));
 }

@@ -17,6 +17,10 @@ public:
     virtual CQB_VemoMyCanvasThumbView* CurrentThumbPane() = 0;
 };
 
+// The folder under `folder` that a title path names ("Birds/Owls", titles matched ignoring
+// case); null when one is missing.
+CQB_VemoFileEntry* FindSubFolderByTitles(CQB_VemoFileEntry* folder, const std::wstring& title_path);
+
 // The folder a title path names ("My Mats/Cards", titles matched ignoring case): the first title
 // among the tree's top items, the rest down the folders' sub-folders; null when one is missing.
 CQB_VemoFileEntry* FindBrowserFolder(const CQB_VemoControlMyLibraryTree& tree,
