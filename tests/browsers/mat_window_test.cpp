@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cutting/catalogue/mat_sizes.h"
@@ -517,6 +518,49 @@ TEST_F(MatWindow, AnEnlargedWindowKeepsItsAnchors) {
     const RECT view_after = rect(window_->View()->GetHwnd());
     EXPECT_EQ(view_after.right - view_after.left, view_before.right - view_before.left);
     EXPECT_EQ(view_after.bottom - view_after.top, view_before.bottom - view_before.top + 50);
+}
+
+TEST_F(MatWindow, ATemplateOfABundleIsChosenAsItsOwnItem) {
+    // "boxes.vemomat" holds two templates: "Box A" 3 x 1 in and "Box B" 1 x 3 in.
+    auto wide = std::make_unique<CQB_VemoObjectGroup>();
+    wide->AdoptChild(mat_rectangle(0, 3, 1, RGB(255, 0, 0)));
+    wide->UpdateBoundsFromChildren();
+    auto tall = std::make_unique<CQB_VemoObjectGroup>();
+    tall->AdoptChild(mat_rectangle(0, 1, 3, RGB(0, 0, 255)));
+    tall->UpdateBoundsFromChildren();
+    CQB_VemoDigiFileRecord bundle;
+    bundle.kind = CQB_VemoDigiFileKind::kMatBundle;
+    bundle.contents.header.title.Set(L"Boxes");
+    for (const auto& [title, drawing] :
+         {std::pair{L"Box A", wide.get()}, std::pair{L"Box B", tall.get()}}) {
+        CQB_VemoDigiContents item;
+        item.header.title.Set(title);
+        item.parts.push_back({CQB_WString(), drawing});
+        bundle.items.push_back(item);
+    }
+    ASSERT_TRUE(CQB_VemoDigiFile::Write(At("My Mats/boxes/boxes.vemomat"), bundle));
+    open();
+    CQB_VemoFileEntry* boxes =
+        CQB_VemoMyLibraryManager::FindFolderEntry(mats_->my_canvas, At("My Mats/boxes"));
+    ASSERT_NE(boxes, nullptr);
+    window_->View()->SelectFolder(boxes);
+    ui_.pump();
+    CQB_VemoFileEntry* items = nullptr;
+    for (const auto* list : {&boxes->files, &boxes->folders}) {
+        for (CQB_VemoFileEntry* entry : *list) {
+            items = entry->folder_kind == kFolderVemoBundleCanvas ? entry : items;
+        }
+    }
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->files.size(), 2u);
+    ASSERT_TRUE(window_->ChooseTemplate(items->files[1]));
+    EXPECT_EQ(window_->ChosenTitle(), L"Box B");
+    EXPECT_EQ(text(CQB_VemoMyCanvasDialog::kWidthItem), L"1.000 in");
+    EXPECT_EQ(text(CQB_VemoMyCanvasDialog::kHeightItem), L"3.000 in");
+    press(IDOK);
+    const auto* canvas = dynamic_cast<const CQB_VemoObjectCanvas*>(page_template());
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(std::wstring(canvas->name.c_str()), L"Box B");
 }
 
 }  // namespace

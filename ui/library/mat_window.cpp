@@ -419,9 +419,10 @@ void CQB_VemoMyCanvasDialog::SelectTemplate(CQB_VemoFileEntry* entry, bool reset
                       canvas_entry->path.IsSamePath(chosen_path_) &&
                       std::wcscmp(canvas_entry->title.c_str(), chosen_title_.c_str()) == 0;
     if (!same && canvas_entry != nullptr) {
-        // The window's own copy, read from the file: the pane's entry is not kept.
+        // The window's own copy, with its own opening of the file (of the same item of a
+        // bundle): the pane's entry is not kept.
         auto copy = std::make_unique<CQB_VemoFileEntryVemoCanvas>();
-        if (copy->LoadFromPath(canvas_entry->path, 0, nullptr)) {
+        if (copy->CopyFrom(canvas_entry) && copy->GetNativeFile() != nullptr) {
             copy->title = canvas_entry->title;
             copy->LoadVariants();
             std::unique_ptr<CQB_VemoObject> group;
