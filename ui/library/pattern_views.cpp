@@ -202,7 +202,8 @@ void CQB_VemoMyPatternsView_MyLibrary::FillTree() {
                          {manager->built_in, &store_item_},
                          {manager->my_patterns, &user_item_}};
     for (const auto& root : kPatternRoots) {
-        *root.item = tree_.AddRootItem(root.folder, TVI_ROOT);
+        // The roots keep their order; what lies below them is sorted.
+        *root.item = tree_.AddRootItem(root.folder, TVI_ROOT, TVI_LAST);
         if (*root.item) {
             // The installed folder is listed one level deep.
             tree_.GetTree().InsertSubFolderItems(root.folder, *root.item,
@@ -318,7 +319,7 @@ bool CQB_VemoMyPatternsView_MyLibrary::ShowTestFolder() {
     if (test == nullptr) {
         return true;
     }
-    test_item_ = tree_.AddRootItem(test, TVI_ROOT);
+    test_item_ = tree_.AddRootItem(test, TVI_ROOT, TVI_LAST);
     if (test_item_) {
         SendMessageW(tree_.GetTree().GetHwnd(), TVM_SELECTITEM, TVGN_CARET, 0);
         SelectFolder(test);
