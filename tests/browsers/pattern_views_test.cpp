@@ -499,5 +499,28 @@ TEST_F(PatternViews, TheSplitDragsOnlyFromTheGapInBothViews) {
     }
 }
 
+TEST_F(PatternViews, TheTestFolderIsBuiltAgainAtTheEndOfTheTreeAndSelected) {
+    temp_.mkdir("dtest");
+    std::filesystem::copy_file(temp_.at("Program/Patterns/dots.vemopat"),
+                               temp_.at("dtest/dots.vemopat"));
+    CQB_FilePath& diagnostics = GetAppFolders()->paths[CQB_VemoAppFolders::kDiagnostics];
+    const CQB_FilePath saved = diagnostics;
+    diagnostics = At("dtest");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(my_->ShowTestFolder());
+        CQB_VemoFileEntry* test = patterns_->TestFolder();
+        ASSERT_NE(test, nullptr);
+        EXPECT_EQ(pane().SelectedFolder(), test);
+        EXPECT_EQ(my_->ThumbPane().Folder(), test);
+        EXPECT_EQ(file_names(test), std::vector<std::wstring>{L"dots.vemopat"});
+        EXPECT_EQ(root_labels().size(), 4u) << "the folder made before is gone with its item";
+        EXPECT_EQ(pane().RootItems().back(), test);
+    }
+    my_->Reload();
+    EXPECT_EQ(root_labels().size(), 3u);
+    diagnostics = saved;
+}
+
 }  // namespace
 }  // namespace tarnix::test

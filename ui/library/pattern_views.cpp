@@ -174,9 +174,7 @@ CQB_VemoMyPatternsView_MyLibrary::CQB_VemoMyPatternsView_MyLibrary(
 }
 
 CQB_VemoMyPatternsView_MyLibrary::~CQB_VemoMyPatternsView_MyLibrary() {
-    thumb_pane_ = nullptr;
-    tree_pane_ = nullptr;
-    left_pane_ = nullptr;
+    forget_panes();
 }
 
 bool CQB_VemoMyPatternsView_MyLibrary::OnInitDialog() {
@@ -263,32 +261,12 @@ bool CQB_VemoMyPatternsView_MyLibrary::CopyFileToFolder(const CQB_FilePath& file
     return copy_file_to_folder(file, folder);
 }
 
-void CQB_VemoMyPatternsView_MyLibrary::refresh_favorites_label() {
-    if (favorites_item_ && Manager() != nullptr) {
-        tree_.GetTree().RefreshLabels(favorites_item_, Manager()->FavoritesFolder(), false);
-    }
-}
-
 bool CQB_VemoMyPatternsView_MyLibrary::AddFavorite(CQB_VemoFileEntry* entry, bool refresh_tree) {
-    if (!CQB_VemoMyPatternsViewUI_MyLibrary::AddFavorite(entry, refresh_tree)) {
-        return false;
-    }
-    if (refresh_tree) {
-        refresh_favorites_label();
-    }
-    return true;
+    return add_favorite(entry, refresh_tree ? favorites_item_ : CQB_ControlTree::Item());
 }
 
 bool CQB_VemoMyPatternsView_MyLibrary::RemoveFavorite(CQB_VemoFileEntry* entry) {
-    if (!CQB_VemoMyPatternsViewUI_MyLibrary::RemoveFavorite(entry)) {
-        return false;
-    }
-    refresh_favorites_label();
-    CQB_VemoFileEntry* favorites = Manager()->FavoritesFolder();
-    if (shown_folder_ == favorites) {
-        thumb_.ShowFolder(favorites);
-    }
-    return true;
+    return remove_favorite(entry, favorites_item_);
 }
 
 bool CQB_VemoMyPatternsView_MyLibrary::SelectFolder(CQB_VemoFileEntry* folder) {
@@ -415,8 +393,7 @@ CQB_VemoMyPatternsView_Image::CQB_VemoMyPatternsView_Image(CQB_VemoMyPatternsWin
 }
 
 CQB_VemoMyPatternsView_Image::~CQB_VemoMyPatternsView_Image() {
-    thumb_pane_ = nullptr;
-    left_pane_ = nullptr;
+    forget_panes();
 }
 
 bool CQB_VemoMyPatternsView_Image::OnInitDialog() {
