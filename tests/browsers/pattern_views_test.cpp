@@ -403,6 +403,13 @@ TEST_F(PatternViews, TheImagePaneHasAGridOnlyAndClicksChoose) {
         EXPECT_EQ(thumbs.GetGrid().Geometry().CellPixels(), z.cell) << z.position;
     }
 
+    // The cell is the picture's thumbnail: blue (cairo's order B, G, R), within JPEG's error.
+    thumbs.GetGrid().RenderEntryStrip(true);
+    ASSERT_GT(thumbs.GetGrid().CellsRendered(), 0);
+    const Rgba cell = pixel_at(thumbs.GetGrid().RenderBuffer(), 50, 50);
+    EXPECT_GT(cell[0], 200);
+    EXPECT_LT(cell[2], 60);
+
     const HWND grid = thumbs.GetGrid().GetHwnd();
     ui_.press(grid, POINT{20, 20});
     ui_.release(grid, POINT{20, 20});

@@ -211,6 +211,7 @@ bool CQB_VemoMyPatternsThumbView_MyPatterns::OnInitDialog() {
     if (!CQB_VemoMyCanvasThumbView::OnInitDialog()) {
         return false;
     }
+    GetGrid().SetDrawsThumbnails(true);
     for (const unsigned command :
          {tarnix::cmd::kLibraryEntryEditTags, tarnix::cmd::kLibraryEntryRenameFile}) {
         RemoveMenu(view_.EntryMenu().GetHandle(), command, MF_BYCOMMAND);
@@ -219,6 +220,7 @@ bool CQB_VemoMyPatternsThumbView_MyPatterns::OnInitDialog() {
 }
 
 bool CQB_VemoMyPatternsThumbView_Image::OnInitDialog() {
+    GetGrid().SetDrawsThumbnails(true);
     return init_pane(false);
 }
 
