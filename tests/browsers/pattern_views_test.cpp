@@ -248,6 +248,13 @@ TEST_F(PatternViews, MyPatternsOpensOnTheInstalledFolderWithItsTwoPatterns) {
     EXPECT_EQ(my_->ThumbPane().Folder(), patterns_->built_in);
     EXPECT_EQ(file_names(patterns_->built_in),
               (std::vector<std::wstring>{L"dots.vemopat", L"waves.vemopat"}));
+    // The window finds a record's pattern through the index.
+    CQB_VemoFileEntry* found = my_->FindEntryByPath(At("Program/Patterns/waves.vemopat"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->title.c_str(), L"waves");
+    EXPECT_EQ(my_->FindEntryByPath(At("Program/Patterns/none.vemopat")), nullptr);
+    EXPECT_EQ(image_->FindImageByPath(At("Program/Patterns/waves.vemopat")), nullptr);
+    EXPECT_FALSE(my_->OpenPatternFile(At("Program/Patterns/waves.vemopat")));
 }
 
 TEST_F(PatternViews, TheFolderButtonsFollowTheSelectedFolder) {
