@@ -109,6 +109,9 @@ void CommandModules::arrange(CommandRegistry& registry, CQB_VemoWorkspaceUI& wor
         {cmd::kEffectsSymmetricalMirror, [](W& w) { w.OnSymmetricalMirror(); }},
     };
     AddCommandRows(registry, workspace, kRows);
+    // An item the start-up removes; it never had an operation.
+    static constexpr unsigned kUnbound[] = {cmd::kEffectsRemoved1};
+    registry.add_unbound(kUnbound);
 }
 
 void CommandModules::arrange(CommandRegistry& registry, CQB_VemoWorkspaceDialog& window) {
