@@ -976,6 +976,10 @@ public:
     // Every menu's enabling, the undo texts and the size check marks again, for the current
     // document and its selection: after a switch of documents and after an edit.
     virtual void RefreshMenuStates();
+    // The items that follow the selection (the Object, Effects, Text, Path and Layer items and
+    // Cut and Copy), enabled from the current page's selection: the one call after each edit
+    // step and each change of selection.
+    void refresh_command_states();
 
     // Settings applied, at start-up or after a change.
     virtual void ApplySettings(bool at_startup);
