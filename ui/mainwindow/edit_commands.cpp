@@ -84,7 +84,7 @@ bool CQB_VemoWorkspaceUI::RecordUndoStep(
         return false;
     }
     const bool changed = tarnix::ui::record_edit_step(*this, name, snapshot_mode, change, flags);
-    if (changed) {
+    if (changed && current_page(*this)) {
         refresh_command_states();
     }
     return changed;

@@ -31,6 +31,7 @@
 #include "ui/dialogs/options/tablet_server_dialog.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/host/canvas_host.h"
+#include "ui/host/commands.h"
 #include "ui/host/cut_host.h"
 #include "ui/host/dialog_host.h"
 #include "ui/mainwindow/command_map.h"
@@ -43,7 +44,6 @@
 #include "ui/panels/properties/pos_size_workspace.h"
 #include "ui/panels/properties/style_workspace.h"
 #include "ui/panels/properties/text_workspace.h"
-#include "ui/host/commands.h"
 
 class CQB_DrawContext;
 class CQB_FilePath;
