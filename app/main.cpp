@@ -99,7 +99,6 @@
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "resources/command_ids.h"
-#include "resources/command_names.h"
 #include "resources/resource_pack_data.h"
 #include "ui/account/missing_designs_dialog.h"
 #include "ui/account/publish_progress_dialog.h"
@@ -119,6 +118,7 @@
 #include "ui/dialogs/effects/tiling_dialog.h"
 #include "ui/cutting/driver/progress_dialog.h"
 #include "ui/dialogs/trace_preview.h"
+#include "ui/host/commands.h"
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
@@ -2468,7 +2468,9 @@ bool run_script_step() {
         // the main window by its id or its name ("command file-import"), as a click on it sends it.
         std::string word;
         line >> word;
-        unsigned id = verb == "command" ? tarnix::resources::command_id_by_name(word) : 0;
+        const tarnix::ui::Command* row =
+            verb == "command" ? tarnix::ui::find_command(word) : nullptr;
+        unsigned id = row ? row->id : 0;
         if (id == 0) {
             std::istringstream(word) >> id;
         }

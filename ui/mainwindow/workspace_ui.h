@@ -31,6 +31,7 @@
 #include "ui/dialogs/options/tablet_server_dialog.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/host/canvas_host.h"
+#include "ui/host/commands.h"
 #include "ui/host/cut_host.h"
 #include "ui/host/dialog_host.h"
 #include "ui/mainwindow/command_map.h"
@@ -120,6 +121,10 @@ void ResetAppQuitting();
 class CQB_VemoTransparentBgUI;
 class CQB_VemoWelcomeUI;
 
+namespace tarnix::ui {
+struct CommandModules;
+}
+
 class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public tarnix::cutting::CutterWorkspaceView,
                             public tarnix::cutting::PairingCodeDisplay,
@@ -137,6 +142,9 @@ class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public CQB_VemoCutHost,
                             public CQB_VemoDialogHost,
                             public CQB_VemoTabletServerHost {
+    // The menus' modules register the rows that reach the window's operations.
+    friend struct tarnix::ui::CommandModules;
+
 public:
     static constexpr int kMenuCount = 39;
     // The "Font" sub-menu of the "Text" menu among the menu objects.
@@ -972,6 +980,10 @@ public:
     // Every menu's enabling, the undo texts and the size check marks again, for the current
     // document and its selection: after a switch of documents and after an edit.
     virtual void RefreshMenuStates();
+    // The items that follow the selection (the Object, Effects, Text, Path and Layer items and
+    // Cut and Copy), enabled from the current page's selection: the one call after each edit
+    // step and each change of selection.
+    void refresh_command_states();
 
     // Settings applied, at start-up or after a change.
     virtual void ApplySettings(bool at_startup);
@@ -1095,6 +1107,13 @@ protected:
     // While the welcome page shows: hides the bars and disables the panels (false), then shows
     // and enables again what it changed (true). Nothing in the base.
     virtual void ShowWorkspaceBars(bool show) {}
+
+public:
+    // Every fixed command id's row: what menus, keys, the quick bar and scripts reach.
+    const tarnix::ui::CommandRegistry& Commands() const { return commands_; }
+
+protected:
+    tarnix::ui::CommandRegistry commands_;
 
 private:
     static inline double last_zoom_ = 1.0;
