@@ -281,8 +281,8 @@ void CQB_VemoObjectImporterPs::finish_group(CQB_VemoObject& group, const CQB_Fil
         group.TransformPaths(identity, kTransformNoParentBounds);
     }
     group.UpdateBoundsFromChildren();
+    // A container's TransformPaths ends by taking its children's boxes: no second walk here.
     group.TransformPaths(upright_placement(group.GetBounds()), kTransformKeep);
-    group.UpdateBoundsFromChildren();
     const std::wstring full_name = path.GetFileName();
     group.name.Assign(CQB_WString(full_name.c_str()));
     group.library.Assign(CQB_WString(full_name.c_str()));
