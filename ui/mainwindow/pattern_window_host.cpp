@@ -1,10 +1,9 @@
-// The main window joins the "Pattern Fill" window and the Fill and stroke section: the window
-// runs on the page's selection and the section's end takes its result and the action in use.
+// The main window as the "Pattern Fill" window's host; the Fill and stroke section's choosers
+// run the window with it.
 #include "ui/mainwindow/pattern_window_host.h"
 
 #include "core/text/wstring.h"
 #include "document/undo/undo_action_vemo.h"
-#include "ui/library/pattern_window.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::ui {
@@ -26,29 +25,10 @@ private:
     CQB_VemoWorkspaceUI& workspace_;
 };
 
-class WorkspaceFillDialogs : public FillDialogs {
-public:
-    explicit WorkspaceFillDialogs(CQB_VemoWorkspaceUI& workspace)
-        : FillDialogs([&workspace] { return workspace.GetHwnd(); }), workspace_(workspace) {}
-
-    void RunPatternDialog(CQB_VemoSelectionList& selection, FillStrokeEditor& section,
-                          std::unique_ptr<CQB_UndoAction_Vemo> action) override {
-        WorkspacePatternHost host(workspace_);
-        CQB_VemoMyPatternsDialog window(host, selection, std::move(action));
-        const int result = window.Run();
-        // The section's end: one step on OK, every change taken back on Cancel.
-        section.EndPatternChooser(result == CQB_VemoMyPatternsUI::kOk ? 1 : 0, &window.Record(),
-                                  window.TakeAction());
-    }
-
-private:
-    CQB_VemoWorkspaceUI& workspace_;
-};
-
 }  // namespace
 
-std::unique_ptr<FillStrokeDialogs> make_workspace_fill_dialogs(CQB_VemoWorkspaceUI& workspace) {
-    return std::make_unique<WorkspaceFillDialogs>(workspace);
+std::unique_ptr<CQB_VemoMyPatternsHost> make_pattern_window_host(CQB_VemoWorkspaceUI& workspace) {
+    return std::make_unique<WorkspacePatternHost>(workspace);
 }
 
 }  // namespace tarnix::ui
