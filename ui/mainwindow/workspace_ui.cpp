@@ -38,6 +38,7 @@
 #include "ui/dialogs/layers/layers_ui.h"
 #include "ui/panels/tooloptions/option_rules.h"
 #include "ui/mainwindow/command_steps.h"
+#include "library/entries/file_entry.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/online_account_wiring.h"
 #include "ui/mainwindow/welcome_page.h"
@@ -63,7 +64,8 @@ CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents,
       export_options_(build(Kind::kExportOptions)),
       online_accounts_{build(Kind::kOnlineAccount0), build(Kind::kOnlineAccount1)},
       clipboard_(std::make_unique<CQB_Clipboard>()),
-      clipboard_list_(std::make_unique<CQB_VemoObjectCopyList>()) {
+      clipboard_list_(std::make_unique<CQB_VemoObjectCopyList>()),
+      loaded_images_(std::make_unique<CQB_VemoFileEntryFolder>()) {
     for (std::size_t i = 0; i < menus_.size(); ++i) {
         menus_[i] = i == kFontMenuIndex ? std::make_unique<CQB_VemoFontMenu>()
                                         : std::make_unique<CQB_Menu>();

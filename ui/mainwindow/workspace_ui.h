@@ -63,6 +63,7 @@ class CQB_VemoCutJobList;
 class CQB_VemoCutter;
 class CQB_VemoDataList;
 class CQB_VemoDocument;
+class CQB_VemoFileEntry;
 class CQB_VemoFont;
 class CQB_VemoFontCache;
 class CQB_VemoFontMenu;
@@ -308,6 +309,9 @@ public:
                         std::uint32_t flags = 0);
     // Copies of what Copy and Cut took last, for the paste commands.
     CQB_VemoObjectCopyList& GetClipboardList() { return *clipboard_list_; }
+    // The pictures loaded into the pattern window in this run: a plain folder entry without
+    // name or path, made at start-up and kept to the end.
+    CQB_VemoFileEntry* GetLoadedImagesFolder() { return loaded_images_.get(); }
     // True while Undo or Redo runs.
     bool IsUndoBusy() const { return undo_busy_; }
 
@@ -1145,6 +1149,7 @@ private:
     std::array<Part, 2> online_accounts_;
     std::unique_ptr<CQB_Clipboard> clipboard_;
     std::unique_ptr<CQB_VemoObjectCopyList> clipboard_list_;
+    std::unique_ptr<CQB_VemoFileEntry> loaded_images_;
     bool undo_busy_ = false;
     std::array<CQB_DialogAnchorList, 2> anchor_lists_;
     std::array<std::unique_ptr<CQB_Menu>, kMenuCount> menus_;
