@@ -23,6 +23,7 @@
 #include "formats/project/undo_codec.h"
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/import/picture_services.h"
+#include "library/entries/file_entry.h"
 #include "library/entries/kind_entries.h"
 #include "library/entries/pattern_importer.h"
 #include "platform/win/dialog.h"
@@ -37,8 +38,11 @@ namespace {
 using namespace ::win;
 using Window = CQB_VemoMyPatternsDialog;
 
-class PatternHost : public CQB_VemoMyPatternsHost {
+class PatternHost : public CQB_VemoMyPatternsWindowHost {
 public:
+    CQB_VemoMyLibraryManager_Patterns* GetPatternsManager() override { return patterns; }
+    CQB_VemoFileEntry* GetLoadedImagesFolder() override { return &loaded_images; }
+    const CQB_MediaImporterRegistry* MediaImporters() const override { return importers; }
     CQB_VemoDocument* CurrentDocument() override { return document; }
     std::unique_ptr<CQB_UndoAction_Vemo> BeginUndoAction(const CQB_WString& name,
                                                          std::uint32_t flags) override {
@@ -51,6 +55,9 @@ public:
     HWND MainWindow() const override { return HWND(); }
 
     CQB_VemoDocument* document = nullptr;
+    CQB_VemoMyLibraryManager_Patterns* patterns = nullptr;
+    CQB_VemoFileEntryFolder loaded_images;
+    const CQB_MediaImporterRegistry* importers = nullptr;
     int actions = 0;
     int redraws = 0;
 };
@@ -98,6 +105,10 @@ protected:
             shapes_[i] = raw;
         }
         host_.document = &document_;
+        host_.patterns = patterns_.get();
+        host_.importers = registry_.get();
+        patterns_->ClearRootFolders();
+        patterns_->LoadRootFolders();
     }
     void TearDown() override {
         close();

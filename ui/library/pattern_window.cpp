@@ -35,7 +35,7 @@ constexpr double kAngleStep = 5;
 
 }  // namespace
 
-CQB_VemoMyPatternsUI::CQB_VemoMyPatternsUI(CQB_VemoMyPatternsHost& host,
+CQB_VemoMyPatternsUI::CQB_VemoMyPatternsUI(CQB_VemoMyPatternsWindowHost& host,
                                            CQB_VemoSelectionList& selection,
                                            std::unique_ptr<CQB_UndoAction_Vemo> action)
     : host_(host), selection_(selection), action_(std::move(action)) {
@@ -406,13 +406,18 @@ int CQB_VemoMyPatternsUI::GetSettingsTop() const {
     return top.y;
 }
 
-CQB_VemoMyPatternsDialog::CQB_VemoMyPatternsDialog(CQB_VemoMyPatternsHost& host,
+CQB_VemoMyPatternsDialog::CQB_VemoMyPatternsDialog(CQB_VemoMyPatternsWindowHost& host,
                                                    CQB_VemoSelectionList& selection,
                                                    std::unique_ptr<CQB_UndoAction_Vemo> action)
     : CQB_VemoMyPatternsUI(host, selection, std::move(action)), tab_bar_(*this) {}
 
 CQB_VemoMyPatternsDialog::~CQB_VemoMyPatternsDialog() {
     anchors_.Clear();
+    for (const auto& view : views_) {
+        if (view->GetHwnd()) {
+            view->DestroyOwnWindow();
+        }
+    }
 }
 
 int CQB_VemoMyPatternsDialog::Run() {
@@ -421,7 +426,17 @@ int CQB_VemoMyPatternsDialog::Run() {
 }
 
 std::vector<std::wstring> CQB_VemoMyPatternsDialog::SourceViewNames() const {
-    return {CQB_WString(kMyPatternsString).c_str(), CQB_WString(kLoadImageString).c_str()};
+    std::vector<std::wstring> names;
+    for (const auto& view : views_) {
+        names.emplace_back(view->GetName().c_str());
+    }
+    return names;
+}
+
+CQB_VemoMyPatternsViewUI* CQB_VemoMyPatternsDialog::GetCurrentView() const {
+    return current_view_ >= 0 && current_view_ < static_cast<int>(views_.size())
+               ? views_[static_cast<std::size_t>(current_view_)].get()
+               : nullptr;
 }
 
 bool CQB_VemoMyPatternsDialog::BindControls() {
@@ -437,15 +452,50 @@ bool CQB_VemoMyPatternsDialog::BindControls() {
     return true;
 }
 
+void CQB_VemoMyPatternsDialog::CreateSourceViews() {
+    auto library = std::make_unique<CQB_VemoMyPatternsView_MyLibrary>(*this, host_);
+    auto images = std::make_unique<CQB_VemoMyPatternsView_Image>(*this, host_);
+    my_library_ = library.get();
+    image_view_ = images.get();
+    views_.push_back(std::move(library));
+    views_.push_back(std::move(images));
+}
+
 bool CQB_VemoMyPatternsDialog::OnInitDialog() {
     BindControls();
+    CreateSourceViews();
     InitControls();
     RECT client{};
     GetClientRect(GetHwnd(), &client);
     const int top = GetSettingsTop();
     view_base_height_ = std::max(0, static_cast<int>(client.bottom) - top - kViewGap);
-    // No menu of the button's own: the current view's menu is the one to show.
-    menu_button_.SetBeforeOpen([] { return false; });
+    // Between the tab bar and the settings, a gap above them.
+    const RECT strip{0, kViewTop, client.right, std::max<LONG>(kViewTop, top - kViewGap)};
+    const struct {
+        int resource;
+        int number;
+    } kViews[] = {{CQB_VemoMyPatternsViewUI::kMyLibraryResource, 2926},
+                  {CQB_VemoMyPatternsViewUI::kImageResource, 2930}};
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        CQB_VemoMyPatternsViewUI& view = *views_[i];
+        if (view.CreateModelessChild(nullptr, MAKEINTRESOURCEW(kViews[i].resource), HWND(),
+                                     &strip, this, kViews[i].number, true)) {
+            MoveWindow(view.GetHwnd(), strip.left, strip.top, strip.right - strip.left,
+                       strip.bottom - strip.top, TRUE);
+            view.OnSize(static_cast<unsigned>(strip.right - strip.left),
+                        static_cast<unsigned>(strip.bottom - strip.top));
+            ShowWindow(view.GetHwnd(), SW_HIDE);
+        }
+    }
+    // The current view's menu opens instead of one of the button's own.
+    menu_button_.SetBeforeOpen([this] {
+        CQB_VemoMyPatternsViewUI* view = GetCurrentView();
+        if (view == nullptr) {
+            return false;
+        }
+        view->ShowMenu(menu_button_.GetHwnd());
+        return true;
+    });
     initial_client_ = client;
     anchors_.Add(&tab_bar_, false, false, true, false);
     anchors_.Add(&menu_button_, true, false, false, false);
@@ -471,9 +521,19 @@ bool CQB_VemoMyPatternsDialog::OnInitDialog() {
     anchors_.Add(&Label(kNameItem), false, true, false, false);
     anchors_.Add(&Label(kDetailItem), false, true, false, false);
     SelectView(0);
-    tab_bar_.Redraw();
     LoadValues();
     return true;
+}
+
+void CQB_VemoMyPatternsDialog::size_current_view(unsigned width) {
+    CQB_VemoMyPatternsViewUI* view = GetCurrentView();
+    if (view == nullptr || !view->GetHwnd()) {
+        return;
+    }
+    // The view's bottom stays the gap above the settings, however the window grows.
+    const int height = std::max(0, GetSettingsTop() - kViewGap - kViewTop);
+    MoveWindow(view->GetHwnd(), 0, kViewTop, static_cast<int>(width), height, TRUE);
+    view->OnSize(width, static_cast<unsigned>(height));
 }
 
 bool CQB_VemoMyPatternsDialog::OnSize(unsigned width, unsigned height) {
@@ -481,8 +541,14 @@ bool CQB_VemoMyPatternsDialog::OnSize(unsigned width, unsigned height) {
         return false;
     }
     anchors_.LayoutGrown(initial_client_, width, height);
+    size_current_view(width);
     InvalidateRect(GetHwnd(), nullptr, TRUE);
     return false;
+}
+
+bool CQB_VemoMyPatternsDialog::OnMouseMove(int x, int y, WPARAM keys) {
+    CQB_VemoMyPatternsViewUI* view = GetCurrentView();
+    return view != nullptr && view->OnMouseMove(x, y, keys);
 }
 
 bool CQB_VemoMyPatternsDialog::OnDrawItem(int control_id, DRAWITEMSTRUCT* item) {
@@ -493,14 +559,67 @@ bool CQB_VemoMyPatternsDialog::OnDrawItem(int control_id, DRAWITEMSTRUCT* item) 
 }
 
 bool CQB_VemoMyPatternsDialog::SelectView(int index) {
-    if (index < 0 || index > 1) {
+    if (index < 0 || index >= static_cast<int>(views_.size())) {
         return false;
     }
-    if (index != current_view_) {
-        current_view_ = index;
-        tab_bar_.Redraw();
+    if (index == current_view_) {
+        return true;
     }
+    if (CQB_VemoMyPatternsViewUI* old = GetCurrentView(); old != nullptr && old->GetHwnd()) {
+        ShowWindow(old->GetHwnd(), SW_HIDE);
+    }
+    current_view_ = index;
+    RECT client{};
+    GetClientRect(GetHwnd(), &client);
+    OnSize(static_cast<unsigned>(client.right), static_cast<unsigned>(client.bottom));
+    if (CQB_VemoMyPatternsViewUI* view = GetCurrentView(); view->GetHwnd()) {
+        size_current_view(static_cast<unsigned>(client.right));
+        ShowWindow(view->GetHwnd(), SW_SHOW);
+    }
+    tab_bar_.Redraw();
     return true;
+}
+
+void CQB_VemoMyPatternsDialog::LoadValues() {
+    CQB_VemoMyPatternsUI::LoadValues();
+    find_chosen_entry();
+}
+
+void CQB_VemoMyPatternsDialog::find_chosen_entry() {
+    const CQB_VemoPatternFill& record = Record();
+    if (record.source_path.IsEmpty() || my_library_ == nullptr || image_view_ == nullptr) {
+        return;
+    }
+    if (record.source_kind == 1) {
+        CQB_VemoFileEntry* entry = image_view_->FindImageByPath(record.source_path);
+        if (entry == nullptr) {
+            entry = image_view_->AddImageForRecord(record);
+        }
+        if (entry != nullptr) {
+            ChoosePattern(entry);
+            SelectView(1);
+        }
+        return;
+    }
+    CQB_VemoFileEntry* entry = my_library_->FindEntryByPath(record.source_path);
+    if (entry != nullptr) {
+        // Showing the folder reads its entries again: the entry is looked up once more there.
+        CQB_VemoMyLibraryManager_Patterns* manager = my_library_->PatternsManager();
+        CQB_VemoFileEntry* folder = entry->parent;
+        if (folder == nullptr && manager != nullptr) {
+            folder = manager->built_in;
+        }
+        if (folder != nullptr) {
+            my_library_->SelectFolder(folder);
+        }
+        CQB_VemoFileEntry* shown = my_library_->FindEntryByPath(record.source_path);
+        ChoosePattern(shown);
+        return;
+    }
+    if (CQB_VemoFileEntry* image = image_view_->AddImageForRecord(record)) {
+        ChoosePattern(image);
+        SelectView(1);
+    }
 }
 
 void CQB_VemoMyPatternsDialog::EndWithResult(int code) {

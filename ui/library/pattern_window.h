@@ -17,6 +17,7 @@
 #include "framework/controls/scroll_controls.h"
 #include "framework/dialogs/dialog.h"
 #include "ui/controls/menu_button.h"
+#include "ui/library/pattern_views.h"
 #include "ui/library/source_tabs.h"
 
 class CQB_UndoAction_Vemo;
@@ -25,17 +26,15 @@ class CQB_VemoFileEntry;
 class CQB_VemoSelectionList;
 class CQB_WString;
 
-// What the window needs of the main window.
-class CQB_VemoMyPatternsHost {
+// What the window needs of the main window beyond what its source views need.
+class CQB_VemoMyPatternsWindowHost : public CQB_VemoMyPatternsHost {
 public:
-    virtual ~CQB_VemoMyPatternsHost() = default;
     // The document whose page selection the window fills; null without one.
     virtual CQB_VemoDocument* CurrentDocument() = 0;
     // A new action on the current document, not yet opened; null without a document.
     virtual std::unique_ptr<CQB_UndoAction_Vemo> BeginUndoAction(const CQB_WString& name,
                                                                  std::uint32_t flags) = 0;
     virtual void RedrawCanvas(std::uint32_t flags) = 0;
-    virtual ::win::HWND MainWindow() const = 0;
 };
 
 // The pattern chosen, as the window keeps it: the source views free their entries when they
@@ -46,7 +45,7 @@ struct CQB_VemoChosenPattern {
     std::wstring title;
 };
 
-class CQB_VemoMyPatternsUI : public CQB_Dialog {
+class CQB_VemoMyPatternsUI : public CQB_Dialog, public CQB_VemoMyPatternsWindowUI {
 public:
     static constexpr int kResource = 501;
     static constexpr int kDialogNumber = 2923;
@@ -90,7 +89,7 @@ public:
     static constexpr int kCancel = 2;
 
     // Without an action the window opens its own "Fill Pattern" step on the selection's fills.
-    CQB_VemoMyPatternsUI(CQB_VemoMyPatternsHost& host, CQB_VemoSelectionList& selection,
+    CQB_VemoMyPatternsUI(CQB_VemoMyPatternsWindowHost& host, CQB_VemoSelectionList& selection,
                          std::unique_ptr<CQB_UndoAction_Vemo> action);
     ~CQB_VemoMyPatternsUI() override;
 
@@ -103,7 +102,8 @@ public:
     // number in its range keeps the record's value.
     bool SaveValues();
     // Null changes nothing. The entry is read now and never again.
-    virtual bool ChoosePattern(CQB_VemoFileEntry* entry);
+    bool ChoosePattern(CQB_VemoFileEntry* entry) override;
+    ::win::HWND DialogOwner() const override { return GetHwnd(); }
     // OK: the values saved and the pattern set on the selection; false (the window open, nothing
     // said) when saving fails.
     bool ApplyPattern();
@@ -136,7 +136,7 @@ public:
     bool ShowsPicture() const { return shows_picture_; }
 
 protected:
-    CQB_VemoMyPatternsHost& host_;
+    CQB_VemoMyPatternsWindowHost& host_;
     CQB_VemoSelectionList& selection_;
     CQB_ControlButton ok_, cancel_, preview_;
     CQB_ControlButton groups_[4];
@@ -173,7 +173,7 @@ public:
     static constexpr int kViewTop = 28;
     static constexpr int kViewGap = 8;
 
-    CQB_VemoMyPatternsDialog(CQB_VemoMyPatternsHost& host, CQB_VemoSelectionList& selection,
+    CQB_VemoMyPatternsDialog(CQB_VemoMyPatternsWindowHost& host, CQB_VemoSelectionList& selection,
                              std::unique_ptr<CQB_UndoAction_Vemo> action);
     ~CQB_VemoMyPatternsDialog() override;
 
@@ -184,7 +184,10 @@ public:
     bool OnInitDialog() override;
     bool OnSize(unsigned width, unsigned height) override;
     bool OnDrawItem(int control_id, ::win::DRAWITEMSTRUCT* item) override;
+    bool OnMouseMove(int x, int y, ::win::WPARAM keys) override;
+    void LoadValues() override;
     void EndWithResult(int code) override;
+    void CreateSourceViews();
     bool SelectView(int index);
     int CurrentView() const { return current_view_; }
 
@@ -195,11 +198,21 @@ public:
 
     CQB_VemoControlMyPatternsTabs& TabBar() { return tab_bar_; }
     CQB_VemoMenuButton& MenuButton() { return menu_button_; }
+    CQB_VemoMyPatternsView_MyLibrary* MyLibraryView() const { return my_library_; }
+    CQB_VemoMyPatternsView_Image* ImageView() const { return image_view_; }
+    CQB_VemoMyPatternsViewUI* GetCurrentView() const;
 
 private:
+    // The chosen entry found from the record's source file, as the window opens.
+    void find_chosen_entry();
+    void size_current_view(unsigned width);
+
     CQB_VemoControlMyPatternsTabs tab_bar_;
     CQB_VemoMenuButton menu_button_;
     CQB_DialogAnchorList anchors_;
     ::win::RECT initial_client_{};
-    int current_view_ = 0;
+    int current_view_ = -1;
+    std::vector<std::unique_ptr<CQB_VemoMyPatternsViewUI>> views_;
+    CQB_VemoMyPatternsView_MyLibrary* my_library_ = nullptr;
+    CQB_VemoMyPatternsView_Image* image_view_ = nullptr;
 };

@@ -146,7 +146,7 @@ protected:
 
     std::unique_ptr<AssetsFolder> assets_;
     std::unique_ptr<CQB_MediaImporterRegistry> registry_;
-    std::unique_ptr<CQB_VemoMyPatternsHost> host_;
+    std::unique_ptr<CQB_VemoMyPatternsWindowHost> host_;
     std::unique_ptr<tarnix::ui::FillDialogs> dialogs_;
     tarnix::ui::FillStrokeDialogs* installed_ = nullptr;
     Section* section_ = nullptr;

@@ -10,7 +10,7 @@
 #include "platform/win/win_types.h"
 #include "ui/panels/properties/fill_stroke_apply.h"
 
-class CQB_VemoMyPatternsHost;
+class CQB_VemoMyPatternsWindowHost;
 
 namespace tarnix::ui {
 
@@ -19,7 +19,7 @@ public:
     // `owner` answers the window the dialogs run over. Without `patterns` the pattern chooser
     // ends at once with Cancel.
     explicit FillDialogs(std::function<::win::HWND()> owner,
-                         CQB_VemoMyPatternsHost* patterns = nullptr)
+                         CQB_VemoMyPatternsWindowHost* patterns = nullptr)
         : owner_(std::move(owner)), patterns_(patterns) {}
 
     void RunLineStyleDialog(
@@ -33,7 +33,7 @@ public:
 
 private:
     std::function<::win::HWND()> owner_;
-    CQB_VemoMyPatternsHost* patterns_ = nullptr;
+    CQB_VemoMyPatternsWindowHost* patterns_ = nullptr;
 };
 
 // Where user gradient presets are written: the "Gradients" folder of the program's folders.
