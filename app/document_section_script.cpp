@@ -59,6 +59,10 @@ bool write_document_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& 
     for (const auto& [name, item] : boxes) {
         out << "\n" << name << " " << checked(*section, item);
     }
+    // The page's template as the section names it.
+    wchar_t name[256] = {};
+    GetWindowTextW(section->Control(DocumentSection::kTemplateNameText)->GetHwnd(), name, 256);
+    out << "\ntemplate " << checked(*section, DocumentSection::kTemplateBox) << " " << utf8(name);
     out << "\nmats\n";
     for (int i = 0; i < mats.GetCount(); ++i) {
         out << utf8(mats.GetItemText(i)) << "\n";

@@ -20,6 +20,7 @@
 
 #include "app/app_callbacks.h"
 #include "app/arrange_script.h"
+#include "app/browser_script.h"
 #include "app/canvas_workspace.h"
 #include "app/dialog_controls_script.h"
 #include "app/distort_script.h"
@@ -1522,6 +1523,9 @@ bool run_script_step() {
     line >> verb;
     HWND main = GetMainWindow();
     if (run_canvas_step(verb, line, main)) {
+        return true;
+    }
+    if (tarnix::app::run_browser_step(verb, line)) {
         return true;
     }
     if (verb == "step-times") {
