@@ -439,6 +439,16 @@ CQB_VemoMyPatternsViewUI* CQB_VemoMyPatternsDialog::GetCurrentView() const {
                : nullptr;
 }
 
+CQB_VemoMyCanvasTreeView* CQB_VemoMyPatternsDialog::CurrentTreePane() {
+    CQB_VemoMyPatternsViewUI* view = GetCurrentView();
+    return view != nullptr ? view->GetTreePane() : nullptr;
+}
+
+CQB_VemoMyCanvasThumbView* CQB_VemoMyPatternsDialog::CurrentThumbPane() {
+    CQB_VemoMyPatternsViewUI* view = GetCurrentView();
+    return view != nullptr ? &view->GetThumbPane() : nullptr;
+}
+
 bool CQB_VemoMyPatternsDialog::BindControls() {
     AttachControl(tab_bar_, kTabBarItem);
     AttachControl(menu_button_, kMenuButtonItem);

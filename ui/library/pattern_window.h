@@ -17,6 +17,7 @@
 #include "framework/controls/scroll_controls.h"
 #include "framework/dialogs/dialog.h"
 #include "ui/controls/menu_button.h"
+#include "ui/library/browser_window.h"
 #include "ui/library/pattern_views.h"
 #include "ui/library/source_tabs.h"
 
@@ -168,7 +169,9 @@ private:
 };
 
 // The window as run: the tab bar, the menu button, the resize layout and the source views.
-class CQB_VemoMyPatternsDialog : public CQB_VemoMyPatternsUI, public CQB_VemoSourceTabsOwner {
+class CQB_VemoMyPatternsDialog : public CQB_VemoMyPatternsUI,
+                                 public CQB_VemoSourceTabsOwner,
+                                 public CQB_VemoBrowserWindow {
 public:
     static constexpr int kViewTop = 28;
     static constexpr int kViewGap = 8;
@@ -195,6 +198,9 @@ public:
     std::vector<std::wstring> SourceViewNames() const override;
     int CurrentSourceViewIndex() const override { return current_view_; }
     bool SelectSourceView(int index) override { return SelectView(index); }
+    // Of the browser script steps.
+    CQB_VemoMyCanvasTreeView* CurrentTreePane() override;
+    CQB_VemoMyCanvasThumbView* CurrentThumbPane() override;
 
     CQB_VemoControlMyPatternsTabs& TabBar() { return tab_bar_; }
     CQB_VemoMenuButton& MenuButton() { return menu_button_; }
