@@ -307,5 +307,79 @@ TEST_F(PatternWindow, OkWritesItsTraceLinesToTheDebugLog) {
     EXPECT_EQ(read_all(CQB_FilePath(temp_.wat("debug.txt"))), "GET DATA\r\nSET FILL\r\n");
 }
 
+// The selection given a pattern from the file, as a former run left it.
+void give_pattern(CQB_VemoSelectionList& selection, const CQB_FilePath& file, std::uint32_t kind,
+                  double width) {
+    CQB_VemoPatternFill record;
+    ASSERT_TRUE(record.SetSourceFile(file));
+    record.source_kind = kind;
+    record.tile_width = width;
+    tarnix::document::ApplyPattern(selection, &record);
+}
+
+TEST_F(PatternWindow, OpensOnTheSelectionsPatternInItsSource) {
+    CQB_Image blue;
+    make_picture(blue, 6, 6, 72, [](int, int) { return Rgba{0, 0, 255, 255}; });
+    const CQB_FilePath picture = write_png(CQB_FilePath(temp_.wat("blue.png")), blue);
+    const struct {
+        const char* name;
+        CQB_FilePath file;
+        std::uint32_t kind;
+        int tab;
+        const wchar_t* title;
+    } cases[] = {
+        {"a native pattern of the library", stripes_path_, 2, 0, L"Stripes"},
+        {"a loaded picture", picture, 1, 1, L"blue.png"},
+    };
+    // The library's index lists the folder's files once it was read.
+    CQB_VemoFileEntryFolder stripes_folder;
+    stripes_folder.path = At("My Patterns/Stripes");
+    patterns_->LoadFilesFromFolder(stripes_folder.path, &stripes_folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        give_pattern(page().selection, c.file, c.kind, 2.0);
+        open();
+        EXPECT_EQ(text(Window::kWidthItem), L"2.000 in");
+        EXPECT_EQ(window_->CurrentView(), c.tab);
+        ASSERT_NE(window_->ChosenPattern(), nullptr);
+        EXPECT_TRUE(window_->ChosenPattern()->path.IsSamePath(c.file));
+        EXPECT_EQ(window_->ChosenPattern()->title, c.title);
+        close();
+    }
+}
+
+TEST_F(PatternWindow, GrowingTheWindowGrowsTheViewAndMovesTheSettingsDown) {
+    open();
+    const HWND hwnd = window_->GetHwnd();
+    const auto place = [hwnd](HWND control) {
+        RECT r{};
+        GetWindowRect(control, &r);
+        POINT corner{r.left, r.top};
+        ScreenToClient(hwnd, &corner);
+        return RECT{corner.x, corner.y, corner.x + (r.right - r.left), corner.y + (r.bottom - r.top)};
+    };
+    ASSERT_NE(window_->GetCurrentView(), nullptr);
+    const HWND view = window_->GetCurrentView()->GetHwnd();
+    const RECT view_before = place(view);
+    const RECT preview_before = place(GetDlgItem(hwnd, Window::kPreviewItem));
+    const RECT image_before = place(window_->Image().GetHwnd());
+    const RECT ok_before = place(GetDlgItem(hwnd, Window::kOkItem));
+    const RECT menu_before = place(GetDlgItem(hwnd, Window::kMenuButtonItem));
+    RECT frame{};
+    GetWindowRect(hwnd, &frame);
+    MoveWindow(hwnd, frame.left, frame.top, frame.right - frame.left + 100,
+               frame.bottom - frame.top + 50, TRUE);
+    ui_.pump();
+    const RECT view_after = place(view);
+    EXPECT_EQ(view_after.right - view_after.left, view_before.right - view_before.left + 100);
+    EXPECT_EQ(view_after.bottom - view_after.top, view_before.bottom - view_before.top + 50);
+    EXPECT_EQ(place(GetDlgItem(hwnd, Window::kPreviewItem)).top, preview_before.top + 50);
+    EXPECT_EQ(place(window_->Image().GetHwnd()).top, image_before.top + 50);
+    const RECT ok_after = place(GetDlgItem(hwnd, Window::kOkItem));
+    EXPECT_EQ(ok_after.left, ok_before.left + 100);
+    EXPECT_EQ(ok_after.top, ok_before.top + 50);
+    EXPECT_EQ(place(GetDlgItem(hwnd, Window::kMenuButtonItem)).left, menu_before.left + 100);
+}
+
 }  // namespace
 }  // namespace tarnix::test
