@@ -134,6 +134,9 @@ void CQB_VemoMyPatternsUI::set_spin_ranges(double high, double step) {
 bool CQB_VemoMyPatternsUI::InitControls() {
     name_.SetTextFormatted(L"");
     detail_.SetTextFormatted(L"");
+    // White behind a picture that does not fill the box, and while none is chosen.
+    image_.SetBackground(CQB_Color::FromColorRef(RGB(255, 255, 255)));
+    image_.Clear(CQB_Color::FromColorRef(RGB(255, 255, 255)));
     for (CQB_ControlEditBox* box : std::initializer_list<CQB_ControlEditBox*>{
              &x_, &y_, &width_, &height_, &rotate_, &skew_, &offset_}) {
         box->SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);

@@ -226,5 +226,24 @@ TEST_F(PatternFillDialog, FromTheSwatchTheWindowsOwnStepIsTakenBackOnCancel) {
     EXPECT_EQ(fill_type(shapes_[0]), kPatternKind);
 }
 
+TEST_F(PatternFillDialog, OkOnOneEmptyLayerAddsNoStepButTheSwatchAndStyleTakeThePattern) {
+    auto made = std::make_unique<CQB_VemoObjectGroup>();
+    made->kind = kKindLayer;
+    CQB_VemoObject* layer = made.get();
+    page().GetRoot()->AdoptChild(std::move(made));
+    page().selection.Clear();
+    page().selection.Add(layer, false, true);
+    section_->Refresh(nullptr);
+    run_window([&] { choose_pattern_kind(); },
+               [&](Window& window) {
+                   pick(window);
+                   press(window, Window::kOkItem);
+               });
+    EXPECT_EQ(steps(), 0u);
+    EXPECT_EQ(section_->FillSwatch().Kind(), static_cast<int>(kPatternKind));
+    EXPECT_EQ(GetGlobalAppearanceStyle().fill_type, kPatternKind);
+    EXPECT_NE(GetGlobalAppearanceStyle().pattern, nullptr);
+}
+
 }  // namespace
 }  // namespace tarnix::test
