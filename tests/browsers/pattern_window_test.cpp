@@ -30,6 +30,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/browsers/browser_libraries.h"
+#include "tests/support/pattern_fixtures.h"
 #include "tests/support/picture_assets.h"
 
 namespace tarnix::test {
@@ -62,16 +63,6 @@ public:
     int redraws = 0;
 };
 
-std::vector<std::uint8_t> stripes_png() {
-    CQB_Image picture;
-    make_picture(picture, 4, 2, 72, [](int x, int) {
-        return x < 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
-    });
-    std::uint32_t size = 0;
-    const std::unique_ptr<std::uint8_t[]> png = EncodeImageToPng(picture, size);
-    return std::vector<std::uint8_t>(png.get(), png.get() + size);
-}
-
 class PatternWindow : public BrowserLibraries {
 protected:
     void SetUp() override {
@@ -81,18 +72,10 @@ protected:
         tarnix::library::register_pattern_importer(*registry_);
         tarnix::imaging::install_picture_services(registry_.get());
         formats::install_undo_codec();
-        CQB_VemoDigiFileRecord pattern;
-        pattern.kind = CQB_VemoDigiFileKind::kPattern;
-        pattern.contents.header.title.Set(L"Stripes");
-        pattern.picture_type = "png";
-        pattern.picture = stripes_png();
-        CQB_VemoObjectGroup drawing;
-        pattern.contents.parts.push_back({CQB_WString(), &drawing});
         stripes_path_ = At("My Patterns/Stripes/Stripes.vemopat");
-        ASSERT_TRUE(CQB_VemoDigiFile::Write(stripes_path_, pattern));
-        pattern.contents.header.title.Set(L"Other");
+        ASSERT_TRUE(write_stripes_file(stripes_path_, L"Stripes"));
         other_path_ = At("My Patterns/Stripes/Other.vemopat");
-        ASSERT_TRUE(CQB_VemoDigiFile::Write(other_path_, pattern));
+        ASSERT_TRUE(write_stripes_file(other_path_, L"Other"));
         document_.AppendCurrentPage(std::make_unique<CQB_VemoPage>(&document_));
         document_.units = CQB_VemoDocument::kInches;
         for (int i = 0; i < 2; ++i) {
@@ -144,17 +127,8 @@ protected:
     std::wstring text(int item) { return window_->Box(item).GetText(); }
     std::wstring plain(int item) { return window_->PlainBox(item).GetText(); }
     void command(int id) { window_->OnCommand(id, nullptr); }
-    static std::uint32_t fill_type(CQB_VemoObject* object) {
-        std::uint32_t type = 99;
-        object->GetFillType(&type);
-        return type;
-    }
-    // The selection's pattern; null while none of its objects has one.
-    CQB_VemoPatternFill* common_pattern() {
-        CQB_VemoPatternFill* pattern = nullptr;
-        tarnix::document::GetCommonPattern(page().selection, &pattern);
-        return pattern;
-    }
+    std::uint32_t fill_type(CQB_VemoObject* object) { return fill_type_of(object); }
+    CQB_VemoPatternFill* common_pattern() { return selection_pattern(page().selection); }
 
     std::unique_ptr<AssetsFolder> assets_;
     std::unique_ptr<CQB_MediaImporterRegistry> registry_;

@@ -13,23 +13,10 @@
 #include "formats/design/design_file.h"
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/import/picture_services.h"
+#include "tests/support/pattern_fixtures.h"
 #include "tests/support/picture_assets.h"
 
 namespace {
-
-using tarnix::test::Rgba;
-
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
-
-// Two red columns, then two blue ones.
-std::vector<std::uint8_t> stripes_png() {
-    CQB_Image picture;
-    tarnix::test::make_picture(picture, 4, 2, 72, [](int x, int) { return x < 2 ? kRed : kBlue; });
-    std::uint32_t size = 0;
-    const std::unique_ptr<std::uint8_t[]> png = EncodeImageToPng(picture, size);
-    return std::vector<std::uint8_t>(png.get(), png.get() + size);
-}
 
 std::uint32_t pixel(const CQB_Image& image, int x, int y) {
     std::uint32_t colour = 0;
@@ -43,17 +30,9 @@ protected:
         tarnix::library::register_pattern_importer(*registry_);
     }
 
-    CQB_FilePath write_pattern(const std::string& name, CQB_VemoDigiFileKind kind,
-                               std::vector<std::uint8_t> picture) {
-        CQB_VemoDigiFileRecord record;
-        record.kind = kind;
-        record.contents.header.title.Set(L"Stripes");
-        record.picture_type = "png";
-        record.picture = std::move(picture);
-        CQB_VemoObjectGroup group;
-        record.contents.parts.push_back({CQB_WString(), &group});
+    CQB_FilePath write_pattern(const std::string& name, CQB_VemoDigiFileKind kind) {
         const CQB_FilePath path(tmp_.wat(name));
-        EXPECT_TRUE(CQB_VemoDigiFile::Write(path, record)) << name;
+        EXPECT_TRUE(tarnix::test::write_stripes_file(path, L"Stripes", kind)) << name;
         return path;
     }
 
@@ -62,7 +41,6 @@ protected:
 };
 
 TEST_F(PatternImporter, HandsOutThePicturesOfNativePatternsOnly) {
-    const std::vector<std::uint8_t> png = stripes_png();
     tmp_.write("markup.vemopat", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
     tmp_.write("empty.vemopat", "");
     struct Case {
@@ -70,10 +48,10 @@ TEST_F(PatternImporter, HandsOutThePicturesOfNativePatternsOnly) {
         CQB_FilePath path;
         bool loads;
     } cases[] = {
-        {"pattern", write_pattern("Stripes.vemopat", CQB_VemoDigiFileKind::kPattern, png), true},
-        {"upper-case extension", write_pattern("Upper.VEMOPAT", CQB_VemoDigiFileKind::kPattern, png),
+        {"pattern", write_pattern("Stripes.vemopat", CQB_VemoDigiFileKind::kPattern), true},
+        {"upper-case extension", write_pattern("Upper.VEMOPAT", CQB_VemoDigiFileKind::kPattern),
          true},
-        {"a design under the name", write_pattern("Design.vemopat", CQB_VemoDigiFileKind::kDesign, png),
+        {"a design under the name", write_pattern("Design.vemopat", CQB_VemoDigiFileKind::kDesign),
          false},
         {"other markup", CQB_FilePath(tmp_.wat("markup.vemopat")), false},
         {"empty file", CQB_FilePath(tmp_.wat("empty.vemopat")), false},
@@ -102,7 +80,7 @@ TEST_F(PatternImporter, GivesAPatternFillItsPictureAsASourceFile) {
     tarnix::test::AssetsFolder assets;
     tarnix::imaging::install_picture_services(registry_.get());
     const CQB_FilePath path =
-        write_pattern("Stripes.vemopat", CQB_VemoDigiFileKind::kPattern, stripes_png());
+        write_pattern("Stripes.vemopat", CQB_VemoDigiFileKind::kPattern);
     CQB_VemoPatternFill fill;
     const bool stored = fill.SetSourceFile(path);
     CQB_Image picture;

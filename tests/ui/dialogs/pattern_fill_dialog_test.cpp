@@ -24,6 +24,7 @@
 #include "library/entries/pattern_importer.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "tests/support/pattern_fixtures.h"
 #include "tests/support/picture_assets.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/dialogs/fills/fill_dialogs.h"
@@ -54,21 +55,8 @@ protected:
         tarnix::imaging::install_picture_services(registry_.get());
         GetGlobalAppearanceStyle().Reset();
         document_->units = CQB_VemoDocument::kInches;
-        CQB_Image picture;
-        make_picture(picture, 4, 2, 72, [](int x, int) {
-            return x < 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
-        });
-        std::uint32_t size = 0;
-        const std::unique_ptr<std::uint8_t[]> png = EncodeImageToPng(picture, size);
-        CQB_VemoDigiFileRecord record;
-        record.kind = CQB_VemoDigiFileKind::kPattern;
-        record.contents.header.title.Set(L"Stripes");
-        record.picture_type = "png";
-        record.picture.assign(png.get(), png.get() + size);
-        CQB_VemoObjectGroup drawing;
-        record.contents.parts.push_back({CQB_WString(), &drawing});
         stripes_ = assets_->outside("Stripes.vemopat");
-        ASSERT_TRUE(CQB_VemoDigiFile::Write(stripes_, record));
+        ASSERT_TRUE(write_stripes_file(stripes_, L"Stripes"));
         host_ = tarnix::ui::make_pattern_window_host(*window_);
         dialogs_ = std::make_unique<tarnix::ui::FillDialogs>(
             [this] { return window_->GetHwnd(); }, host_.get());
@@ -101,16 +89,8 @@ protected:
         return raw;
     }
     std::size_t steps() { return document_->GetUndoManager().GetCount(); }
-    static std::uint32_t fill_type(CQB_VemoObject* object) {
-        std::uint32_t type = 99;
-        object->GetFillType(&type);
-        return type;
-    }
-    CQB_VemoPatternFill* common_pattern() {
-        CQB_VemoPatternFill* pattern = nullptr;
-        tarnix::document::GetCommonPattern(page().selection, &pattern);
-        return pattern;
-    }
+    std::uint32_t fill_type(CQB_VemoObject* object) { return fill_type_of(object); }
+    CQB_VemoPatternFill* common_pattern() { return selection_pattern(page().selection); }
     // The window opened from the section with `body` run inside it; the body ends it.
     void run_window(const std::function<void()>& open, const std::function<void(Window&)>& body) {
         bool ran = false;
