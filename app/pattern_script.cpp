@@ -28,12 +28,13 @@ bool write_pattern_report(const std::string& path) {
         return false;
     }
     const CQB_VemoChosenPattern* chosen = window->ChosenPattern();
-    const char* kind = chosen == nullptr                        ? "none"
+    const char* kind = chosen == nullptr                         ? "none"
                        : chosen->entry_type == kEntryVemoPattern ? "native"
                        : chosen->entry_type == kEntryPattern     ? "image"
                                                                  : "other";
     out << "tab " << window->CurrentView() << "\n";
-    out << "chosen " << (chosen != nullptr ? pattern_text_utf8(chosen->title) : std::string("-")) << "\n";
+    out << "chosen " << (chosen != nullptr ? pattern_text_utf8(chosen->title) : std::string("-"))
+        << "\n";
     out << "kind " << kind << "\n";
     const struct {
         const char* name;

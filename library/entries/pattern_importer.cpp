@@ -53,8 +53,8 @@ bool CQB_MediaImporterVemoPattern::Load(const CQB_FilePath& path) {
             static_cast<long long>(picture->width) * picture->height > kMaxPixels) {
             return false;
         }
-        const std::size_t bytes = std::size_t(picture->width) * picture->height *
-                                  (picture->bits_per_pixel / 8u);
+        const std::size_t bytes =
+            std::size_t(picture->width) * picture->height * (picture->bits_per_pixel / 8u);
         if (bytes > picture->byte_size) {
             return false;
         }
@@ -72,8 +72,8 @@ bool CQB_MediaImporterVemoPattern::Load(const CQB_FilePath& path) {
 namespace tarnix::library {
 
 void register_pattern_importer(CQB_MediaImporterRegistry& registry) {
-    auto importer = std::unique_ptr<CQB_MediaImporter>(new (std::nothrow)
-                                                           CQB_MediaImporterVemoPattern);
+    auto importer =
+        std::unique_ptr<CQB_MediaImporter>(new (std::nothrow) CQB_MediaImporterVemoPattern);
     if (importer == nullptr) {
         return;
     }

@@ -330,7 +330,8 @@ TEST_F(PatternWindow, GrowingTheWindowGrowsTheViewAndMovesTheSettingsDown) {
         GetWindowRect(control, &r);
         POINT corner{r.left, r.top};
         ScreenToClient(hwnd, &corner);
-        return RECT{corner.x, corner.y, corner.x + (r.right - r.left), corner.y + (r.bottom - r.top)};
+        return RECT{corner.x, corner.y, corner.x + (r.right - r.left),
+                    corner.y + (r.bottom - r.top)};
     };
     ASSERT_NE(window_->GetCurrentView(), nullptr);
     const HWND view = window_->GetCurrentView()->GetHwnd();

@@ -79,8 +79,7 @@ TEST_F(PatternImporter, HandsOutThePicturesOfNativePatternsOnly) {
 TEST_F(PatternImporter, GivesAPatternFillItsPictureAsASourceFile) {
     tarnix::test::AssetsFolder assets;
     tarnix::imaging::install_picture_services(registry_.get());
-    const CQB_FilePath path =
-        write_pattern("Stripes.vemopat", CQB_VemoDigiFileKind::kPattern);
+    const CQB_FilePath path = write_pattern("Stripes.vemopat", CQB_VemoDigiFileKind::kPattern);
     CQB_VemoPatternFill fill;
     const bool stored = fill.SetSourceFile(path);
     CQB_Image picture;

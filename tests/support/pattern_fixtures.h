@@ -19,8 +19,9 @@ namespace tarnix::test {
 // A 4 x 2 PNG: two red columns, then two blue ones.
 inline std::vector<std::uint8_t> stripes_png() {
     CQB_Image picture;
-    make_picture(picture, 4, 2, 72,
-                 [](int x, int) { return x < 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; });
+    make_picture(picture, 4, 2, 72, [](int x, int) {
+        return x < 2 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255};
+    });
     std::uint32_t size = 0;
     const std::unique_ptr<std::uint8_t[]> png = EncodeImageToPng(picture, size);
     return std::vector<std::uint8_t>(png.get(), png.get() + size);

@@ -103,12 +103,18 @@ void CQB_VemoMyPatternsUI::CreateControls() {
         CQB_Control* control;
         int item;
     } kBound[] = {
-        {&image_, kImageItem},        {&name_, kNameItem},
-        {&detail_, kDetailItem},      {&x_, kXItem},
-        {&y_, kYItem},                {&width_, kWidthItem},
-        {&height_, kHeightItem},      {&rotate_, kRotateItem},
-        {&skew_, kSkewItem},          {&offset_kind_, kOffsetKindItem},
-        {&offset_, kOffsetItem},      {&mirror_h_, kMirrorHorizontalItem},
+        {&image_, kImageItem},
+        {&name_, kNameItem},
+        {&detail_, kDetailItem},
+        {&x_, kXItem},
+        {&y_, kYItem},
+        {&width_, kWidthItem},
+        {&height_, kHeightItem},
+        {&rotate_, kRotateItem},
+        {&skew_, kSkewItem},
+        {&offset_kind_, kOffsetKindItem},
+        {&offset_, kOffsetItem},
+        {&mirror_h_, kMirrorHorizontalItem},
         {&mirror_v_, kMirrorVerticalItem},
     };
     for (const auto& bound : kBound) {
@@ -124,8 +130,8 @@ void CQB_VemoMyPatternsUI::CreateControls() {
 }
 
 void CQB_VemoMyPatternsUI::set_spin_ranges(double high, double step) {
-    for (CQB_ControlEditBox* box : std::initializer_list<CQB_ControlEditBox*>{
-             &x_, &y_, &width_, &height_, &offset_}) {
+    for (CQB_ControlEditBox* box :
+         std::initializer_list<CQB_ControlEditBox*>{&x_, &y_, &width_, &height_, &offset_}) {
         box->AttachSpin(kLengthLow, high, step);
     }
     range_high_ = high;
@@ -191,8 +197,8 @@ void CQB_VemoMyPatternsUI::SetUnits(int unit) {
 void CQB_VemoMyPatternsUI::ShowUnitLabels() {
     static const wchar_t* const kNames[] = {L"inch", L"mm", L"cm"};
     const wchar_t* name = unit_ >= 0 && unit_ <= 2 ? kNames[unit_] : L"";
-    for (const int item : {kXUnitItem, kYUnitItem, kWidthUnitItem, kHeightUnitItem,
-                           kOffsetUnitItem}) {
+    for (const int item :
+         {kXUnitItem, kYUnitItem, kWidthUnitItem, kHeightUnitItem, kOffsetUnitItem}) {
         Label(item).SetTextFormatted(L"%ls", name);
     }
 }
@@ -280,7 +286,9 @@ bool CQB_VemoMyPatternsUI::SaveValues() {
     const struct {
         CQB_ControlEditBoxMeasure* box;
         double* field;
-    } kLengths[] = {{&x_, &r.origin_x}, {&y_, &r.origin_y}, {&width_, &r.tile_width},
+    } kLengths[] = {{&x_, &r.origin_x},
+                    {&y_, &r.origin_y},
+                    {&width_, &r.tile_width},
                     {&height_, &r.tile_height}};
     for (const auto& length : kLengths) {
         if (read_box(*length.box, kLengthLow, high, &value)) {
@@ -491,8 +499,8 @@ bool CQB_VemoMyPatternsDialog::OnInitDialog() {
                   {CQB_VemoMyPatternsViewUI::kImageResource, 2930}};
     for (std::size_t i = 0; i < views_.size(); ++i) {
         CQB_VemoMyPatternsViewUI& view = *views_[i];
-        if (view.CreateModelessChild(nullptr, MAKEINTRESOURCEW(kViews[i].resource), HWND(),
-                                     &strip, this, kViews[i].number, true)) {
+        if (view.CreateModelessChild(nullptr, MAKEINTRESOURCEW(kViews[i].resource), HWND(), &strip,
+                                     this, kViews[i].number, true)) {
             MoveWindow(view.GetHwnd(), strip.left, strip.top, strip.right - strip.left,
                        strip.bottom - strip.top, TRUE);
             view.OnSize(static_cast<unsigned>(strip.right - strip.left),

@@ -42,7 +42,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CQB_VemoMyPatternsWindowHost> make_pattern_window_host(CQB_VemoWorkspaceUI& workspace) {
+std::unique_ptr<CQB_VemoMyPatternsWindowHost> make_pattern_window_host(
+    CQB_VemoWorkspaceUI& workspace) {
     return std::make_unique<WorkspacePatternHost>(workspace);
 }
 

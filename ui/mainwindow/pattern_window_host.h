@@ -10,6 +10,7 @@ class CQB_VemoWorkspaceUI;
 
 namespace tarnix::ui {
 
-std::unique_ptr<CQB_VemoMyPatternsWindowHost> make_pattern_window_host(CQB_VemoWorkspaceUI& workspace);
+std::unique_ptr<CQB_VemoMyPatternsWindowHost> make_pattern_window_host(
+    CQB_VemoWorkspaceUI& workspace);
 
 }  // namespace tarnix::ui

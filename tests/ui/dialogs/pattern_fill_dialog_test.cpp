@@ -58,8 +58,8 @@ protected:
         stripes_ = assets_->outside("Stripes.vemopat");
         ASSERT_TRUE(write_stripes_file(stripes_, L"Stripes"));
         host_ = tarnix::ui::make_pattern_window_host(*window_);
-        dialogs_ = std::make_unique<tarnix::ui::FillDialogs>(
-            [this] { return window_->GetHwnd(); }, host_.get());
+        dialogs_ = std::make_unique<tarnix::ui::FillDialogs>([this] { return window_->GetHwnd(); },
+                                                             host_.get());
         installed_ = &tarnix::ui::GetFillStrokeDialogs();
         tarnix::ui::SetFillStrokeDialogs(dialogs_.get());
         section_ = window_->GetFillStrokeSection();

@@ -34,8 +34,7 @@ void FillDialogs::RunLineStyleDialog(
     }
 }
 
-void FillDialogs::RunGradientDialog(const CQB_VemoGradient* gradient,
-                                    FillStrokeEditor& section) {
+void FillDialogs::RunGradientDialog(const CQB_VemoGradient* gradient, FillStrokeEditor& section) {
     CQB_VemoGradientDialog dialog(gradient, &section, gradient_presets_folder());
     dialog.Run(owner_ ? owner_() : ::win::HWND());
 }
