@@ -375,12 +375,13 @@ bool CQB_VemoMyCanvasTreeView::Refresh() {
 }
 
 CQB_ControlTree::Item CQB_VemoMyCanvasTreeView::AddRootItem(CQB_VemoFileEntry* folder,
-                                                            CQB_ControlTree::Item parent) {
+                                                            CQB_ControlTree::Item parent,
+                                                            CQB_ControlTree::Item after) {
     if (folder == nullptr) {
         return CQB_ControlTree::Item();
     }
     roots_.push_back(folder);
-    return tree_.InsertFolderItem(folder, parent);
+    return tree_.InsertFolderItem(folder, parent, after);
 }
 
 bool CQB_VemoMyCanvasTreeView::RemoveRootItem(CQB_VemoFileEntry* folder,

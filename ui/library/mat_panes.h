@@ -58,7 +58,8 @@ public:
     // The library read again and the folder of the same path selected and shown again.
     bool Refresh();
     void Refresh(CQB_VemoFileEntry*) override { Refresh(); }
-    CQB_ControlTree::Item AddRootItem(CQB_VemoFileEntry* folder, CQB_ControlTree::Item parent);
+    CQB_ControlTree::Item AddRootItem(CQB_VemoFileEntry* folder, CQB_ControlTree::Item parent,
+                                      CQB_ControlTree::Item after = ::win::TVI_SORT);
     // The folder and its item go; the folder is deleted unless its owner keeps it.
     bool RemoveRootItem(CQB_VemoFileEntry* folder, CQB_ControlTree::Item item,
                         bool delete_folder = true);

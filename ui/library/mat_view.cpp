@@ -137,6 +137,12 @@ void CQB_VemoMyCanvasViewUI::SetSplitPosition(int distance) {
 
 // ---- Index and favourites ---------------------------------------------------------------------
 
+void CQB_VemoMyCanvasViewUI::refresh_favorites_label(CQB_ControlTree::Item label_item) {
+    if (label_item && tree_pane_ != nullptr && Manager() != nullptr) {
+        tree_pane_->GetTree().RefreshLabels(label_item, Manager()->FavoritesFolder(), false);
+    }
+}
+
 void CQB_VemoMyCanvasViewUI::release_search_result() {
     CQB_VemoMyLibraryManager* manager = Manager();
     if (manager != nullptr && thumb_pane_ != nullptr && thumb_pane_->Folder() != nullptr &&
@@ -157,7 +163,8 @@ bool CQB_VemoMyCanvasViewUI_MyLibrary::UpdateEntryMeta(CQB_VemoFileEntry* entry)
     return update_entry_meta(entry);
 }
 
-bool CQB_VemoMyCanvasViewUI::add_favorite(CQB_VemoFileEntry* entry) {
+bool CQB_VemoMyCanvasViewUI::add_favorite(CQB_VemoFileEntry* entry,
+                                          CQB_ControlTree::Item label_item) {
     CQB_VemoMyLibraryManager* manager = Manager();
     CQB_VemoFileEntry* favorites = manager != nullptr ? manager->FavoritesFolder() : nullptr;
     if (entry == nullptr || favorites == nullptr || !favorites->AddChild(entry, kChildBorrow)) {
@@ -166,10 +173,12 @@ bool CQB_VemoMyCanvasViewUI::add_favorite(CQB_VemoFileEntry* entry) {
     if (CQB_VemoLibraryListDb* list = manager->FavoritesList()) {
         list->AddFavorite(entry);
     }
+    refresh_favorites_label(label_item);
     return true;
 }
 
-bool CQB_VemoMyCanvasViewUI::remove_favorite(CQB_VemoFileEntry* entry) {
+bool CQB_VemoMyCanvasViewUI::remove_favorite(CQB_VemoFileEntry* entry,
+                                             CQB_ControlTree::Item label_item) {
     CQB_VemoMyLibraryManager* manager = Manager();
     CQB_VemoFileEntry* favorites = manager != nullptr ? manager->FavoritesFolder() : nullptr;
     if (entry == nullptr || favorites == nullptr ||
@@ -185,6 +194,10 @@ bool CQB_VemoMyCanvasViewUI::remove_favorite(CQB_VemoFileEntry* entry) {
         thumb_pane_->ShowFolder(nullptr);
     }
     favorites->RemoveChild(entry, kChildBorrow);
+    refresh_favorites_label(label_item);
+    if (shown_folder_ == favorites && thumb_pane_ != nullptr) {
+        thumb_pane_->ShowFolder(favorites);
+    }
     return true;
 }
 
@@ -228,9 +241,7 @@ CQB_VemoMyCanvasView_MyLibrary::CQB_VemoMyCanvasView_MyLibrary(CQB_VemoMyCanvasU
 
 CQB_VemoMyCanvasView_MyLibrary::~CQB_VemoMyCanvasView_MyLibrary() {
     // The panes' windows go with the view's; nothing they show may outlive it.
-    thumb_pane_ = nullptr;
-    tree_pane_ = nullptr;
-    left_pane_ = nullptr;
+    forget_panes();
 }
 
 bool CQB_VemoMyCanvasView_MyLibrary::OnInitDialog() {
@@ -358,32 +369,12 @@ bool CQB_VemoMyCanvasViewUI::copy_file_to_folder(const CQB_FilePath& file,
     return true;
 }
 
-void CQB_VemoMyCanvasView_MyLibrary::refresh_favorites_label() {
-    if (favorites_item_ && Manager() != nullptr) {
-        tree_.GetTree().RefreshLabels(favorites_item_, Manager()->FavoritesFolder(), false);
-    }
-}
-
 bool CQB_VemoMyCanvasView_MyLibrary::AddFavorite(CQB_VemoFileEntry* entry, bool refresh_tree) {
-    if (!CQB_VemoMyCanvasViewUI_MyLibrary::AddFavorite(entry, refresh_tree)) {
-        return false;
-    }
-    if (refresh_tree) {
-        refresh_favorites_label();
-    }
-    return true;
+    return add_favorite(entry, refresh_tree ? favorites_item_ : CQB_ControlTree::Item());
 }
 
 bool CQB_VemoMyCanvasView_MyLibrary::RemoveFavorite(CQB_VemoFileEntry* entry) {
-    if (!CQB_VemoMyCanvasViewUI_MyLibrary::RemoveFavorite(entry)) {
-        return false;
-    }
-    refresh_favorites_label();
-    CQB_VemoFileEntry* favorites = Manager()->FavoritesFolder();
-    if (shown_folder_ == favorites) {
-        thumb_.ShowFolder(favorites);
-    }
-    return true;
+    return remove_favorite(entry, favorites_item_);
 }
 
 bool CQB_VemoMyCanvasView_MyLibrary::Search(const wchar_t* text) {

@@ -101,8 +101,15 @@ public:
 protected:
     bool over_split(int x) const;
     // What both library views do over their manager, its index and favourites.
-    bool add_favorite(CQB_VemoFileEntry* entry);
-    bool remove_favorite(CQB_VemoFileEntry* entry);
+    // With the favourites' tree item its label counts them again; favourites shown are shown
+    // again without the entry.
+    bool add_favorite(CQB_VemoFileEntry* entry,
+                      CQB_ControlTree::Item label_item = CQB_ControlTree::Item());
+    bool remove_favorite(CQB_VemoFileEntry* entry,
+                         CQB_ControlTree::Item label_item = CQB_ControlTree::Item());
+    void refresh_favorites_label(CQB_ControlTree::Item label_item);
+    // The derived view's panes are gone with it.
+    void forget_panes() { tree_pane_ = nullptr; left_pane_ = nullptr; thumb_pane_ = nullptr; }
     bool update_entry_meta(CQB_VemoFileEntry* entry);
     bool copy_file_to_folder(const CQB_FilePath& file, CQB_VemoFileEntry* folder);
     // The index searched; the result shown in this view's thumbnail pane.
@@ -167,8 +174,6 @@ public:
     CQB_VemoMyCanvasThumbView_MyCanvas& ThumbPane() { return thumb_; }
 
 private:
-    void refresh_favorites_label();
-
     CQB_VemoMyCanvasTreeView_MyCanvas tree_;
     CQB_VemoMyCanvasThumbView_MyCanvas thumb_;
     CQB_ControlTree::Item favorites_item_{};

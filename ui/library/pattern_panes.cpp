@@ -94,7 +94,12 @@ bool CQB_VemoMyPatternsTreeView_MyPatterns::AddFolder(CQB_VemoFileEntry* folder)
     CQB_VemoFileEntry* added = plain.release();
     if (const CQB_ControlTree::Item item = GetTree().FindItemByEntry(parent, TVI_ROOT)) {
         GetTree().InsertFolderItem(added, item);
-        GetTree().SortAll(TVI_ROOT);
+        // Below each root; the roots keep the library's order.
+        for (CQB_VemoFileEntry* root : RootItems()) {
+            if (const CQB_ControlTree::Item root_item = GetTree().FindItemByEntry(root, TVI_ROOT)) {
+                GetTree().SortAll(root_item);
+            }
+        }
     }
     return true;
 }
@@ -206,6 +211,7 @@ bool CQB_VemoMyPatternsThumbView_MyPatterns::OnInitDialog() {
     if (!CQB_VemoMyCanvasThumbView::OnInitDialog()) {
         return false;
     }
+    GetGrid().SetDrawsThumbnails(true);
     for (const unsigned command :
          {tarnix::cmd::kLibraryEntryEditTags, tarnix::cmd::kLibraryEntryRenameFile}) {
         RemoveMenu(view_.EntryMenu().GetHandle(), command, MF_BYCOMMAND);
@@ -214,6 +220,7 @@ bool CQB_VemoMyPatternsThumbView_MyPatterns::OnInitDialog() {
 }
 
 bool CQB_VemoMyPatternsThumbView_Image::OnInitDialog() {
+    GetGrid().SetDrawsThumbnails(true);
     return init_pane(false);
 }
 

@@ -174,9 +174,7 @@ CQB_VemoMyPatternsView_MyLibrary::CQB_VemoMyPatternsView_MyLibrary(
 }
 
 CQB_VemoMyPatternsView_MyLibrary::~CQB_VemoMyPatternsView_MyLibrary() {
-    thumb_pane_ = nullptr;
-    tree_pane_ = nullptr;
-    left_pane_ = nullptr;
+    forget_panes();
 }
 
 bool CQB_VemoMyPatternsView_MyLibrary::OnInitDialog() {
@@ -202,7 +200,8 @@ void CQB_VemoMyPatternsView_MyLibrary::FillTree() {
                          {manager->built_in, &store_item_},
                          {manager->my_patterns, &user_item_}};
     for (const auto& root : kPatternRoots) {
-        *root.item = tree_.AddRootItem(root.folder, TVI_ROOT);
+        // The roots keep their order; what lies below them is sorted.
+        *root.item = tree_.AddRootItem(root.folder, TVI_ROOT, TVI_LAST);
         if (*root.item) {
             // The installed folder is listed one level deep.
             tree_.GetTree().InsertSubFolderItems(root.folder, *root.item,
@@ -262,32 +261,12 @@ bool CQB_VemoMyPatternsView_MyLibrary::CopyFileToFolder(const CQB_FilePath& file
     return copy_file_to_folder(file, folder);
 }
 
-void CQB_VemoMyPatternsView_MyLibrary::refresh_favorites_label() {
-    if (favorites_item_ && Manager() != nullptr) {
-        tree_.GetTree().RefreshLabels(favorites_item_, Manager()->FavoritesFolder(), false);
-    }
-}
-
 bool CQB_VemoMyPatternsView_MyLibrary::AddFavorite(CQB_VemoFileEntry* entry, bool refresh_tree) {
-    if (!CQB_VemoMyPatternsViewUI_MyLibrary::AddFavorite(entry, refresh_tree)) {
-        return false;
-    }
-    if (refresh_tree) {
-        refresh_favorites_label();
-    }
-    return true;
+    return add_favorite(entry, refresh_tree ? favorites_item_ : CQB_ControlTree::Item());
 }
 
 bool CQB_VemoMyPatternsView_MyLibrary::RemoveFavorite(CQB_VemoFileEntry* entry) {
-    if (!CQB_VemoMyPatternsViewUI_MyLibrary::RemoveFavorite(entry)) {
-        return false;
-    }
-    refresh_favorites_label();
-    CQB_VemoFileEntry* favorites = Manager()->FavoritesFolder();
-    if (shown_folder_ == favorites) {
-        thumb_.ShowFolder(favorites);
-    }
-    return true;
+    return remove_favorite(entry, favorites_item_);
 }
 
 bool CQB_VemoMyPatternsView_MyLibrary::SelectFolder(CQB_VemoFileEntry* folder) {
@@ -318,7 +297,7 @@ bool CQB_VemoMyPatternsView_MyLibrary::ShowTestFolder() {
     if (test == nullptr) {
         return true;
     }
-    test_item_ = tree_.AddRootItem(test, TVI_ROOT);
+    test_item_ = tree_.AddRootItem(test, TVI_ROOT, TVI_LAST);
     if (test_item_) {
         SendMessageW(tree_.GetTree().GetHwnd(), TVM_SELECTITEM, TVGN_CARET, 0);
         SelectFolder(test);
@@ -414,8 +393,7 @@ CQB_VemoMyPatternsView_Image::CQB_VemoMyPatternsView_Image(CQB_VemoMyPatternsWin
 }
 
 CQB_VemoMyPatternsView_Image::~CQB_VemoMyPatternsView_Image() {
-    thumb_pane_ = nullptr;
-    left_pane_ = nullptr;
+    forget_panes();
 }
 
 bool CQB_VemoMyPatternsView_Image::OnInitDialog() {

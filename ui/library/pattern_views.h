@@ -137,8 +137,6 @@ public:
     CQB_VemoMyPatternsThumbView_MyPatterns& ThumbPane() { return thumb_; }
 
 private:
-    void refresh_favorites_label();
-
     CQB_VemoMyPatternsTreeView_MyPatterns tree_;
     CQB_VemoMyPatternsThumbView_MyPatterns thumb_;
     CQB_ControlTree::Item favorites_item_{};
