@@ -563,5 +563,36 @@ TEST_F(MatWindow, ATemplateOfABundleIsChosenAsItsOwnItem) {
     EXPECT_EQ(std::wstring(canvas->name.c_str()), L"Box B");
 }
 
+TEST_F(MatWindow, TheFoldersOfItsTreeByTitleAndTheirMenuPosted) {
+    open();
+    CQB_VemoMyCanvasTreeView* pane = window_->CurrentTreePane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(FindBrowserFolder(pane->GetTree(), L"my mats/CARDS"),
+              CQB_VemoMyLibraryManager::FindFolderEntry(mats_->my_canvas, At("My Mats/Cards")));
+    EXPECT_EQ(FindBrowserFolder(pane->GetTree(), L"My Mats"), mats_->my_canvas);
+    EXPECT_EQ(FindBrowserFolder(pane->GetTree(), L"My Mats/Nothing"), nullptr);
+    EXPECT_EQ(FindBrowserFolder(pane->GetTree(), L"Cards"), nullptr);
+    // The menu's choice goes to the tree's pane as a person's would; a greyed one is refused.
+    const struct {
+        const wchar_t* folder;
+        unsigned command;
+        bool posted;
+    } kCases[] = {
+        {L"My Mats/Cards", CQB_VemoControlMyLibraryTree::kRenameFolderCommand, true},
+        {L"My Mats", CQB_VemoControlMyLibraryTree::kRenameFolderCommand, false},
+        {L"My Mats", CQB_VemoControlMyLibraryTree::kAddFolderCommand, true},
+    };
+    for (const auto& c : kCases) {
+        CQB_VemoFileEntry* folder = FindBrowserFolder(pane->GetTree(), c.folder);
+        ASSERT_NE(folder, nullptr) << c.folder;
+        EXPECT_EQ(pane->GetTree().PostMenuCommand(folder, c.command), c.posted) << c.folder;
+        MSG msg{};
+        const bool queued =
+            PeekMessageW(&msg, pane->GetHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE) != FALSE;
+        EXPECT_EQ(queued, c.posted) << c.folder;
+        EXPECT_EQ(queued ? static_cast<unsigned>(msg.wParam) : c.command, c.command);
+    }
+}
+
 }  // namespace
 }  // namespace tarnix::test
