@@ -32,6 +32,7 @@
 #include "tests/browsers/browser_libraries.h"
 #include "tests/support/pattern_fixtures.h"
 #include "tests/support/picture_assets.h"
+#include "ui/library/browser_window.h"
 
 namespace tarnix::test {
 namespace {
@@ -354,6 +355,33 @@ TEST_F(PatternWindow, GrowingTheWindowGrowsTheViewAndMovesTheSettingsDown) {
     EXPECT_EQ(ok_after.left, ok_before.left + 100);
     EXPECT_EQ(ok_after.top, ok_before.top + 50);
     EXPECT_EQ(place(GetDlgItem(hwnd, Window::kMenuButtonItem)).left, menu_before.left + 100);
+}
+
+TEST_F(PatternWindow, APickSurvivesBrowsingOnAndRefreshingTheLibrary) {
+    open();
+    CQB_VemoMyPatternsView_MyLibrary* view = window_->MyLibraryView();
+    ASSERT_NE(view, nullptr);
+    CQB_VemoFileEntry* folder =
+        FindBrowserFolder(view->TreePane().GetTree(), L"My Patterns/Stripes");
+    ASSERT_NE(folder, nullptr);
+    ASSERT_TRUE(view->SelectFolder(folder));
+    CQB_VemoFileEntry* shown = view->ThumbPane().Folder();
+    ASSERT_NE(shown, nullptr);
+    CQB_VemoFileEntry* picked = nullptr;
+    for (CQB_VemoFileEntry* file : shown->files) {
+        picked = file->path.IsSamePath(stripes_path_) ? file : picked;
+    }
+    ASSERT_NE(picked, nullptr);
+    ASSERT_TRUE(window_->ChoosePattern(picked));
+    // The pane's entries are freed and read again; the window kept what it needs.
+    view->SelectStoreFolder();
+    view->Reload();
+    ui_.pump();
+    command(Window::kOkItem);
+    EXPECT_EQ(window_->Result(), Window::kOk);
+    ASSERT_NE(common_pattern(), nullptr);
+    EXPECT_TRUE(common_pattern()->source_path.IsSamePath(stripes_path_));
+    EXPECT_EQ(window_->Record().source_kind, 2u);
 }
 
 }  // namespace
