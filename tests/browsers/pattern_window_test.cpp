@@ -209,7 +209,9 @@ TEST_F(PatternWindow, MillimetresShowTheirUnitInBoxesArrowsAndLabels) {
     EXPECT_EQ(text(Window::kWidthItem), L"999.000 mm");
     // A typed unit is converted when the box loses the focus; nothing is stored.
     window_->Box(Window::kWidthItem).SetTextF(true, L"2 cm");
-    window_->OnValueCommitted(&window_->Box(Window::kWidthItem));
+    const HWND width = window_->Box(Window::kWidthItem).GetHwnd();
+    SendMessageW(window_->GetHwnd(), WM_COMMAND, MAKEWPARAM(Window::kWidthItem, EN_KILLFOCUS),
+                 static_cast<LPARAM>(width.value));
     EXPECT_EQ(text(Window::kWidthItem), L"20.000 mm");
     EXPECT_DOUBLE_EQ(window_->Record().tile_width, 1.0);
 }
@@ -262,6 +264,7 @@ TEST_F(PatternWindow, ThePickOutlivesItsEntryAndAMissingPictureIsRefused) {
 TEST_F(PatternWindow, EscapeLeavesTheWindowOpenAndCancelEndsIt) {
     open();
     command(IDCANCEL);
+    command(IDOK);
     EXPECT_EQ(window_->Result(), 0);
     EXPECT_TRUE(IsWindow(window_->GetHwnd()));
     command(Window::kCancelItem);

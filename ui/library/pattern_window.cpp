@@ -396,8 +396,9 @@ bool CQB_VemoMyPatternsUI::OnCommand(int command_id, MSG* msg) {
             }
             return true;
         default:
-            // Escape's command (2) included: only Cancel closes the window.
-            return command_id == IDCANCEL;
+            // Escape's command (2) and the default command (1) close nothing: only Cancel and
+            // OK end the window.
+            return command_id == IDCANCEL || command_id == IDOK;
     }
 }
 
