@@ -36,6 +36,7 @@
 #include "app/library_script.h"
 #include "app/publish_script.h"
 #include "app/mat_script.h"
+#include "app/pattern_script.h"
 #include "app/menu_states_script.h"
 #include "app/node_script.h"
 #include "app/pen_script.h"
@@ -50,6 +51,7 @@
 #include "app/web_sections_script.h"
 #include "core/settings/app_settings.h"
 #include "library/account/online_account.h"
+#include "library/entries/pattern_importer.h"
 #include "core/text/wstring.h"
 #include "cutting/catalogue/cutter_registry.h"
 #include "cutting/marks/reg_marks_base.h"
@@ -2287,6 +2289,13 @@ bool run_script_step() {
         if (HWND active = GetActiveWindow()) {
             PostMessageW(active, WM_CLOSE, 0, 0);
         }
+    } else if (verb == "pattern-report") {
+        std::string path;
+        std::getline(line >> std::ws, path);
+        if (!tarnix::app::write_pattern_report(path)) {
+            std::cerr << "tarnix: pattern-report: no Pattern Fill window or cannot write " << path
+                      << "\n";
+        }
     } else if (verb == "texts-active") {
         std::string path;
         std::getline(line >> std::ws, path);
@@ -2539,6 +2548,8 @@ int main(int argc, char** argv) {
     // strokes are traced and pencil strokes fitted by the layers above the object model.
     static const std::unique_ptr<CQB_MediaImporterRegistry> media_importers =
         CreateMediaImporterRegistry();
+    // A native pattern file reads as the picture it carries.
+    tarnix::library::register_pattern_importer(*media_importers);
     tarnix::imaging::install_picture_services(media_importers.get());
     tarnix::app::run_options().media_importers = media_importers.get();
     tarnix::operations::install_freehand_fitter();

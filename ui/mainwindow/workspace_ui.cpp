@@ -33,6 +33,7 @@
 #include "ui/canvas/tools/node_tool.h"
 #include "ui/canvas/tools/pen_tool.h"
 #include "ui/dialogs/fills/fill_dialogs.h"
+#include "ui/mainwindow/pattern_window_host.h"
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/dialogs/layers/layers_ui.h"
@@ -75,7 +76,9 @@ CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents,
         SetTraceParamDefaults(params);
     }
     cut_window_ = parts_.BuildCutWindow(*this);
-    fill_dialogs_ = std::make_unique<tarnix::ui::FillDialogs>([this] { return GetHwnd(); });
+    pattern_host_ = tarnix::ui::make_pattern_window_host(*this);
+    fill_dialogs_ = std::make_unique<tarnix::ui::FillDialogs>([this] { return GetHwnd(); },
+                                                              pattern_host_.get());
     tarnix::ui::SetFillStrokeDialogs(fill_dialogs_.get());
     tarnix::ui::RegisterWorkspaceCommands(commands_, *this);
     tarnix::ui::set_main_commands(&commands_);

@@ -65,6 +65,7 @@ class CQB_VemoCutter;
 class CQB_VemoDataList;
 class CQB_VemoDocument;
 class CQB_VemoFileEntry;
+class CQB_VemoMyPatternsWindowHost;
 class CQB_VemoFont;
 class CQB_VemoFontCache;
 class CQB_VemoFontMenu;
@@ -1124,6 +1125,8 @@ private:
     std::unique_ptr<CQB_VemoWelcomeUI> welcome_page_;
     std::unique_ptr<CQB_VemoLayersUI> layers_ui_;
     // The Fill and stroke section's choosers, installed while this window lives.
+    // The pattern window's side of the main window, which the pattern chooser runs it with.
+    std::unique_ptr<CQB_VemoMyPatternsWindowHost> pattern_host_;
     std::unique_ptr<tarnix::ui::FillStrokeDialogs> fill_dialogs_;
     void open_cloud_project(const CQB_FilePath& project);
     // The file commands' action waiting for the save question to be settled.
