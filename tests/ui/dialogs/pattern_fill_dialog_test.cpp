@@ -11,6 +11,7 @@
 #include "document/fills/pattern_fill.h"
 #include "document/objects/appearance_style.h"
 #include "document/objects/containers.h"
+#include "document/objects/object_root.h"
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
