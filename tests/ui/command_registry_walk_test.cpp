@@ -124,10 +124,10 @@ TEST_F(CommandRegistryWalk, EveryQuickBarButtonHasARowAndItsNameFindsIt) {
 }
 
 // So a script's "command NAME" reaches every command the resources name, but for the items of
-// the menus the library windows and the pen dialog show and answer themselves.
+// the menus the library windows, the pattern browser and the pen dialog show and answer themselves.
 TEST_F(CommandRegistryWalk, EveryNamedCommandHasARowFoundByItsName) {
     std::vector<unsigned> others;
-    for (int menu_id : {356, 358, 420, 421, 464, 465, 520}) {
+    for (int menu_id : {356, 358, 420, 421, 464, 465, 516, 520}) {
         const HMENU menu = LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(menu_id));
         ASSERT_TRUE(menu) << menu_id;
         collect_items(menu, others);
