@@ -4,6 +4,9 @@
 // opens it again from the swatch, loads "blue.jpg" on the "Load Image" tab and cancels.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,42 @@ namespace {
 
 using tarnix::test::has;
 using tarnix::test::read_text;
+
+// The stripes crossing the row of a PNG with the most pure red in it, left to right: "R" for a
+// run of pure red, "B" for one of pure blue, the blends and the background between them left
+// out; empty when the file cannot be read.
+std::string stripe_runs(const std::string& png) {
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+    std::string best;
+    if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+        const int w = cairo_image_surface_get_width(picture);
+        const int h = cairo_image_surface_get_height(picture);
+        const int stride = cairo_image_surface_get_stride(picture);
+        const unsigned char* data = cairo_image_surface_get_data(picture);
+        int most_red = 0;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+            std::string runs;
+            int red = 0;
+            for (int x = 0; x < w; ++x) {
+                const int r = row[x] >> 16 & 0xFF, g = row[x] >> 8 & 0xFF, b = row[x] & 0xFF;
+                const char kind = r > 200 && g < 60 && b < 60   ? 'R'
+                                  : b > 200 && r < 60 && g < 60 ? 'B'
+                                                                : 0;
+                red += kind == 'R' ? 1 : 0;
+                if (kind != 0 && (runs.empty() || runs.back() != kind)) {
+                    runs += kind;
+                }
+            }
+            if (red > most_red) {
+                most_red = red;
+                best = runs;
+            }
+        }
+    }
+    cairo_surface_destroy(picture);
+    return best;
+}
 
 TEST(PatternFillRun, PickedPreviewedAndConfirmedFromTheFillAndStrokeSection) {
     const tarnix::test::TempFolder folder;
@@ -54,8 +93,10 @@ TEST(PatternFillRun, PickedPreviewedAndConfirmedFromTheFillAndStrokeSection) {
         EXPECT_TRUE(has(report, line)) << line << " in\n" << report << out;
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "window.png"));
-    // The preview is the rectangle itself: red and blue stripes inside it.
+    // The preview is the rectangle itself: red and blue stripes inside it, and across its two
+    // inches one red stripe then one blue: the 2-inch tile (a 1-inch tile gives two of each).
     const std::string canvas = at + "canvas.png";
+    EXPECT_EQ(stripe_runs(canvas), "RB");
     EXPECT_GT(tarnix::test::count_png_pixels(
                   canvas, [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; }),
               100);
