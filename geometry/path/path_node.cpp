@@ -3,129 +3,23 @@
 
 #include <cmath>
 #include <memory_resource>
-#include <mutex>
 #include <new>
 
-// Under AddressSanitizer nodes come from the ordinary allocator so that stray and leaked nodes
-// are still reported.
-#if defined(__SANITIZE_ADDRESS__)
-#define TARNIX_NODE_SLABS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARNIX_NODE_SLABS 0
-#endif
-#endif
-#ifndef TARNIX_NODE_SLABS
-#define TARNIX_NODE_SLABS 1
-#endif
+#include "geometry/path/detail/slot_slabs.h"
 
 namespace {
 
-#if TARNIX_NODE_SLABS
-union NodeSlot {
-    NodeSlot* next;
-    alignas(CQB_VemoPathNode) unsigned char bytes[sizeof(CQB_VemoPathNode)];
-};
-
-constexpr size_t kSlabNodes = 4096;
-
-struct SlotChain {
-    NodeSlot* head;
-    size_t count;
-};
-
-// Slabs live as long as the process. Free slots travel between threads in chains, so a node made
-// on a worker and freed on the interface thread is reused by the next worker.
-struct SharedSlots {
-    std::mutex lock;
-    std::vector<std::unique_ptr<NodeSlot[]>> slabs;
-    std::vector<SlotChain> chains;
-};
-
-SharedSlots& shared_slots() {
-    static auto* shared = new SharedSlots();
-    return *shared;
-}
-
-void return_chain(NodeSlot* head, size_t count) {
-    if (!head) {
-        return;
-    }
-    SharedSlots& shared = shared_slots();
-    std::lock_guard<std::mutex> guard(shared.lock);
-    shared.chains.push_back({head, count});
-}
-
-// Each thread keeps its free slots in a working list and at most one full spare chain; more goes
-// back to the shared chains, and everything goes back when the thread ends.
-thread_local NodeSlot* local_head = nullptr;
-thread_local size_t local_count = 0;
-thread_local NodeSlot* local_spare = nullptr;
-
-struct ThreadEndReturn {
-    bool armed = false;
-    ThreadEndReturn() noexcept {}
-    ~ThreadEndReturn() {
-        return_chain(local_head, local_count);
-        return_chain(local_spare, kSlabNodes);
-        local_head = local_spare = nullptr;
-        local_count = 0;
-    }
-};
-thread_local ThreadEndReturn thread_end_return;
-
-void refill_local() {
-    thread_end_return.armed = true;
-    if (local_spare) {
-        local_head = local_spare;
-        local_count = kSlabNodes;
-        local_spare = nullptr;
-        return;
-    }
-    SharedSlots& shared = shared_slots();
-    std::lock_guard<std::mutex> guard(shared.lock);
-    if (!shared.chains.empty()) {
-        local_head = shared.chains.back().head;
-        local_count = shared.chains.back().count;
-        shared.chains.pop_back();
-        return;
-    }
-    // Every slot is linked below: zeroing the slab first would only touch it twice.
-    shared.slabs.push_back(std::make_unique_for_overwrite<NodeSlot[]>(kSlabNodes));
-    NodeSlot* slab = shared.slabs.back().get();
-    for (size_t i = 0; i + 1 < kSlabNodes; ++i) {
-        slab[i].next = &slab[i + 1];
-    }
-    slab[kSlabNodes - 1].next = nullptr;
-    local_head = slab;
-    local_count = kSlabNodes;
-}
-
-void release_local(NodeSlot* slot) {
-    slot->next = local_head;
-    local_head = slot;
-    if (++local_count < kSlabNodes) {
-        return;
-    }
-    return_chain(local_spare, kSlabNodes);
-    local_spare = local_head;
-    local_head = nullptr;
-    local_count = 0;
-}
+#if TARNIX_SLOT_SLABS
+using NodeSlabs =
+    tarnix::geometry::detail::SlotSlabs<sizeof(CQB_VemoPathNode), alignof(CQB_VemoPathNode)>;
 #endif
 
 }  // namespace
 
 void* CQB_VemoPathNode::operator new(std::size_t size) {
-#if TARNIX_NODE_SLABS
+#if TARNIX_SLOT_SLABS
     if (size == sizeof(CQB_VemoPathNode)) {
-        if (!local_head) {
-            refill_local();
-        }
-        NodeSlot* slot = local_head;
-        local_head = slot->next;
-        --local_count;
-        return slot;
+        return NodeSlabs::Take();
     }
 #endif
     return ::operator new(size);
@@ -135,9 +29,9 @@ void CQB_VemoPathNode::operator delete(void* p, std::size_t size) noexcept {
     if (!p) {
         return;
     }
-#if TARNIX_NODE_SLABS
+#if TARNIX_SLOT_SLABS
     if (size == sizeof(CQB_VemoPathNode)) {
-        release_local(static_cast<NodeSlot*>(p));
+        NodeSlabs::Give(p);
         return;
     }
 #endif
@@ -146,11 +40,11 @@ void CQB_VemoPathNode::operator delete(void* p, std::size_t size) noexcept {
 
 namespace tarnix::geometry {
 
-#if TARNIX_NODE_SLABS
+#if TARNIX_SLOT_SLABS
 namespace {
 
 // Blocks up to 4 KiB are pooled by size; larger ones pass straight to operator new. Like the
-// node slabs, the pool lives as long as the process.
+// slot slabs, the pool lives as long as the process.
 std::pmr::memory_resource& path_blocks() {
     static auto* pool = new std::pmr::synchronized_pool_resource(
         std::pmr::pool_options{0, 4096}, std::pmr::new_delete_resource());

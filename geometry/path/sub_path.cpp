@@ -6,6 +6,7 @@
 
 #include "geometry/kit/cubic_bezier.h"
 #include "geometry/kit/matrix.h"
+#include "geometry/path/detail/slot_slabs.h"
 #include "geometry/path/segment_walk.h"
 
 using tarnix::geometry::Box;
@@ -121,13 +122,31 @@ void map_and_box(NodeVector& nodes, const Map& map, bool snap_dust, Box* node_bo
         });
 }
 
+#if TARNIX_SLOT_SLABS
+using SubPathSlabs =
+    tarnix::geometry::detail::SlotSlabs<sizeof(CQB_VemoSubPath), alignof(CQB_VemoSubPath)>;
+#endif
+
 }  // namespace
 
+// A sub-path comes and goes with nearly every shape: its slot is the thread's own, taken without
+// the pool's lock.
 void* CQB_VemoSubPath::operator new(std::size_t size) {
+#if TARNIX_SLOT_SLABS
+    if (size == sizeof(CQB_VemoSubPath)) {
+        return SubPathSlabs::Take();
+    }
+#endif
     return tarnix::geometry::allocate_path_block(size, alignof(CQB_VemoSubPath));
 }
 
 void CQB_VemoSubPath::operator delete(void* p, std::size_t size) noexcept {
+#if TARNIX_SLOT_SLABS
+    if (p != nullptr && size == sizeof(CQB_VemoSubPath)) {
+        SubPathSlabs::Give(p);
+        return;
+    }
+#endif
     tarnix::geometry::free_path_block(p, size, alignof(CQB_VemoSubPath));
 }
 

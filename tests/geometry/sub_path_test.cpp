@@ -138,6 +138,34 @@ TEST(PathNode, NodesMadeOnOneThreadAndFreedOnAnother) {
     }
 }
 
+TEST(SubPath, SubPathsMadeOnOneThreadAndFreedOnAnother) {
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<CQB_VemoSubPath>> made;
+        std::thread worker([&] {
+            for (int i = 0; i < 10000; ++i) {
+                made.push_back(std::make_unique<CQB_VemoSubPath>());
+                made.back()->MoveTo(i, -i);
+                made.back()->LineTo(i + 1, -i);
+            }
+        });
+        worker.join();
+        for (int i = 0; i < 10000; i += 997) {
+            ASSERT_EQ(made[i]->nodes.size(), 2u);
+            EXPECT_EQ(made[i]->nodes[0]->x, i);
+            EXPECT_EQ(made[i]->nodes[1]->owner, made[i].get());
+        }
+        made.clear();
+        std::vector<std::unique_ptr<CQB_VemoSubPath>> again;
+        for (int i = 0; i < 15000; ++i) {
+            again.push_back(std::make_unique<CQB_VemoSubPath>());
+        }
+        again[14999]->MoveTo(3, 4);
+        EXPECT_EQ(again[14999]->nodes[0]->y, 4);
+        EXPECT_TRUE(again[7777]->nodes.empty());
+        EXPECT_EQ(again[7777]->closed, 0);
+    }
+}
+
 TEST(SubPath, BuildingKeepsChainAndBoxes) {
     CQB_VemoSubPath sp;
     sp.CurveTo(1, 1, 2, 2, 3, 3);  // needs a start
