@@ -11,6 +11,7 @@
 #include "document/objects/containers.h"
 #include "formats/project/plyx_xml.h"
 #include "tests/formats/project/project_support.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace tarnix::test {
 namespace {
@@ -247,18 +248,14 @@ TEST_F(PlyxBase, FileWriterGivenUpLeavesTheFileAsItWas) {
 }
 
 TEST_F(PlyxBase, NumbersReadTheSameUnderADecimalCommaLocale) {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    const char* locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
-    bool switched = false;
-    for (const char* name : locales) {
-        if (std::setlocale(LC_ALL, name) != nullptr) {
-            switched = true;
-            break;
-        }
+    TempFolder scratch;
+    SavedLocale saved;
+    std::string name;
+    {
+        TARNIX_IGNORE_LIBC_LOCALE_ALLOCATIONS;
+        name = set_decimal_comma_locale(scratch);
     }
-    if (!switched) {
-        GTEST_SKIP() << "no decimal-comma locale installed";
-    }
+    ASSERT_FALSE(name.empty()) << "no decimal-comma locale, installed or compiled with localedef";
     read_from("v=\"2.25\" w=\"1e-05\"", [&](_xmlNode* e) {
         double v = 0;
         double w = 0;
@@ -269,7 +266,6 @@ TEST_F(PlyxBase, NumbersReadTheSameUnderADecimalCommaLocale) {
     });
     formats::ProjectTextWriter writer;
     writer.WriteDouble(2.25);
-    std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(writer.Text(), "2.25");
 }
 
