@@ -3,6 +3,14 @@
 // saved from its back buffer.
 #include "app/dialog_controls_script.h"
 
+#include <iostream>
+#include <string>
+
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/canvas/control_mat.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -691,5 +699,55 @@ bool write_dialog_control_png(CQB_VemoWorkspaceUI& workspace, HWND main, const s
     *report = out.str();
     return true;
 }
+
+namespace {
+
+// The control's kind, with the scan-and-cut preview's optional placement mode.
+std::string control_png_kind(std::istringstream& line) {
+    std::string kind;
+    line >> kind;
+    if (kind == "scan-cut") {
+        const std::streampos before = line.tellg();
+        std::string mode;
+        line >> mode;
+        if (mode == "corners" || mode == "marks") {
+            kind += " " + mode;
+        } else {
+            line.clear();
+            line.seekg(before);
+        }
+    }
+    return kind;
+}
+
+void control_png_verb(script::Step& s) {
+    const std::string kind = control_png_kind(s.line);
+    const std::string path = s.rest();
+    CQB_VemoWorkspaceUI* workspace = script::main_workspace(s.main);
+    std::string report;
+    std::string error;
+    if (kind.empty() || path.empty()) {
+        std::cerr << "tarnix: control-png needs a control (" << kDialogControlKinds
+                  << ") and a path\n";
+    } else if (!workspace) {
+        std::cerr << "tarnix: control-png: the main window has no workspace\n";
+    } else if (!write_dialog_control_png(*workspace, s.main, kind, script::script_path(path),
+                                         &report, &error)) {
+        std::cerr << "tarnix: control-png: " << error << "\n";
+    } else {
+        std::cout << "tarnix: " << report << std::flush;
+    }
+}
+
+const script::VerbTable kDialogControlVerbs{
+    "Dialog controls",
+    "",
+    {{"control-png", "control-png KIND PATH", control_png_verb,
+      "one of the dialogs' custom-drawn controls rendered to a PNG, with a line of what it shows; "
+      "the error names the kinds (among them `mat-preview`, the mat-template window's preview "
+      "of the current document's mat with a 2 x 1 in template on it, and `scan-cut "
+      "[corners|marks]`)"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -1,6 +1,16 @@
 // Script steps of the Document section.
 #include "app/document_section_script.h"
 
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/canvas/control_mat.h"
+
 #include <fstream>
 
 #include "app/section_script_steps.h"
@@ -98,5 +108,27 @@ bool press_document_section(CQB_VemoWorkspaceUI& workspace, int item, int value)
     SendMessageW(control->GetHwnd(), BM_CLICK, 0, 0);
     return true;
 }
+
+namespace {
+
+void document_section_verb(script::Step& s) {
+    static constexpr SectionVerbs kSection{"document-section", "Document section",
+                                           write_document_section, type_document_section,
+                                           press_document_section};
+    run_section_verb(s, kSection);
+}
+
+const script::VerbTable kDocumentSectionVerbs{
+    "Document section",
+    "",
+    {{"document-section", "document-section PATH", document_section_verb,
+      "writes the Document section (the mat row chosen and the row count, the boxes and the mat "
+      "list's rows)"},
+     {"document-section-type", "document-section-type ITEM TEXT", document_section_verb,
+      "types into 1599 (grid spacing) or 1911 (subdivisions) and leaves it"},
+     {"document-section-press", "document-section-press ITEM [VALUE]", document_section_verb,
+      "chooses row VALUE of a list or presses a box of the section"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

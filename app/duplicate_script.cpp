@@ -1,6 +1,15 @@
 // The duplicate script step.
 #include "app/duplicate_script.h"
 
+#include <iostream>
+#include <string>
+
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "core/files/file_path.h"
+#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/canvas/control_mat.h"
+
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -124,5 +133,28 @@ int run_duplicate_step(CQB_VemoWorkspaceUI& workspace, std::istream& line, std::
     });
     return placed;
 }
+
+namespace {
+
+void duplicate_verb(script::Step& s) {
+    CQB_VemoWorkspaceUI* workspace = script::main_workspace(s.main);
+    std::string error;
+    const int placed = workspace ? run_duplicate_step(*workspace, s.line, &error) : -1;
+    if (placed < 0) {
+        std::cerr << "tarnix: " << (error.empty() ? "duplicate: no workspace" : error) << "\n";
+    } else {
+        std::cout << "duplicate: " << placed << " objects\n";
+    }
+}
+
+const script::VerbTable kDuplicateVerbs{
+    "Duplicate",
+    "",
+    {{"duplicate",
+      "duplicate grid ROWS COLS HSPACE VSPACE [group] | duplicate rotated COPIES ANGLE|auto ...",
+      duplicate_verb,
+      "the Duplicate dialogs' OK on the selection; prints \"duplicate: N objects\""}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -2,6 +2,16 @@
 // takes the way a click, a drag or a typed value takes.
 #include "app/fill_stroke_script.h"
 
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "core/files/file_path.h"
+#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/canvas/control_mat.h"
+
 #include <ostream>
 #include <sstream>
 
@@ -137,5 +147,29 @@ bool run_fill_stroke_step(CQB_VemoWorkspaceUI& workspace, const std::string& act
            << section->LineStyleList().GetCount() << "\n";
     return true;
 }
+
+namespace {
+
+void fill_stroke_verb(script::Step& s) {
+    std::string action;
+    s.line >> action;
+    const std::string rest = s.rest();
+    CQB_VemoWorkspaceUI* workspace = script::main_workspace(s.main);
+    std::ostringstream report;
+    if (!workspace || !run_fill_stroke_step(*workspace, action, rest, report)) {
+        std::cerr << "tarnix: fill-stroke: no such change or no main window\n";
+    } else {
+        std::cout << "tarnix: " << report.str();
+    }
+}
+
+const script::VerbTable kFillStrokeVerbs{
+    "Fill and stroke section",
+    "",
+    {{"fill-stroke", "fill-stroke ACTION [VALUE]", fill_stroke_verb,
+      "one change of the properties panel's Fill and stroke section on the selection, "
+      "reported"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -1,6 +1,15 @@
 // The menu-states script step: the menu bar's items and the quick bar's buttons as text.
 #include "app/menu_states_script.h"
 
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "core/files/file_path.h"
+#include "ui/canvas/control_mat.h"
+
 #include <fstream>
 #include <string>
 
@@ -65,5 +74,23 @@ bool write_menu_states(CQB_VemoWorkspaceDialog& window, const std::string& path)
     }
     return static_cast<bool>(out);
 }
+
+namespace {
+
+void menu_states_verb(script::Step& s) {
+    const std::string path = s.rest();
+    CQB_VemoWorkspaceDialog* window = script::main_dialog(s.main);
+    if (!window || !write_menu_states(*window, script::script_path(path).GetPathUtf8())) {
+        script::cannot_write(path);
+    }
+}
+
+const script::VerbTable kMenuStateVerbs{
+    "Menus",
+    "",
+    {{"menu-states", "menu-states PATH", menu_states_verb,
+      "writes every item of the menu bar as \"ID on|grey [checked] TEXT\", cascades indented"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -1,6 +1,15 @@
 // The node tool's script steps.
 #include "app/node_script.h"
 
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "core/files/file_path.h"
+#include "ui/mainwindow/workspace_dialog.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -71,5 +80,30 @@ std::string node_report(CQB_VemoControlMatUI& canvas) {
                   node ? node->y / 96 : 0.0);
     return text;
 }
+
+namespace {
+
+void node_drag_verb(script::Step& s) {
+    // Expands into the pointer and key steps that follow this one.
+    std::string error;
+    const std::vector<std::string> steps = node_drag_steps(*s.canvas, s.line, &error);
+    if (steps.empty()) {
+        std::cerr << "tarnix: " << error << "\n";
+    }
+    script::run_next(steps);
+}
+
+void node_report_verb(script::Step& s) {
+    std::cout << "tarnix: " << node_report(*s.canvas) << "\n";
+}
+
+const script::VerbTable kNodeVerbs{
+    "Node tool",
+    "",
+    {{"node-drag", "node-drag X0 Y0 X1 Y1", node_drag_verb, "chooses the node tool (key A) and drags with the pointer from one point to another (inches)"},
+     {"node-report", "node-report", node_report_verb, "prints \"node tool: N selected, first at X Y\""}},
+    script::Needs::kCanvas};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -1,5 +1,14 @@
 #include "app/store_script.h"
 
+#include <iostream>
+#include <string>
+
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "core/files/file_path.h"
+#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/canvas/control_mat.h"
+
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -84,5 +93,28 @@ bool run_store_step(CQB_VemoWorkspaceUI& workspace, const std::string& argument)
     }
     return false;
 }
+
+namespace {
+
+void store_verb(script::Step& s) {
+    const std::string argument = s.rest();
+    if (!run_store_step(*tarnix::ui::main_window_of(*s.canvas), argument)) {
+        std::cerr << "tarnix: store " << argument << ": not done\n";
+    }
+}
+
+const script::VerbTable kStoreVerbs{
+    "Store",
+    "",
+    {{"store", "store show|hide|home ADDRESS|home-button|back|forward|refresh|state PATH",
+      store_verb,
+      "the store window: show opens it as its menu command does (no menu reaches it; on a web "
+      "start page it waits for the store account, asking for the sign-in when none is kept); "
+      "home puts a local page (a `file://` or loopback address) in place of the start page; the "
+      "buttons pressed; hide as its close box does; state writes whether it shows, the address, "
+      "the home address, the pages behind, the reloads and each cookie the page was given"}},
+    script::Needs::kCanvas};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -1,6 +1,16 @@
 // Script steps of the tool options bar.
 #include "app/tool_options_script.h"
 
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "ui/mainwindow/workspace_dialog.h"
+#include "ui/canvas/control_mat.h"
+
 #include <cstdlib>
 #include <fstream>
 
@@ -90,5 +100,32 @@ bool type_tool_option(CQB_VemoWorkspaceUI& workspace, int item, const std::strin
     type_into_box(*section, field, text);
     return true;
 }
+
+namespace {
+
+void tool_options_verb(script::Step& s) {
+    CQB_VemoWorkspaceUI* workspace = script::main_workspace(s.main);
+    int item = 0;
+    if (s.verb == "tool-option" && !(s.line >> item)) {
+        std::cerr << "tarnix: tool-option needs an item and a text\n";
+        return;
+    }
+    const std::string rest = s.rest();
+    if (s.verb == "tool-options"
+            ? !workspace || !write_tool_options(*workspace, script::script_path(rest))
+            : !workspace || !type_tool_option(*workspace, item, rest)) {
+        std::cerr << "tarnix: " << s.verb << ": no tool options field or file\n";
+    }
+}
+
+const script::VerbTable kToolOptionVerbs{
+    "Tool options bar",
+    "",
+    {{"tool-options", "tool-options PATH", tool_options_verb,
+      "writes the tool options bar's shown section and its fields"},
+     {"tool-option", "tool-option ITEM TEXT", tool_options_verb,
+      "TEXT typed into field ITEM of the shown section and committed"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app
