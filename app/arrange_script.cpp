@@ -2,24 +2,20 @@
 // arrangement.
 #include "app/arrange_script.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <locale>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
 #include "core/files/file_path.h"
-#include "ui/canvas/control_mat.h"
-#include "platform/win/message.h"
-
-#include <algorithm>
-#include <cstddef>
-#include <fstream>
-#include <iomanip>
-#include <locale>
-#include <string>
-#include <utility>
-
 #include "core/settings/app_settings.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
@@ -27,7 +23,9 @@
 #include "document/page/page.h"
 #include "framework/controls/menu.h"
 #include "platform/win/menu.h"
+#include "platform/win/message.h"
 #include "resources/command_ids.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::app {

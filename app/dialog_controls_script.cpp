@@ -3,23 +3,18 @@
 // saved from its back buffer.
 #include "app/dialog_controls_script.h"
 
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <cstdio>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
-#include "ui/mainwindow/workspace_dialog.h"
-#include "ui/canvas/control_mat.h"
-
-#include <cairo.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <memory>
-#include <sstream>
-#include <vector>
-
 #include "core/draw/draw_context.h"
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
@@ -31,8 +26,8 @@
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "document/objects/weed_box.h"
-#include "document/page/tiling.h"
 #include "document/page/page.h"
+#include "document/page/tiling.h"
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
 #include "document/text/glyph.h"
@@ -42,6 +37,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/controls/font_preview.h"
 #include "ui/controls/gradient_bar.h"
 #include "ui/controls/image_fx_preview.h"
@@ -49,11 +45,12 @@
 #include "ui/controls/mirror_preview.h"
 #include "ui/controls/nest_preview.h"
 #include "ui/controls/object_preview.h"
-#include "ui/controls/weed_preview.h"
-#include "ui/library/mat_preview.h"
-#include "ui/cutting/preview/scan_cut_preview.h"
 #include "ui/controls/stone_list.h"
 #include "ui/controls/swatch_button.h"
+#include "ui/controls/weed_preview.h"
+#include "ui/cutting/preview/scan_cut_preview.h"
+#include "ui/library/mat_preview.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/fill_stroke_section.h"
 

@@ -1,7 +1,11 @@
 // The distort tool's script steps.
 #include "app/distort_script.h"
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <iostream>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,13 +13,6 @@
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
 #include "core/files/file_path.h"
-#include "ui/mainwindow/workspace_dialog.h"
-
-#include <algorithm>
-#include <cmath>
-#include <fstream>
-#include <locale>
-
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
@@ -24,6 +21,7 @@
 #include "ui/canvas/tool_ids.h"
 #include "ui/canvas/tools/distort_tool.h"
 #include "ui/canvas/tools/envelope.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {
@@ -104,8 +102,12 @@ void distort_envelope_verb(script::Step& s) {
 const script::VerbTable kDistortVerbs{
     "Distort tool",
     "",
-    {{"distort-corner", "distort-corner K X Y", distort_corner_verb, "chooses the distort tool (10) and drags corner K (1 to 4) of its envelope to a point (inches) with the pointer"},
-     {"distort-envelope", "distort-envelope PATH", distort_envelope_verb, "writes the envelope: whether it is shown, whether a distortion is under way, its corners (inches), whether it is strictly convex and whether every node of the page is finite"}},
+    {{"distort-corner", "distort-corner K X Y", distort_corner_verb,
+      "chooses the distort tool (10) and drags corner K (1 to 4) of its envelope to a point "
+      "(inches) with the pointer"},
+     {"distort-envelope", "distort-envelope PATH", distort_envelope_verb,
+      "writes the envelope: whether it is shown, whether a distortion is under way, its corners "
+      "(inches), whether it is strictly convex and whether every node of the page is finite"}},
     script::Needs::kCanvas};
 
 }  // namespace

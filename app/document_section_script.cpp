@@ -1,6 +1,7 @@
 // Script steps of the Document section.
 #include "app/document_section_script.h"
 
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -8,11 +9,6 @@
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
-#include "ui/mainwindow/workspace_dialog.h"
-#include "ui/canvas/control_mat.h"
-
-#include <fstream>
-
 #include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
@@ -21,6 +17,8 @@
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/document_section.h"
 

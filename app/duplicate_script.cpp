@@ -1,25 +1,23 @@
 // The duplicate script step.
 #include "app/duplicate_script.h"
 
+#include <cmath>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
 #include "core/files/file_path.h"
-#include "ui/mainwindow/workspace_dialog.h"
-#include "ui/canvas/control_mat.h"
-
-#include <cmath>
-#include <sstream>
-#include <vector>
-
 #include "core/text/wstring.h"
 #include "document/objects/object.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "formats/duplicate/duplicate.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/command_steps.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {

@@ -3,25 +3,23 @@
 #include "app/fill_stroke_script.h"
 
 #include <iostream>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
-#include "core/files/file_path.h"
-#include "ui/mainwindow/workspace_dialog.h"
-#include "ui/canvas/control_mat.h"
-
-#include <ostream>
-#include <sstream>
-
 #include "app/section_script_steps.h"
+#include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/undo/undo_manager.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/appearance_section.h"
 

@@ -1,6 +1,8 @@
 // The font menu's script steps.
 #include "app/font_menu_script.h"
 
+#include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -8,12 +10,6 @@
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
-#include "ui/mainwindow/workspace_dialog.h"
-#include "ui/canvas/control_mat.h"
-
-#include <algorithm>
-#include <fstream>
-
 #include "core/draw/image.h"
 #include "core/draw/memory_canvas.h"
 #include "core/files/file_path.h"
@@ -21,7 +17,9 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/dialogs/fonts/font_menu.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
@@ -118,10 +116,9 @@ void font_menu_verb(script::Step& s) {
     const std::string path = s.rest();
     CQB_VemoWorkspaceUI* workspace = script::main_workspace(s.main);
     const bool written =
-        workspace && (s.verb == "font-menu"
-                          ? write_font_menu(*workspace, script::script_path(path))
-                          : write_font_menu_png(*workspace, s.main, rows, hot,
-                                                script::script_path(path)));
+        workspace && (s.verb == "font-menu" ? write_font_menu(*workspace, script::script_path(path))
+                                            : write_font_menu_png(*workspace, s.main, rows, hot,
+                                                                  script::script_path(path)));
     if (!written) {
         script::cannot_write(path);
     }

@@ -1,20 +1,16 @@
 // The camera scan script steps.
 #include "app/iscan_script.h"
 
+#include <iomanip>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
-#include "ui/mainwindow/workspace_dialog.h"
-#include "ui/canvas/control_mat.h"
-
-#include <iomanip>
-#include <memory>
-#include <utility>
-
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
@@ -25,7 +21,9 @@
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/scan/iscan_analysis.h"
 #include "platform/sys/web_camera.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/command_steps.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {

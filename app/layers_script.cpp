@@ -1,17 +1,14 @@
 // The Layers list's script steps.
 #include "app/layers_script.h"
 
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
-#include "ui/canvas/control_mat.h"
-
-#include <fstream>
-#include <sstream>
-
 #include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "document/objects/object.h"
@@ -19,6 +16,7 @@
 #include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/panels/properties/layers_control.h"
 #include "ui/panels/properties/layers_section.h"

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <iostream>
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
@@ -27,8 +26,8 @@
 #include "ui/library/font_view.h"
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/app_folder_paths.h"
-#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/library_loaders.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {
@@ -437,10 +436,9 @@ bool library_window_size(CQB_VemoMyLibraryDialog& window, const std::string& siz
     ::win::RECT client{};
     ::win::GetWindowRect(hwnd, &frame);
     ::win::GetClientRect(hwnd, &client);
-    return ::win::MoveWindow(hwnd, frame.left, frame.top,
-                             width + (frame.right - frame.left) - client.right,
-                             height + (frame.bottom - frame.top) - client.bottom,
-                             ::win::TRUE) != ::win::FALSE;
+    return ::win::MoveWindow(
+               hwnd, frame.left, frame.top, width + (frame.right - frame.left) - client.right,
+               height + (frame.bottom - frame.top) - client.bottom, ::win::TRUE) != ::win::FALSE;
 }
 
 bool library_window_verb(LibraryStep& s) {
@@ -482,10 +480,9 @@ bool library_search_verb(LibraryStep& s) {
     }
     CQB_VemoMyLibraryThumbView& pane = s.current->ThumbPane();
     pane.SearchBox().SetText(CQB_WString::FromUtf8(s.argument.c_str()).c_str());
-    ::win::SendMessageW(pane.GetHwnd(), ::win::WM_COMMAND,
-                        ::win::MAKEWPARAM(CQB_VemoMyLibraryThumbView::kSearchButtonItem,
-                                          ::win::BN_CLICKED),
-                        0);
+    ::win::SendMessageW(
+        pane.GetHwnd(), ::win::WM_COMMAND,
+        ::win::MAKEWPARAM(CQB_VemoMyLibraryThumbView::kSearchButtonItem, ::win::BN_CLICKED), 0);
     const CQB_VemoMyLibraryManager* manager = s.current->Manager();
     return manager != nullptr && manager->SearchResult() != nullptr &&
            pane.Folder() == manager->SearchResult();
@@ -506,12 +503,12 @@ bool library_view_verb(LibraryStep& s) {
     if (s.current == nullptr || (s.argument != "list" && s.argument != "grid")) {
         return false;
     }
-    ::win::SendMessageW(s.current->ThumbPane().GetHwnd(), ::win::WM_COMMAND,
-                        ::win::MAKEWPARAM(s.argument == "list"
-                                              ? CQB_VemoMyLibraryThumbView::kListModeItem
-                                              : CQB_VemoMyLibraryThumbView::kGridModeItem,
-                                          ::win::BN_CLICKED),
-                        0);
+    ::win::SendMessageW(
+        s.current->ThumbPane().GetHwnd(), ::win::WM_COMMAND,
+        ::win::MAKEWPARAM(s.argument == "list" ? CQB_VemoMyLibraryThumbView::kListModeItem
+                                               : CQB_VemoMyLibraryThumbView::kGridModeItem,
+                          ::win::BN_CLICKED),
+        0);
     return true;
 }
 
@@ -552,8 +549,8 @@ bool library_tree_menu_verb(LibraryStep& s) {
     if (s.current == nullptr || space == std::string::npos) {
         return false;
     }
-    CQB_VemoFileEntry* folder = s.current->FindFolder(
-        CQB_WString::FromUtf8(s.argument.substr(0, space).c_str()).c_str());
+    CQB_VemoFileEntry* folder =
+        s.current->FindFolder(CQB_WString::FromUtf8(s.argument.substr(0, space).c_str()).c_str());
     const int id = library_script_number(s.argument.substr(space + 1), -1);
     return folder != nullptr && id > 0 &&
            s.current->Tree().PostMenuCommand(folder, static_cast<unsigned>(id));
@@ -680,8 +677,7 @@ const script::VerbTable kLibraryVerbs{
       "the status line, the zoom position, the scroll position and range, the view mode, the "
       "cells or rows with their names, for the grid its selection, anchor and hovered cell, and "
       "in the Fonts tab `fonts kind K rows N selected S`"},
-     {"library-tree-menu", "library-tree-menu TITLE/TITLE ID",
-      library_verb<library_tree_menu_verb>,
+     {"library-tree-menu", "library-tree-menu TITLE/TITLE ID", library_verb<library_tree_menu_verb>,
       "opens the current tab's folder menu on that folder and picks its command ID (Add "
       "Folder..., Rename Folder..., Delete Folder or Add File...; a greyed one is not done)"},
      {"library-tree-button", "library-tree-button ID", library_verb<library_tree_button_verb>,

@@ -11,6 +11,8 @@
 #include "app/script/runner.h"
 #include "app/script/verb.h"
 #include "core/text/wstring.h"
+#include "formats/project/undo_codec.h"
+#include "formats/svg/svg_import_service.h"
 #include "framework/app/application.h"
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/import/picture_services.h"
@@ -20,8 +22,6 @@
 #include "operations/freehand_fit.h"
 #include "operations/remove_double_lines.h"
 #include "operations/rhinestone_counter.h"
-#include "formats/project/undo_codec.h"
-#include "formats/svg/svg_import_service.h"
 #include "platform/backend_gdk/gdk_backend.h"
 #include "platform/backend_headless/headless_backend.h"
 #include "platform/res/resource_pack.h"
@@ -53,11 +53,8 @@ std::wstring command_line_of(const std::vector<std::wstring>& args) {
     return line;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // Texts follow the user's character set; numbers stay in the C locale everywhere.
-    std::setlocale(LC_CTYPE, "");
+// The lower layers' services that the layers above them provide.
+void install_services() {
     // Path lists refit their outlines with the operations' curve fitter.
     tarnix::operations::register_curve_fitter();
     tarnix::operations::install_derived_geometry();
@@ -78,6 +75,14 @@ int main(int argc, char** argv) {
     tarnix::formats::install_undo_codec();
     // The blur trace and the extrusion bring their traces back through the SVG importer.
     tarnix::formats::install_svg_import_service();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Texts follow the user's character set; numbers stay in the C locale everywhere.
+    std::setlocale(LC_CTYPE, "");
+    install_services();
     bool headless = false;
     tarnix::app::RunOptions& options = tarnix::app::run_options();
     for (int i = 1; i < argc; ++i) {
@@ -88,8 +93,7 @@ int main(int argc, char** argv) {
         } else if (a == "--nosplash") {
             options.show_splash = false;
         } else if (a == "--script" && i + 1 < argc && std::string(argv[i + 1]) == "help") {
-            tarnix::app::script::print_verbs(std::cout);
-            return 0;
+            return tarnix::app::script::print_verbs(std::cout, std::cerr) ? 0 : 1;
         } else if (a == "--script" && i + 1 < argc) {
             if (!tarnix::app::script::read_script(argv[++i])) {
                 std::cerr << "tarnix: cannot read the script " << argv[i] << "\n";
@@ -111,7 +115,7 @@ int main(int argc, char** argv) {
         // Without a script the person at the display drives the program alone.
         auto backend = tarnix::platform::create_gdk_backend(
             &error, !tarnix::app::script::has_steps() ? std::function<bool()>()
-                                               : tarnix::app::script::run_script_step);
+                                                      : tarnix::app::script::run_script_step);
         if (!backend) {
             std::cerr << "tarnix: no display (" << error << "); try --headless\n";
             return 1;
@@ -127,8 +131,7 @@ int main(int argc, char** argv) {
     }
     HINSTANCE module = tarnix::platform::load_resource_module(std::move(pack));
     tarnix::platform::set_program_module(module);
-    RegisterAppCallbacks(
-        {tarnix::app::OnAppInit, tarnix::app::OnAppRun, tarnix::app::OnAppExit});
+    RegisterAppCallbacks({tarnix::app::OnAppInit, tarnix::app::OnAppRun, tarnix::app::OnAppExit});
     std::wstring line = command_line_of(options.arguments);
     int code = WinMain(module, HINSTANCE(), line.c_str(), SW_SHOW);
     tarnix::ui::close_material_controls();

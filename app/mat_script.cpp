@@ -1,24 +1,22 @@
 // The "mat" script step: the Cutter and View menus' mat commands, and what they leave.
 #include "app/mat_script.h"
 
+#include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
 #include "core/files/file_path.h"
-#include "ui/canvas/control_mat.h"
-
-#include <cstdlib>
-#include <sstream>
-
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "platform/win/menu.h"
 #include "resources/command_ids.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/workspace_dialog.h"
 

@@ -1,21 +1,19 @@
 // The menu-states script step: the menu bar's items and the quick bar's buttons as text.
 #include "app/menu_states_script.h"
 
+#include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
 #include "core/files/file_path.h"
-#include "ui/canvas/control_mat.h"
-
-#include <fstream>
-#include <string>
-
 #include "core/text/wstring.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/workspace_dialog.h"
 

@@ -1,26 +1,24 @@
 // The node tool's script steps.
 #include "app/node_script.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <iostream>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
 #include "core/files/file_path.h"
-#include "ui/mainwindow/workspace_dialog.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <locale>
-#include <sstream>
-
 #include "document/doc/document.h"
 #include "document/page/page.h"
 #include "geometry/path/path_node.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tool_ids.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {
@@ -97,12 +95,14 @@ void node_report_verb(script::Step& s) {
     std::cout << "tarnix: " << node_report(*s.canvas) << "\n";
 }
 
-const script::VerbTable kNodeVerbs{
-    "Node tool",
-    "",
-    {{"node-drag", "node-drag X0 Y0 X1 Y1", node_drag_verb, "chooses the node tool (key A) and drags with the pointer from one point to another (inches)"},
-     {"node-report", "node-report", node_report_verb, "prints \"node tool: N selected, first at X Y\""}},
-    script::Needs::kCanvas};
+const script::VerbTable kNodeVerbs{"Node tool",
+                                   "",
+                                   {{"node-drag", "node-drag X0 Y0 X1 Y1", node_drag_verb,
+                                     "chooses the node tool (key A) and drags with the pointer "
+                                     "from one point to another (inches)"},
+                                    {"node-report", "node-report", node_report_verb,
+                                     "prints \"node tool: N selected, first at X Y\""}},
+                                   script::Needs::kCanvas};
 
 }  // namespace
 

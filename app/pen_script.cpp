@@ -1,20 +1,17 @@
 // The pen's script steps.
 #include "app/pen_script.h"
 
+#include <cmath>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/node_script.h"
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
 #include "core/files/file_path.h"
-#include "ui/mainwindow/workspace_dialog.h"
-
-#include <cmath>
-#include <utility>
-
-#include "app/node_script.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
@@ -22,6 +19,7 @@
 #include "geometry/path/path_list.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tool_ids.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {

@@ -1,6 +1,7 @@
 // Script steps of the Position and size section.
 #include "app/pos_size_script.h"
 
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -8,11 +9,6 @@
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
-#include "ui/mainwindow/workspace_dialog.h"
-#include "ui/canvas/control_mat.h"
-
-#include <fstream>
-
 #include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
@@ -22,6 +18,8 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "resources/command_ids.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/pos_size_section.h"
 

@@ -2,23 +2,21 @@
 #include "app/publish_script.h"
 
 #include <iostream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
-#include "ui/mainwindow/workspace_dialog.h"
-#include "ui/canvas/control_mat.h"
-
-#include <ostream>
-
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "document/instance/app_folders.h"
 #include "formats/publish/publish_package.h"
 #include "library/account/account_session.h"
 #include "library/account/online_account.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {

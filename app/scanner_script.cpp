@@ -1,29 +1,27 @@
 // The flatbed scanner's script steps.
 #include "app/scanner_script.h"
 
-#include <iostream>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "app/script/script_io.h"
-#include "app/script/verb.h"
-#include "ui/mainwindow/workspace_dialog.h"
-#include "ui/canvas/control_mat.h"
-
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/iscan_script.h"
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "imaging/scan/rectify.h"
 #include "imaging/scan/scanner.h"
 #include "platform/sys/atomic_file.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::app {
 

@@ -1,6 +1,7 @@
 // The side bar's script steps.
 #include "app/side_bar_script.h"
 
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -8,15 +9,12 @@
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
-#include "core/files/file_path.h"
-#include "ui/canvas/control_mat.h"
 #include "app/web_sections_script.h"
-
-#include <fstream>
-
+#include "core/files/file_path.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/panels/properties/prop_side_bar.h"
 

@@ -1,24 +1,22 @@
 #include "app/store_script.h"
 
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
 #include "core/files/file_path.h"
-#include "ui/mainwindow/workspace_dialog.h"
-#include "ui/canvas/control_mat.h"
-
-#include <fstream>
-#include <sstream>
-#include <vector>
-
 #include "platform/backend_headless/recording_web_view.h"
 #include "platform/sys/code_page.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "resources/command_ids.h"
 #include "ui/account/store_dialog.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {

@@ -1,22 +1,20 @@
 #include "app/tab_bars_script.h"
 
-#include <vector>
-
-#include "app/script/script_io.h"
-#include "app/script/verb.h"
-#include "core/files/file_path.h"
-#include "ui/canvas/control_mat.h"
-
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "app/section_script_steps.h"
+#include "core/files/file_path.h"
 #include "framework/controls/control.h"
 #include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;

@@ -1,6 +1,8 @@
 // Script steps of the tool options bar.
 #include "app/tool_options_script.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -8,12 +10,6 @@
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
-#include "ui/mainwindow/workspace_dialog.h"
-#include "ui/canvas/control_mat.h"
-
-#include <cstdlib>
-#include <fstream>
-
 #include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
@@ -21,6 +17,8 @@
 #include "framework/controls/view_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/tooloptions/footer.h"
 

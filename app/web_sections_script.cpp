@@ -1,6 +1,7 @@
 // Script steps of the Hints and edition information sections.
 #include "app/web_sections_script.h"
 
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -8,15 +9,12 @@
 
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
-#include "ui/mainwindow/workspace_dialog.h"
-#include "ui/canvas/control_mat.h"
-
-#include <fstream>
-
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/web_sections.h"
 

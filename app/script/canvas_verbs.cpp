@@ -73,9 +73,8 @@ bool write_selection(const CQB_VemoControlMatUI& canvas, const std::string& path
     CQB_Rect frame{0, 0, 0, 0};
     canvas.GetSelectionRectInClient(&frame);
     out << "count " << page->selection.objects.size() << "\nbounds " << b.x1 / kUnits << " "
-        << b.y1 / kUnits << " " << b.x2 / kUnits << " " << b.y2 / kUnits << "\nframe "
-        << frame.left << " " << frame.top << " " << frame.right << " " << frame.bottom
-        << "\nsteps";
+        << b.y1 / kUnits << " " << b.x2 / kUnits << " " << b.y2 / kUnits << "\nframe " << frame.left
+        << " " << frame.top << " " << frame.right << " " << frame.bottom << "\nsteps";
     CQB_UndoManager_Vemo& history = document->GetUndoManager();
     for (std::size_t i = 0; i < history.GetCount(); ++i) {
         out << " \"" << history.GetAction(i)->name.ToUtf8StdString() << "\"";
@@ -122,8 +121,8 @@ void canvas_cut_preview_control(Step& s) {
     int height = 0;
     std::string path;
     CQB_VemoDocument* document = s.canvas->workspace->GetCurrentDocument();
-    if (!(s.line >> width >> height) || width < 1 || height < 1 || width > 4000 ||
-        height > 4000 || !std::getline(s.line >> std::ws, path) || path.empty()) {
+    if (!(s.line >> width >> height) || width < 1 || height < 1 || width > 4000 || height > 4000 ||
+        !std::getline(s.line >> std::ws, path) || path.empty()) {
         std::cerr << "tarnix: cut-preview-control needs a size (1 to 4000) and a path\n";
     } else if (!document || !tarnix::ui::SaveCutPreviewPicture(s.main, *document, width, height,
                                                                script_path(path))) {
@@ -161,8 +160,8 @@ void canvas_drag_selection(Step& s) {
     page->selection.editBegun = 0;
     tarnix::geometry::Box end;
     page->selection.GetBounds(&end, false);
-    std::cout << "tarnix: selection moved from " << bounds_text(start) << " to "
-              << bounds_text(end) << "\n";
+    std::cout << "tarnix: selection moved from " << bounds_text(start) << " to " << bounds_text(end)
+              << "\n";
     canvas->Redraw(0);
 }
 

@@ -47,9 +47,8 @@ void cutter_choose(Step& s) {
     CQB_VemoCutter* maker = catalogue_maker(company);
     if (port.empty()) {
         std::cerr << "tarnix: " << s.verb << " needs a maker, a model and a port\n";
-    } else if (s.verb == "jog-pad"
-                   ? !tarnix::ui::open_jog_pad(s.main, maker, model, port, &error)
-                   : !tarnix::ui::use_catalogue_model(maker, model, port, &error)) {
+    } else if (s.verb == "jog-pad" ? !tarnix::ui::open_jog_pad(s.main, maker, model, port, &error)
+                                   : !tarnix::ui::use_catalogue_model(maker, model, port, &error)) {
         std::cerr << "tarnix: " << s.verb << ": " << error << "\n";
     }
 }
@@ -173,8 +172,7 @@ void cutter_settings_port(Step& s) {
     s.line >> type;
     const std::string choice = s.rest();
     if (!tarnix::ui::choose_cut_settings_port(type, choice)) {
-        std::cerr << "tarnix: cut-settings-port: type " << type << " or " << choice
-                  << " refused\n";
+        std::cerr << "tarnix: cut-settings-port: type " << type << " or " << choice << " refused\n";
     }
 }
 

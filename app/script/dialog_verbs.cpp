@@ -7,10 +7,10 @@
 #include "app/script/script_io.h"
 #include "app/script/verb.h"
 #include "core/text/wstring.h"
+#include "framework/app/application.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/drop.h"
-#include "framework/app/application.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "resources/command_names.h"
@@ -98,10 +98,10 @@ void dialog_choose(Step& s) {
     int id = 0;
     int index = -1;
     HWND active = GetActiveWindow();
-    const bool done = (s.line >> id >> index) && active &&
-                      (s.verb == "choose-active"
-                           ? tarnix::ui::choose_dialog_entry(active, id, index)
-                           : tarnix::ui::click_dialog_row(active, id, index));
+    const bool done =
+        (s.line >> id >> index) && active &&
+        (s.verb == "choose-active" ? tarnix::ui::choose_dialog_entry(active, id, index)
+                                   : tarnix::ui::click_dialog_row(active, id, index));
     if (!done) {
         std::cerr << "tarnix: " << s.verb << " needs a list of the active window and an entry\n";
     }

@@ -106,8 +106,7 @@ void drawing_text_at(Step& s) {
     }
     s.line >> text;
     const std::string at = client_step_point(*s.canvas, a, b);
-    std::vector<std::string> steps = {"tool " + std::to_string(id), "press " + at,
-                                      "release " + at};
+    std::vector<std::string> steps = {"tool " + std::to_string(id), "press " + at, "release " + at};
     if (!text.empty()) {
         steps.push_back("type " + text);
     }
@@ -126,11 +125,11 @@ void drawing_text_report(Step& s) {
     std::string report = tarnix::ui::text_report(*s.canvas);
     if (what == "font") {
         auto* text = selected_text(*s.canvas);
-        report += "; font \"" +
-                  (text && text->GetGlyphCount() > 0
-                       ? text->GlyphAt(0)->font.faceName.ToUtf8StdString()
-                       : std::string()) +
-                  "\"";
+        report +=
+            "; font \"" +
+            (text && text->GetGlyphCount() > 0 ? text->GlyphAt(0)->font.faceName.ToUtf8StdString()
+                                               : std::string()) +
+            "\"";
     }
     std::cout << "tarnix: " << report << "\n";
 }
@@ -166,8 +165,7 @@ void drawing_import_file(Step& s) {
     CQB_VemoDocument* document = workspace ? workspace->GetCurrentDocument() : nullptr;
     const CQB_VemoPage* page = CurrentPageOf(document);
     std::cout << "page objects: "
-              << (page && page->GetRoot() ? page->GetRoot()->CountLeafObjects(nullptr) : 0)
-              << "\n";
+              << (page && page->GetRoot() ? page->GetRoot()->CountLeafObjects(nullptr) : 0) << "\n";
 }
 
 void drawing_import_flat(Step& s) {
@@ -187,8 +185,7 @@ void drawing_import_report(Step& s) {
         for (const double margin : page->canvas_margins) {
             std::cout << " " << margin;
         }
-        std::cout << "; last " << (last && last->kind == kKindImage ? "picture" : "object")
-                  << "\n";
+        std::cout << "; last " << (last && last->kind == kKindImage ? "picture" : "object") << "\n";
     }
 }
 

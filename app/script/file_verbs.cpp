@@ -28,8 +28,8 @@
 #include "formats/pdf/pdf_exporter.h"
 #include "formats/pdf/pdf_importer.h"
 #include "formats/svg/svg_exporter.h"
-#include "platform/backend_headless/headless_backend.h"
 #include "framework/app/application.h"
+#include "platform/backend_headless/headless_backend.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "resources/command_ids.h"
@@ -169,28 +169,28 @@ void answer_next_file_dialog(const std::string& line) {
     }
     const std::wstring chosen = script_path(answer).GetPath();
     const bool cancel = answer == "cancel" || answer.empty();
-    tarnix::platform::backend().set_file_responder([used, chosen, several, cancel, steps](
-                                                        const tarnix::platform::FileDialogRequest& q,
-                                                        tarnix::platform::FileDialogAnswer& a) {
-        if (*used) {
-            return false;
-        }
-        *used = true;
-        std::cout << "tarnix: file dialog proposed " << CQB_WString(q.file_name.c_str()).ToUtf8StdString()
-                  << "\n";
-        tarnix::app::run_file_answer_steps(
-            q, steps, [](const std::string& file) { return script_path(file).GetPath(); },
-            [](HWND pane, const std::string& path) { return save_png(pane, path); });
-        if (cancel) {
-            return false;
-        }
-        if (q.multiple && !several.empty()) {
-            a.paths.insert(a.paths.end(), several.begin(), several.end());
-        } else {
-            a.paths.push_back(chosen);
-        }
-        return true;
-    });
+    tarnix::platform::backend().set_file_responder(
+        [used, chosen, several, cancel, steps](const tarnix::platform::FileDialogRequest& q,
+                                               tarnix::platform::FileDialogAnswer& a) {
+            if (*used) {
+                return false;
+            }
+            *used = true;
+            std::cout << "tarnix: file dialog proposed "
+                      << CQB_WString(q.file_name.c_str()).ToUtf8StdString() << "\n";
+            tarnix::app::run_file_answer_steps(
+                q, steps, [](const std::string& file) { return script_path(file).GetPath(); },
+                [](HWND pane, const std::string& path) { return save_png(pane, path); });
+            if (cancel) {
+                return false;
+            }
+            if (q.multiple && !several.empty()) {
+                a.paths.insert(a.paths.end(), several.begin(), several.end());
+            } else {
+                a.paths.push_back(chosen);
+            }
+            return true;
+        });
 }
 
 // The scripted user of the next print dialog: it chooses `queue` and ticks the boxes whose names
@@ -302,7 +302,8 @@ const VerbTable kFileVerbs{
       file_answer,
       "the scripted user of the next file dialog: it runs the steps inside the chooser (show "
       "selects a file, click presses a control of the preview pane, pane saves the pane's "
-      "picture and prints its state), then chooses PATH (\"A | B | C\" for a chooser of several files; \"cancel\" cancels) and "
+      "picture and prints its state), then chooses PATH (\"A | B | C\" for a chooser of several "
+      "files; \"cancel\" cancels) and "
       "prints the name the dialog proposed; the dialogs after it are cancelled"},
      {"print", "print QUEUE [outlines] [marks] [selection]", file_print,
       "File > Print answered with QUEUE (\"file:PATH\": the dialog's Print to File) and the named "

@@ -23,8 +23,8 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/canvas/control_mat.h"
-#include "ui/dialogs/effects/tiling_dialog.h"
 #include "ui/cutting/settings/cut_settings_script.h"
+#include "ui/dialogs/effects/tiling_dialog.h"
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/bars/status_bar.h"
 #include "ui/mainwindow/bars/tools_panel.h"
@@ -51,7 +51,8 @@ bool write_palette(CQB_VemoWorkspaceDialog& window, const std::string& path) {
     int bound = 0;
     int open = 0;
     for (int i = 0; i < tarnix::ui::kToolPaletteButtonCount; ++i) {
-        const CQB_VemoToolsButton* b = palette->GetButton(static_cast<tarnix::ui::ToolPaletteButton>(i));
+        const CQB_VemoToolsButton* b =
+            palette->GetButton(static_cast<tarnix::ui::ToolPaletteButton>(i));
         bound += b->IsBound() ? 1 : 0;
         open += b->Flyout() && IsWindowVisible(b->Flyout()->GetHwnd()) ? 1 : 0;
     }
@@ -66,7 +67,9 @@ bool bar_shown(const CQB_VemoWorkspaceBar* bar) {
 // The bars as a person sees them: which are shown, the zoom box and the two status fields.
 bool write_bars(CQB_VemoWorkspaceDialog& window, const std::string& path) {
     std::ofstream out(path);
-    auto utf8 = [](const std::wstring& text) { return CQB_WString(text.c_str()).ToUtf8StdString(); };
+    auto utf8 = [](const std::wstring& text) {
+        return CQB_WString(text.c_str()).ToUtf8StdString();
+    };
     out << "quick-bar " << (bar_shown(window.GetQuickBar()) ? "shown" : "hidden") << "\n";
     out << "tool-palette " << (bar_shown(window.GetToolsPanel()) ? "shown" : "hidden") << "\n";
     out << "status-bar " << (bar_shown(window.GetStatusBar()) ? "shown" : "hidden") << "\n";
@@ -142,7 +145,7 @@ void window_toggle_bar(Step& s) {
     // As the View menu's items do.
     auto* window = dynamic_cast<CQB_VemoWorkspaceDialog*>(s.canvas->workspace);
     const std::string word = s.rest();
-    const unsigned item = word == "quick" ? CQB_VemoWorkspaceDialog::kToolbarItem
+    const unsigned item = word == "quick"    ? CQB_VemoWorkspaceDialog::kToolbarItem
                           : word == "status" ? CQB_VemoWorkspaceDialog::kStatusBarItem
                                              : 0;
     if (item == 0 || !window) {

@@ -142,7 +142,8 @@ bool end_of_script() {
         return true;
     }
     // A running cut is stopped from its window first: the main window stays while it runs.
-    if (auto* workspace = main_window_workspace(); workspace != nullptr && workspace->IsCutRunning()) {
+    if (auto* workspace = main_window_workspace();
+        workspace != nullptr && workspace->IsCutRunning()) {
         if (active && active != GetMainWindow()) {
             PostMessageW(active, WM_COMMAND, IDCANCEL, 0);
             return true;

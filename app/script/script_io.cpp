@@ -146,9 +146,9 @@ bool write_rows(HWND control, const std::string& path) {
 // The virtual key a script names; 0 for a name it does not know.
 int script_key(const std::string& name) {
     static const std::pair<const char*, int> kNamed[] = {
-        {"alt", VK_MENU},     {"shift", VK_SHIFT},   {"ctrl", VK_CONTROL},  {"space", VK_SPACE},
-        {"tab", VK_TAB},      {"escape", VK_ESCAPE}, {"left", VK_LEFT},     {"right", VK_RIGHT},
-        {"up", VK_UP},        {"down", VK_DOWN},     {"delete", VK_DELETE}, {"backspace", VK_BACK},
+        {"alt", VK_MENU},      {"shift", VK_SHIFT},   {"ctrl", VK_CONTROL},  {"space", VK_SPACE},
+        {"tab", VK_TAB},       {"escape", VK_ESCAPE}, {"left", VK_LEFT},     {"right", VK_RIGHT},
+        {"up", VK_UP},         {"down", VK_DOWN},     {"delete", VK_DELETE}, {"backspace", VK_BACK},
         {"insert", VK_INSERT}, {"enter", VK_RETURN}};
     for (const auto& [text, key] : kNamed) {
         if (name == text) {
@@ -214,8 +214,8 @@ CQB_VemoWorkspaceDialog* main_dialog(HWND main) {
 
 CQB_VemoPage* script_page(HWND main, CQB_VemoDocument** document) {
     CQB_VemoControlMatUI* canvas = main_canvas(main);
-    CQB_VemoDocument* current = canvas && canvas->workspace ? canvas->workspace->GetCurrentDocument()
-                                                            : nullptr;
+    CQB_VemoDocument* current =
+        canvas && canvas->workspace ? canvas->workspace->GetCurrentDocument() : nullptr;
     if (document) {
         *document = current;
     }

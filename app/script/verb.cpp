@@ -65,7 +65,31 @@ const Verb* find_verb(const std::string& name, const VerbTable** table) {
     return nullptr;
 }
 
-void print_verbs(std::ostream& out) {
+namespace {
+
+// Names used by more than one row, and usages that do not begin with their name.
+bool check_verbs(std::ostream& errors) {
+    std::map<std::string, int> uses;
+    bool sound = true;
+    for (const VerbTable* table : registry()) {
+        for (const Verb& verb : table->verbs()) {
+            const std::string usage = verb.usage;
+            if (usage.compare(0, std::strlen(verb.name), verb.name) != 0) {
+                errors << "tarnix: the usage of " << verb.name << " does not begin with it\n";
+                sound = false;
+            }
+            if (++uses[verb.name] == 2) {
+                errors << "tarnix: two verbs are named " << verb.name << "\n";
+                sound = false;
+            }
+        }
+    }
+    return sound;
+}
+
+}  // namespace
+
+bool print_verbs(std::ostream& out, std::ostream& errors) {
     out << "# Script verbs\n\n" << kIntro;
     for (const VerbTable* table : verb_tables()) {
         out << "\n## " << table->title() << "\n\n";
@@ -80,22 +104,7 @@ void print_verbs(std::ostream& out) {
             out << "\n";
         }
     }
-}
-
-std::vector<std::string> repeated_verbs() {
-    std::map<std::string, int> uses;
-    for (const VerbTable* table : registry()) {
-        for (const Verb& verb : table->verbs()) {
-            ++uses[verb.name];
-        }
-    }
-    std::vector<std::string> repeated;
-    for (const auto& [name, count] : uses) {
-        if (count > 1) {
-            repeated.push_back(name);
-        }
-    }
-    return repeated;
+    return check_verbs(errors);
 }
 
 }  // namespace tarnix::app::script

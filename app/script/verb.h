@@ -66,9 +66,9 @@ std::vector<const VerbTable*> verb_tables();
 // The verb of that name and its table, or null.
 const Verb* find_verb(const std::string& name, const VerbTable** table = nullptr);
 // The tables as a Markdown page: what `--script help` prints and docs/script-verbs.md holds.
-void print_verbs(std::ostream& out);
-// Names used by more than one row; empty in a sound program.
-std::vector<std::string> repeated_verbs();
+// False, with the faults on `errors`, when a name is used by two rows or a usage does not begin
+// with its verb's name.
+bool print_verbs(std::ostream& out, std::ostream& errors);
 
 // Steps a verb expands into, run before the rest of the script.
 void run_next(const std::vector<std::string>& steps);

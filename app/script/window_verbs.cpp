@@ -17,9 +17,9 @@
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "document/undo/undo_manager.h"
+#include "framework/app/application.h"
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
-#include "framework/app/application.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "ui/canvas/control_mat.h"
@@ -38,8 +38,7 @@ using namespace ::win;
 // The File menu's "Recent Projects" popup as "ID<TAB>TEXT" lines (UTF-8), one per item.
 void write_recent_menu(HWND main, const std::string& path) {
     const HMENU bar = main ? GetMenu(main) : HMENU();
-    const HMENU file = bar ? GetSubMenu(bar, CQB_VemoWorkspaceDialog::kFileMenuPosition)
-                           : HMENU();
+    const HMENU file = bar ? GetSubMenu(bar, CQB_VemoWorkspaceDialog::kFileMenuPosition) : HMENU();
     // Found by its id: the start-up's menu update moves it up from its resource position.
     HMENU popup = HMENU();
     for (int i = 0, n = file ? GetMenuItemCount(file) : 0; i < n && !popup; ++i) {
