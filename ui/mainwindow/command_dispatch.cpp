@@ -1,5 +1,5 @@
-// The main window's command dispatch: the run-time id ranges in their fixed order, the base's
-// dispatch, then the window's own ids.
+// The main window's command dispatch: the run-time id ranges in their fixed order, then the
+// base's dispatch, which reaches the registered rows.
 #include <algorithm>
 #include <iterator>
 
@@ -21,37 +21,8 @@ constexpr unsigned kFirstFontId = 7000;
 constexpr unsigned kFirstLayoutId = 6000;
 constexpr unsigned kFirstCutterId = 6600;
 
-constexpr unsigned kExitItem = tarnix::cmd::kFileExit;
-constexpr unsigned kHelpItem = tarnix::cmd::kHelpHelp;
-constexpr unsigned kMatSizeItems[] = {
-    tarnix::cmd::kCutterMatSize12x6,         tarnix::cmd::kCutterMatSize12x12,
-    tarnix::cmd::kCutterMatSize12x24,        tarnix::cmd::kCutterMatSize24x24,
-    tarnix::cmd::kCutterMatSize8_5x11,       tarnix::cmd::kCutterMatSizeA3_29_7x42Cm,
-    tarnix::cmd::kCutterMatSizeA4_21x29_7Cm, tarnix::cmd::kCutterMatSize10x8,
-    tarnix::cmd::kCutterMatSize10_5x7_5,     tarnix::cmd::kCutterMatSizeCustom};
-constexpr unsigned kFirstMaterialSizeItem = tarnix::cmd::kCutterMaterialSize12x12;
-constexpr unsigned kLastMaterialSizeItem = tarnix::cmd::kCutterMaterialSizeCustom;
-constexpr unsigned kFontSizeOtherItem = tarnix::cmd::kTextSizeOther;
 constexpr unsigned kFirstFontSizeItem = tarnix::cmd::kTextSize1;
 constexpr unsigned kLastFontSizeItem = tarnix::cmd::kTextSize10;
-constexpr unsigned kFullRedrawItems[] = {
-    tarnix::cmd::kRedraw1,  tarnix::cmd::kRedraw2,  tarnix::cmd::kRedraw3,  tarnix::cmd::kRedraw4,
-    tarnix::cmd::kRedraw5,  tarnix::cmd::kRedraw6,  tarnix::cmd::kRedraw7,  tarnix::cmd::kRedraw8,
-    tarnix::cmd::kRedraw9,  tarnix::cmd::kRedraw10, tarnix::cmd::kRedraw11, tarnix::cmd::kRedraw12,
-    tarnix::cmd::kRedraw13, tarnix::cmd::kRedraw14, tarnix::cmd::kRedraw15, tarnix::cmd::kRedraw16};
-// Carried by the accelerator table or by nothing; taken so that they reach no later handler.
-constexpr unsigned kIgnoredItems[] = {tarnix::cmd::kCutterPreviewAll,
-                                      tarnix::cmd::kIgnored1,
-                                      tarnix::cmd::kWindowCtrl4,
-                                      tarnix::cmd::kIgnored2,
-                                      tarnix::cmd::kFileShareAndGetShapesShareProject,
-                                      tarnix::cmd::kIgnored3,
-                                      tarnix::cmd::kIgnored4};
-
-template <std::size_t N>
-bool one_of(const unsigned (&ids)[N], unsigned id) {
-    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
-}
 
 // The id's index in the range starting at `first` with `count` entries, or -1.
 int index_in_range(unsigned id, unsigned first, std::size_t count) {
@@ -171,112 +142,11 @@ bool CQB_VemoWorkspaceDialog::OnCommand(int command_id, MSG* msg) {
     if (SelectCutterById(id)) {
         return true;
     }
-    if (CQB_VemoWorkspaceUI::OnCommand(command_id, msg)) {
-        return true;
-    }
-    return OnWindowCommand(id);
+    return CQB_VemoWorkspaceUI::OnCommand(command_id, msg);
 }
 
 void CQB_VemoWorkspaceDialog::DeleteSelectedNodes() {
     if (CQB_VemoControlMatUI* canvas = GetCanvas()) {
         canvas->ForwardDeleteKey();
     }
-}
-
-bool CQB_VemoWorkspaceDialog::OnWindowCommand(unsigned id) {
-    if (one_of(kMatSizeItems, id)) {
-        OnMatSizeCommand(id);
-    } else if (id >= kFirstMaterialSizeItem && id <= kLastMaterialSizeItem) {
-        OnMaterialSizeCommand(id);
-    } else if (id == kFontSizeOtherItem || (id >= kFirstFontSizeItem && id <= kLastFontSizeItem)) {
-        OnFontSizeCommand(id);
-    } else if (one_of(kFullRedrawItems, id)) {
-        RedrawCanvas(1);
-    } else if (SetLanguage(id)) {
-        // A Language item.
-    } else if (one_of(kIgnoredItems, id)) {
-        // Taken without action.
-    } else {
-        switch (id) {
-            case kExitItem: RequestExit(); break;
-            case kHelpItem: ShowHelp(); break;
-            case kAboutItem: ShowAbout(); break;
-            case tarnix::cmd::kCutterMatOrientationHorizontalLandscape:
-            case tarnix::cmd::kCutterMatOrientationVerticalPortrait:
-                OnMatOrientationCommand(id);
-                break;
-            case tarnix::cmd::kWindowLibrary:
-                ToggleLibraryWindow();
-                break;
-            case tarnix::cmd::kWindowWorkspaceBasic:
-            case tarnix::cmd::kWindowWorkspaceAdvanced:
-                OnWorkspacePreset(id);
-                break;
-            case tarnix::cmd::kWindowSaveWorkspace:
-                OnSaveWorkspace();
-                break;
-            case tarnix::cmd::kWindowWorkspaceManageWorkspaces:
-                OnManageWorkspaces();
-                break;
-            case tarnix::cmd::kEditPasteInPlace:
-                OnEditPasteInPlace();
-                break;
-            case tarnix::cmd::kEditPasteAutoFill:
-                OnPasteAutoFill();
-                break;
-            case tarnix::cmd::kHelpOnlineForums:
-                OpenForumPage();
-                break;
-            case tarnix::cmd::kTextFontLoadFontFile:
-                OnLoadFontFileCommand();
-                break;
-            case tarnix::cmd::kViewPrintOutlinesOnly:
-                TogglePrintOutlinesOnly();
-                break;
-            case tarnix::cmd::kFileProjectInfo:
-                OnProjectInfoCommand();
-                break;
-            case tarnix::cmd::kHelpSystemInformation:
-                WriteSystemInformation();
-                break;
-            case tarnix::cmd::kHelpOnlineVideoTutorials:
-                OpenTutorialsPage();
-                break;
-            case tarnix::cmd::kHelpCheckForUpdates:
-                ShowSideBarEntry();
-                break;
-            case tarnix::cmd::kHelpSupportTechnicalSupport:
-                OpenSupportPage();
-                break;
-            case tarnix::cmd::kHelpInstallDriver:
-                InstallDriver();
-                break;
-            case tarnix::cmd::kFilePrintSetup:
-                OnPrintSetupCommand();
-                break;
-            case tarnix::cmd::kPathPathDetails:
-                OnPathDetailsCommand();
-                break;
-            case tarnix::cmd::kEditDelete:
-                DeleteSelectedNodes();
-                break;
-            case tarnix::cmd::kPathConvertNodeToCorner:
-                OnConvertNodeCorner();
-                break;
-            case tarnix::cmd::kPathConvertNodeToCusp:
-                OnConvertNodeCusp();
-                break;
-            case tarnix::cmd::kPathConvertNodeToSmooth:
-                OnConvertNodeSmooth();
-                break;
-            case tarnix::cmd::kPathConvertNodeToSymmetric:
-                OnConvertNodeSymmetric();
-                break;
-            case tarnix::cmd::kFilePrint:
-                OnPrintCommand();
-                break;
-            default: return false;
-        }
-    }
-    return true;
 }

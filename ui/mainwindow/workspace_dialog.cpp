@@ -27,6 +27,7 @@
 #include "ui/mainwindow/bars/tool_options_bar.h"
 #include "ui/mainwindow/bars/tool_palette_model.h"
 #include "ui/mainwindow/language_library.h"
+#include "ui/mainwindow/commands/command_modules.h"
 #include "ui/mainwindow/preview_mode.h"
 #include "ui/panels/properties/web_sections.h"
 
@@ -36,7 +37,9 @@ using tarnix::framework::rect_in_parent;
 
 CQB_VemoWorkspaceDialog::CQB_VemoWorkspaceDialog(CQB_VemoDataList* documents,
                                                  CQB_VemoWorkspaceParts& parts)
-    : CQB_VemoWorkspaceUI(documents, parts), canvas_(this) {}
+    : CQB_VemoWorkspaceUI(documents, parts), canvas_(this) {
+    tarnix::ui::RegisterWindowCommands(commands_, *this);
+}
 
 // The registries go first: what they hold may point into the members.
 CQB_VemoWorkspaceDialog::~CQB_VemoWorkspaceDialog() {
@@ -589,23 +592,8 @@ bool CQB_VemoWorkspaceDialog::SetLanguage(unsigned command_id) {
     return true;
 }
 
-bool CQB_VemoWorkspaceDialog5::OnCommand(int command_id, MSG* msg) {
-    if (command_id == kPreviewItem) {
-        OnPreview(GetAppSettings().show_preview_nodes);
-        return true;
-    }
-    return CQB_VemoWorkspaceDialog::OnCommand(command_id, msg);
-}
-
-bool CQB_VemoWorkspaceDialog5::OnWindowCommand(unsigned command_id) {
-    switch (command_id) {
-        case kToolbarItem:
-            ToggleToolbar();
-            return true;
-        case kStatusBarItem:
-            ToggleStatusBar();
-            return true;
-        default:
-            return CQB_VemoWorkspaceDialog::OnWindowCommand(command_id);
-    }
+CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5(CQB_VemoDataList* documents,
+                                                   CQB_VemoWorkspaceParts& parts)
+    : CQB_VemoWorkspaceDialog(documents, parts) {
+    tarnix::ui::RegisterWindow5Commands(commands_, *this);
 }

@@ -108,6 +108,8 @@ struct CQB_VemoLibraryDropEntry {
 };
 
 class CQB_VemoWorkspaceDialog : public CQB_VemoWorkspaceUI, public CQB_VemoPanelResizer {
+    friend struct tarnix::ui::CommandModules;
+
 public:
     static constexpr int kDialogId = 750;
     static constexpr int kMenuId = 657;
@@ -554,8 +556,6 @@ public:
     static constexpr int kTextEntry = 7;
 
 protected:
-    // The last step of the dispatch: the window's own fixed ids.
-    virtual bool OnWindowCommand(unsigned command_id);
     // The loop is the window's once it has a window: its timer runs it.
     tarnix::platform::EventLoop* GetServerEventLoop() override;
     // The server the socket messages go to: the app server.
@@ -662,8 +662,11 @@ private:
 };
 
 class CQB_VemoWorkspaceDialog5 : public CQB_VemoWorkspaceDialog {
+    friend struct tarnix::ui::CommandModules;
+
 public:
-    using CQB_VemoWorkspaceDialog::CQB_VemoWorkspaceDialog;
+    explicit CQB_VemoWorkspaceDialog5(CQB_VemoDataList* documents,
+                                      CQB_VemoWorkspaceParts& parts = DefaultWorkspaceParts());
 
     // The start-up inside the window's creation; always true.
     bool OnInitDialog() override;
@@ -681,11 +684,6 @@ public:
     // The tool palette takes the configured scale; the panels on its right follow its width.
     void ApplyToolSizeFactor(double scale);
     void SetCanvasScrollPosition(int x, int y);
-
-    bool OnCommand(int command_id, ::win::MSG* msg) override;
-
-protected:
-    bool OnWindowCommand(unsigned command_id) override;
 
 private:
     // Moves a panel's edges by the given amounts in the window's client coordinates.

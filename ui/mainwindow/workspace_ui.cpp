@@ -38,6 +38,7 @@
 #include "ui/dialogs/layers/layers_ui.h"
 #include "ui/panels/tooloptions/option_rules.h"
 #include "ui/mainwindow/command_steps.h"
+#include "ui/mainwindow/commands/command_modules.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/online_account_wiring.h"
 #include "ui/mainwindow/welcome_page.h"
@@ -74,6 +75,8 @@ CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents,
     cut_window_ = parts_.BuildCutWindow(*this);
     fill_dialogs_ = std::make_unique<tarnix::ui::FillDialogs>([this] { return GetHwnd(); });
     tarnix::ui::SetFillStrokeDialogs(fill_dialogs_.get());
+    tarnix::ui::RegisterWorkspaceCommands(commands_, *this);
+    tarnix::ui::set_main_commands(&commands_);
     // Last: the list belongs to the run, not to the workspace.
     documents_ = documents;
 }
@@ -85,6 +88,9 @@ CQB_VemoWorkspaceUI::Part CQB_VemoWorkspaceUI::build(CQB_VemoWorkspacePartKind k
 // The list outlives the workspace; it belongs to the run. Window handles are touched only when
 // the window set them.
 CQB_VemoWorkspaceUI::~CQB_VemoWorkspaceUI() {
+    if (tarnix::ui::main_commands() == &commands_) {
+        tarnix::ui::set_main_commands(nullptr);
+    }
     // The section's stand-ins come back before the choosers go.
     if (&tarnix::ui::GetFillStrokeDialogs() == fill_dialogs_.get()) {
         tarnix::ui::SetFillStrokeDialogs(nullptr);

@@ -43,6 +43,7 @@
 #include "ui/panels/properties/pos_size_workspace.h"
 #include "ui/panels/properties/style_workspace.h"
 #include "ui/panels/properties/text_workspace.h"
+#include "ui/host/commands.h"
 
 class CQB_DrawContext;
 class CQB_FilePath;
@@ -119,6 +120,10 @@ void ResetAppQuitting();
 class CQB_VemoTransparentBgUI;
 class CQB_VemoWelcomeUI;
 
+namespace tarnix::ui {
+struct CommandModules;
+}
+
 class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public tarnix::cutting::CutterWorkspaceView,
                             public tarnix::cutting::PairingCodeDisplay,
@@ -136,6 +141,9 @@ class CQB_VemoWorkspaceUI : public CQB_Dialog,
                             public CQB_VemoCutHost,
                             public CQB_VemoDialogHost,
                             public CQB_VemoTabletServerHost {
+    // The menus' modules register the rows that reach the window's operations.
+    friend struct tarnix::ui::CommandModules;
+
 public:
     static constexpr int kMenuCount = 39;
     // The "Font" sub-menu of the "Text" menu among the menu objects.
@@ -1091,6 +1099,13 @@ protected:
     // While the welcome page shows: hides the bars and disables the panels (false), then shows
     // and enables again what it changed (true). Nothing in the base.
     virtual void ShowWorkspaceBars(bool show) {}
+
+public:
+    // Every fixed command id's row: what menus, keys, the quick bar and scripts reach.
+    const tarnix::ui::CommandRegistry& Commands() const { return commands_; }
+
+protected:
+    tarnix::ui::CommandRegistry commands_;
 
 private:
     static inline double last_zoom_ = 1.0;
