@@ -83,13 +83,10 @@ bool write_distort_envelope(CQB_VemoControlMatUI& canvas, const std::string& pat
 namespace {
 
 void distort_corner_verb(script::Step& s) {
-    // Expands into the pointer steps that follow this one.
+    // Expands into the pointer and key steps that follow this one.
     std::string error;
     const std::vector<std::string> steps = distort_corner_steps(*s.canvas, s.line, &error);
-    if (steps.empty()) {
-        std::cerr << "tarnix: " << error << "\n";
-    }
-    script::run_next(steps);
+    script::run_expanded(steps, error);
 }
 
 void distort_envelope_verb(script::Step& s) {

@@ -85,10 +85,7 @@ void node_drag_verb(script::Step& s) {
     // Expands into the pointer and key steps that follow this one.
     std::string error;
     const std::vector<std::string> steps = node_drag_steps(*s.canvas, s.line, &error);
-    if (steps.empty()) {
-        std::cerr << "tarnix: " << error << "\n";
-    }
-    script::run_next(steps);
+    script::run_expanded(steps, error);
 }
 
 void node_report_verb(script::Step& s) {

@@ -108,10 +108,7 @@ void pen_path_verb(script::Step& s) {
     // Expands into the pointer and key steps that follow this one.
     std::string error;
     const std::vector<std::string> steps = pen_path_steps(*s.canvas, s.line, &error);
-    if (steps.empty()) {
-        std::cerr << "tarnix: " << error << "\n";
-    }
-    script::run_next(steps);
+    script::run_expanded(steps, error);
 }
 
 void pen_path_report_verb(script::Step& s) {

@@ -16,12 +16,22 @@
 #include "resources/command_names.h"
 #include "ui/cutting/settings/cut_settings_script.h"
 #include "ui/dialogs/trace_preview.h"
+#include "ui/host/commands.h"
 
 namespace tarnix::app::script {
 
 namespace {
 
 using namespace ::win;
+
+// A main window command by its name: the registered row's, else the id the resources give the
+// name (an item the window's own dispatch handles); 0 for a name neither knows.
+unsigned command_id(const std::string& name) {
+    if (const tarnix::ui::Command* row = tarnix::ui::find_command(name)) {
+        return row->id;
+    }
+    return tarnix::resources::command_id_by_name(name);
+}
 
 void dialog_close(Step&) {
     if (HWND active = GetActiveWindow()) {
@@ -184,7 +194,7 @@ void dialog_button(Step& s) {
     std::string word;
     s.line >> word;
     const bool command = s.verb == "command";
-    unsigned id = command ? tarnix::resources::command_id_by_name(word) : 0;
+    unsigned id = command ? command_id(word) : 0;
     if (id == 0) {
         std::istringstream(word) >> id;
     }

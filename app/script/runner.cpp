@@ -264,6 +264,13 @@ void run_next(const std::vector<std::string>& steps) {
                           steps.begin(), steps.end());
 }
 
+void run_expanded(const std::vector<std::string>& steps, const std::string& error) {
+    if (steps.empty()) {
+        std::cerr << "tarnix: " << error << "\n";
+    }
+    run_next(steps);
+}
+
 bool run_script_step() {
     if (work_still_running() || waiting_for_time()) {
         return false;

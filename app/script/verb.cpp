@@ -26,7 +26,8 @@ constexpr const char* kIntro =
     "(`png /tmp/window.png`). Points of the canvas are client pixels of the canvas, positions\n"
     "and rectangles inches; ids are the resource ids of `resources/`.\n"
     "\n"
-    "This page is what `tarnix --script help` prints; `ninja script-verbs-doc` writes it again.\n";
+    "This page is what `tarnix --script help` prints; `ninja script-verbs-doc` writes it again.\n"
+    "[script-recipes.md](script-recipes.md) walks through the windows' ids and steps.\n";
 
 }  // namespace
 

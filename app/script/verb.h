@@ -72,5 +72,7 @@ bool print_verbs(std::ostream& out, std::ostream& errors);
 
 // Steps a verb expands into, run before the rest of the script.
 void run_next(const std::vector<std::string>& steps);
+// The same, or when the verb made none, why (`error`) on the error output.
+void run_expanded(const std::vector<std::string>& steps, const std::string& error);
 
 }  // namespace tarnix::app::script
