@@ -67,6 +67,10 @@ bool write_document_section(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& 
     for (const auto& [name, item] : boxes) {
         out << "\n" << name << " " << checked(*section, item);
     }
+    // The page's template as the section names it.
+    wchar_t name[256] = {};
+    GetWindowTextW(section->Control(DocumentSection::kTemplateNameText)->GetHwnd(), name, 256);
+    out << "\ntemplate " << checked(*section, DocumentSection::kTemplateBox) << " " << utf8(name);
     out << "\nmats\n";
     for (int i = 0; i < mats.GetCount(); ++i) {
         out << utf8(mats.GetItemText(i)) << "\n";
@@ -120,12 +124,16 @@ const script::VerbTable kDocumentSectionVerbs{
     "Document section",
     "",
     {{"document-section", "document-section PATH", document_section_verb,
-      "writes the Document section (the mat row chosen and the row count, the boxes and the mat "
-      "list's rows)"},
+      "writes the Document section (the mat row chosen and the row count, orientation and unit "
+      "rows, grid shown with spacing and subdivisions, alpha, the check boxes, `template SHOWN "
+      "NAME` with the \"Show Template\" box and the template name text, and the mat list's "
+      "rows)"},
      {"document-section-type", "document-section-type ITEM TEXT", document_section_verb,
       "types into 1599 (grid spacing) or 1911 (subdivisions) and leaves it"},
      {"document-section-press", "document-section-press ITEM [VALUE]", document_section_verb,
-      "chooses row VALUE of a list or presses a box of the section"}}};
+      "chooses row VALUE of a list (mat, orientation, units), moves the alpha slider to VALUE, "
+      "gives the page colour button the colour VALUE (0x00BBGGRR in decimal) or clicks a check "
+      "box or button (\"Set Template\" opens the \"Mat Template\" window)"}}};
 
 }  // namespace
 

@@ -251,22 +251,13 @@ bool library_grid_step(CQB_VemoMyLibraryThumbView& pane, const std::string& verb
         return true;
     }
     if (verb == "library-menu") {
-        const int id = library_script_number(rest, -1);
         const ::win::HMENU menu = pane.Grid().PrepareContextMenu(pane.Grid().GetEntry(index));
-        if (!menu) {
-            return false;
+        const bool posted =
+            post_menu_choice(menu, pane.Grid().GetHwnd(), library_script_number(rest, -1));
+        if (menu) {
+            ::win::DestroyMenu(menu);
         }
-        const ::win::UINT state = ::win::GetMenuState(::win::GetSubMenu(menu, 0),
-                                                      static_cast<::win::UINT>(id),
-                                                      ::win::MF_BYCOMMAND);
-        ::win::DestroyMenu(menu);
-        if (id <= 0 || state == static_cast<::win::UINT>(-1) || (state & ::win::MF_GRAYED) != 0) {
-            return false;
-        }
-        // Posted, as a menu's choice is: a question it asks is answered by the next step.
-        ::win::PostMessageW(pane.Grid().GetHwnd(), ::win::WM_COMMAND,
-                            static_cast<::win::WPARAM>(id), 0);
-        return true;
+        return posted;
     }
     return false;
 }
@@ -280,9 +271,23 @@ void library_drag_drain() {
     }
 }
 
-// The pointer's own path through the window's top: each event handled before the next is
-// sent, so the capture the press takes routes the moves after it.
-void library_drag_pointer(::win::HWND window, const std::vector<::win::POINT>& screen_points) {
+}  // namespace
+
+bool post_menu_choice(::win::HMENU menu, ::win::HWND target, int id) {
+    if (!menu || id <= 0) {
+        return false;
+    }
+    const ::win::UINT state = ::win::GetMenuState(
+        ::win::GetSubMenu(menu, 0), static_cast<::win::UINT>(id), ::win::MF_BYCOMMAND);
+    if (state == static_cast<::win::UINT>(-1) || (state & ::win::MF_GRAYED) != 0) {
+        return false;
+    }
+    // Posted, as a menu's choice is: a question it asks is answered by the next step.
+    return ::win::PostMessageW(target, ::win::WM_COMMAND, static_cast<::win::WPARAM>(id), 0) !=
+           ::win::FALSE;
+}
+
+void inject_pointer_path(::win::HWND window, const std::vector<::win::POINT>& screen_points) {
     const ::win::HWND top = ::win::GetAncestor(window, ::win::GA_ROOT);
     for (std::size_t i = 0; i < screen_points.size(); ++i) {
         ::win::POINT at = screen_points[i];
@@ -295,6 +300,8 @@ void library_drag_pointer(::win::HWND window, const std::vector<::win::POINT>& s
         library_drag_drain();
     }
 }
+
+namespace {
 
 // "library-drag INDEX X Y": cell INDEX pressed, moved past the drag distance, then over the
 // canvas point (inches) and released.
@@ -319,7 +326,7 @@ bool library_drag_design(CQB_VemoWorkspaceUI& workspace, CQB_VemoMyLibraryThumbV
     const ::win::HWND grid = pane.Grid().GetHwnd();
     ::win::ClientToScreen(grid, &cell);
     const int past = tarnix::ui::library::ThumbGridInput::kDragDistance + 5;
-    library_drag_pointer(grid, {cell, ::win::POINT{cell.x + past, cell.y}, drop, drop});
+    inject_pointer_path(grid, {cell, ::win::POINT{cell.x + past, cell.y}, drop, drop});
     return true;
 }
 
@@ -355,7 +362,7 @@ bool library_drag_folder(CQB_VemoMyLibraryViewUI& view, const std::string& argum
         at[i] = ::win::POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         ::win::ClientToScreen(tree.GetHwnd(), &at[i]);
     }
-    library_drag_pointer(tree.GetHwnd(),
+    inject_pointer_path(tree.GetHwnd(),
                          {at[0], ::win::POINT{at[0].x + 6, at[0].y}, at[1], at[1]});
     return true;
 }

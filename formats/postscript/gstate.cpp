@@ -198,4 +198,16 @@ void CQB_PostscriptVM_Object_GState::ClearPath() {
     Context()->Refund(path_charged_);
     path_charged_ = 0;
     Path.Clear(Context()->NextPathSerial());
+    // The sub-path the path keeps for reuse stays counted, as one sub-path with its room; where
+    // the run's memory has no room for it, it goes.
+    if (!Path.HasSpare()) {
+        return;
+    }
+    CQB_PostscriptVM_Interpreter* context = Context();
+    if (context->MemoryUsed() + kSpareSubPathCost > context->Limits.memory_bytes) {
+        Path.DropSpare();
+        return;
+    }
+    context->Account(kSpareSubPathCost);
+    path_charged_ = kSpareSubPathCost;
 }

@@ -77,6 +77,9 @@ public:
     // What one point and one sub-path count against the run's memory.
     static constexpr std::size_t kPointCost = 48;
     static constexpr std::size_t kSubPathCost = 64;
+    // A cleared sub-path kept with room for CQB_PostscriptVM_Path::kSpareMostPoints points.
+    static constexpr std::size_t kSpareSubPathCost =
+        kSubPathCost + CQB_PostscriptVM_Path::kSpareMostPoints * kPointCost;
     // Counts sub-paths and points about to be appended; false with Limit past the budget.
     bool ChargePath(std::size_t sub_paths, std::size_t points);
     // Empties the path under the run's next serial and gives back what its points counted.

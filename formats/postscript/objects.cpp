@@ -225,6 +225,11 @@ void CQB_PostscriptVM_Object::operator delete(void* block, std::size_t size) noe
 
 // ---- The base ----
 
+CQB_PostscriptVM_Object::CQB_PostscriptVM_Object(CQB_PostscriptVM_Interpreter* context)
+    : context_(context) {
+    context_->link(this);
+}
+
 CQB_PostscriptVM_Object::CQB_PostscriptVM_Object(CQB_PostscriptVM_Interpreter* context,
                                                  std::string_view name)
     : Name(name), context_(context) {

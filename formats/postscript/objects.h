@@ -53,8 +53,9 @@ T* make(CQB_PostscriptVM_Interpreter* context, Args&&... args) {
 // and the context's Destroy deletes whatever is left, cycles included.
 class CQB_PostscriptVM_Object {
 public:
-    explicit CQB_PostscriptVM_Object(CQB_PostscriptVM_Interpreter* context,
-                                     std::string_view name = {});
+    // Unnamed, as numbers are: made on nearly every step, so no text is made for them.
+    explicit CQB_PostscriptVM_Object(CQB_PostscriptVM_Interpreter* context);
+    CQB_PostscriptVM_Object(CQB_PostscriptVM_Interpreter* context, std::string_view name);
     virtual ~CQB_PostscriptVM_Object();
     CQB_PostscriptVM_Object(const CQB_PostscriptVM_Object&) = delete;
     CQB_PostscriptVM_Object& operator=(const CQB_PostscriptVM_Object&) = delete;

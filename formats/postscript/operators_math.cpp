@@ -19,7 +19,9 @@ using tarnix::postscript::detail::Operand;
 using tarnix::postscript::detail::pop_number;
 using tarnix::postscript::detail::push_bool;
 using tarnix::postscript::detail::push_int;
+using tarnix::postscript::detail::push_int_reusing;
 using tarnix::postscript::detail::push_real;
+using tarnix::postscript::detail::push_real_reusing;
 using Status = CQB_PostscriptVM_Status;
 using Kind = CQB_PostscriptVM_ObjectType;
 
@@ -63,12 +65,12 @@ bool math_ops_arith(CQB_PostscriptVM_Interpreter* context, MathOpsArith op) {
         const std::uint32_t result = op == MathOpsArith::Add   ? a + b
                                      : op == MathOpsArith::Sub ? a - b
                                                                : a * b;
-        return push_int(context, math_ops_wrap(result));
+        return push_int_reusing(context, math_ops_wrap(result), pair.a, pair.b);
     }
     const double a = pair.a->GetReal();
     const double b = pair.b->GetReal();
     const double result = op == MathOpsArith::Add ? a + b : op == MathOpsArith::Sub ? a - b : a * b;
-    return push_real(context, result);
+    return push_real_reusing(context, result, pair.a, pair.b);
 }
 
 // The integer quotient and remainder, with the two divisions that have no integer result
@@ -85,7 +87,8 @@ bool math_ops_integer_divide(CQB_PostscriptVM_Interpreter* context, MathOpsDivid
     if (b == 0 || (a == kMostNegative && b == -1)) {
         return fail(context, Status::RangeCheck);
     }
-    return push_int(context, op == MathOpsDivide::Quotient ? a / b : a % b);
+    return push_int_reusing(context, op == MathOpsDivide::Quotient ? a / b : a % b, pair.a,
+                            pair.b);
 }
 
 // A zero divisor gives an infinity or NaN, as IEEE division does, without dividing by zero.
@@ -235,7 +238,8 @@ bool CQB_PostscriptVM_Object_Operator_Div::Execute(CQB_PostscriptVM_Interpreter*
     if (!math_ops_pop_numbers(context, pair)) {
         return false;
     }
-    return push_real(context, math_ops_divide(pair.a->GetReal(), pair.b->GetReal()));
+    return push_real_reusing(context, math_ops_divide(pair.a->GetReal(), pair.b->GetReal()),
+                             pair.a, pair.b);
 }
 
 bool CQB_PostscriptVM_Object_Operator_IDiv::Execute(CQB_PostscriptVM_Interpreter* context) {

@@ -6,25 +6,19 @@ constexpr std::size_t kSubPathStartPoints = 8;
 }  // namespace
 
 void CQB_PostscriptVM_SubPath::AddPoint(double x, double y) {
-    Points.push_back(
-        std::make_unique<CQB_PostscriptVM_PathPoint>(CQB_PostscriptVM_PathPoint{x, y, 0}));
+    Points.push_back(CQB_PostscriptVM_PathPoint{x, y, 0});
 }
 
 void CQB_PostscriptVM_SubPath::AddCurve(double x1, double y1, double x2, double y2, double x3,
                                         double y3) {
-    Points.push_back(
-        std::make_unique<CQB_PostscriptVM_PathPoint>(CQB_PostscriptVM_PathPoint{x1, y1, 1}));
-    Points.push_back(
-        std::make_unique<CQB_PostscriptVM_PathPoint>(CQB_PostscriptVM_PathPoint{x2, y2, 1}));
+    Points.push_back(CQB_PostscriptVM_PathPoint{x1, y1, 1});
+    Points.push_back(CQB_PostscriptVM_PathPoint{x2, y2, 1});
     AddPoint(x3, y3);
 }
 
 std::unique_ptr<CQB_PostscriptVM_SubPath> CQB_PostscriptVM_SubPath::Clone() const {
     auto copy = std::make_unique<CQB_PostscriptVM_SubPath>();
-    copy->Points.reserve(Points.size());
-    for (const auto& point : Points) {
-        copy->Points.push_back(std::make_unique<CQB_PostscriptVM_PathPoint>(*point));
-    }
+    copy->Points = Points;
     copy->Closed = Closed;
     return copy;
 }
@@ -32,6 +26,12 @@ std::unique_ptr<CQB_PostscriptVM_SubPath> CQB_PostscriptVM_SubPath::Clone() cons
 CQB_PostscriptVM_Path::~CQB_PostscriptVM_Path() = default;
 
 std::uint32_t CQB_PostscriptVM_Path::Clear(std::uint32_t serial) {
+    if (spare_ == nullptr && !SubPaths.empty() && SubPaths.front() != nullptr &&
+        SubPaths.front()->Points.capacity() <= kSpareMostPoints) {
+        spare_ = std::move(SubPaths.front());
+        spare_->Points.clear();
+        spare_->Closed = 0;
+    }
     SubPaths.clear();
     current_ = nullptr;
     Serial = serial;
@@ -39,7 +39,8 @@ std::uint32_t CQB_PostscriptVM_Path::Clear(std::uint32_t serial) {
 }
 
 CQB_PostscriptVM_SubPath* CQB_PostscriptVM_Path::MoveTo(double x, double y) {
-    SubPaths.push_back(std::make_unique<CQB_PostscriptVM_SubPath>());
+    SubPaths.push_back(spare_ != nullptr ? std::move(spare_)
+                                         : std::make_unique<CQB_PostscriptVM_SubPath>());
     current_ = SubPaths.back().get();
     // Room for a segment or two, so that short sub-paths grow their list at most once.
     current_->Points.reserve(kSubPathStartPoints);

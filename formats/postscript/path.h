@@ -11,6 +11,13 @@ struct CQB_PostscriptVM_PathPoint {
     double y = 0;
     // 0 on the path, 1 a control point of a cubic segment.
     std::uint8_t Control = 0;
+
+    // Points are held by value in their sub-path; readers written as for separate blocks
+    // (`point->x`, `*points[i]`) still read them.
+    CQB_PostscriptVM_PathPoint* operator->() { return this; }
+    const CQB_PostscriptVM_PathPoint* operator->() const { return this; }
+    CQB_PostscriptVM_PathPoint& operator*() { return *this; }
+    const CQB_PostscriptVM_PathPoint& operator*() const { return *this; }
 };
 
 class CQB_PostscriptVM_SubPath {
@@ -20,7 +27,7 @@ public:
     void AddCurve(double x1, double y1, double x2, double y2, double x3, double y3);
     std::unique_ptr<CQB_PostscriptVM_SubPath> Clone() const;
 
-    std::vector<std::unique_ptr<CQB_PostscriptVM_PathPoint>> Points;
+    std::vector<CQB_PostscriptVM_PathPoint> Points;
     std::uint8_t Closed = 0;
 };
 
@@ -40,6 +47,10 @@ public:
     void CopyTo(CQB_PostscriptVM_Path& target) const;
     // Null after a clear, before the first MoveTo.
     CQB_PostscriptVM_SubPath* Current() const { return current_; }
+    // Whether a cleared sub-path is kept for the next MoveTo: only one whose room is small.
+    bool HasSpare() const { return spare_ != nullptr; }
+    void DropSpare() { spare_.reset(); }
+    static constexpr std::size_t kSpareMostPoints = 16;
 
     std::vector<std::unique_ptr<CQB_PostscriptVM_SubPath>> SubPaths;
     // 1 for the first member of a compound path, more for the following ones, 0 outside one.
@@ -48,4 +59,7 @@ public:
 
 private:
     CQB_PostscriptVM_SubPath* current_ = nullptr;
+    // A cleared sub-path kept for the next MoveTo: most paths are painted and cleared one
+    // after another.
+    std::unique_ptr<CQB_PostscriptVM_SubPath> spare_;
 };

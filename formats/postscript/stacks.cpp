@@ -100,15 +100,6 @@ bool CQB_PostscriptVM_Stack::push_growing(CQB_PostscriptVM_Object* object) {
     return true;
 }
 
-CQB_PostscriptVM_Object* CQB_PostscriptVM_Stack::Pop() {
-    if (items_.empty()) {
-        return nullptr;
-    }
-    CQB_PostscriptVM_Object* top = items_.back();
-    items_.pop_back();
-    return top;
-}
-
 CQB_PostscriptVM_Object* CQB_PostscriptVM_Stack::Top(std::int64_t depth) const {
     if (depth < 0 || depth >= Count()) {
         return nullptr;

@@ -34,7 +34,15 @@ public:
         }
         return push_growing(object);
     }
-    virtual CQB_PostscriptVM_Object* Pop();
+    // The top element, the reference handed on; null when the stack is empty.
+    virtual CQB_PostscriptVM_Object* Pop() {
+        if (items_.empty()) {
+            return nullptr;
+        }
+        CQB_PostscriptVM_Object* top = items_.back();
+        items_.pop_back();
+        return top;
+    }
     virtual CQB_PostscriptVM_Object* Top(std::int64_t depth) const;
     virtual CQB_PostscriptVM_Object* At(std::int64_t index) const;
     // "]": the elements above the nearest "[" as a new array; null, the elements released, when

@@ -87,6 +87,29 @@ private:
     PathTextRules rules_;
 };
 
+// The cursor of a sub-path's text: each point read less its offset. Kept here rather than in a
+// lambda of parse_path_data, whose closure would have that template's linkage.
+template <class Offsets>
+class OffsetCursor : public Cursor {
+public:
+    OffsetCursor(std::string_view text, PathTextRules rules, const Offsets& offsets)
+        : Cursor(text, rules), offsets_(offsets) {}
+
+    bool next_point(double& x, double& y) {
+        if (!read_number_pair(x, y)) {
+            return false;
+        }
+        x -= offsets_.x(point_);
+        y -= offsets_.y(point_);
+        ++point_;
+        return true;
+    }
+
+private:
+    const Offsets& offsets_;
+    std::size_t point_ = Offsets::kFirstPoint;
+};
+
 void append_number(double value, std::string& out) {
     char buffer[400];
     out.append(buffer, format_path_number(value, buffer, sizeof buffer));
@@ -204,21 +227,11 @@ template <class Offsets>
 CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
                                  const Offsets& offsets, std::int32_t& status,
                                  PathTextRules rules) {
-    Cursor cursor(text, rules);
+    OffsetCursor<Offsets> cursor(text, rules, offsets);
     CQB_VemoSubPath* begun = nullptr;
-    std::size_t point = Offsets::kFirstPoint;
     auto fail = [&]() -> CQB_VemoSubPath* {
         status = 1;
         return nullptr;
-    };
-    auto next_point = [&](double& x, double& y) {
-        if (!cursor.read_number_pair(x, y)) {
-            return false;
-        }
-        x -= offsets.x(point);
-        y -= offsets.y(point);
-        ++point;
-        return true;
     };
     while (!cursor.done()) {
         cursor.skip_space();
@@ -230,7 +243,7 @@ CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
         double x = 0, y = 0;
         switch (command) {
             case 'M': {
-                if (!cursor.read_node_tag(tag) || !next_point(x, y)) {
+                if (!cursor.read_node_tag(tag) || !cursor.next_point(x, y)) {
                     return fail();
                 }
                 begun = list.BeginSubPathWithNode(make_tagged_node(x, y, kNodePoint, tag),
@@ -238,7 +251,7 @@ CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
                 break;
             }
             case 'L': {
-                if (!cursor.read_node_tag(tag) || !next_point(x, y)) {
+                if (!cursor.read_node_tag(tag) || !cursor.next_point(x, y)) {
                     return fail();
                 }
                 list.AddNode(make_tagged_node(x, y, kNodePoint, tag));
@@ -246,8 +259,8 @@ CQB_VemoSubPath* parse_path_data(CQB_VemoPathList& list, std::string_view text,
             }
             case 'C': {
                 double c1x = 0, c1y = 0, c2x = 0, c2y = 0;
-                if (!cursor.read_node_tag(tag) || !next_point(c1x, c1y) || !next_point(c2x, c2y) ||
-                    !next_point(x, y)) {
+                if (!cursor.read_node_tag(tag) || !cursor.next_point(c1x, c1y) ||
+                    !cursor.next_point(c2x, c2y) || !cursor.next_point(x, y)) {
                     return fail();
                 }
                 if (list.openSubPath != nullptr) {

@@ -16,32 +16,30 @@
 
 using namespace tarnix::formats::element_helpers;
 
-namespace {
-
-struct NodeFree {
-    void operator()(_xmlNode* node) const { xmlFreeNode(node); }
-};
-using OwnedNode = std::unique_ptr<_xmlNode, NodeFree>;
-
-// The page counters of a document, which making a page advances.
-struct PageCounters {
-    std::int32_t next_id = 1;
-    std::int32_t next_number = 1;
-    std::int32_t color_index = 0;
-
-    static PageCounters of(const CQB_VemoDocument& document) {
-        return {document.next_page_id, document.next_page_number, document.page_color_index};
-    }
-    void put(CQB_VemoDocument& document) const {
-        document.next_page_id = next_id;
-        document.next_page_number = next_number;
-        document.page_color_index = color_index;
-    }
-};
-
-}  // namespace
-
+// Its helper types are its own members: a type of an anonymous namespace in a member of this
+// class, which has linkage, would differ from one unit to the next.
 struct CQB_VemoPlyxV5::StagedLoad {
+    struct NodeFree {
+        void operator()(_xmlNode* node) const { xmlFreeNode(node); }
+    };
+    using OwnedNode = std::unique_ptr<_xmlNode, NodeFree>;
+
+    // The page counters of a document, which making a page advances.
+    struct PageCounters {
+        std::int32_t next_id = 1;
+        std::int32_t next_number = 1;
+        std::int32_t color_index = 0;
+
+        static PageCounters of(const CQB_VemoDocument& document) {
+            return {document.next_page_id, document.next_page_number, document.page_color_index};
+        }
+        void put(CQB_VemoDocument& document) const {
+            document.next_page_id = next_id;
+            document.next_page_number = next_number;
+            document.page_color_index = color_index;
+        }
+    };
+
     // The frame's notes, help and layer presets, each a copy of its element, in file order.
     std::vector<OwnedNode> items;
     // The header element's attributes; null when the file has no header.
@@ -71,7 +69,7 @@ bool CQB_VemoPlyxV5::stream_frame(const CQB_FilePath& path, CQB_VemoDocument& do
         return false;
     }
     StagedLoad staged;
-    staged.before = PageCounters::of(document);
+    staged.before = StagedLoad::PageCounters::of(document);
     bool result = false;
     bool header_read = false;
     if (stream.EnterChildren()) {
@@ -137,7 +135,7 @@ void CQB_VemoPlyxV5::stream_header(CQB_VemoDocument& document, tarnix::core::Xml
     begin_header(document);
     // The pages are made as the tree reader makes them, after the document's reset.
     if ((data.read_mode & CQB_VemoPlyxData::kReadKeepMat) == 0) {
-        PageCounters{}.put(document);
+        StagedLoad::PageCounters{}.put(document);
     }
     if (stream.EnterChildren()) {
         while (stream.NextChild()) {
@@ -160,7 +158,7 @@ void CQB_VemoPlyxV5::stream_header(CQB_VemoDocument& document, tarnix::core::Xml
             }
         }
     }
-    staged.after = PageCounters::of(document);
+    staged.after = StagedLoad::PageCounters::of(document);
     staged.before.put(document);
 }
 
@@ -199,7 +197,7 @@ void CQB_VemoPlyxV5::stream_page(CQB_VemoPage& page, tarnix::core::XmlStream& st
 }
 
 void CQB_VemoPlyxV5::apply_staged(CQB_VemoDocument& document, StagedLoad& staged) {
-    for (const OwnedNode& item : staged.items) {
+    for (const StagedLoad::OwnedNode& item : staged.items) {
         if (xml_is_element(item.get(), "project_notes")) {
             ReadProjectNotes(document.project_info, item.get());
             data.project_id = document.project_info.id;

@@ -30,6 +30,8 @@
 #include "platform/win/window.h"
 #include "resources/command_ids.h"
 #include "tests/browsers/browser_libraries.h"
+#include "tests/browsers/popup_items.h"
+#include "tests/browsers/trash_home.h"
 #include "tests/library/query_rows.h"
 #include "tests/support/picture_assets.h"
 #include "ui/library/folder_dialogs.h"
@@ -123,31 +125,12 @@ std::vector<std::uint8_t> browser_grids_png(int w, int h, Rgba bgra) {
 
 constexpr Rgba kBrowserGridsRed{255, 0, 0, 255};
 
-// The ids of a menu's first popup, and which are greyed.
-std::vector<unsigned> browser_grids_items(HMENU menu, std::vector<bool>* greyed = nullptr) {
-    std::vector<unsigned> ids;
-    const HMENU popup = GetSubMenu(menu, 0);
-    for (int i = 0; i < GetMenuItemCount(popup); ++i) {
-        const UINT id = GetMenuItemID(popup, i);
-        if (id == 0 || id == UINT(-1)) {
-            continue;
-        }
-        ids.push_back(id);
-        if (greyed != nullptr) {
-            greyed->push_back((GetMenuState(popup, id, MF_BYCOMMAND) & MF_GRAYED) != 0);
-        }
-    }
-    return ids;
-}
-
 class BrowserGrids : public BrowserLibraries {
 protected:
     void SetUp() override {
         BrowserLibraries::SetUp();
-        const char* data = std::getenv("XDG_DATA_HOME");
-        saved_data_ = data != nullptr ? std::optional<std::string>(data) : std::nullopt;
         temp_.mkdir("trash-home");
-        ::setenv("XDG_DATA_HOME", temp_.at("trash-home").c_str(), 1);
+        trash_home_.emplace(temp_.at("trash-home"));
         WNDCLASSEXW wc;
         wc.lpfnWndProc = DefWindowProcW;
         wc.lpszClassName = L"BrowserGridsHost";
@@ -194,11 +177,7 @@ protected:
         mat_folder_.ClearChildren(kClearFiles);
         pattern_folder_.ClearChildren(kClearFiles);
         BrowserLibraries::TearDown();
-        if (saved_data_) {
-            ::setenv("XDG_DATA_HOME", saved_data_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
+        trash_home_.reset();
     }
 
     // The grid in a w x h child of the host, attached.
@@ -261,7 +240,7 @@ protected:
     }
 
     std::unique_ptr<CQB_VemoObject> drawing_;
-    std::optional<std::string> saved_data_;
+    std::optional<ScopedTrashHome> trash_home_;
     HWND host_ = HWND();
     BrowserGridsRecorder source_;
     CQB_VemoFileEntryFolder mat_folder_;
@@ -320,7 +299,7 @@ TEST_F(BrowserGrids, TheMenusFollowTheFolderAndTheMarks) {
         std::vector<bool> greyed;
         const HMENU menu = c.view->PrepareContextMenu(c.entry);
         ASSERT_TRUE(menu);
-        EXPECT_EQ(browser_grids_items(menu, &greyed),
+        EXPECT_EQ(popup_item_ids(menu, &greyed),
                   (std::vector<unsigned>{kLibraryEntryDeleteFile, kLibraryEntryAddToFavorites,
                                          kLibraryEntryEditTags, kLibraryEntryRevealFile,
                                          kLibraryEntryRenameFile, kLibraryEntryMoveFile}))
@@ -335,7 +314,7 @@ TEST_F(BrowserGrids, TheMenusFollowTheFolderAndTheMarks) {
     CQB_VemoFileEntryFolderFavorites favorites;
     favorites.AddChild(mat, kChildBorrow);
     mats.SetFolder(&favorites);
-    EXPECT_EQ(browser_grids_items(mats.PrepareContextMenu(mat)),
+    EXPECT_EQ(popup_item_ids(mats.PrepareContextMenu(mat)),
               (std::vector<unsigned>{kLibraryEntryRemoveFromFavorites, kLibraryEntryRevealFile}));
     mats.SetFolder(nullptr);
 }

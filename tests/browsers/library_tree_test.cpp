@@ -21,6 +21,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "library/entries/kind_entries.h"
+#include "tests/browsers/trash_home.h"
 #include "tests/library/library_folders.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
@@ -67,11 +68,8 @@ protected:
     void SetUp() override {
         LibraryFolders::SetUp();
         ASSERT_TRUE(resources_) << resources_.error;
-        const char* old_data = std::getenv("XDG_DATA_HOME");
-        saved_data_home_ = old_data != nullptr ? old_data : "";
-        had_data_home_ = old_data != nullptr;
         temp_.mkdir("trash-home");
-        ::setenv("XDG_DATA_HOME", temp_.at("trash-home").c_str(), 1);
+        trash_home_.emplace(temp_.at("trash-home"));
         saved_warn_ = GetAppSettings().shortcut_warn;
         GetAppSettings().shortcut_warn = false;
         temp_.mkdir("My Designs/Birds");
@@ -108,11 +106,7 @@ protected:
         designs_.reset();
         projects_.reset();
         GetAppSettings().shortcut_warn = saved_warn_;
-        if (had_data_home_) {
-            ::setenv("XDG_DATA_HOME", saved_data_home_.c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
+        trash_home_.reset();
         LibraryFolders::TearDown();
     }
 
@@ -142,8 +136,7 @@ protected:
     std::wstring file_answer_;
     std::vector<platform::FileDialogRequest> requests_;
     std::vector<std::wstring> boxes_;
-    std::string saved_data_home_;
-    bool had_data_home_ = false;
+    std::optional<ScopedTrashHome> trash_home_;
     bool saved_warn_ = true;
 };
 

@@ -33,6 +33,8 @@
 #include "platform/win/window.h"
 #include "ui/library/font_view.h"
 #include "ui/library/tags_dialog.h"
+#include "tests/browsers/popup_items.h"
+#include "tests/browsers/trash_home.h"
 #include "tests/library/library_folders.h"
 #include "tests/support/golden_image.h"
 #include "tests/support/test_resources.h"
@@ -887,11 +889,9 @@ TEST_F(LibraryWindow, CopiesNeverOverwriteAndPlacingFollowsTheSource) {
 class LibraryGrid : public LibraryWindow {
 protected:
     void SetUp() override {
-        const char* data = std::getenv("XDG_DATA_HOME");
-        saved_data_ = data != nullptr ? std::optional<std::string>(data) : std::nullopt;
         LibraryWindow::SetUp();
         temp_.mkdir("trash-home");
-        ::setenv("XDG_DATA_HOME", temp_.at("trash-home").c_str(), 1);
+        trash_home_.emplace(temp_.at("trash-home"));
         view_ = window_->GetDesignView();
         birds_ = view_->FindFolder(L"My Designs/Birds");
         ASSERT_NE(birds_, nullptr);
@@ -902,26 +902,7 @@ protected:
     void TearDown() override {
         tarnix::platform::set_file_shower({});
         LibraryWindow::TearDown();
-        if (saved_data_) {
-            ::setenv("XDG_DATA_HOME", saved_data_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-    }
-    std::vector<unsigned> menu_commands(HMENU menu, std::vector<bool>* greyed = nullptr) {
-        std::vector<unsigned> ids;
-        const HMENU popup = GetSubMenu(menu, 0);
-        for (int i = 0; i < GetMenuItemCount(popup); ++i) {
-            const UINT id = GetMenuItemID(popup, i);
-            if (id == 0 || id == UINT(-1)) {
-                continue;
-            }
-            ids.push_back(id);
-            if (greyed != nullptr) {
-                greyed->push_back((GetMenuState(popup, id, MF_BYCOMMAND) & MF_GRAYED) != 0);
-            }
-        }
-        return ids;
+        trash_home_.reset();
     }
     std::wstring birds_label() {
         TVITEMW item{};
@@ -935,7 +916,7 @@ protected:
     }
 
     UiHarness ui_;
-    std::optional<std::string> saved_data_;
+    std::optional<ScopedTrashHome> trash_home_;
     CQB_VemoMyLibraryViewUI* view_ = nullptr;
     CQB_VemoFileEntry* birds_ = nullptr;
 };
@@ -953,7 +934,7 @@ TEST_F(LibraryGrid, TheEntryMenuIsGreyedForTheEntry) {
         std::vector<bool> greyed;
         const HMENU menu = grid.PrepareContextMenu(owl);
         ASSERT_TRUE(menu);
-        EXPECT_EQ(menu_commands(menu, &greyed),
+        EXPECT_EQ(popup_item_ids(menu, &greyed),
                   (std::vector<unsigned>{kLibraryEntryDeleteFile, kLibraryEntryAddToFavorites,
                                          kLibraryEntryEditTags, kLibraryEntryRevealFile,
                                          kLibraryEntryRenameFile, kLibraryEntryMoveFile,
@@ -973,7 +954,7 @@ TEST_F(LibraryGrid, TheEntryMenuIsGreyedForTheEntry) {
     ASSERT_EQ(view_->Thumbnails().Folder(), designs_->FavoritesFolder());
     ASSERT_FALSE(designs_->FavoritesFolder()->files.empty());
     const HMENU menu = grid.PrepareContextMenu(designs_->FavoritesFolder()->files[0]);
-    EXPECT_EQ(menu_commands(menu),
+    EXPECT_EQ(popup_item_ids(menu),
               (std::vector<unsigned>{kLibraryEntryRemoveFromFavorites, kLibraryEntryRevealFile}));
     DestroyMenu(menu);
 }

@@ -21,6 +21,7 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "tests/browsers/browser_libraries.h"
+#include "tests/browsers/trash_home.h"
 
 namespace tarnix::test {
 namespace {
@@ -54,10 +55,8 @@ class MatView : public BrowserLibraries {
 protected:
     void SetUp() override {
         BrowserLibraries::SetUp();
-        const char* data = std::getenv("XDG_DATA_HOME");
-        saved_data_ = data != nullptr ? std::optional<std::string>(data) : std::nullopt;
         temp_.mkdir("trash-home");
-        ::setenv("XDG_DATA_HOME", temp_.at("trash-home").c_str(), 1);
+        trash_home_.emplace(temp_.at("trash-home"));
         drawing_ = std::make_unique<CQB_VemoObjectGroup>();
         auto square = std::make_unique<CQB_VemoObject>();
         square->kind = kKindShape;
@@ -98,11 +97,7 @@ protected:
         }
         window_.DestroyOwnWindow();
         BrowserLibraries::TearDown();
-        if (saved_data_) {
-            ::setenv("XDG_DATA_HOME", saved_data_->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
+        trash_home_.reset();
     }
 
     void write_template(const std::string& relative, const char* title) {
@@ -168,7 +163,7 @@ protected:
         return r;
     }
 
-    std::optional<std::string> saved_data_;
+    std::optional<ScopedTrashHome> trash_home_;
     std::unique_ptr<CQB_VemoObjectGroup> drawing_;
     MatViewRecorder window_;
     std::unique_ptr<CQB_VemoMyCanvasView_MyLibrary> view_;

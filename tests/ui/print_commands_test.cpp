@@ -36,6 +36,7 @@
 #include "tests/support/resident_memory.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/main_window_test.h"
+#include "tests/ui/redraw_recording_window.h"
 #include "ui/mainwindow/print_job.h"
 
 namespace tarnix::test {
@@ -59,16 +60,6 @@ public:
     bool fits = true;
     int built = 0;
     mutable tu::PrintRect asked;
-};
-
-class RedrawRecordingWindow : public CQB_VemoWorkspaceDialog5 {
-public:
-    using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
-    void RedrawCanvas(std::uint32_t flags) override {
-        redraws.push_back(flags);
-        CQB_VemoWorkspaceDialog5::RedrawCanvas(flags);
-    }
-    std::vector<std::uint32_t> redraws;
 };
 
 struct Boxes {

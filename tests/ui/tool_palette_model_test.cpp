@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace tarnix::ui {
@@ -37,6 +38,19 @@ TEST(ToolPaletteModel, EveryEntryMapsBackToItsButton) {
         for (const ToolPaletteEntry& e : row.entries) {
             EXPECT_EQ(ButtonForTool(e.tool_id), row.button) << "tool " << e.tool_id;
         }
+    }
+}
+
+// The other way round: a tool shows a button that holds it, so choosing it lights that button.
+TEST(ToolPaletteModel, EveryToolIsAnEntryOfItsButton) {
+    for (const ToolRow& tool : tool_rows()) {
+        if (tool.make == nullptr || !tool.button) {
+            continue;
+        }
+        const auto entries = tool_palette_row(*tool.button).entries;
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                                [&](const ToolPaletteEntry& e) { return e.tool_id == tool.id; }))
+            << "tool " << tool.id;
     }
 }
 

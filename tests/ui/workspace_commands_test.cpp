@@ -369,16 +369,23 @@ TEST(OpenByExtension, EachRouteTakesItsOwnExtensionsAndTheWorkerItsPatterns) {
         bool imported;
         bool dropped;
         bool command_line;
+        bool into_document;
     };
-    for (const Case& c : {Case{L"plyx", true, false, true}, Case{L"TX5", false, true, true},
-                          Case{L"tx6", false, false, false}, Case{L"zip", false, true, false},
-                          Case{L"mds", true, false, false}, Case{L"svg", true, true, false},
-                          Case{L"", false, false, false}}) {
+    for (const Case& c :
+         {Case{L"plyx", true, false, true, false}, Case{L"TX5", false, true, true, false},
+          Case{L"tx6", false, false, false, false}, Case{L"zip", false, true, false, false},
+          Case{L"mds", true, false, false, false}, Case{L"svg", true, true, false, true},
+          Case{L"PLYX5", true, true, true, true}, Case{L"plyx6", true, true, true, true},
+          Case{L"plyx4", true, true, true, false}, Case{L"svgz", true, true, false, false},
+          Case{L"pdf", true, true, false, false}, Case{L"", false, false, false, false}}) {
         const std::string name = CQB_WString(c.extension).ToUtf8StdString();
         EXPECT_EQ(open_row(c.extension, tarnix::ui::kOpenByImport) != nullptr, c.imported) << name;
         EXPECT_EQ(open_row(c.extension, tarnix::ui::kOpenByDrop) != nullptr, c.dropped) << name;
         EXPECT_EQ(open_row(c.extension, tarnix::ui::kOpenByCommandLine) != nullptr,
                   c.command_line)
+            << name;
+        EXPECT_EQ(open_row(c.extension, tarnix::ui::kOpenIntoDocument) != nullptr,
+                  c.into_document)
             << name;
     }
     using R = CQB_VemoDialogHost::ImportReader;
@@ -532,6 +539,9 @@ TEST_F(WorkspaceCommands, HandOverPathsOpenRegularFilesOnly) {
     const std::string project = touch("p.plyx5");
     const std::string plyx6 = touch("a.plyx6");
     const std::string svg = touch("b.svg");
+    const std::string capitals = touch("c.PLYX5");
+    // Only the two newest projects open; any other file goes to the SVG reader.
+    const std::string older = touch("d.plyx4");
     struct Case {
         std::uint32_t kind;
         std::string path;
@@ -544,6 +554,8 @@ TEST_F(WorkspaceCommands, HandOverPathsOpenRegularFilesOnly) {
         {1002, (folder_ / "missing.plyx5").string(), false, {}},
         {1012, plyx6, true, {"open " + plyx6 + " 2"}},
         {1012, svg, true, {"svg " + svg + " 520"}},
+        {1012, capitals, true, {"open " + capitals + " 2"}},
+        {1012, older, true, {"svg " + older + " 520"}},
         {1012, folder_.string(), false, {}},
         {1011, svg, false, {}},
         {4242, svg, false, {}},

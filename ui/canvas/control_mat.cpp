@@ -68,7 +68,7 @@ constexpr int kArchTextCursor = 340;
 // The tool whose frame is its envelope.
 using tarnix::ui::kToolDistort;
 
-constexpr CursorEntry kCursorTable[36] = {
+constexpr CursorEntry kCursorTable[] = {
     {true, 32512, 0, 0},  {false, 106, 0, 0},   {false, 330, 0, 0},   {false, 331, 0, 0},
     {false, 332, 0, 0},   {true, 32515, 0, 0},  {false, 333, 6, 1},   {false, 334, 6, 1},
     {false, 337, 6, 1},   {false, 335, 6, 1},   {false, 336, 6, 1},   {false, 338, 6, 1},
@@ -79,6 +79,7 @@ constexpr CursorEntry kCursorTable[36] = {
     {false, 830, 0, 0},   {false, 826, 0, 0},   {false, 831, 0, 0},   {false, 833, 0, 0},
     {false, 829, 0, 0},   {false, 832, 0, 0},   {false, 828, 0, 0},   {false, 827, 0, 0},
 };
+static_assert(std::size(kCursorTable) == tarnix::ui::kCursorKindCount);
 
 // A group counts its members, nested groups their own; anything else counts one.
 int selected_count(const CQB_VemoObject& object) {
@@ -339,7 +340,7 @@ void CQB_VemoControlMatUI::destroy_handle_icons() {
 }
 
 void CQB_VemoControlMatUI::load_cursors() {
-    for (int kind = 0; kind < 36; ++kind) {
+    for (int kind = 0; kind < tarnix::ui::kCursorKindCount; ++kind) {
         const CursorEntry& entry = kCursorTable[kind];
         cursors[kind] =
             LoadCursorW(entry.standard ? HINSTANCE() : tarnix::platform::program_module(),
@@ -750,7 +751,7 @@ void CQB_VemoControlMatUI::SetCursorKind(int kind, bool force) {
     }
     cursorKind = kind;
     // Kinds outside the table show the selection cursor without an offset.
-    const bool known = kind >= 0 && kind < 36;
+    const bool known = kind >= 0 && kind < tarnix::ui::kCursorKindCount;
     const int entry = known ? kind : 1;
     cursorOffset = known ? POINT{kCursorTable[kind].offset_x, kCursorTable[kind].offset_y}
                          : POINT{0, 0};

@@ -324,7 +324,7 @@ public:
     CQB_Menu materialSizeMenu;
     CQB_Menu rulerUnitsMenu;
     CQB_Menu pathMenu;
-    ::win::HCURSOR cursors[36] = {};
+    ::win::HCURSOR cursors[tarnix::ui::kCursorKindCount] = {};
     std::int32_t cursorKind = 0;
     ::win::POINT cursorOffset{0, 0};
     CQB_VemoToolUI* activeTool = nullptr;

@@ -34,4 +34,8 @@ inline constexpr int kToolStencilBridge = 28;
 inline constexpr int kToolTextArch = 29;
 inline constexpr int kToolSpiral = 30;
 
+// The canvas's cursor kinds, 0 to kCursorKindCount - 1: the rows of its cursor table, one of which
+// each tool row names.
+inline constexpr int kCursorKindCount = 36;
+
 }  // namespace tarnix::ui

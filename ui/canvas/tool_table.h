@@ -3,12 +3,36 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 class CQB_VemoControlMatUI;
 class CQB_VemoToolUI;
 
 namespace tarnix::ui {
+
+// The tool palette's buttons, named by their place in the palette's member order.
+enum class ToolPaletteButton : int {
+    kSelection = 0,
+    kNode,
+    kType,
+    kZoom,
+    kHand,
+    kDraw,
+    kKnife,
+    kDistort,
+    kEyeDropper,
+    kGradient,
+    kFreehand,
+    kBrush,
+    kLasso,
+    kEraser,
+    kRuler,
+    kStencilBridge,
+    kShapes,
+};
+
+inline constexpr int kToolPaletteButtonCount = 17;
 
 struct ToolRow {
     using Maker = std::unique_ptr<CQB_VemoToolUI> (*)(CQB_VemoControlMatUI*);
@@ -22,6 +46,8 @@ struct ToolRow {
     int options_page;   // tool options page; 0 leaves the options bar
     bool text_tool;     // letters type rather than choose tools; the side bar turns to its text
     wchar_t letter;     // the key that chooses the tool on the canvas; 0 none
+    // The palette button that shows the tool as chosen; none leaves the palette as it is.
+    std::optional<ToolPaletteButton> button;
 };
 
 // Indexed by tool id, 0 to 30.

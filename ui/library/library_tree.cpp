@@ -342,7 +342,9 @@ void CQB_VemoControlMyLibraryTree::ShowContextMenu(Item item, int x, int y) {
 }
 
 bool CQB_VemoControlMyLibraryTree::PostMenuCommand(CQB_VemoFileEntry* entry, unsigned command) {
-    if (entry == nullptr || !menu_.GetHandle() || pane_ == nullptr) {
+    // The library's tree hands its commands to its pane; a browser's tree to the pane it sits in.
+    const HWND target = pane_ != nullptr ? pane_->GetHwnd() : hwnd_ ? GetParent(hwnd_) : HWND();
+    if (entry == nullptr || !menu_.GetHandle() || !target) {
         return false;
     }
     PrepareMenu(entry);
@@ -351,7 +353,7 @@ bool CQB_VemoControlMyLibraryTree::PostMenuCommand(CQB_VemoFileEntry* entry, uns
         return false;
     }
     menu_entry_ = entry;
-    return PostMessageW(pane_->GetHwnd(), WM_COMMAND, command, 0) != FALSE;
+    return PostMessageW(target, WM_COMMAND, command, 0) != FALSE;
 }
 
 void CQB_VemoControlMyLibraryTree::OnContextMenu(Item item, int screen_x, int screen_y) {

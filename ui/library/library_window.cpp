@@ -17,6 +17,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/library/browser_window.h"
 #include "ui/library/font_view.h"
 
 using namespace ::win;
@@ -526,23 +527,7 @@ bool CQB_VemoMyLibraryViewUI::CollectDesignIds(std::vector<std::int32_t>& ids) {
 
 CQB_VemoFileEntry* CQB_VemoMyLibraryViewUI::FindFolder(const std::wstring& title_path) const {
     const CQB_VemoMyLibraryManager* manager = Manager();
-    CQB_VemoFileEntry* folder = manager != nullptr ? manager->Root() : nullptr;
-    std::size_t start = 0;
-    while (folder != nullptr && start <= title_path.size()) {
-        const std::size_t slash = title_path.find(L'/', start);
-        const std::wstring part = title_path.substr(
-            start, slash == std::wstring::npos ? std::wstring::npos : slash - start);
-        const auto found = std::find_if(
-            folder->folders.begin(), folder->folders.end(), [&part](const CQB_VemoFileEntry* sub) {
-                return tarnix::platform::equal_ignoring_case(sub->title.c_str(), part);
-            });
-        folder = found != folder->folders.end() ? *found : nullptr;
-        if (slash == std::wstring::npos) {
-            return folder;
-        }
-        start = slash + 1;
-    }
-    return nullptr;
+    return FindSubFolderByTitles(manager != nullptr ? manager->Root() : nullptr, title_path);
 }
 
 CQB_VemoMyLibraryView_MyLibrary::CQB_VemoMyLibraryView_MyLibrary(CQB_VemoMyLibraryHost* host)

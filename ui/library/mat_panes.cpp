@@ -548,6 +548,25 @@ void CQB_VemoMyCanvasThumbView::Redraw(unsigned) {
     }
 }
 
+bool CQB_VemoMyCanvasThumbView::RevealCell(int index, POINT* centre) {
+    const CQB_VemoFileEntry* folder = grid_.Folder();
+    if (mode_ != kGridMode || !grid_.GetHwnd() || folder == nullptr || index < 0 ||
+        static_cast<std::size_t>(index) >= folder->files.size()) {
+        return false;
+    }
+    int cell[4];
+    grid_.Geometry().CellRect(index, cell);
+    RECT view{};
+    GetClientRect(grid_.GetHwnd(), &view);
+    if (cell[1] < GetScrollPos() || cell[3] > GetScrollPos() + view.bottom) {
+        scroll_.SetPos(cell[1], true);
+        Redraw(0);
+    }
+    centre->x = (cell[0] + cell[2]) / 2;
+    centre->y = (cell[1] + cell[3]) / 2 - GetScrollPos();
+    return true;
+}
+
 void CQB_VemoMyCanvasThumbView::ShowFolder(CQB_VemoFileEntry* folder) {
     folder_ = folder;
     // The form not shown holds nothing: the view may delete entries it does not see.

@@ -136,6 +136,9 @@ public:
     int GetScrollPos() const override;
     void ResetScrollBar(int upper) override;
     void Redraw(unsigned flags);
+    // Grid cell INDEX scrolled wholly into view and its centre in the grid's client
+    // coordinates; false in the list form or past the folder's end.
+    bool RevealCell(int index, ::win::POINT* centre);
     void ShowFolder(CQB_VemoFileEntry* folder);
     CQB_VemoControlMyCanvasThumbnails_MyCanvas& GetGrid() { return grid_; }
     bool PlaceGroup(CQB_VemoObject* group);

@@ -52,6 +52,14 @@ const CQB_VemoDocument* CQB_VemoMyCanvasDialog::GetCurrentDocument() const {
     return owner_.CurrentDocument();
 }
 
+CQB_VemoMyCanvasTreeView* CQB_VemoMyCanvasDialog::CurrentTreePane() {
+    return view_ != nullptr ? &view_->TreePane() : nullptr;
+}
+
+CQB_VemoMyCanvasThumbView* CQB_VemoMyCanvasDialog::CurrentThumbPane() {
+    return view_ != nullptr ? &view_->ThumbPane() : nullptr;
+}
+
 std::vector<std::wstring> CQB_VemoMyCanvasDialog::SourceViewNames() const {
     if (view_ == nullptr) {
         return {};
@@ -411,9 +419,10 @@ void CQB_VemoMyCanvasDialog::SelectTemplate(CQB_VemoFileEntry* entry, bool reset
                       canvas_entry->path.IsSamePath(chosen_path_) &&
                       std::wcscmp(canvas_entry->title.c_str(), chosen_title_.c_str()) == 0;
     if (!same && canvas_entry != nullptr) {
-        // The window's own copy, read from the file: the pane's entry is not kept.
+        // The window's own copy, with its own opening of the file (of the same item of a
+        // bundle): the pane's entry is not kept.
         auto copy = std::make_unique<CQB_VemoFileEntryVemoCanvas>();
-        if (copy->LoadFromPath(canvas_entry->path, 0, nullptr)) {
+        if (copy->CopyFrom(canvas_entry) && copy->GetNativeFile() != nullptr) {
             copy->title = canvas_entry->title;
             copy->LoadVariants();
             std::unique_ptr<CQB_VemoObject> group;
@@ -475,7 +484,9 @@ bool CQB_VemoMyCanvasDialog::ChooseTemplate(CQB_VemoFileEntry* entry) {
     const bool was_chosen = chosen_ != nullptr && entry->path.IsSamePath(chosen_path_);
     SelectTemplate(entry, true);
     if (was_chosen) {
+        // Not read again, but laid at the place the boxes now show.
         touched_ = true;
+        apply_record();
     }
     return chosen_ != nullptr;
 }

@@ -16,6 +16,7 @@
 #include "framework/controls/scroll_controls.h"
 #include "framework/controls/view_controls.h"
 #include "framework/dialogs/dialog.h"
+#include "ui/library/browser_window.h"
 #include "ui/library/mat_preview.h"
 #include "ui/library/mat_view.h"
 #include "ui/library/source_tabs.h"
@@ -37,7 +38,8 @@ public:
 class CQB_VemoMyCanvasDialog : public CQB_Dialog,
                                public CQB_VemoMyCanvasUI,
                                public CQB_VemoSourceTabsOwner,
-                               public CQB_VemoMyCanvasPreviewOwner {
+                               public CQB_VemoMyCanvasPreviewOwner,
+                               public CQB_VemoBrowserWindow {
 public:
     static constexpr int kResource = 948;
     static constexpr int kDialogNumber = 2222;
@@ -94,6 +96,9 @@ public:
     bool SelectSourceView(int index) override { return SelectView(index); }
     // Of the preview.
     const CQB_VemoDocument* GetCurrentDocument() const override;
+    // Of the script steps.
+    CQB_VemoMyCanvasTreeView* CurrentTreePane() override;
+    CQB_VemoMyCanvasThumbView* CurrentThumbPane() override;
 
     void SetUnits(int unit);
     bool SelectView(int index);
@@ -113,6 +118,7 @@ public:
     CQB_VemoObjectCanvas* Canvas() const { return canvas_.get(); }
     CQB_VemoMyCanvasView_MyLibrary* View() const { return view_.get(); }
     CQB_VemoControlMyCanvasPreview& Preview() { return preview_; }
+    CQB_ControlColorButton& ColorButton() { return color_; }
 
 private:
     void enable_settings(bool enable);

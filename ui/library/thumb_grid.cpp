@@ -182,8 +182,8 @@ void CQB_VemoControlMyLibraryThumbnails::ShowPopOut(int index, POINT point, unsi
     }
     if (flags & kPopOutInPanel) {
         if (index >= 0 && part_strip_.surface != nullptr) {
-            const POINT from{index % kStripWrap * kStripCell + 2,
-                             index / kStripWrap * kStripCell + 2};
+            const POINT cell = tarnix::ui::library::entry_strip_cell(index);
+            const POINT from{cell.x + 2, cell.y + 2};
             part_strip_.DrawOnto(&from, front_, &pop);
         }
         return;

@@ -212,8 +212,10 @@ protected:
 namespace tarnix::ui::library {
 
 // The entry strip made to hold `count` cells (at least one), wrapped every kStripWrap cells, and
-// cleared to the grid's background.
-void prepare_entry_strip(CQB_DrawContext& strip, int count);
+// cleared to `background` (the grid's own unless told).
+void prepare_entry_strip(
+    CQB_DrawContext& strip, int count,
+    ::win::COLORREF background = CQB_VemoControlMyLibraryThumbnailsUI::kBackground);
 // The left and top of strip cell k.
 inline ::win::POINT entry_strip_cell(int k) {
     using UI = CQB_VemoControlMyLibraryThumbnailsUI;

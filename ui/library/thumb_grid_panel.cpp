@@ -50,14 +50,10 @@ void CQB_VemoControlMyLibraryThumbnailsUI::RenderPartStrip() {
         return;
     }
     const int count = design->CountObjects();
-    const int wide = std::min(count, kStripWrap);
-    const int high = (count + kStripWrap - 1) / kStripWrap;
-    part_strip_.CreateSurface(wide * kStripCell, high * kStripCell, 2);
-    part_strip_.Clear(kBlack);
+    tarnix::ui::library::prepare_entry_strip(part_strip_, count, kBlack);
     PrepareRenderBuffer();
     for (int k = 0; k < count && render_.cr != nullptr; ++k) {
-        const int x = k % kStripWrap * kStripCell;
-        const int y = k / kStripWrap * kStripCell;
+        const POINT at = tarnix::ui::library::entry_strip_cell(k);
         render_.Clear(kWhite);
         render_.SetColor(kBlack);
         cairo_set_line_width(render_.cr, 2.0);
@@ -65,8 +61,8 @@ void CQB_VemoControlMyLibraryThumbnailsUI::RenderPartStrip() {
                          CQB_EntryRect{kPanelPictureRoom, kPanelPictureRoom,
                                        kStripCell - kPanelPictureRoom,
                                        kStripCell - kPanelPictureRoom});
-        draw_cell_tile(part_strip_, x, y);
-        paint_render_buffer(part_strip_, x, y);
+        draw_cell_tile(part_strip_, at.x, at.y);
+        paint_render_buffer(part_strip_, at.x, at.y);
     }
 }
 

@@ -41,7 +41,7 @@ void thumb_ui_scale_cell(cairo_t* cr, cairo_surface_t* strip, int sx, int sy, in
 
 namespace tarnix::ui::library {
 
-void prepare_entry_strip(CQB_DrawContext& strip, int count) {
+void prepare_entry_strip(CQB_DrawContext& strip, int count, ::win::COLORREF background) {
     using UI = CQB_VemoControlMyLibraryThumbnailsUI;
     const int wide = std::max(1, std::min(count, UI::kStripWrap));
     const int high = std::max(1, (count + UI::kStripWrap - 1) / UI::kStripWrap);
@@ -49,7 +49,7 @@ void prepare_entry_strip(CQB_DrawContext& strip, int count) {
         strip.surface == nullptr) {
         strip.CreateSurface(wide * UI::kStripCell, high * UI::kStripCell, 2);
     }
-    strip.Clear(UI::kBackground);
+    strip.Clear(background);
 }
 
 void compose_page_from_strip(CQB_DrawContext& page, CQB_DrawContext& strip, int count,

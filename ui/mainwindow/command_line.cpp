@@ -60,10 +60,13 @@ void ActOnCommandLine(CQB_VemoWorkspaceUI& workspace, const std::vector<std::wst
         file.SetInFolder(folder, (value + L".svg").c_str());
         workspace.ImportSvgFile(file, 0);
     } else if (option == L"/ii") {
-        const std::wstring extension = extension_of(value);
-        if (extension == L"plyx6" || extension == L"plyx5") {
+        const OpenRow* row = open_row(extension_of(value), kOpenIntoDocument);
+        if (row == nullptr) {
+            return;
+        }
+        if (row->action == OpenAction::kProject) {
             workspace.OpenProject(CQB_FilePath(value), kOpenIntoCurrentDocument);
-        } else if (extension == L"svg") {
+        } else if (row->action == OpenAction::kSvg) {
             workspace.ImportSvgFile(CQB_FilePath(value), kCommandLineSvgImportFlags);
         }
     }

@@ -18,6 +18,7 @@ using OA = OpenAction;
 constexpr std::uint8_t kRowImport = kOpenByImport;
 constexpr std::uint8_t kRowDrop = kOpenByDrop;
 constexpr std::uint8_t kRowLine = kOpenByCommandLine;
+constexpr std::uint8_t kRowInto = kOpenIntoDocument;
 constexpr std::uint8_t kRowImportOrDrop = kRowImport | kRowDrop;
 
 // Flags of OpenProjectRequest for a dropped project: a design of its own.
@@ -30,12 +31,12 @@ constexpr OpenRow kOpenRows[] = {
     {L"plyx2", OA::kProject, nullptr, OpenReader::kSvg, kRowImportOrDrop | kRowLine},
     {L"plyx3", OA::kProject, nullptr, OpenReader::kSvg, kRowImportOrDrop | kRowLine},
     {L"plyx4", OA::kProject, nullptr, OpenReader::kSvg, kRowImportOrDrop | kRowLine},
-    {L"plyx5", OA::kProject, nullptr, OpenReader::kSvg, kRowImportOrDrop | kRowLine},
-    {L"plyx6", OA::kProject, nullptr, OpenReader::kSvg, kRowImportOrDrop | kRowLine},
+    {L"plyx5", OA::kProject, nullptr, OpenReader::kSvg, kRowImportOrDrop | kRowLine | kRowInto},
+    {L"plyx6", OA::kProject, nullptr, OpenReader::kSvg, kRowImportOrDrop | kRowLine | kRowInto},
     {L"tx4", OA::kProject, nullptr, OpenReader::kSvg, kRowDrop | kRowLine},
     {L"tx5", OA::kProject, nullptr, OpenReader::kSvg, kRowDrop | kRowLine},
     {L"pdf", OA::kPdf, L"*.pdf", OpenReader::kPdf, kRowImportOrDrop},
-    {L"svg", OA::kSvg, L"*.svg", OpenReader::kSvg, kRowImportOrDrop},
+    {L"svg", OA::kSvg, L"*.svg", OpenReader::kSvg, kRowImportOrDrop | kRowInto},
     // Read as an SVG file through the "*.svg" pattern.
     {L"svgz", OA::kSvg, nullptr, OpenReader::kSvg, kRowImportOrDrop},
     // Often a PDF file inside: its pattern sends it on to the PDF reader.

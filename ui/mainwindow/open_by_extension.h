@@ -18,8 +18,12 @@ enum class OpenAction : std::uint8_t {
     kOrder, kOrder2, kNothing
 };
 
-// The ways a file comes in by its extension; a row names the ones that take it.
-enum OpenRoute : std::uint8_t { kOpenByImport = 1, kOpenByDrop = 2, kOpenByCommandLine = 4 };
+// The ways a file comes in by its extension; a row names the ones that take it. Into-document is
+// the command line's "/ii" form and the hand-over's open-or-import: a project opened into the
+// current document, or an SVG file imported.
+enum OpenRoute : std::uint8_t {
+    kOpenByImport = 1, kOpenByDrop = 2, kOpenByCommandLine = 4, kOpenIntoDocument = 8
+};
 
 struct OpenRow {
     const wchar_t* extension;  // lower case, without the point

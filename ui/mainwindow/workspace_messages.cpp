@@ -144,8 +144,11 @@ bool CQB_VemoWorkspaceDialog::OnCopyData(std::uint32_t kind, const std::wstring&
         OpenProjectRequest(path, 4);
         return true;
     }
-    const std::wstring ext = lower_extension(text);
-    if (ext == L"plyx5" || ext == L"plyx6") {
+    // Unlike "/ii", a file of any other extension is still read as SVG: the SVG reader refuses
+    // what is not one.
+    const tarnix::ui::OpenRow* row =
+        tarnix::ui::open_row(lower_extension(text), tarnix::ui::kOpenIntoDocument);
+    if (row != nullptr && row->action == tarnix::ui::OpenAction::kProject) {
         OpenProjectRequest(path, 2);
     } else {
         ImportSvgFile(path, kImportSvgFlags);

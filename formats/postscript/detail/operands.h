@@ -106,6 +106,52 @@ inline bool push_real(CQB_PostscriptVM_Interpreter* context, double value) {
     return push(context, make<CQB_PostscriptVM_Object_Real>(context, value));
 }
 
+// A popped number that nothing else holds becomes the result, as a new object of its kind
+// would be made: a run of arithmetic then makes and frees no object per step. Null when the
+// operand is not of the kind or is shared.
+template <class Number>
+Number* reusable_number(Operand& operand, std::uint32_t type) {
+    CQB_PostscriptVM_Object* object = operand.get();
+    if (object == nullptr || object->Type != type || object->RefCount != 1) {
+        return nullptr;
+    }
+    auto* number = static_cast<Number*>(operand.take());
+    number->Executable = 0;
+    number->Access = 0;
+    number->Name.clear();
+    number->FoundSlot = nullptr;
+    number->FoundGeneration = 0;
+    return number;
+}
+
+// A new number of the kind with the value, written into the first of the operands that can
+// take it where one can.
+template <class Number>
+bool push_number_reusing(CQB_PostscriptVM_Interpreter* context, decltype(Number::Value) value,
+                         std::uint32_t type, Operand& first, Operand& second) {
+    Number* number = reusable_number<Number>(first, type);
+    if (number == nullptr) {
+        number = reusable_number<Number>(second, type);
+    }
+    if (number == nullptr) {
+        return push(context, make<Number>(context, value));
+    }
+    number->Value = value;
+    return push(context, number);
+}
+
+inline bool push_int_reusing(CQB_PostscriptVM_Interpreter* context, std::int32_t value,
+                             Operand& first, Operand& second) {
+    return push_number_reusing<CQB_PostscriptVM_Object_Int>(
+        context, value, CQB_PostscriptVM_ObjectType::IntegerType, first, second);
+}
+
+inline bool push_real_reusing(CQB_PostscriptVM_Interpreter* context, double value,
+                              Operand& first, Operand& second) {
+    return push_number_reusing<CQB_PostscriptVM_Object_Real>(
+        context, value, CQB_PostscriptVM_ObjectType::RealType, first, second);
+}
+
 inline bool push_bool(CQB_PostscriptVM_Interpreter* context, bool value) {
     return push(context, make<CQB_PostscriptVM_Object_Boolean>(context, value));
 }

@@ -166,7 +166,7 @@ public:
         std::uint32_t code;
         WpcRect rect;  // in inches; stored as ten-thousandths
         double size;
-        std::string record_face;  // of its font record; empty: `face`
+        std::string record_face = {};  // of its font record; empty: `face`
     };
     WpcFile& text_body(std::uint32_t schema, const std::string& line_face,
                        const std::vector<Character>& characters) {

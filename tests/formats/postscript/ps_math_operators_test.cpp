@@ -118,6 +118,15 @@ TEST(PostscriptMathOperators, Table) {
         {"1 -2147483648 bitshift", true, Status::Ok, "1"},
         {"1 (a) bitshift", false, Status::TypeCheck, "1"},
         {"true false", true, Status::Ok, "true false"},
+        // A result never changes an operand that something else still holds, and is a plain
+        // literal number whatever its operands were.
+        {"/a 5 def /a load 1 add a", true, Status::Ok, "6 5"},
+        {"/a 2.5 def 1 /a load mul /a load 2 div a", true, Status::Ok, "2.5 1.25 2.5"},
+        {"/a 7 def /a load 2 idiv /a load 2 mod a", true, Status::Ok, "3 1 7"},
+        {"[4] aload exch 3 sub exch 0 get", true, Status::Ok, "1 4"},
+        {"5 cvx 1 add xcheck", true, Status::Ok, "false"},
+        {"1.5 cvx 2 mul xcheck", true, Status::Ok, "false"},
+        {"5 cvx 1 add 2 add", true, Status::Ok, "8"},
     };
     for (const PsOperatorCase& c : cases) {
         ps_operator_expect(c);

@@ -73,6 +73,13 @@ TEST(PostscriptPathOperators, ConstructionAndPainting) {
         {"gsave 0 0 moveto 1 0 lineto grestore fill", {"color 0 0 0", "fill"}},
         {"0 0 moveto gsave 3 3 lineto fill grestore 1 0 lineto fill",
          {"color 0 0 0", "fill { (0 0) (3 3) }", "color 0 0 0", "fill { (0 0) (1 0) }"}},
+        // A path painted after a closed one starts open, with only its own points.
+        {"0 0 moveto 1 0 lineto 1 1 lineto closepath fill 5 5 moveto 6 5 lineto stroke",
+         {"color 0 0 0", "fill { (0 0) (1 0) (1 1) (0 0) |}", "color 0 0 0",
+          "stroke { (5 5) (6 5) }"}},
+        {"2 { 0 0 moveto 3 0 lineto closepath fill } repeat 9 9 moveto 8 8 lineto fill",
+         {"color 0 0 0", "fill { (0 0) (3 0) (0 0) |}", "color 0 0 0",
+          "fill { (0 0) (3 0) (0 0) |}", "color 0 0 0", "fill { (9 9) (8 8) }"}},
     };
     for (const PsPathOpsCase& c : cases) {
         ps_path_ops_expect(c);
@@ -103,6 +110,44 @@ TEST(PostscriptPathOperators, WithoutCallbacksThePathIsStillCleared) {
     }
     context.Destroy();
     EXPECT_EQ(context.MemoryUsed(), 0u);
+}
+
+// A painted path's sub-path kept for the next one stays counted in the run's memory; with no
+// room left for it, it is let go instead of ending the run.
+TEST(PostscriptPathOperators, TheKeptSubPathCountsAgainstTheMemory) {
+    using GState = CQB_PostscriptVM_Object_GState;
+    struct Case {
+        const char* what;
+        std::size_t room;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"room to spare", 1 << 20, true},
+        {"room for it exactly", GState::kSpareSubPathCost, true},
+        {"no room for it", GState::kSpareSubPathCost - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQB_PostscriptVM_Interpreter context;
+        context.CreateRunDictionaries();
+        GState* state = context.GStates.Current();
+        const std::size_t before = context.MemoryUsed();
+        context.Limits.memory_bytes = before + c.room;
+        ASSERT_TRUE(state->ChargePath(1, 2));
+        state->MoveTo(1, 2);
+        state->LineTo(3, 4);
+        state->ClearPath();
+        EXPECT_EQ(context.Status, Status::Ok);
+        EXPECT_EQ(state->Path.HasSpare(), c.kept);
+        EXPECT_EQ(context.MemoryUsed(), before + (c.kept ? GState::kSpareSubPathCost : 0));
+        // The next path takes the kept sub-path; clearing that keeps it again.
+        state->MoveTo(5, 6);
+        EXPECT_FALSE(state->Path.HasSpare());
+        state->ClearPath();
+        EXPECT_EQ(state->Path.HasSpare(), c.kept);
+        context.Destroy();
+        EXPECT_EQ(context.MemoryUsed(), 0u);
+    }
 }
 
 TEST(PostscriptPathOperators, Failures) {

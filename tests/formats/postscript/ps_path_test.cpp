@@ -82,3 +82,37 @@ TEST(PostscriptPath, CopiesKeepApart) {
     EXPECT_EQ(copy.Current(), nullptr);
     EXPECT_TRUE(copy.SubPaths.empty());
 }
+
+// A cleared path's sub-paths leave nothing behind in the next ones: no points, not closed,
+// whether the old one was short, long, open or closed.
+TEST(PostscriptPath, SubPathsAfterAClearStartEmpty) {
+    struct Case {
+        const char* what;
+        int points;
+        std::uint8_t closed;
+    };
+    const Case cases[] = {
+        {"short and closed", 3, 1},
+        {"short and open", 2, 0},
+        {"long and closed", 500, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQB_PostscriptVM_Path path;
+        CQB_PostscriptVM_SubPath* first = path.MoveTo(0, 0);
+        for (int i = 1; i < c.points; ++i) {
+            first->AddPoint(i, 1);
+        }
+        first->Closed = c.closed;
+        path.MoveTo(7, 7)->Closed = 1;
+        path.Clear(1);
+        for (int round = 0; round < 2; ++round) {
+            CQB_PostscriptVM_SubPath* next = path.MoveTo(4, 5);
+            EXPECT_EQ(next->Closed, 0);
+            next->AddPoint(6, 5);
+            EXPECT_EQ(ps_path_text(path), "4,5/0 6,5/0 ");
+            path.Clear(2);
+        }
+        EXPECT_TRUE(path.SubPaths.empty());
+    }
+}

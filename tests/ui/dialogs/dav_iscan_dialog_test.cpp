@@ -29,22 +29,13 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/ui_harness.h"
 #include "tests/ui/main_window_test.h"
+#include "tests/ui/redraw_recording_window.h"
 
 namespace tarnix::test {
 namespace {
 
 using namespace ::win;
 using IScanDialog = CQB_VemoDavIScanDialog;
-
-class IScanRedrawWindow : public CQB_VemoWorkspaceDialog5 {
-public:
-    using CQB_VemoWorkspaceDialog5::CQB_VemoWorkspaceDialog5;
-    void RedrawCanvas(std::uint32_t flags) override {
-        redraws.push_back(flags);
-        CQB_VemoWorkspaceDialog5::RedrawCanvas(flags);
-    }
-    std::vector<std::uint32_t> redraws;
-};
 
 // What a stand-in analysis made: each result group in order, and whether it was freed.
 struct IScanStandIn {
@@ -62,9 +53,9 @@ protected:
         GetAppSettings().doc_show_reg_marks = false;
     }
     std::unique_ptr<CQB_VemoWorkspaceDialog5> make_window() override {
-        return std::make_unique<IScanRedrawWindow>(test_document_list());
+        return std::make_unique<RedrawRecordingWindow>(test_document_list());
     }
-    IScanRedrawWindow& window() { return static_cast<IScanRedrawWindow&>(*window_); }
+    RedrawRecordingWindow& window() { return static_cast<RedrawRecordingWindow&>(*window_); }
     CQB_VemoPage& page() { return *document_->current_page; }
 
     IScanDialog::Analysis stand_in() {

@@ -51,10 +51,6 @@ std::int32_t code_h(std::int32_t code) {
     return MatRows::kMatKinds[code].width;
 }
 
-bool valid_code(std::int32_t code) {
-    return code >= 0 && code < static_cast<std::int32_t>(std::size(MatRows::kMatKinds));
-}
-
 // The code of a standard size of these sides (thousandths), -1 for none.
 std::int32_t code_of_size(std::int32_t w, std::int32_t h) {
     for (std::int32_t code : MatRows::OfferedMatKinds()) {

@@ -64,26 +64,8 @@ const ToolPaletteRow& tool_palette_row(ToolPaletteButton button) {
 }
 
 std::optional<ToolPaletteButton> ButtonForTool(std::int32_t tool_id) {
-    switch (tool_id) {
-        case 1: return B::kNode;
-        case 2: case 3: case 4: case 29: return B::kType;
-        case 6: return B::kZoom;
-        case 7: return std::nullopt;
-        case 8: return B::kHand;
-        case 9: return B::kDraw;
-        case 10: return B::kDistort;
-        case 11: case 20: return B::kKnife;
-        case 13: return B::kEyeDropper;
-        case 14: return B::kFreehand;
-        case 15: return B::kLasso;
-        case 16: return B::kBrush;
-        case 17: return B::kEraser;
-        case 18: return B::kGradient;
-        case 19: return B::kRuler;
-        case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 30: return B::kShapes;
-        case 28: return B::kStencilBridge;
-        default: return B::kSelection;
-    }
+    const ToolRow* row = find_tool_row(tool_id);
+    return row != nullptr ? row->button : B::kSelection;
 }
 
 int ToolNameString(std::int32_t tool_id) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+#include "ui/canvas/tool_table.h"
+
 namespace tarnix::ui {
 
 // One tool of a palette button: its tool id, its 16 x 16 icon and its flyout name (0: none).
@@ -15,29 +17,6 @@ struct ToolPaletteEntry {
     int icon_id;
     int name_id;
 };
-
-// The buttons, named by their place in the palette's member order.
-enum class ToolPaletteButton : int {
-    kSelection = 0,
-    kNode,
-    kType,
-    kZoom,
-    kHand,
-    kDraw,
-    kKnife,
-    kDistort,
-    kEyeDropper,
-    kGradient,
-    kFreehand,
-    kBrush,
-    kLasso,
-    kEraser,
-    kRuler,
-    kStencilBridge,
-    kShapes,
-};
-
-inline constexpr int kToolPaletteButtonCount = 17;
 
 // One row of the palette table: where the button sits in resource 749, its control id, its
 // entries (the first is its primary tool) and its tooltip string.
@@ -54,7 +33,8 @@ std::span<const ToolPaletteRow> tool_palette_rows();
 // The row of a button.
 const ToolPaletteRow& tool_palette_row(ToolPaletteButton button);
 
-// The button that shows a tool; none for the zoom-out tool, Selection for unknown ids.
+// The button that shows a tool (its tool row's); none for the zoom-out tool, Selection for ids
+// outside the tool table.
 std::optional<ToolPaletteButton> ButtonForTool(std::int32_t tool_id);
 // The string the palette names a tool by: its flyout entry's name, else its button's tooltip;
 // 0 for an id no button holds.
