@@ -16,6 +16,7 @@
 #include "framework/app/application.h"
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/import/picture_services.h"
+#include "library/entries/pattern_importer.h"
 #include "operations/curve_fitter.h"
 #include "operations/derived_geometry_service.h"
 #include "operations/eraser_booleans.h"
@@ -68,6 +69,8 @@ void install_services() {
     // strokes are traced and pencil strokes fitted by the layers above the object model.
     static const std::unique_ptr<CQB_MediaImporterRegistry> media_importers =
         CreateMediaImporterRegistry();
+    // A native pattern file reads as the picture it carries.
+    tarnix::library::register_pattern_importer(*media_importers);
     tarnix::imaging::install_picture_services(media_importers.get());
     tarnix::app::run_options().media_importers = media_importers.get();
     tarnix::operations::install_freehand_fitter();

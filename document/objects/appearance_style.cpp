@@ -2,6 +2,7 @@
 #include "document/objects/appearance_style.h"
 
 #include "document/fills/gradient.h"
+#include "document/fills/image_cache.h"
 #include "document/fills/pattern_fill.h"
 #include "document/fills/pen.h"
 #include "document/objects/object.h"
@@ -140,7 +141,10 @@ void CQB_VemoAppearanceStyle::SetPen(const CQB_VemoPen* source) {
 
 CQB_VemoAppearanceStyle& GetGlobalAppearanceStyle() {
     // Made on first use, so nothing depends on the order of static initialisation; its
-    // destructor releases it at exit.
+    // destructor releases it at exit. The picture caches are made first so that they outlive
+    // it: its pattern gives its picture back to them.
+    static const bool caches_first = (GetImageCache(), GetPatternCache(), true);
+    (void)caches_first;
     static CQB_VemoAppearanceStyle record;
     return record;
 }

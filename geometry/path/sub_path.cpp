@@ -21,7 +21,7 @@ using tarnix::geometry::NodeVector;
 constexpr double kCloseDistance = 0.01;
 constexpr double kEndsMeet = 0.5;
 constexpr double kRepeatedEnd = 0.1;
-constexpr double kSnapToZero = 1e-5;
+using tarnix::geometry::kSnapToZero;
 
 struct Position {
     double x, y;

@@ -16,6 +16,9 @@ class CQB_VemoPathCommand;
 
 namespace tarnix::geometry {
 
+// What TransformFromBase clears to 0 at line ends and at the near corner of curve extents.
+inline constexpr double kSnapToZero = 1e-5;
+
 class CutCommandSink;
 class DeviceMapping;
 using PathCommandList = std::vector<std::unique_ptr<CQB_VemoPathCommand>>;

@@ -673,6 +673,12 @@ void CQB_VemoMyLibraryManager_Patterns::ClearRootFolders() {
 
 bool CQB_VemoMyLibraryManager_Patterns::Init() {
     OpenDatabases(CQB_VemoLibraryDatabases::kPatterns, L"Patterns", true);
+    LoadRootFolders();
+    Finish();
+    return true;
+}
+
+bool CQB_VemoMyLibraryManager_Patterns::LoadRootFolders() {
     EnsureFavoritesFolder();
     listing_built_in_ = true;
     EnsureBuiltInFolder(built_in, L"Patterns");
@@ -682,7 +688,6 @@ bool CQB_VemoMyLibraryManager_Patterns::Init() {
         LoadFolderTree(my_patterns->path, my_patterns, true, TreeRules{true, Shortcuts::kAlways});
     }
     EnsureRecentDownloadsFolder();
-    Finish();
     return true;
 }
 

@@ -236,6 +236,9 @@ public:
     std::int32_t LibraryKind() const override { return kPatterns; }
     bool Init() override;
     void ClearRootFolders() override;
+    // The favourites, the program's "Patterns", "My Patterns" with its folders and the recent
+    // downloads, made where missing.
+    bool LoadRootFolders() override;
     CQB_VemoFileEntry* LoadFile(CQB_FilePath& file, void* reserved, std::int32_t flags) override;
     CQB_VemoFileEntry* LoadTestFolder() { return MakeTestFolder(); }
     CQB_VemoFileEntry* TestFolder() const { return test_folder_.get(); }

@@ -118,9 +118,7 @@ TEST(MatTemplateRun, ChosenFromTheDocumentSectionAndDrawnOnTheMat) {
 
     // The section names the page's template.
     const std::string section = read_text(dir / "section.txt");
-    const std::size_t shown = section.find("template 1 ");
-    ASSERT_NE(shown, std::string::npos) << section;
-    EXPECT_NE(section[shown + 11], '\n') << section;
+    EXPECT_TRUE(has(section, "template 1 Heart Mat")) << section;
 
     // On the 12-inch mat: the template's fill from 1 inch right of the mat's left edge, 8 inches
     // wide.

@@ -58,7 +58,7 @@ TEST(CommandNames, EveryMenuItemAndKeyOfThePackHasAName) {
             }
         }
     }
-    EXPECT_EQ(menus, 12);
+    EXPECT_EQ(menus, 13);
     EXPECT_GT(items, 300);
     EXPECT_GT(keys, 50);
     EXPECT_TRUE(missing.empty()) << "first unnamed id " << missing.front();

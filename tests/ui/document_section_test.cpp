@@ -15,6 +15,7 @@
 #include "cutting/catalogue/cutter_registry.h"
 #include "document/doc/document.h"
 #include "document/mat/custom_mats.h"
+#include "document/objects/canvas_object.h"
 #include "document/objects/shape_object.h"
 #include "document/page/page.h"
 #include "platform/win/list_controls.h"
@@ -317,6 +318,20 @@ TEST_F(DocumentSection, TemplateControlsAreShownAndWork) {
     EXPECT_TRUE(section_->Control(DocumentSectionUi::kTemplateButton)->IsEnabled());
     click(DocumentSectionUi::kTemplateButton);
     EXPECT_EQ(window().template_runs, 1);
+
+    // The name shown is the template's own, not the name of the size it is cut to.
+    auto canvas = std::make_unique<CQB_VemoObjectCanvas>();
+    canvas->name.Set(L"Heart Mat");
+    canvas->canvas_size.size_name.Set(L"8x4");
+    document_->current_page->SetCanvasObject(std::move(canvas));
+    section_->UpdateTemplateName();
+    wchar_t shown[64] = {};
+    GetWindowTextW(section_->Control(DocumentSectionUi::kTemplateNameText)->GetHwnd(), shown, 64);
+    EXPECT_STREQ(shown, L"Heart Mat");
+    document_->current_page->SetCanvasObject(nullptr);
+    section_->UpdateTemplateName();
+    GetWindowTextW(section_->Control(DocumentSectionUi::kTemplateNameText)->GetHwnd(), shown, 64);
+    EXPECT_STREQ(shown, L"");
 }
 
 }  // namespace

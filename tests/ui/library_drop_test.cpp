@@ -9,6 +9,7 @@
 
 #include "document/doc/document.h"
 #include "document/objects/object.h"
+#include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "document/undo/undo_manager.h"
 #include "library/entries/kind_entries.h"

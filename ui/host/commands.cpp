@@ -15,7 +15,20 @@ const CommandRegistry* g_main_commands = nullptr;
 
 bool CommandRegistry::add(unsigned id, std::function<void(unsigned)> run,
                           std::function<bool()> enabled, unsigned icon) {
-    if (id == 0 || !run) {
+    return run && insert(id, std::move(run), std::move(enabled), icon);
+}
+
+bool CommandRegistry::add_unbound(std::span<const unsigned> ids) {
+    bool all = true;
+    for (unsigned id : ids) {
+        all = insert(id, {}, {}, 0) && all;
+    }
+    return all;
+}
+
+bool CommandRegistry::insert(unsigned id, std::function<void(unsigned)> run,
+                             std::function<bool()> enabled, unsigned icon) {
+    if (id == 0) {
         return false;
     }
     const auto at = std::lower_bound(rows_.begin(), rows_.end(), id,
@@ -57,7 +70,7 @@ const Command* CommandRegistry::find_command(std::string_view name) const {
 
 bool CommandRegistry::run(unsigned id) const {
     const Command* row = find(id);
-    if (row == nullptr) {
+    if (row == nullptr || !row->run) {
         return false;
     }
     row->run(id);

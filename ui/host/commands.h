@@ -13,7 +13,8 @@ struct Command {
     unsigned id = 0;
     // The resources' name of the id ("file-import"); empty for an id the resources do not name.
     std::string_view name;
-    // Runs the command; it is given the id, so one handler can serve a family of items.
+    // Runs the command; it is given the id, so one handler can serve a family of items. Empty for
+    // an id the resources carry on purpose without an operation: it travels on unanswered.
     std::function<void(unsigned id)> run;
     // Whether the command may run now; empty when its menu's own rules decide.
     std::function<bool()> enabled;
@@ -29,11 +30,14 @@ public:
              std::function<bool()> enabled = {}, unsigned icon = 0);
     // The same handler for each of `ids`; false when any was refused.
     bool add_each(std::span<const unsigned> ids, const std::function<void(unsigned)>& run);
+    // Rows for ids that a key or an item carries but that run nothing (the window answers that it
+    // did not handle them); false when any was refused.
+    bool add_unbound(std::span<const unsigned> ids);
 
     const Command* find(unsigned id) const;
     // The row of a command by its resources name; null for a name no registered row has.
     const Command* find_command(std::string_view name) const;
-    // Runs the row of `id`; false when there is none.
+    // Runs the row of `id`; false when there is none or it runs nothing.
     bool run(unsigned id) const;
     // Whether `id` may run: true for a row without a rule, false for no row.
     bool enabled(unsigned id) const;
@@ -41,6 +45,9 @@ public:
     std::span<const Command> rows() const { return rows_; }
 
 private:
+    bool insert(unsigned id, std::function<void(unsigned)> run, std::function<bool()> enabled,
+                unsigned icon);
+
     // Kept sorted by id.
     std::vector<Command> rows_;
 };

@@ -325,8 +325,13 @@ CQB_VemoControlMyCanvasThumbView::CQB_VemoControlMyCanvasThumbView(
     CQB_VemoBrowserGridSource& source)
     : CQB_VemoControlBrowserThumbView(source, kBrowserGridMatRules) {}
 
-void CQB_VemoControlMyCanvasThumbView::DrawCell(CQB_VemoFileEntry& entry, CQB_DrawContext& dc) {
-    entry.DrawPreview(&dc, CQB_EntryRect{0, 0, kRenderSize, kRenderSize});
+void CQB_VemoControlMyCanvasThumbView::DrawCell(CQB_VemoFileEntry& entry,
+                                                CQB_DrawContext& dc) const {
+    if (draws_thumbnails_) {
+        entry.DrawThumbnail(&dc, CQB_EntryRect{0, 0, kRenderSize, kRenderSize}, 0);
+    } else {
+        entry.DrawPreview(&dc, CQB_EntryRect{0, 0, kRenderSize, kRenderSize});
+    }
 }
 
 CQB_VemoControlMyPatternsThumbView::CQB_VemoControlMyPatternsThumbView(

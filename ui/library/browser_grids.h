@@ -139,7 +139,14 @@ public:
 
     explicit CQB_VemoControlMyCanvasThumbView(CQB_VemoBrowserGridSource& source);
     bool EditTags(CQB_VemoFileEntry* entry) override;
-    static void DrawCell(CQB_VemoFileEntry& entry, CQB_DrawContext& dc);
+    // The entry's preview, or its thumbnail where the pane lists patterns and pictures, which
+    // have no preview of their own.
+    void DrawCell(CQB_VemoFileEntry& entry, CQB_DrawContext& dc) const;
+    void SetDrawsThumbnails(bool on) { draws_thumbnails_ = on; }
+    bool DrawsThumbnails() const { return draws_thumbnails_; }
+
+private:
+    bool draws_thumbnails_ = false;
 };
 
 // The views of patterns: only the pattern file's own fixed mark keeps it.

@@ -173,12 +173,12 @@ void CQB_VemoControlMyLibraryTree::insert_sub_folders(CQB_VemoFileEntry* entry, 
 }
 
 CQB_ControlTree::Item CQB_VemoControlMyLibraryTree::InsertFolderItem(CQB_VemoFileEntry* entry,
-                                                                     Item parent) {
+                                                                     Item parent, Item after) {
     if (entry == nullptr) {
         return Item();
     }
     const std::wstring label = tarnix::ui::library::folder_label(*entry);
-    return InsertItem(parent, label.c_str(), reinterpret_cast<LPARAM>(entry), 0, 0, TVI_SORT);
+    return InsertItem(parent, label.c_str(), reinterpret_cast<LPARAM>(entry), 0, 0, after);
 }
 
 CQB_VemoFileEntry* CQB_VemoControlMyLibraryTree::GetItemEntry(Item item) const {

@@ -42,7 +42,8 @@ public:
     bool OnAttached() override;
     // Items for the root's folders and, below them, every sub-folder (collapsed).
     void Fill(const CQB_VemoFileEntry* root);
-    Item InsertFolderItem(CQB_VemoFileEntry* entry, Item parent);
+    // Sorted among its siblings unless placed after a given item (TVI_LAST: at the end).
+    Item InsertFolderItem(CQB_VemoFileEntry* entry, Item parent, Item after = ::win::TVI_SORT);
     // The folder's item with its sub-folders below it; the children of a program library
     // folder are left out.
     Item InsertFolderTree(CQB_VemoFileEntry* entry, Item parent);

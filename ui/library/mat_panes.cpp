@@ -375,16 +375,17 @@ bool CQB_VemoMyCanvasTreeView::Refresh() {
 }
 
 CQB_ControlTree::Item CQB_VemoMyCanvasTreeView::AddRootItem(CQB_VemoFileEntry* folder,
-                                                            CQB_ControlTree::Item parent) {
+                                                            CQB_ControlTree::Item parent,
+                                                            CQB_ControlTree::Item after) {
     if (folder == nullptr) {
         return CQB_ControlTree::Item();
     }
     roots_.push_back(folder);
-    return tree_.InsertFolderItem(folder, parent);
+    return tree_.InsertFolderItem(folder, parent, after);
 }
 
 bool CQB_VemoMyCanvasTreeView::RemoveRootItem(CQB_VemoFileEntry* folder,
-                                              CQB_ControlTree::Item item) {
+                                              CQB_ControlTree::Item item, bool delete_folder) {
     if (folder == nullptr) {
         return true;
     }
@@ -401,6 +402,9 @@ bool CQB_VemoMyCanvasTreeView::RemoveRootItem(CQB_VemoFileEntry* folder,
         clearing_ = true;
         tree_.DeleteItem(item);
         clearing_ = false;
+    }
+    if (!delete_folder) {
+        return true;
     }
     if (folder->parent != nullptr) {
         folder->DetachFromParent();
@@ -432,8 +436,14 @@ CQB_VemoMyCanvasThumbView::~CQB_VemoMyCanvasThumbView() {
 }
 
 bool CQB_VemoMyCanvasThumbView::OnInitDialog() {
-    view_.EntryMenu().LoadFromResource(HINSTANCE(), MAKEINTRESOURCEW(kEntryMenu));
-    view_.FavoritesMenu().LoadFromResource(HINSTANCE(), MAKEINTRESOURCEW(kFavoritesMenu));
+    return init_pane(true);
+}
+
+bool CQB_VemoMyCanvasThumbView::init_pane(bool entry_menus) {
+    if (entry_menus) {
+        view_.EntryMenu().LoadFromResource(HINSTANCE(), MAKEINTRESOURCEW(kEntryMenu));
+        view_.FavoritesMenu().LoadFromResource(HINSTANCE(), MAKEINTRESOURCEW(kFavoritesMenu));
+    }
     AttachControl(scroll_, kScrollItem);
     scroll_.SetLineStep(1);
     scroll_.SetPageDivisor(10);
@@ -467,7 +477,11 @@ bool CQB_VemoMyCanvasThumbView::OnInitDialog() {
         {&scroll_, true, false, false, true},
     };
     for (const auto& anchor : kMatAnchors) {
-        anchors_.Add(anchor.control, anchor.move_h, anchor.move_v, anchor.grow_h, anchor.grow_v);
+        // A pane without the search or the list has nothing of them to lay out.
+        if (anchor.control->GetHwnd()) {
+            anchors_.Add(anchor.control, anchor.move_h, anchor.move_v, anchor.grow_h,
+                         anchor.grow_v);
+        }
     }
     SetViewMode(mode_, false);
     return true;
@@ -595,7 +609,9 @@ bool CQB_VemoMyCanvasThumbView::RunSearch() {
 void CQB_VemoMyCanvasThumbView::SetViewMode(int mode, bool show_again) {
     mode_ = mode == kListMode ? kListMode : kGridMode;
     const bool grid = mode_ == kGridMode;
-    list_.Show(!grid);
+    if (list_.GetHwnd()) {
+        list_.Show(!grid);
+    }
     for (CQB_Control* control :
          {static_cast<CQB_Control*>(&grid_), static_cast<CQB_Control*>(&scroll_),
           static_cast<CQB_Control*>(&zoom_), static_cast<CQB_Control*>(&status_)}) {

@@ -53,12 +53,16 @@ public:
     bool ImportFiles(CQB_VemoFileEntry* folder) override;
     // The chosen SVG files built into templates and copied into the folder; false when none
     // was written. Files whose template name the folder already holds are counted in a box.
-    bool ImportChosenFiles(const std::vector<CQB_FilePath>& files, CQB_VemoFileEntry* folder);
+    virtual bool ImportChosenFiles(const std::vector<CQB_FilePath>& files,
+                                   CQB_VemoFileEntry* folder);
     // The library read again and the folder of the same path selected and shown again.
     bool Refresh();
     void Refresh(CQB_VemoFileEntry*) override { Refresh(); }
-    CQB_ControlTree::Item AddRootItem(CQB_VemoFileEntry* folder, CQB_ControlTree::Item parent);
-    bool RemoveRootItem(CQB_VemoFileEntry* folder, CQB_ControlTree::Item item);
+    CQB_ControlTree::Item AddRootItem(CQB_VemoFileEntry* folder, CQB_ControlTree::Item parent,
+                                      CQB_ControlTree::Item after = ::win::TVI_SORT);
+    // The folder and its item go; the folder is deleted unless its owner keeps it.
+    bool RemoveRootItem(CQB_VemoFileEntry* folder, CQB_ControlTree::Item item,
+                        bool delete_folder = true);
     // The items go and the list is forgotten; the entries stay with the library.
     void ClearTree();
     CQB_VemoControlMyCanvasTree_MyCanvas& GetTree() { return tree_; }
@@ -155,6 +159,10 @@ public:
     CQB_ControlSlider& ZoomSlider() { return zoom_; }
 
 protected:
+    // Binds what the dialog holds; a pane without search, modes or list does without them.
+    // The entry menus are loaded into the view's only when asked.
+    bool init_pane(bool entry_menus);
+
     CQB_VemoMyCanvasViewUI& view_;
 
 private:

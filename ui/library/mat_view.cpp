@@ -53,9 +53,7 @@ void CQB_VemoMyCanvasViewUI::ReleaseFolder(CQB_VemoFileEntry* folder) {
         return;
     }
     if (manager->SearchResult() != nullptr) {
-        if (thumb_pane_ != nullptr && thumb_pane_->Folder() == manager->SearchResult()) {
-            thumb_pane_->ShowFolder(nullptr);
-        }
+        release_search_result();
         manager->SetSearchResult(nullptr);
     }
     CQB_VemoFileEntry* favorites = manager->FavoritesFolder();
@@ -70,17 +68,32 @@ void CQB_VemoMyCanvasViewUI::ReleaseFolder(CQB_VemoFileEntry* folder) {
     }
 }
 
+bool CQB_VemoMyCanvasViewUI::OnSize(unsigned width, unsigned height) {
+    if (left_pane_ == nullptr || thumb_pane_ == nullptr || !left_pane_->GetHwnd() ||
+        !thumb_pane_->GetHwnd()) {
+        return false;
+    }
+    const int h = std::max(kMinPaneSize, static_cast<int>(height) - top_reserve_);
+    RECT tree{};
+    GetClientRect(left_pane_->GetHwnd(), &tree);
+    move_mat_pane(left_pane_->GetHwnd(), 0, tree.right, h);
+    move_mat_pane(thumb_pane_->GetHwnd(), tree.right + kSplitWidth,
+                  std::max(kMinPaneSize, static_cast<int>(width) - int(tree.right) - kSplitWidth),
+                  h);
+    return false;
+}
+
 bool CQB_VemoMyCanvasViewUI::over_split(int x) const {
     RECT tree{};
-    GetClientRect(tree_pane_->GetHwnd(), &tree);
+    GetClientRect(left_pane_->GetHwnd(), &tree);
     return x > tree.right && x < tree.right + kSplitWidth;
 }
 
 bool CQB_VemoMyCanvasViewUI::OnLButtonDown(int x, int, WPARAM) {
-    dragging_ = tree_pane_ != nullptr && tree_pane_->GetHwnd() && over_split(x);
+    dragging_ = left_pane_ != nullptr && left_pane_->GetHwnd() && over_split(x);
     if (dragging_) {
         RECT tree{};
-        GetClientRect(tree_pane_->GetHwnd(), &tree);
+        GetClientRect(left_pane_->GetHwnd(), &tree);
         split_base_ = tree.right;
         press_x_ = x;
         SetCapture(GetHwnd());
@@ -92,7 +105,7 @@ bool CQB_VemoMyCanvasViewUI::OnLButtonDown(int x, int, WPARAM) {
 bool CQB_VemoMyCanvasViewUI::OnMouseMove(int x, int, WPARAM) {
     if (dragging_) {
         SetSplitPosition(x - press_x_);
-    } else if (tree_pane_ != nullptr && tree_pane_->GetHwnd() && over_split(x)) {
+    } else if (left_pane_ != nullptr && left_pane_->GetHwnd() && over_split(x)) {
         SetCursor(LoadCursorW(HINSTANCE(), IDC_SIZEWE));
     }
     return false;
@@ -108,22 +121,50 @@ bool CQB_VemoMyCanvasViewUI::OnLButtonUp(int, int, WPARAM) {
 }
 
 void CQB_VemoMyCanvasViewUI::SetSplitPosition(int distance) {
-    if (tree_pane_ == nullptr || !tree_pane_->GetHwnd() || !thumb_pane_->GetHwnd()) {
+    if (left_pane_ == nullptr || !left_pane_->GetHwnd() || thumb_pane_ == nullptr ||
+        !thumb_pane_->GetHwnd()) {
         return;
     }
     RECT client{};
     RECT tree{};
     GetClientRect(GetHwnd(), &client);
-    GetClientRect(tree_pane_->GetHwnd(), &tree);
+    GetClientRect(left_pane_->GetHwnd(), &tree);
     const int width = split_base_ + distance;
-    move_mat_pane(tree_pane_->GetHwnd(), 0, width, tree.bottom);
+    move_mat_pane(left_pane_->GetHwnd(), 0, width, tree.bottom);
     move_mat_pane(thumb_pane_->GetHwnd(), width + kSplitWidth, client.right - width - kSplitWidth,
                   tree.bottom);
 }
 
 // ---- Index and favourites ---------------------------------------------------------------------
 
+void CQB_VemoMyCanvasViewUI::refresh_favorites_label(CQB_ControlTree::Item label_item) {
+    if (label_item && tree_pane_ != nullptr && Manager() != nullptr) {
+        tree_pane_->GetTree().RefreshLabels(label_item, Manager()->FavoritesFolder(), false);
+    }
+}
+
+void CQB_VemoMyCanvasViewUI::release_search_result() {
+    CQB_VemoMyLibraryManager* manager = Manager();
+    if (manager != nullptr && thumb_pane_ != nullptr && thumb_pane_->Folder() != nullptr &&
+        thumb_pane_->Folder() == manager->SearchResult()) {
+        thumb_pane_->ShowFolder(nullptr);
+    }
+}
+
 bool CQB_VemoMyCanvasViewUI_MyLibrary::AddFavorite(CQB_VemoFileEntry* entry, bool) {
+    return add_favorite(entry);
+}
+
+bool CQB_VemoMyCanvasViewUI_MyLibrary::RemoveFavorite(CQB_VemoFileEntry* entry) {
+    return remove_favorite(entry);
+}
+
+bool CQB_VemoMyCanvasViewUI_MyLibrary::UpdateEntryMeta(CQB_VemoFileEntry* entry) {
+    return update_entry_meta(entry);
+}
+
+bool CQB_VemoMyCanvasViewUI::add_favorite(CQB_VemoFileEntry* entry,
+                                          CQB_ControlTree::Item label_item) {
     CQB_VemoMyLibraryManager* manager = Manager();
     CQB_VemoFileEntry* favorites = manager != nullptr ? manager->FavoritesFolder() : nullptr;
     if (entry == nullptr || favorites == nullptr || !favorites->AddChild(entry, kChildBorrow)) {
@@ -132,10 +173,12 @@ bool CQB_VemoMyCanvasViewUI_MyLibrary::AddFavorite(CQB_VemoFileEntry* entry, boo
     if (CQB_VemoLibraryListDb* list = manager->FavoritesList()) {
         list->AddFavorite(entry);
     }
+    refresh_favorites_label(label_item);
     return true;
 }
 
-bool CQB_VemoMyCanvasViewUI_MyLibrary::RemoveFavorite(CQB_VemoFileEntry* entry) {
+bool CQB_VemoMyCanvasViewUI::remove_favorite(CQB_VemoFileEntry* entry,
+                                             CQB_ControlTree::Item label_item) {
     CQB_VemoMyLibraryManager* manager = Manager();
     CQB_VemoFileEntry* favorites = manager != nullptr ? manager->FavoritesFolder() : nullptr;
     if (entry == nullptr || favorites == nullptr ||
@@ -151,10 +194,14 @@ bool CQB_VemoMyCanvasViewUI_MyLibrary::RemoveFavorite(CQB_VemoFileEntry* entry) 
         thumb_pane_->ShowFolder(nullptr);
     }
     favorites->RemoveChild(entry, kChildBorrow);
+    refresh_favorites_label(label_item);
+    if (shown_folder_ == favorites && thumb_pane_ != nullptr) {
+        thumb_pane_->ShowFolder(favorites);
+    }
     return true;
 }
 
-bool CQB_VemoMyCanvasViewUI_MyLibrary::UpdateEntryMeta(CQB_VemoFileEntry* entry) {
+bool CQB_VemoMyCanvasViewUI::update_entry_meta(CQB_VemoFileEntry* entry) {
     CQB_VemoMyLibraryManager* manager = Manager();
     return entry != nullptr && manager != nullptr && manager->Index() != nullptr &&
            manager->Index()->UpdateMeta(entry);
@@ -188,13 +235,13 @@ CQB_VemoMyCanvasView_MyLibrary::CQB_VemoMyCanvasView_MyLibrary(CQB_VemoMyCanvasU
                                                                CQB_VemoMyCanvasHost& host)
     : CQB_VemoMyCanvasViewUI_MyLibrary(window, host), tree_(*this), thumb_(*this) {
     tree_pane_ = &tree_;
+    left_pane_ = &tree_;
     thumb_pane_ = &thumb_;
 }
 
 CQB_VemoMyCanvasView_MyLibrary::~CQB_VemoMyCanvasView_MyLibrary() {
     // The panes' windows go with the view's; nothing they show may outlive it.
-    thumb_pane_ = nullptr;
-    tree_pane_ = nullptr;
+    forget_panes();
 }
 
 bool CQB_VemoMyCanvasView_MyLibrary::OnInitDialog() {
@@ -218,20 +265,6 @@ bool CQB_VemoMyCanvasView_MyLibrary::OnInitDialog() {
     FillTree();
     SelectStoreFolder();
     return true;
-}
-
-bool CQB_VemoMyCanvasView_MyLibrary::OnSize(unsigned width, unsigned height) {
-    if (!tree_.GetHwnd() || !thumb_.GetHwnd()) {
-        return false;
-    }
-    const int h = std::max(kMinPaneSize, static_cast<int>(height) - top_reserve_);
-    RECT tree{};
-    GetClientRect(tree_.GetHwnd(), &tree);
-    move_mat_pane(tree_.GetHwnd(), 0, tree.right, h);
-    move_mat_pane(thumb_.GetHwnd(), tree.right + kSplitWidth,
-                  std::max(kMinPaneSize, static_cast<int>(width) - int(tree.right) - kSplitWidth),
-                  h);
-    return false;
 }
 
 void CQB_VemoMyCanvasView_MyLibrary::FillTree() {
@@ -313,6 +346,11 @@ bool CQB_VemoMyCanvasView_MyLibrary::ShowFolder(CQB_VemoFileEntry* folder) {
 
 bool CQB_VemoMyCanvasView_MyLibrary::CopyFileToFolder(const CQB_FilePath& file,
                                                       CQB_VemoFileEntry* folder) {
+    return copy_file_to_folder(file, folder);
+}
+
+bool CQB_VemoMyCanvasViewUI::copy_file_to_folder(const CQB_FilePath& file,
+                                                 CQB_VemoFileEntry* folder) {
     CQB_VemoMyLibraryManager* manager = Manager();
     if (folder == nullptr || folder->path.IsEmpty() || manager == nullptr) {
         return false;
@@ -331,60 +369,47 @@ bool CQB_VemoMyCanvasView_MyLibrary::CopyFileToFolder(const CQB_FilePath& file,
     return true;
 }
 
-void CQB_VemoMyCanvasView_MyLibrary::refresh_favorites_label() {
-    if (favorites_item_ && Manager() != nullptr) {
-        tree_.GetTree().RefreshLabels(favorites_item_, Manager()->FavoritesFolder(), false);
-    }
-}
-
 bool CQB_VemoMyCanvasView_MyLibrary::AddFavorite(CQB_VemoFileEntry* entry, bool refresh_tree) {
-    if (!CQB_VemoMyCanvasViewUI_MyLibrary::AddFavorite(entry, refresh_tree)) {
-        return false;
-    }
-    if (refresh_tree) {
-        refresh_favorites_label();
-    }
-    return true;
+    return add_favorite(entry, refresh_tree ? favorites_item_ : CQB_ControlTree::Item());
 }
 
 bool CQB_VemoMyCanvasView_MyLibrary::RemoveFavorite(CQB_VemoFileEntry* entry) {
-    if (!CQB_VemoMyCanvasViewUI_MyLibrary::RemoveFavorite(entry)) {
-        return false;
-    }
-    refresh_favorites_label();
-    CQB_VemoFileEntry* favorites = Manager()->FavoritesFolder();
-    if (shown_folder_ == favorites) {
-        thumb_.ShowFolder(favorites);
-    }
-    return true;
+    return remove_favorite(entry, favorites_item_);
 }
 
 bool CQB_VemoMyCanvasView_MyLibrary::Search(const wchar_t* text) {
+    return search_library(text);
+}
+
+bool CQB_VemoMyCanvasViewUI::search_library(const wchar_t* text) {
     CQB_VemoMyLibraryManager* manager = Manager();
-    if (manager == nullptr || manager->Index() == nullptr || text == nullptr || *text == 0) {
+    if (manager == nullptr || manager->Index() == nullptr || text == nullptr || *text == 0 ||
+        thumb_pane_ == nullptr) {
         return false;
     }
     // The previous result is deleted below (its entries stay): nothing may still show it.
-    if (thumb_.Folder() != nullptr && thumb_.Folder() == manager->SearchResult()) {
-        thumb_.ShowFolder(nullptr);
-    }
+    release_search_result();
     manager->SetSearchResult(nullptr);
     manager->SetSearchResult(
         std::unique_ptr<CQB_VemoFileEntry>(manager->Index()->Search(text, manager)));
-    thumb_.ShowFolder(manager->SearchResult());
+    thumb_pane_->ShowFolder(manager->SearchResult());
     return true;
 }
 
 bool CQB_VemoMyCanvasView_MyLibrary::SelectFolder(CQB_VemoFileEntry* folder) {
-    if (folder == nullptr) {
+    return select_in_tree(folder);
+}
+
+bool CQB_VemoMyCanvasViewUI::select_in_tree(CQB_VemoFileEntry* folder) {
+    if (folder == nullptr || tree_pane_ == nullptr) {
         return false;
     }
-    const int before = tree_.SelectionCount();
-    tree_.GetTree().SelectEntry(folder);
+    const int before = tree_pane_->SelectionCount();
+    tree_pane_->GetTree().SelectEntry(folder);
     // The selection event shows it; a folder already selected, or one the tree has no item
     // for, is handled here.
-    if (tree_.SelectionCount() == before || tree_.SelectedFolder() != folder) {
-        tree_.OnFolderSelected(folder);
+    if (tree_pane_->SelectionCount() == before || tree_pane_->SelectedFolder() != folder) {
+        tree_pane_->OnFolderSelected(folder);
     }
     return true;
 }

@@ -54,6 +54,9 @@ public:
     CQB_VemoMyCanvasViewUI(CQB_VemoMyCanvasUI& window, CQB_VemoMyCanvasHost& host);
     ~CQB_VemoMyCanvasViewUI() override;
 
+    // Both panes take the height less the top reserve; the thumbnail pane the width right of
+    // the gap.
+    bool OnSize(unsigned width, unsigned height) override;
     bool OnLButtonDown(int x, int y, ::win::WPARAM keys) override;
     bool OnMouseMove(int x, int y, ::win::WPARAM keys) override;
     bool OnLButtonUp(int x, int y, ::win::WPARAM keys) override;
@@ -79,7 +82,7 @@ public:
     virtual CQB_VemoFileEntry* FindEntryByPath(const wchar_t* title, const CQB_FilePath& path) = 0;
     virtual CQB_VemoFileEntry* FindEntryByTitle(const wchar_t* title, const wchar_t* file) = 0;
     // The folder is about to go: the search result and the favourites let go of its entries.
-    void ReleaseFolder(CQB_VemoFileEntry* folder);
+    virtual void ReleaseFolder(CQB_VemoFileEntry* folder);
     // The tree pane's width becomes the width at the press plus the distance; not bounded.
     void SetSplitPosition(int distance);
 
@@ -97,11 +100,31 @@ public:
 
 protected:
     bool over_split(int x) const;
+    // What both library views do over their manager, its index and favourites.
+    // With the favourites' tree item its label counts them again; favourites shown are shown
+    // again without the entry.
+    bool add_favorite(CQB_VemoFileEntry* entry,
+                      CQB_ControlTree::Item label_item = CQB_ControlTree::Item());
+    bool remove_favorite(CQB_VemoFileEntry* entry,
+                         CQB_ControlTree::Item label_item = CQB_ControlTree::Item());
+    void refresh_favorites_label(CQB_ControlTree::Item label_item);
+    // The derived view's panes are gone with it.
+    void forget_panes() { tree_pane_ = nullptr; left_pane_ = nullptr; thumb_pane_ = nullptr; }
+    bool update_entry_meta(CQB_VemoFileEntry* entry);
+    bool copy_file_to_folder(const CQB_FilePath& file, CQB_VemoFileEntry* folder);
+    // The index searched; the result shown in this view's thumbnail pane.
+    bool search_library(const wchar_t* text);
+    // The tree pane selects the folder and shows it; false without a folder.
+    bool select_in_tree(CQB_VemoFileEntry* folder);
+    // The search result is about to go: nothing may show it.
+    virtual void release_search_result();
 
     CQB_VemoMyCanvasUI& window_;
     CQB_VemoMyCanvasHost& host_;
     CQB_WString name_;
     CQB_VemoMyCanvasTreeView* tree_pane_ = nullptr;
+    // The pane left of the gap the user drags: the tree pane, or a pane without a tree.
+    CQB_Dialog* left_pane_ = nullptr;
     CQB_VemoMyCanvasThumbView* thumb_pane_ = nullptr;
     CQB_Menu entry_menu_;
     CQB_Menu favorites_menu_;
@@ -135,7 +158,6 @@ public:
     ~CQB_VemoMyCanvasView_MyLibrary() override;
 
     bool OnInitDialog() override;
-    bool OnSize(unsigned width, unsigned height) override;
 
     void Clear() override;
     bool ShowFolder(CQB_VemoFileEntry* folder) override;
@@ -152,8 +174,6 @@ public:
     CQB_VemoMyCanvasThumbView_MyCanvas& ThumbPane() { return thumb_; }
 
 private:
-    void refresh_favorites_label();
-
     CQB_VemoMyCanvasTreeView_MyCanvas tree_;
     CQB_VemoMyCanvasThumbView_MyCanvas thumb_;
     CQB_ControlTree::Item favorites_item_{};

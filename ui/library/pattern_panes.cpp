@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/dialogs/file_dialog.h"
+#include "formats/publish/publish_package.h"
 #include "framework/dialogs/message_box.h"
 #include "library/entries/file_entry.h"
 #include "library/entries/kind_entries.h"
@@ -23,8 +24,9 @@ namespace {
 constexpr unsigned kPatternCannotDeleteFolder = 323;
 constexpr unsigned kPatternDeleteFolderQuestion = 886;
 constexpr unsigned kPatternDeleteFolderCaption = 887;
-constexpr unsigned kPatternInvalidImageCaption = 284;
-constexpr unsigned kPatternUnsupportedImage = 285;
+constexpr unsigned kPatternFilesNotAdded = 9891;
+// What the package's builder is asked for: the library files only.
+constexpr std::uint32_t kPatternBuildOptions = 48;
 
 std::wstring pattern_item_text(const CQB_VemoFileEntry& entry) {
     std::wstring name = entry.name.c_str();
@@ -92,7 +94,12 @@ bool CQB_VemoMyPatternsTreeView_MyPatterns::AddFolder(CQB_VemoFileEntry* folder)
     CQB_VemoFileEntry* added = plain.release();
     if (const CQB_ControlTree::Item item = GetTree().FindItemByEntry(parent, TVI_ROOT)) {
         GetTree().InsertFolderItem(added, item);
-        GetTree().SortAll(TVI_ROOT);
+        // Below each root; the roots keep the library's order.
+        for (CQB_VemoFileEntry* root : RootItems()) {
+            if (const CQB_ControlTree::Item root_item = GetTree().FindItemByEntry(root, TVI_ROOT)) {
+                GetTree().SortAll(root_item);
+            }
+        }
     }
     return true;
 }
@@ -158,15 +165,63 @@ bool CQB_VemoMyPatternsTreeView_MyPatterns::ImportFiles(CQB_VemoFileEntry* folde
     return import_through_dialog(std::move(options), target);
 }
 
+bool CQB_VemoMyPatternsTreeView_MyPatterns::ImportChosenFiles(
+    const std::vector<CQB_FilePath>& files, CQB_VemoFileEntry* folder) {
+    if (folder == nullptr || folder->path.IsEmpty() || files.empty()) {
+        return false;
+    }
+    CQB_VemoPublishPackage package(view_.Host().MediaImporters());
+    for (const CQB_FilePath& file : files) {
+        // A file no importer reads gives no item; the others go on.
+        if (CQB_VemoPublishItem* item = package.AddItemFromFile(file)) {
+            item->keyword1.Assign(CQB_WString(L"Miscellaneous"));
+        }
+    }
+    package.SetPriceForAll(0);
+    // The builder refuses an item without a category: without an account the pictures would
+    // give no pattern file at all.
+    const std::wstring user = view_.Host().AccountUserName();
+    package.SetCategoryForAll(CQB_WString(user.empty() ? kFallbackCategory : user.c_str()));
+    // Built in the package's own folder and copied in as the pictures are: a pattern file of
+    // the same name already in the folder is never replaced.
+    if (!package.Items().empty() &&
+        package.Build(package.WorkingFolder(), kPatternBuildOptions, nullptr)) {
+        for (std::size_t i = 0; i < package.OutputPaths().size(); ++i) {
+            view_.CopyFileToFolder(package.OutputPaths()[i], folder);
+        }
+    }
+    int refused = 0;
+    int added = 0;
+    for (const CQB_FilePath& file : files) {
+        if (view_.CopyFileToFolder(file, folder)) {
+            ++added;
+        } else {
+            ++refused;
+        }
+    }
+    Refresh();
+    if (refused > 0) {
+        ShowErrorBoxRes(GetHwnd(), tarnix::resources::kErrorCaption, kPatternFilesNotAdded,
+                        refused);
+    }
+    return added > 0;
+}
+
 bool CQB_VemoMyPatternsThumbView_MyPatterns::OnInitDialog() {
     if (!CQB_VemoMyCanvasThumbView::OnInitDialog()) {
         return false;
     }
+    GetGrid().SetDrawsThumbnails(true);
     for (const unsigned command :
          {tarnix::cmd::kLibraryEntryEditTags, tarnix::cmd::kLibraryEntryRenameFile}) {
         RemoveMenu(view_.EntryMenu().GetHandle(), command, MF_BYCOMMAND);
     }
     return true;
+}
+
+bool CQB_VemoMyPatternsThumbView_Image::OnInitDialog() {
+    GetGrid().SetDrawsThumbnails(true);
+    return init_pane(false);
 }
 
 // ---- Load Image pane --------------------------------------------------------------------------
@@ -215,7 +270,7 @@ bool CQB_VemoMyPatternsTreeView_Image::LoadImage() {
 bool CQB_VemoMyPatternsTreeView_Image::LoadImageFile(const CQB_FilePath& file) {
     auto entry = std::make_unique<CQB_VemoFileEntryPattern>();
     if (!entry->SetFromPath(file, 0)) {
-        ShowErrorBoxRes(GetHwnd(), kPatternInvalidImageCaption, kPatternUnsupportedImage);
+        ShowErrorBoxRes(GetHwnd(), kInvalidImageCaption, kUnsupportedImageText);
         return false;
     }
     return target_.AddImageEntry(std::move(entry));

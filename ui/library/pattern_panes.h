@@ -34,6 +34,13 @@ public:
     bool RenameFolder(CQB_VemoFileEntry* folder) override;
     bool AddImages() { return ImportFiles(nullptr); }
     bool ImportFiles(CQB_VemoFileEntry* folder) override;
+    // The chosen pictures made into pattern files and copied into the folder with the pictures
+    // themselves; nothing already there is replaced, and a box counts the pictures not added.
+    // False when no picture was added.
+    bool ImportChosenFiles(const std::vector<CQB_FilePath>& files,
+                           CQB_VemoFileEntry* folder) override;
+    // The package's category: the account's user name, or this when none is known.
+    static constexpr const wchar_t* kFallbackCategory = L"Miscellaneous";
 };
 
 // The right pane: the mat-template pane less the entry menu's "Edit Tags..." and
@@ -42,6 +49,18 @@ class CQB_VemoMyPatternsThumbView_MyPatterns : public CQB_VemoMyCanvasThumbView 
 public:
     static constexpr int kResource = 508;
     static constexpr int kDialogNumber = 2925;
+
+    using CQB_VemoMyCanvasThumbView::CQB_VemoMyCanvasThumbView;
+
+    bool OnInitDialog() override;
+};
+
+// The Load Image source's right pane: the loaded pictures as a grid only, with no search, no
+// modes, no list and no entry menus.
+class CQB_VemoMyPatternsThumbView_Image : public CQB_VemoMyCanvasThumbView {
+public:
+    static constexpr int kResource = 513;
+    static constexpr int kDialogNumber = 2929;
 
     using CQB_VemoMyCanvasThumbView::CQB_VemoMyCanvasThumbView;
 
@@ -64,6 +83,9 @@ public:
     static constexpr int kResource = 509;
     static constexpr int kDialogNumber = 2928;
     static constexpr int kLoadImageItem = 1601;
+    // "Invalid Image" / "The image type is not supported."
+    static constexpr unsigned kInvalidImageCaption = 284;
+    static constexpr unsigned kUnsupportedImageText = 285;
 
     explicit CQB_VemoMyPatternsTreeView_Image(CQB_VemoMyPatternsImageTarget& target)
         : target_(target) {}

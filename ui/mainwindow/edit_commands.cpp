@@ -84,11 +84,8 @@ bool CQB_VemoWorkspaceUI::RecordUndoStep(
         return false;
     }
     const bool changed = tarnix::ui::record_edit_step(*this, name, snapshot_mode, change, flags);
-    if (CQB_VemoPage* page = changed ? current_page(*this) : nullptr) {
-        const bool selected = page->selection.CountLeafObjects(nullptr) > 0;
-        EnableObjectMenus(selected, &page->selection);
-        EnablePathMenu(selected);
-        EnableLayerMenu();
+    if (changed && current_page(*this)) {
+        refresh_command_states();
     }
     return changed;
 }
@@ -389,11 +386,8 @@ bool CQB_VemoWorkspaceUI::AddPartsToPage(CQB_VemoObject& parts) {
 
 // What the workspace does after a selection change; the main window adds its own steps.
 void CQB_VemoWorkspaceUI::OnSelectionChanged(CQB_VemoSelectionList* selection, int flag) {
-    const bool selected = selection && selection->CountLeafObjects(nullptr) > 0;
     RefreshProperties();
-    EnableObjectMenus(selected, selection);
-    EnablePathMenu(selected);
-    EnableLayerMenu();
+    refresh_command_states();
     if (flag) {
         RefreshLayersPanel(false);
     }

@@ -459,6 +459,14 @@ void CQB_VemoWorkspaceUI::EnableLayerMenu() {
 
 void CQB_VemoWorkspaceUI::EnableQuickBarCommand(unsigned, bool) {}
 
+void CQB_VemoWorkspaceUI::refresh_command_states() {
+    CQB_VemoSelectionList* selection = CurrentSelectionOf(GetCurrentDocument());
+    const bool selected = selection && selection->CountLeafObjects(nullptr) > 0;
+    EnableObjectMenus(selected, selection);
+    EnablePathMenu(selected);
+    EnableLayerMenu();
+}
+
 void CQB_VemoWorkspaceUI::RefreshMenuStates() {
     EnableFileMenu(true);
     EnableEditMenu(true);
@@ -467,11 +475,7 @@ void CQB_VemoWorkspaceUI::RefreshMenuStates() {
     EnableViewMenu(true);
     EnableCutterMenu(true);
     EnableWindowMenu(true);
-    CQB_VemoSelectionList* selection = CurrentSelectionOf(GetCurrentDocument());
-    const bool selected = selection && selection->CountLeafObjects(nullptr) > 0;
-    EnableObjectMenus(selected, selection);
-    EnablePathMenu(selected);
-    EnableLayerMenu();
+    refresh_command_states();
     RefreshUndoRedoItems();
     CheckMatSizeItems(nullptr);
     CheckMaterialSizeItems(nullptr);

@@ -437,16 +437,10 @@ bool CQB_VemoWorkspaceUI::ActivateCurrentDocument(std::uint32_t flags) {
     if (document != nullptr && tarnix::cutting::apply_current_cutter(*this) == nullptr) {
         document->cutter_value = 0;
     }
-    if (page != nullptr) {
-        const bool selected = page->selection.CountLeafObjects(nullptr) > 0;
-        EnableObjectMenus(selected, &page->selection);
-        EnablePathMenu(selected);
-    } else {
+    if (page == nullptr) {
         RedrawCanvas(1);
-        EnableObjectMenus(false, nullptr);
-        EnablePathMenu(false);
     }
-    EnableLayerMenu();
+    refresh_command_states();
     EnablePasteItems(!GetClipboardList().copies.empty());
     SelectTool(0);
     InvalidatePageBar();

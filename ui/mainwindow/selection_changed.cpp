@@ -43,11 +43,8 @@ void CQB_VemoWorkspaceDialog::hide_text_entry() {
     }
 }
 
-void CQB_VemoWorkspaceDialog::update_selection_menus(CQB_VemoSelectionList* selection) {
-    const bool selected = selection && selection->CountLeafObjects(nullptr) > 0;
-    EnableObjectMenus(selected, selection);
-    EnablePathMenu(selected);
-    EnableLayerMenu();
+void CQB_VemoWorkspaceDialog::update_selection_menus() {
+    refresh_command_states();
     RefreshLayersPanel(false);
 }
 
@@ -59,7 +56,7 @@ void CQB_VemoWorkspaceDialog::OnSelectionChanged(CQB_VemoSelectionList* selectio
         }
         RefreshProperties();
         RefreshToolOptionsForSelection();
-        update_selection_menus(selection);
+        update_selection_menus();
         return;
     }
     if (!selection->AllTextual()) {
@@ -69,7 +66,7 @@ void CQB_VemoWorkspaceDialog::OnSelectionChanged(CQB_VemoSelectionList* selectio
         RefreshProperties();
         RefreshToolOptionsForSelection();
         hide_text_entry();
-        update_selection_menus(selection);
+        update_selection_menus();
         return;
     }
     CQB_VemoPage* page = selection->page;
@@ -91,5 +88,5 @@ void CQB_VemoWorkspaceDialog::OnSelectionChanged(CQB_VemoSelectionList* selectio
     RefreshToolOptionsForSelection();
     show_text_entry();
     RefreshToolOptionsForSelection();
-    update_selection_menus(selection);
+    update_selection_menus();
 }

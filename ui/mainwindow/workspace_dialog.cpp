@@ -26,8 +26,8 @@
 #include "ui/canvas/tool_table.h"
 #include "ui/mainwindow/bars/tool_options_bar.h"
 #include "ui/mainwindow/bars/tool_palette_model.h"
-#include "ui/mainwindow/language_library.h"
 #include "ui/mainwindow/commands/command_modules.h"
+#include "ui/mainwindow/language_library.h"
 #include "ui/mainwindow/preview_mode.h"
 #include "ui/panels/properties/web_sections.h"
 

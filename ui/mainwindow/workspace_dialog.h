@@ -605,7 +605,7 @@ private:
     // With "auto_prop_tabs" on, the side bar shows its text entry, or leaves it.
     void show_text_entry();
     void hide_text_entry();
-    void update_selection_menus(CQB_VemoSelectionList* selection);
+    void update_selection_menus();
     // Empties both preview processors while their sources still exist.
     void forget_preview_objects();
     // The cut preview of the current page on the canvas with the given mode flags.

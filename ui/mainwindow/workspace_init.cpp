@@ -48,8 +48,6 @@ constexpr const wchar_t* kLogMarker = L"DoVemoLog.txt";
 constexpr const wchar_t* kResetMarker = L"DoVemoReset.txt";
 constexpr const wchar_t* kLogFileName = L"VEMOLog.txt";
 constexpr int kProgramIcon = 128;
-constexpr int kFirstPathIcon = 325;
-constexpr int kPathIconCount = 5;
 constexpr unsigned kInstallDriverItem = tarnix::cmd::kHelpInstallDriver;
 constexpr unsigned kAutoImportPluginsItem = tarnix::cmd::kHelpInstallAutoImportPlugins;
 constexpr unsigned kOutlinesOnlyItem = tarnix::cmd::kViewShowOutlinesOnly;
@@ -213,8 +211,12 @@ void CQB_VemoWorkspaceDialog::AttachMenus() {
     CQB_Menu* path = GetMenuObject(kPathMenuObject);
     if (const HMENU path_menu = path->GetHandle()) {
         path->MakeOwnerDrawn();
-        const int count = std::min(GetMenuItemCount(path_menu), kPathIconCount);
-        for (int i = 0; i < count; ++i) {
+        // The items whose rows carry an icon show it.
+        for (int i = 0, count = GetMenuItemCount(path_menu); i < count; ++i) {
+            const tarnix::ui::Command* row = commands_.find(GetMenuItemID(path_menu, i));
+            if (row == nullptr || row->icon == 0) {
+                continue;
+            }
             MENUITEMINFOW info{};
             info.fMask = MIIM_DATA;
             if (!GetMenuItemInfoW(path_menu, static_cast<UINT>(i), TRUE, &info) ||
@@ -222,7 +224,7 @@ void CQB_VemoWorkspaceDialog::AttachMenus() {
                 continue;
             }
             auto* record = reinterpret_cast<CQB_Menu::MENU_ITEM_DRAW*>(info.dwItemData);
-            record->SetIcon(tarnix::framework::program_icon(kFirstPathIcon + i));
+            record->SetIcon(tarnix::framework::program_icon(static_cast<int>(row->icon)));
         }
     }
     const HMENU page = GetMenuObject(kPageMenuObject)->GetHandle();

@@ -33,11 +33,13 @@
 #include "ui/canvas/tools/node_tool.h"
 #include "ui/canvas/tools/pen_tool.h"
 #include "ui/dialogs/fills/fill_dialogs.h"
+#include "ui/mainwindow/pattern_window_host.h"
 #include "ui/dialogs/fonts/font_menu.h"
 #include "ui/canvas/drag_math.h"
 #include "ui/dialogs/layers/layers_ui.h"
 #include "ui/panels/tooloptions/option_rules.h"
 #include "ui/mainwindow/command_steps.h"
+#include "library/entries/file_entry.h"
 #include "ui/mainwindow/commands/command_modules.h"
 #include "ui/mainwindow/library_loaders.h"
 #include "ui/mainwindow/online_account_wiring.h"
@@ -64,7 +66,8 @@ CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents,
       export_options_(build(Kind::kExportOptions)),
       online_accounts_{build(Kind::kOnlineAccount0), build(Kind::kOnlineAccount1)},
       clipboard_(std::make_unique<CQB_Clipboard>()),
-      clipboard_list_(std::make_unique<CQB_VemoObjectCopyList>()) {
+      clipboard_list_(std::make_unique<CQB_VemoObjectCopyList>()),
+      loaded_images_(std::make_unique<CQB_VemoFileEntryFolder>()) {
     for (std::size_t i = 0; i < menus_.size(); ++i) {
         menus_[i] = i == kFontMenuIndex ? std::make_unique<CQB_VemoFontMenu>()
                                         : std::make_unique<CQB_Menu>();
@@ -73,7 +76,9 @@ CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI(CQB_VemoDataList* documents,
         SetTraceParamDefaults(params);
     }
     cut_window_ = parts_.BuildCutWindow(*this);
-    fill_dialogs_ = std::make_unique<tarnix::ui::FillDialogs>([this] { return GetHwnd(); });
+    pattern_host_ = tarnix::ui::make_pattern_window_host(*this);
+    fill_dialogs_ = std::make_unique<tarnix::ui::FillDialogs>([this] { return GetHwnd(); },
+                                                              pattern_host_.get());
     tarnix::ui::SetFillStrokeDialogs(fill_dialogs_.get());
     tarnix::ui::RegisterWorkspaceCommands(commands_, *this);
     tarnix::ui::set_main_commands(&commands_);

@@ -31,6 +31,7 @@
 #include "ui/dialogs/options/tablet_server_dialog.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/host/canvas_host.h"
+#include "ui/host/commands.h"
 #include "ui/host/cut_host.h"
 #include "ui/host/dialog_host.h"
 #include "ui/mainwindow/command_map.h"
@@ -43,7 +44,6 @@
 #include "ui/panels/properties/pos_size_workspace.h"
 #include "ui/panels/properties/style_workspace.h"
 #include "ui/panels/properties/text_workspace.h"
-#include "ui/host/commands.h"
 
 class CQB_DrawContext;
 class CQB_FilePath;
@@ -64,6 +64,8 @@ class CQB_VemoCutJobList;
 class CQB_VemoCutter;
 class CQB_VemoDataList;
 class CQB_VemoDocument;
+class CQB_VemoFileEntry;
+class CQB_VemoMyPatternsWindowHost;
 class CQB_VemoFont;
 class CQB_VemoFontCache;
 class CQB_VemoFontMenu;
@@ -316,6 +318,9 @@ public:
                         std::uint32_t flags = 0);
     // Copies of what Copy and Cut took last, for the paste commands.
     CQB_VemoObjectCopyList& GetClipboardList() { return *clipboard_list_; }
+    // The pictures loaded into the pattern window in this run: a plain folder entry without
+    // name or path, made at start-up and kept to the end.
+    CQB_VemoFileEntry* GetLoadedImagesFolder() { return loaded_images_.get(); }
     // True while Undo or Redo runs.
     bool IsUndoBusy() const { return undo_busy_; }
 
@@ -976,6 +981,10 @@ public:
     // Every menu's enabling, the undo texts and the size check marks again, for the current
     // document and its selection: after a switch of documents and after an edit.
     virtual void RefreshMenuStates();
+    // The items that follow the selection (the Object, Effects, Text, Path and Layer items and
+    // Cut and Copy), enabled from the current page's selection: the one call after each edit
+    // step and each change of selection.
+    void refresh_command_states();
 
     // Settings applied, at start-up or after a change.
     virtual void ApplySettings(bool at_startup);
@@ -1116,6 +1125,8 @@ private:
     std::unique_ptr<CQB_VemoWelcomeUI> welcome_page_;
     std::unique_ptr<CQB_VemoLayersUI> layers_ui_;
     // The Fill and stroke section's choosers, installed while this window lives.
+    // The pattern window's side of the main window, which the pattern chooser runs it with.
+    std::unique_ptr<CQB_VemoMyPatternsWindowHost> pattern_host_;
     std::unique_ptr<tarnix::ui::FillStrokeDialogs> fill_dialogs_;
     void open_cloud_project(const CQB_FilePath& project);
     // The file commands' action waiting for the save question to be settled.
@@ -1160,6 +1171,7 @@ private:
     std::array<Part, 2> online_accounts_;
     std::unique_ptr<CQB_Clipboard> clipboard_;
     std::unique_ptr<CQB_VemoObjectCopyList> clipboard_list_;
+    std::unique_ptr<CQB_VemoFileEntry> loaded_images_;
     bool undo_busy_ = false;
     std::array<CQB_DialogAnchorList, 2> anchor_lists_;
     std::array<std::unique_ptr<CQB_Menu>, kMenuCount> menus_;

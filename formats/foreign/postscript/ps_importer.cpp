@@ -130,6 +130,7 @@ void CQB_VemoObjectImporterPs::BeginDrawing(CQB_PostscriptVM_Interpreter* interp
     too_large_ = false;
     clips_dropped_ = false;
     points_dropped_ = false;
+    identity_pass_needed_ = false;
     stop_.store(false);
     own_pointers_[0] = own_pointers_[1] = own_pointers_[2] = nullptr;
     CQB_VemoPsClientPointers slots = pointers();
@@ -272,11 +273,16 @@ void CQB_VemoObjectImporterPs::note_run_end(bool ran, bool drew) {
 }
 
 void CQB_VemoObjectImporterPs::finish_group(CQB_VemoObject& group, const CQB_FilePath& path) {
-    const CQB_Matrix3x3 identity;
-    group.TransformPaths(identity, kTransformNoParentBounds);
+    // The identity pass snaps dust to zero and rebuilds every box; when nothing it could touch
+    // was drawn (plain shapes only, no coordinate or box edge near zero but +0), its result
+    // is the tree as built, so the placement's bounds are those of the shapes already.
+    if (identity_pass_needed_) {
+        const CQB_Matrix3x3 identity;
+        group.TransformPaths(identity, kTransformNoParentBounds);
+    }
     group.UpdateBoundsFromChildren();
+    // A container's TransformPaths ends by taking its children's boxes: no second walk here.
     group.TransformPaths(upright_placement(group.GetBounds()), kTransformKeep);
-    group.UpdateBoundsFromChildren();
     const std::wstring full_name = path.GetFileName();
     group.name.Assign(CQB_WString(full_name.c_str()));
     group.library.Assign(CQB_WString(full_name.c_str()));
@@ -355,6 +361,44 @@ CQB_VemoObject* CQB_VemoObjectImporterPs::new_shape() {
     return raw;
 }
 
+namespace {
+
+// A value the identity pass leaves bit for bit: +0, or one too far from zero to be snapped
+// (the pass maps -0 to +0).
+bool kept_by_identity_pass(double v) {
+    return v == 0 ? !std::signbit(v) : !(std::fabs(v) < tarnix::geometry::kSnapToZero);
+}
+
+bool box_kept_by_identity_pass(const tarnix::geometry::Box& b) {
+    return kept_by_identity_pass(b.x1) && kept_by_identity_pass(b.y1) &&
+           kept_by_identity_pass(b.x2) && kept_by_identity_pass(b.y2);
+}
+
+}  // namespace
+
+void CQB_VemoObjectImporterPs::note_points(const CQB_PostscriptVM_Path& path) {
+    if (identity_pass_needed_) {
+        return;
+    }
+    for (const auto& sub : path.SubPaths) {
+        for (const auto& point : sub->Points) {
+            if (!kept_by_identity_pass(point->x) || !kept_by_identity_pass(point->y)) {
+                identity_pass_needed_ = true;
+                return;
+            }
+        }
+    }
+}
+
+// The pass's curve extents snap their near corner: that cannot move a box whose every edge
+// it keeps.
+void CQB_VemoObjectImporterPs::note_bounds(const CQB_VemoObject& shape) {
+    if (!box_kept_by_identity_pass(shape.bounds) ||
+        !box_kept_by_identity_pass(shape.node_bounds)) {
+        identity_pass_needed_ = true;
+    }
+}
+
 void CQB_VemoObjectImporterPs::finish_sub_path(CQB_VemoObject& shape) {
     if (shape.path_list.openSubPath != nullptr) {
         shape.path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishCloseIfEndsMeet);
@@ -384,6 +428,7 @@ CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* pat
     if (counter == 1) {
         compound_shape_ = shape;
     }
+    note_points(*path);
     CQB_VemoPathList& list = shape->path_list;
     for (const auto& sub : path->SubPaths) {
         const auto& points = sub->Points;
@@ -400,7 +445,9 @@ CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* pat
             points_dropped_ = true;
             continue;
         }
-        list.MoveTo(points[0]->x, points[0]->y, CQB_VemoPathList::kFinishCloseIfEndsMeet);
+        // Room for every point and a closing node at once, not a growing array per point.
+        list.MoveTo(points[0]->x, points[0]->y, CQB_VemoPathList::kFinishCloseIfEndsMeet)
+            ->nodes.reserve(points.size() + 1);
         for (std::size_t i = 1; i < points.size();) {
             const CQB_PostscriptVM_PathPoint& p = *points[i];
             if (p.Control != 0) {
@@ -439,6 +486,7 @@ CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* pat
                                    : CQB_VemoPathList::kFinishCloseIfEndsMeet);
     }
     finish_sub_path(*shape);
+    note_bounds(*shape);
     path->Clear(interpreter_ != nullptr ? interpreter_->NextPathSerial() : path->Serial);
     if (list.subPaths.empty()) {
         // Sub-paths without a point draw nothing: no empty shape is left in the drawing.
@@ -506,10 +554,13 @@ void CQB_VemoObjectImporterPs::Fill(CQB_PostscriptVM_Path* path, bool even_odd) 
 }
 
 void CQB_VemoObjectImporterPs::SetPattern(CQB_PostscriptParser_Gradient* record) {
+    // Gradients, pictures, clips and shapes built point by point take the identity pass.
+    identity_pass_needed_ = true;
     pending_pattern_.reset(record);
 }
 
 void CQB_VemoObjectImporterPs::ShadingFill(CQB_PostscriptParser_Gradient* record) {
+    identity_pass_needed_ = true;
     std::unique_ptr<CQB_PostscriptParser_Gradient> owned(record);
     CQB_VemoObject* clip = clip_group();
     if (owned == nullptr || clip == nullptr || clip->children.empty() || !count_object()) {
@@ -532,6 +583,7 @@ void CQB_VemoObjectImporterPs::ShadingFill(CQB_PostscriptParser_Gradient* record
 }
 
 void CQB_VemoObjectImporterPs::PlaceImage(CQB_PostscriptParser_Image* record) {
+    identity_pass_needed_ = true;
     if (record == nullptr || record->Raster == nullptr) {
         return;
     }
@@ -584,6 +636,7 @@ void CQB_VemoObjectImporterPs::PlaceImage(CQB_PostscriptParser_Image* record) {
 }
 
 void CQB_VemoObjectImporterPs::Clip(CQB_PostscriptVM_Path* path, bool even_odd) {
+    identity_pass_needed_ = true;
     CQB_VemoObject* shape = build_shape(path, true);
     if (shape == nullptr) {
         return;
@@ -658,6 +711,7 @@ bool CQB_VemoObjectImporterPs::last_point(double* x, double* y) const {
 }
 
 void CQB_VemoObjectImporterPs::MoveTo(double x, double y) {
+    identity_pass_needed_ = true;
     if (!usable(x) || !usable(y)) {
         points_dropped_ = true;
         return;
@@ -672,12 +726,14 @@ void CQB_VemoObjectImporterPs::MoveTo(double x, double y) {
 }
 
 void CQB_VemoObjectImporterPs::RelMoveTo(double dx, double dy) {
+    identity_pass_needed_ = true;
     double x = 0, y = 0;
     last_point(&x, &y);
     MoveTo(x + dx, y + dy);
 }
 
 void CQB_VemoObjectImporterPs::LineTo(double x, double y) {
+    identity_pass_needed_ = true;
     double cx = 0, cy = 0;
     if (!last_point(&cx, &cy)) {
         // A line without a sub-path starts one, as a painted path's does.
@@ -694,6 +750,7 @@ void CQB_VemoObjectImporterPs::LineTo(double x, double y) {
 }
 
 void CQB_VemoObjectImporterPs::RelLineTo(double dx, double dy) {
+    identity_pass_needed_ = true;
     double x = 0, y = 0;
     if (last_point(&x, &y)) {
         LineTo(x + dx, y + dy);
@@ -702,6 +759,7 @@ void CQB_VemoObjectImporterPs::RelLineTo(double dx, double dy) {
 
 void CQB_VemoObjectImporterPs::CurveTo(double x1, double y1, double x2, double y2, double x3,
                                        double y3) {
+    identity_pass_needed_ = true;
     double cx = 0, cy = 0;
     if (!last_point(&cx, &cy)) {
         return;
@@ -719,6 +777,7 @@ void CQB_VemoObjectImporterPs::CurveTo(double x1, double y1, double x2, double y
 
 void CQB_VemoObjectImporterPs::RelCurveTo(double dx1, double dy1, double dx2, double dy2,
                                           double dx3, double dy3) {
+    identity_pass_needed_ = true;
     double x = 0, y = 0;
     if (last_point(&x, &y)) {
         CurveTo(x + dx1, y + dy1, x + dx2, y + dy2, x + dx3, y + dy3);
@@ -726,6 +785,7 @@ void CQB_VemoObjectImporterPs::RelCurveTo(double dx1, double dy1, double dx2, do
 }
 
 void CQB_VemoObjectImporterPs::CurveToFromCurrent(double x2, double y2, double x3, double y3) {
+    identity_pass_needed_ = true;
     double x = 0, y = 0;
     if (last_point(&x, &y)) {
         CurveTo(x, y, x2, y2, x3, y3);
@@ -733,12 +793,14 @@ void CQB_VemoObjectImporterPs::CurveToFromCurrent(double x2, double y2, double x
 }
 
 void CQB_VemoObjectImporterPs::ClosePath() {
+    identity_pass_needed_ = true;
     if (current_shape_ != nullptr && current_shape_->path_list.openSubPath != nullptr) {
         current_shape_->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
     }
 }
 
 void CQB_VemoObjectImporterPs::EndPath() {
+    identity_pass_needed_ = true;
     if (current_shape_ == nullptr) {
         return;
     }

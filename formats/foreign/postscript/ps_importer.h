@@ -103,6 +103,8 @@ private:
     // A new shape in the container; null past the object bound.
     CQB_VemoObject* new_shape();
     void finish_sub_path(CQB_VemoObject& shape);
+    void note_points(const CQB_PostscriptVM_Path& path);
+    void note_bounds(const CQB_VemoObject& shape);
     bool count_object();
     bool count_points(std::size_t count);
     // Marks the run too large and asks the interpreter to stop; answers false.
@@ -132,6 +134,8 @@ private:
     bool too_large_ = false;
     bool clips_dropped_ = false;
     bool points_dropped_ = false;
+    // Whether the identity pass before placement could change a coordinate or a box.
+    bool identity_pass_needed_ = false;
     std::string failure_text_;
     std::vector<std::string> report_;
 };

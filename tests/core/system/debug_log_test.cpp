@@ -1,5 +1,7 @@
 // Tests of the debug log: line ends, held lines, moving to a stamped name, threads.
 #include "core/system/debug_log.h"
+#include "core/system/debug_log_switch.h"
+#include "core/system/debug_output.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,30 @@ TEST(DebugLog, StartupLogPointer) {
         EXPECT_EQ(GetStartupLog(), &log);
     }
     EXPECT_EQ(GetStartupLog(), nullptr);  // a destroyed log is never left behind
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugOutputLines, GoToTheDebugLogOnlyWhileItIsOn) {
+    tarnix::test::TempFolder tmp;
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(tmp.wat("Debug.txt"))));
+    CQB_LogFile* const before = GetDebugLog();
+    SetDebugLog(nullptr);
+    DebugOutput("off %d", 1);
+    SetDebugLog(&log);
+    DebugOutput("GET DATA");
+    DebugOutput("width %.3f of %s", 2.5, "Stripes");
+    // A line past the buffer is cut to it, and still ended.
+    DebugOutput("%s", std::string(kDebugOutputMaxBytes + 10, 'x').c_str());
+    SetDebugLog(before);
+    const std::string text = tmp.read("Debug.txt");
+    const std::string head = "GET DATA\r\nwidth 2.500 of Stripes\r\n";
+    ASSERT_EQ(text.compare(0, head.size(), head), 0) << text.substr(0, 80);
+    EXPECT_EQ(text.size(), head.size() + kDebugOutputMaxBytes - 1 + 2);
+    EXPECT_EQ(text.substr(text.size() - 3), "x\r\n");
 }
 
 }  // namespace

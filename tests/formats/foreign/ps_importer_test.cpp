@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -560,5 +561,86 @@ TEST(PsImporter, ColoursArePackedRedLowAndHeldToAByte) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CQB_VemoObjectImporterPs::PackColor(c.r, c.g, c.b), c.packed) << c.r;
+    }
+}
+
+namespace {
+
+// Every coordinate, box and matrix entry of a tree in hexadecimal, so that two trees agree only
+// when they are the same to the last bit (a signed zero included).
+void ps_tree_bits(const CQB_VemoObject& object, std::string& out) {
+    char text[64];
+    const auto put = [&](double v) {
+        std::snprintf(text, sizeof text, " %a", v);
+        out += text;
+    };
+    const auto put_box = [&](const tarnix::geometry::Box& b) {
+        for (double v : {b.x1, b.y1, b.x2, b.y2}) {
+            put(v);
+        }
+    };
+    out += "\nobject " + std::to_string(object.kind) + ":";
+    put_box(object.bounds);
+    put_box(object.node_bounds);
+    for (double v : object.transform.m) {
+        put(v);
+    }
+    for (const auto& sub : object.path_list.subPaths) {
+        out += "\n sub " + std::to_string(sub->closed) + ":";
+        put_box(sub->nodeBox);
+        put_box(sub->exactBox);
+        for (const auto& node : sub->nodes) {
+            out += " " + std::to_string(node->kind);
+            for (double v : {node->x, node->y, node->x0, node->y0}) {
+                put(v);
+            }
+        }
+    }
+    put_box(object.path_list.nodeBoxUnion);
+    put_box(object.path_list.exactBoxUnion);
+    for (const auto& child : object.children) {
+        ps_tree_bits(*child, out);
+    }
+}
+
+}  // namespace
+
+// The pass that snaps dust to zero before the placement is left out when it could change
+// nothing; a clip of an empty path at the end, which draws nothing, makes the import take it.
+TEST(PsImporter, ThePlacementIsTheSameWhetherOrNotTheSnappingPassRuns) {
+    struct Case {
+        const char* what;
+        const char* drawing;
+    };
+    const Case cases[] = {
+        {"a square at the origin", "0 0 moveto 72 0 lineto 72 72 lineto 0 72 lineto closepath fill"},
+        {"a square away from it", "10 20 moveto 50 20 lineto 50 70 lineto closepath fill"},
+        {"squares left of and below it",
+         "-30 -40 moveto -10 -40 lineto -10 -5 lineto closepath fill "
+         "5 5 moveto 9 5 lineto 9 9 lineto closepath eofill"},
+        {"a line end a hair from zero",
+         "10 10 moveto 0.000003 40 lineto 30 0.000002 lineto closepath fill"},
+        {"a start a hair below zero", "-0.000004 10 moveto 40 10 lineto 40 50 lineto closepath fill"},
+        {"a minus zero", "-0.0 10 moveto 40 10 lineto 40 50 lineto closepath fill"},
+        {"a curve whose extent nearly touches zero",
+         "1 10 moveto -0.467884 12 -0.467884 18 2 20 curveto closepath fill "
+         "30 30 moveto 40 30 lineto 40 40 lineto closepath fill"},
+        {"a curve reaching past zero", "1 1 moveto -3 10 20 -4 30 30 curveto closepath fill"},
+        {"a compound path and a stroke",
+         "20 20 moveto 60 20 lineto 60 60 lineto closepath 30 25 moveto 50 25 lineto 50 50 "
+         "lineto closepath eofill 5 70 moveto 70 75 lineto stroke"},
+        {"a circle", "36 36 30 0 360 arc closepath fill"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(kPsHeader) + c.drawing + "\n";
+        const PsImported plain = ps_import(text);
+        const PsImported snapped = ps_import(text + "newpath clip\n");
+        ASSERT_TRUE(plain.group) << c.what;
+        ASSERT_TRUE(snapped.group) << c.what;
+        std::string plain_bits;
+        std::string snapped_bits;
+        ps_tree_bits(*plain.group, plain_bits);
+        ps_tree_bits(*snapped.group, snapped_bits);
+        EXPECT_EQ(plain_bits, snapped_bits) << c.what;
     }
 }

@@ -56,6 +56,18 @@ TEST(CommandRegistry, RowsCarryTheirResourceNamesAndAreFoundByThem) {
     EXPECT_LT(registry.rows()[0].id, registry.rows()[1].id);
 }
 
+TEST(CommandRegistry, AnUnboundRowIsFoundButRunsNothingAndKeepsItsId) {
+    CommandRegistry registry;
+    const unsigned ids[] = {cmd::kWindowNextPane, cmd::kWindowCtrl2};
+    EXPECT_TRUE(registry.add_unbound(ids));
+    EXPECT_FALSE(registry.add(cmd::kWindowNextPane, [](unsigned) {}));
+    const tarnix::ui::Command* row = registry.find_command("window-next-pane");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->id, cmd::kWindowNextPane);
+    EXPECT_FALSE(registry.run(cmd::kWindowNextPane));
+    EXPECT_FALSE(registry.run(cmd::kWindowCtrl2));
+}
+
 TEST(CommandRegistry, EnableRulesDecideAndARowWithoutOneIsEnabled) {
     CommandRegistry registry;
     bool allowed = false;

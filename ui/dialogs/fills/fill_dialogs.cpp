@@ -7,6 +7,7 @@
 #include "ui/dialogs/fills/gradient_dialog.h"
 #include "ui/dialogs/fills/line_style_dialog.h"
 #include "ui/dialogs/fills/pen_color_dialog.h"
+#include "ui/library/pattern_window.h"
 
 namespace tarnix::ui {
 
@@ -33,8 +34,7 @@ void FillDialogs::RunLineStyleDialog(
     }
 }
 
-void FillDialogs::RunGradientDialog(const CQB_VemoGradient* gradient,
-                                    FillStrokeEditor& section) {
+void FillDialogs::RunGradientDialog(const CQB_VemoGradient* gradient, FillStrokeEditor& section) {
     CQB_VemoGradientDialog dialog(gradient, &section, gradient_presets_folder());
     dialog.Run(owner_ ? owner_() : ::win::HWND());
 }
@@ -45,9 +45,18 @@ void FillDialogs::RunPenColorDialog(CQB_VemoPenSetList& pens, const CQB_VemoPen*
     dialog.Run(owner_ ? owner_() : ::win::HWND());
 }
 
-void FillDialogs::RunPatternDialog(CQB_VemoSelectionList&, FillStrokeEditor& section,
+void FillDialogs::RunPatternDialog(CQB_VemoSelectionList& selection, FillStrokeEditor& section,
                                    std::unique_ptr<CQB_UndoAction_Vemo> action) {
-    section.EndPatternChooser(0, nullptr, std::move(action));
+    if (patterns_ == nullptr) {
+        section.EndPatternChooser(0, nullptr, std::move(action));
+        return;
+    }
+    CQB_VemoMyPatternsDialog window(*patterns_, selection, std::move(action));
+    const int result = window.Run();
+    // The section's end: one step on OK, every change taken back on Cancel. The action is the
+    // section's or the window's own "Fill Pattern".
+    section.EndPatternChooser(result == CQB_VemoMyPatternsUI::kOk ? 1 : 0, &window.Record(),
+                              window.TakeAction());
 }
 
 }  // namespace tarnix::ui

@@ -1,6 +1,6 @@
 // The choosers the Fill and stroke section opens, as the main window installs them: the Line
-// Style, Gradient and Choose Pen Color dialogs; the pattern chooser keeps its first behaviour
-// until its window exists.
+// Style, Gradient and Choose Pen Color dialogs and, given the main window's side of it, the
+// Pattern Fill window.
 #pragma once
 
 #include <functional>
@@ -10,12 +10,17 @@
 #include "platform/win/win_types.h"
 #include "ui/panels/properties/fill_stroke_apply.h"
 
+class CQB_VemoMyPatternsWindowHost;
+
 namespace tarnix::ui {
 
 class FillDialogs : public FillStrokeDialogs {
 public:
-    // `owner` answers the window the dialogs run over.
-    explicit FillDialogs(std::function<::win::HWND()> owner) : owner_(std::move(owner)) {}
+    // `owner` answers the window the dialogs run over. Without `patterns` the pattern chooser
+    // ends at once with Cancel.
+    explicit FillDialogs(std::function<::win::HWND()> owner,
+                         CQB_VemoMyPatternsWindowHost* patterns = nullptr)
+        : owner_(std::move(owner)), patterns_(patterns) {}
 
     void RunLineStyleDialog(
         const CQB_VemoLineStyle* style,
@@ -28,6 +33,7 @@ public:
 
 private:
     std::function<::win::HWND()> owner_;
+    CQB_VemoMyPatternsWindowHost* patterns_ = nullptr;
 };
 
 // Where user gradient presets are written: the "Gradients" folder of the program's folders.

@@ -11,17 +11,18 @@ class CQB_VemoWorkspaceDialog5;
 
 namespace tarnix::ui {
 
-// A module's row: the id and the operation it runs on the window.
+// A module's row: the id, the operation it runs on the window and the icon its item shows.
 template <class Window>
 struct CommandRow {
     unsigned id;
     void (*run)(Window&);
+    unsigned icon = 0;
 };
 
 template <class Window, std::size_t N>
 void AddCommandRows(CommandRegistry& registry, Window& window, const CommandRow<Window> (&rows)[N]) {
     for (const CommandRow<Window>& row : rows) {
-        registry.add(row.id, [&window, run = row.run](unsigned) { run(window); });
+        registry.add(row.id, [&window, run = row.run](unsigned) { run(window); }, {}, row.icon);
     }
 }
 

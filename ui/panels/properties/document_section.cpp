@@ -255,7 +255,7 @@ void Section::UpdateTemplateName() {
     const CQB_VemoPage* p = page();
     const auto* canvas =
         p != nullptr ? dynamic_cast<const CQB_VemoObjectCanvas*>(p->canvas_object.get()) : nullptr;
-    template_name_.SetTextFormatted(L"%ls", canvas ? canvas->canvas_size.size_name.c_str() : L"");
+    template_name_.SetTextFormatted(L"%ls", canvas ? canvas->name.c_str() : L"");
 }
 
 std::int32_t Section::MatKindAt(int row) const {

@@ -4,6 +4,12 @@
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::ui {
+namespace {
+
+// The icons of the Path menu's five combining items, in their order.
+constexpr unsigned kPathIcons = 325;
+
+}  // namespace
 
 void CommandModules::arrange(CommandRegistry& registry, CQB_VemoWorkspaceUI& workspace) {
     using W = CQB_VemoWorkspaceUI;
@@ -56,12 +62,12 @@ void CommandModules::arrange(CommandRegistry& registry, CQB_VemoWorkspaceUI& wor
         {cmd::kObjectHideAll, [](W& w) { w.OnObjectHideAll(); }},
         {cmd::kObjectLockAll, [](W& w) { w.OnLockAll(); }},
         // Path.
-        {cmd::kPathUnion, [](W& w) { w.OnUnion(); }},
-        {cmd::kPathIntersection, [](W& w) { w.OnIntersection(); }},
+        {cmd::kPathUnion, [](W& w) { w.OnUnion(); }, kPathIcons + 0},
+        {cmd::kPathIntersection, [](W& w) { w.OnIntersection(); }, kPathIcons + 1},
         {cmd::kPathSimplify, [](W& w) { w.OnSimplify(); }},
-        {cmd::kPathFrontMinusBack, [](W& w) { w.OnFrontMinusBack(); }},
-        {cmd::kPathBackMinusFront, [](W& w) { w.OnBackMinusFront(); }},
-        {cmd::kPathExclude, [](W& w) { w.OnExclude(); }},
+        {cmd::kPathFrontMinusBack, [](W& w) { w.OnFrontMinusBack(); }, kPathIcons + 2},
+        {cmd::kPathBackMinusFront, [](W& w) { w.OnBackMinusFront(); }, kPathIcons + 3},
+        {cmd::kPathExclude, [](W& w) { w.OnExclude(); }, kPathIcons + 4},
         {cmd::kPathObjectToPath, [](W& w) { w.OnObjectToPath(); }},
         {cmd::kPathReversePath, [](W& w) { w.OnReversePath(); }},
         {cmd::kPathSplitPath, [](W& w) { w.OnSplitPath(); }},
@@ -109,6 +115,9 @@ void CommandModules::arrange(CommandRegistry& registry, CQB_VemoWorkspaceUI& wor
         {cmd::kEffectsSymmetricalMirror, [](W& w) { w.OnSymmetricalMirror(); }},
     };
     AddCommandRows(registry, workspace, kRows);
+    // An item the start-up removes; it never had an operation.
+    static constexpr unsigned kUnbound[] = {cmd::kEffectsRemoved1};
+    registry.add_unbound(kUnbound);
 }
 
 void CommandModules::arrange(CommandRegistry& registry, CQB_VemoWorkspaceDialog& window) {

@@ -44,6 +44,9 @@ void CommandModules::cutter(CommandRegistry& registry, CQB_VemoWorkspaceDialog& 
     registry.add_each(kOrientations, [&window](unsigned id) { window.OnMatOrientationCommand(id); });
     static constexpr unsigned kIgnored[] = {cmd::kCutterPreviewAll};
     AddIgnoredCommands(registry, kIgnored);
+    // An item the start-up removes; it never had an operation.
+    static constexpr unsigned kUnbound[] = {cmd::kCutterRemoved1};
+    registry.add_unbound(kUnbound);
 }
 
 }  // namespace tarnix::ui

@@ -35,6 +35,9 @@ void CommandModules::file(CommandRegistry& registry, CQB_VemoWorkspaceUI& worksp
         {cmd::kHelpInstallAutoImportPlugins, [](W& w) { w.InstallAutoImportPlugins(); }},
     };
     AddCommandRows(registry, workspace, kRows);
+    // The Recent Projects item before its cascade is built: nothing to open yet.
+    static constexpr unsigned kUnbound[] = {cmd::kFileRecentProjects};
+    registry.add_unbound(kUnbound);
 }
 
 void CommandModules::file(CommandRegistry& registry, CQB_VemoWorkspaceDialog& window) {

@@ -59,6 +59,10 @@ void CommandModules::view(CommandRegistry& registry, CQB_VemoWorkspaceDialog& wi
     static constexpr unsigned kIgnored[] = {cmd::kIgnored1, cmd::kWindowCtrl4, cmd::kIgnored2,
                                             cmd::kIgnored3, cmd::kIgnored4};
     AddIgnoredCommands(registry, kIgnored);
+    // Keys of the table that reach no operation: the window answers it did not handle them.
+    static constexpr unsigned kUnbound[] = {cmd::kWindowNextPane, cmd::kWindowPreviousPane,
+                                            cmd::kWindowCtrl2};
+    registry.add_unbound(kUnbound);
 }
 
 void CommandModules::view(CommandRegistry& registry, CQB_VemoWorkspaceDialog5& window) {
