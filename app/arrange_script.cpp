@@ -6,10 +6,16 @@
 #include <cstddef>
 #include <fstream>
 #include <iomanip>
+#include <iostream>
 #include <locale>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
@@ -17,7 +23,9 @@
 #include "document/page/page.h"
 #include "framework/controls/menu.h"
 #include "platform/win/menu.h"
+#include "platform/win/message.h"
 #include "resources/command_ids.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::app {
@@ -181,5 +189,62 @@ bool write_arrangement(CQB_VemoWorkspaceUI& workspace, const std::string& path) 
     }
     return static_cast<bool>(out);
 }
+
+namespace {
+
+// Sends the menu command the name stands for as its item does; `names` lists the known ones.
+void post_named_command(script::Step& s, unsigned (*command)(const std::string&),
+                        const char* names) {
+    const unsigned id = command(s.rest());
+    if (id == 0) {
+        std::cerr << "tarnix: " << s.verb << " needs one of " << names << "\n";
+    } else {
+        ::win::PostMessageW(s.main, ::win::WM_COMMAND, id, 0);
+    }
+}
+
+void arrange_verb(script::Step& s) {
+    if (!script::main_workspace(s.main)) {
+        std::cerr << "tarnix: arrange: the main window has no workspace\n";
+        return;
+    }
+    post_named_command(s, arrange_command, kArrangeNames);
+}
+
+void arrangement_verb(script::Step& s) {
+    const std::string path = s.rest();
+    CQB_VemoWorkspaceUI* workspace = script::main_workspace(s.main);
+    if (!workspace) {
+        std::cerr << "tarnix: arrangement: the main window has no workspace\n";
+    } else if (!write_arrangement(*workspace, script::script_path(path).GetPathUtf8())) {
+        script::cannot_write(path);
+    }
+}
+
+void path_verb(script::Step& s) {
+    post_named_command(s, path_command, kPathNames);
+}
+
+void object_verb(script::Step& s) {
+    post_named_command(s, object_command, kObjectNames);
+}
+
+const script::VerbTable kArrangeVerbs{
+    "Object and Path menus",
+    "",
+    {{"arrange", "arrange NAME", arrange_verb,
+      "an Object menu arranging, aligning, distributing or pasting command sent by name as its "
+      "item does (`align-left`, ...; the error lists them)"},
+     {"arrangement", "arrangement PATH", arrangement_verb,
+      "writes the page's objects back to front (a hidden object's line marked \" hidden\") and "
+      "the align and distribute targets"},
+     {"path", "path NAME", path_verb,
+      "a Path menu command (or a node conversion) sent by name as its item does "
+      "(`object-to-path`, ...)"},
+     {"object", "object NAME", object_verb,
+      "an Object menu grouping, clipping, hiding or locking command sent by name (`group`, "
+      "`ungroup`, ...)"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -1,5 +1,6 @@
-#include "app/browser_script.h"
-
+// Script verbs of the browser windows (the "Mat Template" window and the other library
+// browsers): their folders, grid cells and menus worked as the user does, and the Mat Template
+// window's state written as text.
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/library_script.h"
+#include "app/script/verb.h"
 #include "core/text/wstring.h"
 #include "framework/dialogs/dialog.h"
 #include "library/entries/file_entry.h"
@@ -177,30 +179,52 @@ bool write_mat_template_report(CQB_VemoMyCanvasDialog& window, const std::string
 
 CQB_Dialog* browser_active_dialog() { return CQB_Dialog::FromHandle(::win::GetActiveWindow()); }
 
-}  // namespace
-
-bool run_browser_step(const std::string& verb, std::istream& line) {
-    if (verb != "browser-folder" && verb != "browser-click" && verb != "browser-menu" &&
-        verb != "browser-tree-menu" && verb != "mat-template-report") {
-        return false;
+// Runs a step on the active browser window; "not done" when it cannot be done.
+template <bool (*Run)(CQB_VemoBrowserWindow&, const std::string&)>
+void browser_verb(script::Step& s) {
+    const std::string argument = s.rest();
+    auto* window = dynamic_cast<CQB_VemoBrowserWindow*>(browser_active_dialog());
+    if (window == nullptr || !Run(*window, argument)) {
+        std::cerr << "tarnix: " << s.verb << " " << argument << ": not done\n";
     }
-    std::string argument;
-    std::getline(line >> std::ws, argument);
-    bool done = false;
-    if (verb == "mat-template-report") {
-        auto* window = dynamic_cast<CQB_VemoMyCanvasDialog*>(browser_active_dialog());
-        done = window != nullptr && !argument.empty() &&
-               write_mat_template_report(*window, argument);
-    } else if (auto* window = dynamic_cast<CQB_VemoBrowserWindow*>(browser_active_dialog())) {
-        done = verb == "browser-folder"  ? browser_choose_folder(*window, argument)
-               : verb == "browser-click" ? browser_click_cell(*window, browser_number(argument))
-               : verb == "browser-menu"  ? browser_cell_menu(*window, argument)
-                                         : browser_tree_menu(*window, argument);
-    }
-    if (!done) {
-        std::cerr << "tarnix: " << verb << " " << argument << ": not done\n";
-    }
-    return true;
 }
+
+bool browser_click_argument(CQB_VemoBrowserWindow& window, const std::string& argument) {
+    return browser_click_cell(window, browser_number(argument));
+}
+
+void mat_template_report_verb(script::Step& s) {
+    const std::string argument = s.rest();
+    auto* window = dynamic_cast<CQB_VemoMyCanvasDialog*>(browser_active_dialog());
+    if (window == nullptr || argument.empty() || !write_mat_template_report(*window, argument)) {
+        std::cerr << "tarnix: " << s.verb << " " << argument << ": not done\n";
+    }
+}
+
+const script::VerbTable kBrowserVerbs{
+    "Browser windows",
+    "The \"Mat Template\" window and the other library browsers, on the active window's current "
+    "source view. Menu ids are as for `library-menu` and `library-tree-menu`; a greyed or "
+    "missing item is not done; the choice is posted, so a question it asks is answered by the "
+    "next step.",
+    {{"browser-folder", "browser-folder TITLE/TITLE", browser_verb<browser_choose_folder>,
+      "chooses the folder in its tree by the folders' titles, from a top item down (\"My "
+      "Mats/Cards\"; the shown folder chosen again reads its files again)"},
+     {"browser-click", "browser-click INDEX", browser_verb<browser_click_argument>,
+      "presses and releases the pointer on grid cell INDEX of its thumbnail pane, the grid "
+      "scrolled to the cell first (not done in the list form or past the folder's end)"},
+     {"browser-menu", "browser-menu INDEX ID", browser_verb<browser_cell_menu>,
+      "opens cell INDEX's context menu and picks command ID"},
+     {"browser-tree-menu", "browser-tree-menu TITLE/TITLE ID", browser_verb<browser_tree_menu>,
+      "the same on the folder's tree item"},
+     {"mat-template-report", "mat-template-report PATH", mat_template_report_verb,
+      "writes the active \"Mat Template\" window: `title`, `chosen 0|1`, `view` and `size` with "
+      "the lists' rows joined by \"|\" and the selected row, the `x`, `y`, `w`, `h` and `angle` "
+      "boxes' texts, the four check boxes (`keep-proportions`, `mirror-horizontal`, "
+      "`mirror-vertical`, `fill`), `color` (the fill colour, 0x00BBGGRR in decimal), `enabled` "
+      "with the ids of the enabled controls among the settings, \"Remove\", the zoom buttons and "
+      "OK, and `preview zoom Z content W H`"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -3,15 +3,18 @@
 // saved from its back buffer.
 #include "app/dialog_controls_script.h"
 
-#include <cairo.h>
-
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "core/draw/draw_context.h"
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
@@ -23,8 +26,8 @@
 #include "document/objects/object.h"
 #include "document/objects/shape_object.h"
 #include "document/objects/weed_box.h"
-#include "document/page/tiling.h"
 #include "document/page/page.h"
+#include "document/page/tiling.h"
 #include "document/text/font.h"
 #include "document/text/font_cache.h"
 #include "document/text/glyph.h"
@@ -34,6 +37,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/controls/font_preview.h"
 #include "ui/controls/gradient_bar.h"
 #include "ui/controls/image_fx_preview.h"
@@ -41,11 +45,12 @@
 #include "ui/controls/mirror_preview.h"
 #include "ui/controls/nest_preview.h"
 #include "ui/controls/object_preview.h"
-#include "ui/controls/weed_preview.h"
-#include "ui/library/mat_preview.h"
-#include "ui/cutting/preview/scan_cut_preview.h"
 #include "ui/controls/stone_list.h"
 #include "ui/controls/swatch_button.h"
+#include "ui/controls/weed_preview.h"
+#include "ui/cutting/preview/scan_cut_preview.h"
+#include "ui/library/mat_preview.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/fill_stroke_section.h"
 
@@ -415,93 +420,98 @@ private:
     const CQB_VemoDocument* document_;
 };
 
-// The design in the object preview with nodes shown; a 2 x 2 tiling over it with the top-left
-// tile removed by a click; its weeding box with a horizontal and a vertical line placed by
-// clicks; the mirror input with the mask right of the axis; the design on the media sheet.
-bool object_preview_png(CQB_VemoWorkspaceUI& workspace, Host& host, const std::string& kind,
-                        const CQB_FilePath& path, std::ostream& report) {
-    std::unique_ptr<CQB_VemoObjectShape> fallback;
-    std::vector<CQB_VemoObject*> design = design_or_rectangle(workspace, &fallback);
-    if (kind == "object-preview") {
-        CQB_VemoControlObjectPreview preview;
-        if (!host.place(preview, 200, 100)) {
-            return false;
-        }
-        preview.SetObjects(&design, CQB_VemoControlObjectPreview::kShowNodes);
-        const int* r = preview.LastTarget();
-        report << "object-preview objects " << preview.PreviewList().objects.size() << " flags 0x"
-               << std::hex << preview.LastDrawFlags() << std::dec << " target " << r[0] << " "
-               << r[1] << " " << r[2] << " " << r[3] << "\n";
-        const bool saved = preview.Buffer().Context().SavePng(path);
-        preview.DetachObjects();
-        return saved;
+// One preview of the design each, with its report line.
+bool object_preview_only(Host& host, std::vector<CQB_VemoObject*>& design,
+                         const CQB_FilePath& path, std::ostream& report) {
+    CQB_VemoControlObjectPreview preview;
+    if (!host.place(preview, 200, 100)) {
+        return false;
     }
-    if (kind == "tile-preview") {
-        ScriptTiling editor;
-        double box[4] = {};
-        for (std::size_t i = 0; i < design.size(); ++i) {
-            const auto& b = design[i]->GetBounds();
-            box[0] = i ? std::min(box[0], b.x1) : b.x1;
-            box[1] = i ? std::min(box[1], b.y1) : b.y1;
-            box[2] = i ? std::max(box[2], b.x2) : b.x2;
-            box[3] = i ? std::max(box[3], b.y2) : b.y2;
-        }
-        editor.tiling.ClearTiles();
-        editor.tiling.AddTile(std::int32_t(box[0]), std::int32_t(box[1]), std::int32_t(box[2]),
-                              std::int32_t(box[3]));
-        editor.tiling.SetColEven(2);
-        editor.tiling.SetRowEven(2);
-        CQB_VemoControlTilePreview preview(&editor);
-        if (!host.place(preview, 240, 160)) {
-            return false;
-        }
-        preview.SetObjects(&design, 0);
-        preview.Redraw();
-        const CQB_VemoPreviewList& list = preview.PreviewList();
-        press(preview, int((box[0] + (box[2] - box[0]) / 4 + list.offset_x) * list.scale),
-              int((box[1] + (box[3] - box[1]) / 4 + list.offset_y) * list.scale));
-        report << "tile-preview tiles " << editor.tiling.tiles.size() << "\n";
-        const bool saved = preview.Buffer().Context().SavePng(path);
-        preview.DetachObjects();
-        return saved;
+    preview.SetObjects(&design, CQB_VemoControlObjectPreview::kShowNodes);
+    const int* r = preview.LastTarget();
+    report << "object-preview objects " << preview.PreviewList().objects.size() << " flags 0x"
+           << std::hex << preview.LastDrawFlags() << std::dec << " target " << r[0] << " " << r[1]
+           << " " << r[2] << " " << r[3] << "\n";
+    const bool saved = preview.Buffer().Context().SavePng(path);
+    preview.DetachObjects();
+    return saved;
+}
+
+bool tile_preview_only(Host& host, std::vector<CQB_VemoObject*>& design,
+                       const CQB_FilePath& path, std::ostream& report) {
+    ScriptTiling editor;
+    double box[4] = {};
+    for (std::size_t i = 0; i < design.size(); ++i) {
+        const auto& b = design[i]->GetBounds();
+        box[0] = i ? std::min(box[0], b.x1) : b.x1;
+        box[1] = i ? std::min(box[1], b.y1) : b.y1;
+        box[2] = i ? std::max(box[2], b.x2) : b.x2;
+        box[3] = i ? std::max(box[3], b.y2) : b.y2;
     }
-    if (kind == "weed-preview") {
-        ScriptWeeding dialog;
-        CQB_VemoObjectWeedBox box;
-        if (!box.BuildAround(&design, 0.25, 0.25)) {
-            return false;
-        }
-        CQB_VemoControlWeedPreview preview(&dialog);
-        if (!host.place(preview, 240, 160)) {
-            return false;
-        }
-        preview.SetObjects(&design, &box, 0);
-        press(preview, 120, 80);
-        dialog.mode = 4;
-        press(preview, 60, 50);
-        report << "weed-preview horizontal " << box.horizontal_lines.size() << " vertical "
-               << box.vertical_lines.size() << "\n";
-        const bool saved = preview.Buffer().Context().SavePng(path);
-        preview.DetachObjects();
-        return saved;
+    editor.tiling.ClearTiles();
+    editor.tiling.AddTile(std::int32_t(box[0]), std::int32_t(box[1]), std::int32_t(box[2]),
+                          std::int32_t(box[3]));
+    editor.tiling.SetColEven(2);
+    editor.tiling.SetRowEven(2);
+    CQB_VemoControlTilePreview preview(&editor);
+    if (!host.place(preview, 240, 160)) {
+        return false;
     }
-    if (kind == "mirror-preview") {
-        CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable preview(nullptr);
-        if (!host.place(preview, 240, 160)) {
-            return false;
-        }
-        preview.SetObjects(&design, 0);
-        double start[2];
-        double end[2];
-        preview.GetMirrorAxis(start, end);
-        char line[128];
-        std::snprintf(line, sizeof line, "mirror-preview axis %.3f %.3f line %.3f %.3f %.3f %.3f\n",
-                      preview.AxisX(), preview.AxisY(), start[0], start[1], end[0], end[1]);
-        report << line;
-        const bool saved = preview.Buffer().Context().SavePng(path);
-        preview.DetachObjects();
-        return saved;
+    preview.SetObjects(&design, 0);
+    preview.Redraw();
+    const CQB_VemoPreviewList& list = preview.PreviewList();
+    press(preview, int((box[0] + (box[2] - box[0]) / 4 + list.offset_x) * list.scale),
+          int((box[1] + (box[3] - box[1]) / 4 + list.offset_y) * list.scale));
+    report << "tile-preview tiles " << editor.tiling.tiles.size() << "\n";
+    const bool saved = preview.Buffer().Context().SavePng(path);
+    preview.DetachObjects();
+    return saved;
+}
+
+bool weed_preview_only(Host& host, std::vector<CQB_VemoObject*>& design,
+                       const CQB_FilePath& path, std::ostream& report) {
+    ScriptWeeding dialog;
+    CQB_VemoObjectWeedBox box;
+    if (!box.BuildAround(&design, 0.25, 0.25)) {
+        return false;
     }
+    CQB_VemoControlWeedPreview preview(&dialog);
+    if (!host.place(preview, 240, 160)) {
+        return false;
+    }
+    preview.SetObjects(&design, &box, 0);
+    press(preview, 120, 80);
+    dialog.mode = 4;
+    press(preview, 60, 50);
+    report << "weed-preview horizontal " << box.horizontal_lines.size() << " vertical "
+           << box.vertical_lines.size() << "\n";
+    const bool saved = preview.Buffer().Context().SavePng(path);
+    preview.DetachObjects();
+    return saved;
+}
+
+bool mirror_preview_only(Host& host, std::vector<CQB_VemoObject*>& design,
+                         const CQB_FilePath& path, std::ostream& report) {
+    CQB_VemoControlSymmetricalMirrorObjectPreviewScrollable preview(nullptr);
+    if (!host.place(preview, 240, 160)) {
+        return false;
+    }
+    preview.SetObjects(&design, 0);
+    double start[2];
+    double end[2];
+    preview.GetMirrorAxis(start, end);
+    char line[128];
+    std::snprintf(line, sizeof line, "mirror-preview axis %.3f %.3f line %.3f %.3f %.3f %.3f\n",
+                  preview.AxisX(), preview.AxisY(), start[0], start[1], end[0], end[1]);
+    report << line;
+    const bool saved = preview.Buffer().Context().SavePng(path);
+    preview.DetachObjects();
+    return saved;
+}
+
+bool nest_preview_only(CQB_VemoWorkspaceUI& workspace, Host& host,
+                       std::vector<CQB_VemoObject*>& design, const CQB_FilePath& path,
+                       std::ostream& report) {
     ScriptMedia media(workspace.GetCurrentDocument());
     CQB_VemoControlFxNestPreview preview(&media);
     if (!host.place(preview, 300, 240)) {
@@ -519,6 +529,27 @@ bool object_preview_png(CQB_VemoWorkspaceUI& workspace, Host& host, const std::s
     return saved;
 }
 
+// The design in the object preview with nodes shown; a 2 x 2 tiling over it with the top-left
+// tile removed by a click; its weeding box with a horizontal and a vertical line placed by
+// clicks; the mirror input with the mask right of the axis; the design on the media sheet.
+bool object_preview_png(CQB_VemoWorkspaceUI& workspace, Host& host, const std::string& kind,
+                        const CQB_FilePath& path, std::ostream& report) {
+    std::unique_ptr<CQB_VemoObjectShape> fallback;
+    std::vector<CQB_VemoObject*> design = design_or_rectangle(workspace, &fallback);
+    if (kind == "object-preview") {
+        return object_preview_only(host, design, path, report);
+    }
+    if (kind == "tile-preview") {
+        return tile_preview_only(host, design, path, report);
+    }
+    if (kind == "weed-preview") {
+        return weed_preview_only(host, design, path, report);
+    }
+    if (kind == "mirror-preview") {
+        return mirror_preview_only(host, design, path, report);
+    }
+    return nest_preview_only(workspace, host, design, path, report);
+}
 
 // The scan-and-cut dialog's values for a scripted run: corners and marks at fixed places.
 class ScriptScanCutHost : public CQB_VemoScanCutHost {
@@ -691,5 +722,55 @@ bool write_dialog_control_png(CQB_VemoWorkspaceUI& workspace, HWND main, const s
     *report = out.str();
     return true;
 }
+
+namespace {
+
+// The control's kind, with the scan-and-cut preview's optional placement mode.
+std::string control_png_kind(std::istringstream& line) {
+    std::string kind;
+    line >> kind;
+    if (kind == "scan-cut") {
+        const std::streampos before = line.tellg();
+        std::string mode;
+        line >> mode;
+        if (mode == "corners" || mode == "marks") {
+            kind += " " + mode;
+        } else {
+            line.clear();
+            line.seekg(before);
+        }
+    }
+    return kind;
+}
+
+void control_png_verb(script::Step& s) {
+    const std::string kind = control_png_kind(s.line);
+    const std::string path = s.rest();
+    CQB_VemoWorkspaceUI* workspace = script::main_workspace(s.main);
+    std::string report;
+    std::string error;
+    if (kind.empty() || path.empty()) {
+        std::cerr << "tarnix: control-png needs a control (" << kDialogControlKinds
+                  << ") and a path\n";
+    } else if (!workspace) {
+        std::cerr << "tarnix: control-png: the main window has no workspace\n";
+    } else if (!write_dialog_control_png(*workspace, s.main, kind, script::script_path(path),
+                                         &report, &error)) {
+        std::cerr << "tarnix: control-png: " << error << "\n";
+    } else {
+        std::cout << "tarnix: " << report << std::flush;
+    }
+}
+
+const script::VerbTable kDialogControlVerbs{
+    "Dialog controls",
+    "",
+    {{"control-png", "control-png KIND PATH", control_png_verb,
+      "one of the dialogs' custom-drawn controls rendered to a PNG, with a line of what it shows; "
+      "the error names the kinds (among them `mat-preview`, the mat-template window's preview "
+      "of the current document's mat with a 2 x 1 in template on it, and `scan-cut "
+      "[corners|marks]`)"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -4,8 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "core/files/file_path.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
@@ -14,6 +21,7 @@
 #include "ui/canvas/tool_ids.h"
 #include "ui/canvas/tools/distort_tool.h"
 #include "ui/canvas/tools/envelope.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {
@@ -71,5 +79,34 @@ bool write_distort_envelope(CQB_VemoControlMatUI& canvas, const std::string& pat
         << "\nfinite " << (!page || page->GetRoot()->HasFiniteNodes() ? 1 : 0) << "\n";
     return static_cast<bool>(out);
 }
+
+namespace {
+
+void distort_corner_verb(script::Step& s) {
+    // Expands into the pointer and key steps that follow this one.
+    std::string error;
+    const std::vector<std::string> steps = distort_corner_steps(*s.canvas, s.line, &error);
+    script::run_expanded(steps, error);
+}
+
+void distort_envelope_verb(script::Step& s) {
+    const std::string path = s.rest();
+    if (!write_distort_envelope(*s.canvas, path)) {
+        script::cannot_write(path);
+    }
+}
+
+const script::VerbTable kDistortVerbs{
+    "Distort tool",
+    "",
+    {{"distort-corner", "distort-corner K X Y", distort_corner_verb,
+      "chooses the distort tool (10) and drags corner K (1 to 4) of its envelope to a point "
+      "(inches) with the pointer"},
+     {"distort-envelope", "distort-envelope PATH", distort_envelope_verb,
+      "writes the envelope: whether it is shown, whether a distortion is under way, its corners "
+      "(inches), whether it is strictly convex and whether every node of the page is finite"}},
+    script::Needs::kCanvas};
+
+}  // namespace
 
 }  // namespace tarnix::app

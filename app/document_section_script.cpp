@@ -2,7 +2,13 @@
 #include "app/document_section_script.h"
 
 #include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
@@ -11,6 +17,8 @@
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/document_section.h"
 
@@ -102,5 +110,31 @@ bool press_document_section(CQB_VemoWorkspaceUI& workspace, int item, int value)
     SendMessageW(control->GetHwnd(), BM_CLICK, 0, 0);
     return true;
 }
+
+namespace {
+
+void document_section_verb(script::Step& s) {
+    static constexpr SectionVerbs kSection{"document-section", "Document section",
+                                           write_document_section, type_document_section,
+                                           press_document_section};
+    run_section_verb(s, kSection);
+}
+
+const script::VerbTable kDocumentSectionVerbs{
+    "Document section",
+    "",
+    {{"document-section", "document-section PATH", document_section_verb,
+      "writes the Document section (the mat row chosen and the row count, orientation and unit "
+      "rows, grid shown with spacing and subdivisions, alpha, the check boxes, `template SHOWN "
+      "NAME` with the \"Show Template\" box and the template name text, and the mat list's "
+      "rows)"},
+     {"document-section-type", "document-section-type ITEM TEXT", document_section_verb,
+      "types into 1599 (grid spacing) or 1911 (subdivisions) and leaves it"},
+     {"document-section-press", "document-section-press ITEM [VALUE]", document_section_verb,
+      "chooses row VALUE of a list (mat, orientation, units), moves the alpha slider to VALUE, "
+      "gives the page colour button the colour VALUE (0x00BBGGRR in decimal) or clicks a check "
+      "box or button (\"Set Template\" opens the \"Mat Template\" window)"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

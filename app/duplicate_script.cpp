@@ -2,15 +2,22 @@
 #include "app/duplicate_script.h"
 
 #include <cmath>
+#include <iostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "document/objects/object.h"
 #include "document/page/page.h"
 #include "document/undo/undo_action_vemo.h"
 #include "formats/duplicate/duplicate.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/command_steps.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {
@@ -124,5 +131,28 @@ int run_duplicate_step(CQB_VemoWorkspaceUI& workspace, std::istream& line, std::
     });
     return placed;
 }
+
+namespace {
+
+void duplicate_verb(script::Step& s) {
+    CQB_VemoWorkspaceUI* workspace = script::main_workspace(s.main);
+    std::string error;
+    const int placed = workspace ? run_duplicate_step(*workspace, s.line, &error) : -1;
+    if (placed < 0) {
+        std::cerr << "tarnix: " << (error.empty() ? "duplicate: no workspace" : error) << "\n";
+    } else {
+        std::cout << "duplicate: " << placed << " objects\n";
+    }
+}
+
+const script::VerbTable kDuplicateVerbs{
+    "Duplicate",
+    "",
+    {{"duplicate",
+      "duplicate grid ROWS COLS HSPACE VSPACE [group] | duplicate rotated COPIES ANGLE|auto ...",
+      duplicate_verb,
+      "the Duplicate dialogs' OK on the selection; prints \"duplicate: N objects\""}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

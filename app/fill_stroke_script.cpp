@@ -2,16 +2,24 @@
 // takes the way a click, a drag or a typed value takes.
 #include "app/fill_stroke_script.h"
 
+#include <iostream>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "app/section_script_steps.h"
+#include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "document/doc/document.h"
 #include "document/undo/undo_manager.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/appearance_section.h"
 
@@ -137,5 +145,29 @@ bool run_fill_stroke_step(CQB_VemoWorkspaceUI& workspace, const std::string& act
            << section->LineStyleList().GetCount() << "\n";
     return true;
 }
+
+namespace {
+
+void fill_stroke_verb(script::Step& s) {
+    std::string action;
+    s.line >> action;
+    const std::string rest = s.rest();
+    CQB_VemoWorkspaceUI* workspace = script::main_workspace(s.main);
+    std::ostringstream report;
+    if (!workspace || !run_fill_stroke_step(*workspace, action, rest, report)) {
+        std::cerr << "tarnix: fill-stroke: no such change or no main window\n";
+    } else {
+        std::cout << "tarnix: " << report.str();
+    }
+}
+
+const script::VerbTable kFillStrokeVerbs{
+    "Fill and stroke section",
+    "",
+    {{"fill-stroke", "fill-stroke ACTION [VALUE]", fill_stroke_verb,
+      "one change of the properties panel's Fill and stroke section on the selection, "
+      "reported"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

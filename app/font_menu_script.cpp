@@ -3,7 +3,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "core/draw/image.h"
 #include "core/draw/memory_canvas.h"
 #include "core/files/file_path.h"
@@ -11,7 +17,9 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/dialogs/fonts/font_menu.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 using namespace ::win;
@@ -95,5 +103,35 @@ bool write_font_menu_png(CQB_VemoWorkspaceUI& workspace, HWND main, int rows, in
     SelectObject(dc, old_font);
     return written;
 }
+
+namespace {
+
+void font_menu_verb(script::Step& s) {
+    int rows = 0;
+    int hot = -1;
+    if (s.verb == "font-menu-png" && !(s.line >> rows >> hot)) {
+        std::cerr << "tarnix: font-menu-png needs a row count and a selected row\n";
+        return;
+    }
+    const std::string path = s.rest();
+    CQB_VemoWorkspaceUI* workspace = script::main_workspace(s.main);
+    const bool written =
+        workspace && (s.verb == "font-menu" ? write_font_menu(*workspace, script::script_path(path))
+                                            : write_font_menu_png(*workspace, s.main, rows, hot,
+                                                                  script::script_path(path)));
+    if (!written) {
+        script::cannot_write(path);
+    }
+}
+
+const script::VerbTable kFontMenuVerbs{
+    "Font menu",
+    "`command 7000+N` picks font N of the Text menu.",
+    {{"font-menu", "font-menu PATH", font_menu_verb,
+      "writes the Text menu's Font items (\"ID<TAB>name\" lines, 7000 + N for font N)"},
+     {"font-menu-png", "font-menu-png ROWS HOT PATH", font_menu_verb,
+      "its first ROWS rows as the open menu paints them, row HOT selected"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

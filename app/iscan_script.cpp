@@ -2,9 +2,15 @@
 #include "app/iscan_script.h"
 
 #include <iomanip>
+#include <iostream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
@@ -15,7 +21,9 @@
 #include "imaging/import/media_importer_registry.h"
 #include "imaging/scan/iscan_analysis.h"
 #include "platform/sys/web_camera.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/command_steps.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {
@@ -98,5 +106,28 @@ std::string run_camera_still_step(CQB_VemoWorkspaceUI& workspace, std::istream& 
     return "camera-still: " + name + " " + std::to_string(frame.width) + " x " +
            std::to_string(frame.height);
 }
+
+namespace {
+
+void iscan_verb(script::Step& s) {
+    CQB_VemoWorkspaceUI* workspace = script::main_workspace(s.main);
+    if (!workspace) {
+        std::cerr << "tarnix: " << s.verb << ": no workspace\n";
+    } else if (s.verb == "iscan-photo") {
+        std::cout << run_iscan_photo_step(*workspace, script::script_path(s.rest())) << "\n";
+    } else {
+        std::cout << run_camera_still_step(*workspace, s.line) << "\n";
+    }
+}
+
+const script::VerbTable kIscanVerbs{
+    "Camera scan",
+    "",
+    {{"iscan-photo", "iscan-photo PATH", iscan_verb,
+      "the i-Scan dialog's scan of a photograph; prints what it found"},
+     {"camera-still", "camera-still NAME PATH", iscan_verb,
+      "a picture that the camera controls list as a camera"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -2,8 +2,13 @@
 #include "app/layers_script.h"
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "document/objects/object.h"
@@ -11,6 +16,7 @@
 #include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/panels/properties/layers_control.h"
 #include "ui/panels/properties/layers_section.h"
@@ -151,5 +157,35 @@ bool run_layers_step(HWND main, const std::string& step, const CQB_FilePath& pat
     *error = "expected click, drag, rows or png";
     return false;
 }
+
+namespace {
+
+void layers_verb(script::Step& s) {
+    const std::string step = s.rest();
+    std::istringstream parts(step);
+    std::string what;
+    std::string path;
+    parts >> what;
+    if (what == "menu-button") {
+        parts >> what;
+    }
+    std::getline(parts >> std::ws, path);
+    std::string error;
+    if (!run_layers_step(s.main, step, script::script_path(path), script::save_png, &error)) {
+        std::cerr << "tarnix: layers: " << error << "\n";
+    }
+}
+
+const script::VerbTable kLayersVerbs{
+    "Layers section",
+    "",
+    {{"layers",
+      "layers click X ROW [shift] | drag X ROW X2 Y2 | rows PATH | png PATH | menu-button "
+      "hover|leave|png PATH",
+      layers_verb,
+      "the Layers list's window pressed and dragged as the mouse does, its rows or picture "
+      "written; menu-button: the section's menu button"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

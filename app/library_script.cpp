@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "document/fills/image_cache.h"
@@ -23,8 +26,8 @@
 #include "ui/library/font_view.h"
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/app_folder_paths.h"
-#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/library_loaders.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {
@@ -415,166 +418,302 @@ bool write_library_report(const CQB_VemoMyLibraryDialog& window, const std::stri
 
 }  // namespace
 
-bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& verb,
-                             const std::string& argument,
-                             bool (*save_png)(::win::HWND, const std::string&)) {
-    CQB_VemoMyLibraryDialog* window = tarnix::ui::GetLibraryWindow(workspace);
-    if (window == nullptr) {
+namespace {
+
+// A library verb's step: the window, its current tab (null when none) and the step's argument.
+struct LibraryStep {
+    CQB_VemoWorkspaceUI& workspace;
+    CQB_VemoMyLibraryDialog& window;
+    CQB_VemoMyLibraryViewUI* current;
+    const std::string& verb;
+    const std::string& argument;
+};
+
+bool library_window_size(CQB_VemoMyLibraryDialog& window, const std::string& size) {
+    // The client area's size, whatever the frame around it.
+    const std::size_t by = size.find('x');
+    const int width = library_script_number(size.substr(0, by), -1);
+    const int height =
+        by == std::string::npos ? -1 : library_script_number(size.substr(by + 1), -1);
+    const ::win::HWND hwnd = window.GetHwnd();
+    if (width < 100 || height < 100 || width > 4000 || height > 4000 || !hwnd) {
         return false;
     }
-    if (verb == "library-window") {
-        if (argument == "toggle") {
-            workspace.OnLibrary();
-            return true;
-        }
-        if (argument.rfind("size ", 0) == 0) {
-            // The client area's size, whatever the frame around it.
-            const std::string size = argument.substr(5);
-            const std::size_t by = size.find('x');
-            const int width = library_script_number(size.substr(0, by), -1);
-            const int height =
-                by == std::string::npos ? -1 : library_script_number(size.substr(by + 1), -1);
-            const ::win::HWND hwnd = window->GetHwnd();
-            if (width < 100 || height < 100 || width > 4000 || height > 4000 || !hwnd) {
-                return false;
-            }
-            ::win::RECT frame{};
-            ::win::RECT client{};
-            ::win::GetWindowRect(hwnd, &frame);
-            ::win::GetClientRect(hwnd, &client);
-            return ::win::MoveWindow(hwnd, frame.left, frame.top,
-                                     width + (frame.right - frame.left) - client.right,
-                                     height + (frame.bottom - frame.top) - client.bottom,
-                                     ::win::TRUE) != ::win::FALSE;
-        }
-        return (argument == "show" || argument == "hide") && window->ShowLibrary(argument == "show");
-    }
-    if (verb == "library-tab") {
-        try {
-            return window->SelectView(std::stoi(argument));
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    if (verb == "library-folder") {
-        CQB_VemoMyLibraryViewUI* view = window->GetCurrentView();
-        CQB_VemoFileEntry* folder =
-            view != nullptr ? view->FindFolder(CQB_WString::FromUtf8(argument.c_str()).c_str())
-                            : nullptr;
-        if (folder != nullptr && folder == view->ShownFolder()) {
-            // Selecting the shown folder changes nothing; as a double click on it does, its
-            // files are read again, so files written since show.
-            return view->ShowFolder(folder);
-        }
-        return folder != nullptr && view->Tree().SelectEntry(folder);
-    }
-    CQB_VemoMyLibraryViewUI* current = window->GetCurrentView();
-    if (verb == "library-search") {
-        if (current == nullptr || argument.empty()) {
-            return false;
-        }
-        CQB_VemoMyLibraryThumbView& pane = current->ThumbPane();
-        pane.SearchBox().SetText(CQB_WString::FromUtf8(argument.c_str()).c_str());
-        ::win::SendMessageW(pane.GetHwnd(), ::win::WM_COMMAND,
-                            ::win::MAKEWPARAM(CQB_VemoMyLibraryThumbView::kSearchButtonItem,
-                                              ::win::BN_CLICKED),
-                            0);
-        const CQB_VemoMyLibraryManager* manager = current->Manager();
-        return manager != nullptr && manager->SearchResult() != nullptr &&
-               pane.Folder() == manager->SearchResult();
-    }
-    if (verb == "library-zoom") {
-        const int position = library_script_number(argument, -1);
-        if (current == nullptr || position < CQB_VemoMyLibraryThumbView::kZoomLow ||
-            position > CQB_VemoMyLibraryThumbView::kZoomHigh) {
-            return false;
-        }
-        current->ThumbPane().ZoomSlider().SetPos(position);
-        current->ThumbPane().SetZoomPosition(position);
-        return true;
-    }
-    if (verb == "library-view") {
-        if (current == nullptr || (argument != "list" && argument != "grid")) {
-            return false;
-        }
-        ::win::SendMessageW(current->ThumbPane().GetHwnd(), ::win::WM_COMMAND,
-                            ::win::MAKEWPARAM(argument == "list"
-                                                  ? CQB_VemoMyLibraryThumbView::kListModeItem
-                                                  : CQB_VemoMyLibraryThumbView::kGridModeItem,
-                                              ::win::BN_CLICKED),
-                            0);
-        return true;
-    }
-    if (verb == "library-click") {
-        return current != nullptr &&
-               library_click(current->ThumbPane(), library_script_number(argument, -1));
-    }
-    if (verb == "library-dblclick" || verb == "library-click-part") {
-        const int index = library_script_number(argument, -1);
-        return current != nullptr &&
-               (verb == "library-dblclick" ? library_double_click(current->ThumbPane(), index)
-                                           : library_click_part(current->ThumbPane(), index));
-    }
-    if (verb == "library-font-filter" || verb == "library-font-row") {
-        return current != nullptr && current == window->GetFontView() &&
-               library_font_step(*window->GetFontView(), verb, library_script_number(argument, -1));
-    }
-    if (verb == "library-tree-button") {
-        const int id = library_script_number(argument, -1);
-        if (current == nullptr || (id != CQB_VemoMyLibraryTreeView::kAddFolderItem &&
-                                   id != CQB_VemoMyLibraryTreeView::kDeleteFolderItem &&
-                                   id != CQB_VemoMyLibraryTreeView::kAddFilesItem &&
-                                   id != CQB_VemoMyLibraryTreeView::kRefreshItem)) {
-            return false;
-        }
-        // Posted as a click: the dialogs it opens are answered by the steps after it.
-        CQB_VemoMyLibraryTreeView& pane = current->TreePane();
-        return pane.Button(id).IsEnabled() &&
-               ::win::PostMessageW(pane.GetHwnd(), ::win::WM_COMMAND,
-                                   ::win::MAKEWPARAM(id, ::win::BN_CLICKED), 0) != ::win::FALSE;
-    }
-    if (verb == "library-tree-menu") {
-        const std::size_t space = argument.rfind(' ');
-        if (current == nullptr || space == std::string::npos) {
-            return false;
-        }
-        CQB_VemoFileEntry* folder = current->FindFolder(
-            CQB_WString::FromUtf8(argument.substr(0, space).c_str()).c_str());
-        const int id = library_script_number(argument.substr(space + 1), -1);
-        return folder != nullptr && id > 0 &&
-               current->Tree().PostMenuCommand(folder, static_cast<unsigned>(id));
-    }
-    if (verb == "library-import") {
-        // Posted as the folder menu's item on the selected folder (else the shown one): the
-        // dialog it opens is answered by the steps after it.
-        if (current == nullptr || (argument != "shapes" && argument != "patterns")) {
-            return false;
-        }
-        CQB_VemoFileEntry* folder = current->Tree().GetItemEntry(current->Tree().GetSelection());
-        if (folder == nullptr) {
-            folder = current->ShownFolder();
-        }
-        return current->Tree().PostMenuCommand(
-            folder, argument == "shapes" ? CQB_VemoControlMyLibraryTree::kImportShapesCommand
-                                         : CQB_VemoControlMyLibraryTree::kImportPatternsCommand);
-    }
-    if (verb == "library-press" || verb == "library-release" || verb == "library-hover" ||
-        verb == "library-band" || verb == "library-menu") {
-        return current != nullptr && library_grid_step(current->ThumbPane(), verb, argument);
-    }
-    if (verb == "library-drag") {
-        return current != nullptr && library_drag_design(workspace, current->ThumbPane(), argument);
-    }
-    if (verb == "library-drag-folder") {
-        return current != nullptr && library_drag_folder(*current, argument);
-    }
-    if (verb == "library-report") {
-        return !argument.empty() && write_library_report(*window, argument);
-    }
-    if (verb == "library-png") {
-        return window->GetHwnd() && save_png(window->GetHwnd(), argument);
-    }
-    return false;
+    ::win::RECT frame{};
+    ::win::RECT client{};
+    ::win::GetWindowRect(hwnd, &frame);
+    ::win::GetClientRect(hwnd, &client);
+    return ::win::MoveWindow(
+               hwnd, frame.left, frame.top, width + (frame.right - frame.left) - client.right,
+               height + (frame.bottom - frame.top) - client.bottom, ::win::TRUE) != ::win::FALSE;
 }
+
+bool library_window_verb(LibraryStep& s) {
+    if (s.argument == "toggle") {
+        s.workspace.OnLibrary();
+        return true;
+    }
+    if (s.argument.rfind("size ", 0) == 0) {
+        return library_window_size(s.window, s.argument.substr(5));
+    }
+    return (s.argument == "show" || s.argument == "hide") &&
+           s.window.ShowLibrary(s.argument == "show");
+}
+
+bool library_tab_verb(LibraryStep& s) {
+    try {
+        return s.window.SelectView(std::stoi(s.argument));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool library_folder_verb(LibraryStep& s) {
+    CQB_VemoMyLibraryViewUI* view = s.current;
+    CQB_VemoFileEntry* folder =
+        view != nullptr ? view->FindFolder(CQB_WString::FromUtf8(s.argument.c_str()).c_str())
+                        : nullptr;
+    if (folder != nullptr && folder == view->ShownFolder()) {
+        // Selecting the shown folder changes nothing; as a double click on it does, its files
+        // are read again, so files written since show.
+        return view->ShowFolder(folder);
+    }
+    return folder != nullptr && view->Tree().SelectEntry(folder);
+}
+
+bool library_search_verb(LibraryStep& s) {
+    if (s.current == nullptr || s.argument.empty()) {
+        return false;
+    }
+    CQB_VemoMyLibraryThumbView& pane = s.current->ThumbPane();
+    pane.SearchBox().SetText(CQB_WString::FromUtf8(s.argument.c_str()).c_str());
+    ::win::SendMessageW(
+        pane.GetHwnd(), ::win::WM_COMMAND,
+        ::win::MAKEWPARAM(CQB_VemoMyLibraryThumbView::kSearchButtonItem, ::win::BN_CLICKED), 0);
+    const CQB_VemoMyLibraryManager* manager = s.current->Manager();
+    return manager != nullptr && manager->SearchResult() != nullptr &&
+           pane.Folder() == manager->SearchResult();
+}
+
+bool library_zoom_verb(LibraryStep& s) {
+    const int position = library_script_number(s.argument, -1);
+    if (s.current == nullptr || position < CQB_VemoMyLibraryThumbView::kZoomLow ||
+        position > CQB_VemoMyLibraryThumbView::kZoomHigh) {
+        return false;
+    }
+    s.current->ThumbPane().ZoomSlider().SetPos(position);
+    s.current->ThumbPane().SetZoomPosition(position);
+    return true;
+}
+
+bool library_view_verb(LibraryStep& s) {
+    if (s.current == nullptr || (s.argument != "list" && s.argument != "grid")) {
+        return false;
+    }
+    ::win::SendMessageW(
+        s.current->ThumbPane().GetHwnd(), ::win::WM_COMMAND,
+        ::win::MAKEWPARAM(s.argument == "list" ? CQB_VemoMyLibraryThumbView::kListModeItem
+                                               : CQB_VemoMyLibraryThumbView::kGridModeItem,
+                          ::win::BN_CLICKED),
+        0);
+    return true;
+}
+
+bool library_click_verb(LibraryStep& s) {
+    const int index = library_script_number(s.argument, -1);
+    if (s.current == nullptr) {
+        return false;
+    }
+    CQB_VemoMyLibraryThumbView& pane = s.current->ThumbPane();
+    return s.verb == "library-click"      ? library_click(pane, index)
+           : s.verb == "library-dblclick" ? library_double_click(pane, index)
+                                          : library_click_part(pane, index);
+}
+
+bool library_font_verb(LibraryStep& s) {
+    return s.current != nullptr && s.current == s.window.GetFontView() &&
+           library_font_step(*s.window.GetFontView(), s.verb,
+                             library_script_number(s.argument, -1));
+}
+
+bool library_tree_button_verb(LibraryStep& s) {
+    const int id = library_script_number(s.argument, -1);
+    if (s.current == nullptr || (id != CQB_VemoMyLibraryTreeView::kAddFolderItem &&
+                                 id != CQB_VemoMyLibraryTreeView::kDeleteFolderItem &&
+                                 id != CQB_VemoMyLibraryTreeView::kAddFilesItem &&
+                                 id != CQB_VemoMyLibraryTreeView::kRefreshItem)) {
+        return false;
+    }
+    // Posted as a click: the dialogs it opens are answered by the steps after it.
+    CQB_VemoMyLibraryTreeView& pane = s.current->TreePane();
+    return pane.Button(id).IsEnabled() &&
+           ::win::PostMessageW(pane.GetHwnd(), ::win::WM_COMMAND,
+                               ::win::MAKEWPARAM(id, ::win::BN_CLICKED), 0) != ::win::FALSE;
+}
+
+bool library_tree_menu_verb(LibraryStep& s) {
+    const std::size_t space = s.argument.rfind(' ');
+    if (s.current == nullptr || space == std::string::npos) {
+        return false;
+    }
+    CQB_VemoFileEntry* folder =
+        s.current->FindFolder(CQB_WString::FromUtf8(s.argument.substr(0, space).c_str()).c_str());
+    const int id = library_script_number(s.argument.substr(space + 1), -1);
+    return folder != nullptr && id > 0 &&
+           s.current->Tree().PostMenuCommand(folder, static_cast<unsigned>(id));
+}
+
+bool library_import_verb(LibraryStep& s) {
+    // Posted as the folder menu's item on the selected folder (else the shown one): the dialog
+    // it opens is answered by the steps after it.
+    if (s.current == nullptr || (s.argument != "shapes" && s.argument != "patterns")) {
+        return false;
+    }
+    CQB_VemoFileEntry* folder = s.current->Tree().GetItemEntry(s.current->Tree().GetSelection());
+    if (folder == nullptr) {
+        folder = s.current->ShownFolder();
+    }
+    return s.current->Tree().PostMenuCommand(
+        folder, s.argument == "shapes" ? CQB_VemoControlMyLibraryTree::kImportShapesCommand
+                                       : CQB_VemoControlMyLibraryTree::kImportPatternsCommand);
+}
+
+bool library_grid_verb(LibraryStep& s) {
+    return s.current != nullptr && library_grid_step(s.current->ThumbPane(), s.verb, s.argument);
+}
+
+bool library_drag_verb(LibraryStep& s) {
+    return s.current != nullptr &&
+           library_drag_design(s.workspace, s.current->ThumbPane(), s.argument);
+}
+
+bool library_drag_folder_verb(LibraryStep& s) {
+    return s.current != nullptr && library_drag_folder(*s.current, s.argument);
+}
+
+bool library_report_verb(LibraryStep& s) {
+    return !s.argument.empty() && write_library_report(s.window, s.argument);
+}
+
+bool library_png_verb(LibraryStep& s) {
+    return s.window.GetHwnd() && script::save_png(s.window.GetHwnd(), s.argument);
+}
+
+// Runs a library verb on the main window's library window; "not done" when it cannot be done.
+template <bool (*Run)(LibraryStep&)>
+void library_verb(script::Step& s) {
+    const std::string argument = s.rest();
+    CQB_VemoWorkspaceUI& workspace = *tarnix::ui::main_window_of(*s.canvas);
+    CQB_VemoMyLibraryDialog* window = tarnix::ui::GetLibraryWindow(workspace);
+    if (window != nullptr) {
+        LibraryStep step{workspace, *window, window->GetCurrentView(), s.verb, argument};
+        if (Run(step)) {
+            return;
+        }
+    }
+    std::cerr << "tarnix: " << s.verb << " " << argument << ": not done\n";
+}
+
+void library_state_verb(script::Step& s) {
+    const std::string path = s.rest();
+    if (!write_library_state(*tarnix::ui::main_window_of(*s.canvas), path)) {
+        script::cannot_write(path);
+    }
+}
+
+void app_folders_verb(script::Step& s) {
+    const std::string path = s.rest();
+    if (!write_app_folders(path)) {
+        script::cannot_write(path);
+    }
+}
+
+const script::VerbTable kLibraryVerbs{
+    "Library window",
+    "The design library window (Window > Shapes Library) and what the start-up made of the "
+    "library. Its tabs: 0 Shapes (designs), 1 Fonts, 2 Projects. A step that cannot be done "
+    "prints \"not done\". The folder menu's and the tree pane's dialogs are answered by the "
+    "steps after them (`file-answer`, `check-active`, `rows-active`, `row-active`, "
+    "`text-active`, `choose-active`, `button-active`).",
+    {{"library-state", "library-state PATH", library_state_verb,
+      "writes each index database and whether it is open, per library loader (designs, fonts, "
+      "projects, patterns, mats) its Init count and each top folder with its folder and file "
+      "counts, whether the library root entry exists, and how many stored pictures the pattern "
+      "store counts"},
+     {"app-folders", "app-folders PATH", app_folders_verb,
+      "writes the folders pens, palettes, mats, line styles and cut plug-ins are read from, one "
+      "\"NAME PATH\" line each"},
+     {"library-window", "library-window show|hide|toggle | library-window size WxH",
+      library_verb<library_window_verb>,
+      "shows or hides the window (toggle as Ctrl+1 does), or gives its client area that size "
+      "(100 to 4000 pixels)"},
+     {"library-tab", "library-tab N", library_verb<library_tab_verb>, "selects tab N"},
+     {"library-folder", "library-folder TITLE/TITLE", library_verb<library_folder_verb>,
+      "chooses a folder of the current tab in its tree by the folders' titles (\"My "
+      "Designs/Birds\"), which shows its files as thumbnails (the folder already shown is read "
+      "again, as a double click on it does)"},
+     {"library-png", "library-png PATH", library_verb<library_png_verb>,
+      "saves the window's picture"},
+     {"library-search", "library-search TEXT", library_verb<library_search_verb>,
+      "types TEXT into the current tab's search box and presses its search button (the first "
+      "search of a run indexes \"My Designs\" and the two outside-shop folders first)"},
+     {"library-zoom", "library-zoom POS", library_verb<library_zoom_verb>,
+      "moves the zoom slider to POS (4 to 9: cells of 40 to 90 pixels)"},
+     {"library-view", "library-view list|grid", library_verb<library_view_verb>,
+      "switches the thumbnail pane to its list form or back to the grid"},
+     {"library-click", "library-click INDEX", library_verb<library_click_verb>,
+      "presses and releases on grid cell INDEX (scrolled into view) or activates list row INDEX "
+      "(a design of several parts in the Shapes tab is placed after the double-click time, so a "
+      "`wait 600` follows when the next step needs it; in the Fonts tab it places glyph INDEX of "
+      "the shown font)"},
+     {"library-dblclick", "library-dblclick INDEX", library_verb<library_click_verb>,
+      "double-clicks grid cell INDEX (a design of several parts opens its parts panel under its "
+      "row after the double-click time, then slides open 16 pixels every 30 ms, so a `wait 600` "
+      "and a few `wait 40` follow)"},
+     {"library-click-part", "library-click-part INDEX", library_verb<library_click_verb>,
+      "clicks part INDEX of the open parts panel (counted over all its pages from 0; the part is "
+      "placed alone after the double-click time)"},
+     {"library-font-filter", "library-font-filter INDEX", library_verb<library_font_verb>,
+      "chooses item INDEX of the Fonts tab's filter box (0 \"All\", 1 \"Favorites\", 2 \"This "
+      "Project\", 3 to 28 \"A\" to \"Z\")"},
+     {"library-font-row", "library-font-row INDEX", library_verb<library_font_verb>,
+      "clicks row INDEX of its font list (the font goes to the selected text, its glyphs to the "
+      "glyph table)"},
+     {"library-report", "library-report PATH", library_verb<library_report_verb>,
+      "writes the current tab, the shown folder's title path (\"search\" for a search result), "
+      "the status line, the zoom position, the scroll position and range, the view mode, the "
+      "cells or rows with their names, for the grid its selection, anchor and hovered cell, and "
+      "in the Fonts tab `fonts kind K rows N selected S`"},
+     {"library-tree-menu", "library-tree-menu TITLE/TITLE ID", library_verb<library_tree_menu_verb>,
+      "opens the current tab's folder menu on that folder and picks its command ID (Add "
+      "Folder..., Rename Folder..., Delete Folder or Add File...; a greyed one is not done)"},
+     {"library-tree-button", "library-tree-button ID", library_verb<library_tree_button_verb>,
+      "clicks one of the tree pane's buttons (1220 add folder, 1096 delete folder, 1097 add "
+      "files, 1098 refresh; a disabled one is not done)"},
+     {"library-import", "library-import shapes|patterns", library_verb<library_import_verb>,
+      "picks \"Import Shapes...\" or \"Import Patterns...\" of the folder menu "
+      "on the selected folder of the current tab (else the shown one)"},
+     {"library-press", "library-press INDEX [shift|ctrl]", library_verb<library_grid_verb>,
+      "presses on grid cell INDEX (with Shift or Ctrl held)"},
+     {"library-release", "library-release INDEX", library_verb<library_grid_verb>,
+      "releases there"},
+     {"library-hover", "library-hover INDEX", library_verb<library_grid_verb>,
+      "moves the pointer over the cell (its thumbnail pops out)"},
+     {"library-band", "library-band FROM TO", library_verb<library_grid_verb>,
+      "drags a rubber band from the margin of cell FROM to the middle of cell TO"},
+     {"library-menu", "library-menu INDEX ID", library_verb<library_grid_verb>,
+      "opens cell INDEX's context menu and picks command ID (not done when the item is greyed "
+      "or missing; Edit Tags... opens the tags dialog)"},
+     {"library-drag", "library-drag INDEX X Y", library_verb<library_drag_verb>,
+      "presses cell INDEX, moves the pointer past the drag distance, then over the canvas point "
+      "X, Y (inches) and releases there (the selection, or the pressed design alone, is placed "
+      "from that point as one undo step)"},
+     {"library-drag-folder", "library-drag-folder TITLE/TITLE TITLE/TITLE",
+      library_verb<library_drag_folder_verb>,
+      "drags the first folder's tree item onto the second's (moved on disk when the target "
+      "takes folders; titles may hold spaces)"}},
+    script::Needs::kCanvas};
+
+}  // namespace
 
 }  // namespace tarnix::app

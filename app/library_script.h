@@ -27,12 +27,4 @@ void inject_pointer_path(::win::HWND window, const std::vector<::win::POINT>& sc
 // false when the item is missing or greyed.
 bool post_menu_choice(::win::HMENU menu, ::win::HWND target, int id);
 
-// The library window's script steps: "library-window show|hide|toggle" (toggle as Ctrl+1),
-// "library-tab N", "library-folder TITLE/TITLE" (the folder of the current tab, chosen in its
-// tree) and "library-png PATH" (the window's picture through `save_png`). False when the step
-// cannot be done.
-bool run_library_window_step(CQB_VemoWorkspaceUI& workspace, const std::string& verb,
-                             const std::string& argument,
-                             bool (*save_png)(::win::HWND, const std::string&));
-
 }  // namespace tarnix::app

@@ -2,14 +2,21 @@
 #include "app/mat_script.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "core/files/file_path.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "platform/win/menu.h"
 #include "resources/command_ids.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
@@ -122,5 +129,32 @@ bool run_mat_step(CQB_VemoWorkspaceDialog& window, const std::string& what,
     *report = out.str();
     return true;
 }
+
+namespace {
+
+void mat_verb(script::Step& s) {
+    std::string what;
+    std::string value;
+    std::string answer;
+    s.line >> what >> value >> answer;
+    CQB_VemoWorkspaceDialog* window = script::main_dialog(s.main);
+    std::string report;
+    std::string error = "the main window has no workspace";
+    if (window && run_mat_step(*window, what, value, answer, &report, &error)) {
+        std::cout << report << "\n";
+    } else {
+        std::cerr << "tarnix: mat: " << error << "\n";
+    }
+}
+
+const script::VerbTable kMatVerbs{
+    "Mat",
+    "",
+    {{"mat", "mat size|orientation|material|units VALUE [yes|no] | mat report", mat_verb,
+      "a mat size (`12x6`, `a4`, ...), orientation, material or units chosen through the menus' "
+      "commands (yes or no answers the question it asks); report changes nothing; each prints "
+      "the document's mat and the menus' check marks"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

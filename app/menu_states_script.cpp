@@ -2,11 +2,18 @@
 #include "app/menu_states_script.h"
 
 #include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/bars/quick_bar.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
@@ -65,5 +72,23 @@ bool write_menu_states(CQB_VemoWorkspaceDialog& window, const std::string& path)
     }
     return static_cast<bool>(out);
 }
+
+namespace {
+
+void menu_states_verb(script::Step& s) {
+    const std::string path = s.rest();
+    CQB_VemoWorkspaceDialog* window = script::main_dialog(s.main);
+    if (!window || !write_menu_states(*window, script::script_path(path).GetPathUtf8())) {
+        script::cannot_write(path);
+    }
+}
+
+const script::VerbTable kMenuStateVerbs{
+    "Menus",
+    "",
+    {{"menu-states", "menu-states PATH", menu_states_verb,
+      "writes every item of the menu bar as \"ID on|grey [checked] TEXT\", cascades indented"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

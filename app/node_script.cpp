@@ -4,14 +4,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <locale>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "core/files/file_path.h"
 #include "document/doc/document.h"
 #include "document/page/page.h"
 #include "geometry/path/path_node.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tool_ids.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {
@@ -71,5 +78,29 @@ std::string node_report(CQB_VemoControlMatUI& canvas) {
                   node ? node->y / 96 : 0.0);
     return text;
 }
+
+namespace {
+
+void node_drag_verb(script::Step& s) {
+    // Expands into the pointer and key steps that follow this one.
+    std::string error;
+    const std::vector<std::string> steps = node_drag_steps(*s.canvas, s.line, &error);
+    script::run_expanded(steps, error);
+}
+
+void node_report_verb(script::Step& s) {
+    std::cout << "tarnix: " << node_report(*s.canvas) << "\n";
+}
+
+const script::VerbTable kNodeVerbs{"Node tool",
+                                   "",
+                                   {{"node-drag", "node-drag X0 Y0 X1 Y1", node_drag_verb,
+                                     "chooses the node tool (key A) and drags with the pointer "
+                                     "from one point to another (inches)"},
+                                    {"node-report", "node-report", node_report_verb,
+                                     "prints \"node tool: N selected, first at X Y\""}},
+                                   script::Needs::kCanvas};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -2,7 +2,10 @@
 #include "app/pattern_script.h"
 
 #include <fstream>
+#include <iostream>
+#include <string>
 
+#include "app/script/verb.h"
 #include "core/text/wstring.h"
 #include "library/entries/file_entry.h"
 #include "platform/win/window.h"
@@ -68,5 +71,29 @@ bool write_pattern_report(const std::string& path) {
     out << "picture " << (window->ShowsPicture() ? 1 : 0) << "\n";
     return static_cast<bool>(out);
 }
+
+namespace {
+
+void pattern_report_verb(script::Step& s) {
+    const std::string path = s.rest();
+    if (!write_pattern_report(path)) {
+        std::cerr << "tarnix: pattern-report: no Pattern Fill window or cannot write " << path
+                  << "\n";
+    }
+}
+
+const script::VerbTable kPatternVerbs{
+    "Pattern Fill window",
+    "`fill-stroke fill-type 2` on a selection without a pattern opens the window.",
+    {{"pattern-report", "pattern-report PATH", pattern_report_verb,
+      "with the window active, writes one \"NAME VALUE\" line each: `tab` (0 My Patterns, 1 "
+      "Load Image), `chosen` (the chosen pattern's title, or \"-\"), `kind` (native, image or "
+      "none), the texts of the boxes `x`, `y`, `width`, `height`, `rotate` and `skew`, the unit "
+      "labels `x-unit`, `y-unit`, `width-unit`, `height-unit` and `offset-unit`, `offset-kind` (0 "
+      "None, 1 Row Offset, 2 Column Offset), `offset-enabled` (0 or 1) and the `offset` box's "
+      "text, `mirror-h` and `mirror-v` (0 or 1) and `picture` (1 when the preview shows a "
+      "picture)"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

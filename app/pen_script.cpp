@@ -2,9 +2,16 @@
 #include "app/pen_script.h"
 
 #include <cmath>
+#include <iostream>
+#include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/node_script.h"
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "core/files/file_path.h"
 #include "document/doc/document.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
@@ -12,6 +19,7 @@
 #include "geometry/path/path_list.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/tool_ids.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {
@@ -93,5 +101,30 @@ std::string pen_path_report(CQB_VemoControlMatUI& canvas) {
     return "pen path: " + std::to_string(CountPathListAnchors(path->path_list)) + " nodes, " +
            (closed ? "closed" : "open");
 }
+
+namespace {
+
+void pen_path_verb(script::Step& s) {
+    // Expands into the pointer and key steps that follow this one.
+    std::string error;
+    const std::vector<std::string> steps = pen_path_steps(*s.canvas, s.line, &error);
+    script::run_expanded(steps, error);
+}
+
+void pen_path_report_verb(script::Step& s) {
+    std::cout << "tarnix: " << pen_path_report(*s.canvas) << "\n";
+}
+
+const script::VerbTable kPenVerbs{
+    "Pen",
+    "",
+    {{"pen-path", "pen-path open|close X Y [X Y ...]", pen_path_verb,
+      "the pen chosen and a path drawn node by node at the points (inches) with real pointer "
+      "and key input, ended with Enter (Shift+Enter for close)"},
+     {"pen-path-report", "pen-path-report", pen_path_report_verb,
+      "prints \"pen path: N nodes, open|closed\" for the newest pen path, or \"pen path: none\""}},
+    script::Needs::kCanvas};
+
+}  // namespace
 
 }  // namespace tarnix::app

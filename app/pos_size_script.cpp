@@ -2,7 +2,13 @@
 #include "app/pos_size_script.h"
 
 #include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "core/settings/app_settings.h"
@@ -12,6 +18,8 @@
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "resources/command_ids.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/pos_size_section.h"
 
@@ -102,5 +110,24 @@ bool press_pos_size(CQB_VemoWorkspaceUI& workspace, int item, int value) {
     notify_section(section->GetHwnd(), item, BN_CLICKED, control);
     return true;
 }
+
+namespace {
+
+void pos_size_verb(script::Step& s) {
+    static constexpr SectionVerbs kSection{"pos-size", "Position and size", write_pos_size,
+                                           type_pos_size, press_pos_size};
+    run_section_verb(s, kSection);
+}
+
+const script::VerbTable kPosSizeVerbs{
+    "Position and size section",
+    "",
+    {{"pos-size", "pos-size PATH", pos_size_verb, "writes the Position and size section"},
+     {"pos-size-type", "pos-size-type ITEM TEXT", pos_size_verb,
+      "TEXT typed into a box and committed"},
+     {"pos-size-press", "pos-size-press ITEM [VALUE]", pos_size_verb,
+      "a button, the keep-proportions box, an align target entry or a reference picker cell"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -1,14 +1,22 @@
 // The publish-files script step: a package of files built into a library folder.
 #include "app/publish_script.h"
 
+#include <iostream>
 #include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "document/instance/app_folders.h"
 #include "formats/publish/publish_package.h"
 #include "library/account/account_session.h"
 #include "library/account/online_account.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {
@@ -54,5 +62,33 @@ bool run_publish_files(CQB_VemoWorkspaceUI& workspace, const std::string& folder
     }
     return built;
 }
+
+namespace {
+
+void publish_files_verb(script::Step& s) {
+    // As the library browsers' import: the files packaged into a folder, then the names.
+    std::string folder;
+    s.line >> folder;
+    std::vector<std::string> files;
+    for (std::string file; s.line >> file;) {
+        files.push_back(file);
+    }
+    CQB_VemoWorkspaceUI* workspace = tarnix::ui::main_window_of(*s.canvas);
+    if (workspace == nullptr || !run_publish_files(*workspace, folder, files, std::cout)) {
+        std::cerr << "tarnix: publish-files " << folder << ": not done\n";
+    }
+}
+
+const script::VerbTable kPublishVerbs{
+    "Publishing",
+    "",
+    {{"publish-files", "publish-files FOLDER FILE...", publish_files_verb,
+      "packages the files as the library browsers' import does (price 0, category "
+      "\"Miscellaneous\", the signed-in account's name as owner) into FOLDER (`my-designs`: the "
+      "My Designs folder) and prints \"publish: N written\" and each written file's name; "
+      "`reinitialize` then reads the library again"}},
+    script::Needs::kCanvas};
+
+}  // namespace
 
 }  // namespace tarnix::app

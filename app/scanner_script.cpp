@@ -4,16 +4,24 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/iscan_script.h"
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "core/draw/image.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "imaging/scan/rectify.h"
 #include "imaging/scan/scanner.h"
 #include "platform/sys/atomic_file.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::app {
 
@@ -120,5 +128,34 @@ std::string run_rectify_step(const CQB_VemoWorkspaceUI& workspace, std::istream&
     return "rectify: " + std::to_string(straightened.width) + " x " +
            std::to_string(straightened.height);
 }
+
+namespace {
+
+void scanner_verb(script::Step& s) {
+    std::cout << run_scanner_step(s.line) << "\n";
+}
+
+void rectify_verb(script::Step& s) {
+    CQB_VemoWorkspaceUI* workspace = script::main_workspace(s.main);
+    if (!workspace) {
+        std::cerr << "tarnix: rectify: no workspace\n";
+    } else {
+        std::cout << run_rectify_step(*workspace, s.line) << "\n";
+    }
+}
+
+const script::VerbTable kScannerVerbs{
+    "Flatbed scanner",
+    "The scanner library reads its configuration from the usual place; a folder whose "
+    "`dll.conf` holds only \"test\" gives SANE's two test scanners.",
+    {{"scanner", "scanner list PATH | scanner scan NAME DPI WIDTH HEIGHT PATH", scanner_verb,
+      "list writes one \"NAME<TAB>VENDOR MODEL\" line per local scanner and prints how many; scan "
+      "scans a colour page of WIDTH x HEIGHT inches from the top-left corner at DPI (1 to 9600; "
+      "sizes 0.01 to 100) and writes it as PNG"},
+     {"rectify", "rectify IN X1 Y1 X2 Y2 X3 Y3 X4 Y4 WIDTH HEIGHT DPI OUT", rectify_verb,
+      "a scanned picture straightened to the mat at DPI, written to OUT by its extension; prints "
+      "\"rectify: W x H\" or the reason"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -1,6 +1,10 @@
 // Steps the panel sections' script verbs share.
 #include "app/section_script_steps.h"
 
+#include <iostream>
+
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "core/text/wstring.h"
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
@@ -67,6 +71,32 @@ CQB_ControlDropList* drop_list_of(CQB_Dialog& section, int item) {
 void notify_section(HWND section, int item, unsigned notification, HWND control) {
     SendMessageW(section, WM_COMMAND, MAKEWPARAM(item, static_cast<int>(notification)),
                  handle_param(control));
+}
+
+void run_section_verb(script::Step& step, const SectionVerbs& section) {
+    const std::string base = section.base;
+    int item = 0;
+    int value = 0;
+    if (step.verb != base && !(step.line >> item)) {
+        std::cerr << "tarnix: " << step.verb << " needs an item\n";
+        return;
+    }
+    if (step.verb == base + "-press") {
+        step.line >> value;
+    }
+    const std::string rest = step.rest();
+    CQB_VemoWorkspaceUI* workspace = script::main_workspace(step.main);
+    bool done = workspace != nullptr;
+    if (done && step.verb == base) {
+        done = section.write(*workspace, script::script_path(rest));
+    } else if (done && step.verb == base + "-type") {
+        done = section.type(*workspace, item, rest);
+    } else if (done) {
+        done = section.press(*workspace, item, value);
+    }
+    if (!done) {
+        std::cerr << "tarnix: " << step.verb << ": no " << section.what << " item or file\n";
+    }
 }
 
 }  // namespace tarnix::app

@@ -2,6 +2,7 @@
 // UTF-8, a box typed into and a panel section told of a click or a changed choice.
 #pragma once
 
+#include <istream>
 #include <string>
 
 #include "platform/win/win_types.h"
@@ -9,7 +10,13 @@
 class CQB_Control;
 class CQB_ControlDropList;
 class CQB_Dialog;
+class CQB_FilePath;
 class CQB_VemoControlMatUI;
+class CQB_VemoWorkspaceUI;
+
+namespace tarnix::app::script {
+struct Step;
+}
 
 namespace tarnix::app {
 
@@ -40,5 +47,17 @@ CQB_ControlDropList* drop_list_of(CQB_Dialog& section, int item);
 // The WM_COMMAND a control sends its section: `notification` (a click, a changed choice) from
 // the control of `item`.
 void notify_section(::win::HWND section, int item, unsigned notification, ::win::HWND control);
+
+// A panel section's verbs: "BASE PATH" writes the section, "BASE-type ITEM TEXT" types into a
+// box and commits it, "BASE-press ITEM [VALUE]" presses a control (or chooses entry VALUE).
+struct SectionVerbs {
+    const char* base;
+    // Named in the error: "no WHAT item or file".
+    const char* what;
+    bool (*write)(CQB_VemoWorkspaceUI&, const CQB_FilePath&);
+    bool (*type)(CQB_VemoWorkspaceUI&, int item, const std::string& text);
+    bool (*press)(CQB_VemoWorkspaceUI&, int item, int value);
+};
+void run_section_verb(script::Step& step, const SectionVerbs& section);
 
 }  // namespace tarnix::app

@@ -1,15 +1,22 @@
 #include "app/store_script.h"
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
+#include "core/files/file_path.h"
 #include "platform/backend_headless/recording_web_view.h"
 #include "platform/sys/code_page.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "resources/command_ids.h"
 #include "ui/account/store_dialog.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace tarnix::app {
@@ -84,5 +91,28 @@ bool run_store_step(CQB_VemoWorkspaceUI& workspace, const std::string& argument)
     }
     return false;
 }
+
+namespace {
+
+void store_verb(script::Step& s) {
+    const std::string argument = s.rest();
+    if (!run_store_step(*tarnix::ui::main_window_of(*s.canvas), argument)) {
+        std::cerr << "tarnix: store " << argument << ": not done\n";
+    }
+}
+
+const script::VerbTable kStoreVerbs{
+    "Store",
+    "",
+    {{"store", "store show|hide|home ADDRESS|home-button|back|forward|refresh|state PATH",
+      store_verb,
+      "the store window: show opens it as its menu command does (no menu reaches it; on a web "
+      "start page it waits for the store account, asking for the sign-in when none is kept); "
+      "home puts a local page (a `file://` or loopback address) in place of the start page; the "
+      "buttons pressed; hide as its close box does; state writes whether it shows, the address, "
+      "the home address, the pages behind, the reloads and each cookie the page was given"}},
+    script::Needs::kCanvas};
+
+}  // namespace
 
 }  // namespace tarnix::app

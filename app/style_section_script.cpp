@@ -2,7 +2,13 @@
 #include "app/style_section_script.h"
 
 #include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
@@ -10,6 +16,8 @@
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/style_section.h"
 
@@ -76,5 +84,26 @@ bool press_style_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
     SendMessageW(control, BM_CLICK, 0, 0);
     return true;
 }
+
+namespace {
+
+void style_section_verb(script::Step& s) {
+    static constexpr SectionVerbs kSection{"style-section", "Style section", write_style_section,
+                                           type_style_section, press_style_section};
+    run_section_verb(s, kSection);
+}
+
+const script::VerbTable kStyleSectionVerbs{
+    "Style section",
+    "",
+    {{"style-section", "style-section PATH", style_section_verb,
+      "writes the Style section (each list's selected entry and count and the cut line type "
+      "entries)"},
+     {"style-section-type", "style-section-type ITEM TEXT", style_section_verb,
+      "types into 1139 (shadow size) or 1599 (miter) and leaves it"},
+     {"style-section-press", "style-section-press ITEM [VALUE]", style_section_verb,
+      "chooses entry VALUE of list ITEM or presses a button of the section"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

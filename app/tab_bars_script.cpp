@@ -4,12 +4,17 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "app/section_script_steps.h"
+#include "core/files/file_path.h"
 #include "framework/controls/control.h"
 #include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 using namespace ::win;
@@ -117,5 +122,37 @@ bool run_tab_bar_step(HWND main, const std::string& step,
     }
     return true;
 }
+
+namespace {
+
+void tab_bar_verb(script::Step& s) {
+    std::string step = s.rest();
+    std::istringstream parts(step);
+    std::string which;
+    std::string what;
+    std::string path;
+    parts >> which >> what;
+    std::getline(parts >> std::ws, path);
+    if (what == "png") {
+        step = which + " png " + script::script_path(path).GetPathUtf8();
+    }
+    std::string error;
+    if (!run_tab_bar_step(s.main, step, script::save_png, &error)) {
+        std::cerr << "tarnix: tab-bar: " << error << "\n";
+    }
+}
+
+const script::VerbTable kTabBarVerbs{
+    "Page and project bars",
+    "",
+    {{"tab-bar",
+      "tab-bar page|project click X | dblclick X | drag X1 X2 | edges | png PATH; tab-bar page "
+      "menu | menu-pick N|none",
+      tab_bar_verb,
+      "the page bar or the project bar pressed, double-clicked or dragged at X; edges prints the "
+      "tabs' right edges and the add tab's width; png saves the bar; menu opens the page bar's "
+      "\"Pages\" menu and menu-pick picks its item N"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

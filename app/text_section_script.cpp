@@ -2,7 +2,13 @@
 #include "app/text_section_script.h"
 
 #include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
@@ -10,6 +16,8 @@
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/text_section.h"
 
@@ -74,5 +82,26 @@ bool press_text_section(CQB_VemoWorkspaceUI& workspace, int item, int value) {
     notify_section(section->GetHwnd(), item, BN_CLICKED, control);
     return true;
 }
+
+namespace {
+
+void text_section_verb(script::Step& s) {
+    static constexpr SectionVerbs kSection{"text-section", "Text section", write_text_section,
+                                           type_text_section, press_text_section};
+    run_section_verb(s, kSection);
+}
+
+const script::VerbTable kTextSectionVerbs{
+    "Text section",
+    "",
+    {{"text-section", "text-section PATH", text_section_verb,
+      "writes the Text section (view, font count and selected entry, the boxes)"},
+     {"text-section-type", "text-section-type ITEM TEXT", text_section_verb,
+      "types into box ITEM (1116 size, 1125 tracking, 1599 leading, 1127 V offset, 1121 width, "
+      "1128 angle, 1129 Y angle) and leaves it"},
+     {"text-section-press", "text-section-press ITEM [VALUE]", text_section_verb,
+      "presses a button of the section or chooses entry VALUE of its list ITEM"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -3,7 +3,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "app/section_script_steps.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
@@ -11,6 +17,8 @@
 #include "framework/controls/view_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/tooloptions/footer.h"
 
@@ -90,5 +98,32 @@ bool type_tool_option(CQB_VemoWorkspaceUI& workspace, int item, const std::strin
     type_into_box(*section, field, text);
     return true;
 }
+
+namespace {
+
+void tool_options_verb(script::Step& s) {
+    CQB_VemoWorkspaceUI* workspace = script::main_workspace(s.main);
+    int item = 0;
+    if (s.verb == "tool-option" && !(s.line >> item)) {
+        std::cerr << "tarnix: tool-option needs an item and a text\n";
+        return;
+    }
+    const std::string rest = s.rest();
+    if (s.verb == "tool-options"
+            ? !workspace || !write_tool_options(*workspace, script::script_path(rest))
+            : !workspace || !type_tool_option(*workspace, item, rest)) {
+        std::cerr << "tarnix: " << s.verb << ": no tool options field or file\n";
+    }
+}
+
+const script::VerbTable kToolOptionVerbs{
+    "Tool options bar",
+    "",
+    {{"tool-options", "tool-options PATH", tool_options_verb,
+      "writes the tool options bar's shown section and its fields"},
+     {"tool-option", "tool-option ITEM TEXT", tool_options_verb,
+      "TEXT typed into field ITEM of the shown section and committed"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app

@@ -2,11 +2,19 @@
 #include "app/web_sections_script.h"
 
 #include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/script/script_io.h"
+#include "app/script/verb.h"
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "ui/canvas/control_mat.h"
+#include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_ui.h"
 #include "ui/panels/properties/web_sections.h"
 
@@ -94,5 +102,41 @@ bool write_info_view(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
     out << "top " << (top == workspace.GetHwnd() ? "main" : "floating") << "\n";
     return static_cast<bool>(out);
 }
+
+namespace {
+
+void web_sections_verb(script::Step& s) {
+    CQB_VemoWorkspaceUI* workspace = script::main_workspace(s.main);
+    int item = 0;
+    if (s.verb == "hints-press" && !(s.line >> item)) {
+        std::cerr << "tarnix: hints-press needs an item\n";
+        return;
+    }
+    const std::string rest = s.rest();
+    bool done = workspace != nullptr;
+    if (done && s.verb == "hints-folder") {
+        done = set_hints_folder(*workspace, script::script_path(rest));
+    } else if (done && s.verb == "hints-press") {
+        done = press_hints_button(*workspace, item);
+    } else if (done) {
+        done = write_web_sections(*workspace, script::script_path(rest));
+    }
+    if (!done) {
+        std::cerr << "tarnix: " << s.verb << ": no Hints section item, folder or file\n";
+    }
+}
+
+const script::VerbTable kWebSectionVerbs{
+    "Hints and information sections",
+    "",
+    {{"hints-folder", "hints-folder DIR", web_sections_verb,
+      "points the Hints section at a folder of hint pages (none are installed)"},
+     {"hints-press", "hints-press ITEM", web_sections_verb,
+      "its home (1404), back (1138) or forward (1139) button"},
+     {"web-sections", "web-sections PATH", web_sections_verb,
+      "writes both web sections' pages: the current hint id, the address last asked for and "
+      "what shows"}}};
+
+}  // namespace
 
 }  // namespace tarnix::app
