@@ -48,30 +48,47 @@ struct BoundRoots {
     int count = 0;
 };
 
-// Roots in 0..1 of a t^2 + b t + c, the derivative of one coordinate.
-void derivative_roots(double a, double b, double c, BoundRoots* roots) {
-    auto keep = [&](double t) {
-        if (t >= 0 && t <= 1) {
-            roots->t[roots->count++] = t;
+// Relative size below which a leading coefficient is rounding noise: coefficients built from
+// coordinates of similar size cancel to a few ulps of the coordinates, not to zero.
+constexpr double kNegligible = 1e-12;
+
+// Real roots of a t^2 + b t + c, at most two. The root formula is the cancellation-free one
+// (q = -(b + sign(b) sqrt(disc)) / 2, roots q / a and c / q): the textbook form loses the small
+// root when a is tiny against b. A leading coefficient that is noise against b and c leaves the
+// linear equation. Two roots come larger first.
+int quadratic_roots(double a, double b, double c, double* roots) {
+    const double scale = std::max(std::fabs(b), std::fabs(c));
+    if (std::fabs(a) <= kNegligible * scale) {
+        if (b == 0) {
+            return 0;
         }
-    };
-    double disc = b * b - 4 * a * c;
-    if (disc < 0) {
-        return;
+        roots[0] = -c / b;
+        return 1;
     }
-    if (a == 0) {
-        if (b != 0) {
-            keep(-c / b);
-        }
-        return;
+    const double disc = b * b - 4 * a * c;
+    if (disc < 0) {
+        return 0;
     }
     if (disc == 0) {
-        keep(-b / (2 * a));
-        return;
+        roots[0] = -b / (2 * a);
+        return 1;
     }
-    double root = std::sqrt(disc);
-    keep((root - b) / (2 * a));
-    keep((-root - b) / (2 * a));
+    const double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
+    // disc > 0 keeps q away from zero.
+    roots[0] = std::max(q / a, c / q);
+    roots[1] = std::min(q / a, c / q);
+    return 2;
+}
+
+// Roots in 0..1 of a t^2 + b t + c, the derivative of one coordinate.
+void derivative_roots(double a, double b, double c, BoundRoots* roots) {
+    double found[2];
+    const int count = quadratic_roots(a, b, c, found);
+    for (int i = 0; i < count; ++i) {
+        if (found[i] >= 0 && found[i] <= 1) {
+            roots->t[roots->count++] = found[i];
+        }
+    }
 }
 
 double signed_cube_root(double v) {
@@ -246,8 +263,8 @@ void CQB_VemoCubicBezier::ComputeBounds(Box* box) const {
                      3 * (p1.x - p0.x), &roots);
     derivative_roots(3 * (p3.y - 3 * p2.y + 3 * p1.y - p0.y), 6 * (p2.y - 2 * p1.y + p0.y),
                      3 * (p1.y - p0.y), &roots);
-    Box b{9999999.0, 9999999.0, -9999999.0, -9999999.0};
-    b.widen(p0.x, p0.y);
+    Box b;
+    b.set_point(p0.x, p0.y);
     b.widen(p3.x, p3.y);
     for (int i = 0; i < roots.count; ++i) {
         const double t = roots.t[i];
@@ -274,8 +291,17 @@ int CQB_VemoCubicBezier::IntersectSegment(const CQB_Point<double>& p, const CQB_
         a * p0.x + b * p0.y + c, a * (3 * p1.x - 3 * p0.x) + b * (3 * p1.y - 3 * p0.y),
         a * (3 * p0.x - 6 * p1.x + 3 * p2.x) + b * (3 * p0.y - 6 * p1.y + 3 * p2.y),
         a * (-p0.x + 3 * p1.x - 3 * p2.x + p3.x) + b * (-p0.y + 3 * p1.y - 3 * p2.y + p3.y)};
+    // A leading coefficient that is rounding noise against the others is dropped: solving with
+    // it divides by the noise.
+    auto negligible = [&](int n) {
+        double others = 0;
+        for (int i = 0; i < n - 1; ++i) {
+            others = std::max(others, std::fabs(coeff[i]));
+        }
+        return std::fabs(coeff[n - 1]) <= std::max(1e-8, kNegligible * others);
+    };
     int count = 4;
-    while (count > 0 && std::fabs(coeff[count - 1]) <= 1e-8) {
+    while (count > 0 && negligible(count)) {
         --count;
     }
 
@@ -284,14 +310,8 @@ int CQB_VemoCubicBezier::IntersectSegment(const CQB_Point<double>& p, const CQB_
     if (count == 2) {
         roots.push_back(-coeff[0] / coeff[1]);
     } else if (count == 3) {
-        double s = coeff[1] / coeff[2];
-        double u = s * s - 4 * coeff[0] / coeff[2];
-        if (u > 0) {
-            roots.push_back((std::sqrt(u) - s) * 0.5);
-            roots.push_back((-std::sqrt(u) - s) * 0.5);
-        } else if (u == 0) {
-            roots.push_back(-0.5 * s);
-        }
+        double found[2];
+        roots.assign(found, found + quadratic_roots(coeff[2], coeff[1], coeff[0], found));
     } else if (count == 4) {
         SolveCubic(coeff, &roots);
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -94,21 +95,109 @@ TEST(CubicBezier, SplitAtHalf) {
 
 TEST(CubicBezier, ExactBounds) {
     struct Case {
+        const char* name;
         CQB_VemoCubicBezier curve;
         Box expected;
+        double tolerance;
     };
+    const double r3 = std::sqrt(3.0) / 6, r2 = std::sqrt(2.0);
     const Case cases[] = {
-        {kArch, {0, 0, 100, 75}},
-        {{{10, 5}, {20, 10}, {30, 15}, {50, 25}}, {10, 5, 50, 25}},
-        {{{0, 0}, {100, 0}, {0, 0}, {0, 0}}, {0, 0, 100.0 * 4 / 9, 0}},  // x peaks at t = 1/3
+        {"arch", kArch, {0, 0, 100, 75}, 1e-9},
+        {"controls on the chord", {{10, 5}, {20, 10}, {30, 15}, {50, 25}}, {10, 5, 50, 25}, 1e-9},
+        // x peaks at t = 1/3
+        {"one inner extreme", {{0, 0}, {100, 0}, {0, 0}, {0, 0}}, {0, 0, 100.0 * 4 / 9, 0}, 1e-9},
+        // x'(t) has a noise leading coefficient; x(1/2) = (2 - 6 * 0.333333) / 8
+        {"nearly symmetric",
+         {{1, 10}, {-0.333333, 10}, {-0.333333, 20}, {1, 20}},
+         {2.5e-7, 10, 1, 20},
+         1e-12},
+        {"nearly symmetric, tiny",
+         {{1e-6, 1e-5}, {-0.333333e-6, 1e-5}, {-0.333333e-6, 2e-5}, {1e-6, 2e-5}},
+         {2.5e-13, 1e-5, 1e-6, 2e-5},
+         1e-18},
+        // also past ten million, where a fixed starting box used to clip
+        {"nearly symmetric, large",
+         {{1e6, 1e7}, {-333333, 1e7}, {-333333, 2e7}, {1e6, 2e7}},
+         {0.25, 1e7, 1e6, 2e7},
+         1e-6},
+        {"nearly symmetric, far from the origin",
+         {{1e6 + 1, 0}, {1e6 - 0.333333, 0}, {1e6 - 0.333333, 10}, {1e6 + 1, 10}},
+         {1e6 + 2.5e-7, 0, 1e6 + 1, 10},
+         1e-9},
+        // x(1/2) = (0 + 3 * -30 * 2 + 0) / 8
+        {"symmetric", {{0, 0}, {-30, 0}, {-30, 40}, {0, 40}}, {-22.5, 0, 0, 40}, 1e-9},
+        {"symmetric, off axis", {{1, 0}, {-2, 10}, {-2, 20}, {1, 30}}, {-1.25, 0, 1, 30}, 1e-9},
+        // y(t) = 3e-9 t (1 - t), at most 0.75e-9 at t = 1/2
+        {"near linear", {{0, 0}, {1, 1e-9}, {2, 1e-9}, {3, 0}}, {0, 0, 3, 0.75e-9}, 1e-18},
+        // x(t) = 3 t (1 - t) (1 - 2 t): extremes +-sqrt(3)/6 at t = 1/2 -+ sqrt(3)/6
+        {"both extremes inside", {{0, 0}, {1, 10}, {-1, 20}, {0, 30}}, {-r3, 0, r3, 30}, 1e-12},
+        {"both extremes in both axes", {{0, 0}, {1, -1}, {-1, 1}, {0, 0}}, {-r3, -r3, r3, r3},
+         1e-12},
+        {"all points equal", {{5, 7}, {5, 7}, {5, 7}, {5, 7}}, {5, 7, 5, 7}, 0},
+        {"controls on the ends", {{0, 0}, {0, 0}, {3, 0}, {3, 0}}, {0, 0, 3, 0}, 1e-12},
+        // x'(t) = 0 at t = 1/2 -+ sqrt(2)/4, where x = (1 -+ sqrt(2)) / 2
+        {"controls on the chord, past the ends",
+         {{0, 0}, {-1, 0}, {2, 0}, {1, 0}},
+         {(1 - r2) / 2, 0, (1 + r2) / 2, 0},
+         1e-12},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Box box;
         c.curve.ComputeBounds(&box);
-        EXPECT_NEAR(box.x1, c.expected.x1, 1e-9);
-        EXPECT_NEAR(box.y1, c.expected.y1, 1e-9);
-        EXPECT_NEAR(box.x2, c.expected.x2, 1e-9);
-        EXPECT_NEAR(box.y2, c.expected.y2, 1e-9);
+        EXPECT_NEAR(box.x1, c.expected.x1, c.tolerance);
+        EXPECT_NEAR(box.y1, c.expected.y1, c.tolerance);
+        EXPECT_NEAR(box.x2, c.expected.x2, c.tolerance);
+        EXPECT_NEAR(box.y2, c.expected.y2, c.tolerance);
+    }
+}
+
+// The exact box against a dense sampling of random curves, many of them nearly symmetric in x
+// (equal inner x, equal end x), the shape whose outermost point used to be lost. The box holds
+// every sample and lies within the sampling error of their extremes.
+TEST(CubicBezier, ExactBoundsMatchDenseSampling) {
+    std::mt19937 random(20261220);
+    std::uniform_real_distribution<double> coordinate(-100, 100);
+    std::uniform_real_distribution<double> unit(0, 1);
+    constexpr int kSamples = 4000;
+    for (int i = 0; i < 400; ++i) {
+        CQB_Point<double> p[4];
+        for (CQB_Point<double>& v : p) {
+            v = {coordinate(random), coordinate(random)};
+        }
+        if (i % 2 == 0) {
+            p[2].x = p[1].x;
+            p[3].x = p[0].x;
+        }
+        // Shift by up to a million so the coefficients cancel at a coarser grain.
+        const double shift = i % 4 < 2 ? 0 : std::floor(unit(random) * 1e6);
+        for (CQB_Point<double>& v : p) {
+            v.x += shift;
+        }
+        const CQB_VemoCubicBezier curve{p[0], p[1], p[2], p[3]};
+        Box box;
+        curve.ComputeBounds(&box);
+        Box sampled;
+        sampled.set_point(p[0].x, p[0].y);
+        for (int k = 1; k <= kSamples; ++k) {
+            const double t = static_cast<double>(k) / kSamples, s = 1 - t;
+            sampled.widen(s * s * s * p[0].x + 3 * s * s * t * p[1].x + 3 * s * t * t * p[2].x +
+                              t * t * t * p[3].x,
+                          s * s * s * p[0].y + 3 * s * s * t * p[1].y + 3 * s * t * t * p[2].y +
+                              t * t * t * p[3].y);
+        }
+        // Rounding at the shifted coordinates, and the curve's drift between samples:
+        // |x''| <= 6 * 400 over a step of 1/4000 moves the extreme by at most 2400 / 8 / 4000^2.
+        const double rounding = 1e-9 * (1 + shift), drift = 2e-5;
+        SCOPED_TRACE(i);
+        EXPECT_LE(box.x1, sampled.x1 + rounding);
+        EXPECT_LE(box.y1, sampled.y1 + rounding);
+        EXPECT_GE(box.x2, sampled.x2 - rounding);
+        EXPECT_GE(box.y2, sampled.y2 - rounding);
+        EXPECT_GE(box.x1, sampled.x1 - drift - rounding);
+        EXPECT_GE(box.y1, sampled.y1 - drift - rounding);
+        EXPECT_LE(box.x2, sampled.x2 + drift + rounding);
+        EXPECT_LE(box.y2, sampled.y2 + drift + rounding);
     }
 }
 
@@ -136,6 +225,20 @@ TEST(CubicBezier, IntersectSegmentOrdersRootsAsFound) {
     EXPECT_EQ(kArch.IntersectSegment({-10, 200}, {110, 200}, &points, &params), 0);
     EXPECT_TRUE(points.empty());
     EXPECT_TRUE(params.empty());
+}
+
+// x(t) = 1 - 3.999999 t (1 - t), whose cubic coefficient comes out as rounding noise; a long
+// segment scales that noise above any fixed threshold.
+TEST(CubicBezier, IntersectSegmentWithNoiseCubicCoefficient) {
+    const CQB_VemoCubicBezier curve{{1, 10}, {-0.333333, 10}, {-0.333333, 20}, {1, 20}};
+    std::vector<CQB_Point<double>> points;
+    std::vector<double> params;
+    ASSERT_EQ(curve.IntersectSegment({0.5, -1e9}, {0.5, 1e9}, &points, &params), 2);
+    const double half_gap = std::sqrt(1 - 2 / 3.999999) / 2;
+    EXPECT_NEAR(params[0], 0.5 + half_gap, 1e-9);
+    EXPECT_NEAR(params[1], 0.5 - half_gap, 1e-9);
+    EXPECT_NEAR(points[0].x, 0.5, 1e-9);
+    EXPECT_NEAR(points[1].x, 0.5, 1e-9);
 }
 
 TEST(CubicBezier, SolveCubic) {
