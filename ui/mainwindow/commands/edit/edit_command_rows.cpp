@@ -29,6 +29,8 @@ void select_same_style(CQB_VemoWorkspaceUI& workspace, bool fill) {
 
 void CommandModules::edit(CommandRegistry& registry, CQB_VemoWorkspaceUI& workspace) {
     using W = CQB_VemoWorkspaceUI;
+    using L = LayerNeed;
+    constexpr auto layer = [](L need) { return LayerRule(kLayerMenuObject, need); };
     static const CommandRow<W> kRows[] = {
         {cmd::kEditPreferences, [](W& w) { w.OnEditPreferences(0); }},
         {cmd::kEditSelectAll, [](W& w) { w.OnEditSelectAll(); }},
@@ -41,22 +43,22 @@ void CommandModules::edit(CommandRegistry& registry, CQB_VemoWorkspaceUI& worksp
         {cmd::kEditUndo, [](W& w) { w.OnEditUndo(); }},
         {cmd::kEditRedo, [](W& w) { w.OnEditRedo(); }},
         // Layers.
-        {cmd::kLayerDeleteCurrentLayer, [](W& w) { layers_of(w).DeleteCurrentLayer(); }},
-        {cmd::kLayerAddLayerFolder, [](W& w) { layers_of(w).AddLayerFolder(); }},
-        {cmd::kLayerLayerProperties, [](W& w) { layers_of(w).LayerProperties(nullptr); }},
-        {cmd::kLayerDuplicateCurrentLayer, [](W& w) { layers_of(w).DuplicateLayers(); }},
-        {cmd::kLayerRaiseLayer, [](W& w) { w.OnBringForward(); }},
-        {cmd::kLayerLowerLayer, [](W& w) { w.OnSendBackward(); }},
-        {cmd::kLayerLayerToTop, [](W& w) { w.OnBringToFront(); }},
-        {cmd::kLayerLayerToBottom, [](W& w) { w.OnSendToBack(); }},
-        {cmd::kLayerShowAllLayers, [](W& w) { layers_of(w).ShowAll(true); }},
-        {cmd::kLayerHideAllLayers, [](W& w) { layers_of(w).ShowAll(false); }},
-        {cmd::kLayerToggleAllLayers, [](W& w) { layers_of(w).ToggleAllVisible(); }},
-        {cmd::kLayerLockAllLayers, [](W& w) { layers_of(w).LockAll(true); }},
-        {cmd::kLayerUnlockAllLayers, [](W& w) { layers_of(w).LockAll(false); }},
-        {cmd::kLayerToggleAllLayersLocked, [](W& w) { layers_of(w).ToggleAllLocked(); }},
+        {cmd::kLayerDeleteCurrentLayer, [](W& w) { layers_of(w).DeleteCurrentLayer(); }, layer(L::kSelection)},
+        {cmd::kLayerAddLayerFolder, [](W& w) { layers_of(w).AddLayerFolder(); }, layer(L::kPage)},
+        {cmd::kLayerLayerProperties, [](W& w) { layers_of(w).LayerProperties(nullptr); }, layer(L::kSelection)},
+        {cmd::kLayerDuplicateCurrentLayer, [](W& w) { layers_of(w).DuplicateLayers(); }, layer(L::kSelection)},
+        {cmd::kLayerRaiseLayer, [](W& w) { w.OnBringForward(); }, layer(L::kSelection)},
+        {cmd::kLayerLowerLayer, [](W& w) { w.OnSendBackward(); }, layer(L::kSelection)},
+        {cmd::kLayerLayerToTop, [](W& w) { w.OnBringToFront(); }, layer(L::kSelection)},
+        {cmd::kLayerLayerToBottom, [](W& w) { w.OnSendToBack(); }, layer(L::kSelection)},
+        {cmd::kLayerShowAllLayers, [](W& w) { layers_of(w).ShowAll(true); }, layer(L::kPage)},
+        {cmd::kLayerHideAllLayers, [](W& w) { layers_of(w).ShowAll(false); }, layer(L::kPage)},
+        {cmd::kLayerToggleAllLayers, [](W& w) { layers_of(w).ToggleAllVisible(); }, layer(L::kPage)},
+        {cmd::kLayerLockAllLayers, [](W& w) { layers_of(w).LockAll(true); }, layer(L::kPage)},
+        {cmd::kLayerUnlockAllLayers, [](W& w) { layers_of(w).LockAll(false); }, layer(L::kPage)},
+        {cmd::kLayerToggleAllLayersLocked, [](W& w) { layers_of(w).ToggleAllLocked(); }, layer(L::kPage)},
         {cmd::kLayerRemoveEmptyLayers, [](W& w) { layers_of(w).RemoveEmptyLayers(); }},
-        {cmd::kLayerSendLayerToPage, [](W& w) { w.OnSendLayerToPage(); }},
+        {cmd::kLayerSendLayerToPage, [](W& w) { w.OnSendLayerToPage(); }, layer(L::kSelectionAndPages)},
         // Page.
         {cmd::kPageAddPage, [](W& w) { w.OnAddPage(); }},
         {cmd::kPageDeletePage, [](W& w) { w.OnDeletePage(); }},
