@@ -123,6 +123,7 @@ TEST_F(CommandRegistryWalk, EveryQuickBarButtonHasARowAndItsNameFindsIt) {
         const ui::Command* row = ui::find_command(resources::command_name_of(id));
         ASSERT_NE(row, nullptr) << describe(id);
         EXPECT_EQ(row, window_->Commands().find(id)) << describe(id);
+        EXPECT_NE(row->icon, 0u) << describe(id) << ": the button shows its row's icon";
     }
 }
 
