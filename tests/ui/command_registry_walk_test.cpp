@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,6 +19,7 @@
 #include "tests/support/ui/fake_workspace.h"
 #include "ui/host/commands.h"
 #include "ui/mainwindow/bars/quick_bar.h"
+#include "ui/mainwindow/menu_rules.h"
 #include "ui/mainwindow/workspace_dialog.h"
 
 namespace tarnix::test {
@@ -120,6 +123,7 @@ TEST_F(CommandRegistryWalk, EveryQuickBarButtonHasARowAndItsNameFindsIt) {
         const ui::Command* row = ui::find_command(resources::command_name_of(id));
         ASSERT_NE(row, nullptr) << describe(id);
         EXPECT_EQ(row, window_->Commands().find(id)) << describe(id);
+        EXPECT_NE(row->icon, 0u) << describe(id) << ": the button shows its row's icon";
     }
 }
 
@@ -144,6 +148,98 @@ TEST_F(CommandRegistryWalk, EveryNamedCommandHasARowFoundByItsName) {
         }
     }
     EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+// The rows' enable rules, with the menus' own exceptions, give each item of the Object, Effects,
+// Text, Path and Layer menus the state the item tables give it, for every mix of selection facts,
+// page and page count, and no row enables an item that the tables leave alone.
+TEST_F(CommandRegistryWalk, TheRowsRulesGiveTheItemTablesStates) {
+    using ui::ItemNeed;
+    ui::SelectionFacts one;
+    one.objects = one.entries = 1;
+    ui::SelectionFacts two = one;
+    two.objects = two.entries = 2;
+    two.can_combine = true;
+    ui::SelectionFacts layer_of_three;
+    layer_of_three.objects = 3;
+    layer_of_three.entries = 1;
+    layer_of_three.can_combine = layer_of_three.several_paths = true;
+    ui::SelectionFacts texts = one;
+    texts.all_texts = texts.can_ungroup = true;
+    ui::SelectionFacts clipped = two;
+    clipped.entries = 1;
+    clipped.first_is_group = clipped.first_group_of_two = clipped.can_ungroup = true;
+    clipped.first_clip = 1;
+    clipped.effects = true;
+    ui::SelectionFacts masked = clipped;
+    masked.first_clip = 2;
+    masked.objects = 4;
+    const ui::SelectionFacts facts[] = {{}, one, two, layer_of_three, texts, clipped, masked};
+
+    struct Table {
+        int menu;
+        std::span<const ui::ItemRule> rules;
+    };
+    const Table selection_tables[] = {{kObjectMenuObject, ui::ObjectItemRules()},
+                                      {kEffectsMenuObject, ui::EffectsItemRules()},
+                                      {kTextMenuObject, ui::TextItemRules()}};
+    std::set<std::pair<int, unsigned>> table_items;
+    for (const Table& t : selection_tables) {
+        for (const ui::ItemRule& rule : t.rules) {
+            table_items.insert({t.menu, rule.command});
+        }
+    }
+    for (const ui::ItemRule& rule : ui::PathItemRules()) {
+        table_items.insert({kPathMenuObject, rule.command});
+    }
+    for (const ui::LayerItemRule& rule : ui::LayerItemRules()) {
+        table_items.insert({kLayerMenuObject, rule.command});
+    }
+    std::set<std::pair<int, unsigned>> row_items;
+    for (const ui::Command& row : window_->Commands().rows()) {
+        if (row.menu >= 0) {
+            row_items.insert({row.menu, row.id});
+        }
+    }
+    // The Text menu's Object to Path is its own rule over the Path menu's row.
+    row_items.insert({kTextMenuObject, cmd::kPathObjectToPath});
+    EXPECT_EQ(row_items, table_items);
+
+    ui::CommandContext& context = window_->command_context();
+    const auto state = [&](int menu, unsigned id) {
+        const ui::Command* row = window_->Commands().find(id);
+        EXPECT_NE(row, nullptr) << describe(id);
+        return row != nullptr && window_->item_enabled(menu, *row);
+    };
+    for (const ui::SelectionFacts& f : facts) {
+        for (const bool on : {false, true}) {
+            for (const int pages : {1, 2}) {
+                context.selection_on = on;
+                context.page = on || pages == 2;
+                context.selection = context.current = f;
+                context.pages = pages;
+                const std::string where = "objects " + std::to_string(f.objects) + " entries " +
+                                          std::to_string(f.entries) + " on " +
+                                          std::to_string(on) + " pages " + std::to_string(pages);
+                for (const Table& t : selection_tables) {
+                    for (const ui::ItemRule& rule : t.rules) {
+                        EXPECT_EQ(state(t.menu, rule.command), on && ui::Allows(rule.need, f))
+                            << describe(rule.command) << " menu " << t.menu << ", " << where;
+                    }
+                }
+                for (const ui::ItemRule& rule : ui::PathItemRules()) {
+                    EXPECT_EQ(state(kPathMenuObject, rule.command),
+                              context.page && ui::Allows(rule.need, f))
+                        << describe(rule.command) << ", " << where;
+                }
+                for (const ui::LayerItemRule& rule : ui::LayerItemRules()) {
+                    EXPECT_EQ(state(kLayerMenuObject, rule.command),
+                              ui::AllowsLayerItem(rule.need, context.page, f.objects, pages))
+                        << describe(rule.command) << ", " << where;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

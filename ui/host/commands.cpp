@@ -14,20 +14,20 @@ const CommandRegistry* g_main_commands = nullptr;
 }  // namespace
 
 bool CommandRegistry::add(unsigned id, std::function<void(unsigned)> run,
-                          std::function<bool()> enabled, unsigned icon) {
-    return run && insert(id, std::move(run), std::move(enabled), icon);
+                          std::function<bool()> enabled, unsigned icon, int menu) {
+    return run && insert(id, std::move(run), std::move(enabled), icon, menu);
 }
 
 bool CommandRegistry::add_unbound(std::span<const unsigned> ids) {
     bool all = true;
     for (unsigned id : ids) {
-        all = insert(id, {}, {}, 0) && all;
+        all = insert(id, {}, {}, 0, -1) && all;
     }
     return all;
 }
 
 bool CommandRegistry::insert(unsigned id, std::function<void(unsigned)> run,
-                             std::function<bool()> enabled, unsigned icon) {
+                             std::function<bool()> enabled, unsigned icon, int menu) {
     if (id == 0) {
         return false;
     }
@@ -42,6 +42,7 @@ bool CommandRegistry::insert(unsigned id, std::function<void(unsigned)> run,
     row.run = std::move(run);
     row.enabled = std::move(enabled);
     row.icon = icon;
+    row.menu = menu;
     rows_.insert(at, std::move(row));
     return true;
 }

@@ -16,10 +16,13 @@ struct Command {
     // Runs the command; it is given the id, so one handler can serve a family of items. Empty for
     // an id the resources carry on purpose without an operation: it travels on unanswered.
     std::function<void(unsigned id)> run;
-    // Whether the command may run now; empty when its menu's own rules decide.
+    // Whether the command may run now, read from the document and selection; empty for a
+    // command that is always enabled or whose menu is enabled as a whole.
     std::function<bool()> enabled;
     // The icon resource shown for it (quick bar, messages); 0 for none.
     unsigned icon = 0;
+    // The menu whose enabling pass sets the item from `enabled`; -1 for none.
+    int menu = -1;
 };
 
 class CommandRegistry {
@@ -27,7 +30,7 @@ public:
     // Adds a row named from the resources; false (and nothing added) for id 0, a taken id or a
     // row without a handler, so the first module to claim an id keeps it.
     bool add(unsigned id, std::function<void(unsigned)> run,
-             std::function<bool()> enabled = {}, unsigned icon = 0);
+             std::function<bool()> enabled = {}, unsigned icon = 0, int menu = -1);
     // The same handler for each of `ids`; false when any was refused.
     bool add_each(std::span<const unsigned> ids, const std::function<void(unsigned)>& run);
     // Rows for ids that a key or an item carries but that run nothing (the window answers that it
@@ -46,7 +49,7 @@ public:
 
 private:
     bool insert(unsigned id, std::function<void(unsigned)> run, std::function<bool()> enabled,
-                unsigned icon);
+                unsigned icon, int menu);
 
     // Kept sorted by id.
     std::vector<Command> rows_;

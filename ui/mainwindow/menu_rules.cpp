@@ -204,6 +204,20 @@ bool AllowsLayerItem(LayerNeed need, bool page, int objects, int pages) {
     return false;
 }
 
+bool RuleAllows(const EnableRule& rule, const CommandContext& context) {
+    switch (rule.kind) {
+        case RuleKind::kNone:
+            return true;
+        case RuleKind::kSelection:
+            return context.selection_on && Allows(rule.need, context.selection);
+        case RuleKind::kPath:
+            return context.page && Allows(rule.need, context.current);
+        case RuleKind::kLayer:
+            return AllowsLayerItem(rule.layer, context.page, context.current.objects, context.pages);
+    }
+    return false;
+}
+
 std::span<const unsigned> FileItemsNeedingDocument() {
     return kFileItems;
 }

@@ -74,6 +74,39 @@ struct LayerItemRule {
 std::span<const LayerItemRule> LayerItemRules();
 bool AllowsLayerItem(LayerNeed need, bool page, int objects, int pages);
 
+// What the rows' enable rules read; the enabling pass fills it before it walks the rows.
+struct CommandContext {
+    // The Object, Effects and Text items: whether they may be enabled at all (a current page and
+    // the caller's go-ahead) and the selection they were given.
+    bool selection_on = false;
+    SelectionFacts selection;
+    // The Path and Layer items: whether there is a current page, its selection and the number of
+    // pages of the document.
+    bool page = false;
+    SelectionFacts current;
+    int pages = 0;
+};
+
+// A command row's enable rule: which facts it reads and the menu whose pass applies it.
+enum class RuleKind : std::uint8_t { kNone, kSelection, kPath, kLayer };
+struct EnableRule {
+    RuleKind kind = RuleKind::kNone;
+    int menu = -1;
+    ItemNeed need = ItemNeed::kNothing;
+    LayerNeed layer = LayerNeed::kPage;
+};
+constexpr EnableRule SelectionRule(int menu, ItemNeed need) {
+    return {RuleKind::kSelection, menu, need, LayerNeed::kPage};
+}
+constexpr EnableRule PathRule(int menu, ItemNeed need) {
+    return {RuleKind::kPath, menu, need, LayerNeed::kPage};
+}
+constexpr EnableRule LayerRule(int menu, LayerNeed need) {
+    return {RuleKind::kLayer, menu, ItemNeed::kNothing, need};
+}
+// True for a rule of kind kNone.
+bool RuleAllows(const EnableRule& rule, const CommandContext& context);
+
 // The cascades of the Object menu enabled as a whole: Transform and Arrange need only the
 // page, Alignment one object and Distribute two.
 inline constexpr ItemNeed kTransformNeed = ItemNeed::kNothing;

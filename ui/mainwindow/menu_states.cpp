@@ -50,6 +50,18 @@ constexpr unsigned kSendLayerToPageItem = tarnix::cmd::kLayerSendLayerToPage;
 constexpr unsigned kLibraryWindowItem = tarnix::cmd::kWindowLibrary;
 constexpr unsigned kHelpRemoved[] = {tarnix::cmd::kHelpOnlineVideoTutorials,
                                      tarnix::cmd::kHelpOnlineForums};
+// Items a menu enables by another rule than their row's: Object to Path follows the selection's
+// texts in the Text menu and any selection in the Path menu.
+struct MenuOverride {
+    int menu;
+    unsigned command;
+    rules::EnableRule rule;
+};
+constexpr MenuOverride kMenuOverrides[] = {
+    {kTextMenuObject, tarnix::cmd::kPathObjectToPath,
+     rules::SelectionRule(kTextMenuObject, rules::ItemNeed::kAllTexts)},
+};
+
 // The File menu's position of the "Send to" cascade in this edition.
 constexpr int kSendToPosition = 16;
 
@@ -404,19 +416,40 @@ void CQB_VemoWorkspaceUI::EnableWindowMenu(bool enable_items) {
     enable_all(GetMenuObject(kWindowMenuObject), enable_items && has_current_page());
 }
 
+bool CQB_VemoWorkspaceUI::item_enabled(int menu, const tarnix::ui::Command& row) const {
+    for (const MenuOverride& item : kMenuOverrides) {
+        if (item.menu == menu && item.command == row.id) {
+            return rules::RuleAllows(item.rule, command_context_);
+        }
+    }
+    return !row.enabled || row.enabled();
+}
+
+void CQB_VemoWorkspaceUI::apply_command_rules(int menu, HMENU handle) {
+    if (!handle) {
+        return;
+    }
+    for (const tarnix::ui::Command& row : commands_.rows()) {
+        if (row.menu == menu) {
+            enable_menu_command(handle, row.id, item_enabled(menu, row));
+        }
+    }
+    for (const MenuOverride& item : kMenuOverrides) {
+        if (const tarnix::ui::Command* row = commands_.find(item.command);
+            item.menu == menu && row && row->menu != menu) {
+            enable_menu_command(handle, item.command, item_enabled(menu, *row));
+        }
+    }
+}
+
 void CQB_VemoWorkspaceUI::EnableObjectMenus(bool enable_items, CQB_VemoSelectionList* selection) {
     const bool on = enable_items && has_current_page();
-    const rules::SelectionFacts facts =
-        on ? rules::ReadSelectionFacts(selection) : rules::SelectionFacts{};
-    const auto apply = [&](int object, std::span<const rules::ItemRule> items) {
-        const HMENU menu = handle_of(GetMenuObject(object));
-        for (const rules::ItemRule& rule : items) {
-            enable_menu_command(menu, rule.command, on && rules::Allows(rule.need, facts));
-        }
-    };
-    apply(kObjectMenuObject, rules::ObjectItemRules());
-    apply(kEffectsMenuObject, rules::EffectsItemRules());
-    apply(kTextMenuObject, rules::TextItemRules());
+    command_context_.selection_on = on;
+    command_context_.selection = on ? rules::ReadSelectionFacts(selection) : rules::SelectionFacts{};
+    const rules::SelectionFacts& facts = command_context_.selection;
+    for (const int menu : {int(kObjectMenuObject), int(kEffectsMenuObject), int(kTextMenuObject)}) {
+        apply_command_rules(menu, handle_of(GetMenuObject(menu)));
+    }
     enable_all(GetMenuObject(kTransformMenuObject), on && rules::Allows(rules::kTransformNeed, facts));
     enable_all(GetMenuObject(kArrangeMenuObject), on && rules::Allows(rules::kTransformNeed, facts));
     enable_all(GetMenuObject(kAlignmentMenuObject), on && rules::Allows(rules::kAlignmentNeed, facts));
@@ -424,6 +457,15 @@ void CQB_VemoWorkspaceUI::EnableObjectMenus(bool enable_items, CQB_VemoSelection
                on && rules::Allows(rules::kDistributeNeed, facts));
     EnableCutItem(on && facts.objects >= 1);
     EnableCopyItem(on && facts.objects >= 1);
+}
+
+// The facts the Path and Layer rows read: the current page, its selection and the page count.
+void CQB_VemoWorkspaceUI::read_current_selection() {
+    const CQB_VemoDocument* document = GetCurrentDocument();
+    const CQB_VemoSelectionList* selection = CurrentSelectionOf(document);
+    command_context_.page = selection != nullptr;
+    command_context_.current = rules::ReadSelectionFacts(selection);
+    command_context_.pages = document ? static_cast<int>(document->pages.size()) : 0;
 }
 
 void CQB_VemoWorkspaceUI::EnablePathMenuItems(CQB_Menu* menu) {
@@ -434,11 +476,8 @@ void CQB_VemoWorkspaceUI::EnablePathMenuItems(CQB_Menu* menu) {
         menu->EnableItem(false);
         return;
     }
-    const rules::SelectionFacts facts =
-        rules::ReadSelectionFacts(CurrentSelectionOf(GetCurrentDocument()));
-    for (const rules::ItemRule& rule : rules::PathItemRules()) {
-        enable_menu_command(menu->GetHandle(), rule.command, rules::Allows(rule.need, facts));
-    }
+    read_current_selection();
+    apply_command_rules(kPathMenuObject, menu->GetHandle());
 }
 
 void CQB_VemoWorkspaceUI::EnablePathMenu(bool) {
@@ -446,15 +485,8 @@ void CQB_VemoWorkspaceUI::EnablePathMenu(bool) {
 }
 
 void CQB_VemoWorkspaceUI::EnableLayerMenu() {
-    CQB_VemoDocument* document = GetCurrentDocument();
-    const HMENU menu = handle_of(GetMenuObject(kLayerMenuObject));
-    const CQB_VemoSelectionList* selection = CurrentSelectionOf(document);
-    const int objects = selection ? selection->CountLeafObjects(nullptr) : 0;
-    const int pages = document ? static_cast<int>(document->pages.size()) : 0;
-    for (const rules::LayerItemRule& rule : rules::LayerItemRules()) {
-        enable_menu_command(menu, rule.command,
-                            rules::AllowsLayerItem(rule.need, selection, objects, pages));
-    }
+    read_current_selection();
+    apply_command_rules(kLayerMenuObject, handle_of(GetMenuObject(kLayerMenuObject)));
 }
 
 void CQB_VemoWorkspaceUI::EnableQuickBarCommand(unsigned, bool) {}

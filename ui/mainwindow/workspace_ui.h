@@ -35,6 +35,7 @@
 #include "ui/host/cut_host.h"
 #include "ui/host/dialog_host.h"
 #include "ui/mainwindow/command_map.h"
+#include "ui/mainwindow/menu_rules.h"
 #include "ui/mainwindow/cut_messages.h"
 #include "ui/mainwindow/recent_projects.h"
 #include "ui/mainwindow/startup_steps.h"
@@ -985,6 +986,12 @@ public:
     // Cut and Copy), enabled from the current page's selection: the one call after each edit
     // step and each change of selection.
     void refresh_command_states();
+    // What the command rows' enable rules read; the enabling passes fill it.
+    tarnix::ui::CommandContext& command_context() { return command_context_; }
+    const tarnix::ui::CommandContext& command_context() const { return command_context_; }
+    // Whether `row`'s item in the menu object `menu` is enabled for the current context: the
+    // menu's own rule for an item it decides differently, else the row's rule.
+    bool item_enabled(int menu, const tarnix::ui::Command& row) const;
 
     // Settings applied, at start-up or after a change.
     virtual void ApplySettings(bool at_startup);
@@ -1115,6 +1122,11 @@ public:
 
 protected:
     tarnix::ui::CommandRegistry commands_;
+    tarnix::ui::CommandContext command_context_;
+    // Sets the items of `handle` whose rows belong to the menu object `menu`, and the items that
+    // menu decides by its own rule.
+    void apply_command_rules(int menu, ::win::HMENU handle);
+    void read_current_selection();
 
 private:
     static inline double last_zoom_ = 1.0;

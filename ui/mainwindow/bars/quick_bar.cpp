@@ -220,7 +220,8 @@ bool CQB_VemoQuickbarUI::BindControls() {
     for (int i = 0; i < model::kQuickBarButtonCount; ++i) {
         const model::QuickBarEntry& e = model::kQuickBarEntries[i];
         CQB_VemoQuickbarButton* b = buttons_[i].get();
-        b->SetIcon(static_cast<unsigned>(e.icon));
+        const tarnix::ui::Command* row = workspace_ ? workspace_->Commands().find(e.command) : nullptr;
+        b->SetIcon(row ? row->icon : 0);
         if (e.disabled_icon != 0) {
             b->SetDisabledIcon(static_cast<unsigned>(e.disabled_icon));
         }

@@ -17,30 +17,30 @@ class CQB_VemoQuickbarUI;
 
 namespace tarnix::ui {
 
-// One button of the bar: its command (also its control id), caption control, icons and tooltip.
+// One button of the bar: its command (also its control id), caption control, disabled icon and
+// tooltip. The button shows its command row's icon.
 struct QuickBarEntry {
     int command;
     int caption_id;
-    int icon;
     int disabled_icon;  // 0: drawn from the normal icon in grey
     unsigned tooltip;
 };
 
 inline constexpr int kQuickBarButtonCount = 13;
 inline constexpr std::array<QuickBarEntry, kQuickBarButtonCount> kQuickBarEntries{{
-    {tarnix::cmd::kFileNewProject, 1921, 794, 0, 129},       // New
-    {tarnix::cmd::kFileOpenProject, 1922, 795, 0, 130},      // Open
-    {tarnix::cmd::kFileSaveProject, 1923, 799, 0, 131},      // Save
-    {tarnix::cmd::kEditCut, 1924, 791, 848, 952},            // Cut
-    {tarnix::cmd::kEditCopy, 1925, 790, 847, 953},           // Copy
-    {tarnix::cmd::kEditPaste, 1926, 796, 849, 954},          // Paste
-    {tarnix::cmd::kEditUndo, 1927, 802, 851, 955},           // Undo
-    {tarnix::cmd::kEditRedo, 1928, 798, 850, 956},           // Redo
-    {tarnix::cmd::kFileImport, 1929, 781, 0, 957},           // Import
-    {tarnix::cmd::kFileTraceImage, 1930, 801, 0, 958},       // Trace
-    {tarnix::cmd::kWindowShapesLibrary, 1931, 793, 0, 959},  // Library
-    {tarnix::cmd::kCutterPreview, 1933, 797, 0, 220},        // Preview
-    {tarnix::cmd::kCutterCutWith, 1934, 792, 0, 962},        // Cut with cutter
+    {tarnix::cmd::kFileNewProject, 1921, 0, 129},       // New
+    {tarnix::cmd::kFileOpenProject, 1922, 0, 130},      // Open
+    {tarnix::cmd::kFileSaveProject, 1923, 0, 131},      // Save
+    {tarnix::cmd::kEditCut, 1924, 848, 952},            // Cut
+    {tarnix::cmd::kEditCopy, 1925, 847, 953},           // Copy
+    {tarnix::cmd::kEditPaste, 1926, 849, 954},          // Paste
+    {tarnix::cmd::kEditUndo, 1927, 851, 955},           // Undo
+    {tarnix::cmd::kEditRedo, 1928, 850, 956},           // Redo
+    {tarnix::cmd::kFileImport, 1929, 0, 957},           // Import
+    {tarnix::cmd::kFileTraceImage, 1930, 0, 958},       // Trace
+    {tarnix::cmd::kWindowShapesLibrary, 1931, 0, 959},  // Library
+    {tarnix::cmd::kCutterPreview, 1933, 0, 220},        // Preview
+    {tarnix::cmd::kCutterCutWith, 1934, 0, 962},        // Cut with cutter
 }};
 enum class QuickBarButton {
     kNew, kOpen, kSave, kCut, kCopy, kPaste, kUndo, kRedo, kImport, kTrace, kLibrary, kPreview,

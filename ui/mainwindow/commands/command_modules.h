@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "ui/host/commands.h"
+#include "ui/mainwindow/menu_rules.h"
 
 class CQB_VemoWorkspaceUI;
 class CQB_VemoWorkspaceDialog;
@@ -11,18 +12,26 @@ class CQB_VemoWorkspaceDialog5;
 
 namespace tarnix::ui {
 
-// A module's row: the id, the operation it runs on the window and the icon its item shows.
+// A module's row: the id, the operation it runs on the window, when its item is enabled and the
+// icon its item shows.
 template <class Window>
 struct CommandRow {
     unsigned id;
     void (*run)(Window&);
+    EnableRule rule = {};
     unsigned icon = 0;
 };
 
+// The rules read the window's command context, which its enabling pass fills.
 template <class Window, std::size_t N>
 void AddCommandRows(CommandRegistry& registry, Window& window, const CommandRow<Window> (&rows)[N]) {
     for (const CommandRow<Window>& row : rows) {
-        registry.add(row.id, [&window, run = row.run](unsigned) { run(window); }, {}, row.icon);
+        std::function<bool()> enabled;
+        if (row.rule.kind != RuleKind::kNone) {
+            enabled = [&window, rule = row.rule] { return RuleAllows(rule, window.command_context()); };
+        }
+        registry.add(row.id, [&window, run = row.run](unsigned) { run(window); }, std::move(enabled),
+                     row.icon, row.rule.menu);
     }
 }
 

@@ -9,8 +9,8 @@ namespace tarnix::ui {
 void CommandModules::cutter(CommandRegistry& registry, CQB_VemoWorkspaceUI& workspace) {
     using W = CQB_VemoWorkspaceUI;
     static const CommandRow<W> kRows[] = {
-        {cmd::kCutterCutWith, [](W& w) { w.OnCutWith(); }},
-        {cmd::kCutterPreview, [](W& w) { w.OnPreview(GetAppSettings().show_preview_nodes); }},
+        {cmd::kCutterCutWith, [](W& w) { w.OnCutWith(); }, {}, 792},
+        {cmd::kCutterPreview, [](W& w) { w.OnPreview(GetAppSettings().show_preview_nodes); }, {}, 797},
         {cmd::kCutterLaserCalibrationSetup, [](W& w) { w.OnLaserCalibration(); }},
         {cmd::kCutterPrint2Cut, [](W& w) { w.OnPrintToCut(); }},
         {cmd::kCutterLaserCutPreview, [](W& w) { w.OnLaserCutPreview(); }},

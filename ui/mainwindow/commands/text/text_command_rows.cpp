@@ -8,7 +8,8 @@ namespace tarnix::ui {
 void CommandModules::text(CommandRegistry& registry, CQB_VemoWorkspaceUI& workspace) {
     using W = CQB_VemoWorkspaceUI;
     static const CommandRow<W> kRows[] = {
-        {cmd::kTextFontPreview, [](W& w) { w.OnFontPreview(); }},
+        {cmd::kTextFontPreview, [](W& w) { w.OnFontPreview(); },
+         SelectionRule(kTextMenuObject, ItemNeed::kAllTexts)},
     };
     AddCommandRows(registry, workspace, kRows);
 }

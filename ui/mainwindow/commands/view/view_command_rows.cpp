@@ -32,7 +32,7 @@ void CommandModules::view(CommandRegistry& registry, CQB_VemoWorkspaceUI& worksp
         {cmd::kViewGuidelinesEditGuidelines, [](W& w) { w.OnEditGuidelines(); }},
         {cmd::kViewSnapToGuidelines, [](W& w) { w.OnSnapToGuidelines(); }},
         {cmd::kViewShowRulers, [](W& w) { w.OnShowRulers(); }},
-        {cmd::kWindowShapesLibrary, [](W& w) { w.OnLibrary(); }},
+        {cmd::kWindowShapesLibrary, [](W& w) { w.OnLibrary(); }, {}, 793},
     };
     AddCommandRows(registry, workspace, kRows);
 }
