@@ -265,6 +265,40 @@ TEST_F(MenuStates, BooleansFollowTheNumberOfObjects) {
     }
 }
 
+TEST_F(MenuStates, OpeningAMenuReadsTheSelectionAsItIsNow) {
+    CQB_VemoObject* a = add_shape(0);
+    CQB_VemoObject* b = add_shape(2);
+    refresh();
+    const HMENU path = menu(kPathMenuObject);
+    const auto open = [this](HMENU popup) {
+        SendMessageW(window_->GetHwnd(), WM_INITMENUPOPUP, static_cast<WPARAM>(popup.value), 0);
+    };
+    // Changed without telling the window, as a script or a panel may.
+    select(a);
+    select(b);
+    EXPECT_FALSE(enabled(path, 32986));
+    open(path);
+    EXPECT_TRUE(enabled(path, 32986)) << "Intersect on two objects";
+    EXPECT_TRUE(enabled(menu(kObjectMenuObject), 33467)) << "Align Left";
+
+    selection().Clear();
+    open(menu(kObjectMenuObject));
+    EXPECT_FALSE(enabled(menu(kObjectMenuObject), 33467));
+    EXPECT_FALSE(enabled(path, 32986));
+    // Hidden objects cannot be selected: Show All and the generators need no selection.
+    EXPECT_TRUE(enabled(menu(kObjectMenuObject), 32893)) << "Show All";
+    EXPECT_TRUE(enabled(menu(kEffectsMenuObject), 33582)) << "QR Code";
+
+    // The welcome page keeps every item it greyed.
+    select(a);
+    ASSERT_TRUE(window_->ShowWelcomePage(true));
+    open(menu(kObjectMenuObject));
+    EXPECT_FALSE(enabled(menu(kObjectMenuObject), 32893));
+    EXPECT_FALSE(enabled(menu(kObjectMenuObject), 32888)) << "Hide";
+    ASSERT_TRUE(window_->ShowWelcomePage(false));
+    EXPECT_TRUE(enabled(menu(kObjectMenuObject), 32888));
+}
+
 TEST_F(MenuStates, ReleaseClipPathFollowsTheFirstSelectedObject) {
     auto group = std::make_unique<CQB_VemoObjectGroup>();
     CQB_VemoObjectGroup* clipped = group.get();

@@ -96,9 +96,10 @@ TEST_F(SelectionChanged, EmptyTextsGoAsOneStep) {
     window_->OnSelectionChanged(&page().selection, 0);
     EXPECT_EQ(history(), std::vector<std::string>{"Delete text"});
     EXPECT_EQ(page().GetRoot()->children.size(), before - 1);
-    // The purge empties the selection: nothing is left selected.
+    // The purge empties the selection: nothing is left selected, and the items are set from the
+    // page (what needs a selection greys by its count; Show All and the generators stay on).
     EXPECT_TRUE(page().selection.objects.empty());
-    EXPECT_EQ(window_->calls.back(), "object menus 0");
+    EXPECT_EQ(window_->calls.back(), "object menus 1");
 
     window_->OnSelectionChanged(&page().selection, 0);
     EXPECT_EQ(history(), std::vector<std::string>{"Delete text"}) << "a second change adds none";
@@ -119,8 +120,9 @@ TEST_F(SelectionChanged, OtherSelectionsOnlyRefresh) {
         bool shape;
         std::vector<std::string> calls;
     };
-    for (const Case& c : {Case{false, {"object menus 0", "layers"}},
-                          Case{true, {"object menus 1", "layers"}}}) {
+    // With a page the items are set from it whether or not anything is selected.
+    for (const Case& c :
+         {Case{false, {"object menus 1", "layers"}}, Case{true, {"object menus 1", "layers"}}}) {
         page().selection.Clear();
         window_->calls.clear();
         if (c.shape) {

@@ -226,9 +226,8 @@ void CQB_VemoWorkspaceUI::step_history(bool redo) {
     }
     RefreshProperties();
     RefreshUndoRedoItems();
-    if (CQB_VemoPage* page = document->current_page) {
-        EnableObjectMenus(true, &page->selection);
-        EnablePathMenu(true);
+    if (document->current_page) {
+        refresh_command_states();
         RefreshToolOptionsForSelection();
     }
     SelectTool(document->tool_data.tool_kind);

@@ -492,10 +492,10 @@ void CQB_VemoWorkspaceUI::EnableLayerMenu() {
 void CQB_VemoWorkspaceUI::EnableQuickBarCommand(unsigned, bool) {}
 
 void CQB_VemoWorkspaceUI::refresh_command_states() {
-    CQB_VemoSelectionList* selection = CurrentSelectionOf(GetCurrentDocument());
-    const bool selected = selection && selection->CountLeafObjects(nullptr) > 0;
-    EnableObjectMenus(selected, selection);
-    EnablePathMenu(selected);
+    // On whenever there is a page: the rows' own counts grey what needs a selection, while Show
+    // All (hidden objects cannot be selected) and the generators need none.
+    EnableObjectMenus(true, CurrentSelectionOf(GetCurrentDocument()));
+    EnablePathMenu(true);
     EnableLayerMenu();
 }
 

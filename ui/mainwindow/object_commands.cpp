@@ -125,8 +125,7 @@ void set_selection_flag(W& workspace, void (CQB_VemoObject::*set)(bool), bool va
         }
     });
     page->selection.Clear();
-    workspace.EnableObjectMenus(true, &page->selection);
-    workspace.EnablePathMenu(true);
+    workspace.refresh_command_states();
     workspace.RedrawCanvas(0);
     workspace.RefreshProperties();
     workspace.RefreshLayersPanel(false);

@@ -77,7 +77,7 @@ void CQB_VemoWorkspaceDialog::OnSelectionChanged(CQB_VemoSelectionList* selectio
         RefreshProperties();
         RefreshToolOptionsForSelection();
         show_text_entry();
-        EnableObjectMenus(false, nullptr);
+        refresh_command_states();
         RedrawCanvas(0);
         return;
     }

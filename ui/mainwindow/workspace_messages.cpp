@@ -396,6 +396,13 @@ bool CQB_VemoWorkspaceDialog::OnMessage(MSG* msg) {
             }
             break;
         }
+        case WM_INITMENUPOPUP:
+            // A selection changed behind the pushed updates (a script, a panel) still shows right;
+            // the welcome page keeps the menus it turned off.
+            if (!GetWelcomePage() && !GetWelcomeOverlay()) {
+                refresh_command_states();
+            }
+            break;
         case WM_TIMER:
             if (msg->wParam == kServerSocketTimer) {
                 PumpServerSockets();

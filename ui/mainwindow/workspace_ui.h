@@ -984,7 +984,7 @@ public:
     virtual void RefreshMenuStates();
     // The items that follow the selection (the Object, Effects, Text, Path and Layer items and
     // Cut and Copy), enabled from the current page's selection: the one call after each edit
-    // step and each change of selection.
+    // step, each change of selection and when a menu opens.
     void refresh_command_states();
     // What the command rows' enable rules read; the enabling passes fill it.
     tarnix::ui::CommandContext& command_context() { return command_context_; }
