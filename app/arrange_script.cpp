@@ -165,10 +165,13 @@ bool write_arrangement(CQB_VemoWorkspaceUI& workspace, const std::string& path) 
     out << "align-target " << (settings.align_obj_page ? "page" : "selection")
         << "\ndistribute-target "
         << (target >= 0 && target < 3 ? kDistributeTargets[target] : "unknown") << "\nchecked";
+    namespace cmd = tarnix::cmd;
     const std::pair<int, unsigned> items[] = {
-        {kAlignmentMenuObject, 33546u},  {kAlignmentMenuObject, 33547u},
-        {kDistributeMenuObject, 33502u}, {kDistributeMenuObject, 33503u},
-        {kDistributeMenuObject, 33542u},
+        {kAlignmentMenuObject, cmd::kObjectAlignmentAlignToPage},
+        {kAlignmentMenuObject, cmd::kObjectAlignmentAlignToSelection},
+        {kDistributeMenuObject, cmd::kObjectDistributeDistributeToPage},
+        {kDistributeMenuObject, cmd::kObjectDistributeDistributeToSelection},
+        {kDistributeMenuObject, cmd::kObjectDistributeDistributeToSelectionBelow},
     };
     for (const auto& [menu_index, id] : items) {
         CQB_Menu* menu = workspace.GetMenuObject(menu_index);

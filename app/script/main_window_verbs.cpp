@@ -22,6 +22,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "resources/command_ids.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/cutting/settings/cut_settings_script.h"
 #include "ui/dialogs/effects/tiling_dialog.h"
@@ -92,7 +93,8 @@ bool write_startup_state(CQB_VemoWorkspaceDialog& window, const std::string& pat
         }
     }
     const HMENU help = window.GetMenuObject(kHelpMenuObject)->GetHandle();
-    for (const UINT id : {33326u, 33647u}) {
+    for (const UINT id : {UINT(tarnix::cmd::kHelpInstallDriver),
+                          UINT(tarnix::cmd::kHelpInstallAutoImportPlugins)}) {
         wchar_t text[64] = {};
         out << "\nhelp " << id << " "
             << (help && GetMenuStringW(help, id, text, 64, MF_BYCOMMAND) > 0 ? 1 : 0);

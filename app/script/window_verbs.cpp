@@ -22,6 +22,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "resources/command_ids.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/cutting/settings/cut_settings_script.h"
 #include "ui/dialogs/effects/tiling_dialog.h"
@@ -77,7 +78,7 @@ bool write_history(HWND main, const std::string& path) {
         out << "action " << history.GetAction(i)->name.ToUtf8StdString() << "\n";
     }
     out << "position " << history.GetPosition() << "\n";
-    for (const unsigned id : {57643u, 57644u}) {
+    for (const unsigned id : {unsigned(tarnix::cmd::kEditUndo), unsigned(tarnix::cmd::kEditRedo)}) {
         wchar_t text[128] = {};
         GetMenuStringW(GetMenu(main), id, text, 128, MF_BYCOMMAND);
         out << "item " << id << " " << CQB_WString(text).ToUtf8StdString() << "\n";

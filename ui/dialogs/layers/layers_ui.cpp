@@ -218,11 +218,17 @@ void CQB_VemoLayersUI::UpdateMenu() {
     CQB_VemoPage* page = current_page(workspace_);
     const bool content = page != nullptr && CountSelectedContent(page->selection) > 0;
     const bool pages = document != nullptr && document->pages.size() > 1;
-    for (unsigned id : {kAddFolderCommand, 33110u, 33111u, 33112u, 33113u, 33114u, 33115u}) {
-        enable_menu_command(menu, id, page != nullptr);
+    namespace cmd = tarnix::cmd;
+    for (const int id :
+         {cmd::kLayerAddLayerFolder, cmd::kLayerShowAllLayers, cmd::kLayerHideAllLayers,
+          cmd::kLayerToggleAllLayers, cmd::kLayerLockAllLayers, cmd::kLayerUnlockAllLayers,
+          cmd::kLayerToggleAllLayersLocked}) {
+        enable_menu_command(menu, static_cast<unsigned>(id), page != nullptr);
     }
-    for (unsigned id : {32860u, 33059u, 33106u, 33107u, 33108u, 33109u, 32940u}) {
-        enable_menu_command(menu, id, content);
+    for (const int id : {cmd::kLayerDeleteCurrentLayer, cmd::kLayerDuplicateCurrentLayer,
+                         cmd::kLayerRaiseLayer, cmd::kLayerLowerLayer, cmd::kLayerLayerToTop,
+                         cmd::kLayerLayerToBottom, cmd::kLayerLayerProperties}) {
+        enable_menu_command(menu, static_cast<unsigned>(id), content);
     }
     enable_menu_command(menu, kSendLayerToPageCommand, content && pages);
 }
