@@ -44,8 +44,9 @@ public:
     CQB_VemoMyLibraryManager_Canvas* GetMatTemplateManager() override { return manager; }
     void ResetTools() override { ++tool_resets; }
     HWND MainWindow() const override { return GetHwnd(); }
-    std::wstring AccountUserName() const override { return L"maker"; }
+    std::wstring AccountUserName() const override { return user_name; }
 
+    std::wstring user_name = L"maker";
     CQB_VemoMyLibraryManager_Canvas* manager = nullptr;
     std::vector<CQB_VemoFileEntry*> chosen;
     int tool_resets = 0;
@@ -321,6 +322,12 @@ TEST_F(MatView, ImportBuildsTemplatesAndNeverOverwritesOne) {
     std::ifstream in(temp_.at("My Mats/Cards/Tag.vemomat"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
     EXPECT_EQ(names(cards()).size(), 3u);
+
+    // Signed out: the templates are still made, under the fallback category.
+    window_.user_name.clear();
+    temp_.write("Import/Label.svg", kMatViewSvg);
+    EXPECT_TRUE(pane().ImportChosenFiles({CQB_FilePath(temp_.wat("Import/Label.svg"))}, cards()));
+    EXPECT_TRUE(temp_.exists("My Mats/Cards/Label.vemomat"));
 }
 
 TEST_F(MatView, SearchModesSliderAndPressesChooseTemplates) {

@@ -241,6 +241,10 @@ TEST_F(PatternWindow, ThePickOutlivesItsEntryAndAMissingPictureIsRefused) {
     open();
     auto stripes = entry(stripes_path_, L"Stripes");
     window_->ChoosePattern(stripes.get());
+    CQB_VemoFileEntry folder;
+    folder.entry_type = kEntryFolder;
+    folder.path = other_path_;
+    EXPECT_FALSE(window_->ChoosePattern(&folder)) << "a folder is no pick";
     // The source view frees its entries when it shows another folder.
     stripes.reset();
     ASSERT_TRUE(window_->HasChosenPattern());

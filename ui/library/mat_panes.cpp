@@ -330,7 +330,9 @@ bool CQB_VemoMyCanvasTreeView::ImportChosenFiles(const std::vector<CQB_FilePath>
         item->keyword1.Assign(CQB_WString(L"Miscellaneous"));
     }
     package.SetPriceForAll(0);
-    package.SetCategoryForAll(CQB_WString(view_.Host().AccountUserName().c_str()));
+    // The builder refuses an item without a category: signed out, nothing would be made.
+    const std::wstring user = view_.Host().AccountUserName();
+    package.SetCategoryForAll(CQB_WString(user.empty() ? kFallbackCategory : user.c_str()));
     // The package's own private folder: nothing of another run is copied.
     package.Build(package.WorkingFolder(), kMatBuildOptions, nullptr);
     int refused = 0;

@@ -55,6 +55,8 @@ public:
     // was written. Files whose template name the folder already holds are counted in a box.
     virtual bool ImportChosenFiles(const std::vector<CQB_FilePath>& files,
                                    CQB_VemoFileEntry* folder);
+    // The packages' category: the account's user name, or this when none is signed in.
+    static constexpr const wchar_t* kFallbackCategory = L"Miscellaneous";
     // The library read again and the folder of the same path selected and shown again.
     bool Refresh();
     void Refresh(CQB_VemoFileEntry*) override { Refresh(); }

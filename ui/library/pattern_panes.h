@@ -39,8 +39,6 @@ public:
     // False when no picture was added.
     bool ImportChosenFiles(const std::vector<CQB_FilePath>& files,
                            CQB_VemoFileEntry* folder) override;
-    // The package's category: the account's user name, or this when none is known.
-    static constexpr const wchar_t* kFallbackCategory = L"Miscellaneous";
 };
 
 // The right pane: the mat-template pane less the entry menu's "Edit Tags..." and

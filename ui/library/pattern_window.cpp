@@ -231,7 +231,9 @@ void CQB_VemoMyPatternsUI::LoadValues() {
 }
 
 bool CQB_VemoMyPatternsUI::ChoosePattern(CQB_VemoFileEntry* entry) {
-    if (entry == nullptr) {
+    // Only a pattern is a pick: anything else leaves the one chosen before.
+    if (entry == nullptr ||
+        (entry->entry_type != kEntryVemoPattern && entry->entry_type != kEntryPattern)) {
         return false;
     }
     std::unique_ptr<CQB_Image> picture;
@@ -245,9 +247,6 @@ bool CQB_VemoMyPatternsUI::ChoosePattern(CQB_VemoFileEntry* entry) {
         }
     }
     chosen_ = CQB_VemoChosenPattern{entry->path, entry->entry_type, entry->title.c_str()};
-    if (entry->entry_type != kEntryVemoPattern && entry->entry_type != kEntryPattern) {
-        return true;
-    }
     name_.SetTextFormatted(L"%ls", chosen_->title.c_str());
     // Without a picture the previous one stays.
     if (picture != nullptr && image_.SetImage(*picture, 2)) {
