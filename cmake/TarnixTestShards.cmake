@@ -1,9 +1,10 @@
 # Runs a gtest program's cases as ctest entries of about TARNIX_TEST_SHARD_SIZE cases each, one
 # process per entry: starting a sanitized program and its leak check at exit cost far more than
-# most cases. gtest's own sharding protocol splits the cases; the count of cases per program is
+# most cases (a shard of ui_tests spends about 2 s of CPU on its own start and end), so shards
+# are large. gtest's own sharding protocol splits the cases; the count of cases per program is
 # estimated from the TEST macros of its sources, which is enough to size the shards.
 
-set(TARNIX_TEST_SHARD_SIZE 40 CACHE STRING "Test cases run by one test process")
+set(TARNIX_TEST_SHARD_SIZE 100 CACHE STRING "Test cases run by one test process")
 
 # Sets <out> to the "Suite.Case" names the TEST, TEST_F, TEST_P and typed-test macros of <srcs>
 # declare.

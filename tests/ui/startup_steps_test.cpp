@@ -145,6 +145,9 @@ TEST_F(StartupSteps, WithoutALogNothingIsWrittenAndTheClockIsNotRead) {
 }
 
 TEST_F(StartupSteps, TheLogTimesEachStepInOrder) {
+    // The advanced layout, whatever a test before this one in the process left.
+    settings().current_workspace = 1;
+    settings().window_layouts.clear();
     StartupRecordingWorkspace w(test_document_list());
     ASSERT_TRUE(w.SetUpUserFolders(nullptr));
     platform::ManualClock clock(10000);
