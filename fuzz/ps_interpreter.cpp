@@ -22,10 +22,10 @@ void ps_interpreter_check_path(CQB_PostscriptVM_Path* path, void*) {
         // Control points come in pairs, each pair followed by a point on the path.
         int controls = 0;
         for (const auto& point : sub_path->Points) {
-            if (!std::isfinite(point->x) || !std::isfinite(point->y)) {
+            if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
                 std::abort();
             }
-            if (point->Control != 0) {
+            if (point.Control != 0) {
                 if (++controls > 2) {
                     std::abort();
                 }

@@ -165,8 +165,8 @@ void CQB_PostscriptVM_Object_GState::CurveToFromCurrent(double x2, double y2, do
         d[1] = d[3];
     } else {
         // Already in device space: a later change of the matrix does not move it.
-        d[0] = sub_path->Points.back()->x;
-        d[1] = sub_path->Points.back()->y;
+        d[0] = sub_path->Points.back().x;
+        d[1] = sub_path->Points.back().y;
     }
     sub_path->AddCurve(d[0], d[1], d[2], d[3], d[4], d[5]);
 }

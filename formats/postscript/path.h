@@ -11,13 +11,6 @@ struct CQB_PostscriptVM_PathPoint {
     double y = 0;
     // 0 on the path, 1 a control point of a cubic segment.
     std::uint8_t Control = 0;
-
-    // Points are held by value in their sub-path; readers written as for separate blocks
-    // (`point->x`, `*points[i]`) still read them.
-    CQB_PostscriptVM_PathPoint* operator->() { return this; }
-    const CQB_PostscriptVM_PathPoint* operator->() const { return this; }
-    CQB_PostscriptVM_PathPoint& operator*() { return *this; }
-    const CQB_PostscriptVM_PathPoint& operator*() const { return *this; }
 };
 
 class CQB_PostscriptVM_SubPath {

@@ -382,7 +382,7 @@ void CQB_VemoObjectImporterPs::note_points(const CQB_PostscriptVM_Path& path) {
     }
     for (const auto& sub : path.SubPaths) {
         for (const auto& point : sub->Points) {
-            if (!kept_by_identity_pass(point->x) || !kept_by_identity_pass(point->y)) {
+            if (!kept_by_identity_pass(point.x) || !kept_by_identity_pass(point.y)) {
                 identity_pass_needed_ = true;
                 return;
             }
@@ -441,22 +441,22 @@ CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* pat
         const auto finite = [](const CQB_PostscriptVM_PathPoint& p) {
             return usable(p.x) && usable(p.y);
         };
-        if (!finite(*points[0])) {
+        if (!finite(points[0])) {
             points_dropped_ = true;
             continue;
         }
         // Room for every point and a closing node at once, not a growing array per point.
-        list.MoveTo(points[0]->x, points[0]->y, CQB_VemoPathList::kFinishCloseIfEndsMeet)
+        list.MoveTo(points[0].x, points[0].y, CQB_VemoPathList::kFinishCloseIfEndsMeet)
             ->nodes.reserve(points.size() + 1);
         for (std::size_t i = 1; i < points.size();) {
-            const CQB_PostscriptVM_PathPoint& p = *points[i];
+            const CQB_PostscriptVM_PathPoint& p = points[i];
             if (p.Control != 0) {
                 // A cubic takes this point and the next two; a shorter rest ends the sub-path.
                 if (points.size() - i < 3) {
                     break;
                 }
-                const auto& c2 = *points[i + 1];
-                const auto& end = *points[i + 2];
+                const auto& c2 = points[i + 1];
+                const auto& end = points[i + 2];
                 if (!finite(p) || !finite(c2) || !finite(end)) {
                     points_dropped_ = true;
                     break;
@@ -471,7 +471,7 @@ CQB_VemoObject* CQB_VemoObjectImporterPs::build_shape(CQB_PostscriptVM_Path* pat
             }
             // The return line of "closepath" from where the sub-path already ended (an arc
             // round to its start) would leave a second node on the first.
-            const CQB_PostscriptVM_PathPoint& before = *points[i - 1];
+            const CQB_PostscriptVM_PathPoint& before = points[i - 1];
             if (sub->Closed != 0 && i > 1 && i + 1 == points.size() &&
                 std::fabs(p.x - before.x) <= kSamePoint &&
                 std::fabs(p.y - before.y) <= kSamePoint) {

@@ -376,9 +376,9 @@ TEST(PsImporter, ACubicShortOfPointsEndsItsSubPath) {
     CQB_PostscriptVM_SubPath* sub = path.MoveTo(0, 0);
     sub->AddPoint(10, 0);
     sub->AddPoint(20, 0);
-    sub->Points.back()->Control = 1;
+    sub->Points.back().Control = 1;
     sub->AddPoint(20, 10);
-    sub->Points.back()->Control = 1;
+    sub->Points.back().Control = 1;
     path.MoveTo(50, 50)->AddPoint(60, 50);
     importer.Fill(&path, false);
     EXPECT_TRUE(path.SubPaths.empty()) << "the painted path is cleared";

@@ -157,16 +157,16 @@ struct PsOracleClient {
             const auto& points = sub_path->Points;
             for (std::size_t i = 0; i < points.size(); ++i) {
                 if (i == 0) {
-                    point(points[i]->x, points[i]->y);
+                    point(points[i].x, points[i].y);
                     log += " m\n";
-                } else if (points[i]->Control != 0 && i + 2 < points.size()) {
+                } else if (points[i].Control != 0 && i + 2 < points.size()) {
                     for (std::size_t k = 0; k < 3; ++k) {
-                        point(points[i + k]->x, points[i + k]->y);
+                        point(points[i + k].x, points[i + k].y);
                         log += k < 2 ? " " : " c\n";
                     }
                     i += 2;
                 } else {
-                    point(points[i]->x, points[i]->y);
+                    point(points[i].x, points[i].y);
                     log += " l\n";
                 }
             }
@@ -328,20 +328,20 @@ PsOracleBounds ps_oracle_fill_bounds(const std::string& file) {
             if (points.size() < 2) {
                 continue;
             }
-            double last[2] = {points[0]->x, points[0]->y};
+            double last[2] = {points[0].x, points[0].y};
             b.add(last[0], last[1]);
             for (std::size_t i = 1; i < points.size(); ++i) {
-                if (points[i]->Control != 0 && i + 2 < points.size()) {
-                    const double p1[2] = {points[i]->x, points[i]->y};
-                    const double p2[2] = {points[i + 1]->x, points[i + 1]->y};
-                    const double p3[2] = {points[i + 2]->x, points[i + 2]->y};
+                if (points[i].Control != 0 && i + 2 < points.size()) {
+                    const double p1[2] = {points[i].x, points[i].y};
+                    const double p2[2] = {points[i + 1].x, points[i + 1].y};
+                    const double p3[2] = {points[i + 2].x, points[i + 2].y};
                     b.add_curve(last, p1, p2, p3);
                     last[0] = p3[0];
                     last[1] = p3[1];
                     i += 2;
                 } else {
-                    last[0] = points[i]->x;
-                    last[1] = points[i]->y;
+                    last[0] = points[i].x;
+                    last[1] = points[i].y;
                     b.add(last[0], last[1]);
                 }
             }

@@ -14,9 +14,9 @@ std::string ps_path_text(const CQB_PostscriptVM_Path& path) {
     for (const auto& sub_path : path.SubPaths) {
         text += text.empty() ? "" : " | ";
         for (const auto& point : sub_path->Points) {
-            text += std::to_string(static_cast<int>(point->x)) + "," +
-                    std::to_string(static_cast<int>(point->y)) + "/" +
-                    std::to_string(point->Control) + " ";
+            text += std::to_string(static_cast<int>(point.x)) + "," +
+                    std::to_string(static_cast<int>(point.y)) + "/" +
+                    std::to_string(point.Control) + " ";
         }
     }
     return text;

@@ -58,8 +58,8 @@ struct PsRecordingClient {
             text += " {";
             for (const auto& point : sub_path->Points) {
                 char item[80];
-                std::snprintf(item, sizeof item, " %s(%g %g)", point->Control != 0 ? "c" : "",
-                              point->x, point->y);
+                std::snprintf(item, sizeof item, " %s(%g %g)", point.Control != 0 ? "c" : "",
+                              point.x, point.y);
                 text += item;
             }
             text += sub_path->Closed != 0 ? " |}" : " }";
