@@ -165,7 +165,6 @@ bool write_arrangement(CQB_VemoWorkspaceUI& workspace, const std::string& path) 
     out << "align-target " << (settings.align_obj_page ? "page" : "selection")
         << "\ndistribute-target "
         << (target >= 0 && target < 3 ? kDistributeTargets[target] : "unknown") << "\nchecked";
-    namespace cmd = tarnix::cmd;
     const std::pair<int, unsigned> items[] = {
         {kAlignmentMenuObject, cmd::kObjectAlignmentAlignToPage},
         {kAlignmentMenuObject, cmd::kObjectAlignmentAlignToSelection},
