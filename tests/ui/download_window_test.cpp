@@ -72,10 +72,13 @@ protected:
             .ToUtf8StdString();
     }
     bool settle() {
-        return ui_.pump_until([this] {
+        const bool idle = ui_.pump_until([this] {
             store_->DeliverReports();
             return !manager().IsBusy();
         });
+        // A transfer may report and end between a delivery and the test for idleness.
+        store_->DeliverReports();
+        return idle;
     }
     void drop_order(const std::string& body) {
         temp_.write("shop.vemoorder", "<reply><salesorder>" + body + "</salesorder></reply>");
