@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "library/managers/library_manager.h"
+#include "platform/win/win_types.h"
 #include "tests/library/library_folders.h"
 #include "tests/support/test_resources.h"
 #include "tests/support/ui_harness.h"
@@ -33,6 +35,28 @@ protected:
         mats_.reset();
         patterns_.reset();
         LibraryFolders::TearDown();
+    }
+
+    // Closes the window it replaces, then shows `made` modeless on its own resource and lets
+    // it paint.
+    template <class Dialog>
+    void open_window(std::unique_ptr<Dialog>& window, std::unique_ptr<Dialog> made) {
+        close_window(window);
+        window = std::move(made);
+        ASSERT_TRUE(window->CreateModelessTopLevel(nullptr,
+                                                   ::win::MAKEINTRESOURCEW(Dialog::kResource),
+                                                   ::win::HWND(), Dialog::kDialogNumber));
+        ui_.pump();
+    }
+    template <class Dialog>
+    void close_window(std::unique_ptr<Dialog>& window) {
+        if (window != nullptr) {
+            if (window->GetHwnd()) {
+                window->DestroyOwnWindow();
+            }
+            window.reset();
+        }
+        ui_.pump();
     }
 
     UiHarness ui_;

@@ -148,23 +148,8 @@ protected:
         BrowserLibraries::TearDown();
     }
 
-    void open() {
-        close();
-        window_ = std::make_unique<CQB_VemoMyCanvasDialog>(owner_);
-        ASSERT_TRUE(window_->CreateModelessTopLevel(
-            nullptr, MAKEINTRESOURCEW(CQB_VemoMyCanvasDialog::kResource), HWND(),
-            CQB_VemoMyCanvasDialog::kDialogNumber));
-        ui_.pump();
-    }
-    void close() {
-        if (window_ != nullptr) {
-            if (window_->GetHwnd()) {
-                window_->DestroyOwnWindow();
-            }
-            window_.reset();
-        }
-        ui_.pump();
-    }
+    void open() { open_window(window_, std::make_unique<CQB_VemoMyCanvasDialog>(owner_)); }
+    void close() { close_window(window_); }
     CQB_VemoFileEntry* heart() {
         CQB_VemoFileEntry* cards =
             CQB_VemoMyLibraryManager::FindFolderEntry(mats_->my_canvas, At("My Mats/Cards"));

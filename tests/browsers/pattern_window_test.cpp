@@ -102,21 +102,8 @@ protected:
     }
 
     CQB_VemoPage& page() { return *document_.current_page; }
-    void open() {
-        close();
-        window_ = std::make_unique<Window>(host_, page().selection, nullptr);
-        ASSERT_TRUE(window_->CreateModelessTopLevel(nullptr, MAKEINTRESOURCEW(Window::kResource),
-                                                    HWND(), Window::kDialogNumber));
-        ui_.pump();
-    }
-    void close() {
-        if (window_ != nullptr) {
-            if (window_->GetHwnd()) {
-                window_->DestroyOwnWindow();
-            }
-            window_.reset();
-        }
-    }
+    void open() { open_window(window_, std::make_unique<Window>(host_, page().selection, nullptr)); }
+    void close() { close_window(window_); }
     std::unique_ptr<CQB_VemoFileEntryVemoPattern> entry(const CQB_FilePath& path,
                                                         const wchar_t* title) {
         auto made = std::make_unique<CQB_VemoFileEntryVemoPattern>();
