@@ -102,7 +102,9 @@ protected:
     }
 
     CQB_VemoPage& page() { return *document_.current_page; }
-    void open() { open_window(window_, std::make_unique<Window>(host_, page().selection, nullptr)); }
+    void open() {
+        open_window(window_, std::make_unique<Window>(host_, page().selection, nullptr));
+    }
     void close() { close_window(window_); }
     std::unique_ptr<CQB_VemoFileEntryVemoPattern> entry(const CQB_FilePath& path,
                                                         const wchar_t* title) {
