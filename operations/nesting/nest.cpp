@@ -574,6 +574,18 @@ void CQB_VemoObjectUtilsNest::build_polygons() {
     polygonsBuilt_ = true;
 }
 
+void CQB_VemoObjectUtilsNest::RunSideBySide(std::size_t count,
+                                            const std::function<void(std::size_t)>& task) {
+    if (count == 1) {
+        task(0);
+        return;
+    }
+    if (!workers_ || (workerCount != 0 && workers_->size() != workerCount)) {
+        workers_ = std::make_unique<tarnix::operations::WorkerPool>(workerCount);
+    }
+    workers_->Run(count, task);
+}
+
 void CQB_VemoObjectUtilsNest::SearchFromLastPass() {
     searchStartOrder_ = lastOrder_;
     searchStartRotations_ = lastRotations_;
@@ -653,34 +665,55 @@ CQB_VemoNestLayout CQB_VemoObjectUtilsNest::RunPass(std::int32_t passNumber,
         shapes.push_back(ShapeOf(part->id));
         placer.shapeIds.push_back(static_cast<std::uint32_t>(shapes.back()));
     }
-    for (std::size_t i = 0; i < candidate.partOrder.size(); ++i) {
+    // Where a copy stands, turned, from its shape's polygon turned alike.
+    const auto shift_at = [&](std::size_t i, double angle) {
         const Polygon& part = *basePolygons_[candidate.partOrder[i]->id];
         const Polygon& shape = *basePolygons_[shapes[i]];
         CQB_VemoNestPlacer::Shift shift;
         if (&part != &shape) {
-            const auto turned_part = part.Rotated(candidate.rotations[i]);
-            const auto turned_shape = shape.Rotated(candidate.rotations[i]);
+            const auto turned_part = part.Rotated(angle);
+            const auto turned_shape = shape.Rotated(angle);
             shift.x = turned_part->points->front()->x - turned_shape->points->front()->x;
             shift.y = turned_part->points->front()->y - turned_shape->points->front()->y;
         }
-        placer.shapeShifts.push_back(shift);
+        return shift;
+    };
+    // The first pass places each part at its candidate's turn; the later ones, searching, let a
+    // part take whichever allowed turn places it best (tried side by side).
+    const std::vector<int> angles = passNumber > 1
+                                        ? CQB_VemoNestCandidates::Angles(settings.rotationCount)
+                                        : std::vector<int>();
+    for (std::size_t i = 0; i < candidate.partOrder.size(); ++i) {
+        placer.shapeShifts.push_back(shift_at(i, candidate.rotations[i]));
+        std::vector<CQB_VemoNestPlacer::Turn> others;
+        for (int angle : angles) {
+            if (angle != candidate.rotations[i] &&
+                candidates.Fits(*candidate.partOrder[i], angle)) {
+                others.push_back({static_cast<double>(angle), shift_at(i, angle)});
+            }
+        }
+        placer.otherTurns.push_back(std::move(others));
     }
-    placer.beforePart = [&](std::size_t i, const std::vector<std::size_t>& placed) {
+    placer.beforePart = [&](std::size_t i,
+                            const std::vector<std::pair<std::size_t, double>>& placed,
+                            const std::vector<double>& turns) {
         transientCache.clear();
         std::vector<CQB_VemoNestPairJob> jobs;
-        CQB_VemoNestPairJob fit;
-        fit.a = materialPolygon.get();
-        fit.b = basePolygons_[shapes[i]].get();
-        fit.key = std::make_unique<CQB_VemoNestPairKey>(
-            CQB_VemoNestPairKey{-1, shapes[i], 1, 0, candidate.rotations[i]});
-        jobs.push_back(std::move(fit));
-        for (std::size_t j : placed) {
-            CQB_VemoNestPairJob pair;
-            pair.a = basePolygons_[shapes[j]].get();
-            pair.b = basePolygons_[shapes[i]].get();
-            pair.key = std::make_unique<CQB_VemoNestPairKey>(CQB_VemoNestPairKey{
-                shapes[j], shapes[i], 0, candidate.rotations[j], candidate.rotations[i]});
-            jobs.push_back(std::move(pair));
+        for (double turn : turns) {
+            CQB_VemoNestPairJob fit;
+            fit.a = materialPolygon.get();
+            fit.b = basePolygons_[shapes[i]].get();
+            fit.key = std::make_unique<CQB_VemoNestPairKey>(
+                CQB_VemoNestPairKey{-1, shapes[i], 1, 0, turn});
+            jobs.push_back(std::move(fit));
+            for (const auto& [j, placed_turn] : placed) {
+                CQB_VemoNestPairJob pair;
+                pair.a = basePolygons_[shapes[j]].get();
+                pair.b = basePolygons_[shapes[i]].get();
+                pair.key = std::make_unique<CQB_VemoNestPairKey>(
+                    CQB_VemoNestPairKey{shapes[j], shapes[i], 0, placed_turn, turn});
+                jobs.push_back(std::move(pair));
+            }
         }
         ComputeNoFitPolygons(jobs);
     };
@@ -705,6 +738,19 @@ CQB_VemoNestLayout CQB_VemoObjectUtilsNest::RunPass(std::int32_t passNumber,
     placer.afterPlaced = [&](std::size_t count) { report(count, false); };
     const std::vector<CQB_VemoNestPlacement> placements = placer.Place(candidate.partOrder);
     layout.stopped = stop.load();
+    // The search goes on from the turns the parts were placed with.
+    std::vector<std::size_t> order_slot(basePolygons_.size(), lastOrder_.size());
+    for (std::size_t k = 0; k < lastOrder_.size(); ++k) {
+        if (lastOrder_[k] >= 0 && lastOrder_[k] < static_cast<std::int32_t>(order_slot.size())) {
+            order_slot[lastOrder_[k]] = k;
+        }
+    }
+    for (const CQB_VemoNestPlacement& placement : placements) {
+        if (placement.id >= 0 && placement.id < static_cast<std::int32_t>(order_slot.size()) &&
+            order_slot[placement.id] < lastRotations_.size()) {
+            lastRotations_[order_slot[placement.id]] = placement.rotation;
+        }
+    }
     transientCache.clear();
 
     std::vector<bool> is_placed(basePolygons_.size(), false);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -118,6 +119,9 @@ public:
 
     // Search side (nest_search.cpp).
     void ComputeNoFitPolygons(const std::vector<CQB_VemoNestPairJob>& jobs);
+    // Calls task(i) for every i below count on the operation's workers and the calling thread
+    // (count 1: on the calling thread alone).
+    void RunSideBySide(std::size_t count, const std::function<void(std::size_t)>& task);
     // The cached or transient list under the key; null when none was stored.
     const CQB_VemoNestPolygonList* FindPolygons(const std::string& key) const;
     void StorePolygons(const std::string& key, CQB_VemoNestPolygonList list);

@@ -120,14 +120,7 @@ void CQB_VemoObjectUtilsNest::ComputeNoFitPolygons(const std::vector<CQB_VemoNes
         }
         done[k] = 1;
     };
-    if (todo.size() == 1) {
-        compute(0);
-    } else {
-        if (!workers_ || (workerCount != 0 && workers_->size() != workerCount)) {
-            workers_ = std::make_unique<tarnix::operations::WorkerPool>(workerCount);
-        }
-        workers_->Run(todo.size(), compute);
-    }
+    RunSideBySide(todo.size(), compute);
     // Stored in job order, as one thread would, up to the first job a stop left undone: the
     // cache's bound then keeps the same lists whatever the number of threads.
     for (std::size_t k = 0; k < todo.size() && done[k] != 0; ++k) {
@@ -180,17 +173,19 @@ double CQB_VemoNestCandidates::ChooseRotation(const Polygon& part) {
     if (random != nullptr) {
         std::shuffle(angles.begin(), angles.end(), *random);
     }
-    const double width = materialX2 - materialX1;
-    const double height = materialY2 - materialY1;
     for (int angle : angles) {
-        const auto turned = part.Rotated(angle);
-        double x1, y1, x2, y2;
-        turned->GetBounds(&x1, &y1, &x2, &y2);
-        if (width > x2 - x1 && height > y2 - y1) {
+        if (Fits(part, angle)) {
             return angle;
         }
     }
     return 0;
+}
+
+bool CQB_VemoNestCandidates::Fits(const Polygon& part, double angle) const {
+    const auto turned = part.Rotated(angle);
+    double x1, y1, x2, y2;
+    turned->GetBounds(&x1, &y1, &x2, &y2);
+    return materialX2 - materialX1 > x2 - x1 && materialY2 - materialY1 > y2 - y1;
 }
 
 void CQB_VemoNestCandidates::Perturb(int strength) {
@@ -277,10 +272,24 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
     const auto shift_of = [&](std::size_t i) {
         return shapeShifts.size() == ids.size() ? shapeShifts[i] : Shift{};
     };
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (parts[i] != nullptr) {
-            parts[i]->Rotate(rotations[i]);
+    // The turns part i may take, its own first.
+    const auto turns_of = [&](std::size_t i) {
+        std::vector<Turn> turns{{rotations[i], shift_of(i)}};
+        if (otherTurns.size() == ids.size()) {
+            turns.insert(turns.end(), otherTurns[i].begin(), otherTurns[i].end());
         }
+        return turns;
+    };
+    // Unturned copies for the other turns; the part itself is turned in place by its own.
+    std::vector<std::unique_ptr<Polygon>> unturned(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] == nullptr) {
+            continue;
+        }
+        if (otherTurns.size() == ids.size() && !otherTurns[i].empty()) {
+            unturned[i] = parts[i]->Rotated(0);
+        }
+        parts[i]->Rotate(rotations[i]);
     }
 
     // Parts recorded as placed, with a position or (first part without inner-fit point) none.
@@ -288,6 +297,7 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         std::size_t index;
         bool hasPosition;
         double x, y;
+        Turn turn;
         ClipperLib::Paths region;  // the part as placed
     };
     // The placed part's outline on the verification grid.
@@ -301,61 +311,45 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         material_paths.resize(1);
         material->ToIntPath(&material_paths[0]);
     }
-    std::vector<std::size_t> placed_indices;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (operation->stop.load()) {
-            break;
-        }
-        if (beforePart) {
-            placed_indices.clear();
-            for (const Placed& q : placed) {
-                placed_indices.push_back(q.index);
-            }
-            beforePart(i, placed_indices);
-            if (operation->stop.load()) {
-                break;
-            }
-        }
-        Polygon* p = parts[i];
-        if (p == nullptr || !HasFinitePoints(*p)) {
-            continue;
-        }
-        const auto id = static_cast<std::int32_t>(ids[i]);
+
+    // Where part i stands best turned as `turn` (polygon `p`): the score of that position and
+    // the shift, or nothing when it finds no room.
+    struct Spot {
+        double score, x, y;
+    };
+    // The inner-fit list and the no-fit list against each placed part, in `placed` order;
+    // nothing when one is missing. Looked up on the calling thread: a key's text goes to the
+    // debug trace.
+    struct Lists {
+        const CQB_VemoNestPolygonList* fit = nullptr;
+        std::vector<const CQB_VemoNestPolygonList*> noFits;
+    };
+    const auto lists_for = [&](std::size_t i, const Turn& turn) -> std::optional<Lists> {
         const auto key = static_cast<std::int32_t>(keys[i]);
-        const double p0x = p->points->front()->x;
-        const double p0y = p->points->front()->y;
-        const CQB_VemoNestPolygonList* fit_list =
-            operation->FindPolygons(CQB_VemoNestPairKey{-1, key, 1, 0, rotations[i]}.Text());
-        if (fit_list == nullptr) {
-            continue;
+        Lists lists;
+        lists.fit = operation->FindPolygons(CQB_VemoNestPairKey{-1, key, 1, 0, turn.angle}.Text());
+        if (lists.fit == nullptr) {
+            return std::nullopt;
         }
-        std::vector<const CQB_VemoNestPolygonList*> no_fits;
-        bool missing = false;
         for (const Placed& q : placed) {
-            const CQB_VemoNestPolygonList* entry =
-                operation->FindPolygons(CQB_VemoNestPairKey{static_cast<std::int32_t>(keys[q.index]),
-                                                            key, 0, rotations[q.index], rotations[i]}
-                                            .Text());
+            const CQB_VemoNestPairKey pair{static_cast<std::int32_t>(keys[q.index]), key, 0,
+                                           q.turn.angle, turn.angle};
+            const CQB_VemoNestPolygonList* entry = operation->FindPolygons(pair.Text());
             if (entry == nullptr) {
-                missing = true;
-                break;
+                return std::nullopt;
             }
-            no_fits.push_back(entry);
+            lists.noFits.push_back(entry);
         }
-        if (missing) {
-            continue;
-        }
-        const auto record = [&](double x, double y) {
-            placed.push_back({i, true, x, y, region_at(*p, x, y)});
-            for (const auto& v : *p->points) {
-                placed_box.add(v->x + x, v->y + y);
-            }
-            placements.push_back(
-                {x, y, static_cast<std::int32_t>(std::trunc(rotations[i])), id, p});
-            if (afterPlaced) {
-                afterPlaced(placements.size());
-            }
-        };
+        return lists;
+    };
+    // Reads only polygons, lists and the parts placed so far, so turns are tried side by side.
+    const auto best_spot = [&](const Polygon& p, const Lists& lists) -> std::optional<Spot> {
+        const CQB_VemoNestPolygonList* fit_list = lists.fit;
+        const std::vector<const CQB_VemoNestPolygonList*>& no_fits = lists.noFits;
+        const double p0x = p.points->front()->x;
+        const double p0y = p.points->front()->y;
+        double px1, py1, px2, py2;
+        p.GetBounds(&px1, &py1, &px2, &py2);
         if (placed.empty()) {
             bool found = false;
             double best_x = 0, best_y = 0;
@@ -368,12 +362,10 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
                     }
                 }
             }
-            if (found && std::isfinite(best_x) && std::isfinite(best_y)) {
-                record(best_x - p0x, best_y - p0y);
-            } else {
-                placed.push_back({i, false, 0, 0, {}});
+            if (!found || !std::isfinite(best_x) || !std::isfinite(best_y)) {
+                return std::nullopt;
             }
-            continue;
+            return Spot{2 * (px2 - px1) + (py2 - py1), best_x - p0x, best_y - p0y};
         }
         ClipperLib::Paths united;
         ClipperLib::Paths free_paths;
@@ -386,7 +378,7 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
                     continue;
                 }
                 // The list was made against the placed part's shape, not the part itself.
-                const Shift moved = shift_of(q.index);
+                const Shift moved = q.turn.shift;
                 for (const auto& nfp : *no_fits[k]) {
                     ClipperLib::Path path;
                     bool usable = true;
@@ -412,7 +404,7 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
             // Clipper reports a run without edges as a failure; nothing to unite is no failure.
             if (any_subject && !clipper.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero,
                                                 ClipperLib::pftNonZero)) {
-                continue;
+                return std::nullopt;
             }
             clipper.Clear();
             clipper.AddPaths(united, ClipperLib::ptClip, true);
@@ -423,17 +415,12 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
             }
             if (!clipper.Execute(ClipperLib::ctDifference, free_paths, ClipperLib::pftNonZero,
                                  ClipperLib::pftNonZero)) {
-                continue;
+                return std::nullopt;
             }
         } catch (const std::exception&) {
-            continue;
+            return std::nullopt;
         }
-        double px1, py1, px2, py2;
-        p->GetBounds(&px1, &py1, &px2, &py2);
-        struct Shift {
-            double score, x, y;
-        };
-        std::vector<Shift> shifts;
+        std::vector<Spot> shifts;
         for (ClipperLib::Path& path : free_paths) {
             ClipperLib::CleanPolygon(path, kCleanDistance);
             if (path.size() < 3 || std::fabs(ClipperLib::Area(path)) < 1) {
@@ -449,7 +436,7 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
             }
         }
         // Best first: the lowest score, ties within 1e-9 to the smaller x, then Clipper's order.
-        std::stable_sort(shifts.begin(), shifts.end(), [](const Shift& l, const Shift& r) {
+        std::stable_sort(shifts.begin(), shifts.end(), [](const Spot& l, const Spot& r) {
             if (std::fabs(l.score - r.score) >= 1e-9) {
                 return l.score < r.score;
             }
@@ -460,7 +447,7 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         // to the nearest grid point where the part shares no area with any other and stays on
         // the material; a shift with none gives way to the next best.
         const auto clear_at = [&](double x, double y) {
-            const ClipperLib::Paths mine = region_at(*p, x, y);
+            const ClipperLib::Paths mine = region_at(p, x, y);
             if (!material_paths.empty() && !NestPathsInside(mine, material_paths)) {
                 return false;
             }
@@ -474,23 +461,95 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         constexpr int kSteps[][2] = {{0, 0}, {1, 0},  {-1, 0}, {0, 1},  {0, -1},
                                      {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
         const double step = 1.0 / Polygon::kIntScale;
-        bool found = false;
-        double best_x = 0, best_y = 0;
         const std::size_t tries = std::min<std::size_t>(shifts.size(), kMaxShiftTries);
-        for (std::size_t t = 0; t < tries && !found; ++t) {
+        for (std::size_t t = 0; t < tries; ++t) {
             for (const auto& d : kSteps) {
                 const double x = shifts[t].x + d[0] * step;
                 const double y = shifts[t].y + d[1] * step;
                 if (clear_at(x, y)) {
-                    found = true;
-                    best_x = x;
-                    best_y = y;
-                    break;
+                    return Spot{shifts[t].score, x, y};
                 }
             }
         }
-        if (found) {
-            record(best_x, best_y);
+        return std::nullopt;
+    };
+
+    std::vector<std::pair<std::size_t, double>> placed_turns;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (operation->stop.load()) {
+            break;
+        }
+        const std::vector<Turn> turns = turns_of(i);
+        if (beforePart) {
+            placed_turns.clear();
+            for (const Placed& q : placed) {
+                placed_turns.emplace_back(q.index, q.turn.angle);
+            }
+            std::vector<double> angles;
+            for (const Turn& turn : turns) {
+                angles.push_back(turn.angle);
+            }
+            beforePart(i, placed_turns, angles);
+            if (operation->stop.load()) {
+                break;
+            }
+        }
+        Polygon* own = parts[i];
+        if (own == nullptr || !HasFinitePoints(*own)) {
+            continue;
+        }
+        // The turns are tried side by side; the first with the lowest score wins, so a part
+        // keeps its own unless another does better, whatever the number of threads.
+        std::vector<std::unique_ptr<Polygon>> turned(turns.size());
+        std::vector<std::optional<Lists>> lists(turns.size());
+        std::size_t tried = 1;
+        for (; tried < turns.size() && unturned[i]; ++tried) {
+            turned[tried] = unturned[i]->Rotated(turns[tried].angle);
+        }
+        for (std::size_t t = 0; t < tried; ++t) {
+            lists[t] = lists_for(i, turns[t]);
+        }
+        std::vector<std::optional<Spot>> spots(tried);
+        operation->RunSideBySide(tried, [&](std::size_t t) {
+            if (!lists[t]) {
+                return;
+            }
+            try {
+                spots[t] = best_spot(t == 0 ? *own : *turned[t], *lists[t]);
+            } catch (const std::exception&) {
+                spots[t].reset();
+            }
+        });
+        std::optional<Spot> best;
+        std::size_t best_turn = 0;
+        for (std::size_t t = 0; t < tried; ++t) {
+            if (spots[t] && (!best || spots[t]->score < best->score - 1e-9)) {
+                best = spots[t];
+                best_turn = t;
+            }
+        }
+        std::unique_ptr<Polygon> best_polygon = std::move(turned[best_turn]);
+        if (!best) {
+            if (placed.empty() && lists[0]) {
+                // A first part without inner-fit point: the next part is no longer the first.
+                placed.push_back({i, false, 0, 0, turns[0], {}});
+            }
+            continue;
+        }
+        if (best_polygon) {
+            // The part takes the turn it is placed with.
+            own->SetMovedPoints(*best_polygon, 0, 0);
+            own->rotation = turns[best_turn].angle;
+        }
+        const Turn& turn = turns[best_turn];
+        placed.push_back({i, true, best->x, best->y, turn, region_at(*own, best->x, best->y)});
+        for (const auto& v : *own->points) {
+            placed_box.add(v->x + best->x, v->y + best->y);
+        }
+        placements.push_back({best->x, best->y, static_cast<std::int32_t>(std::trunc(turn.angle)),
+                              static_cast<std::int32_t>(ids[i]), own});
+        if (afterPlaced) {
+            afterPlaced(placements.size());
         }
     }
     return placements;

@@ -3,11 +3,12 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "operations/nesting/no_fit_polygon.h"
@@ -32,6 +33,8 @@ public:
     // The first shuffled angle at which the turned part fits strictly inside the material
     // bounds; 0 when none does.
     double ChooseRotation(const CQB_VemoObjectUtilsNest_ObjectClipper& part);
+    // Whether the part turned by `angle` fits strictly inside the material bounds.
+    bool Fits(const CQB_VemoObjectUtilsNest_ObjectClipper& part, double angle) const;
     // Swaps randomly chosen neighbours of the part order (with their rotations), about one
     // part in eight and at least one swap, times `strength`, drawing from the operation's
     // engine.
@@ -70,9 +73,12 @@ public:
     std::vector<CQB_VemoNestPlacement> Place(
         const std::vector<CQB_VemoObjectUtilsNest_ObjectClipper*>& parts);
 
-    // Called before each part's placement with its index in `parts` and the indices of the
-    // parts recorded as placed so far (the first pass computes the part's polygons here).
-    std::function<void(std::size_t, const std::vector<std::size_t>&)> beforePart;
+    // Called before each part's placement with its index in `parts`, the parts recorded as
+    // placed so far (index and turn) and the turns the part may take, its own first (the pass
+    // computes the part's polygons here).
+    std::function<void(std::size_t, const std::vector<std::pair<std::size_t, double>>&,
+                       const std::vector<double>&)>
+        beforePart;
     // Called after each placement with the number of placements made so far.
     std::function<void(std::size_t)> afterPlaced;
 
@@ -87,5 +93,13 @@ public:
     };
     std::vector<Shift> shapeShifts;
     std::vector<double> rotations;                                    // one per part
+    // Other turns a part may take, with where it then stands from its shape's polygon: it is
+    // placed at the turn whose best position scores lowest, its own on a tie (none: one per
+    // part, or empty, and the part keeps its rotation).
+    struct Turn {
+        double angle = 0;
+        Shift shift;
+    };
+    std::vector<std::vector<Turn>> otherTurns;
     CQB_VemoObjectUtilsNest* operation = nullptr;                     // not owned
 };

@@ -324,6 +324,8 @@ struct Pass {
     CQB_VemoNestCandidates candidates;
     std::vector<std::unique_ptr<Polygon>> turned;
     std::vector<CQB_VemoNestPlacement> placements;
+    // Other turns each part may take (none: parts keep their candidate's).
+    std::vector<std::vector<CQB_VemoNestPlacer::Turn>> otherTurns;
 
     void run(int rotation_count) {
         candidates.Initialise(&operation, rotation_count);
@@ -337,6 +339,7 @@ struct Pass {
         placer.material = operation.materialPolygon.get();
         placer.operation = &operation;
         placer.rotations = candidates.candidate->rotations;
+        placer.otherTurns = otherTurns;
         std::vector<Polygon*> parts;
         turned.clear();
         for (Polygon* part : candidates.candidate->partOrder) {
@@ -431,6 +434,78 @@ TEST(NestPlacer, EqualSquaresStackAtTheLeftEdge) {
     EXPECT_NEAR(pass.placements[0].offsetY, 0, 1e-9);
     EXPECT_NEAR(pass.placements[1].offsetX, 0, 1e-9);
     EXPECT_NEAR(pass.placements[1].offsetY, 2, 1e-9);
+    nest_search_expect_sound(pass);
+}
+
+// A 3 x 1 bar after a 6 x 2 block on a strip 3.5 high, the bar's own turn given: standing (90)
+// it goes beside the block, lying (0) on top of it, inside the block's width.
+TEST(NestPlacer, APartTakesTheOtherTurnOnlyWhereItPlacesBetter) {
+    struct Case {
+        double ownTurn;
+        double otherTurn;
+        std::int32_t placedTurn;
+    };
+    const Case cases[] = {{90, 0, 0}, {0, 90, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ownTurn);
+        Pass pass;
+        pass.operation.materialPolygon = nest_search_rectangle(0, 0, 20, 3.5, -1);
+        pass.operation.partPolygons[0] = nest_search_rectangle(0, 0, 6, 2, 0);
+        pass.operation.partPolygons[1] = nest_search_rectangle(0, 0, 3, 1, 1);
+        pass.candidates.Initialise(&pass.operation, 0);
+        ASSERT_EQ(pass.candidates.candidate->partOrder[0]->id, 0);
+        pass.candidates.candidate->rotations = {0, c.ownTurn};
+        // Every list either turn of the bar needs.
+        std::vector<CQB_VemoNestPairJob> jobs;
+        const auto add_job = [&](Polygon* a, Polygon* b, CQB_VemoNestPairKey key) {
+            CQB_VemoNestPairJob job;
+            job.a = a;
+            job.b = b;
+            job.key = std::make_unique<CQB_VemoNestPairKey>(key);
+            jobs.push_back(std::move(job));
+        };
+        Polygon* block = pass.operation.partPolygons[0].get();
+        Polygon* bar = pass.operation.partPolygons[1].get();
+        add_job(pass.operation.materialPolygon.get(), block, {-1, 0, 1, 0, 0});
+        for (double turn : {c.ownTurn, c.otherTurn}) {
+            add_job(pass.operation.materialPolygon.get(), bar, {-1, 1, 1, 0, turn});
+            add_job(block, bar, {0, 1, 0, 0, turn});
+        }
+        pass.operation.ComputeNoFitPolygons(jobs);
+        pass.otherTurns = {{}, {{c.otherTurn, {}}}};
+        pass.place();
+        ASSERT_EQ(pass.placements.size(), 2u);
+        EXPECT_EQ(pass.placements[1].rotation, c.placedTurn);
+        const Bounds bar_box = bounds_of(*pass.placements[1].part);
+        EXPECT_NEAR(bar_box.x2 - bar_box.x1, 3, 1e-9);
+        EXPECT_NEAR(bar_box.x1 + pass.placements[1].offsetX, 0, 1e-9);
+        EXPECT_NEAR(bar_box.y1 + pass.placements[1].offsetY, 2, 1e-9);
+        nest_search_expect_sound(pass);
+    }
+}
+
+// On a tie the part keeps its own turn: a square turned a quarter scores the same.
+TEST(NestPlacer, ATieKeepsThePartsOwnTurn) {
+    Pass pass;
+    pass.operation.materialPolygon = nest_search_rectangle(0, 0, 20, 5, -1);
+    pass.operation.partPolygons[0] = nest_search_rectangle(0, 0, 2, 2, 0);
+    pass.operation.partPolygons[1] = nest_search_rectangle(0, 0, 2, 2, 1);
+    pass.candidates.Initialise(&pass.operation, 0);
+    pass.candidates.candidate->rotations = {0, 90};
+    auto jobs = MakeNestPairJobs(*pass.operation.materialPolygon, *pass.candidates.candidate);
+    CQB_VemoNestCandidate other = *pass.candidates.candidate;
+    other.rotations = {0, 0};
+    for (auto& job : MakeNestPairJobs(*pass.operation.materialPolygon, other)) {
+        jobs.push_back(std::move(job));
+    }
+    pass.operation.ComputeNoFitPolygons(jobs);
+    const std::int32_t first = pass.candidates.candidate->partOrder[0]->id;
+    pass.otherTurns.assign(2, {});
+    pass.otherTurns[1] = {{0, {}}};
+    pass.place();
+    ASSERT_EQ(pass.placements.size(), 2u);
+    EXPECT_EQ(pass.placements[0].id, first);
+    EXPECT_EQ(pass.placements[1].rotation, 90);
     nest_search_expect_sound(pass);
 }
 

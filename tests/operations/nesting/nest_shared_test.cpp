@@ -63,6 +63,11 @@ struct SharedNest {
         op.BeginPass(s);
         return op.RunPass(1);
     }
+    // A searching pass from the last one: every part may take another turn.
+    CQB_VemoNestLayout next_pass(std::int32_t number) {
+        op.SearchFromLastPass();
+        return op.RunPass(number);
+    }
 };
 
 TEST(NestShared, CopiesOfAPartShareItsPolygons) {
@@ -114,6 +119,7 @@ TEST(NestShared, DifferentPartsKeepTheirOwnPolygons) {
 TEST(NestShared, LayoutOnSeveralThreadsIsTheOneThreadLayout) {
     const unsigned thread_counts[] = {1, 2, 4, 0};
     std::vector<CQB_VemoNestLayout> layouts;
+    std::vector<CQB_VemoNestLayout> searched;
     std::vector<std::set<std::string>> keys;
     for (unsigned threads : thread_counts) {
         SharedNest nest;
@@ -124,6 +130,8 @@ TEST(NestShared, LayoutOnSeveralThreadsIsTheOneThreadLayout) {
             nest.layer->AdoptChild(nesting_test::random_part_shape(shape_rng, 55.3 * (i % 9), 55.7 * (i / 9), 24));
         }
         layouts.push_back(nest.first_pass(6, 5, 4, threads));
+        searched.push_back(nest.next_pass(2));
+        searched.push_back(nest.next_pass(3));
         std::set<std::string> stored;
         for (const auto& [key, list] : nest.op.cache) {
             stored.insert(key);
@@ -132,16 +140,23 @@ TEST(NestShared, LayoutOnSeveralThreadsIsTheOneThreadLayout) {
         EXPECT_EQ(layouts.back().verificationFailures, 0);
     }
     ASSERT_GT(layouts[0].placed.size(), 20u);
+    const auto expect_same = [](const CQB_VemoNestLayout& got, const CQB_VemoNestLayout& one) {
+        ASSERT_EQ(got.placed.size(), one.placed.size());
+        for (std::size_t i = 0; i < one.placed.size(); ++i) {
+            EXPECT_EQ(got.placed[i].index, one.placed[i].index);
+            EXPECT_EQ(got.placed[i].rotation, one.placed[i].rotation);
+            EXPECT_EQ(got.placed[i].offsetX, one.placed[i].offsetX);
+            EXPECT_EQ(got.placed[i].offsetY, one.placed[i].offsetY);
+        }
+        EXPECT_EQ(got.verificationFailures, 0);
+    };
     for (std::size_t t = 1; t < layouts.size(); ++t) {
         SCOPED_TRACE(thread_counts[t]);
         EXPECT_EQ(keys[t], keys[0]);
-        ASSERT_EQ(layouts[t].placed.size(), layouts[0].placed.size());
-        for (std::size_t i = 0; i < layouts[0].placed.size(); ++i) {
-            EXPECT_EQ(layouts[t].placed[i].index, layouts[0].placed[i].index);
-            EXPECT_EQ(layouts[t].placed[i].rotation, layouts[0].placed[i].rotation);
-            EXPECT_EQ(layouts[t].placed[i].offsetX, layouts[0].placed[i].offsetX);
-            EXPECT_EQ(layouts[t].placed[i].offsetY, layouts[0].placed[i].offsetY);
-        }
+        expect_same(layouts[t], layouts[0]);
+        // The searching passes try their turns side by side.
+        expect_same(searched[2 * t], searched[0]);
+        expect_same(searched[2 * t + 1], searched[1]);
     }
 }
 
