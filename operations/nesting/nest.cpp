@@ -46,6 +46,8 @@ constexpr double kPolygonSlackSteps = 8.0;
 // it may stray (times the usual number of swaps).
 constexpr std::int32_t kStalePasses = 50;
 constexpr std::int32_t kMaxSearchStrength = 4;
+// Searching passes whose parts may take other turns: every so many.
+constexpr std::int32_t kTurnTrialEvery = 2;
 // Progress is reported at most this often within a pass (and once at its end).
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
@@ -678,11 +680,12 @@ CQB_VemoNestLayout CQB_VemoObjectUtilsNest::RunPass(std::int32_t passNumber,
         }
         return shift;
     };
-    // The first pass places each part at its candidate's turn; the later ones, searching, let a
-    // part take whichever allowed turn places it best (tried side by side).
-    const std::vector<int> angles = passNumber > 1
-                                        ? CQB_VemoNestCandidates::Angles(settings.rotationCount)
-                                        : std::vector<int>();
+    // The first pass places each part at its candidate's turn. Every other searching pass lets a
+    // part take whichever allowed turn places it best (tried side by side): such passes cost more,
+    // and the plain ones keep the search moving through orders.
+    const bool try_turns = passNumber > 1 && passNumber % kTurnTrialEvery == 0;
+    const std::vector<int> angles =
+        try_turns ? CQB_VemoNestCandidates::Angles(settings.rotationCount) : std::vector<int>();
     for (std::size_t i = 0; i < candidate.partOrder.size(); ++i) {
         placer.shapeShifts.push_back(shift_at(i, candidate.rotations[i]));
         std::vector<CQB_VemoNestPlacer::Turn> others;

@@ -63,7 +63,7 @@ struct SharedNest {
         op.BeginPass(s);
         return op.RunPass(1);
     }
-    // A searching pass from the last one: every part may take another turn.
+    // A searching pass from the last one (on an even one every part may take another turn).
     CQB_VemoNestLayout next_pass(std::int32_t number) {
         op.SearchFromLastPass();
         return op.RunPass(number);
