@@ -9,18 +9,25 @@
 
 using tarnix::operations::OperationResult;
 
-namespace {
-
-constexpr std::uint32_t kPieceAttributes = kAttrFill | kAttrStroke | kAttrState;
-constexpr double kSmoothTolerance = 0.1;
+namespace tarnix::operations {
 
 // A compound operand (several sub-paths or children) stands in the computation as one shape.
-struct Operand {
+// Named outside this file's own namespace: the operation's cut record holds one.
+struct BooleanOperand {
     CQB_VemoObject* object = nullptr;
     std::unique_ptr<CQB_VemoObject> merged;
 
     CQB_VemoObject* get() const { return merged ? merged.get() : object; }
 };
+
+}  // namespace tarnix::operations
+
+namespace {
+
+using Operand = tarnix::operations::BooleanOperand;
+
+constexpr std::uint32_t kPieceAttributes = kAttrFill | kAttrStroke | kAttrState;
+constexpr double kSmoothTolerance = 0.1;
 
 bool is_compound(CQB_VemoObject* object) {
     return !object->children.empty() || tarnix::operations::count_sub_paths(*object) > 1;

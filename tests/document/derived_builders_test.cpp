@@ -150,8 +150,6 @@ void expect_over(const CQB_VemoObject& result, Kind kind, double x1, double y1, 
     EXPECT_GT(box.x2, x2 - 20) << what << ": something near the right edge";
 }
 
-}  // namespace
-
 TEST_F(DerivedBuildersTest, SettersBuildRebuildAndDrop) {
     for (const KindCase& c : kKinds) {
         auto object = derived_builders_square(0, 0, 96, 96);
@@ -317,3 +315,5 @@ TEST_F(DerivedBuildersTest, DuplicateInPlaceRebuildsTheCopysDerivedObjects) {
         }
     }
 }
+
+}  // namespace

@@ -169,8 +169,6 @@ struct TypedPage {
     text_test::RecordingAction undo;
 };
 
-}  // namespace
-
 // Pasted at once or typed glyph by glyph, into a new or a selected text, at any size: the same
 // text, placements, name and undo items.
 TEST_F(PageGlyphTest, GlyphsAddedAtOnceMatchGlyphsAddedOneByOne) {
@@ -223,3 +221,5 @@ TEST_F(PageGlyphTest, GlyphsAddedAtOnceMatchGlyphsAddedOneByOne) {
         }
     }
 }
+
+}  // namespace

@@ -80,8 +80,6 @@ protected:
     CQB_VemoStoneSet set;
 };
 
-}  // namespace
-
 TEST_F(RhinestoneTest, OutlineStonesKeepThePitch) {
     // A zigzag whose corners bring later stretches close to earlier stones.
     auto source = rhinestone_polyline({{0, 0}, {300, 0}, {0, 20}, {300, 40}, {0, 60}}, false);
@@ -414,3 +412,5 @@ TEST_F(RhinestoneTest, BuildStartsFromTheIdentity) {
         EXPECT_NEAR(layout.stones[i].y1, first[i].y1, 1e-9);
     }
 }
+
+}  // namespace

@@ -378,8 +378,6 @@ void expect_same_text(const CQB_VemoObjectGroupText& got, const CQB_VemoObjectGr
     }
 }
 
-}  // namespace
-
 TEST_F(TextEditTest, ARunInsertedAtOnceMatchesTypingItGlyphByGlyph) {
     const RunCase cases[] = {
         {"into empty", U"", 0, 0, U"abc", CQB_VemoObjectGroupText::kLeft},
@@ -414,3 +412,5 @@ TEST_F(TextEditTest, ARunInsertedAtOnceMatchesTypingItGlyphByGlyph) {
         EXPECT_EQ(pasted_action.items.size(), typed_action.items.size()) << c.name;
     }
 }
+
+}  // namespace

@@ -18,8 +18,6 @@ protected:
     void SetUp() override { tarnix::operations::install_derived_geometry(); }
 };
 
-}  // namespace
-
 TEST_F(DerivedGeometryTest, LatticeKeepsBarsOrCutsThemOut) {
     // A 2 x 2 inch square, unturned bars 0.1 wide every 0.4 inch in both directions.
     auto object = square_shape(0, 0, 192, 192);
@@ -145,3 +143,5 @@ TEST_F(DerivedGeometryTest, SetFontGivesTheShadowOfAFreshGlyph) {
     text_test::expect_fresh_outline_moved(changed, fresh, 1e-6);
     ClearFontFaces();
 }
+
+}  // namespace

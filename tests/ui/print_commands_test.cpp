@@ -405,8 +405,6 @@ TEST_F(PrintCommands, PrintSetupKeepsThePrinterAndRedrawsTheCanvas) {
     EXPECT_EQ(recording_->redraws, (std::vector<std::uint32_t>{1}));
 }
 
-}  // namespace
-
 // The ink blobs of a page rendered at `dpi`: their centres in inches.
 std::vector<cv::Point2d> ink_centres(const std::string& image, int dpi) {
     const cv::Mat page = cv::imread(image, cv::IMREAD_GRAYSCALE);
@@ -522,5 +520,7 @@ TEST_F(PrintCommands, ARasterPrintGivesTheCutterModelTheSelectionChoice) {
         EXPECT_EQ(rig.model->cut_selection_only, c.model_after) << c.selection;
     }
 }
+
+}  // namespace
 
 }  // namespace tarnix::test

@@ -163,8 +163,6 @@ SysInfoUiFacts ui_facts() {
     return facts;
 }
 
-}  // namespace
-
 TEST(SystemReport, LayoutHasTheHeaderTheSectionsInOrderAndAnOpenEnd) {
     FakeSources sources;
     const std::string text = BuildSystemReport(ui_facts());
@@ -698,3 +696,5 @@ TEST(SystemReportQueues, TheSpoolerLinesAreTheQueuesTheListerNames) {
         }
     }
 }
+
+}  // namespace

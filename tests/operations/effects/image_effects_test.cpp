@@ -435,8 +435,6 @@ TEST_F(ImageEffects, ASelectionWithoutImagesDoesNothing) {
     EXPECT_EQ(fx.GetSettings(), &fx.settings);
 }
 
-}  // namespace
-
 // A preview scale below one screen pixel per picture pixel filters a copy of the shown size
 // placed over the source; OK's run at scale 0 (or a view at 100 % or more) filters every pixel.
 TEST_F(ImageEffects, APreviewScaleFiltersAReducedCopyThatApplyNeverStores) {
@@ -549,3 +547,5 @@ TEST_F(ImageEffects, TheReducedCopyIsKeptForItsScaleAndNeverForTheFullRun) {
         }
     }
 }
+
+}  // namespace

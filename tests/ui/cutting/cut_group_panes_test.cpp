@@ -631,8 +631,6 @@ std::vector<std::uint32_t> list_pixels(CQB_DrawContext& dc, int rows) {
     return out;
 }
 
-}  // namespace
-
 // Kept thumbnails paint the pixels a fresh drawing does, after a move as well, and a group whose
 // objects changed is drawn again rather than shown from the cache.
 TEST_F(CutGroupPanes, KeptThumbnailsMatchFreshOnesAndFollowTheObjects) {
@@ -673,8 +671,6 @@ TEST_F(CutGroupPanes, KeptThumbnailsMatchFreshOnesAndFollowTheObjects) {
 }
 
 // ---- The list order reaching a real cut ----------------------------------------------------------
-
-namespace {
 
 // The walk of a real cut: the cut settings window and the per-job windows run modally from their
 // resources, the HP-GL driver writes to the rig's pseudo-terminal. A test acts in the settings

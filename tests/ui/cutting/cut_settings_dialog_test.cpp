@@ -804,8 +804,6 @@ std::vector<std::wstring> entries(CQB_ControlDropList& list) {
     return texts;
 }
 
-}  // namespace
-
 class PortControls : public CutSettingsWindow {
 protected:
     void SetUp() override {
@@ -1325,3 +1323,5 @@ TEST_F(PrinterDriverPorts, TheListIsTheListersQueues) {
     }
     tarnix::platform::set_print_server("");
 }
+
+}  // namespace

@@ -78,8 +78,6 @@ POINT scan_cut_screen(const ScanCutView& view, ScanPoint p) {
                  static_cast<int>(std::lround(view.OriginY() + p.y * view.scale))};
 }
 
-}  // namespace
-
 TEST(ScanCutView, ZoomingOutStopsAtATenthAndScrollFollowsTheScale) {
     ScanCutView view = half_scale_view();
     view.scale = 0.15;
@@ -344,3 +342,5 @@ TEST_F(ScanCutPreviewTest, ZoomingInRangesTheDialogsScrollBarsToTheScaledSheet) 
     EXPECT_EQ(info.nMax, static_cast<int>((900 + 20) * (fitted + 0.5) - 300));
     host_values_.vertical = nullptr;
 }
+
+}  // namespace
