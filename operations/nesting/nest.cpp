@@ -649,7 +649,6 @@ CQB_VemoNestLayout CQB_VemoObjectUtilsNest::RunPass(std::int32_t passNumber,
     for (const Polygon* part : candidate.partOrder) {
         lastOrder_.push_back(part->id);
     }
-    lastRotations_ = candidate.rotations;
     for (std::size_t i = 0; i < candidate.partOrder.size(); ++i) {
         candidate.partOrder[i]->rotation = candidate.rotations[i];
     }
@@ -742,18 +741,7 @@ CQB_VemoNestLayout CQB_VemoObjectUtilsNest::RunPass(std::int32_t passNumber,
     const std::vector<CQB_VemoNestPlacement> placements = placer.Place(candidate.partOrder);
     layout.stopped = stop.load();
     // The search goes on from the turns the parts were placed with.
-    std::vector<std::size_t> order_slot(basePolygons_.size(), lastOrder_.size());
-    for (std::size_t k = 0; k < lastOrder_.size(); ++k) {
-        if (lastOrder_[k] >= 0 && lastOrder_[k] < static_cast<std::int32_t>(order_slot.size())) {
-            order_slot[lastOrder_[k]] = k;
-        }
-    }
-    for (const CQB_VemoNestPlacement& placement : placements) {
-        if (placement.id >= 0 && placement.id < static_cast<std::int32_t>(order_slot.size()) &&
-            order_slot[placement.id] < lastRotations_.size()) {
-            lastRotations_[order_slot[placement.id]] = placement.rotation;
-        }
-    }
+    lastRotations_ = placer.rotations;
     transientCache.clear();
 
     std::vector<bool> is_placed(basePolygons_.size(), false);

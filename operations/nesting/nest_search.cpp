@@ -542,6 +542,7 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
             own->rotation = turns[best_turn].angle;
         }
         const Turn& turn = turns[best_turn];
+        rotations[i] = turn.angle;
         placed.push_back({i, true, best->x, best->y, turn, region_at(*own, best->x, best->y)});
         for (const auto& v : *own->points) {
             placed_box.add(v->x + best->x, v->y + best->y);

@@ -92,7 +92,8 @@ public:
         double y = 0;
     };
     std::vector<Shift> shapeShifts;
-    std::vector<double> rotations;                                    // one per part
+    // One per part; after Place, the turn each placed part was placed at.
+    std::vector<double> rotations;
     // Other turns a part may take, with where it then stands from its shape's polygon: it is
     // placed at the turn whose best position scores lowest, its own on a tie (none: one per
     // part, or empty, and the part keeps its rotation).
