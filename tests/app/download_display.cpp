@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -231,6 +232,63 @@ TEST(DownloadRun, PlainHttpToAnotherHostBehindAUserNameReachesNothing) {
         here_sign_ins += request.target == "/account/share/share_login.php" ? 1 : 0;
     }
     EXPECT_EQ(here_sign_ins, 1u);
+    std::filesystem::remove_all(dir);
+}
+
+// Account requests that got no whole reply say so. With no server the sign-in shows the
+// connection message, not "incorrect: 100"; a Sync Purchases check whose connection closes asks
+// to try again, and Retry lists what the store answers then.
+TEST(DownloadRun, AccountRequestsWithoutAWholeReplyReportTheConnection) {
+    char pattern[] = "/tmp/tarnix_account_failures_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    std::atomic<int> closed_syncs{1};
+    LoopbackHttpServer server([&](const HttpTestRequest& request) {
+        if (request.target == "/account/share/share_login.php") {
+            return LoopbackHttpServer::answer(200, "uid=ann-7;num=42;key=QUJDRA==;exp=AQAB");
+        }
+        if (request.target == "/account/share/share_sync_check.php" && closed_syncs-- > 0) {
+            return std::string();
+        }
+        return LoopbackHttpServer::answer(
+            200,
+            "<reply><salesorder><file i='41' k='7' s='2048' ft='vemo' c='c' "
+            "n='Tulip.vemo'/></salesorder></reply>");
+    });
+    const std::string nobody = "http://127.0.0.1:" + std::to_string(closed_loopback_port());
+    std::ofstream(dir / "run.script")
+        << "account-server " << nobody << "\n"
+        << "downloads 0\n"
+        << "download-queue " << nobody << "/x vemo X.vemo\n"
+        << "text-active 1229 ann\n"
+        << "text-active 1230 secret\n"
+        << "button-active 1\n"
+        << "texts-active " << (dir / "no-server.txt").string() << "\n"
+        << "button-active 1\n"
+        << "close-active\n"
+        << "account-server " << server.url("")
+        << "\n"
+        // File > Sync Purchases...: the library account signs in, then checks.
+        << "command 33410\n"
+        << "text-active 1229 ann\n"
+        << "text-active 1230 secret\n"
+        << "button-active 1\n"
+        << "texts-active " << (dir / "closed.txt").string() << "\n"
+        << "button-active 4\n"
+        << "rows-active 1600 " << (dir / "retried.txt").string() << "\n"
+        << "button-active 2\nclose\n";
+    ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
+    const std::string no_server = read_text(dir / "no-server.txt");
+    EXPECT_NE(
+        no_server.find("Connection failed. Please make sure you are connected to the Internet"),
+        std::string::npos)
+        << no_server;
+    EXPECT_EQ(no_server.find("incorrect"), std::string::npos) << no_server;
+    const std::string closed = read_text(dir / "closed.txt");
+    EXPECT_NE(closed.find("could not be fetched"), std::string::npos) << closed;
+    EXPECT_NE(closed.find("Retry"), std::string::npos) << closed;
+    EXPECT_NE(read_text(dir / "retried.txt").find("Tulip"), std::string::npos)
+        << read_text(dir / "retried.txt") << read_text(dir / "out.txt");
     std::filesystem::remove_all(dir);
 }
 
