@@ -395,13 +395,16 @@ bool CQB_InternetHttp_Curl::finish_transfer(int result) {
         last_failure_ = redirected ? kRedirectRefused : kTransferFailed;
         break;
     case CURLE_OPERATION_TIMEDOUT: {
-        // libcurl's own clock says whether the deadline passed.
+        // libcurl's own clock says whether the deadline passed; it rounds its milliseconds up,
+        // so its limit may fire a little before the time measured here.
+        constexpr curl_off_t kClockSlackUs = 50000;
         curl_off_t elapsed_us = 0;
         curl_easy_getinfo(h, CURLINFO_TOTAL_TIME_T, &elapsed_us);
         const auto quiet = std::chrono::steady_clock::now() - last_body_at_;
         if (connected <= 0) {
             last_failure_ = kConnectTimedOut;
-        } else if (deadline_ms_ > 0 && elapsed_us >= curl_off_t{deadline_ms_} * 1000) {
+        } else if (deadline_ms_ > 0 &&
+                   elapsed_us + kClockSlackUs >= curl_off_t{deadline_ms_} * 1000) {
             last_failure_ = kDeadlinePassed;
         } else {
             last_failure_ = quiet >= std::chrono::seconds(slow_seconds_) ? kStalled : kTooSlow;

@@ -48,7 +48,7 @@ struct HttpTransferLimits {
 
     // A server that has not accepted the connection by then ends the transfer.
     long connect_timeout_ms = kConnectTimeoutMs;
-    // A transfer that averages fewer bytes a second than the floor for the span ends.
+    // A transfer that averages fewer bytes a second than the floor for the span ends (0: none).
     long min_bytes_per_second = kMinBytesPerSecond;
     long slow_seconds = kSlowSeconds;
     // The whole of a request started with kSmallReply, connection and reply included.

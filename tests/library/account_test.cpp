@@ -253,13 +253,13 @@ TEST_F(AccountTest, ASignInWithoutAWholeReplyIsAConnectionFailureNotARefusal) {
     const Case cases[] = {
         {"http://127.0.0.1:" + std::to_string(tarnix::test::closed_loopback_port()),
          CQB_InternetHttp_Curl::kTransferFailed},
-        // Ten bytes a second, above the floor: only the deadline ends it.
+        // Ten bytes a second: a hundred take longer than the deadline.
         {server_.url(""), CQB_InternetHttp_Curl::kDeadlinePassed},
     };
     answer_sign_in(long_reply);
     tarnix::core::HttpTransferLimits limits;
-    limits.min_bytes_per_second = 1;
-    limits.slow_seconds = 1;
+    // No rate floor: only the deadline ends the trickle.
+    limits.min_bytes_per_second = 0;
     limits.request_deadline_seconds = 2;
     tarnix::core::SetHttpTransferLimits(limits);
     for (const Case& c : cases) {

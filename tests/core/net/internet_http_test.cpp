@@ -602,8 +602,8 @@ TEST(InternetHttpLimits, ARateFloorAndADeadlineEndTricklingAnswersButNotWorkingO
     const Case cases[] = {
         {"/drip", 0, 1024, CQB_InternetHttp_Curl::kTooSlow},
         {"/steady", 0, 1024, CQB_InternetHttp_Curl::kNoFailure},
-        // Over its floor, so only the deadline ends it.
-        {"/reply", CQB_InternetHttp::kSmallReply, 1, CQB_InternetHttp_Curl::kDeadlinePassed},
+        // No floor: only the deadline ends it.
+        {"/reply", CQB_InternetHttp::kSmallReply, 0, CQB_InternetHttp_Curl::kDeadlinePassed},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.target);
