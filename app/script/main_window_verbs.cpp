@@ -167,8 +167,7 @@ void window_account_server(Step& s) {
     // The setting for this run, as the settings record would give it.
     const std::string address = s.rest();
     GetAppSettings().account_server = CQB_WString::FromUtf8(address.c_str());
-    tarnix::ui::ApplyAccountServerSetting(GetAppSettings());
-    if (tarnix::library::AccountServerOrigin() != address) {
+    if (!tarnix::ui::ApplyAccountServerSetting(GetAppSettings())) {
         std::cerr << "tarnix: account-server " << address << ": refused\n";
     }
 }

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -71,27 +72,50 @@ void SetHttpTransferLimits(const HttpTransferLimits& limits) {
     g_limits = limits;
 }
 
-std::string HttpOrigin(const std::string& address, const std::string& base) {
+bool ParseHttpAddress(const std::string& address, HttpAddress& parsed, const std::string& base) {
     CURLU* url = curl_url();
     if (url == nullptr) {
-        return {};
+        return false;
     }
-    bool parsed = base.empty() || curl_url_set(url, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK;
-    parsed = parsed && curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK;
-    std::string origin;
-    if (parsed) {
-        const std::string scheme = url_part(url, CURLUPART_SCHEME);
-        std::string host = url_part(url, CURLUPART_HOST);
-        const std::string port = url_part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT);
-        for (char& c : host) {
+    bool ok = base.empty() || curl_url_set(url, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK;
+    ok = ok && curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK;
+    HttpAddress out;
+    if (ok) {
+        out.scheme = url_part(url, CURLUPART_SCHEME);
+        out.host = url_part(url, CURLUPART_HOST);
+        out.port = url_part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT);
+        for (char& c : out.host) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
-        if ((scheme == "http" || scheme == "https") && !host.empty() && !port.empty()) {
-            origin = scheme + "://" + host + ":" + port;
+        char* part = nullptr;
+        for (const CURLUPart user : {CURLUPART_USER, CURLUPART_PASSWORD}) {
+            if (curl_url_get(url, user, &part, 0) == CURLUE_OK) {
+                out.has_user_info = true;
+                curl_free(part);
+                part = nullptr;
+            }
         }
+        ok = (out.scheme == "http" || out.scheme == "https") && !out.host.empty() &&
+             !out.port.empty();
     }
     curl_url_cleanup(url);
-    return origin;
+    if (ok) {
+        parsed = std::move(out);
+    }
+    return ok;
+}
+
+std::string HttpOrigin(const std::string& address, const std::string& base) {
+    HttpAddress parsed;
+    if (!ParseHttpAddress(address, parsed, base)) {
+        return {};
+    }
+    return parsed.scheme + "://" + parsed.host + ":" + parsed.port;
+}
+
+bool IsHttpsAddress(const std::string& address) {
+    HttpAddress parsed;
+    return ParseHttpAddress(address, parsed) && parsed.scheme == "https";
 }
 
 std::string HttpHost(const std::string& address) {
@@ -291,15 +315,19 @@ bool CQB_InternetHttp_Curl::Perform() {
     if (capture_headers_) {
         response_headers.Clear();
     }
+    const long small_reply_ms =
+        (flags & kSmallReply) != 0
+            ? tarnix::core::GetHttpTransferLimits().request_deadline_seconds * 1000
+            : 0;
+    const long own_ms = timeout_seconds > 0 ? long{timeout_seconds} * 1000 : 0;
+    const long deadline_ms = small_reply_ms > 0 && own_ms > 0 ? std::min(small_reply_ms, own_ms)
+                                                              : std::max(small_reply_ms, own_ms);
     // A body may carry credentials: it is never sent on to wherever an answer points.
-    prepare_transfer(!has_body_);
+    prepare_transfer(!has_body_, deadline_ms);
     if (flags & kReportProgress) {
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress_function);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    }
-    if (timeout_seconds > 0) {
-        curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(timeout_seconds));
     }
     error_text_[0] = '\0';
     const CURLcode result = curl_easy_perform(h);
@@ -321,7 +349,7 @@ bool CQB_InternetHttp_Curl::Perform() {
     return true;
 }
 
-void CQB_InternetHttp_Curl::prepare_transfer(bool follow_redirects) {
+void CQB_InternetHttp_Curl::prepare_transfer(bool follow_redirects, long deadline_ms) {
     CURL* h = easy(handle_);
     const tarnix::core::HttpTransferLimits limits = tarnix::core::GetHttpTransferLimits();
     last_failure_ = kNoFailure;
@@ -333,8 +361,13 @@ void CQB_InternetHttp_Curl::prepare_transfer(bool follow_redirects) {
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, follow_redirects ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits.connect_timeout_ms);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.stall_seconds);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, limits.min_bytes_per_second);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.slow_seconds);
+    // The handle is reused: a request without a deadline clears the last one's.
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, deadline_ms);
+    deadline_ms_ = deadline_ms;
+    slow_seconds_ = limits.slow_seconds;
+    last_body_at_ = std::chrono::steady_clock::now();
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_body_bytes));
 }
 
@@ -361,9 +394,23 @@ bool CQB_InternetHttp_Curl::finish_transfer(int result) {
     case CURLE_UNSUPPORTED_PROTOCOL:
         last_failure_ = redirected ? kRedirectRefused : kTransferFailed;
         break;
-    case CURLE_OPERATION_TIMEDOUT:
-        last_failure_ = connected > 0 ? kStalled : kConnectTimedOut;
+    case CURLE_OPERATION_TIMEDOUT: {
+        // libcurl's own clock says whether the deadline passed; it rounds its milliseconds up,
+        // so its limit may fire a little before the time measured here.
+        constexpr curl_off_t kClockSlackUs = 50000;
+        curl_off_t elapsed_us = 0;
+        curl_easy_getinfo(h, CURLINFO_TOTAL_TIME_T, &elapsed_us);
+        const auto quiet = std::chrono::steady_clock::now() - last_body_at_;
+        if (connected <= 0) {
+            last_failure_ = kConnectTimedOut;
+        } else if (deadline_ms_ > 0 &&
+                   elapsed_us + kClockSlackUs >= curl_off_t{deadline_ms_} * 1000) {
+            last_failure_ = kDeadlinePassed;
+        } else {
+            last_failure_ = quiet >= std::chrono::seconds(slow_seconds_) ? kStalled : kTooSlow;
+        }
         break;
+    }
     case CURLE_FILESIZE_EXCEEDED: last_failure_ = kTooLarge; break;
     default: last_failure_ = kTransferFailed; break;
     }
@@ -415,7 +462,8 @@ bool CQB_InternetHttp_Curl::run_upload() {
     CURLcode result = CURLE_OUT_OF_MEMORY;
     if (parts_ok && headers != nullptr) {
         capture_headers_ = false;
-        prepare_transfer(false);
+        // An upload's body may be large: only the rate floor bounds it.
+        prepare_transfer(false, 0);
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress_function);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
@@ -472,6 +520,9 @@ std::size_t CQB_InternetHttp_Curl::OnData(const char* data, std::size_t size, st
         return 0;
     }
     body_bytes_ += bytes;
+    if (bytes > 0) {
+        last_body_at_ = std::chrono::steady_clock::now();
+    }
     if (data_callback != nullptr) {
         data_callback(data, bytes, data_context);
     }

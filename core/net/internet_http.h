@@ -6,6 +6,7 @@
 #include "core/text/wstring.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -37,10 +38,21 @@ namespace tarnix::core {
 
 // What every transfer of the libcurl client keeps to; tests shorten the times.
 struct HttpTransferLimits {
+    static constexpr long kConnectTimeoutMs = 15000;
+    // A file slower than this for that long is not worth waiting for: a server that drips
+    // bytes would hold the download queue for hours.
+    static constexpr long kMinBytesPerSecond = 1024;
+    static constexpr long kSlowSeconds = 60;
+    // Account requests' replies are small: none takes longer than this, however it trickles.
+    static constexpr long kRequestDeadlineSeconds = 60;
+
     // A server that has not accepted the connection by then ends the transfer.
-    long connect_timeout_ms = 15000;
-    // A transfer that receives no byte for this long ends.
-    long stall_seconds = 30;
+    long connect_timeout_ms = kConnectTimeoutMs;
+    // A transfer that averages fewer bytes a second than the floor for the span ends (0: none).
+    long min_bytes_per_second = kMinBytesPerSecond;
+    long slow_seconds = kSlowSeconds;
+    // The whole of a request started with kSmallReply, connection and reply included.
+    long request_deadline_seconds = kRequestDeadlineSeconds;
     // No answer body grows past this, announced or as it comes.
     std::uint64_t max_body_bytes = std::uint64_t{1} << 30;
     // Certificates to trust instead of the system's (a private deployment's own authority);
@@ -51,9 +63,24 @@ struct HttpTransferLimits {
 HttpTransferLimits GetHttpTransferLimits();
 void SetHttpTransferLimits(const HttpTransferLimits& limits);
 
+// An http or https address as libcurl reads it, so as the transfer will connect.
+struct HttpAddress {
+    std::string scheme;  // "http" or "https"
+    std::string host;    // lower case; an IPv6 host in brackets
+    std::string port;    // the scheme's port when the address names none
+    // A user name or password before an "@": the host is what follows it.
+    bool has_user_info = false;
+};
+// False for anything but an http or https address with a host. With `base`, a relative
+// address is read against it.
+bool ParseHttpAddress(const std::string& address, HttpAddress& parsed,
+                      const std::string& base = {});
+
 // "scheme://host:port" of an http or https address, lower case, the scheme's port filled in;
 // empty for anything else. With `base`, a relative address is read against it.
 std::string HttpOrigin(const std::string& address, const std::string& base = {});
+// True for an address that parses with the scheme "https".
+bool IsHttpsAddress(const std::string& address);
 // The host of an http or https address, lower case; empty for anything else.
 std::string HttpHost(const std::string& address);
 // The local path of a "file://" address, percent-escapes decoded; empty for anything else.
@@ -74,6 +101,8 @@ public:
     static constexpr std::uint32_t kCaptureHeaders = 1;
     static constexpr std::uint32_t kReportProgress = 2;
     static constexpr std::uint32_t kRunOnThread = 4;
+    // The reply is small: the request ends at the limits' request deadline.
+    static constexpr std::uint32_t kSmallReply = 8;
     // SetPostData mode: escape the form values.
     static constexpr std::uint32_t kEscapePostData = 1;
     // SetMethod code.
@@ -160,9 +189,14 @@ public:
         // one to another origin not on the allow list, or more than kMaxRedirects.
         kRedirectRefused,
         kConnectTimedOut,
+        // Under the rate floor for its span with no byte in that span.
         kStalled,
         kTooLarge,
         kTransferFailed,
+        // Under the rate floor for its span, though bytes still come.
+        kTooSlow,
+        // A kSmallReply request past the request deadline.
+        kDeadlinePassed,
     };
     static constexpr long kMaxRedirects = 5;
 
@@ -184,8 +218,8 @@ private:
     bool run_upload();
     void apply_protocols();
     void log_failure(int result);
-    // Limits, redirect rule and header watch of the coming transfer.
-    void prepare_transfer(bool follow_redirects);
+    // Limits, redirect rule and header watch of the coming transfer; a deadline of 0 is none.
+    void prepare_transfer(bool follow_redirects, long deadline_ms);
     // Reads libcurl's result and the status into the failure; false when the request failed.
     bool finish_transfer(int result);
     bool redirect_allowed(const std::string& location);
@@ -207,4 +241,8 @@ private:
     std::vector<std::string> redirect_origins_;
     std::uint64_t max_body_bytes_ = 0;
     std::uint64_t body_bytes_ = 0;
+    // What tells a transfer that ended on a time limit stalled, slow or late.
+    long deadline_ms_ = 0;
+    long slow_seconds_ = 0;
+    std::chrono::steady_clock::time_point last_body_at_;
 };

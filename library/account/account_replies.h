@@ -32,6 +32,8 @@ inline constexpr std::int32_t kAccountOk = 0;
 inline constexpr std::int32_t kAccountNotActivated = 1;
 inline constexpr std::int32_t kAccountRefused = 2;
 inline constexpr std::int32_t kAccountNotKept = 3;
+// The request got no whole answer: no server listening, a connection closed early, a limit.
+inline constexpr std::int32_t kAccountConnectionFailed = 6;
 inline constexpr std::int32_t kAccountWrongCredentials = 7;
 inline constexpr std::int32_t kAccountFailed = 100;
 inline constexpr std::int32_t kAccountFilesExist = 150;

@@ -195,7 +195,9 @@ int CQB_VemoOnlineAccountSession::OnProgress(double, double, double upload_total
 }
 
 bool CQB_VemoOnlineAccountSession::OnRequestDone(std::int32_t kind, REQUEST_DATA* request) {
+    transfer_failed_ = false;
     if (http_ != nullptr && kind != kDownloadRequest) {
+        transfer_failed_ = http_->GetLastResult() != 0;
         if (http_->GetLastResult() != 0) {
             LogMessage(&log_, "CURL Err: %d", http_->GetLastResult());
             LogMessage(&log_, "%s", http_->GetErrorText());
@@ -220,7 +222,11 @@ bool CQB_VemoOnlineAccountSession::OnRequestDone(std::int32_t kind, REQUEST_DATA
 }
 
 bool CQB_VemoOnlineAccountSession::OnSignInReply(REQUEST_DATA* request) {
-    std::int32_t code = tarnix::library::SignInReplyResult(reply_.data(), reply_length_);
+    // A reply that never came is no refusal: the user is told of the connection, not of the
+    // password.
+    std::int32_t code = transfer_failed_
+                            ? tarnix::library::kAccountConnectionFailed
+                            : tarnix::library::SignInReplyResult(reply_.data(), reply_length_);
     if (code == tarnix::library::kAccountOk && request != nullptr &&
         (request->flags & REQUEST_DATA::keepSignIn) != 0 && account_ != nullptr) {
         const std::vector<std::uint8_t> record =
@@ -259,7 +265,10 @@ bool CQB_VemoOnlineAccountSession::OnSyncReply(REQUEST_DATA* request) {
         result_code_ = tarnix::library::kAccountOk;
     }
     if (request != nullptr) {
-        request->result = tarnix::library::LeadingDecimal(reply_.data(), reply_length_);
+        // An empty list read from a broken transfer would say that nothing is missing.
+        request->result = transfer_failed_
+                              ? tarnix::library::kAccountConnectionFailed
+                              : tarnix::library::LeadingDecimal(reply_.data(), reply_length_);
     }
     std::lock_guard<std::recursive_mutex> hold(event_lock_);
     EventSync.Fire(request);
@@ -320,7 +329,7 @@ CQB_InternetHttp_Curl* CQB_VemoOnlineAccountSession::prepare_request(const char*
     // Failures are logged by the session itself: a listener may delete the session (and so
     // its log) before the client would write them.
     http->log = nullptr;
-    http->SetHttpsOnly(origin.rfind("https://", 0) == 0);
+    http->SetHttpsOnly(tarnix::core::IsHttpsAddress(origin));
     http->data_callback = &ForwardHttpData;
     http->data_context = this;
     http->request_done_callback = &ForwardHttpDone;
@@ -335,6 +344,11 @@ CQB_InternetHttp_Curl* CQB_VemoOnlineAccountSession::prepare_request(const char*
 
 bool CQB_VemoOnlineAccountSession::start_request(CQB_InternetHttp_Curl& http, std::int32_t kind,
                                                  std::uint32_t options, REQUEST_DATA* request) {
+    // Every reply but a download's is a short text: a server that trickles it ends at the
+    // deadline, not when it pleases.
+    if (kind != kDownloadRequest) {
+        options |= CQB_InternetHttp::kSmallReply;
+    }
     try {
         return http.Start(kind, options, request);
     } catch (const std::system_error&) {

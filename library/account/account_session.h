@@ -191,6 +191,8 @@ protected:
     CQB_WString password_;
     std::vector<char> reply_;
     std::uint32_t reply_length_ = 0;
+    // The last reply did not come whole: no server, a closed connection or a time limit.
+    bool transfer_failed_ = false;
     std::unique_ptr<CQB_InternetHttp_Curl> http_;
     CQB_LogFile log_;
 

@@ -41,12 +41,14 @@ std::string AccountServerOrigin() {
     return origin_slot();
 }
 
-void SetAccountServerOrigin(const std::string& origin) {
+bool SetAccountServerOrigin(const std::string& origin) {
+    const bool allowed = IsAllowedDownloadAddress(origin);
     std::lock_guard<std::mutex> hold(origin_lock());
-    origin_slot() = IsAllowedDownloadAddress(origin) ? origin : kAccountServerOrigin;
+    origin_slot() = allowed ? origin : kAccountServerOrigin;
     while (origin_slot().size() > 1 && origin_slot().back() == '/') {
         origin_slot().pop_back();
     }
+    return allowed || origin.empty();
 }
 
 void SetSignInDialogFactory(SignInDialogFactory factory) {

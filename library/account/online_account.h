@@ -100,9 +100,9 @@ namespace tarnix::library {
 inline constexpr const char* kAccountServerOrigin = "https://account.holvane.com";
 // The origin in use: kAccountServerOrigin unless tests point it at a loopback server. Only an
 // https origin or plain http to the loopback host is taken; anything else (empty too) restores
-// the constant.
+// the constant. False when a non-empty origin was refused.
 std::string AccountServerOrigin();
-void SetAccountServerOrigin(const std::string& origin);
+bool SetAccountServerOrigin(const std::string& origin);
 
 // Offsets the server expects on the credential lengths in the sign-in payload and on the user
 // number in the share requests.

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <cwctype>
 #include <mutex>
-#include <string_view>
 
 #include "core/net/internet_http.h"
 #include "formats/design/design_file.h"
@@ -14,23 +13,15 @@
 namespace tarnix::library {
 
 bool IsAllowedDownloadAddress(const std::string& address) {
-    constexpr std::string_view kSecure = "https://";
-    constexpr std::string_view kPlain = "http://";
-    const std::string_view text(address);
-    if (text.substr(0, kSecure.size()) == kSecure) {
-        return text.size() > kSecure.size();
-    }
-    if (text.substr(0, kPlain.size()) != kPlain) {
+    tarnix::core::HttpAddress parsed;
+    // Read as libcurl reads it: what looks like the host may be a user name before an "@".
+    if (!tarnix::core::ParseHttpAddress(address, parsed) || parsed.has_user_info) {
         return false;
     }
-    const std::string_view rest = text.substr(kPlain.size());
-    for (const std::string_view host : {"127.0.0.1", "localhost", "[::1]"}) {
-        if (rest.substr(0, host.size()) == host &&
-            (rest.size() == host.size() || rest[host.size()] == ':' || rest[host.size()] == '/')) {
-            return true;
-        }
+    if (parsed.scheme == "https") {
+        return true;
     }
-    return false;
+    return parsed.host == "127.0.0.1" || parsed.host == "localhost" || parsed.host == "[::1]";
 }
 
 namespace {
@@ -77,6 +68,10 @@ std::wstring TransferFailureText(int failure, long status) {
     case CQB_InternetHttp_Curl::kConnectTimedOut: return L"The server did not answer.";
     case CQB_InternetHttp_Curl::kStalled: return L"The server stopped sending the file.";
     case CQB_InternetHttp_Curl::kTooLarge: return L"The file is larger than 1 GB.";
+    case CQB_InternetHttp_Curl::kTooSlow:
+        return L"The server is sending the file too slowly.";
+    case CQB_InternetHttp_Curl::kDeadlinePassed:
+        return L"The server took too long to answer.";
     default: return L"The connection to the server failed.";
     }
     if (status < 200 || status >= 300) {
@@ -103,13 +98,18 @@ CQB_VemoHttpDownloadTransfer::~CQB_VemoHttpDownloadTransfer() {
 bool CQB_VemoHttpDownloadTransfer::Start(CQB_VemoDownloadManagerItem* item,
                                          const CQB_FilePath& folder,
                                          std::function<void(std::int32_t)> done) {
-    if (item == nullptr || item_ != nullptr ||
-        !tarnix::library::IsAllowedDownloadAddress(item->GetAddress()) ||
-        !tarnix::library::IsSafeDownloadName(item->GetName().c_str()) || !http_->Init()) {
+    if (item == nullptr || item_ != nullptr) {
+        return false;
+    }
+    if (!tarnix::library::IsAllowedDownloadAddress(item->GetAddress())) {
+        item->SetFailureReason(tarnix::library::kRefusedAddressText);
+        return false;
+    }
+    if (!tarnix::library::IsSafeDownloadName(item->GetName().c_str()) || !http_->Init()) {
         return false;
     }
     const std::string& address = item->GetAddress();
-    http_->SetHttpsOnly(address.rfind("https://", 0) == 0);
+    http_->SetHttpsOnly(tarnix::core::IsHttpsAddress(address));
     http_->SetRedirectOrigins(tarnix::library::DownloadRedirectOrigins());
     if (!http_->SetUrl(address.c_str(), nullptr) ||
         !http_->SetMethod(CQB_InternetHttp::kMethodGet)) {

@@ -51,7 +51,8 @@ private:
 
 namespace tarnix::library {
 
-// True for "https://…", and for "http://" to 127.0.0.1, localhost or [::1].
+// True for an "https" address to any host, and for "http" to 127.0.0.1, localhost or [::1], as
+// libcurl parses the address; false for any address with a user name or password.
 bool IsAllowedDownloadAddress(const std::string& address);
 
 // The store's server; tests point it at a loopback server, empty restores the store's own.
@@ -61,6 +62,8 @@ void SetStoreServerOrigin(const std::string& origin);
 // account server's.
 std::vector<std::string> DownloadRedirectOrigins();
 
+inline constexpr const wchar_t* kRefusedAddressText =
+    L"Plain http downloads come only from this computer.";
 inline constexpr const wchar_t* kNotTheDesignText =
     L"The server sent something other than the design.";
 // The reason a failed transfer shows in its row: the client's failure (an

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,7 @@
 
 #include <cairo.h>
 
+#include "library/account/online_account.h"
 #include "tests/app/scripted_run.h"
 #include "tests/support/loopback_http_server.h"
 
@@ -146,6 +149,146 @@ TEST(DownloadRun, QueuedDownloadLandsInTheDesignDownloadsFolder) {
     }
     EXPECT_TRUE(filed);
     EXPECT_EQ(in_downloads, 1) << "the second copy took the first one's place";
+    std::filesystem::remove_all(dir);
+}
+
+// An address whose "127.0.0.1:1@" is a user name goes to the host after the "@": 127.0.0.2
+// stands for another host here. Neither the download nor, with such an account server setting,
+// the sign-in reaches it; the refused setting leaves the sign-in on the program's own server,
+// which a loopback proxy stands in for.
+TEST(DownloadRun, PlainHttpToAnotherHostBehindAUserNameReachesNothing) {
+    char pattern[] = "/tmp/tarnix_download_elsewhere_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    std::ifstream fixture(TARNIX_SOURCE_DIR "/tests/data/designs/star.vemo", std::ios::binary);
+    const std::string design((std::istreambuf_iterator<char>(fixture)),
+                             std::istreambuf_iterator<char>());
+    const auto answers = [&](const HttpTestRequest& request) {
+        if (request.target == "/account/share/share_login.php") {
+            return LoopbackHttpServer::answer(200, "uid=ann-7;num=42;key=QUJDRA==;exp=AQAB");
+        }
+        return LoopbackHttpServer::answer(200, design);
+    };
+    LoopbackHttpServer here(answers);
+    LoopbackHttpServer elsewhere(answers, "127.0.0.2", here.port());
+    LoopbackHttpServer proxy(
+        [](const HttpTestRequest&) { return LoopbackHttpServer::answer(403, "no"); });
+    const std::string behind = "http://127.0.0.1:1@127.0.0.2:" + std::to_string(here.port());
+    const auto sign_in = [](std::ofstream& script) {
+        script << "text-active 1229 ann\n"
+               << "text-active 1230 Secr3t-pw\n"
+               << "button-active 1\n";
+    };
+    struct Case {
+        const char* name;
+        std::string server;
+        std::string item;
+    };
+    const Case cases[] = {
+        {"download", here.url(""), behind + "/other"},
+        {"sign-in", behind, here.url("/rose")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path run = dir / c.name;
+        std::filesystem::create_directories(run);
+        {
+            std::ofstream script(run / "run.script");
+            script << "account-server " << c.server << "\n"
+                   << "downloads 0\n"
+                   << "download-queue " << c.item << " vemo Item1.vemo\n";
+            sign_in(script);
+            script << "download-state " << (run / "state.txt").string() << "\n"
+                   << "button-active 1\nclose\n";
+        }
+        const std::string command =
+            "https_proxy='" + proxy.url("") + "' " + scripted_run_command(run);
+        ASSERT_EQ(std::system(command.c_str()), 0) << read_text(run / "out.txt");
+        const std::string state = read_text(run / "state.txt");
+        if (std::string(c.name) == "download") {
+            EXPECT_NE(
+                state.find(
+                    "Item1.vemo 3 0  | Failed: Plain http downloads come only from this computer."),
+                std::string::npos)
+                << state;
+        } else {
+            EXPECT_NE(read_text(run / "out.txt").find("account-server " + behind + ": refused"),
+                      std::string::npos)
+                << read_text(run / "out.txt");
+        }
+    }
+    EXPECT_TRUE(elsewhere.requests().empty());
+    // The download's sign-in went to the loopback server set; the refused setting's to the
+    // program's own server, through the proxy.
+    const std::string own_host =
+        std::string(tarnix::library::kAccountServerOrigin).substr(std::strlen("https://"));
+    std::size_t own = 0;
+    for (const HttpTestRequest& request : proxy.requests()) {
+        own += request.method == "CONNECT" && request.target == own_host + ":443" ? 1 : 0;
+    }
+    EXPECT_GE(own, 1u);
+    std::size_t here_sign_ins = 0;
+    for (const HttpTestRequest& request : here.requests()) {
+        here_sign_ins += request.target == "/account/share/share_login.php" ? 1 : 0;
+    }
+    EXPECT_EQ(here_sign_ins, 1u);
+    std::filesystem::remove_all(dir);
+}
+
+// Account requests that got no whole reply say so. With no server the sign-in shows the
+// connection message, not "incorrect: 100"; a Sync Purchases check whose connection closes asks
+// to try again, and Retry lists what the store answers then.
+TEST(DownloadRun, AccountRequestsWithoutAWholeReplyReportTheConnection) {
+    char pattern[] = "/tmp/tarnix_account_failures_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    std::atomic<int> closed_syncs{1};
+    LoopbackHttpServer server([&](const HttpTestRequest& request) {
+        if (request.target == "/account/share/share_login.php") {
+            return LoopbackHttpServer::answer(200, "uid=ann-7;num=42;key=QUJDRA==;exp=AQAB");
+        }
+        if (request.target == "/account/share/share_sync_check.php" && closed_syncs-- > 0) {
+            return std::string();
+        }
+        return LoopbackHttpServer::answer(
+            200,
+            "<reply><salesorder><file i='41' k='7' s='2048' ft='vemo' c='c' "
+            "n='Tulip.vemo'/></salesorder></reply>");
+    });
+    const std::string nobody = "http://127.0.0.1:" + std::to_string(closed_loopback_port());
+    std::ofstream(dir / "run.script")
+        << "account-server " << nobody << "\n"
+        << "downloads 0\n"
+        << "download-queue " << nobody << "/x vemo X.vemo\n"
+        << "text-active 1229 ann\n"
+        << "text-active 1230 secret\n"
+        << "button-active 1\n"
+        << "texts-active " << (dir / "no-server.txt").string() << "\n"
+        << "button-active 1\n"
+        << "close-active\n"
+        << "account-server " << server.url("")
+        << "\n"
+        // File > Sync Purchases...: the library account signs in, then checks.
+        << "command 33410\n"
+        << "text-active 1229 ann\n"
+        << "text-active 1230 secret\n"
+        << "button-active 1\n"
+        << "texts-active " << (dir / "closed.txt").string() << "\n"
+        << "button-active 4\n"
+        << "rows-active 1600 " << (dir / "retried.txt").string() << "\n"
+        << "button-active 2\nclose\n";
+    ASSERT_EQ(std::system(scripted_run_command(dir).c_str()), 0) << read_text(dir / "out.txt");
+    const std::string no_server = read_text(dir / "no-server.txt");
+    EXPECT_NE(
+        no_server.find("Connection failed. Please make sure you are connected to the Internet"),
+        std::string::npos)
+        << no_server;
+    EXPECT_EQ(no_server.find("incorrect"), std::string::npos) << no_server;
+    const std::string closed = read_text(dir / "closed.txt");
+    EXPECT_NE(closed.find("could not be fetched"), std::string::npos) << closed;
+    EXPECT_NE(closed.find("Retry"), std::string::npos) << closed;
+    EXPECT_NE(read_text(dir / "retried.txt").find("Tulip"), std::string::npos)
+        << read_text(dir / "retried.txt") << read_text(dir / "out.txt");
     std::filesystem::remove_all(dir);
 }
 

@@ -218,7 +218,7 @@ TEST_F(AccountTest, ResultCodesOfSignInAnswers) {
         {LoopbackHttpServer::answer(200, "any reply of five bytes"), 0},
         // An error page is no answer of the account server, however long.
         {LoopbackHttpServer::answer(500, "<html>Internal Server Error</html>"), 100},
-        {"", 100},  // the connection closes without an answer
+        {"", 6},  // the connection closes without an answer
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -239,6 +239,42 @@ TEST_F(AccountTest, ResultCodesOfSignInAnswers) {
         EXPECT_EQ(session.HasCredentials(), c.code == 0);
         EXPECT_TRUE(session.IsReady(0));
     }
+}
+
+// A sign-in that never got its whole reply says so (the connection message), never "the password
+// is incorrect": no server listening, and a server that trickles its reply past the deadline.
+TEST_F(AccountTest, ASignInWithoutAWholeReplyIsAConnectionFailureNotARefusal) {
+    const std::string long_reply = LoopbackHttpServer::answer(200, std::string(100, 'r'));
+    server_.drip("/account/share/share_login.php", 2, std::chrono::milliseconds(200));
+    struct Case {
+        std::string origin;
+        CQB_InternetHttp_Curl::Failure failure;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:" + std::to_string(tarnix::test::closed_loopback_port()),
+         CQB_InternetHttp_Curl::kTransferFailed},
+        // Ten bytes a second: a hundred take longer than the deadline.
+        {server_.url(""), CQB_InternetHttp_Curl::kDeadlinePassed},
+    };
+    answer_sign_in(long_reply);
+    tarnix::core::HttpTransferLimits limits;
+    // No rate floor: only the deadline ends the trickle.
+    limits.min_bytes_per_second = 0;
+    limits.request_deadline_seconds = 2;
+    tarnix::core::SetHttpTransferLimits(limits);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.origin);
+        library::SetAccountServerOrigin(c.origin);
+        CQB_VemoOnlineAccount account(CQB_VemoOnlineAccount::kLibrary);
+        CQB_VemoOnlineAccountSession& session = account.GetSession();
+        auto request = sync_request();
+        EXPECT_TRUE(session.SignIn(CQB_WString(L"ann"), CQB_WString(L"pw"), request.get()));
+        EXPECT_EQ(request->result, library::kAccountConnectionFailed);
+        EXPECT_EQ(session.GetResultCode(), library::kAccountConnectionFailed);
+        ASSERT_NE(session.GetHttpClient(), nullptr);
+        EXPECT_EQ(session.GetHttpClient()->GetLastFailure(), c.failure);
+    }
+    tarnix::core::SetHttpTransferLimits({});
 }
 
 TEST_F(AccountTest, SignInSendsThePayloadAndKeepsTheSignInWithThePasswordInTheKeyring) {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "library/account/online_account.h"
 #include "library/download/http_transfer.h"
 #include "tests/library/download_folders.h"
 #include "tests/library/slow_start_transfer.h"
@@ -236,11 +237,63 @@ TEST(DownloadNames, OnlyPlainNamesAndSafeAddressesPass) {
     }
     EXPECT_FALSE(IsSafeDownloadName(std::wstring(256, L'a')));
     EXPECT_TRUE(IsSafeDownloadName(L"Rose (Ann).vemo"));
-    EXPECT_TRUE(IsAllowedDownloadAddress("https://store.example/f/1"));
-    EXPECT_TRUE(IsAllowedDownloadAddress("http://127.0.0.1:8080/f"));
-    EXPECT_FALSE(IsAllowedDownloadAddress("http://127.0.0.1.example.org/f"));
-    EXPECT_FALSE(IsAllowedDownloadAddress("http://store.example/f"));
-    EXPECT_FALSE(IsAllowedDownloadAddress("file:///etc/passwd"));
+}
+
+// The address as libcurl connects to it decides: what stands before an "@" is a user name,
+// never the host.
+TEST(DownloadNames, TheLoopbackRuleReadsTheAddressAsTheTransferDoes) {
+    using namespace tarnix::library;
+    struct Case {
+        const char* address;
+        const char* host;  // the host it goes to when allowed; empty when refused
+    };
+    const Case cases[] = {
+        {"https://store.example/f/1", "store.example"},
+        {"http://127.0.0.1:8080/f", "127.0.0.1"},
+        {"http://localhost/f", "localhost"},
+        {"http://[::1]:81/f", "[::1]"},
+        {"http://127.0.0.1", "127.0.0.1"},
+        {"HTTP://127.0.0.1:8/f", "127.0.0.1"},
+        {"HtTpS://Store.Example/f", "store.example"},
+        {"http://LOCALHOST:9/", "localhost"},
+        // User information before an allowed name: the host is the one after the "@".
+        {"http://127.0.0.1:1@other-host/x", ""},
+        {"http://localhost:@other-host/", ""},
+        {"http://user@other-host/", ""},
+        {"http://user@127.0.0.1/", ""},
+        {"http://[::1]:1@other-host/", ""},
+        {"http://127.0.0.1\\@other-host/", ""},
+        {"https://ann:pw@store.example/f", ""},
+        {"HTTP://127.0.0.1:1@127.0.0.2:80/", ""},
+        // Encoded "@": no host libcurl takes.
+        {"http://127.0.0.1%40other-host/", ""},
+        {"http://127.0.0.1:1%40other-host/", ""},
+        {"http://localhost./f", ""},
+        {"http://127.0.0.1.example/f", ""},
+        {"http://127.0.0.1.example.org/f", ""},
+        {"http://127.0.0.2/f", ""},
+        {"http://store.example/f", ""},
+        {"file:///etc/passwd", ""},
+        {"ftp://127.0.0.1/f", ""},
+        {"https://", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const bool allowed = *c.host != '\0';
+        EXPECT_EQ(IsAllowedDownloadAddress(c.address), allowed);
+        if (allowed) {
+            EXPECT_EQ(tarnix::core::HttpHost(c.address), c.host);
+        }
+        // Every caller keeps to the one rule.
+        SetAccountServerOrigin(c.address);
+        EXPECT_EQ(AccountServerOrigin() != kAccountServerOrigin,
+                  allowed && std::string(c.address) != kAccountServerOrigin);
+        SetStoreServerOrigin(c.address);
+        EXPECT_EQ(StoreServerOrigin() == c.address, allowed);
+    }
+    SetAccountServerOrigin("");
+    SetStoreServerOrigin("");
 }
 
 TEST(DownloadTransfer, LoopbackFilesLandInTheLibraryFoldersOneAfterAnother) {
@@ -334,6 +387,16 @@ TEST(DownloadTransfer, FailuresAreReportedAndDoNotMoveTheQueueOn) {
     ASSERT_TRUE(queue.manager.WaitUntilIdle(5000));
     EXPECT_EQ(refused->GetState(), Item::kFailed);
     EXPECT_EQ(later->GetState(), Item::kWaiting);
+
+    // Plain http to another host, dressed as the loopback host: refused before any request.
+    Item* elsewhere =
+        queue.add(4, "http://127.0.0.1:1@127.0.0.2:" + std::to_string(server.port()) + "/x",
+                  L"Elsewhere.vemo");
+    const std::size_t asked = server.requests().size();
+    EXPECT_FALSE(queue.manager.StartItem(elsewhere));
+    EXPECT_EQ(elsewhere->GetState(), Item::kFailed);
+    EXPECT_EQ(elsewhere->GetFailureReason(), tarnix::library::kRefusedAddressText);
+    EXPECT_EQ(server.requests().size(), asked);
 }
 
 TEST(DownloadTransfer, StopCancelsTheRunningTransfer) {
@@ -360,6 +423,34 @@ bool wait_long_for(const std::atomic<int>& count, int value) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return count.load() >= value;
+}
+
+// Two bytes a second is no stall, yet it would hold the queue for hours: the rate floor ends it.
+TEST(DownloadTransfer, AServerThatDripsTheFileFailsItsItemAndTheNextOneFinishes) {
+    const std::string design = design_fixture_bytes();
+    ASSERT_FALSE(design.empty());
+    LoopbackHttpServer server([&](const tarnix::test::HttpTestRequest& request) {
+        return LoopbackHttpServer::answer(
+            200, request.target == "/drip" ? std::string(100000, 'x') : design);
+    });
+    server.drip("/drip", 2, std::chrono::milliseconds(1000));
+    tarnix::core::HttpTransferLimits limits;
+    limits.slow_seconds = 1;
+    tarnix::core::SetHttpTransferLimits(limits);
+    TempFolder temp;
+    Queue queue(temp);
+    Item* drip = queue.add(1, server.url("/drip"), L"Drip.vemo");
+    Item* next = queue.add(2, server.url("/next"), L"Next.vemo");
+    ASSERT_TRUE(queue.manager.Start());
+    ASSERT_TRUE(wait_long_for(queue.done, 2));
+    ASSERT_TRUE(queue.manager.WaitUntilIdle(5000));
+    tarnix::core::SetHttpTransferLimits({});
+    EXPECT_EQ(drip->GetState(), Item::kFailed);
+    EXPECT_EQ(tarnix::library::DownloadRowStateText(*drip),
+              L"Failed: The server is sending the file too slowly.");
+    EXPECT_FALSE(temp.exists("Design Downloads/Drip.vemo"));
+    EXPECT_EQ(next->GetState(), Item::kFinished);
+    EXPECT_EQ(temp.read("Design Downloads/Next.vemo"), design);
 }
 
 TEST(DownloadTransfer, HostileAnswersFailTheirItemWithTheReasonAndTheQueueGoesOn) {

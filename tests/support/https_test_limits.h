@@ -24,7 +24,9 @@ public:
         folder_.write("trusted.pem", bundle);
         tarnix::core::HttpTransferLimits limits;
         limits.connect_timeout_ms = 2000;
-        limits.stall_seconds = 1;
+        // The old stall rule: no byte for a second.
+        limits.min_bytes_per_second = 1;
+        limits.slow_seconds = 1;
         limits.max_body_bytes = max_body_bytes;
         limits.certificate_file = folder_.at("trusted.pem");
         tarnix::core::SetHttpTransferLimits(limits);

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -17,14 +18,18 @@ namespace tarnix::test {
 
 namespace {
 
-int bind_loopback(std::uint16_t& port) {
+int bind_loopback(std::uint16_t& port, const std::string& address = "127.0.0.1") {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
+    // Loopback only: anything outside 127.0.0.0/8 is refused.
+    if (::inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1 ||
+        (ntohl(addr.sin_addr.s_addr) >> 24) != 127) {
+        throw std::runtime_error("not a loopback address: " + address);
+    }
+    addr.sin_port = htons(port);
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        throw std::runtime_error("cannot bind 127.0.0.1");
+        throw std::runtime_error("cannot bind " + address);
     }
     socklen_t len = sizeof addr;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -127,20 +132,43 @@ std::string HttpTestRequest::header(const std::string& name) const {
     return std::string();
 }
 
-LoopbackHttpServer::LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) {
-    listener_ = bind_loopback(port_);
+LoopbackHttpServer::LoopbackHttpServer(Handler handler)
+    : LoopbackHttpServer(std::move(handler), "127.0.0.1") {}
+
+LoopbackHttpServer::LoopbackHttpServer(Handler handler, const std::string& address,
+                                       std::uint16_t port)
+    : handler_(std::move(handler)), address_(address), port_(port) {
+    listener_ = bind_loopback(port_, address_);
     ::listen(listener_, 16);
     thread_ = std::thread([this] { serve(); });
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
+    stopping_ = true;
     ::shutdown(listener_, SHUT_RDWR);
     thread_.join();
     ::close(listener_);
 }
 
 std::string LoopbackHttpServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://" + address_ + ":" + std::to_string(port_) + path;
+}
+
+void LoopbackHttpServer::drip(const std::string& target, std::size_t bytes,
+                              std::chrono::milliseconds every) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    drips_.push_back({target, {bytes, every}});
+}
+
+std::pair<std::size_t, std::chrono::milliseconds> LoopbackHttpServer::pace_of(
+    const std::string& target) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [dripped, pace] : drips_) {
+        if (dripped == target) {
+            return pace;
+        }
+    }
+    return {0, std::chrono::milliseconds(0)};
 }
 
 std::vector<HttpTestRequest> LoopbackHttpServer::requests() const {
@@ -219,13 +247,25 @@ void LoopbackHttpServer::serve_one(int client) {
         return;
     }
     const std::string reply = handler_(request);
+    const auto [piece, every] = pace_of(request.target);
+    // A dripped answer's head goes at once: only its body trickles.
+    std::size_t burst = piece == 0 ? reply.size() : reply.find("\r\n\r\n");
+    burst = burst == std::string::npos ? reply.size() : std::min(reply.size(), burst + 4);
     std::size_t sent = 0;
     while (sent < reply.size()) {
-        const ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(client, reply.data() + sent, burst - sent, MSG_NOSIGNAL);
         if (n <= 0) {
             break;
         }
         sent += static_cast<std::size_t>(n);
+        if (sent == burst && sent < reply.size()) {
+            // The wait ends early when the client closes (or writes) or the server ends.
+            pollfd p{client, POLLIN, 0};
+            if (stopping_ || ::poll(&p, 1, static_cast<int>(every.count())) != 0 || stopping_) {
+                break;
+            }
+            burst = std::min(reply.size(), sent + piece);
+        }
     }
 }
 

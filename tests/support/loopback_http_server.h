@@ -1,6 +1,8 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests: answers each request through a handler.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -47,6 +49,9 @@ public:
     using Handler = std::function<std::string(const HttpTestRequest&)>;
 
     explicit LoopbackHttpServer(Handler handler);
+    // On another loopback address (127.0.0.2 stands for another host) and, when not 0, a given
+    // port.
+    LoopbackHttpServer(Handler handler, const std::string& address, std::uint16_t port = 0);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -54,6 +59,9 @@ public:
     std::uint16_t port() const { return port_; }
     std::string url(const std::string& path = "/") const;
     std::vector<HttpTestRequest> requests() const;
+    // Answers to `target` go out `bytes` at a time, a piece every `every`, until the answer is
+    // sent, the client goes or the server ends.
+    void drip(const std::string& target, std::size_t bytes, std::chrono::milliseconds every);
 
     // A plain answer with a Content-Length.
     static std::string answer(int status, const std::string& body,
@@ -63,11 +71,17 @@ private:
     void serve();
     void serve_one(int client);
 
+    // The pace of the answer to `target`: 0 bytes is all at once.
+    std::pair<std::size_t, std::chrono::milliseconds> pace_of(const std::string& target) const;
+
     Handler handler_;
+    std::string address_;
     int listener_ = -1;
     std::uint16_t port_ = 0;
     mutable std::mutex mutex_;
     std::vector<HttpTestRequest> requests_;
+    std::vector<std::pair<std::string, std::pair<std::size_t, std::chrono::milliseconds>>> drips_;
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
 

@@ -2,14 +2,17 @@
 // a loopback server and filed; removing a running download asks first; a bad order is reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
 
+#include "core/net/internet_http.h"
 #include "library/account/account_session.h"
 #include "library/account/online_account.h"
 #include "library/download/download_manager.h"
+#include "library/download/http_transfer.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "tests/library/download_folders.h"
@@ -50,11 +53,11 @@ protected:
     CQB_VemoDownloadManager& manager() { return *store_->GetManager(); }
     HWND list() { return store_->List().GetHwnd(); }
     std::string cell(int row, int column) {
-        wchar_t text[128] = {};
+        wchar_t text[256] = {};
         LVITEMW item;
         item.iSubItem = column;
         item.pszText = text;
-        item.cchTextMax = 128;
+        item.cchTextMax = 256;
         SendMessageW(list(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
                      reinterpret_cast<LPARAM>(&item));
         return CQB_WString(text).ToUtf8StdString();
@@ -250,6 +253,69 @@ TEST_F(DownloadWindow, TheProgressCellDrawsItsBar) {
         EXPECT_EQ(last_green, left + (right - left) * progress[row] / 100 - 1);
     }
     cairo_surface_destroy(picture);
+}
+
+// Every reason a download fails with shows whole in its row at the window's own size, and the
+// Status column follows the window when it is made wider or narrower.
+TEST_F(DownloadWindow, AFailedRowShowsItsWholeReason) {
+    manager().Stop();
+    using Failure = CQB_InternetHttp_Curl::Failure;
+    std::vector<std::wstring> reasons = {
+        tarnix::library::kRefusedAddressText, tarnix::library::kNotTheDesignText,
+        tarnix::library::TransferFailureText(Failure::kNoFailure, 404)};
+    for (const Failure failure : {Failure::kRedirectRefused, Failure::kConnectTimedOut,
+                                  Failure::kStalled, Failure::kTooLarge, Failure::kTransferFailed,
+                                  Failure::kTooSlow, Failure::kDeadlinePassed}) {
+        reasons.push_back(tarnix::library::TransferFailureText(failure, 200));
+    }
+    std::uint32_t id = 1;
+    for (const std::wstring& reason : reasons) {
+        auto item = std::make_unique<Item>();
+        item->SetId(id++);
+        item->SetName(L"Rose.vemo");
+        item->SetFailureReason(reason);
+        item->SetState(Item::kFailed);
+        manager().AddItem(std::move(item));
+    }
+    ShowWindow(store_->GetHwnd(), SW_SHOW);
+    store_->RefreshRows(nullptr);
+    ui_.pump();
+    const auto status_room = [this](int row) {
+        RECT cell_rect{};
+        cell_rect.top = CQB_VemoControlDownloadManagerListView::kStatusColumn;
+        cell_rect.left = LVIR_BOUNDS;
+        SendMessageW(list(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&cell_rect));
+        // What the list shows of the cell, its text four pixels in from each side.
+        RECT client{};
+        GetClientRect(list(), &client);
+        return std::min(cell_rect.right, client.right) - cell_rect.left - 8;
+    };
+    const HDC dc = GetDC(list());
+    const HFONT font = handle_cast<HFONT>(SendMessageW(list(), WM_GETFONT, 0, 0));
+    const HGDIOBJ old = font ? SelectObject(dc, font) : HGDIOBJ();
+    for (int row = 0; row < static_cast<int>(reasons.size()); ++row) {
+        const std::wstring text = CQB_WString::FromUtf8(cell(row, 4).c_str()).ToStdWString();
+        SCOPED_TRACE(cell(row, 4));
+        EXPECT_EQ(text, L"Failed: " + reasons[static_cast<std::size_t>(row)]);
+        RECT extent{0, 0, 4000, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent,
+                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        EXPECT_GT(extent.right, 100);
+        EXPECT_LE(extent.right, status_room(row));
+    }
+    if (font) {
+        SelectObject(dc, old);
+    }
+    ReleaseDC(list(), dc);
+
+    RECT frame{};
+    GetWindowRect(store_->GetHwnd(), &frame);
+    const int wide = status_room(0);
+    SetWindowPos(store_->GetHwnd(), HWND(), 0, 0, frame.right - frame.left + 120,
+                 frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+    ui_.pump();
+    EXPECT_EQ(status_room(0), wide + 120);
 }
 
 }  // namespace

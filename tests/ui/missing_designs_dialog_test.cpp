@@ -191,6 +191,7 @@ protected:
     MissingDesignsWindow* recording_ = nullptr;
     std::mutex lock_;
     int refused_logins_ = 0;
+    int closed_syncs_ = 0;
     std::map<std::string, std::string> answers_{{kMissingLoginPath, kMissingAccepted}};
     LoopbackHttpServer server_{[this](const HttpTestRequest& request) {
         std::lock_guard<std::mutex> hold(lock_);
@@ -201,6 +202,11 @@ protected:
         if (request.target == kMissingLoginPath && refused_logins_ > 0) {
             --refused_logins_;
             return LoopbackHttpServer::answer(200, "14");
+        }
+        if (request.target == kMissingSyncPath && closed_syncs_ > 0) {
+            // Closes the connection without an answer.
+            --closed_syncs_;
+            return std::string();
         }
         const auto found = answers_.find(request.target);
         return LoopbackHttpServer::answer(200, found != answers_.end() ? found->second : "");
@@ -356,6 +362,55 @@ TEST_F(MissingDesigns, TheStoresRefusalsAreReportedAndLeaveTheDialogUsable) {
         } else {
             EXPECT_TRUE(texts.empty());
         }
+        EXPECT_EQ(target().ItemCount(), 0u);
+    }
+}
+
+// A check whose connection closes before the store's list came lists nothing as if nothing were
+// missing: it says so and asks to try again; Retry checks again, Cancel ends the dialog.
+TEST_F(MissingDesigns, ASyncCheckWhoseConnectionClosesAsksToTryAgainInsteadOfAnEmptyList) {
+    answer(kMissingSyncPath, missing_order(missing_file(5, "vemo", 10, "Rose.vemo")));
+    struct Case {
+        int button;
+        int rows;  // of the list once it shows; -1 when it never does
+        std::size_t checks;
+    };
+    const Case cases[] = {{IDRETRY, 1, 2}, {IDCANCEL, -1, 1}};
+    std::size_t checks_before = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            closed_syncs_ = 1;
+        }
+        std::vector<std::string> texts;
+        int rows = -1;
+        // Looks at the active window whenever the loop would wait: the question is answered,
+        // the list read once it shows.
+        std::function<void()> watch = [&] {
+            const HWND active = GetActiveWindow();
+            if (!message_box_text(active).empty() && GetDlgItem(active, IDRETRY)) {
+                texts.push_back(CQB_WString(message_box_text(active).c_str()).ToUtf8StdString());
+                ui_.click(GetDlgItem(active, c.button));
+                if (c.button == IDCANCEL) {
+                    return;
+                }
+            } else if (GetDlgItem(active, Sync::kList) &&
+                       IsWindowVisible(GetDlgItem(active, Sync::kList))) {
+                rows = row_count(active);
+                press(active, IDCANCEL);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ui_.when_idle(watch);
+        };
+        ui_.when_idle(watch);
+        EXPECT_TRUE(window_->OpenMissingDesigns(240));
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0], CQB_WString(9892u).ToUtf8StdString());
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(requests_to(kMissingSyncPath).size() - checks_before, c.checks);
+        checks_before = requests_to(kMissingSyncPath).size();
         EXPECT_EQ(target().ItemCount(), 0u);
     }
 }

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "core/text/wstring.h"
+#include "framework/dialogs/message_box.h"
 #include "framework/dialogs/progress_window.h"
 #include "library/account/online_account.h"
 #include "platform/win/dialog.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 #include "ui/account/account_reply_relay.h"
 #include "ui/downloads/download_window.h"
 #include "ui/mainwindow/online_account_wiring.h"
@@ -26,6 +28,7 @@ constexpr int kTitleWidth = 130;
 constexpr int kKindWidth = 60;
 constexpr int kSizeWidth = 60;
 constexpr std::size_t kMaxNameChars = 255;
+constexpr unsigned kSyncFailedText = 9892;
 // Posted by the sync check's relay: the store's reply waits to be read.
 constexpr UINT kSyncReplyMessage = WM_USER + 0x2935;
 
@@ -263,6 +266,16 @@ void CQB_VemoMissingDesignsDialog::OnSyncResult(REQUEST_DATA* request) {
     std::vector<std::int32_t> held = sent_library_;
     held.insert(held.end(), sent_index_.begin(), sent_index_.end());
     reply_refused_ = !collector_->KeepSyncReplyItems(held);
+    if (result == tarnix::library::kAccountConnectionFailed) {
+        // No list came: an empty one would read as "nothing is missing".
+        if (AskRes(GetHwnd(), MB_RETRYCANCEL | MB_ICONWARNING, IDCANCEL,
+                   tarnix::resources::kErrorCaption, kSyncFailedText) == IDRETRY &&
+            StartSync()) {
+            return;
+        }
+        EndDialog(IDCANCEL);
+        return;
+    }
     if (result == kSyncRefused) {
         ReportResult(kSignInNotStarted, false);
     } else if (result != 0) {

@@ -94,7 +94,21 @@ bool CQB_VemoControlDownloadManagerListView::OnAttached() {
     for (const CQB_ControlListViewColumn& column : columns) {
         column.InsertInto(*this, index++);
     }
+    FitStatusColumn();
     return true;
+}
+
+void CQB_VemoControlDownloadManagerListView::FitStatusColumn() {
+    constexpr int kLeastStatusWidth = 100;
+    RECT client{};
+    ::win::GetClientRect(GetHwnd(), &client);
+    int left = 0;
+    for (int column = 0; column < kStatusColumn; ++column) {
+        left += static_cast<int>(
+            SendMessageW(GetHwnd(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+    }
+    const int width = std::max(kLeastStatusWidth, static_cast<int>(client.right) - left);
+    SendMessageW(GetHwnd(), LVM_SETCOLUMNWIDTH, kStatusColumn, MAKELPARAM(width, 0));
 }
 
 void CQB_VemoControlDownloadManagerListView::set_cell(int row, int column,
@@ -137,10 +151,14 @@ void CQB_VemoControlDownloadManagerListView::UpdateRows(const CQB_VemoDownloadMa
         // The bar is drawn from the item's progress when the row paints.
         set_cell(row, kProgressColumn, L"");
         InvalidateRect(GetHwnd(), nullptr, FALSE);
-        set_cell(row, 4, tarnix::library::DownloadRowStateText(*entry));
+        set_cell(row, kStatusColumn, tarnix::library::DownloadRowStateText(*entry));
         if (item != nullptr) {
             break;
         }
+    }
+    // Rows may have brought or taken the scroll bar.
+    if (item == nullptr) {
+        FitStatusColumn();
     }
 }
 
@@ -297,6 +315,7 @@ bool CQB_VemoDownloadManagerDialog::OnSize(unsigned width, unsigned height) {
     }
     anchors_.Layout(std::max(0, static_cast<int>(width) - first_width_),
                     std::max(0, static_cast<int>(height) - first_height_));
+    list_.FitStatusColumn();
     return true;
 }
 

@@ -30,6 +30,7 @@ class AccountReplyRelay;
 class CQB_VemoControlDownloadManagerListView : public CQB_ControlListView {
 public:
     static constexpr int kProgressColumn = 3;
+    static constexpr int kStatusColumn = 4;
 
     // The bar's fill: 0x00E200 as a Windows colour value.
     static constexpr ::win::COLORREF kBarColour = 0x00E200;
@@ -48,6 +49,9 @@ public:
     ::win::LRESULT OnCustomDraw(void* header) const;
     // Null: every row anew. An item: only its progress and state cells.
     void UpdateRows(const CQB_VemoDownloadManagerItem* item);
+    // The Status column takes the width the list leaves after the other columns, so that a
+    // failure's reason shows whole.
+    void FitStatusColumn();
     // The right edge of the filled part of a progress bar between left and right.
     static int ProgressFillRight(int left, int right, const CQB_VemoDownloadManagerItem* item);
 

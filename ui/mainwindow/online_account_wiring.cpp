@@ -1,5 +1,6 @@
 #include "ui/mainwindow/online_account_wiring.h"
 
+#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -204,13 +205,16 @@ void on_startup_reply(CQB_VemoWorkspaceUI& workspace) {
 
 }  // namespace
 
-void ApplyAccountServerSetting(const CQB_AppSettings& settings) {
-    tarnix::library::SetAccountServerOrigin(settings.account_server.ToUtf8StdString());
+bool ApplyAccountServerSetting(const CQB_AppSettings& settings) {
+    return tarnix::library::SetAccountServerOrigin(settings.account_server.ToUtf8StdString());
 }
 
 void StartOnlineAccounts(CQB_VemoWorkspaceUI& workspace) {
     InstallSignInDialogFactory();
-    ApplyAccountServerSetting(GetAppSettings());
+    if (!ApplyAccountServerSetting(GetAppSettings())) {
+        std::cerr << "tarnix: account_server " << GetAppSettings().account_server.ToUtf8StdString()
+                  << ": refused, using " << tarnix::library::kAccountServerOrigin << "\n";
+    }
     AccountRecord& record = account_records()[&workspace];
     if (record.link == nullptr) {
         record.link = std::make_unique<WorkspaceStoreLink>(workspace);

@@ -15,8 +15,9 @@ inline constexpr std::int32_t kMainWindowRequestTag = 5;
 // The synchronisation check of the start-up.
 inline constexpr std::uint32_t kStartupSyncFlags = 15;
 
-// "account_server" of the settings as the server's origin; a refused address keeps the default.
-void ApplyAccountServerSetting(const CQB_AppSettings& settings);
+// "account_server" of the settings as the server's origin; a refused address keeps the default
+// and answers false.
+bool ApplyAccountServerSetting(const CQB_AppSettings& settings);
 
 // At start-up, after the accounts were made: the dialogs' factory, the address, the store
 // window's link, then the store account's kept sign-in sent again and, once it is accepted, the

@@ -536,7 +536,7 @@ TEST(InternetHttpLimits, StalledOversizedAndOverlongAnswersEndWithTheirReason) {
         HttpsClient c;
         ASSERT_TRUE(c.http.SetUrl(server.url(test.target).c_str(), nullptr));
         EXPECT_EQ(c.http.Perform(), test.failure == CQB_InternetHttp_Curl::kNoFailure);
-        EXPECT_EQ(c.http.GetLastFailure(), test.failure);
+        EXPECT_EQ(c.http.GetLastFailure(), test.failure) << c.http.GetErrorText();
         EXPECT_LE(c.got.body.size(), 16u * 1024u);
     }
 }
@@ -580,4 +580,44 @@ TEST(InternetHttpLimits, AServerThatNeverAnswersTheHandshakeEndsAtTheConnectTime
     EXPECT_FALSE(c.http.Perform());
     EXPECT_EQ(c.http.GetLastResult(), CURLE_OPERATION_TIMEDOUT);
     EXPECT_EQ(c.http.GetLastFailure(), CQB_InternetHttp_Curl::kConnectTimedOut);
+}
+
+// The rate floor ends a body that trickles in, however long it is, but not a slow working one;
+// a small reply has a deadline of its own beside it.
+TEST(InternetHttpLimits, ARateFloorAndADeadlineEndTricklingAnswersButNotWorkingOnes) {
+    LoopbackHttpServer server([](const HttpTestRequest& request) {
+        const std::size_t size = request.target == "/drip" ? 100000 : 8 * 1024;
+        return LoopbackHttpServer::answer(200, std::string(size, 'd'));
+    });
+    // Two bytes a second; a kilobyte every tenth of a second; ten bytes a second.
+    server.drip("/drip", 2, std::chrono::milliseconds(1000));
+    server.drip("/steady", 1024, std::chrono::milliseconds(100));
+    server.drip("/reply", 2, std::chrono::milliseconds(200));
+    struct Case {
+        const char* target;
+        std::uint32_t flags;
+        long floor;
+        CQB_InternetHttp_Curl::Failure failure;
+    };
+    const Case cases[] = {
+        {"/drip", 0, 1024, CQB_InternetHttp_Curl::kTooSlow},
+        {"/steady", 0, 1024, CQB_InternetHttp_Curl::kNoFailure},
+        // No floor: only the deadline ends it.
+        {"/reply", CQB_InternetHttp::kSmallReply, 0, CQB_InternetHttp_Curl::kDeadlinePassed},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.target);
+        tarnix::core::HttpTransferLimits limits;
+        limits.min_bytes_per_second = test.floor;
+        limits.slow_seconds = 1;
+        limits.request_deadline_seconds = 2;
+        tarnix::core::SetHttpTransferLimits(limits);
+        LoopbackClient c;
+        ASSERT_TRUE(c.http.SetUrl(server.url(test.target).c_str(), nullptr));
+        ASSERT_TRUE(c.http.SetMethod(CQB_InternetHttp::kMethodGet));
+        ASSERT_TRUE(c.http.Start(1, test.flags, nullptr));
+        EXPECT_EQ(c.http.GetLastFailure(), test.failure) << c.http.GetErrorText();
+        EXPECT_EQ(c.got.body.size() == 8 * 1024, test.failure == CQB_InternetHttp_Curl::kNoFailure);
+        tarnix::core::SetHttpTransferLimits({});
+    }
 }
