@@ -47,7 +47,7 @@ int ask_stop(HWND owner) {
 }
 
 bool any_downloading(const CQB_VemoDownloadManager& manager) {
-    const auto& items = manager.Items();
+    const auto items = manager.Items();
     return std::any_of(items.begin(), items.end(), [](const auto& item) {
         return item->GetState() == Item::kDownloading;
     });
@@ -116,9 +116,9 @@ void CQB_VemoControlDownloadManagerListView::UpdateRows(const CQB_VemoDownloadMa
     if (item == nullptr) {
         DeleteAllItems();
     }
-    const auto& items = manager->Items();
+    const auto items = manager->Items();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const CQB_VemoDownloadManagerItem* entry = items[i].get();
+        const CQB_VemoDownloadManagerItem* entry = items[i];
         if (item != nullptr && entry != item) {
             continue;
         }
