@@ -750,6 +750,24 @@ std::wstring DownloadStateText(std::int32_t state) {
     return state >= 0 && state < 5 ? kTexts[state] : L"n/a";
 }
 
+FinishedDownloadUse FinishedDownloadUseOf(const std::wstring& file_type) {
+    const CQB_WString type(file_type.c_str());
+    if (equals_any(type, {L"vemo", L"vemo2"})) {
+        return FinishedDownloadUse::kDesign;
+    }
+    // "plyx3" projects are only filed.
+    if (equals_any(type, {L"plyx4", L"plyx5", L"plyx6"})) {
+        return FinishedDownloadUse::kProject;
+    }
+    if (equals_any(type, {L"vemopat"})) {
+        return FinishedDownloadUse::kPattern;
+    }
+    if (equals_any(type, {L"vemofont"})) {
+        return FinishedDownloadUse::kFont;
+    }
+    return FinishedDownloadUse::kNone;
+}
+
 std::wstring DownloadRowStateText(const CQB_VemoDownloadManagerItem& item) {
     const std::int32_t state = item.GetState();
     const std::wstring reason = item.GetFailureReason();

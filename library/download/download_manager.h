@@ -288,4 +288,8 @@ std::wstring DownloadStateText(std::int32_t state);
 // The row's status: the state, and for a failed item its reason after it.
 std::wstring DownloadRowStateText(const CQB_VemoDownloadManagerItem& item);
 
+// Where the main window takes a finished item, by its file type in any case.
+enum class FinishedDownloadUse { kNone, kDesign, kProject, kPattern, kFont };
+FinishedDownloadUse FinishedDownloadUseOf(const std::wstring& file_type);
+
 }  // namespace tarnix::library

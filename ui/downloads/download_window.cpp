@@ -437,13 +437,29 @@ void CQB_VemoDownloadManagerDialog::DeliverReports() {
 }
 
 void CQB_VemoDownloadManagerDialog::OnItemDownloadFinished(const CQB_FilePath& path,
-                                                           const CQB_WString&,
+                                                           const CQB_WString& file_type,
                                                            std::int32_t state) {
-    if (state != Item::kFinished) {
+    if (state != Item::kFinished || workspace_ == nullptr) {
         return;
     }
-    if (auto* main = dynamic_cast<CQB_VemoWorkspaceDialog*>(workspace_)) {
-        main->ForwardDownloadFinished(path, 0);
+    using tarnix::library::FinishedDownloadUse;
+    auto* main = dynamic_cast<CQB_VemoWorkspaceDialog*>(workspace_);
+    switch (tarnix::library::FinishedDownloadUseOf(file_type.c_str())) {
+    // Designs and projects join the library of their kind and its recent downloads.
+    case FinishedDownloadUse::kDesign:
+    case FinishedDownloadUse::kProject:
+        if (main != nullptr) {
+            main->ForwardDownloadFinished(path, 0);
+        }
+        return;
+    case FinishedDownloadUse::kPattern:
+        workspace_->OnDownloadedPattern(path);
+        return;
+    case FinishedDownloadUse::kFont:
+        workspace_->OnDownloadedFont(path);
+        return;
+    case FinishedDownloadUse::kNone:
+        return;
     }
 }
 
