@@ -220,20 +220,11 @@ struct Listener {
 
 std::atomic<int> g_strays{0};
 
-template <int kIndex>
-void heard_item(Item*, void* user) {
+// A callback set with listener kIndex; `kHears` is the listener's flag for this kind of call.
+template <int kIndex, std::atomic<bool> Listener::*kHears>
+void hear(Item*, void* user) {
     auto* listener = static_cast<Listener*>(user);
-    if (listener == nullptr || listener->index != kIndex || !listener->hears_items) {
-        ++g_strays;
-        return;
-    }
-    ++listener->heard;
-}
-
-template <int kIndex>
-void heard_end(Item*, void* user) {
-    auto* listener = static_cast<Listener*>(user);
-    if (listener == nullptr || listener->index != kIndex || !listener->hears_ends) {
+    if (listener == nullptr || listener->index != kIndex || !(listener->*kHears)) {
         ++g_strays;
         return;
     }
@@ -248,8 +239,10 @@ TEST(DownloadQueueThreads, CallbacksTakenBackReachNoUserButTheirOwn) {
     TempFolder temp;
     StartLog log;
     Listener listeners[2] = {{0}, {1}};
-    const CQB_VemoDownloadManager::ItemCallback on_item[2] = {&heard_item<0>, &heard_item<1>};
-    const CQB_VemoDownloadManager::ItemCallback on_end[2] = {&heard_end<0>, &heard_end<1>};
+    const CQB_VemoDownloadManager::ItemCallback on_item[2] = {
+        &hear<0, &Listener::hears_items>, &hear<1, &Listener::hears_items>};
+    const CQB_VemoDownloadManager::ItemCallback on_end[2] = {&hear<0, &Listener::hears_ends>,
+                                                             &hear<1, &Listener::hears_ends>};
     CQB_VemoDownloadManager manager(0);
     manager.SetFolders(tarnix::test::download_folders_in(temp));
     manager.SetTransferFactory(instant_factory(log, 20));
