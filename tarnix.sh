@@ -163,21 +163,26 @@ case "$cmd" in
         fuzz_check
         ;;
     tsan)
-        # The tests that run a worker beside the UI thread, PostScript runs on two threads at once
-        # and the publish runs' progress sink; ARGS replace the default selection and go to both
-        # test programs.
+        # The tests that run a worker beside the UI thread (the store window's sign-in again among
+        # them), PostScript runs on two threads at once, the publish runs' progress sink and the
+        # download queue under its transfers' threads; ARGS replace the default selection and go
+        # to every test program.
         install_deps
         cmake -S "$ROOT" -B "$ROOT/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNIX_TSAN=ON \
             -DTARNIX_BENCH=OFF >/dev/null
-        cmake --build "$ROOT/build/tsan" -j "$JOBS" --target ui_tests formats_tests
+        cmake --build "$ROOT/build/tsan" -j "$JOBS" --target ui_tests formats_tests \
+            library_tests
         export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/tests/tsan.supp
         cd "$ROOT"
         if [ $# -eq 0 ]; then
-            "$ROOT/build/tsan/tests/ui_tests" --gtest_filter='ProgressDialogTest.*:TraceBackground.*'
+            "$ROOT/build/tsan/tests/ui_tests" \
+                --gtest_filter='ProgressDialogTest.*:TraceBackground.*:StoreSignInAgain.*'
             "$ROOT/build/tsan/tests/formats_tests" --gtest_filter='PostscriptContexts.*:PublishProgress.*'
+            "$ROOT/build/tsan/tests/library_tests" --gtest_filter='DownloadQueue.*:DownloadQueueThreads.*'
         else
             "$ROOT/build/tsan/tests/ui_tests" "$@"
             "$ROOT/build/tsan/tests/formats_tests" "$@"
+            "$ROOT/build/tsan/tests/library_tests" "$@"
         fi
         ;;
     bench)

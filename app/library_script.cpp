@@ -381,6 +381,10 @@ bool write_library_report(const CQB_VemoMyLibraryDialog& window, const std::stri
         CQB_VemoControlMyLibraryListView_Fonts& list = fonts->FontPane().FontList();
         out << "fonts kind " << fonts->GetFontListKind() << " rows " << list.GetItemCount()
             << " selected " << list.GetSelectedIndex() << "\n";
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            out << "font " << row << " "
+                << CQB_WString(list.RowText(row).c_str()).ToUtf8StdString() << "\n";
+        }
     }
     out << "folder " << library_title_path(pane.Folder()) << "\n";
     out << "status " << CQB_WString(pane.StatusLine().GetText().c_str()).ToUtf8StdString()
@@ -683,7 +687,7 @@ const script::VerbTable kLibraryVerbs{
       "writes the current tab, the shown folder's title path (\"search\" for a search result), "
       "the status line, the zoom position, the scroll position and range, the view mode, the "
       "cells or rows with their names, for the grid its selection, anchor and hovered cell, and "
-      "in the Fonts tab `fonts kind K rows N selected S`"},
+      "in the Fonts tab `fonts kind K rows N selected S` and a line `font ROW TEXT` per row"},
      {"library-tree-menu", "library-tree-menu TITLE/TITLE ID", library_verb<library_tree_menu_verb>,
       "opens the current tab's folder menu on that folder and picks its command ID (Add "
       "Folder..., Rename Folder..., Delete Folder or Add File...; a greyed one is not done)"},

@@ -180,7 +180,13 @@ CQB_VemoDownloadManager::Folders CQB_VemoDownloadManager::filing_folders() const
     return folders;
 }
 
-CQB_VemoDownloadManagerItem* CQB_VemoDownloadManager::FindPendingById(std::uint32_t id) const {
+CQB_VemoDownloadManager::ItemList::const_iterator CQB_VemoDownloadManager::find_locked(
+    const CQB_VemoDownloadManagerItem* item) const {
+    return std::find_if(items_.begin(), items_.end(),
+                        [item](const auto& entry) { return entry.get() == item; });
+}
+
+CQB_VemoDownloadManagerItem* CQB_VemoDownloadManager::find_pending_locked(std::uint32_t id) const {
     for (const auto& item : items_) {
         if (item->GetId() == id && item->GetState() != CQB_VemoDownloadManagerItem::kFinished) {
             return item.get();
@@ -189,9 +195,18 @@ CQB_VemoDownloadManagerItem* CQB_VemoDownloadManager::FindPendingById(std::uint3
     return nullptr;
 }
 
+CQB_VemoDownloadManagerItem* CQB_VemoDownloadManager::FindPendingById(std::uint32_t id) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return find_pending_locked(id);
+}
+
 void CQB_VemoDownloadManager::AddItems(CQB_VemoDownloadManager& other) {
+    if (&other == this) {
+        return;
+    }
+    std::scoped_lock guard(lock_, other.lock_);
     for (auto& item : other.items_) {
-        if (FindPendingById(item->GetId()) != nullptr) {
+        if (find_pending_locked(item->GetId()) != nullptr) {
             continue;
         }
         item->SetManager(this);
@@ -206,11 +221,13 @@ bool CQB_VemoDownloadManager::AddItem(std::unique_ptr<CQB_VemoDownloadManagerIte
         return false;
     }
     item->SetManager(this);
+    std::lock_guard<std::mutex> guard(lock_);
     items_.push_back(std::move(item));
     return true;
 }
 
 CQB_VemoDownloadManagerItem* CQB_VemoDownloadManager::ItemAt(int index) const {
+    std::lock_guard<std::mutex> guard(lock_);
     if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) {
         return nullptr;
     }
@@ -218,77 +235,109 @@ CQB_VemoDownloadManagerItem* CQB_VemoDownloadManager::ItemAt(int index) const {
 }
 
 int CQB_VemoDownloadManager::IndexOf(const CQB_VemoDownloadManagerItem* item) const {
-    for (std::size_t i = 0; item != nullptr && i < items_.size(); ++i) {
-        if (items_[i].get() == item) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    std::lock_guard<std::mutex> guard(lock_);
+    const auto found = find_locked(item);
+    return item != nullptr && found != items_.end() ? static_cast<int>(found - items_.begin())
+                                                    : -1;
 }
 
-std::vector<std::unique_ptr<CQB_VemoDownloadManagerItem>>::iterator CQB_VemoDownloadManager::find(
-    const CQB_VemoDownloadManagerItem* item) {
-    return std::find_if(items_.begin(), items_.end(),
-                        [item](const auto& entry) { return entry.get() == item; });
+std::size_t CQB_VemoDownloadManager::ItemCount() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return items_.size();
+}
+
+std::vector<CQB_VemoDownloadManagerItem*> CQB_VemoDownloadManager::Items() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::vector<CQB_VemoDownloadManagerItem*> items;
+    items.reserve(items_.size());
+    for (const auto& item : items_) {
+        items.push_back(item.get());
+    }
+    return items;
+}
+
+CQB_VemoDownloadManagerItem* CQB_VemoDownloadManager::CurrentItem() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return current_;
+}
+
+bool CQB_VemoDownloadManager::busy_locked() const {
+    return session_ != nullptr || starting_ || !ending_.empty();
+}
+
+bool CQB_VemoDownloadManager::in_use_locked(const CQB_VemoDownloadManagerItem* item) const {
+    return (item == current_ && (session_ != nullptr || starting_)) ||
+           std::find(ending_.begin(), ending_.end(), item) != ending_.end();
+}
+
+std::size_t CQB_VemoDownloadManager::erase_locked(
+    const std::function<bool(const CQB_VemoDownloadManagerItem&)>& doomed) {
+    // The running transfer writes into its item, and an ended one files it, until they are done.
+    const std::size_t erased = std::erase_if(items_, [this, &doomed](const auto& item) {
+        return doomed(*item) && !in_use_locked(item.get());
+    });
+    if (find_locked(current_) == items_.end()) {
+        current_ = nullptr;
+    }
+    return erased;
 }
 
 bool CQB_VemoDownloadManager::RemoveItem(CQB_VemoDownloadManagerItem* item) {
-    const auto found = find(item);
-    // The running transfer writes into its item until it ends.
-    if (found == items_.end() || (item == current_ && IsBusy())) {
-        return false;
-    }
-    if (item == current_) {
-        current_ = nullptr;
-    }
-    items_.erase(found);
-    return true;
+    std::lock_guard<std::mutex> guard(lock_);
+    const auto is_item = [item](const CQB_VemoDownloadManagerItem& entry) {
+        return &entry == item;
+    };
+    return item != nullptr && erase_locked(is_item) == 1;
 }
 
 void CQB_VemoDownloadManager::DeleteAll() {
-    const bool busy = IsBusy();
-    std::erase_if(items_, [this, busy](const auto& item) { return !(busy && item.get() == current_); });
-    if (!busy) {
-        current_ = nullptr;
-    }
+    std::lock_guard<std::mutex> guard(lock_);
+    erase_locked([](const CQB_VemoDownloadManagerItem&) { return true; });
 }
 
 void CQB_VemoDownloadManager::DeleteCompleted() {
-    std::erase_if(items_, [this](const auto& item) {
-        const bool finished = item->GetState() == CQB_VemoDownloadManagerItem::kFinished;
-        if (finished && item.get() == current_ && !IsBusy()) {
-            current_ = nullptr;
-        }
-        return finished && item.get() != current_;
+    std::lock_guard<std::mutex> guard(lock_);
+    erase_locked([](const CQB_VemoDownloadManagerItem& item) {
+        return item.GetState() == CQB_VemoDownloadManagerItem::kFinished;
     });
 }
 
 void CQB_VemoDownloadManager::SetAllChecked(bool checked) {
+    std::lock_guard<std::mutex> guard(lock_);
     for (auto& item : items_) {
         item->SetChecked(checked);
     }
 }
 
 void CQB_VemoDownloadManager::DeleteUnchecked() {
-    std::erase_if(items_, [this](const auto& item) {
-        return !item->IsChecked() && !(item.get() == current_ && IsBusy());
-    });
+    std::lock_guard<std::mutex> guard(lock_);
+    erase_locked([](const CQB_VemoDownloadManagerItem& item) { return !item.IsChecked(); });
+}
+
+bool CQB_VemoDownloadManager::call(const Callback& callback, CQB_VemoDownloadManagerItem* item) {
+    std::lock_guard<std::recursive_mutex> guard(callbacks_lock_);
+    if (callback.function == nullptr) {
+        return false;
+    }
+    callback.function(item, callback.user);
+    return true;
+}
+
+void CQB_VemoDownloadManager::set_callback(Callback& callback, ItemCallback function, void* user) {
+    std::lock_guard<std::recursive_mutex> guard(callbacks_lock_);
+    callback = Callback{function, user};
 }
 
 void CQB_VemoDownloadManager::NotifyItem(CQB_VemoDownloadManagerItem* item) {
-    if (item_callback_ != nullptr) {
-        item_callback_(item, item_user_);
-    }
+    call(item_callback_, item);
 }
 
 void CQB_VemoDownloadManager::SetItemCallback(ItemCallback callback, void* user) {
-    item_callback_ = callback;
-    item_user_ = user;
+    set_callback(item_callback_, callback, user);
 }
 
 void CQB_VemoDownloadManager::SetDoneCallback(ItemCallback callback, void* user) {
-    done_callback_ = callback;
-    done_user_ = user;
+    set_callback(done_callback_, callback, user);
 }
 
 bool CQB_VemoDownloadManager::ReadOrderFile(const CQB_FilePath& path, bool delete_after_reading) {
@@ -353,26 +402,27 @@ bool CQB_VemoDownloadManager::KeepSyncReplyItems(const std::vector<std::int32_t>
         return false;
     }
     std::unordered_set<std::uint32_t> seen(held_ids.begin(), held_ids.end());
-    std::erase_if(items_, [this, &seen](const auto& item) {
-        const bool refused =
-            !tarnix::library::IsSafeDownloadName(item->GetName().c_str()) ||
-            !seen.insert(item->GetId()).second;
-        if (refused && item.get() == current_) {
-            current_ = nullptr;
-        }
-        return refused;
+    std::lock_guard<std::mutex> guard(lock_);
+    erase_locked([&seen](const CQB_VemoDownloadManagerItem& item) {
+        return !tarnix::library::IsSafeDownloadName(item.GetName().c_str()) ||
+               !seen.insert(item.GetId()).second;
     });
     return true;
 }
 
 CQB_VemoDownloadManagerItem* CQB_VemoDownloadManager::NextItem(
     const CQB_VemoDownloadManagerItem* after) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return next_item_locked(after);
+}
+
+CQB_VemoDownloadManagerItem* CQB_VemoDownloadManager::next_item_locked(
+    const CQB_VemoDownloadManagerItem* after) const {
     const auto waiting = [](const auto& item) {
         return item->GetState() == CQB_VemoDownloadManagerItem::kWaiting;
     };
     if (after != nullptr) {
-        const auto at = std::find_if(items_.begin(), items_.end(),
-                                     [after](const auto& item) { return item.get() == after; });
+        const auto at = find_locked(after);
         if (at != items_.end()) {
             const auto next = std::find_if(at + 1, items_.end(), waiting);
             if (next != items_.end()) {
@@ -391,32 +441,55 @@ CQB_VemoDownloadManagerItem* CQB_VemoDownloadManager::NextItem(
     return retry != items_.end() ? retry->get() : nullptr;
 }
 
+// The item is picked and claimed in one hold of the lock: no other thread deletes it or starts
+// a transfer in between.
+bool CQB_VemoDownloadManager::claim_locked(CQB_VemoDownloadManagerItem* item) {
+    if (session_ || starting_ || item == nullptr || closing_ || !factory_ ||
+        find_locked(item) == items_.end() ||
+        std::find(ending_.begin(), ending_.end(), item) != ending_.end()) {
+        return false;
+    }
+    starting_ = true;
+    cancel_pending_ = false;
+    current_ = item;
+    return true;
+}
+
 bool CQB_VemoDownloadManager::Start() {
+    CQB_VemoDownloadManagerItem* item = nullptr;
     {
         std::lock_guard<std::mutex> guard(lock_);
         stopped_ = false;
         if (session_ || starting_) {
             return false;
         }
+        item = next_item_locked(nullptr);
+        if (!claim_locked(item)) {
+            return false;
+        }
     }
-    return StartItem(NextItem(nullptr));
+    return run_start(item);
+}
+
+bool CQB_VemoDownloadManager::StartItem(CQB_VemoDownloadManagerItem* item) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stopped_ = false;
+        if (!claim_locked(item)) {
+            return false;
+        }
+    }
+    return run_start(item);
 }
 
 // The transfer is made and started outside the lock: starting touches the disk and the network,
 // and the window's idle test must not wait on that. `starting_` keeps a second start out and
 // holds the transfer's own report back until its start has returned.
-bool CQB_VemoDownloadManager::StartItem(CQB_VemoDownloadManagerItem* item) {
+bool CQB_VemoDownloadManager::run_start(CQB_VemoDownloadManagerItem* item) {
     TransferFactory factory;
     CQB_FilePath folder;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        stopped_ = false;
-        if (session_ || starting_ || item == nullptr || closing_ || !factory_) {
-            return false;
-        }
-        starting_ = true;
-        cancel_pending_ = false;
-        current_ = item;
         factory = factory_;
         folder = folders_.transfers;
     }
@@ -442,6 +515,8 @@ bool CQB_VemoDownloadManager::StartItem(CQB_VemoDownloadManagerItem* item) {
         cancel_pending_ = false;
         if (!started) {
             session_.reset();
+            // Kept from deletion while it is failed and reported below.
+            ending_.push_back(item);
         }
     }
     start_done_.notify_all();
@@ -454,11 +529,21 @@ bool CQB_VemoDownloadManager::StartItem(CQB_VemoDownloadManagerItem* item) {
     if (!closing) {
         OnItemFinished(item, false);
     }
+    end_item(item);
     return false;
+}
+
+void CQB_VemoDownloadManager::end_item(const CQB_VemoDownloadManagerItem* item) {
+    std::lock_guard<std::mutex> guard(lock_);
+    const auto found = std::find(ending_.begin(), ending_.end(), item);
+    if (found != ending_.end()) {
+        ending_.erase(found);
+    }
 }
 
 void CQB_VemoDownloadManager::on_transfer_finished(std::int32_t result) {
     std::unique_ptr<CQB_VemoDownloadTransfer> older;
+    CQB_VemoDownloadManagerItem* item = nullptr;
     {
         std::unique_lock<std::mutex> guard(lock_);
         start_done_.wait(guard, [this] { return !starting_; });
@@ -468,10 +553,13 @@ void CQB_VemoDownloadManager::on_transfer_finished(std::int32_t result) {
         // This transfer's object stays until the next one ends: its thread is still ours.
         older = std::move(retired_);
         retired_ = std::move(session_);
-        finishing_ = true;
+        item = current_;
+        if (item != nullptr) {
+            ending_.push_back(item);
+        }
     }
     older.reset();
-    if (CQB_VemoDownloadManagerItem* item = current_) {
+    if (item != nullptr) {
         const std::int32_t state = item->GetState();
         if (item->GetFilePath().IsEmpty() && state != CQB_VemoDownloadManagerItem::kFailed &&
             state != CQB_VemoDownloadManagerItem::kCancelled) {
@@ -482,13 +570,16 @@ void CQB_VemoDownloadManager::on_transfer_finished(std::int32_t result) {
         // are not tried again here.
         const bool refused = result == CQB_VemoDownloadTransfer::kResultRefusedTransfer ||
                              result == CQB_VemoDownloadTransfer::kResultNotTheDesign;
-        const CQB_VemoDownloadManagerItem* next = refused ? NextItem(item) : nullptr;
-        OnItemFinished(item, result == 0 || (next != nullptr &&
-                                              next->GetState() ==
-                                                  CQB_VemoDownloadManagerItem::kWaiting));
+        bool waiting_next = false;
+        if (refused) {
+            std::lock_guard<std::mutex> guard(lock_);
+            const CQB_VemoDownloadManagerItem* next = next_item_locked(item);
+            waiting_next =
+                next != nullptr && next->GetState() == CQB_VemoDownloadManagerItem::kWaiting;
+        }
+        OnItemFinished(item, result == 0 || waiting_next);
+        end_item(item);
     }
-    std::lock_guard<std::mutex> guard(lock_);
-    finishing_ = false;
 }
 
 CQB_FilePath CQB_VemoDownloadManager::TargetFolderFor(const CQB_VemoDownloadManagerItem& item) const {
@@ -549,28 +640,26 @@ void CQB_VemoDownloadManager::OnItemFinished(CQB_VemoDownloadManagerItem* item,
     }
     const std::int32_t state = item->GetState();
     if (state == CQB_VemoDownloadManagerItem::kFinished) {
-        if (done_callback_ != nullptr) {
-            done_callback_(item, done_user_);
-        } else if (sink_ != nullptr) {
+        if (!call(done_callback_, item) && sink_ != nullptr) {
             sink_->OnDownloadedFile(item->GetFilePath());
         }
-    } else if ((state == CQB_VemoDownloadManagerItem::kFailed ||
-                state == CQB_VemoDownloadManagerItem::kCancelled) &&
-               done_callback_ != nullptr) {
-        done_callback_(item, done_user_);
+    } else if (state == CQB_VemoDownloadManagerItem::kFailed ||
+               state == CQB_VemoDownloadManagerItem::kCancelled) {
+        call(done_callback_, item);
     }
     if (!continue_queue) {
         return;
     }
-    CQB_VemoDownloadManagerItem* next = NextItem(item);
-    if (next == item) {
-        return;
-    }
     NotifyItem(item);
-    if (next == nullptr || !IsRunning()) {
-        return;
+    CQB_VemoDownloadManagerItem* next = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        next = next_item_locked(item);
+        if (stopped_ || next == item || !claim_locked(next)) {
+            return;
+        }
     }
-    StartItem(next);
+    run_start(next);
 }
 
 void CQB_VemoDownloadManager::Stop() {
@@ -601,12 +690,12 @@ bool CQB_VemoDownloadManager::WaitUntilIdle(int milliseconds) const {
 
 bool CQB_VemoDownloadManager::IsBusy() const {
     std::lock_guard<std::mutex> guard(lock_);
-    return session_ != nullptr || starting_ || finishing_;
+    return busy_locked();
 }
 
 bool CQB_VemoDownloadManager::IsIdle() const {
     std::lock_guard<std::mutex> guard(lock_);
-    return !stopped_ && session_ == nullptr && !starting_ && !finishing_;
+    return !stopped_ && !busy_locked();
 }
 
 namespace tarnix::library {
@@ -659,6 +748,24 @@ std::wstring DownloadStateText(std::int32_t state) {
     static constexpr const wchar_t* kTexts[] = {L"Waiting", L"Downloading", L"Finished",
                                                 L"Failed", L"Cancelled"};
     return state >= 0 && state < 5 ? kTexts[state] : L"n/a";
+}
+
+FinishedDownloadUse FinishedDownloadUseOf(const std::wstring& file_type) {
+    const CQB_WString type(file_type.c_str());
+    if (equals_any(type, {L"vemo", L"vemo2"})) {
+        return FinishedDownloadUse::kDesign;
+    }
+    // "plyx3" projects are only filed.
+    if (equals_any(type, {L"plyx4", L"plyx5", L"plyx6"})) {
+        return FinishedDownloadUse::kProject;
+    }
+    if (equals_any(type, {L"vemopat"})) {
+        return FinishedDownloadUse::kPattern;
+    }
+    if (equals_any(type, {L"vemofont"})) {
+        return FinishedDownloadUse::kFont;
+    }
+    return FinishedDownloadUse::kNone;
 }
 
 std::wstring DownloadRowStateText(const CQB_VemoDownloadManagerItem& item) {

@@ -136,6 +136,9 @@ public:
     virtual void OnDownloadedFile(const CQB_FilePath& path) = 0;
 };
 
+// The item list, the running item and the callbacks are shared by the window's thread and the
+// transfers' threads: every access holds the manager's lock, and an item whose transfer starts,
+// runs or ends is never deleted.
 class CQB_VemoDownloadManager {
 public:
     using ItemCallback = void (*)(CQB_VemoDownloadManagerItem* item, void* user);
@@ -169,16 +172,15 @@ public:
     bool AddItem(std::unique_ptr<CQB_VemoDownloadManagerItem> item);
     CQB_VemoDownloadManagerItem* ItemAt(int index) const;
     int IndexOf(const CQB_VemoDownloadManagerItem* item) const;
-    std::size_t ItemCount() const { return items_.size(); }
+    std::size_t ItemCount() const;
     // The running item is never deleted: false for it, as for an absent one.
     bool RemoveItem(CQB_VemoDownloadManagerItem* item);
     void DeleteAll();
     void DeleteCompleted();
     void SetAllChecked(bool checked);
     void DeleteUnchecked();
-    const std::vector<std::unique_ptr<CQB_VemoDownloadManagerItem>>& Items() const {
-        return items_;
-    }
+    // The items as they are now; they stay while only the caller's thread deletes items.
+    std::vector<CQB_VemoDownloadManagerItem*> Items() const;
     void NotifyItem(CQB_VemoDownloadManagerItem* item);
     void OnItemFinished(CQB_VemoDownloadManagerItem* item, bool continue_queue);
 
@@ -204,8 +206,9 @@ public:
     // Waits for a cancelled transfer to end; false when it still runs after the time.
     bool WaitUntilIdle(int milliseconds) const;
     CQB_VemoDownloadManagerItem* NextItem(const CQB_VemoDownloadManagerItem* after) const;
-    CQB_VemoDownloadManagerItem* CurrentItem() const { return current_; }
+    CQB_VemoDownloadManagerItem* CurrentItem() const;
 
+    // Once these return, the callback they replace is not running and is never called again.
     void SetItemCallback(ItemCallback callback, void* user);
     void SetDoneCallback(ItemCallback callback, void* user);
 
@@ -213,11 +216,33 @@ public:
     CQB_FilePath TargetFolderFor(const CQB_VemoDownloadManagerItem& item) const;
 
 private:
+    using ItemList = std::vector<std::unique_ptr<CQB_VemoDownloadManagerItem>>;
+    struct Callback {
+        ItemCallback function = nullptr;
+        void* user = nullptr;
+    };
+
+    // False when no callback is set.
+    bool call(const Callback& callback, CQB_VemoDownloadManagerItem* item);
+    void set_callback(Callback& callback, ItemCallback function, void* user);
+    // The rest of a start once `item` is claimed.
+    bool run_start(CQB_VemoDownloadManagerItem* item);
+    // The item's end has been filed and reported.
+    void end_item(const CQB_VemoDownloadManagerItem* item);
     void on_transfer_finished(std::int32_t result);
     Folders filing_folders() const;
     void file_item(CQB_VemoDownloadManagerItem& item);
-    std::vector<std::unique_ptr<CQB_VemoDownloadManagerItem>>::iterator find(
-        const CQB_VemoDownloadManagerItem* item);
+    // These run with lock_ held.
+    ItemList::const_iterator find_locked(const CQB_VemoDownloadManagerItem* item) const;
+    CQB_VemoDownloadManagerItem* find_pending_locked(std::uint32_t id) const;
+    CQB_VemoDownloadManagerItem* next_item_locked(const CQB_VemoDownloadManagerItem* after) const;
+    bool busy_locked() const;
+    // Its transfer starts, runs or ends.
+    bool in_use_locked(const CQB_VemoDownloadManagerItem* item) const;
+    // Makes `item`, still in the list, the one being started; false when a start may not begin.
+    bool claim_locked(CQB_VemoDownloadManagerItem* item);
+    // Deletes the doomed items that are not in use; how many went.
+    std::size_t erase_locked(const std::function<bool(const CQB_VemoDownloadManagerItem&)>& doomed);
 
     int account_kind_;
     CQB_VemoDownloadedFileSink* sink_;
@@ -225,8 +250,8 @@ private:
     // Guarded by lock_.
     bool stopped_ = false;
     bool closing_ = false;
-    // The ended transfer's item is still being filed and reported.
-    bool finishing_ = false;
+    // The ended transfers' items still being filed and reported, one entry per end.
+    std::vector<const CQB_VemoDownloadManagerItem*> ending_;
     // A transfer is being made and started outside the lock; a Stop meanwhile cancels it after.
     bool starting_ = false;
     bool cancel_pending_ = false;
@@ -235,12 +260,14 @@ private:
     // The transfer that ended last; its thread may still be unwinding from its callback.
     std::unique_ptr<CQB_VemoDownloadTransfer> retired_;
 
-    ItemCallback item_callback_ = nullptr;
-    void* item_user_ = nullptr;
-    ItemCallback done_callback_ = nullptr;
-    void* done_user_ = nullptr;
-    std::vector<std::unique_ptr<CQB_VemoDownloadManagerItem>> items_;
+    ItemList items_;
     CQB_VemoDownloadManagerItem* current_ = nullptr;
+
+    // Held while a callback runs: a callback and its user are set and read together, and a
+    // setter waits for the callback it replaces. Recursive for a callback that sets one.
+    std::recursive_mutex callbacks_lock_;
+    Callback item_callback_;
+    Callback done_callback_;
     Folders folders_;
     bool folders_set_ = false;
     bool order_cut_ = false;
@@ -260,5 +287,9 @@ std::wstring DownloadSizeText(std::uint32_t bytes);
 std::wstring DownloadStateText(std::int32_t state);
 // The row's status: the state, and for a failed item its reason after it.
 std::wstring DownloadRowStateText(const CQB_VemoDownloadManagerItem& item);
+
+// Where the main window takes a finished item, by its file type in any case.
+enum class FinishedDownloadUse { kNone, kDesign, kProject, kPattern, kFont };
+FinishedDownloadUse FinishedDownloadUseOf(const std::wstring& file_type);
 
 }  // namespace tarnix::library

@@ -1,6 +1,7 @@
 // The sign-in dialog against a loopback account server: refused texts, refused and accepted
 // sign-ins, Cancel with a reply still coming, the library variant, the account pages, the server
-// address setting, the start-up's kept sign-in, and the download windows that ask for a sign-in.
+// address setting, the start-up's kept sign-in, the download windows that ask for a sign-in, and
+// the store window's sign-in again for the files its page downloaded.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/settings/app_settings.h"
@@ -31,7 +33,10 @@
 #include "tests/support/tls_test_server.h"
 #include "tests/support/ui/message_box_answers.h"
 #include "tests/ui/main_window_test.h"
+#include "platform/backend_headless/recording_web_view.h"
+#include "platform/win/paint.h"
 #include "ui/account/sign_in_dialog.h"
+#include "ui/account/store_dialog.h"
 #include "ui/downloads/download_window.h"
 #include "ui/library/library_window.h"
 #include "ui/mainwindow/library_window_host.h"
@@ -465,6 +470,133 @@ TEST(SignInTls, TheSignInGoesToAnHttpsServerWithItsCertificateTrusted) {
         EXPECT_EQ(request->result, c.result);
     }
     library::SetAccountServerOrigin("");
+}
+
+// Lets a held server go after two seconds at the latest, so that a run whose UI thread waits
+// for the reply ends all the same; `fired` tells whether it had to.
+class HoldLimit {
+public:
+    explicit HoldLimit(SignInTestServer& server)
+        : thread_([this, &server] {
+              {
+                  std::unique_lock<std::mutex> guard(lock_);
+                  fired_ = !wake_.wait_for(guard, std::chrono::seconds(2),
+                                           [this] { return stopped_; });
+              }
+              server.release();
+          }) {}
+    ~HoldLimit() { stop(); }
+    // Lets the server go now.
+    void stop() {
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            stopped_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    bool fired() {
+        std::lock_guard<std::mutex> guard(lock_);
+        return fired_;
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool stopped_ = false;
+    bool fired_ = false;
+    std::thread thread_;
+};
+
+// Files the store's page downloaded while the store session was not ready: the store window
+// signs in again on its worker.
+class StoreSignInAgain : public SignInDownloads {
+protected:
+    static constexpr int kGetShapes = 33309;
+
+    void SetUp() override {
+        SignInDownloads::SetUp();
+        account(CQB_VemoOnlineAccount::kStore)
+            .GetSession()
+            .SetCredentials(CQB_WString(L"ann"), CQB_WString(L"secret"));
+        temp_.write("home.html", "<p>home</p>");
+        ui::SetStoreHomeAddress(CQB_WebBrowserControl::FileAddress(temp_.wat("home.html")));
+        SendMessageW(window_->GetHwnd(), WM_COMMAND, kGetShapes, 0);
+        ui_.pump();
+        store_window_ = window_->GetStoreWindow();
+        ASSERT_NE(store_window_, nullptr);
+    }
+    void TearDown() override {
+        answers_.release();
+        SignInDownloads::TearDown();
+        ui::SetStoreHomeAddress({});
+    }
+    // A design file the page finished downloading.
+    CQB_FilePath page_file(const std::string& name) {
+        std::ifstream in(TARNIX_SOURCE_DIR "/tests/data/designs/star.vemo", std::ios::binary);
+        temp_.write(name, std::string(std::istreambuf_iterator<char>(in),
+                                      std::istreambuf_iterator<char>()));
+        return CQB_FilePath(temp_.wat(name));
+    }
+    platform::RecordingWebView* page() {
+        const CQB_WtlWebBrowserControl* host = store_window_->Browser().GetHost();
+        return host ? dynamic_cast<platform::RecordingWebView*>(host->GetWebView()) : nullptr;
+    }
+
+    CQB_VemoStoreDialog* store_window_ = nullptr;
+};
+
+TEST_F(StoreSignInAgain, TheWindowsGoOnDuringTheSignInAndEveryWaitingFileIsFiledOnce) {
+    ASSERT_NE(page(), nullptr);
+    const std::size_t sent = requests_to(kSignInPath).size();
+    answers_.hold();
+    HoldLimit limit(answers_);
+    store_window_->OnPageDownloadFinished(page_file("Rose.vemo"));
+    ASSERT_TRUE(ui_.pump_until([&] { return requests_to(kSignInPath).size() == sent + 1; }));
+    // While the server holds its answer: the store window handles a posted message, the main
+    // window paints, a second download waits with the first and closing the store window only
+    // hides it.
+    const int reloads = page()->reloads();
+    PostMessageW(store_window_->GetHwnd(), WM_COMMAND, CQB_VemoStoreDialog::kRefresh, 0);
+    EXPECT_TRUE(ui_.pump_until([&] { return page()->reloads() == reloads + 1; }));
+    InvalidateRect(window_->GetHwnd(), nullptr, FALSE);
+    EXPECT_TRUE(ui_.pump_until([&] { return !GetUpdateRect(window_->GetHwnd(), nullptr, FALSE); }));
+    store_window_->OnPageDownloadFinished(page_file("Tulip.vemo"));
+    EXPECT_EQ(store_window_->PendingFileCount(), 2u);
+    SendMessageW(store_window_->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(store_window_->GetHwnd()));
+    EXPECT_EQ(rows(), 0);
+    EXPECT_FALSE(limit.fired()) << "the UI thread waited for the server";
+    limit.stop();
+
+    ASSERT_TRUE(ui_.pump_until([&] { return rows() == 2; }));
+    ui_.pump();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(store_->GetManager()->ItemCount(), 2u);
+    EXPECT_TRUE(temp_.exists("Design Downloads/Rose.vemo"));
+    EXPECT_TRUE(temp_.exists("Design Downloads/Tulip.vemo"));
+    EXPECT_EQ(store_window_->PendingFileCount(), 0u);
+    EXPECT_FALSE(store_window_->IsSigningInAgain());
+    EXPECT_EQ(requests_to(kSignInPath).size(), sent + 1);
+}
+
+TEST_F(StoreSignInAgain, ARefusedSignInAgainOpensTheSignInDialog) {
+    account(CQB_VemoOnlineAccount::kStore)
+        .GetSession()
+        .SetCredentials(CQB_WString(L"ann"), CQB_WString(L"old"));
+    std::wstring caption;
+    ui_.run_steps({[&](HWND dialog) {
+        caption = window_text(dialog);
+        press(dialog, IDCANCEL);
+    }});
+    store_window_->OnPageDownloadFinished(page_file("Rose.vemo"));
+    ASSERT_TRUE(ui_.pump_until([&] { return !caption.empty(); }));
+    EXPECT_EQ(caption, L"Sign In Online");
+    EXPECT_EQ(rows(), 0);
+    // Given up, the file waits for the next sign-in.
+    EXPECT_EQ(store_window_->PendingFileCount(), 1u);
 }
 
 }  // namespace

@@ -276,7 +276,8 @@ TEST_F(StoreWindow, APageDownloadKeepsOneItemWhileItRunsThenFilesIt) {
     view->end_download(id, true);
     EXPECT_EQ(host->GetCurrentItem(), nullptr);
     EXPECT_FALSE(IsWindowVisible(store->StatusText().GetHwnd()));
-    ui_.pump();
+    // The store account is asked on the window's worker first.
+    ASSERT_TRUE(ui_.pump_until([&] { return !store->IsSigningInAgain(); }));
     downloads->DeliverReports();
     // Filed through the store account into the design downloads, and listed as finished.
     EXPECT_TRUE(IsWindowVisible(downloads->GetHwnd()));

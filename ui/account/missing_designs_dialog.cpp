@@ -305,7 +305,7 @@ void CQB_VemoMissingDesignsDialog::FillList() {
     if (!any) {
         return;
     }
-    const auto& items = collector_->Items();
+    const auto items = collector_->Items();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& entry = *items[i];
         std::wstring empty;

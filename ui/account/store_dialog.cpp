@@ -26,6 +26,8 @@ constexpr unsigned kBackIcon = 407;
 constexpr unsigned kForwardIcon = 408;
 constexpr unsigned kRefreshIcon = 605;
 constexpr const wchar_t* kStorePage = L"/store2.php?v2=2";
+// Posted by the window's worker when its sign-in again has its answer.
+constexpr UINT kSignInAgainDoneMessage = WM_USER + 0x2935;
 
 // The store window of the run: the object, its window and the hook it installed. All three are
 // touched on the UI thread only.
@@ -179,6 +181,8 @@ CQB_VemoStoreDialog::CQB_VemoStoreDialog(CQB_VemoWorkspaceUI* main_window)
 }
 
 CQB_VemoStoreDialog::~CQB_VemoStoreDialog() {
+    // The worker uses the window and its account link until it ends.
+    worker_params_.Reset();
     if (g_store == this) {
         g_store = nullptr;
         g_store_window = HWND();
@@ -332,25 +336,72 @@ void CQB_VemoStoreDialog::BringToTop() {
 // ---- a downloaded file waiting for the store account --------------------------------------------
 
 void CQB_VemoStoreDialog::SetPendingFile(const CQB_FilePath& file) {
-    pending_ = std::make_unique<CQB_FilePath>(file);
+    std::lock_guard<std::mutex> guard(pending_lock_);
+    pending_.push_back(file);
 }
 
+const CQB_FilePath* CQB_VemoStoreDialog::GetPendingFile() const {
+    std::lock_guard<std::mutex> guard(pending_lock_);
+    return pending_.empty() ? nullptr : &pending_.front();
+}
+
+std::size_t CQB_VemoStoreDialog::PendingFileCount() const {
+    std::lock_guard<std::mutex> guard(pending_lock_);
+    return pending_.size();
+}
+
+// The sign-in waits for the server, up to the transfer's time-out: it runs on the worker so the
+// windows go on painting and taking input meanwhile.
 void CQB_VemoStoreDialog::OnPageDownloadFinished(const CQB_FilePath& file) {
     if (account_ == nullptr) {
         return;
     }
     SetPendingFile(file);
-    CQB_DialogWorkerThreadParams params;
-    WorkerThreadRun(&params);
-    WorkerThreadDone(&params);
+    if (signing_in_) {
+        return;
+    }
+    worker_params_.Reset();
+    worker_params_.dialog = this;
+    worker_params_.thrown_result = kSignInNeeded;
+    signing_in_ = RunWorkerThread(&worker_params_) != 0;
+    if (!signing_in_) {
+        worker_params_.result = kSignInNeeded;
+        WorkerThreadDone(&worker_params_);
+    }
+}
+
+bool CQB_VemoStoreDialog::OnMessage(MSG* msg) {
+    if (msg->message != kSignInAgainDoneMessage || !signing_in_) {
+        return false;
+    }
+    worker_params_.thread.WaitAndJoin();
+    signing_in_ = false;
+    WorkerThreadDone(&worker_params_);
+    return true;
 }
 
 void CQB_VemoStoreDialog::WorkerThreadRun(CQB_DialogWorkerThreadParams* params) {
     if (params == nullptr) {
         return;
     }
-    params->result = account_ != nullptr && pending_ != nullptr
-                         ? static_cast<std::int32_t>(account_->SignInAgainNow(*pending_))
+    // The window's own run tells the UI thread it has ended, a throw included.
+    struct TellWindow {
+        ~TellWindow() {
+            if (window != HWND()) {
+                PostMessageW(window, kSignInAgainDoneMessage, 0, 0);
+            }
+        }
+        HWND window;
+    } tell{params == &worker_params_ ? GetHwnd() : HWND()};
+    std::unique_ptr<CQB_FilePath> file;
+    {
+        std::lock_guard<std::mutex> guard(pending_lock_);
+        if (!pending_.empty()) {
+            file = std::make_unique<CQB_FilePath>(pending_.front());
+        }
+    }
+    params->result = account_ != nullptr && file != nullptr
+                         ? static_cast<std::int32_t>(account_->SignInAgainNow(*file))
                          : 0;
 }
 
@@ -375,8 +426,14 @@ void CQB_VemoStoreDialog::OnSignInRequested() {
 }
 
 void CQB_VemoStoreDialog::file_pending() {
-    if (pending_ != nullptr && account_ != nullptr) {
-        account_->FileDownload(*pending_);
+    std::vector<CQB_FilePath> files;
+    {
+        std::lock_guard<std::mutex> guard(pending_lock_);
+        files.swap(pending_);
     }
-    pending_.reset();
+    for (const CQB_FilePath& file : files) {
+        if (account_ != nullptr) {
+            account_->FileDownload(file);
+        }
+    }
 }

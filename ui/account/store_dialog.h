@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/files/file_path.h"
 #include "core/text/wstring.h"
@@ -103,6 +105,9 @@ public:
     bool OnClose() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
     bool OnSize(unsigned width, unsigned height) override;
+    bool OnMessage(::win::MSG* msg) override;
+    // The sign-in again for the waiting files: run on the window's worker, its end comes back
+    // on the UI thread.
     void WorkerThreadRun(CQB_DialogWorkerThreadParams* params) override;
     std::intptr_t WorkerThreadDone(CQB_DialogWorkerThreadParams* params) override;
     virtual void Show(bool show);
@@ -119,12 +124,17 @@ public:
     const CQB_WString& GetHomePageAddress() const { return home_; }
     // Null until the main window wires the store account in.
     void SetAccountLink(tarnix::ui::StoreAccountLink* link) { account_ = link; }
-    // A downloaded file handed to the sign-in and filing path; the worker runs it.
+    // A downloaded file joins the files waiting for the sign-in; the worker runs it.
     void SetPendingFile(const CQB_FilePath& file);
-    const CQB_FilePath* GetPendingFile() const { return pending_.get(); }
-    // A file the page downloaded: signed in again when needed (asking the user when that is
-    // refused), then filed into the library.
+    // The first file waiting, null when none waits.
+    const CQB_FilePath* GetPendingFile() const;
+    std::size_t PendingFileCount() const;
+    // A file the page downloaded: the store account signs in again on the window's worker when
+    // needed (asking the user when that is refused), then every waiting file is filed into the
+    // library once. Files that finish meanwhile wait for the same sign-in.
     void OnPageDownloadFinished(const CQB_FilePath& file);
+    // The sign-in again runs on the worker.
+    bool IsSigningInAgain() const { return signing_in_; }
 
     CQB_VemoStoreWebBrowserControl& Browser() { return browser_; }
     CQB_ControlStaticText& StatusText() { return status_; }
@@ -151,6 +161,9 @@ private:
     CQB_ControlProgressBar progress_;
     CQB_ControlStaticText status_;
     CQB_WString home_;
-    std::unique_ptr<CQB_FilePath> pending_;
+    // The worker reads the first waiting file while the UI thread adds more.
+    mutable std::mutex pending_lock_;
+    std::vector<CQB_FilePath> pending_;
+    bool signing_in_ = false;
     tarnix::ui::StoreAccountLink* account_ = nullptr;
 };

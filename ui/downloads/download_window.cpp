@@ -47,7 +47,7 @@ int ask_stop(HWND owner) {
 }
 
 bool any_downloading(const CQB_VemoDownloadManager& manager) {
-    const auto& items = manager.Items();
+    const auto items = manager.Items();
     return std::any_of(items.begin(), items.end(), [](const auto& item) {
         return item->GetState() == Item::kDownloading;
     });
@@ -130,9 +130,9 @@ void CQB_VemoControlDownloadManagerListView::UpdateRows(const CQB_VemoDownloadMa
     if (item == nullptr) {
         DeleteAllItems();
     }
-    const auto& items = manager->Items();
+    const auto items = manager->Items();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const CQB_VemoDownloadManagerItem* entry = items[i].get();
+        const CQB_VemoDownloadManagerItem* entry = items[i];
         if (item != nullptr && entry != item) {
             continue;
         }
@@ -456,13 +456,29 @@ void CQB_VemoDownloadManagerDialog::DeliverReports() {
 }
 
 void CQB_VemoDownloadManagerDialog::OnItemDownloadFinished(const CQB_FilePath& path,
-                                                           const CQB_WString&,
+                                                           const CQB_WString& file_type,
                                                            std::int32_t state) {
-    if (state != Item::kFinished) {
+    if (state != Item::kFinished || workspace_ == nullptr) {
         return;
     }
-    if (auto* main = dynamic_cast<CQB_VemoWorkspaceDialog*>(workspace_)) {
-        main->ForwardDownloadFinished(path, 0);
+    using tarnix::library::FinishedDownloadUse;
+    auto* main = dynamic_cast<CQB_VemoWorkspaceDialog*>(workspace_);
+    switch (tarnix::library::FinishedDownloadUseOf(file_type.c_str())) {
+    // Designs and projects join the library of their kind and its recent downloads.
+    case FinishedDownloadUse::kDesign:
+    case FinishedDownloadUse::kProject:
+        if (main != nullptr) {
+            main->ForwardDownloadFinished(path, 0);
+        }
+        return;
+    case FinishedDownloadUse::kPattern:
+        workspace_->OnDownloadedPattern(path);
+        return;
+    case FinishedDownloadUse::kFont:
+        workspace_->OnDownloadedFont(path);
+        return;
+    case FinishedDownloadUse::kNone:
+        return;
     }
 }
 

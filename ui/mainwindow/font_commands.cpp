@@ -138,6 +138,13 @@ bool CQB_VemoWorkspaceUI::ReloadFonts() {
     return true;
 }
 
+void CQB_VemoWorkspaceUI::OnDownloadedFont(const CQB_FilePath& path) {
+    if (CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this)) {
+        library->OnDownloadFinished(path, 0);
+    }
+    ReloadFonts();
+}
+
 // The Text section follows its lists itself; a refresh would select the current font again.
 void CQB_VemoWorkspaceUI::OnFontListChanged(int list_number, int index, bool added) {
     const CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this);

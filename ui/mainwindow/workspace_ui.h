@@ -302,6 +302,11 @@ public:
     void ShowJustificationOptions() override;
     virtual bool LoadFontFile(const CQB_FilePath& path);
     virtual bool ReloadFonts();
+    // A finished font download, already filed into "Font Downloads": the library window hears of
+    // it and the font lists are read again, so its face can be chosen at once.
+    virtual void OnDownloadedFont(const CQB_FilePath& path);
+    // A finished pattern download: the filing into "Pattern Downloads" was all it needed.
+    virtual void OnDownloadedPattern(const CQB_FilePath&) {}
 
     // Undo actions: a new action of the current document (null without one), and the history
     // taking a finished action.
