@@ -33,6 +33,8 @@ struct CQB_PostscriptVM_Status {
         PdfFile = 12,
         // A bound of the run was reached (LimitHit says which); final for the run.
         Limit = 13,
+        // A result that cannot be computed: the current point under a matrix with no inverse.
+        UndefinedResult = 14,
     };
 };
 
@@ -92,6 +94,8 @@ public:
     // What "setcachelimit" set and "cachestatus" reports; no glyph is ever cached.
     std::int32_t CacheLimit = 13003;
     CQB_PostscriptVM_AiImageParams AiImageParams;
+    // Width and height of the page in points: the clip of a state that never clipped.
+    double PageSize[2] = {612, 792};
 
     // Set by the client before the run.
     tarnix::postscript::RunLimits Limits;
@@ -110,7 +114,8 @@ public:
     // object once a bound was reached.
     bool Execute(CQB_PostscriptVM_Object* object);
     // As Execute for an element the caller keeps (of a procedure or an array): an executable
-    // name or operator runs without a copy of it being made.
+    // name or operator runs without a copy of it being made. A name is looked up; an operator
+    // runs as itself.
     bool ExecuteElement(CQB_PostscriptVM_Object* element);
     // Acts on a structured comment by its kind; takes over the reference.
     bool HandleComment(CQB_PostscriptVM_Object_CommentStructured* comment);
@@ -214,6 +219,10 @@ private:
     // came or went; null when no dictionary defines it.
     CQB_PostscriptVM_Object* const* find_slot(CQB_PostscriptVM_Object* name);
     bool execute_value(CQB_PostscriptVM_Object* value);
+    void count_executed();
+    // With `owned` the caller's reference is taken over; without it the caller keeps the object.
+    bool execute_name(CQB_PostscriptVM_Object* name, bool owned);
+    bool execute_operator(CQB_PostscriptVM_Object* op, bool owned);
 
     CQB_PostscriptVM_Object* live_head_ = nullptr;
     std::size_t live_count_ = 0;

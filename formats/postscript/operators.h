@@ -41,7 +41,7 @@ struct OperatorEntry {
     OperatorFactory make;
 };
 
-// In the order they are entered: 286, 45 and 4 entries.
+// In the order they are entered: 289, 45 and 4 entries.
 std::span<const OperatorEntry> system_dict_entries();
 std::span<const OperatorEntry> ai_dict_entries();
 std::span<const OperatorEntry> halftone_entries();
@@ -58,9 +58,8 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
 // succeeds.
 // clang-format off
 #define TARNIX_PS_IDLE_OPERATORS(X) \
-    X(CountExecStack) X(ExecStack) X(Start) X(SetScreen) X(SetColorScreen) X(CurrentColorScreen) \
-    X(ExecForm) X(ErasePage) X(FlattenPath) X(ReversePath) X(StrokePath) X(PathForAll) \
-    X(InitClip) X(AnnotatePage) X(FontDirectory) X(StandardEncoding) X(Flush) X(Equal) X(Stack) \
+    X(CountExecStack) X(ExecStack) X(Start) X(CurrentColorScreen) X(ErasePage) X(FlattenPath) X(ReversePath) X(StrokePath) X(PathForAll) \
+    X(AnnotatePage) X(FontDirectory) X(StandardEncoding) X(Flush) X(Equal) X(Stack) \
     X(EqualEqual) X(PStack) X(ShowPage) X(CopyPage) X(NullDevice) X(AiLayerEnd) \
     X(AiNonPrintingObjects) X(Halftone_SpotFunction)
 
@@ -82,13 +81,13 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
 // Path construction and painting, and the drawing-program operators (operators_path.cpp).
 #define TARNIX_PS_PATH_OPERATORS(X) \
     X(NewPath) X(MoveTo) X(RMoveTo) X(LineTo) X(RLineTo) X(CurveTo) X(RCurveTo) X(ClosePath) \
-    X(CurrentPoint) X(PathBbox) X(ClipPath) X(Arc) X(Arcn) X(Arct) X(ArcTo) X(Fill) X(EoFill) \
-    X(Stroke) X(Clip) X(EoClip) X(InFill) X(IneoFill) X(AiLayerName) X(AiImage) X(AiCurveTo) \
-    X(AiLineTo) X(AiCurveInsert) X(AiCurveToEnd) X(AiClosePath) X(AiCompoundPathGroup) \
-    X(AiCompoundPathUngroup) X(AiPaintClosePathNoFillNoStroke) X(AiPaintNoFillNoStroke) \
-    X(AiPaintClosePathFill) X(AiPaintFill) X(AiPaintClosePathStroke) X(AiPaintStroke) \
-    X(AiPaintClosePathFillStroke) X(AiPaintFillStroke) X(AiSetCmykColor) X(AiSetGray) \
-    X(AiSetRgbColor)
+    X(CurrentPoint) X(PathBbox) X(ClipPath) X(InitClip) X(RectClip) X(Arc) X(Arcn) X(Arct) \
+    X(ArcTo) X(Fill) X(EoFill) X(Stroke) X(Clip) X(EoClip) X(InFill) X(IneoFill) X(AiLayerName) \
+    X(AiImage) X(AiCurveTo) X(AiLineTo) X(AiCurveInsert) X(AiCurveToEnd) X(AiClosePath) \
+    X(AiCompoundPathGroup) X(AiCompoundPathUngroup) X(AiPaintClosePathNoFillNoStroke) \
+    X(AiPaintNoFillNoStroke) X(AiPaintClosePathFill) X(AiPaintFill) X(AiPaintClosePathStroke) \
+    X(AiPaintStroke) X(AiPaintClosePathFillStroke) X(AiPaintFillStroke) X(AiSetCmykColor) \
+    X(AiSetGray) X(AiSetRgbColor)
 
 // Matrix and coordinate operators (operators_matrix.cpp).
 #define TARNIX_PS_MATRIX_OPERATORS(X) \
@@ -105,15 +104,17 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
     X(CurrentRgbColor) X(CurrentScreen) X(SetTransfer) X(CurrentTransfer) X(SetCmykColor) \
     X(CurrentCmykColor) X(SetColor) X(CurrentColor) X(SetColorSpace) X(CurrentColorSpace) \
     X(SetStrokeAdjust) X(CurrentStrokeAdjust) X(CurrentColorTransfer) X(SetColorTransfer) \
-    X(CurrentHalftone) X(CurrentBlackGeneration) X(CurrentUnderColorRemoval) X(SetOverprint)
+    X(CurrentHalftone) X(CurrentBlackGeneration) X(CurrentUnderColorRemoval) X(SetOverprint) \
+    X(SetScreen) X(SetColorScreen) X(SetHalftone) X(SetBlackGeneration) X(SetUnderColorRemoval)
 
 // Dictionary, resource, memory and parameter operators (operators_dict.cpp).
 #define TARNIX_PS_DICT_OPERATORS(X) \
     X(Begin) X(CurrentDict) X(CountDictStack) X(Def) X(Dict) X(DictStack) X(End) X(ErrorDict) \
     X(InternalDict) X(GlobalDict) X(Known) X(Load) X(MaxLength) X(Store) X(SystemDict) \
     X(UserDict) X(Where) X(StatusDict) X(SetUserParams) X(GlobalFontDirectory) X(SetPageDevice) \
-    X(CurrentPageDevice) X(CurrentSystemParams) X(Save) X(Restore) X(VmStatus) X(CurrentGlobal) \
-    X(SetGlobal) X(FindResource) X(DefineResource) X(UndefineResource) X(ResourceStatus)
+    X(CurrentPageDevice) X(CurrentSystemParams) X(ExecForm) X(Save) X(Restore) X(VmStatus) \
+    X(CurrentGlobal) X(SetGlobal) X(FindResource) X(DefineResource) X(UndefineResource) \
+    X(ResourceStatus)
 
 // Operand-stack and composite-object operators (operators_stack.cpp).
 #define TARNIX_PS_STACK_OPERATORS(X) \
@@ -136,7 +137,7 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
 // Operators that take a fixed number of operands of any kind, release them and succeed.
 #define TARNIX_PS_CONSUMING_OPERATORS(X) \
     X(RenderBands, 1) X(Echo, 1) X(Print, 1) X(Run, 1) X(FlushFile, 1) X(ResetFile, 1) \
-    X(CloseFile, 1) X(UeoFill, 1) X(UFill, 1) X(SetHalftone, 1) X(Show, 1) \
+    X(CloseFile, 1) X(UeoFill, 1) X(UFill, 1) X(Show, 1) \
     X(SetFont, 1) X(AiSetFillRule, 1) X(AiWindingOrder, 1) X(AiLocked, 1) X(AiShowCenter, 1) \
     X(AiResolution, 1) X(AiFillOverprint, 1) X(AiStrokeOverprint, 1) X(Undef, 2) \
     X(WriteString, 2) X(WriteHexString, 2) X(Write, 2) X(CShow, 2) \

@@ -380,7 +380,7 @@ void ps_oracle_compare_bounds(const std::string& file) {
 TEST(PostscriptOracle, OurFilesPaintAsGhostscriptPaintsThem) {
     ASSERT_TOOL("gs", "ghostscript");
     for (const char* name : {"polygons.ps", "curves.ps", "transforms.ps", "arcs.ps",
-                             "fill_rules.ps", "prolog_star.ps", "colours.ps"}) {
+                             "fill_rules.ps", "prolog_star.ps", "colours.ps", "turns.ps"}) {
         ps_oracle_compare(kPsOracleDir + name);
     }
     ps_oracle_compare(kPsOracleDir + "drawing_keys.ai", true);
@@ -503,7 +503,8 @@ TEST(PostscriptOracle, CairoEpsFilesWithText) {
     const std::string eps = folder.read("text.eps");
     ASSERT_NE(eps.find("/FontType 42 def"), std::string::npos);
     ASSERT_NE(eps.find("(Tarnix)Tj"), std::string::npos);
-    EXPECT_EQ(ps_oracle_parse(ps_oracle_ours(file)).size(), 3u);
+    // cairo's page clip, then two paintings.
+    EXPECT_EQ(ps_oracle_parse(ps_oracle_ours(file)).size(), 4u);
     ps_oracle_compare(file);
 }
 
