@@ -53,6 +53,7 @@ void CQB_PostscriptVM_Interpreter::Construct() {
     AiImageParams = CQB_PostscriptVM_AiImageParams{};
     PageSize[0] = 612;
     PageSize[1] = 792;
+    Notes = CQB_PostscriptVM_RunNotes{};
     Limits = tarnix::postscript::RunLimits{};
     LimitHit = LimitKind::NoLimit;
     dict_serial_ = 0;
@@ -83,6 +84,47 @@ void CQB_PostscriptVM_Interpreter::Destroy() {
 void CQB_PostscriptVM_Interpreter::SetStatus(std::uint32_t status) {
     if (Status != CQB_PostscriptVM_Status::Limit) {
         Status = status;
+        if (status != CQB_PostscriptVM_Status::Ok && Scanner != nullptr) {
+            Notes.FailLine = Scanner->LineCount;
+        }
+    }
+}
+
+void CQB_PostscriptVM_RunNotes::NoteUnknownName(std::string_view name) {
+    if (UnknownNames.size() >= kMostNames) {
+        return;
+    }
+    std::string kept(name.substr(0, kNameChars));
+    for (char& c : kept) {
+        if (c < 0x21 || c > 0x7E) {
+            c = '?';
+        }
+    }
+    if (std::find(UnknownNames.begin(), UnknownNames.end(), kept) == UnknownNames.end()) {
+        UnknownNames.push_back(std::move(kept));
+    }
+}
+
+const char* tarnix::postscript::status_name(std::uint32_t status) {
+    switch (status) {
+        case CQB_PostscriptVM_Status::TypeCheck:
+            return "typecheck";
+        case CQB_PostscriptVM_Status::NoObject:
+            return "stackunderflow";
+        case CQB_PostscriptVM_Status::RangeCheck:
+            return "rangecheck";
+        case CQB_PostscriptVM_Status::Undefined:
+            return "undefined";
+        case CQB_PostscriptVM_Status::Quit:
+            return "quit";
+        case CQB_PostscriptVM_Status::Exit:
+            return "exit";
+        case CQB_PostscriptVM_Status::Stop:
+            return "stop";
+        case CQB_PostscriptVM_Status::UndefinedResult:
+            return "undefinedresult";
+        default:
+            return nullptr;
     }
 }
 
@@ -155,8 +197,7 @@ bool CQB_PostscriptVM_Interpreter::execute_value(CQB_PostscriptVM_Object* value)
 
 namespace {
 
-bool interpreter_is_executable(const CQB_PostscriptVM_Object* object,
-                               std::uint32_t type) {
+bool interpreter_is_executable(const CQB_PostscriptVM_Object* object, std::uint32_t type) {
     return object->Type == type && object->Executable == 1;
 }
 
@@ -173,6 +214,7 @@ bool CQB_PostscriptVM_Interpreter::execute_name(CQB_PostscriptVM_Object* name, b
     CQB_PostscriptVM_Object* const* slot = find_slot(name);
     if (slot == nullptr) {
         // A name no dictionary defines stays on the stack with its operands.
+        Notes.NoteUnknownName(name->Name);
         const bool pushed = OperandStack.Push(owned ? name : name->AddRef());
         OperandStack.Changed();
         return pushed;

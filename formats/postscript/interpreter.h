@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "formats/postscript/dictionaries.h"
 #include "formats/postscript/objects.h"
@@ -38,12 +41,40 @@ struct CQB_PostscriptVM_Status {
     };
 };
 
+// What a run met that its client may tell the user about.
+struct CQB_PostscriptVM_RunNotes {
+    // Each name is kept to this many characters, and this many distinct names at most.
+    static constexpr std::size_t kNameChars = 40;
+    static constexpr std::size_t kMostNames = 5;
+
+    // A text-showing operator or charpath met a string that was not empty.
+    bool ShowsText = false;
+    // The tokenizer met input it could not read (Status NoObject).
+    bool SyntaxError = false;
+    // The line of the file being read when the last failure status was set; 0 before any.
+    std::int32_t FailLine = 0;
+    // Executable names that no dictionary defined, in the order of their first use, printable
+    // ASCII (other bytes as "?").
+    std::vector<std::string> UnknownNames;
+
+    // Notes the name when there is room and it is new.
+    void NoteUnknownName(std::string_view name);
+};
+
 // What the drawing-program image operator stores: its twelve numbers and its matrix. Nothing
 // reads them; the picture arrives in a binary section.
 struct CQB_PostscriptVM_AiImageParams {
     std::int32_t Values[12] = {};
     CQB_Matrix3x3 Matrix;
 };
+
+namespace tarnix::postscript {
+
+// The PostScript name of a failure status ("typecheck", "stackunderflow", ...); null for Ok
+// and for the codes that are no PostScript error (NoHeader, PdfFile, Limit).
+const char* status_name(std::uint32_t status);
+
+}  // namespace tarnix::postscript
 
 class CQB_PostscriptVM_Interpreter {
 public:
@@ -96,6 +127,7 @@ public:
     CQB_PostscriptVM_AiImageParams AiImageParams;
     // Width and height of the page in points: the clip of a state that never clipped.
     double PageSize[2] = {612, 792};
+    CQB_PostscriptVM_RunNotes Notes;
 
     // Set by the client before the run.
     tarnix::postscript::RunLimits Limits;

@@ -137,13 +137,18 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
 // Operators that take a fixed number of operands of any kind, release them and succeed.
 #define TARNIX_PS_CONSUMING_OPERATORS(X) \
     X(RenderBands, 1) X(Echo, 1) X(Print, 1) X(Run, 1) X(FlushFile, 1) X(ResetFile, 1) \
-    X(CloseFile, 1) X(UeoFill, 1) X(UFill, 1) X(Show, 1) \
+    X(CloseFile, 1) X(UeoFill, 1) X(UFill, 1) \
     X(SetFont, 1) X(AiSetFillRule, 1) X(AiWindingOrder, 1) X(AiLocked, 1) X(AiShowCenter, 1) \
     X(AiResolution, 1) X(AiFillOverprint, 1) X(AiStrokeOverprint, 1) X(Undef, 2) \
-    X(WriteString, 2) X(WriteHexString, 2) X(Write, 2) X(CShow, 2) \
-    X(CharPath, 2) X(KShow, 2) X(XShow, 2) X(YShow, 2) X(XYShow, 2) X(AShow, 3) \
-    X(ResourceForAll, 4) X(FrameDevice, 4) X(BandDevice, 4) X(SetCacheParams, 4) X(WidthShow, 4) \
-    X(SetCacheDevice, 6) X(AWidthShow, 6) X(AiLayerBegin, 9) X(SetCacheDevice2, 10)
+    X(WriteString, 2) X(WriteHexString, 2) X(Write, 2) \
+    X(ResourceForAll, 4) X(FrameDevice, 4) X(BandDevice, 4) X(SetCacheParams, 4) \
+    X(SetCacheDevice, 6) X(AiLayerBegin, 9) X(SetCacheDevice2, 10)
+
+// The text-showing operators and charpath: their operands taken, nothing painted; the run
+// notes the text when the string (this many places below the top) is not empty.
+#define TARNIX_PS_SHOWING_OPERATORS(X) \
+    X(Show, 1, 0) X(AShow, 3, 0) X(WidthShow, 4, 0) X(AWidthShow, 6, 0) X(KShow, 2, 0) \
+    X(CShow, 2, 0) X(XShow, 2, 1) X(XYShow, 2, 1) X(YShow, 2, 1) X(CharPath, 2, 1)
 // clang-format on
 
 #define TARNIX_PS_DECLARE_OPERATOR(Suffix)                                                      \
@@ -186,6 +191,26 @@ TARNIX_PS_PICTURE_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
     };
 TARNIX_PS_CONSUMING_OPERATORS(TARNIX_PS_DECLARE_CONSUMING_OPERATOR)
 #undef TARNIX_PS_DECLARE_CONSUMING_OPERATOR
+
+namespace tarnix::postscript {
+
+// Notes shown text when the string `depth` places below the top is not empty, then takes
+// `count` operands.
+bool show_text(CQB_PostscriptVM_Interpreter* context, int count, int depth);
+
+}  // namespace tarnix::postscript
+
+#define TARNIX_PS_DECLARE_SHOWING_OPERATOR(Suffix, Operands, StringDepth)                       \
+    class CQB_PostscriptVM_Object_Operator_##Suffix final                                       \
+        : public tarnix::postscript::OperatorClass<CQB_PostscriptVM_Object_Operator_##Suffix> { \
+    public:                                                                                     \
+        using OperatorClass::OperatorClass;                                                     \
+        bool Execute(CQB_PostscriptVM_Interpreter* context) override {                          \
+            return tarnix::postscript::show_text(context, Operands, StringDepth);               \
+        }                                                                                       \
+    };
+TARNIX_PS_SHOWING_OPERATORS(TARNIX_PS_DECLARE_SHOWING_OPERATOR)
+#undef TARNIX_PS_DECLARE_SHOWING_OPERATOR
 
 // The halftone queries answer 1 whatever "sethalftone" was given.
 #define TARNIX_PS_DECLARE_HALFTONE_ANSWER(Suffix)                                               \

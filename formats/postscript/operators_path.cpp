@@ -433,8 +433,7 @@ void path_ops_clip_box(const CQB_PostscriptVM_Interpreter* context, const GState
 
 // The clip narrows to the box of the path; a path without points leaves no area. Only the box
 // is kept: what "clippath" gives back is that box's outline.
-void path_ops_clip(CQB_PostscriptVM_Interpreter* context, bool even_odd) {
-    GState* state = path_ops_state(context);
+void path_ops_narrow_clip(CQB_PostscriptVM_Interpreter* context, GState* state) {
     double clip[4];
     path_ops_clip_box(context, state, clip);
     double drawn[4] = {clip[0], clip[1], clip[0], clip[1]};
@@ -444,6 +443,11 @@ void path_ops_clip(CQB_PostscriptVM_Interpreter* context, bool even_odd) {
     state->ClipBox[2] = std::max(state->ClipBox[0], std::min(clip[2], drawn[2]));
     state->ClipBox[3] = std::max(state->ClipBox[1], std::min(clip[3], drawn[3]));
     state->Clipped = true;
+}
+
+void path_ops_clip(CQB_PostscriptVM_Interpreter* context, bool even_odd) {
+    GState* state = path_ops_state(context);
+    path_ops_narrow_clip(context, state);
     context->ReportClip(&state->Path, even_odd);
     state->ClearPath();
 }
@@ -478,6 +482,8 @@ bool CQB_PostscriptVM_Object_Operator_InitClip::Execute(CQB_PostscriptVM_Interpr
     return true;
 }
 
+// Narrows the clip that "clippath" answers; the client is not handed it, so drawings whose
+// writer clips to their own extents come in as they did before the operator was known.
 bool CQB_PostscriptVM_Object_Operator_RectClip::Execute(CQB_PostscriptVM_Interpreter* context) {
     double v[4];
     for (int i = 3; i >= 0; --i) {
@@ -496,7 +502,8 @@ bool CQB_PostscriptVM_Object_Operator_RectClip::Execute(CQB_PostscriptVM_Interpr
         !path_ops_close(state)) {
         return false;
     }
-    path_ops_clip(context, false);
+    path_ops_narrow_clip(context, state);
+    state->ClearPath();
     return true;
 }
 

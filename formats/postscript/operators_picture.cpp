@@ -144,11 +144,9 @@ bool picture_ops_drain(CQB_PostscriptVM_Interpreter* context, CQB_PostscriptVM_O
         if (!file->Program || context->Scanner == nullptr) {
             return true;
         }
-        const bool ascii85 =
-            std::any_of(file->Filters.begin(), file->Filters.end(),
-                        [](const CQB_PostscriptVM_Object* filter) {
-                            return filter->Name == "ASCII85Decode";
-                        });
+        const bool ascii85 = std::any_of(
+            file->Filters.begin(), file->Filters.end(),
+            [](const CQB_PostscriptVM_Object* filter) { return filter->Name == "ASCII85Decode"; });
         if (ascii85) {
             context->Scanner->NextAscii85([](std::string_view) {});
         } else {
@@ -187,9 +185,8 @@ bool picture_ops_drain(CQB_PostscriptVM_Interpreter* context, CQB_PostscriptVM_O
 // The operand form under the data source (or, for colorimage, under the sources, the
 // multiple-sources flag and the component count): matrix, bits (imagemask: polarity), height,
 // width. Nothing is painted; the samples are read and dropped.
-bool picture_ops_operand_form(CQB_PostscriptVM_Interpreter* context,
-                              std::vector<Operand>& sources, std::int64_t components,
-                              bool mask) {
+bool picture_ops_operand_form(CQB_PostscriptVM_Interpreter* context, std::vector<Operand>& sources,
+                              std::int64_t components, bool mask) {
     Operand matrix;
     Operand bits;
     Operand height;

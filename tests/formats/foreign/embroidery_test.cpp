@@ -309,13 +309,12 @@ TEST(StitchImporter, EachBlockIsOneStrokedOutlineInItsThreadColour) {
     // A run coming back to where the needle started is closed; a block of only a jump before it
     // is gone, and so is one at the end.
     CQB_VemoObjectImporterPes again;
-    layer = import_bytes(
-        again,
-        pec_bytes({13, 5, 14}, {0x90, 0x01, 0x00, 0xFE, 0xB0, 0x02,
-                                // a square from the jump's end round to it again
-                                0x0A, 0x00, 0x00, 0x0A, 0x76, 0x00, 0x00, 0x76, 0xFE, 0xB0, 0x01,
-                                0x90, 0x01, 0x00, 0xFF, 0x00}),
-        &failure);
+    layer = import_bytes(again,
+                         pec_bytes({13, 5, 14}, {0x90, 0x01, 0x00, 0xFE, 0xB0, 0x02,
+                                                 // a square from the jump's end round to it again
+                                                 0x0A, 0x00, 0x00, 0x0A, 0x76, 0x00, 0x00, 0x76,
+                                                 0xFE, 0xB0, 0x01, 0x90, 0x01, 0x00, 0xFF, 0x00}),
+                         &failure);
     ASSERT_NE(layer, nullptr) << failure;
     ASSERT_EQ(layer->children.size(), 1u);
     auto* square = dynamic_cast<CQB_VemoObjectShape*>(layer->children[0].get());

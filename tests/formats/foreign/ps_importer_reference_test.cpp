@@ -72,9 +72,15 @@ PsRefInk ps_ref_ink_of(cairo_surface_t* surface) {
     return out;
 }
 
-// The shape's sub-paths as cairo's path, with its fill rule.
-void ps_ref_path(cairo_t* cr, const CQB_VemoObject& shape) {
-    for (const auto& sub : shape.path_list.subPaths) {
+void ps_ref_draw(cairo_t* cr, const CQB_VemoObject& object) {
+    for (const auto& child : object.children) {
+        ps_ref_draw(cr, *child);
+    }
+    if (object.path_list.subPaths.empty() || object.fill_type == kFillNone) {
+        return;
+    }
+    cairo_new_path(cr);
+    for (const auto& sub : object.path_list.subPaths) {
         const auto& nodes = sub->nodes;
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             if (i == 0) {
@@ -92,32 +98,8 @@ void ps_ref_path(cairo_t* cr, const CQB_VemoObject& shape) {
         }
     }
     std::int32_t rule = 1;
-    const_cast<CQB_VemoObject&>(shape).GetFillRule(&rule);
+    const_cast<CQB_VemoObject&>(object).GetFillRule(&rule);
     cairo_set_fill_rule(cr, rule == 0 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-}
-
-// A clip group's last child is its mask: it clips the others and is no ink of its own.
-void ps_ref_draw(cairo_t* cr, const CQB_VemoObject& object) {
-    std::uint32_t clip_mode = 0;
-    object.GetClipMode(&clip_mode);
-    const bool clips = clip_mode == 1 && !object.children.empty();
-    cairo_save(cr);
-    if (clips) {
-        cairo_new_path(cr);
-        for (const auto& mask : object.children.back()->children) {
-            ps_ref_path(cr, *mask);
-        }
-        cairo_clip(cr);
-    }
-    for (std::size_t i = 0; i + (clips ? 1 : 0) < object.children.size(); ++i) {
-        ps_ref_draw(cr, *object.children[i]);
-    }
-    cairo_restore(cr);
-    if (object.path_list.subPaths.empty() || object.fill_type == kFillNone) {
-        return;
-    }
-    cairo_new_path(cr);
-    ps_ref_path(cr, object);
     cairo_fill(cr);
 }
 

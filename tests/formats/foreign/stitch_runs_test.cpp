@@ -36,8 +36,8 @@ std::unique_ptr<CQB_VemoObject> stitch_runs_import(const std::vector<std::uint8_
         *failure = "no importer";
         return nullptr;
     }
-    auto layer = stitching->ImportBytes(bytes.data(), bytes.size(),
-                                        CQB_FilePath(L"/tmp/runs." + extension));
+    auto layer =
+        stitching->ImportBytes(bytes.data(), bytes.size(), CQB_FilePath(L"/tmp/runs." + extension));
     *failure = stitching->GetFailureText();
     return layer;
 }
@@ -102,7 +102,8 @@ TEST(StitchRuns, EveryRunStartsWhereTheNeedleIs) {
         if (c.jump_takes_next) {
             second.erase(second.begin());
         }
-        for (const auto& [run, expected] : {std::pair{runs[0], first}, std::pair{runs[1], second}}) {
+        for (const auto& [run, expected] :
+             {std::pair{runs[0], first}, std::pair{runs[1], second}}) {
             ASSERT_EQ(run.size(), expected.size());
             for (std::size_t i = 0; i < run.size(); ++i) {
                 EXPECT_NEAR(run[i][0], expected[i][0], 1e-6) << "node " << i;

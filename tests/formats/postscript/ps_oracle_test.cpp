@@ -503,8 +503,7 @@ TEST(PostscriptOracle, CairoEpsFilesWithText) {
     const std::string eps = folder.read("text.eps");
     ASSERT_NE(eps.find("/FontType 42 def"), std::string::npos);
     ASSERT_NE(eps.find("(Tarnix)Tj"), std::string::npos);
-    // cairo's page clip, then two paintings.
-    EXPECT_EQ(ps_oracle_parse(ps_oracle_ours(file)).size(), 4u);
+    EXPECT_EQ(ps_oracle_parse(ps_oracle_ours(file)).size(), 3u);
     ps_oracle_compare(file);
 }
 
