@@ -33,6 +33,9 @@ public:
 
     std::vector<CQB_PostscriptVM_Object_FileFilter*> Filters;
     std::vector<std::uint8_t> BytesRead;
+    // What "currentfile" gives outside a file's run: reads go on in the program text itself,
+    // where the tokenizer stands (the run's input is the only file a run reaches).
+    bool Program = false;
     std::int32_t Position() const { return position_; }
 
 private:

@@ -1,5 +1,9 @@
-// The graphics state: construction, reset, copies and path building in user space.
+// The graphics state: construction, reset, copies and path building from user space.
 #include "formats/postscript/gstate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "formats/postscript/dictionaries.h"
 #include "formats/postscript/interpreter.h"
@@ -36,6 +40,7 @@ void CQB_PostscriptVM_Object_GState::Reset() {
     }
     CurrentX = CurrentY = 0;
     StartX = StartY = 0;
+    Clipped = false;
     LineWidth = 1.0;
     for (int i = 0; i < 3; ++i) {
         StrokeColor[i] = 0;
@@ -81,6 +86,8 @@ CQB_PostscriptVM_Object* CQB_PostscriptVM_Object_GState::CopyInto(CQB_Postscript
     // original would.
     state->StartX = StartX;
     state->StartY = StartY;
+    state->Clipped = Clipped;
+    std::copy(std::begin(ClipBox), std::end(ClipBox), state->ClipBox);
     state->LineWidth = LineWidth;
     for (int i = 0; i < 3; ++i) {
         state->StrokeColor[i] = StrokeColor[i];
@@ -118,48 +125,81 @@ void CQB_PostscriptVM_Object_GState::Transform(double x, double y, double& out_x
     out_y = x * Matrix[0][1] + y * Matrix[1][1] + Matrix[2][1];
 }
 
+void CQB_PostscriptVM_Object_GState::TransformDistance(double dx, double dy, double& out_x,
+                                                       double& out_y) const {
+    out_x = dx * Matrix[0][0] + dy * Matrix[1][0];
+    out_y = dx * Matrix[0][1] + dy * Matrix[1][1];
+}
+
+bool CQB_PostscriptVM_Object_GState::ToUser(double x, double y, double& out_x,
+                                            double& out_y) const {
+    const double det = Matrix[0][0] * Matrix[1][1] - Matrix[0][1] * Matrix[1][0];
+    if (det == 0 || !std::isfinite(det)) {
+        return false;
+    }
+    const double px = x - Matrix[2][0];
+    const double py = y - Matrix[2][1];
+    out_x = (px * Matrix[1][1] - py * Matrix[1][0]) / det;
+    out_y = (py * Matrix[0][0] - px * Matrix[0][1]) / det;
+    return std::isfinite(out_x) && std::isfinite(out_y);
+}
+
 void CQB_PostscriptVM_Object_GState::MoveTo(double x, double y) {
-    CurrentX = x;
-    CurrentY = y;
-    Transform(x, y, StartX, StartY);
-    Path.MoveTo(StartX, StartY);
+    double dx = 0;
+    double dy = 0;
+    Transform(x, y, dx, dy);
+    MoveToDevice(dx, dy);
+}
+
+void CQB_PostscriptVM_Object_GState::MoveToDevice(double x, double y) {
+    CurrentX = StartX = x;
+    CurrentY = StartY = y;
+    Path.MoveTo(x, y);
 }
 
 void CQB_PostscriptVM_Object_GState::LineTo(double x, double y) {
+    double dx = 0;
+    double dy = 0;
+    Transform(x, y, dx, dy);
+    LineToDevice(dx, dy);
+}
+
+void CQB_PostscriptVM_Object_GState::LineToDevice(double x, double y) {
     CurrentX = x;
     CurrentY = y;
     if (CQB_PostscriptVM_SubPath* sub_path = Path.Current()) {
-        double dx = 0;
-        double dy = 0;
-        Transform(x, y, dx, dy);
-        sub_path->AddPoint(dx, dy);
+        sub_path->AddPoint(x, y);
     }
 }
 
 void CQB_PostscriptVM_Object_GState::CurveTo(double x1, double y1, double x2, double y2, double x3,
                                              double y3) {
-    CurrentX = x3;
-    CurrentY = y3;
+    double d[6];
+    Transform(x1, y1, d[0], d[1]);
+    Transform(x2, y2, d[2], d[3]);
+    Transform(x3, y3, d[4], d[5]);
+    CurveToDevice(d);
+}
+
+void CQB_PostscriptVM_Object_GState::CurveToDevice(const double d[6]) {
+    CurrentX = d[4];
+    CurrentY = d[5];
     if (CQB_PostscriptVM_SubPath* sub_path = Path.Current()) {
-        double d[6];
-        Transform(x1, y1, d[0], d[1]);
-        Transform(x2, y2, d[2], d[3]);
-        Transform(x3, y3, d[4], d[5]);
         sub_path->AddCurve(d[0], d[1], d[2], d[3], d[4], d[5]);
     }
 }
 
 void CQB_PostscriptVM_Object_GState::CurveToFromCurrent(double x2, double y2, double x3,
                                                         double y3) {
-    CurrentX = x3;
-    CurrentY = y3;
+    double d[6];
+    Transform(x2, y2, d[2], d[3]);
+    Transform(x3, y3, d[4], d[5]);
+    CurrentX = d[4];
+    CurrentY = d[5];
     CQB_PostscriptVM_SubPath* sub_path = Path.Current();
     if (sub_path == nullptr) {
         return;
     }
-    double d[6];
-    Transform(x2, y2, d[2], d[3]);
-    Transform(x3, y3, d[4], d[5]);
     if (sub_path->Points.empty()) {
         d[0] = d[2];
         d[1] = d[3];
@@ -173,9 +213,14 @@ void CQB_PostscriptVM_Object_GState::CurveToFromCurrent(double x2, double y2, do
 
 void CQB_PostscriptVM_Object_GState::RCurveTo(double dx1, double dy1, double dx2, double dy2,
                                               double dx3, double dy3) {
-    const double cx = CurrentX;
-    const double cy = CurrentY;
-    CurveTo(cx + dx1, cy + dy1, cx + dx2, cy + dy2, cx + dx3, cy + dy3);
+    const double offsets[6] = {dx1, dy1, dx2, dy2, dx3, dy3};
+    double d[6];
+    for (int i = 0; i < 6; i += 2) {
+        TransformDistance(offsets[i], offsets[i + 1], d[i], d[i + 1]);
+        d[i] += CurrentX;
+        d[i + 1] += CurrentY;
+    }
+    CurveToDevice(d);
 }
 
 void CQB_PostscriptVM_Object_GState::ClosePath() {

@@ -19,12 +19,15 @@ public:
 
     // Row-vector form: (x, y) maps to (x·m00 + y·m10 + m20, x·m01 + y·m11 + m21).
     double Matrix[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    // User space.
+    // Device space, as the path's points: a change of the matrix does not move it.
     double CurrentX = 0;
     double CurrentY = 0;
     // Device space: where closepath draws back to.
     double StartX = 0;
     double StartY = 0;
+    // The current clip as a device-space box, x1 y1 x2 y2; without a clip the page's box.
+    bool Clipped = false;
+    double ClipBox[4] = {0, 0, 0, 0};
     double LineWidth = 1.0;
     // Red, green, blue as the file set them: not clamped here.
     double StrokeColor[3] = {0, 0, 0};
@@ -63,13 +66,23 @@ public:
 
     // User space to device space by the current matrix.
     void Transform(double x, double y, double& out_x, double& out_y) const;
+    // A user-space distance under the matrix: its turn and scale, no translation.
+    void TransformDistance(double dx, double dy, double& out_x, double& out_y) const;
+    // A device point back in user space; false when the matrix has no inverse or the point
+    // does not come out finite.
+    bool ToUser(double x, double y, double& out_x, double& out_y) const;
     // A new sub-path at the point; its device point becomes the start.
     void MoveTo(double x, double y);
+    void MoveToDevice(double x, double y);
     // Without a current sub-path these change only the current point.
     void LineTo(double x, double y);
+    void LineToDevice(double x, double y);
     void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    // The two control points and the end point, already in device space.
+    void CurveToDevice(const double device[6]);
     // The first control point is the sub-path's last device point.
     void CurveToFromCurrent(double x2, double y2, double x3, double y3);
+    // Offsets in user space from the current point.
     void RCurveTo(double dx1, double dy1, double dx2, double dy2, double dx3, double dy3);
     // Draws back to the start and marks the sub-path closed; the current point stays.
     void ClosePath();

@@ -51,6 +51,9 @@ void CQB_PostscriptVM_Interpreter::Construct() {
     RandomSeed = 1;
     CacheLimit = 13003;
     AiImageParams = CQB_PostscriptVM_AiImageParams{};
+    PageSize[0] = 612;
+    PageSize[1] = 792;
+    Notes = CQB_PostscriptVM_RunNotes{};
     Limits = tarnix::postscript::RunLimits{};
     LimitHit = LimitKind::NoLimit;
     dict_serial_ = 0;
@@ -81,6 +84,47 @@ void CQB_PostscriptVM_Interpreter::Destroy() {
 void CQB_PostscriptVM_Interpreter::SetStatus(std::uint32_t status) {
     if (Status != CQB_PostscriptVM_Status::Limit) {
         Status = status;
+        if (status != CQB_PostscriptVM_Status::Ok && Scanner != nullptr) {
+            Notes.FailLine = Scanner->LineCount;
+        }
+    }
+}
+
+void CQB_PostscriptVM_RunNotes::NoteUnknownName(std::string_view name) {
+    if (UnknownNames.size() >= kMostNames) {
+        return;
+    }
+    std::string kept(name.substr(0, kNameChars));
+    for (char& c : kept) {
+        if (c < 0x21 || c > 0x7E) {
+            c = '?';
+        }
+    }
+    if (std::find(UnknownNames.begin(), UnknownNames.end(), kept) == UnknownNames.end()) {
+        UnknownNames.push_back(std::move(kept));
+    }
+}
+
+const char* tarnix::postscript::status_name(std::uint32_t status) {
+    switch (status) {
+        case CQB_PostscriptVM_Status::TypeCheck:
+            return "typecheck";
+        case CQB_PostscriptVM_Status::NoObject:
+            return "stackunderflow";
+        case CQB_PostscriptVM_Status::RangeCheck:
+            return "rangecheck";
+        case CQB_PostscriptVM_Status::Undefined:
+            return "undefined";
+        case CQB_PostscriptVM_Status::Quit:
+            return "quit";
+        case CQB_PostscriptVM_Status::Exit:
+            return "exit";
+        case CQB_PostscriptVM_Status::Stop:
+            return "stop";
+        case CQB_PostscriptVM_Status::UndefinedResult:
+            return "undefinedresult";
+        default:
+            return nullptr;
     }
 }
 
@@ -153,32 +197,58 @@ bool CQB_PostscriptVM_Interpreter::execute_value(CQB_PostscriptVM_Object* value)
 
 namespace {
 
-bool interpreter_runs_by_name(const CQB_PostscriptVM_Object* object) {
-    return (object->Type == CQB_PostscriptVM_ObjectType::NameType ||
-            object->Type == CQB_PostscriptVM_ObjectType::OperatorType) &&
-           object->Executable == 1;
+bool interpreter_is_executable(const CQB_PostscriptVM_Object* object, std::uint32_t type) {
+    return object->Type == type && object->Executable == 1;
 }
 
 }  // namespace
 
+void CQB_PostscriptVM_Interpreter::count_executed() {
+    if (ExecuteCount < std::numeric_limits<std::int32_t>::max()) {
+        ++ExecuteCount;
+    }
+}
+
+bool CQB_PostscriptVM_Interpreter::execute_name(CQB_PostscriptVM_Object* name, bool owned) {
+    count_executed();
+    CQB_PostscriptVM_Object* const* slot = find_slot(name);
+    if (slot == nullptr) {
+        // A name no dictionary defines stays on the stack with its operands.
+        Notes.NoteUnknownName(name->Name);
+        const bool pushed = OperandStack.Push(owned ? name : name->AddRef());
+        OperandStack.Changed();
+        return pushed;
+    }
+    if (owned) {
+        CQB_PostscriptVM_Object::Release(name);
+    }
+    return execute_value(*slot);
+}
+
+// An operator object runs as itself, whatever its name means now: "//lineto" inside a new
+// "lineto" reaches the old one.
+bool CQB_PostscriptVM_Interpreter::execute_operator(CQB_PostscriptVM_Object* op, bool owned) {
+    count_executed();
+    const bool ok = execute_value(op);
+    if (owned) {
+        CQB_PostscriptVM_Object::Release(op);
+    }
+    return ok;
+}
+
 bool CQB_PostscriptVM_Interpreter::ExecuteElement(CQB_PostscriptVM_Object* element) {
-    if (element == nullptr || !interpreter_runs_by_name(element)) {
-        return Execute(element != nullptr ? element->AddRef() : nullptr);
+    if (element == nullptr) {
+        return false;
+    }
+    const bool name = interpreter_is_executable(element, CQB_PostscriptVM_ObjectType::NameType);
+    const bool op = interpreter_is_executable(element, CQB_PostscriptVM_ObjectType::OperatorType);
+    if (!name && !op) {
+        return Execute(element->AddRef());
     }
     if (Status == CQB_PostscriptVM_Status::Limit || !CountOperation()) {
         return false;
     }
-    if (ExecuteCount < std::numeric_limits<std::int32_t>::max()) {
-        ++ExecuteCount;
-    }
-    CQB_PostscriptVM_Object* const* slot = find_slot(element);
-    if (slot == nullptr) {
-        // The stack gets its own copy, as for any element pushed.
-        const bool pushed = OperandStack.Push(element->AddRef());
-        OperandStack.Changed();
-        return pushed;
-    }
-    return execute_value(*slot);
+    return name ? execute_name(element, false) : execute_operator(element, false);
 }
 
 bool CQB_PostscriptVM_Interpreter::Execute(CQB_PostscriptVM_Object* object) {
@@ -190,20 +260,11 @@ bool CQB_PostscriptVM_Interpreter::Execute(CQB_PostscriptVM_Object* object) {
         return false;
     }
     const std::uint32_t type = object->Type;
-    if (interpreter_runs_by_name(object)) {
-        if (ExecuteCount < std::numeric_limits<std::int32_t>::max()) {
-            ++ExecuteCount;
-        }
-        CQB_PostscriptVM_Object* const* slot = find_slot(object);
-        if (slot == nullptr) {
-            // A name no dictionary defines stays on the stack with its operands.
-            const bool pushed = OperandStack.Push(object);
-            OperandStack.Changed();
-            return pushed;
-        }
-        CQB_PostscriptVM_Object* value = *slot;
-        CQB_PostscriptVM_Object::Release(object);
-        return execute_value(value);
+    if (interpreter_is_executable(object, CQB_PostscriptVM_ObjectType::NameType)) {
+        return execute_name(object, true);
+    }
+    if (interpreter_is_executable(object, CQB_PostscriptVM_ObjectType::OperatorType)) {
+        return execute_operator(object, true);
     }
     if (type == CQB_PostscriptVM_ObjectType::MarkType &&
         (object->Name == "]" || object->Name == ">>")) {

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "formats/postscript/dictionaries.h"
 #include "formats/postscript/objects.h"
@@ -33,7 +36,29 @@ struct CQB_PostscriptVM_Status {
         PdfFile = 12,
         // A bound of the run was reached (LimitHit says which); final for the run.
         Limit = 13,
+        // A result that cannot be computed: the current point under a matrix with no inverse.
+        UndefinedResult = 14,
     };
+};
+
+// What a run met that its client may tell the user about.
+struct CQB_PostscriptVM_RunNotes {
+    // Each name is kept to this many characters, and this many distinct names at most.
+    static constexpr std::size_t kNameChars = 40;
+    static constexpr std::size_t kMostNames = 5;
+
+    // A text-showing operator or charpath met a string that was not empty.
+    bool ShowsText = false;
+    // The tokenizer met input it could not read (Status NoObject).
+    bool SyntaxError = false;
+    // The line of the file being read when the last failure status was set; 0 before any.
+    std::int32_t FailLine = 0;
+    // Executable names that no dictionary defined, in the order of their first use, printable
+    // ASCII (other bytes as "?").
+    std::vector<std::string> UnknownNames;
+
+    // Notes the name when there is room and it is new.
+    void NoteUnknownName(std::string_view name);
 };
 
 // What the drawing-program image operator stores: its twelve numbers and its matrix. Nothing
@@ -42,6 +67,14 @@ struct CQB_PostscriptVM_AiImageParams {
     std::int32_t Values[12] = {};
     CQB_Matrix3x3 Matrix;
 };
+
+namespace tarnix::postscript {
+
+// The PostScript name of a failure status ("typecheck", "stackunderflow", ...); null for Ok
+// and for the codes that are no PostScript error (NoHeader, PdfFile, Limit).
+const char* status_name(std::uint32_t status);
+
+}  // namespace tarnix::postscript
 
 class CQB_PostscriptVM_Interpreter {
 public:
@@ -92,6 +125,9 @@ public:
     // What "setcachelimit" set and "cachestatus" reports; no glyph is ever cached.
     std::int32_t CacheLimit = 13003;
     CQB_PostscriptVM_AiImageParams AiImageParams;
+    // Width and height of the page in points: the clip of a state that never clipped.
+    double PageSize[2] = {612, 792};
+    CQB_PostscriptVM_RunNotes Notes;
 
     // Set by the client before the run.
     tarnix::postscript::RunLimits Limits;
@@ -110,7 +146,8 @@ public:
     // object once a bound was reached.
     bool Execute(CQB_PostscriptVM_Object* object);
     // As Execute for an element the caller keeps (of a procedure or an array): an executable
-    // name or operator runs without a copy of it being made.
+    // name or operator runs without a copy of it being made. A name is looked up; an operator
+    // runs as itself.
     bool ExecuteElement(CQB_PostscriptVM_Object* element);
     // Acts on a structured comment by its kind; takes over the reference.
     bool HandleComment(CQB_PostscriptVM_Object_CommentStructured* comment);
@@ -214,6 +251,10 @@ private:
     // came or went; null when no dictionary defines it.
     CQB_PostscriptVM_Object* const* find_slot(CQB_PostscriptVM_Object* name);
     bool execute_value(CQB_PostscriptVM_Object* value);
+    void count_executed();
+    // With `owned` the caller's reference is taken over; without it the caller keeps the object.
+    bool execute_name(CQB_PostscriptVM_Object* name, bool owned);
+    bool execute_operator(CQB_PostscriptVM_Object* op, bool owned);
 
     CQB_PostscriptVM_Object* live_head_ = nullptr;
     std::size_t live_count_ = 0;

@@ -184,6 +184,8 @@ const OperatorEntry kSystemDictEntries[] = {
      &make_operator<CQB_PostscriptVM_Object_Operator_CurrentBlackGeneration>},
     {"currentundercolorremoval",
      &make_operator<CQB_PostscriptVM_Object_Operator_CurrentUnderColorRemoval>},
+    {"setblackgeneration", &make_operator<CQB_PostscriptVM_Object_Operator_SetBlackGeneration>},
+    {"setundercolorremoval", &make_operator<CQB_PostscriptVM_Object_Operator_SetUnderColorRemoval>},
     {"makepattern", &make_operator<CQB_PostscriptVM_Object_Operator_MakePattern>},
     {"setpattern", &make_operator<CQB_PostscriptVM_Object_Operator_SetPattern>},
     {"execform", &make_operator<CQB_PostscriptVM_Object_Operator_ExecForm>},
@@ -237,6 +239,7 @@ const OperatorEntry kSystemDictEntries[] = {
     {"initclip", &make_operator<CQB_PostscriptVM_Object_Operator_InitClip>},
     {"clip", &make_operator<CQB_PostscriptVM_Object_Operator_Clip>},
     {"eoclip", &make_operator<CQB_PostscriptVM_Object_Operator_EoClip>},
+    {"rectclip", &make_operator<CQB_PostscriptVM_Object_Operator_RectClip>},
     {"setoverprint", &make_operator<CQB_PostscriptVM_Object_Operator_SetOverprint>},
     {"languagelevel", nullptr},
     {"currentglobal", &make_operator<CQB_PostscriptVM_Object_Operator_CurrentGlobal>},
@@ -358,7 +361,7 @@ const OperatorEntry kHalftoneEntries[] = {
     {"SpotFunction", &make_operator<CQB_PostscriptVM_Object_Operator_Halftone_SpotFunction>},
 };
 
-static_assert(std::size(kSystemDictEntries) == 286);
+static_assert(std::size(kSystemDictEntries) == 289);
 static_assert(std::size(kAiDictEntries) == 45);
 
 }  // namespace

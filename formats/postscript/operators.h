@@ -41,7 +41,7 @@ struct OperatorEntry {
     OperatorFactory make;
 };
 
-// In the order they are entered: 286, 45 and 4 entries.
+// In the order they are entered: 289, 45 and 4 entries.
 std::span<const OperatorEntry> system_dict_entries();
 std::span<const OperatorEntry> ai_dict_entries();
 std::span<const OperatorEntry> halftone_entries();
@@ -58,9 +58,8 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
 // succeeds.
 // clang-format off
 #define TARNIX_PS_IDLE_OPERATORS(X) \
-    X(CountExecStack) X(ExecStack) X(Start) X(SetScreen) X(SetColorScreen) X(CurrentColorScreen) \
-    X(ExecForm) X(ErasePage) X(FlattenPath) X(ReversePath) X(StrokePath) X(PathForAll) \
-    X(InitClip) X(AnnotatePage) X(FontDirectory) X(StandardEncoding) X(Flush) X(Equal) X(Stack) \
+    X(CountExecStack) X(ExecStack) X(Start) X(CurrentColorScreen) X(ErasePage) X(FlattenPath) X(ReversePath) X(StrokePath) X(PathForAll) \
+    X(AnnotatePage) X(FontDirectory) X(StandardEncoding) X(Flush) X(Equal) X(Stack) \
     X(EqualEqual) X(PStack) X(ShowPage) X(CopyPage) X(NullDevice) X(AiLayerEnd) \
     X(AiNonPrintingObjects) X(Halftone_SpotFunction)
 
@@ -82,13 +81,13 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
 // Path construction and painting, and the drawing-program operators (operators_path.cpp).
 #define TARNIX_PS_PATH_OPERATORS(X) \
     X(NewPath) X(MoveTo) X(RMoveTo) X(LineTo) X(RLineTo) X(CurveTo) X(RCurveTo) X(ClosePath) \
-    X(CurrentPoint) X(PathBbox) X(ClipPath) X(Arc) X(Arcn) X(Arct) X(ArcTo) X(Fill) X(EoFill) \
-    X(Stroke) X(Clip) X(EoClip) X(InFill) X(IneoFill) X(AiLayerName) X(AiImage) X(AiCurveTo) \
-    X(AiLineTo) X(AiCurveInsert) X(AiCurveToEnd) X(AiClosePath) X(AiCompoundPathGroup) \
-    X(AiCompoundPathUngroup) X(AiPaintClosePathNoFillNoStroke) X(AiPaintNoFillNoStroke) \
-    X(AiPaintClosePathFill) X(AiPaintFill) X(AiPaintClosePathStroke) X(AiPaintStroke) \
-    X(AiPaintClosePathFillStroke) X(AiPaintFillStroke) X(AiSetCmykColor) X(AiSetGray) \
-    X(AiSetRgbColor)
+    X(CurrentPoint) X(PathBbox) X(ClipPath) X(InitClip) X(RectClip) X(Arc) X(Arcn) X(Arct) \
+    X(ArcTo) X(Fill) X(EoFill) X(Stroke) X(Clip) X(EoClip) X(InFill) X(IneoFill) X(AiLayerName) \
+    X(AiImage) X(AiCurveTo) X(AiLineTo) X(AiCurveInsert) X(AiCurveToEnd) X(AiClosePath) \
+    X(AiCompoundPathGroup) X(AiCompoundPathUngroup) X(AiPaintClosePathNoFillNoStroke) \
+    X(AiPaintNoFillNoStroke) X(AiPaintClosePathFill) X(AiPaintFill) X(AiPaintClosePathStroke) \
+    X(AiPaintStroke) X(AiPaintClosePathFillStroke) X(AiPaintFillStroke) X(AiSetCmykColor) \
+    X(AiSetGray) X(AiSetRgbColor)
 
 // Matrix and coordinate operators (operators_matrix.cpp).
 #define TARNIX_PS_MATRIX_OPERATORS(X) \
@@ -105,15 +104,17 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
     X(CurrentRgbColor) X(CurrentScreen) X(SetTransfer) X(CurrentTransfer) X(SetCmykColor) \
     X(CurrentCmykColor) X(SetColor) X(CurrentColor) X(SetColorSpace) X(CurrentColorSpace) \
     X(SetStrokeAdjust) X(CurrentStrokeAdjust) X(CurrentColorTransfer) X(SetColorTransfer) \
-    X(CurrentHalftone) X(CurrentBlackGeneration) X(CurrentUnderColorRemoval) X(SetOverprint)
+    X(CurrentHalftone) X(CurrentBlackGeneration) X(CurrentUnderColorRemoval) X(SetOverprint) \
+    X(SetScreen) X(SetColorScreen) X(SetHalftone) X(SetBlackGeneration) X(SetUnderColorRemoval)
 
 // Dictionary, resource, memory and parameter operators (operators_dict.cpp).
 #define TARNIX_PS_DICT_OPERATORS(X) \
     X(Begin) X(CurrentDict) X(CountDictStack) X(Def) X(Dict) X(DictStack) X(End) X(ErrorDict) \
     X(InternalDict) X(GlobalDict) X(Known) X(Load) X(MaxLength) X(Store) X(SystemDict) \
     X(UserDict) X(Where) X(StatusDict) X(SetUserParams) X(GlobalFontDirectory) X(SetPageDevice) \
-    X(CurrentPageDevice) X(CurrentSystemParams) X(Save) X(Restore) X(VmStatus) X(CurrentGlobal) \
-    X(SetGlobal) X(FindResource) X(DefineResource) X(UndefineResource) X(ResourceStatus)
+    X(CurrentPageDevice) X(CurrentSystemParams) X(ExecForm) X(Save) X(Restore) X(VmStatus) \
+    X(CurrentGlobal) X(SetGlobal) X(FindResource) X(DefineResource) X(UndefineResource) \
+    X(ResourceStatus)
 
 // Operand-stack and composite-object operators (operators_stack.cpp).
 #define TARNIX_PS_STACK_OPERATORS(X) \
@@ -136,13 +137,18 @@ bool consume_operands(CQB_PostscriptVM_Interpreter* context, int count);
 // Operators that take a fixed number of operands of any kind, release them and succeed.
 #define TARNIX_PS_CONSUMING_OPERATORS(X) \
     X(RenderBands, 1) X(Echo, 1) X(Print, 1) X(Run, 1) X(FlushFile, 1) X(ResetFile, 1) \
-    X(CloseFile, 1) X(UeoFill, 1) X(UFill, 1) X(SetHalftone, 1) X(Show, 1) \
+    X(CloseFile, 1) X(UeoFill, 1) X(UFill, 1) \
     X(SetFont, 1) X(AiSetFillRule, 1) X(AiWindingOrder, 1) X(AiLocked, 1) X(AiShowCenter, 1) \
     X(AiResolution, 1) X(AiFillOverprint, 1) X(AiStrokeOverprint, 1) X(Undef, 2) \
-    X(WriteString, 2) X(WriteHexString, 2) X(Write, 2) X(CShow, 2) \
-    X(CharPath, 2) X(KShow, 2) X(XShow, 2) X(YShow, 2) X(XYShow, 2) X(AShow, 3) \
-    X(ResourceForAll, 4) X(FrameDevice, 4) X(BandDevice, 4) X(SetCacheParams, 4) X(WidthShow, 4) \
-    X(SetCacheDevice, 6) X(AWidthShow, 6) X(AiLayerBegin, 9) X(SetCacheDevice2, 10)
+    X(WriteString, 2) X(WriteHexString, 2) X(Write, 2) \
+    X(ResourceForAll, 4) X(FrameDevice, 4) X(BandDevice, 4) X(SetCacheParams, 4) \
+    X(SetCacheDevice, 6) X(AiLayerBegin, 9) X(SetCacheDevice2, 10)
+
+// The text-showing operators and charpath: their operands taken, nothing painted; the run
+// notes the text when the string (this many places below the top) is not empty.
+#define TARNIX_PS_SHOWING_OPERATORS(X) \
+    X(Show, 1, 0) X(AShow, 3, 0) X(WidthShow, 4, 0) X(AWidthShow, 6, 0) X(KShow, 2, 0) \
+    X(CShow, 2, 0) X(XShow, 2, 1) X(XYShow, 2, 1) X(YShow, 2, 1) X(CharPath, 2, 1)
 // clang-format on
 
 #define TARNIX_PS_DECLARE_OPERATOR(Suffix)                                                      \
@@ -185,6 +191,26 @@ TARNIX_PS_PICTURE_OPERATORS(TARNIX_PS_DECLARE_BUILT_OPERATOR)
     };
 TARNIX_PS_CONSUMING_OPERATORS(TARNIX_PS_DECLARE_CONSUMING_OPERATOR)
 #undef TARNIX_PS_DECLARE_CONSUMING_OPERATOR
+
+namespace tarnix::postscript {
+
+// Notes shown text when the string `depth` places below the top is not empty, then takes
+// `count` operands.
+bool show_text(CQB_PostscriptVM_Interpreter* context, int count, int depth);
+
+}  // namespace tarnix::postscript
+
+#define TARNIX_PS_DECLARE_SHOWING_OPERATOR(Suffix, Operands, StringDepth)                       \
+    class CQB_PostscriptVM_Object_Operator_##Suffix final                                       \
+        : public tarnix::postscript::OperatorClass<CQB_PostscriptVM_Object_Operator_##Suffix> { \
+    public:                                                                                     \
+        using OperatorClass::OperatorClass;                                                     \
+        bool Execute(CQB_PostscriptVM_Interpreter* context) override {                          \
+            return tarnix::postscript::show_text(context, Operands, StringDepth);               \
+        }                                                                                       \
+    };
+TARNIX_PS_SHOWING_OPERATORS(TARNIX_PS_DECLARE_SHOWING_OPERATOR)
+#undef TARNIX_PS_DECLARE_SHOWING_OPERATOR
 
 // The halftone queries answer 1 whatever "sethalftone" was given.
 #define TARNIX_PS_DECLARE_HALFTONE_ANSWER(Suffix)                                               \

@@ -268,10 +268,35 @@ bool CQB_PostscriptVM_Object_Operator_SetUserParams::Execute(
     return dict_ops_pop_dict(context, params);
 }
 
+// Only the page size is kept: it is the clip of a drawing that never clipped. A size that is no
+// pair of positive numbers up to kMostPageSide leaves the page as it was.
 bool CQB_PostscriptVM_Object_Operator_SetPageDevice::Execute(
     CQB_PostscriptVM_Interpreter* context) {
+    constexpr double kMostPageSide = 1e6;
     Operand params;
-    return dict_ops_pop_dict(context, params);
+    if (!dict_ops_pop_dict(context, params)) {
+        return false;
+    }
+    CQB_PostscriptVM_Object* size = dict_ops_dict(params.get())->Lookup("PageSize");
+    if (size == nullptr || size->Type != Kind::ArrayType) {
+        return true;
+    }
+    auto* sides = static_cast<CQB_PostscriptVM_Object_Array*>(size);
+    if (sides->Count() != 2 || !is_number(sides->Get(0)) || !is_number(sides->Get(1))) {
+        return true;
+    }
+    const double width = sides->Get(0)->GetReal();
+    const double height = sides->Get(1)->GetReal();
+    if (width > 0 && width <= kMostPageSide && height > 0 && height <= kMostPageSide) {
+        context->PageSize[0] = width;
+        context->PageSize[1] = height;
+    }
+    return true;
+}
+
+bool CQB_PostscriptVM_Object_Operator_ExecForm::Execute(CQB_PostscriptVM_Interpreter* context) {
+    Operand form;
+    return dict_ops_pop_dict(context, form);
 }
 
 bool CQB_PostscriptVM_Object_Operator_CurrentSystemParams::Execute(

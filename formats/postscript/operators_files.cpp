@@ -9,6 +9,7 @@
 #include "formats/postscript/detail/operands.h"
 #include "formats/postscript/files.h"
 #include "formats/postscript/operators.h"
+#include "formats/postscript/scanner.h"
 
 namespace {
 
@@ -51,8 +52,31 @@ bool CQB_PostscriptVM_Object_Operator_CurrentFile::Execute(CQB_PostscriptVM_Inte
     if (running != nullptr && running->Type == Kind::FileType) {
         return push_shared(context, running);
     }
-    return file_ops_push_empty_file(context);
+    auto* program = make<CQB_PostscriptVM_Object_File>(context);
+    program->Program = context->Scanner != nullptr;
+    return push(context, program);
 }
+
+namespace {
+
+bool file_ops_reads_program(CQB_PostscriptVM_Interpreter* context, CQB_PostscriptVM_Object* file) {
+    return file->Type == Kind::FileType && context->Scanner != nullptr &&
+           static_cast<CQB_PostscriptVM_Object_File*>(file)->Program;
+}
+
+// Fills the string's length from the program text: the new string and whether it was filled.
+bool file_ops_read_program(CQB_PostscriptVM_Interpreter* context, CQB_PostscriptVM_Object* target,
+                           bool hex) {
+    const auto wanted =
+        static_cast<std::size_t>(static_cast<CQB_PostscriptVM_Object_String*>(target)->Length());
+    const std::string data = context->Scanner->ReadData(wanted, hex);
+    if (context->Status == Status::Limit) {
+        return false;
+    }
+    return push_string(context, data) && push_bool(context, data.size() == wanted);
+}
+
+}  // namespace
 
 bool CQB_PostscriptVM_Object_Operator_Read::Execute(CQB_PostscriptVM_Interpreter* context) {
     Operand source;
@@ -71,6 +95,9 @@ bool CQB_PostscriptVM_Object_Operator_ReadString::Execute(CQB_PostscriptVM_Inter
     if (!target || !file || target->Type != Kind::StringType || file->Type != Kind::FileType) {
         return fail(context, Status::NoObject);
     }
+    if (file_ops_reads_program(context, file.get())) {
+        return file_ops_read_program(context, target.get(), false);
+    }
     const std::int64_t wanted =
         static_cast<CQB_PostscriptVM_Object_String*>(target.get())->Length();
     const std::vector<std::uint8_t> bytes =
@@ -83,13 +110,17 @@ bool CQB_PostscriptVM_Object_Operator_ReadString::Execute(CQB_PostscriptVM_Inter
            push_bool(context, static_cast<std::int64_t>(bytes.size()) == wanted);
 }
 
-// Answers as a read that found nothing, so the prolog's following "pop"s take what it pushed.
+// The program text is read; any other file answers as a read that found nothing, so the
+// prolog's following "pop"s take what it pushed.
 bool CQB_PostscriptVM_Object_Operator_ReadHexString::Execute(
     CQB_PostscriptVM_Interpreter* context) {
     Operand target;
     Operand file;
     if (!pop_any(context, target) || !pop_any(context, file)) {
         return false;
+    }
+    if (target->Type == Kind::StringType && file_ops_reads_program(context, file.get())) {
+        return file_ops_read_program(context, target.get(), true);
     }
     return file_ops_push_nothing_read(context, false);
 }

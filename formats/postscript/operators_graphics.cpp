@@ -11,7 +11,9 @@ namespace {
 
 using tarnix::postscript::make;
 using tarnix::postscript::detail::fail;
+using tarnix::postscript::detail::is_procedure;
 using tarnix::postscript::detail::Operand;
+using tarnix::postscript::detail::pop_any;
 using tarnix::postscript::detail::pop_number;
 using tarnix::postscript::detail::pop_procedure;
 using tarnix::postscript::detail::push;
@@ -334,6 +336,64 @@ bool CQB_PostscriptVM_Object_Operator_SetOverprint::Execute(CQB_PostscriptVM_Int
 }
 
 bool CQB_PostscriptVM_Object_Operator_SetTransfer::Execute(CQB_PostscriptVM_Interpreter* context) {
+    Operand procedure;
+    return pop_procedure(context, procedure);
+}
+
+namespace {
+
+// A halftone's operands, checked and dropped: nothing is rendered.
+bool graphics_ops_pop_halftone(CQB_PostscriptVM_Interpreter* context) {
+    Operand halftone;
+    if (!pop_any(context, halftone)) {
+        return false;
+    }
+    return halftone->Type == Kind::DictType || fail(context, Status::TypeCheck);
+}
+
+// frequency angle procedure (or a halftone dictionary).
+bool graphics_ops_pop_screen(CQB_PostscriptVM_Interpreter* context) {
+    Operand spot;
+    Operand angle;
+    Operand frequency;
+    if (!pop_any(context, spot)) {
+        return false;
+    }
+    if (!is_procedure(spot.get()) && spot->Type != Kind::DictType) {
+        return fail(context, Status::TypeCheck);
+    }
+    return pop_number(context, angle) && pop_number(context, frequency);
+}
+
+}  // namespace
+
+bool CQB_PostscriptVM_Object_Operator_SetScreen::Execute(CQB_PostscriptVM_Interpreter* context) {
+    return graphics_ops_pop_screen(context);
+}
+
+// One screen for each of the four colorants.
+bool CQB_PostscriptVM_Object_Operator_SetColorScreen::Execute(
+    CQB_PostscriptVM_Interpreter* context) {
+    for (int i = 0; i < 4; ++i) {
+        if (!graphics_ops_pop_screen(context)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CQB_PostscriptVM_Object_Operator_SetHalftone::Execute(CQB_PostscriptVM_Interpreter* context) {
+    return graphics_ops_pop_halftone(context);
+}
+
+bool CQB_PostscriptVM_Object_Operator_SetBlackGeneration::Execute(
+    CQB_PostscriptVM_Interpreter* context) {
+    Operand procedure;
+    return pop_procedure(context, procedure);
+}
+
+bool CQB_PostscriptVM_Object_Operator_SetUnderColorRemoval::Execute(
+    CQB_PostscriptVM_Interpreter* context) {
     Operand procedure;
     return pop_procedure(context, procedure);
 }

@@ -56,15 +56,37 @@ bool path_ops_transform(CQB_PostscriptVM_Interpreter* context, const double* use
     return true;
 }
 
+// User-space offsets from the current point (x, y pairs) as device points: the offsets turn
+// with the matrix, the current point does not. RangeCheck when any is not finite.
+bool path_ops_offset(CQB_PostscriptVM_Interpreter* context, const double* offsets, int pairs,
+                     double* device) {
+    const GState* state = path_ops_state(context);
+    for (int i = 0; i < pairs; ++i) {
+        double dx = 0;
+        double dy = 0;
+        state->TransformDistance(offsets[2 * i], offsets[2 * i + 1], dx, dy);
+        device[2 * i] = state->CurrentX + dx;
+        device[2 * i + 1] = state->CurrentY + dy;
+        if (!std::isfinite(device[2 * i]) || !std::isfinite(device[2 * i + 1])) {
+            return fail(context, Status::RangeCheck);
+        }
+    }
+    return true;
+}
+
+bool path_ops_move_to_device(CQB_PostscriptVM_Interpreter* context, const double device[2]) {
+    GState* state = path_ops_state(context);
+    if (!state->ChargePath(1, 1)) {
+        return false;
+    }
+    state->MoveToDevice(device[0], device[1]);
+    return true;
+}
+
 bool path_ops_move_to(CQB_PostscriptVM_Interpreter* context, double x, double y) {
     const double user[2] = {x, y};
     double device[2];
-    GState* state = path_ops_state(context);
-    if (!path_ops_transform(context, user, 1, device) || !state->ChargePath(1, 1)) {
-        return false;
-    }
-    state->MoveTo(x, y);
-    return true;
+    return path_ops_transform(context, user, 1, device) && path_ops_move_to_device(context, device);
 }
 
 // Points are counted only when they are appended: without a current sub-path they are not.
@@ -72,25 +94,42 @@ bool path_ops_charge_points(GState* state, std::size_t points) {
     return state->Path.Current() == nullptr || state->ChargePath(0, points);
 }
 
+bool path_ops_line_to_device(CQB_PostscriptVM_Interpreter* context, const double device[2]) {
+    GState* state = path_ops_state(context);
+    if (!path_ops_charge_points(state, 1)) {
+        return false;
+    }
+    state->LineToDevice(device[0], device[1]);
+    return true;
+}
+
 bool path_ops_line_to(CQB_PostscriptVM_Interpreter* context, double x, double y) {
     const double user[2] = {x, y};
     double device[2];
+    return path_ops_transform(context, user, 1, device) && path_ops_line_to_device(context, device);
+}
+
+bool path_ops_curve_to_device(CQB_PostscriptVM_Interpreter* context, const double device[6]) {
     GState* state = path_ops_state(context);
-    if (!path_ops_transform(context, user, 1, device) || !path_ops_charge_points(state, 1)) {
+    if (!path_ops_charge_points(state, 3)) {
         return false;
     }
-    state->LineTo(x, y);
+    state->CurveToDevice(device);
     return true;
 }
 
 bool path_ops_curve_to(CQB_PostscriptVM_Interpreter* context, const double* user) {
     double device[6];
-    GState* state = path_ops_state(context);
-    if (!path_ops_transform(context, user, 3, device) || !path_ops_charge_points(state, 3)) {
-        return false;
-    }
-    state->CurveTo(user[0], user[1], user[2], user[3], user[4], user[5]);
-    return true;
+    return path_ops_transform(context, user, 3, device) &&
+           path_ops_curve_to_device(context, device);
+}
+
+// The current point in user space: UndefinedResult where the matrix has no inverse, so that no
+// NaN is read back into a path.
+bool path_ops_user_point(CQB_PostscriptVM_Interpreter* context, double& x, double& y) {
+    const GState* state = path_ops_state(context);
+    return state->ToUser(state->CurrentX, state->CurrentY, x, y) ||
+           fail(context, Status::UndefinedResult);
 }
 
 bool path_ops_close(GState* state) {
@@ -225,17 +264,13 @@ bool path_ops_arc(CQB_PostscriptVM_Interpreter* context, bool clockwise) {
         return false;
     }
     if (has_sub_path) {
-        state->LineTo(user[0], user[1]);
+        state->LineToDevice(device[0], device[1]);
     } else {
-        state->MoveTo(user[0], user[1]);
+        state->MoveToDevice(device[0], device[1]);
     }
-    CQB_PostscriptVM_SubPath* sub_path = state->Path.Current();
     for (std::size_t i = 2; i + 6 <= device.size(); i += 6) {
-        sub_path->AddCurve(device[i], device[i + 1], device[i + 2], device[i + 3], device[i + 4],
-                           device[i + 5]);
+        state->CurveToDevice(&device[i]);
     }
-    state->CurrentX = user[user.size() - 2];
-    state->CurrentY = user.back();
     return true;
 }
 
@@ -252,8 +287,11 @@ bool path_ops_arc_tangent(CQB_PostscriptVM_Interpreter* context, double tangents
         }
     }
     GState* state = path_ops_state(context);
-    const double x0 = state->CurrentX;
-    const double y0 = state->CurrentY;
+    double x0 = 0;
+    double y0 = 0;
+    if (!path_ops_user_point(context, x0, y0)) {
+        return false;
+    }
     const double x1 = v[0], y1 = v[1], x2 = v[2], y2 = v[3];
     const double r = std::fabs(v[4]);
     const double d1x = x0 - x1, d1y = y0 - y1;
@@ -280,8 +318,8 @@ bool path_ops_arc_tangent(CQB_PostscriptVM_Interpreter* context, double tangents
     if (!path_ops_transform(context, user, 4, device) || !path_ops_charge_points(state, 4)) {
         return false;
     }
-    state->LineTo(t1x, t1y);
-    state->CurveTo(user[2], user[3], user[4], user[5], user[6], user[7]);
+    state->LineToDevice(device[0], device[1]);
+    state->CurveToDevice(&device[2]);
     tangents[0] = t1x;
     tangents[1] = t1y;
     tangents[2] = t2x;
@@ -361,6 +399,59 @@ void path_ops_store_color(GState* state, bool fill, double r, double g, double b
     colour[2] = b;
 }
 
+// ---- The clip ----
+
+// The device-space box of the path's points; false for a path without points.
+bool path_ops_device_box(const CQB_PostscriptVM_Path& path, double box[4]) {
+    bool any = false;
+    for (const auto& sub_path : path.SubPaths) {
+        for (const CQB_PostscriptVM_PathPoint& point : sub_path->Points) {
+            if (!any) {
+                box[0] = box[2] = point.x;
+                box[1] = box[3] = point.y;
+                any = true;
+                continue;
+            }
+            box[0] = std::min(box[0], point.x);
+            box[1] = std::min(box[1], point.y);
+            box[2] = std::max(box[2], point.x);
+            box[3] = std::max(box[3], point.y);
+        }
+    }
+    return any;
+}
+
+void path_ops_clip_box(const CQB_PostscriptVM_Interpreter* context, const GState* state,
+                       double box[4]) {
+    if (state->Clipped) {
+        std::copy(state->ClipBox, state->ClipBox + 4, box);
+        return;
+    }
+    const double page[4] = {0, 0, context->PageSize[0], context->PageSize[1]};
+    std::copy(page, page + 4, box);
+}
+
+// The clip narrows to the box of the path; a path without points leaves no area. Only the box
+// is kept: what "clippath" gives back is that box's outline.
+void path_ops_narrow_clip(CQB_PostscriptVM_Interpreter* context, GState* state) {
+    double clip[4];
+    path_ops_clip_box(context, state, clip);
+    double drawn[4] = {clip[0], clip[1], clip[0], clip[1]};
+    path_ops_device_box(state->Path, drawn);
+    state->ClipBox[0] = std::max(clip[0], drawn[0]);
+    state->ClipBox[1] = std::max(clip[1], drawn[1]);
+    state->ClipBox[2] = std::max(state->ClipBox[0], std::min(clip[2], drawn[2]));
+    state->ClipBox[3] = std::max(state->ClipBox[1], std::min(clip[3], drawn[3]));
+    state->Clipped = true;
+}
+
+void path_ops_clip(CQB_PostscriptVM_Interpreter* context, bool even_odd) {
+    GState* state = path_ops_state(context);
+    path_ops_narrow_clip(context, state);
+    context->ReportClip(&state->Path, even_odd);
+    state->ClearPath();
+}
+
 }  // namespace
 
 // ---- Path construction ----
@@ -371,7 +462,48 @@ bool CQB_PostscriptVM_Object_Operator_NewPath::Execute(CQB_PostscriptVM_Interpre
 }
 
 bool CQB_PostscriptVM_Object_Operator_ClipPath::Execute(CQB_PostscriptVM_Interpreter* context) {
-    path_ops_state(context)->ClearPath();
+    GState* state = path_ops_state(context);
+    double box[4];
+    path_ops_clip_box(context, state, box);
+    state->ClearPath();
+    if (!state->ChargePath(1, 5)) {
+        return false;
+    }
+    state->MoveToDevice(box[0], box[1]);
+    state->LineToDevice(box[2], box[1]);
+    state->LineToDevice(box[2], box[3]);
+    state->LineToDevice(box[0], box[3]);
+    state->ClosePath();
+    return true;
+}
+
+bool CQB_PostscriptVM_Object_Operator_InitClip::Execute(CQB_PostscriptVM_Interpreter* context) {
+    path_ops_state(context)->Clipped = false;
+    return true;
+}
+
+// Narrows the clip that "clippath" answers; the client is not handed it, so drawings whose
+// writer clips to their own extents come in as they did before the operator was known.
+bool CQB_PostscriptVM_Object_Operator_RectClip::Execute(CQB_PostscriptVM_Interpreter* context) {
+    double v[4];
+    for (int i = 3; i >= 0; --i) {
+        Operand operand;
+        if (!pop_number(context, operand)) {
+            return false;
+        }
+        v[i] = operand->GetReal();
+    }
+    GState* state = path_ops_state(context);
+    state->ClearPath();
+    const double x2 = v[0] + v[2];
+    const double y2 = v[1] + v[3];
+    if (!path_ops_move_to(context, v[0], v[1]) || !path_ops_line_to(context, x2, v[1]) ||
+        !path_ops_line_to(context, x2, y2) || !path_ops_line_to(context, v[0], y2) ||
+        !path_ops_close(state)) {
+        return false;
+    }
+    path_ops_narrow_clip(context, state);
+    state->ClearPath();
     return true;
 }
 
@@ -382,11 +514,9 @@ bool CQB_PostscriptVM_Object_Operator_MoveTo::Execute(CQB_PostscriptVM_Interpret
 
 bool CQB_PostscriptVM_Object_Operator_RMoveTo::Execute(CQB_PostscriptVM_Interpreter* context) {
     double v[2];
-    if (!path_ops_pop_coords(context, v, 2)) {
-        return false;
-    }
-    const GState* state = path_ops_state(context);
-    return path_ops_move_to(context, state->CurrentX + v[0], state->CurrentY + v[1]);
+    double device[2];
+    return path_ops_pop_coords(context, v, 2) && path_ops_offset(context, v, 1, device) &&
+           path_ops_move_to_device(context, device);
 }
 
 bool CQB_PostscriptVM_Object_Operator_LineTo::Execute(CQB_PostscriptVM_Interpreter* context) {
@@ -396,11 +526,9 @@ bool CQB_PostscriptVM_Object_Operator_LineTo::Execute(CQB_PostscriptVM_Interpret
 
 bool CQB_PostscriptVM_Object_Operator_RLineTo::Execute(CQB_PostscriptVM_Interpreter* context) {
     double v[2];
-    if (!path_ops_pop_coords(context, v, 2)) {
-        return false;
-    }
-    const GState* state = path_ops_state(context);
-    return path_ops_line_to(context, state->CurrentX + v[0], state->CurrentY + v[1]);
+    double device[2];
+    return path_ops_pop_coords(context, v, 2) && path_ops_offset(context, v, 1, device) &&
+           path_ops_line_to_device(context, device);
 }
 
 bool CQB_PostscriptVM_Object_Operator_CurveTo::Execute(CQB_PostscriptVM_Interpreter* context) {
@@ -411,15 +539,9 @@ bool CQB_PostscriptVM_Object_Operator_CurveTo::Execute(CQB_PostscriptVM_Interpre
 // All three points are offset from the current point as it was before the operator.
 bool CQB_PostscriptVM_Object_Operator_RCurveTo::Execute(CQB_PostscriptVM_Interpreter* context) {
     double v[6];
-    if (!path_ops_pop_coords(context, v, 6)) {
-        return false;
-    }
-    const GState* state = path_ops_state(context);
-    for (int i = 0; i < 6; i += 2) {
-        v[i] += state->CurrentX;
-        v[i + 1] += state->CurrentY;
-    }
-    return path_ops_curve_to(context, v);
+    double device[6];
+    return path_ops_pop_coords(context, v, 6) && path_ops_offset(context, v, 3, device) &&
+           path_ops_curve_to_device(context, device);
 }
 
 bool CQB_PostscriptVM_Object_Operator_ClosePath::Execute(CQB_PostscriptVM_Interpreter* context) {
@@ -428,14 +550,37 @@ bool CQB_PostscriptVM_Object_Operator_ClosePath::Execute(CQB_PostscriptVM_Interp
 
 bool CQB_PostscriptVM_Object_Operator_CurrentPoint::Execute(
     CQB_PostscriptVM_Interpreter* context) {
-    const GState* state = path_ops_state(context);
-    return push_real(context, state->CurrentX) && push_real(context, state->CurrentY);
+    double x = 0;
+    double y = 0;
+    return path_ops_user_point(context, x, y) && push_real(context, x) && push_real(context, y);
 }
 
-// The path is not measured: a prolog that asks gets an empty box.
+// The smallest user-space box around the path's device-space box. An empty path answers an
+// empty box, so a prolog that asks before drawing keeps running.
 bool CQB_PostscriptVM_Object_Operator_PathBbox::Execute(CQB_PostscriptVM_Interpreter* context) {
-    for (int i = 0; i < 4; ++i) {
-        if (!push_real(context, 0)) {
+    const GState* state = path_ops_state(context);
+    double device[4];
+    double user[4] = {0, 0, 0, 0};
+    if (path_ops_device_box(state->Path, device)) {
+        for (int corner = 0; corner < 4; ++corner) {
+            double x = 0;
+            double y = 0;
+            if (!state->ToUser(device[(corner & 1) != 0 ? 2 : 0], device[(corner & 2) != 0 ? 3 : 1],
+                               x, y)) {
+                return fail(context, Status::UndefinedResult);
+            }
+            if (corner == 0) {
+                user[0] = user[2] = x;
+                user[1] = user[3] = y;
+            }
+            user[0] = std::min(user[0], x);
+            user[1] = std::min(user[1], y);
+            user[2] = std::max(user[2], x);
+            user[3] = std::max(user[3], y);
+        }
+    }
+    for (double value : user) {
+        if (!push_real(context, value)) {
             return false;
         }
     }
@@ -490,16 +635,12 @@ bool CQB_PostscriptVM_Object_Operator_Stroke::Execute(CQB_PostscriptVM_Interpret
 
 // Unlike a standard clip, the path is emptied: the importer keeps the clip it was handed.
 bool CQB_PostscriptVM_Object_Operator_Clip::Execute(CQB_PostscriptVM_Interpreter* context) {
-    GState* state = path_ops_state(context);
-    context->ReportClip(&state->Path, false);
-    state->ClearPath();
+    path_ops_clip(context, false);
     return true;
 }
 
 bool CQB_PostscriptVM_Object_Operator_EoClip::Execute(CQB_PostscriptVM_Interpreter* context) {
-    GState* state = path_ops_state(context);
-    context->ReportClip(&state->Path, true);
-    state->ClearPath();
+    path_ops_clip(context, true);
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Font, text and font-cache operators. No font is kept and no text is painted: fonts are null
 // objects so that prologs that look them up keep running, and text converted to outlines by its
-// program arrives as ordinary paths.
+// program arrives as ordinary paths. Text shown is noted, so the user learns it was left out.
 #include <cstdint>
 
 #include "formats/postscript/detail/operands.h"
@@ -25,6 +25,15 @@ bool text_ops_null_font(CQB_PostscriptVM_Interpreter* context, int count) {
 }
 
 }  // namespace
+
+bool tarnix::postscript::show_text(CQB_PostscriptVM_Interpreter* context, int count, int depth) {
+    const CQB_PostscriptVM_Object* text = context->OperandStack.Top(depth);
+    if (text != nullptr && text->Type == CQB_PostscriptVM_ObjectType::StringType &&
+        static_cast<const CQB_PostscriptVM_Object_String*>(text)->Length() > 0) {
+        context->Notes.ShowsText = true;
+    }
+    return consume_operands(context, count);
+}
 
 bool CQB_PostscriptVM_Object_Operator_FindFont::Execute(CQB_PostscriptVM_Interpreter* context) {
     return text_ops_null_font(context, 1);

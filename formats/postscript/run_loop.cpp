@@ -43,6 +43,7 @@ bool CQB_PostscriptVM_Interpreter::Run(std::FILE* file, int flags) {
     }
     Incomplete = 0;
     IncompleteLine = 0;
+    Notes = CQB_PostscriptVM_RunNotes{};
     // The size first, before any byte is read.
     const off_t start = ftello(file);
     if (start < 0 || fseeko(file, 0, SEEK_END) != 0) {
@@ -86,6 +87,7 @@ bool CQB_PostscriptVM_Interpreter::Run(std::FILE* file, int flags) {
             }
             // A syntax error: the stacks stay for Destroy.
             SetStatus(CQB_PostscriptVM_Status::NoObject);
+            Notes.SyntaxError = true;
             Running = 0;
             Scanner.reset();
             return false;

@@ -432,6 +432,32 @@ int CQB_PostscriptVM_Scanner::take_across_lines() {
     return static_cast<unsigned char>(line_[pos_++]);
 }
 
+std::string CQB_PostscriptVM_Scanner::ReadData(std::size_t count, bool hex) {
+    std::string out;
+    int high = -1;
+    while (out.size() < count && !stopped()) {
+        const int c = take_across_lines();
+        if (c < 0) {
+            break;
+        }
+        if (!hex) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        const int digit = ps_scanner_digit_value(static_cast<char>(c));
+        if (digit >= 16) {
+            continue;
+        }
+        if (high < 0) {
+            high = digit;
+        } else {
+            out.push_back(static_cast<char>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    return out;
+}
+
 CQB_PostscriptVM_Object* CQB_PostscriptVM_Scanner::Next(int flags) {
     if (pushed_back_ != nullptr) {
         return std::exchange(pushed_back_, nullptr);

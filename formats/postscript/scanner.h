@@ -32,6 +32,10 @@ public:
     // an image operator, handed to use a piece at a time; false at the end of the input or a
     // bound, perhaps after some pieces.
     bool NextAscii85(const std::function<void(std::string_view)>& use);
+    // Up to `count` bytes of the text from where reading stands, for picture data read through
+    // currentfile: as they are, or with `hex` two hexadecimal digits a byte, other bytes passed
+    // over. Fewer at the end of the input or a bound.
+    std::string ReadData(std::size_t count, bool hex);
     // The next line into the buffer, ending in one line feed; false at the end of the file or
     // at the line bound.
     bool ReadLine();

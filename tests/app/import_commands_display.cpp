@@ -1,7 +1,8 @@
 // File > Import in the running program: a scripted headless run imports an SVG drawing onto the
 // start-up design through the worker, shows it on the canvas and deletes it again, places a
 // design library file, brings in an EPS drawing through the PostScript reader (one with text,
-// which is not painted) and hands a PDF file named ".eps" to the PDF reader.
+// which is not painted and is said to be left out, one that stops short and says why) and hands
+// a PDF file named ".eps" to the PDF reader.
 #include <gtest/gtest.h>
 
 #include <cairo-ps.h>
@@ -186,16 +187,55 @@ TEST(ImportCommandsRun, AnEpsWithTextBringsInItsShapesOnly) {
     ASSERT_NE(read_text(eps).find("(Tarnix)Tj"), std::string::npos);
     {
         std::ofstream script(dir / "run.script");
-        script << "import-file " << eps << "\nselect-all\nselection " << at
-               << "selection.txt\nclose\n";
+        script << "import-file " << eps << "\ntexts-active " << at << "box.txt\nbutton-active 1\n"
+               << "select-all\nselection " << at << "selection.txt\nclose\n";
     }
     const std::string command = tarnix::test::scripted_run_command(dir);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string out = read_text(dir / "out.txt");
     EXPECT_NE(out.find("page objects: 1\n"), std::string::npos) << out;
+    // The user is told the text was left out.
+    const std::string box = read_text(at + "box.txt");
+    EXPECT_EQ(box.rfind("Error\n", 0), 0u) << box;
+    EXPECT_NE(box.find("The file shows text, which is not imported"), std::string::npos) << box;
     const ImportRunSelection selection = import_run_selection(read_text(at + "selection.txt"));
     EXPECT_NEAR(selection.bounds[2] - selection.bounds[0], 1.0, 1e-5);
     EXPECT_NEAR(selection.bounds[3] - selection.bounds[1], 1.0, 1e-5);
+    std::filesystem::remove_all(dir);
+}
+
+// A drawing that stops short: the line drawn before comes in, and the error box says which
+// PostScript error stopped the file at which line and the name it did not know; a file of text
+// alone gives nothing and says the text is not imported.
+TEST(ImportCommandsRun, AnEpsThatStopsShortSaysWhereAndWhy) {
+    char pattern[] = "/tmp/tarnix_ps_stop_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    {
+        std::ofstream(at + "x.eps")
+            << "%!PS-Adobe-3.0\n0 0 moveto 72 0 lineto stroke\n1 2 .max div\n";
+        std::ofstream(at + "hi.eps")
+            << "%!PS-Adobe-3.0\n/Helvetica findfont 12 scalefont setfont 10 10 moveto (Hi) show\n";
+        std::ofstream script(dir / "run.script");
+        script << "import-file " << at << "x.eps\ntexts-active " << at << "stopped.txt\n"
+               << "button-active 1\nimport-file " << at << "hi.eps\ntexts-active " << at
+               << "text.txt\nbutton-active 1\nclose\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string out = read_text(dir / "out.txt");
+    const std::size_t first = out.find("page objects: 1\n");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find("page objects: 1\n", first + 1), std::string::npos) << "nothing more\n"
+                                                                           << out;
+    const std::string stopped = read_text(at + "stopped.txt");
+    EXPECT_EQ(stopped.rfind("Error\n", 0), 0u) << stopped;
+    for (const char* words : {"typecheck", "line 3", ".max", "What was drawn before is imported"}) {
+        EXPECT_NE(stopped.find(words), std::string::npos) << words << "\n" << stopped;
+    }
+    const std::string text = read_text(at + "text.txt");
+    EXPECT_NE(text.find("The file shows text, which is not imported"), std::string::npos) << text;
     std::filesystem::remove_all(dir);
 }
 

@@ -54,6 +54,8 @@ struct ImportResult {
     std::unique_ptr<CQB_VemoObject> object;
     // The reader's reason when it gave nothing.
     std::string failure;
+    // What the reader left out of what it gave, told once it is placed.
+    std::string notice;
     bool has_canvas = false;
     double canvas_margins[4] = {};
 };
@@ -299,6 +301,10 @@ void CQB_VemoWorkspaceUI::ImportFileWork(CQB_DialogWorkerThreadParams* params) {
             bool try_pdf = true;
             if (reader) {
                 object = reader->ImportFile(path, flags);
+                if (auto* ps = dynamic_cast<CQB_VemoObjectImporterPs*>(reader.get());
+                    object && ps) {
+                    result->notice = ps->GetNotice();
+                }
                 // An EPS file goes on to the PDF reader only when the reader says it holds PDF.
                 try_pdf = filter.Equals(L"*.ai", true) ||
                           reader->GetErrorCode() == kPostScriptTryPdf;
@@ -384,6 +390,10 @@ void CQB_VemoWorkspaceUI::ImportFileDone(CQB_DialogWorkerThreadParams* params) {
         }
     }
     if (placed) {
+        if (!result->notice.empty()) {
+            ShowErrorBox(GetWindowHandle(), CQB_WString(kErrorCaption).c_str(), L"%ls",
+                         CQB_WString::FromUtf8(result->notice.c_str()).c_str());
+        }
         return;
     }
     // A reader that says why it gave nothing is heard; the rest get the general message.

@@ -63,6 +63,7 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterEmbroidery::ImportBytes(
     status_ = 0;
     failure_.clear();
     point_count_ = 0;
+    needle_x_ = needle_y_ = 0;
     current_shape_ = nullptr;
     file_name_.Set(path.GetFileName(CQB_FilePath::kNoExtension).c_str());
     SetUnitScale(kInternalUnitsPerInch / 25.4);
@@ -116,8 +117,10 @@ void CQB_VemoObjectImporterEmbroidery::SetColor(std::uint32_t colour) {
     }
 }
 
-void CQB_VemoObjectImporterEmbroidery::MoveTo(double, double) {
+void CQB_VemoObjectImporterEmbroidery::MoveTo(double x, double y) {
     point_count_ = 0;
+    needle_x_ = x;
+    needle_y_ = y;
 }
 
 void CQB_VemoObjectImporterEmbroidery::LineTo(double x, double y) {
@@ -125,14 +128,14 @@ void CQB_VemoObjectImporterEmbroidery::LineTo(double x, double y) {
         return;
     }
     CQB_VemoPathList& paths = current_shape_->path_list;
-    const double ux = x * kInternalUnitsPerInch;
-    const double uy = y * kInternalUnitsPerInch;
     if (point_count_ <= 0) {
         close_open_sub_path();
-        paths.MoveTo(ux, uy, 0);
-    } else {
-        paths.LineTo(ux, uy);
+        paths.MoveTo(needle_x_ * kInternalUnitsPerInch, needle_y_ * kInternalUnitsPerInch, 0);
+        ++point_count_;
     }
+    paths.LineTo(x * kInternalUnitsPerInch, y * kInternalUnitsPerInch);
+    needle_x_ = x;
+    needle_y_ = y;
     ++point_count_;
 }
 

@@ -50,6 +50,9 @@ private:
     CQB_WString file_name_;
     int status_ = 0;
     int point_count_ = 0;
+    // Where the needle stands, in inches: a run of stitches starts there.
+    double needle_x_ = 0;
+    double needle_y_ = 0;
     std::string failure_;
 };
 

@@ -274,7 +274,6 @@ bool CQB_FileBrotherPes::read_header() {
 
 void CQB_FileBrotherPes::EmitStitches() {
     if (pec_) {
-        tarnix::formats::embroidery::emit_stitch_blocks(pec_->colour_blocks, kStitch, false,
-                                                        callbacks_);
+        tarnix::formats::embroidery::emit_stitch_blocks(pec_->colour_blocks, kStitch, callbacks_);
     }
 }

@@ -5,7 +5,7 @@
 namespace tarnix::formats::embroidery {
 
 void emit_stitch_blocks(const std::vector<std::unique_ptr<CQB_EmbroideryColorBlock>>& blocks,
-                        std::int32_t stitch_kind, bool repeat_last, const CQB_StitchCallbacks& cb) {
+                        std::int32_t stitch_kind, const CQB_StitchCallbacks& cb) {
     for (const std::unique_ptr<CQB_EmbroideryColorBlock>& block : blocks) {
         const std::vector<CQB_EmbroideryStitch>& records = block->stitches;
         if (records.size() < 2) {
@@ -15,7 +15,7 @@ void emit_stitch_blocks(const std::vector<std::unique_ptr<CQB_EmbroideryColorBlo
         cb.SetColor(block->colour.ToColorRef(), cb.user);
         cb.MoveTo(records[0].start_x / kStitchUnitsPerInch,
                   records[0].start_y / kStitchUnitsPerInch, cb.user);
-        for (std::size_t i = 1; i < records.size(); ++i) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
             const double x = records[i].end_x / kStitchUnitsPerInch;
             const double y = records[i].end_y / kStitchUnitsPerInch;
             if (records[i].kind == stitch_kind) {
@@ -23,10 +23,6 @@ void emit_stitch_blocks(const std::vector<std::unique_ptr<CQB_EmbroideryColorBlo
             } else {
                 cb.MoveTo(x, y, cb.user);
             }
-        }
-        const CQB_EmbroideryStitch& last = records.back();
-        if (repeat_last && last.kind == stitch_kind) {
-            cb.LineTo(last.end_x / kStitchUnitsPerInch, last.end_y / kStitchUnitsPerInch, cb.user);
         }
         cb.EndShape(cb.user);
     }
@@ -36,7 +32,6 @@ void emit_stitch_blocks(const std::vector<std::unique_ptr<CQB_EmbroideryColorBlo
 
 void CQB_FileEmbroidery::EmitStitches() {
     if (pattern_) {
-        tarnix::formats::embroidery::emit_stitch_blocks(pattern_->blocks, kStitch, true,
-                                                        callbacks_);
+        tarnix::formats::embroidery::emit_stitch_blocks(pattern_->blocks, kStitch, callbacks_);
     }
 }

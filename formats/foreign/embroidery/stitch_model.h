@@ -78,12 +78,11 @@ inline constexpr std::size_t kMaxColorBlocks = 1'000;
 inline constexpr double kStitchUnitsPerInch = 254.0;
 
 // Sends the blocks to the callbacks: blocks of fewer than two records are skipped; each other
-// block is a shape in its colour, moving to its first record's start, then a line to the end of
-// every record of `stitch_kind` and a move to the end of every other. `repeat_last` adds one more
-// line to a last stitch's end, as the machine formats' readers do.
+// block is a shape in its colour, moving to its first record's start (where the needle is),
+// then a line to the end of every record of `stitch_kind` and a move to the end of every other,
+// the first record's included: every stitch is a segment from where the needle was.
 void emit_stitch_blocks(const std::vector<std::unique_ptr<CQB_EmbroideryColorBlock>>& blocks,
-                        std::int32_t stitch_kind, bool repeat_last,
-                        const CQB_StitchCallbacks& callbacks);
+                        std::int32_t stitch_kind, const CQB_StitchCallbacks& callbacks);
 
 }  // namespace tarnix::formats::embroidery
 

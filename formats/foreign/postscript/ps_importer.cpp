@@ -97,6 +97,31 @@ std::unique_ptr<CQB_VemoGradient> ps_import_gradient(const CQB_PostscriptParser_
     return gradient;
 }
 
+constexpr const char* kPsImportTextSentence =
+    "The file shows text, which is not imported; convert the text to outlines in the drawing "
+    "program to keep it.";
+
+// Where and why a failed run stopped, by the error's PostScript name and the line being read.
+std::string ps_import_stop_text(const CQB_PostscriptVM_Interpreter& run) {
+    const char* name =
+        run.Notes.SyntaxError ? "syntaxerror" : tarnix::postscript::status_name(run.Status);
+    const std::string error =
+        name != nullptr ? name : tarnix::core::format_c("error %u", run.Status);
+    if (run.Notes.FailLine > 0) {
+        return tarnix::core::format_c("The file could not be read to its end: %s at line %d.",
+                                      error.c_str(), run.Notes.FailLine);
+    }
+    return "The file could not be read to its end: " + error + ".";
+}
+
+std::string ps_import_names_sentence(const std::vector<std::string>& names) {
+    std::string sentence = "It uses names this reader does not know: ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        sentence += (i > 0 ? ", " : "") + names[i];
+    }
+    return sentence + ".";
+}
+
 CQB_Matrix3x3 ps_import_ctm(CQB_PostscriptVM_Interpreter* interpreter) {
     if (interpreter == nullptr || interpreter->GStates.Current() == nullptr) {
         return {};
@@ -215,7 +240,10 @@ std::unique_ptr<CQB_VemoObject> CQB_VemoObjectImporterPs::ImportFile(const CQB_F
     interpreter.Destroy();
     if (!drew) {
         if (failure_text_.empty()) {
-            failure_text_ = "The file holds no drawing that can be imported.";
+            failure_text_ =
+                std::find(report_.begin(), report_.end(), kPsImportTextSentence) != report_.end()
+                    ? kPsImportTextSentence
+                    : "The file holds no drawing that can be imported.";
         }
         return nullptr;
     }
@@ -247,14 +275,23 @@ void CQB_VemoObjectImporterPs::note_run_end(bool ran, bool drew) {
                 failure_text_ = std::string("The file could not be read as PostScript.") + kept;
                 break;
             default:
-                failure_text_ = tarnix::core::format_c(
-                    "The file could not be read to its end (PostScript error %u).", run.Status);
-                failure_text_ += kept;
+                failure_text_ = ps_import_stop_text(run) + kept;
                 break;
         }
     } else if (const int line = hooks_.stopped_line(run); line > 0) {
         failure_text_ = tarnix::core::format_c("Reading stopped at line %d of the file.", line);
         failure_text_ += kept;
+    }
+    if (run.Notes.ShowsText) {
+        warn(kPsImportTextSentence);
+    }
+    if (!run.Notes.UnknownNames.empty()) {
+        const std::string names = ps_import_names_sentence(run.Notes.UnknownNames);
+        if (!ran && !failure_text_.empty()) {
+            failure_text_ += " " + names;
+        } else {
+            warn(names);
+        }
     }
     if (too_large_) {
         const std::string sentence =
@@ -288,6 +325,17 @@ void CQB_VemoObjectImporterPs::finish_group(CQB_VemoObject& group, const CQB_Fil
     group.library.Assign(CQB_WString(full_name.c_str()));
     group.file_path = path;
     SetSourcePath(path);
+}
+
+std::string CQB_VemoObjectImporterPs::GetNotice() const {
+    std::string notice = failure_text_;
+    for (const std::string& sentence : report_) {
+        // The failure text may already say it.
+        if (notice.find(sentence) == std::string::npos) {
+            notice += (notice.empty() ? "" : "\n") + sentence;
+        }
+    }
+    return notice;
 }
 
 void CQB_VemoObjectImporterPs::warn(const std::string& sentence) {

@@ -43,6 +43,9 @@ public:
     std::string GetFailureText() const override { return failure_text_; }
     // What the last run left out, one sentence each.
     const std::vector<std::string>& GetReport() const { return report_; }
+    // The failure text and the report, one a line: what the user is told beside a drawing that
+    // came in; empty after a whole run that left nothing out.
+    std::string GetNotice() const;
 
     void SetRunLimits(const tarnix::postscript::RunLimits& limits) { limits_ = limits; }
     void SetBounds(const Bounds& bounds) { bounds_ = bounds; }

@@ -16,6 +16,7 @@
 #include "formats/foreign/embroidery/embroidery_importer.h"
 #include "formats/foreign/embroidery/pes_file.h"
 #include "geometry/path/sub_path.h"
+#include "tests/formats/foreign/stitch_blocks_text.h"
 #include "tests/tools/stitch_fixture.h"
 
 namespace {
@@ -130,6 +131,8 @@ TEST(PecStream, TheSmallestFileDecodesAndEmitsWithoutPrinting) {
         "BeginShape",
         "SetColor 1F17ED",
         StitchRecording::point("MoveTo", 0, 0),
+        // The first record's end is sent too: it ends the first stitch.
+        StitchRecording::point("LineTo", 10 / 254.0, 0),
         StitchRecording::point("LineTo", 10 / 254.0, 10 / 254.0),
         StitchRecording::point("MoveTo", 0, 0),
         "EndShape"};
@@ -294,26 +297,24 @@ TEST(StitchImporter, EachBlockIsOneStrokedOutlineInItsThreadColour) {
     ASSERT_NE(shape, nullptr);
     ASSERT_EQ(shape->path_list.subPaths.size(), 1u);
     const auto& nodes = shape->path_list.subPaths[0]->nodes;
-    ASSERT_EQ(nodes.size(), 2u);
-    EXPECT_NEAR(nodes[0]->x, 10 * u, 1e-9);
-    EXPECT_NEAR(nodes[0]->y, 10 * u, 1e-9) << "not flipped";
-    EXPECT_NEAR(nodes[1]->x, 20 * u, 1e-9);
+    ASSERT_EQ(nodes.size(), 4u) << "the first stitch is a segment from the origin";
+    EXPECT_NEAR(nodes[0]->x, 0, 1e-9);
+    EXPECT_NEAR(nodes[2]->y, 10 * u, 1e-9) << "not flipped";
+    EXPECT_NEAR(nodes[3]->x, 20 * u, 1e-9);
     EXPECT_EQ(shape->path_list.subPaths[0]->closed, 0);
     EXPECT_DOUBLE_EQ(shape->stroke_width, 0.8);
     EXPECT_DOUBLE_EQ(shape->stroke_miter, 0.1);
     EXPECT_EQ(shape->stroke_color.ToColorRef(), 0x1F17EDu);
 
-    // A block coming back to its first end point is closed; an empty block before it is gone,
-    // and so is an empty one at the end.
+    // A run coming back to where the needle started is closed; a block of only a jump before it
+    // is gone, and so is one at the end.
     CQB_VemoObjectImporterPes again;
-    layer = import_bytes(
-        again,
-        pec_bytes({13, 5, 14}, {0x01, 0x00, 0xFE, 0xB0,
-                                0x02,  // one stitch
-                                       // a square from its second corner round to it again
-                                0x0A, 0x00, 0x0A, 0x00, 0x00, 0x0A, 0x76, 0x00, 0x00, 0x76, 0x0A,
-                                0x00, 0xFE, 0xB0, 0x01, 0x01, 0x00, 0xFF, 0x00}),
-        &failure);
+    layer = import_bytes(again,
+                         pec_bytes({13, 5, 14}, {0x90, 0x01, 0x00, 0xFE, 0xB0, 0x02,
+                                                 // a square from the jump's end round to it again
+                                                 0x0A, 0x00, 0x00, 0x0A, 0x76, 0x00, 0x00, 0x76,
+                                                 0xFE, 0xB0, 0x01, 0x90, 0x01, 0x00, 0xFF, 0x00}),
+                         &failure);
     ASSERT_NE(layer, nullptr) << failure;
     ASSERT_EQ(layer->children.size(), 1u);
     auto* square = dynamic_cast<CQB_VemoObjectShape*>(layer->children[0].get());
@@ -331,7 +332,7 @@ TEST(StitchImporter, WhatGivesNothingSaysWhy) {
         std::string failure;
     };
     const Case cases[] = {
-        {"a block of one stitch", L"*.pes", pec_bytes({0}, {0x01, 0x00, 0xFF, 0x00}),
+        {"a block of one jump", L"*.pes", pec_bytes({0}, {0x90, 0x01, 0x00, 0xFF, 0x00}),
          "no stitches"},
         {"no section", L"*.pec", Bytes{'#', 'P', 'E', 'C', '0', '0', '0', '1'}, "no stitches"},
         {"not a stitch file", L"*.pes", Bytes{'G', 'I', 'F', '8'},
@@ -414,7 +415,7 @@ TEST(StitchFixtures, TheWritersFilesDecodeToTheListWrittenBesideThem) {
 
 // Files written by an independent embroidery library, and what it reads back from them.
 TEST(StitchCorpus, PesAndPecFilesReadAsTheirWriterReadsThem) {
-    const fs::path folder = fs::path(TARNIX_SOURCE_DIR) / "../shared/corpora/embroidery";
+    const fs::path folder = tarnix::test::embroidery_corpus_folder();
     std::ifstream reference(folder / "reference.json");
     ASSERT_TRUE(reference) << "the embroidery corpus is missing: " << folder;
     const nlohmann::json entries = nlohmann::json::parse(reference);

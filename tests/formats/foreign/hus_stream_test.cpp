@@ -508,8 +508,8 @@ TEST(HusFiles, TheImportersGiveFlippedLayersAndSayWhyWhenNot) {
     EXPECT_EQ(shape->stroke_color.ToColorRef(), 0xFF0000u) << "chart thread 1, blue";
     ASSERT_EQ(shape->path_list.subPaths.size(), 1u);
     const auto& nodes = shape->path_list.subPaths[0]->nodes;
-    ASSERT_EQ(nodes.size(), 3u);
-    EXPECT_NEAR(nodes[1]->y, -10 * 96 / 254.0, 1e-9) << "flipped";
+    ASSERT_EQ(nodes.size(), 4u) << "the needle's start and three stitches";
+    EXPECT_NEAR(nodes[3]->y, -10 * 96 / 254.0, 1e-9) << "flipped";
     // N = 0: the three streams expand to nothing, and the layer would be empty.
     HusFileParts none = p;
     none.count = 0;

@@ -216,10 +216,11 @@ TEST(MachineStitches, TheLayerIsFlippedAndEmptyFilesGiveNothing) {
     ASSERT_NE(shape, nullptr);
     ASSERT_EQ(shape->path_list.subPaths.size(), 1u);
     const auto& nodes = shape->path_list.subPaths[0]->nodes;
-    ASSERT_EQ(nodes.size(), 3u) << "the last point repeated";
-    EXPECT_NEAR(nodes[0]->x, 10 * u, 1e-9);
-    EXPECT_NEAR(nodes[2]->x, 20 * u, 1e-9);
-    EXPECT_NEAR(nodes[0]->y, -10 * u, 1e-9) << "flipped";
+    ASSERT_EQ(nodes.size(), 4u) << "from the needle's start, one node a stitch";
+    EXPECT_NEAR(nodes[0]->x, 0, 1e-9);
+    EXPECT_NEAR(nodes[1]->x, 10 * u, 1e-9);
+    EXPECT_NEAR(nodes[3]->x, 20 * u, 1e-9);
+    EXPECT_NEAR(nodes[2]->y, -10 * u, 1e-9) << "flipped";
     for (const MachineBytes& empty : {dst_bytes("", {}), xxx_bytes({}, {})}) {
         CQB_VemoObjectImporterXxx xxx;
         CQB_VemoObjectImporterDst dst_importer;
@@ -279,7 +280,7 @@ TEST(MachineFixtures, TheWritersFilesDecodeToTheListWrittenBesideThem) {
 
 // Files written by an independent embroidery library, and what it reads back from them.
 TEST(MachineStitchCorpus, DstExpXxxAndJefFilesReadAsTheirWriterReadsThem) {
-    const fs::path folder = fs::path(TARNIX_SOURCE_DIR) / "../shared/corpora/embroidery";
+    const fs::path folder = tarnix::test::embroidery_corpus_folder();
     std::ifstream reference(folder / "reference.json");
     ASSERT_TRUE(reference) << "the embroidery corpus is missing: " << folder;
     const nlohmann::json entries = nlohmann::json::parse(reference);

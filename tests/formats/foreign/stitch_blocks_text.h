@@ -2,12 +2,24 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "formats/foreign/embroidery/stitch_model.h"
 
 namespace tarnix::test {
+
+// The files an independent embroidery library wrote, with its "reference.json": beside the
+// checkout, or beside the folder that holds the checkout's worktrees.
+inline std::filesystem::path embroidery_corpus_folder() {
+    const std::filesystem::path source(TARNIX_SOURCE_DIR);
+    const std::filesystem::path beside = source / "../shared/corpora/embroidery";
+    if (std::filesystem::exists(beside / "reference.json")) {
+        return beside;
+    }
+    return source / "../../shared/corpora/embroidery";
+}
 
 inline CQB_StitchCallbacks quiet_stitch_callbacks() {
     CQB_StitchCallbacks cb;

@@ -146,7 +146,7 @@ TEST(PostscriptDictionaries, SystemDictAndLanguageLevel) {
         auto* system =
             dynamic_cast<CQB_PostscriptVM_Object_DictSystem*>(context.DictStack.SystemDict);
         ASSERT_NE(system, nullptr);
-        EXPECT_EQ(system->Count(), 286);
+        EXPECT_EQ(system->Count(), 289);
         Object* level = system->Lookup("languagelevel");
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->Type, CQB_PostscriptVM_ObjectType::IntegerType);
@@ -175,9 +175,9 @@ TEST(PostscriptDictionaries, EveryOperatorIsNamedByItsKey) {
             ++operators;
         }
     }
-    EXPECT_EQ(operators, 285u + 45u + 4u);
+    EXPECT_EQ(operators, 288u + 45u + 4u);
     // "y" and "Y" have a class of their own beside "v" and "V".
-    EXPECT_EQ(classes.size(), 315u);
+    EXPECT_EQ(classes.size(), 318u);
 }
 
 TEST(PostscriptDictionaries, NamesThatShareAClass) {
@@ -371,16 +371,12 @@ TEST(PostscriptDictionaries, DoNothingOperators) {
     const char* keys[] = {"countexecstack",
                           "execstack",
                           "start",
-                          "setscreen",
-                          "setcolorscreen",
                           "currentcolorscreen",
-                          "execform",
                           "erasepage",
                           "flattenpath",
                           "reversepath",
                           "strokepath",
                           "pathforall",
-                          "initclip",
                           "annotatepage",
                           "FontDirectory",
                           "StandardEncoding",

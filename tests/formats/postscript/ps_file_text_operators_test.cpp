@@ -19,14 +19,16 @@ using Status = CQB_PostscriptVM_Status;
 
 TEST(PostscriptFileTextOperators, Table) {
     const PsOperatorCase cases[] = {
-        // Files: "currentfile" outside a file-reading procedure is a file with no input.
+        // Files: "currentfile" outside a file-reading procedure reads on in the program text.
         {"currentfile 4 string readstring", true, Status::Ok, "() false"},
         {"currentfile 0 string readstring", true, Status::Ok, "() true"},
         {"currentfile /x readstring", false, Status::NoObject, ""},
         {"5 4 string readstring", false, Status::NoObject, ""},
         {"4 string readstring", false, Status::NoObject, ""},
         {"currentfile 4 string readhexstring", true, Status::Ok, "() false"},
-        {"1 currentfile 4 string readhexstring pop pop", true, Status::Ok, "1"},
+        {"1 currentfile 4 string readhexstring pop pop", true, Status::Ok, "1 () false"},
+        {"1 currentfile 2 string readhexstring 4 1\n42 pop", true, Status::Ok, "1 (AB)"},
+        {"currentfile 3 string readstring abc", true, Status::Ok, "(abc) true"},
         {"currentfile 10 string readline", true, Status::Ok, "() true"},
         {"5 read", true, Status::Ok, "false"},
         {"(abc) token", true, Status::Ok, "false"},

@@ -93,7 +93,7 @@ TEST(PostscriptGState, PathBuilding) {
     ps_gstate_set_matrix(v_state, {2, 0, 0, 2, 0, 0});
     v_state.CurveToFromCurrent(1, 1, 2, 2);
     EXPECT_EQ(ps_gstate_path(v_state), " { (5 5) c(5 5) c(2 2) (4 4) }");
-    EXPECT_EQ(v_state.CurrentX, 2);
+    EXPECT_EQ(v_state.CurrentX, 4) << "the current point is a device point";
     CQB_PostscriptVM_Object::Release(&v_state);
 
     // Without a current sub-path only the current point moves.
@@ -115,7 +115,7 @@ TEST(PostscriptGState, PathBuilding) {
     closing.LineTo(3, 1);
     closing.ClosePath();
     EXPECT_EQ(ps_gstate_path(closing), " { (2 2) (6 2) (2 2) |}");
-    EXPECT_EQ(closing.CurrentX, 3);
+    EXPECT_EQ(closing.CurrentX, 6);
     CQB_PostscriptVM_Object::Release(&closing);
 }
 

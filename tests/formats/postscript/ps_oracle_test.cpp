@@ -380,7 +380,7 @@ void ps_oracle_compare_bounds(const std::string& file) {
 TEST(PostscriptOracle, OurFilesPaintAsGhostscriptPaintsThem) {
     ASSERT_TOOL("gs", "ghostscript");
     for (const char* name : {"polygons.ps", "curves.ps", "transforms.ps", "arcs.ps",
-                             "fill_rules.ps", "prolog_star.ps", "colours.ps"}) {
+                             "fill_rules.ps", "prolog_star.ps", "colours.ps", "turns.ps"}) {
         ps_oracle_compare(kPsOracleDir + name);
     }
     ps_oracle_compare(kPsOracleDir + "drawing_keys.ai", true);

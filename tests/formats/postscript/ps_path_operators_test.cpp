@@ -50,25 +50,25 @@ TEST(PostscriptPathOperators, ConstructionAndPainting) {
          {"color 0 0 0", "fill { (10 20) (30 40) (10 20) |}", "color 0 0 0", "fill"}},
         {"30 40 lineto fill", {"color 0 0 0", "fill"}},
         {"1 1 moveto newpath 30 40 lineto fill", {"color 0 0 0", "fill"}},
-        {"1 1 moveto 2 3 rlineto 2 3 rlineto fill",
-         {"color 0 0 0", "fill { (1 1) (3 4) (5 7) }"}},
+        {"1 1 moveto 2 3 rlineto 2 3 rlineto fill", {"color 0 0 0", "fill { (1 1) (3 4) (5 7) }"}},
         {"1 1 moveto 5 0 rmoveto 6 5 lineto closepath fill",
          {"color 0 0 0", "fill { (1 1) } { (6 1) (6 5) (6 1) |}"}},
-        {"2 2 scale 5 5 moveto currentpoint fill",
-         {"color 0 0 0", "fill { (10 10) }"},
-         "5.0 5.0"},
+        {"2 2 scale 5 5 moveto currentpoint fill", {"color 0 0 0", "fill { (10 10) }"}, "5.0 5.0"},
         {"0 0 moveto 1 2 3 4 5 6 curveto 1 1 1 1 2 0 rcurveto fill",
          {"color 0 0 0", "fill { (0 0) c(1 2) c(3 4) (5 6) c(6 7) c(6 7) (7 6) }"}},
         {"0 0 moveto 1 0 lineto clip fill", {"clip { (0 0) (1 0) }", "color 0 0 0", "fill"}},
         {"0 0 moveto 1 0 lineto eoclip", {"eoclip { (0 0) (1 0) }"}},
-        {"0.5 setgray 0 0 moveto 1 0 lineto eofill", {"color 0.5 0.5 0.5", "eofill { (0 0) (1 0) }"}},
+        {"0.5 setgray 0 0 moveto 1 0 lineto eofill",
+         {"color 0.5 0.5 0.5", "eofill { (0 0) (1 0) }"}},
         {"1 0 0 setrgbcolor 0 0 moveto 1 0 lineto stroke",
          {"color 1 0 0", "stroke { (0 0) (1 0) }"}},
-        {"0 0 moveto 4 0 lineto clippath fill", {"color 0 0 0", "fill"}},
+        {"0 0 moveto 4 0 lineto clippath fill",
+         {"color 0 0 0", "fill { (0 0) (612 0) (612 792) (0 792) (0 0) |}"}},
         // Closing appends the start even when the current point lies on it.
         {"0 0 moveto 1 0 lineto 0 0 lineto closepath fill",
          {"color 0 0 0", "fill { (0 0) (1 0) (0 0) (0 0) |}"}},
-        {"0 0 moveto 4 4 lineto pathbbox", {}, "0.0 0.0 0.0 0.0"},
+        {"0 0 moveto 4 4 lineto pathbbox", {}, "0.0 0.0 4.0 4.0"},
+        {"pathbbox", {}, "0.0 0.0 0.0 0.0"},
         {"1 2 infill 5 ufill 3 {} ineofill", {}, "false 3 false"},
         {"gsave 0 0 moveto 1 0 lineto grestore fill", {"color 0 0 0", "fill"}},
         {"0 0 moveto gsave 3 3 lineto fill grestore 1 0 lineto fill",
@@ -80,6 +80,58 @@ TEST(PostscriptPathOperators, ConstructionAndPainting) {
         {"2 { 0 0 moveto 3 0 lineto closepath fill } repeat 9 9 moveto 8 8 lineto fill",
          {"color 0 0 0", "fill { (0 0) (3 0) (0 0) |}", "color 0 0 0",
           "fill { (0 0) (3 0) (0 0) |}", "color 0 0 0", "fill { (9 9) (8 8) }"}},
+    };
+    for (const PsPathOpsCase& c : cases) {
+        ps_path_ops_expect(c);
+    }
+}
+
+// The current point is a device point: turning or moving the coordinate system between path
+// operators leaves it where it is, and the relative operators turn with the new system.
+TEST(PostscriptPathOperators, CoordinateChangesClipQueriesAndOperatorObjects) {
+    const PsPathOpsCase cases[] = {
+        {"newpath 0 0 moveto 100 0 rlineto 90 rotate 100 0 rlineto stroke",
+         {"color 0 0 0", "stroke { (0 0) (100 0) (100 100) }"}},
+        {"0 0 moveto 2 { 10 0 rlineto currentpoint translate 0.5 1 scale } repeat stroke",
+         {"color 0 0 0", "stroke { (0 0) (10 0) (15 0) }"}},
+        {"10 10 moveto 2 2 scale currentpoint", {}, "5.0 5.0"},
+        {"10 10 moveto 10 0 translate 2 0 rmoveto 1 1 1 1 1 1 rcurveto stroke",
+         {"color 0 0 0", "stroke { (10 10) } { (12 10) c(13 11) c(13 11) (13 11) }"}},
+        {"0 0 moveto 2 1 scale 0 0 10 0 90 arc 5 0 rlineto stroke",
+         {"color 0 0 0", "stroke { (0 0) (20 0) c(20 5.52285) c(11.0457 10) (0 10) (10 10) }"}},
+        {"gsave 5 5 moveto grestore 1 1 moveto gsave 3 0 translate currentpoint grestore "
+         "currentpoint",
+         {},
+         "-2.0 1.0 1.0 1.0"},
+        // The clip's outline: the page, or the clip set since, kept with the state.
+        {"clippath pathbbox", {}, "0.0 0.0 612.0 792.0"},
+        {"0 0 100 100 rectclip clippath pathbbox",
+         {},
+         "0.0 0.0 100.0 100.0"},
+        {"gsave 0 0 moveto 10 0 lineto 10 20 lineto clip grestore clippath pathbbox",
+         {"clip { (0 0) (10 0) (10 20) }"},
+         "0.0 0.0 612.0 792.0"},
+        {"2 2 scale 10 10 20 20 rectclip 2 2 scale clippath pathbbox",
+         {},
+         "5.0 5.0 15.0 15.0"},
+        {"<< /PageSize [100 200] >> setpagedevice 50 0 translate clippath pathbbox",
+         {},
+         "-50.0 0.0 50.0 200.0"},
+        {"<< /PageSize [0 200] >> setpagedevice 0 0 10 10 rectclip initclip clippath pathbbox",
+         {},
+         "0.0 0.0 612.0 792.0"},
+        // An operator object runs as itself, whatever its name means now.
+        {"/lineto { //lineto } def 0 0 moveto 10 10 lineto stroke",
+         {"color 0 0 0", "stroke { (0 0) (10 10) }"}},
+        {"/lineto load /lineto { pop pop } def 0 0 moveto 5 5 3 -1 roll exec stroke",
+         {"color 0 0 0", "stroke { (0 0) (5 5) }"}},
+        // The do-nothing operators take what PostScript gives them.
+        {"60 45 {pop} setscreen count", {}, "0"},
+        {"1 2 {} 3 4 {} 5 6 {} 7 8 << >> setcolorscreen count", {}, "0"},
+        {"<< >> sethalftone << >> execform << >> setpagedevice {} setblackgeneration "
+         "{} setundercolorremoval {} settransfer {} {} {} {} setcolortransfer count",
+         {},
+         "0"},
     };
     for (const PsPathOpsCase& c : cases) {
         ps_path_ops_expect(c);
@@ -180,8 +232,18 @@ TEST(PostscriptPathOperators, Failures) {
         {"[1 2 3 4 5 6] 1 2 3 4 5 6 7 8 9 10 11 12 XI", true, Status::Ok, false, ""},
         {"[1 2 3 4] 1 2 3 4 5 6 7 8 9 10 11 12 XI", false, Status::RangeCheck, false, ""},
         {"7 1 2 3 4 5 6 7 8 9 10 11 12 XI", false, Status::TypeCheck, false, ""},
-        {"1 2 3 4 5 6 7 8 9 Lb LB Np 1 XR 1 D 1 A 1 Ap 1 Ar 1 O 1 R", true, Status::Ok, false,
-         ""},
+        {"1 2 3 4 5 6 7 8 9 Lb LB Np 1 XR 1 D 1 A 1 Ap 1 Ar 1 O 1 R", true, Status::Ok, false, ""},
+        // The current point has no user-space place under a matrix without an inverse.
+        {"1 1 moveto 0 0 scale currentpoint", false, Status::UndefinedResult, false, ""},
+        {"1 1 moveto 0 1 scale 2 2 3 3 1 arct", false, Status::UndefinedResult, false, ""},
+        {"0 0 moveto 1 1 lineto 1 0 scale pathbbox", false, Status::UndefinedResult, false, ""},
+        {"0 0 (a) 1 rectclip", false, Status::TypeCheck, false, "0 0"},
+        // The do-nothing operators check and take their operands.
+        {"1 2 3 setscreen", false, Status::TypeCheck, false, "1 2"},
+        {"1 {} setscreen", false, Status::NoObject, false, ""},
+        {"5 sethalftone", false, Status::TypeCheck, false, ""},
+        {"5 execform", false, Status::TypeCheck, false, ""},
+        {"5 setblackgeneration", false, Status::TypeCheck, false, ""},
     };
     for (const Case& c : cases) {
         const PsPathOpsOutcome outcome = ps_path_ops_run(c.text);

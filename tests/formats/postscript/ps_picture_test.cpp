@@ -358,6 +358,34 @@ TEST(PostscriptPictures, ImageDictionariesBuildCheckedRasters) {
     }
 }
 
+// The operand form reads its samples through its data source and drops them: none of the
+// data is left to be run as program text.
+TEST(PostscriptPictures, TheOperandFormReadsItsData) {
+    const char* texts[] = {
+        "2 2 8 [1 0 0 1 0 0] {currentfile 2 string readhexstring pop} image\nFF00 ff\n00\n",
+        "/s 1 string def 9 2 1 [1 0 0 1 0 0] {currentfile s readhexstring pop} image 0a0b 0c0d\n",
+        "24 1 true [1 0 0 1 0 0] {currentfile 1 string readstring pop} imagemask xyz\n",
+        "2 1 8 [1 0 0 1 0 0] {currentfile 3 string readhexstring pop} false 3 colorimage "
+        "a1a2a3b1b2b3\n",
+        "1 1 8 [1 0 0 1 0 0] {currentfile 1 string readhexstring pop} dup dup true 3 colorimage "
+        "aabbcc\n",
+        "4 1 8 [1 0 0 1 0 0] currentfile /ASCII85Decode filter image\n<~zz~>\n",
+        "4 1 8 [1 0 0 1 0 0] currentfile image abcd",
+        "4 1 8 [1 0 0 1 0 0] (abcd) image\n",
+        // A source that gives nothing ends the reading.
+        "100 100 8 [1 0 0 1 0 0] {()} image\n",
+    };
+    for (const char* text : texts) {
+        PsPictureRun run(std::string(text) + "0 0 moveto 1 1 lineto fill");
+        EXPECT_TRUE(run.result) << text;
+        EXPECT_EQ(run.lines(), "color 0 0 0; fill") << text;
+        EXPECT_EQ(run.context.OperandStack.Count(), 0) << text;
+    }
+    PsPictureRun refused("1 1 8 [1 0 0 1 0 0] {} (x) 2 colorimage");
+    EXPECT_FALSE(refused.result);
+    EXPECT_EQ(refused.context.Status, CQB_PostscriptVM_Status::TypeCheck);
+}
+
 TEST(PostscriptPictures, BinarySectionsAndTheDrawingSize) {
     const std::string agm =
         "userdict /Adobe_AGM_Image 1 dict put /AGMIMG_fl currentfile /ASCII85Decode filter def\n"
