@@ -122,6 +122,11 @@ bool CQB_VemoPlyxV3::ReadShapeLayout3(CQB_VemoObject& shape, _xmlNode* element) 
             read_other_child(shape, child);
         }
     }
+    // A shape whose points gave no sub-path is dropped, as one with an empty path list is: the
+    // copy a save writes then reads as the same objects.
+    if (shape.path_list.subPaths.empty()) {
+        return false;
+    }
     // The transform stays as read: the page's end puts the whole page through it.
     shape.SetStyle(shape.style, true);
     if (shape.GetRhinestoneSettings() != nullptr) {
