@@ -438,7 +438,6 @@ TEST_F(PlyxV3Writer, DocumentsReadBackWhole) {
     v3w_expect_same_tree(*third.pages[0]->GetRoot(), root, "again");
 }
 
-
 // The kinds of a document's objects, depth first, page by page.
 void v3w_kinds(const CQB_VemoObject& object, std::vector<std::uint32_t>& kinds) {
     for (const auto& child : object.children) {
@@ -456,8 +455,8 @@ std::vector<std::uint32_t> v3w_kinds(const CQB_VemoDocument& document) {
     return kinds;
 }
 
-// A point text that does not parse gives the same objects at every read: a load, a save and a
-// load keep them all.
+// A point text that does not parse gives the same objects at every read, in a page's objects
+// or as a layer's direct child: a load, a save and a load keep them all.
 TEST_F(PlyxV3Writer, MalformedPointListsReadTheSameFromTheSavedCopy) {
     struct Case {
         const char* what;
@@ -477,13 +476,18 @@ TEST_F(PlyxV3Writer, MalformedPointListsReadTheSameFromTheSavedCopy) {
                    "t=\"u\" s=\"0\" pts=\"" +
                    points + "\"/>\n</path_list>\n</shape>\n";
         };
-        temp_.write("in.plyx3",
-                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml>\n<korrand "
-                    "version_major=\"3\" version_minor=\"10\">\n<vemo3_data mat_wu=\"12000\" "
-                    "mat_hu=\"12000\" >\n<pages current=\"0\">\n<page id=\"1\" name=\"P\" >\n"
-                    "<objects>\n" +
-                        shape(2, c.points) + shape(3, "Mp:1,0 Lp:194,96 Lp:195,192 Z;") +
-                        "</objects>\n</page>\n</pages>\n</vemo3_data>\n</korrand>\n</xml>\n");
+        const std::string head =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml>\n"
+            "<korrand version_major=\"3\" version_minor=\"10\">\n"
+            "<vemo3_data mat_wu=\"12000\" mat_hu=\"12000\" >\n<pages current=\"0\">\n"
+            "<page id=\"1\" name=\"P\" >\n<objects>\n";
+        const std::string tail =
+            "</objects>\n</page>\n</pages>\n</vemo3_data>\n</korrand>\n</xml>\n";
+        // The second time as a layer's direct child, which the writer puts in its "objects".
+        const std::string folder =
+            "<group_folder id=\"4\" name=\"L\" >\n" + shape(5, c.points) + "</group_folder>\n";
+        temp_.write("in.plyx3", head + shape(2, c.points) +
+                                    shape(3, "Mp:1,0 Lp:194,96 Lp:195,192 Z;") + folder + tail);
         CQB_VemoDocument first;
         ASSERT_TRUE(load(first, "in.plyx3", 0));
         const std::vector<std::uint32_t> kinds = v3w_kinds(first);
