@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -1064,6 +1065,25 @@ bool CQB_VemoPlyxV6::ReadObjectByKind(CQB_VemoObject& object, _xmlNode* element)
 
 // ---- Containers ----
 
+bool CQB_VemoPlyxV5::read_child_object(CQB_VemoObject& parent, _xmlNode* child,
+                                       const char* name) {
+    static constexpr const char* kObjectElements[] = {
+        "shape",        "shape_rhinestone", "object",          "object_group",
+        "group",        "group_folder",     "group_path",      "group_canvas",
+        "image",        "group_text",       "group_text_vert", "group_text_path",
+        "group_text_arch"};
+    const bool names_object =
+        std::any_of(std::begin(kObjectElements), std::end(kObjectElements),
+                    [name](const char* element) { return std::strcmp(name, element) == 0; });
+    if (!names_object) {
+        return false;
+    }
+    if (std::unique_ptr<CQB_VemoObject> object = ReadObjectElement(name, child)) {
+        parent.AdoptChild(std::move(object));
+    }
+    return true;
+}
+
 void CQB_VemoPlyxV5::read_direct_child(CQB_VemoObject& parent, _xmlNode* child, bool group) {
     std::unique_ptr<CQB_VemoObject> object;
     if (group) {
@@ -1102,6 +1122,10 @@ bool CQB_VemoPlyxV5::ReadGroup(CQB_VemoObject& group, _xmlNode* element) {
             ReadObjects(group, child);
         } else if (std::strcmp(name, "shape") == 0 || std::strcmp(name, "group") == 0) {
             read_direct_child(group, child, std::strcmp(name, "group") == 0);
+        } else {
+            // The children of an "object_group" read as a group, as a generic object writes
+            // them.
+            read_child_object(group, child, name);
         }
     }
     return true;

@@ -36,6 +36,8 @@ void CQB_VemoPlyxV5::WriteShape(CQB_VemoObject& shape, CQB_XmlWriter& writer) {
 
 bool CQB_VemoPlyxV5::ReadShape(CQB_VemoObject& object, _xmlNode* element) {
     ReadObjectAttributes(object, element);
+    // What the writer gives a generic object with children: they follow its settings.
+    const bool holds_objects = std::strcmp(xml_element_name(element), "object_group") == 0;
     for (_xmlNode* child = xml_first_element(element); child != nullptr;
          child = xml_next_element(child)) {
         const char* name = xml_element_name(child);
@@ -44,6 +46,8 @@ bool CQB_VemoPlyxV5::ReadShape(CQB_VemoObject& object, _xmlNode* element) {
                 data.status_code = 1;
                 return false;
             }
+        } else if (holds_objects && read_child_object(object, child, name)) {
+            continue;
         } else {
             read_settings_child(object, child, name);
         }

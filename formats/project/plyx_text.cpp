@@ -19,6 +19,7 @@
 #include "document/text/vertical_text.h"
 #include "formats/project/plyx_v5.h"
 #include "formats/project/plyx_xml.h"
+#include "geometry/kit/matrix.h"
 
 using namespace tarnix::formats::element_helpers;
 
@@ -251,7 +252,9 @@ void CQB_VemoPlyxV5::WriteGlyph(CQB_VemoObject& object, CQB_XmlWriter& writer) {
     writer.WriteRaw("\" >\n");
     WriteFont(glyph->font, writer);
     write_matrix(writer, "transform_glypho", glyph->transform_glypho);
-    if (glyph->glyph_type == CQB_VemoObjectGlyph::kLayoutArch) {
+    // Arched glyphs always; others when turned (older versions keep a turn of any glyph).
+    if (glyph->glyph_type == CQB_VemoObjectGlyph::kLayoutArch ||
+        !tarnix::geometry::is_identity(glyph->transform_d)) {
         write_matrix(writer, "transform_pathr", glyph->transform_d);
     }
     write_settings_children(object, writer);

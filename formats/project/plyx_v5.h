@@ -334,6 +334,9 @@ protected:
     void write_settings_children(CQB_VemoObject& object, CQB_XmlWriter& writer);
     // Runs the reader of a direct "shape" or "group" child of a container and appends it.
     void read_direct_child(CQB_VemoObject& parent, _xmlNode* child, bool group);
+    // A child element the writer gives an object of its own ("image", "object_group", a text
+    // ...), read and adopted by `parent`; false for any other name.
+    bool read_child_object(CQB_VemoObject& parent, _xmlNode* child, const char* name);
     // Embedded image data as the stored copy (and import copy); false when it decodes as
     // neither JPEG nor PNG.
     bool take_embedded_picture(CQB_VemoObjectImage& image, const std::vector<std::uint8_t>& bytes);

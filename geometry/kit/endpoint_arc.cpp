@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
 #include <numbers>
 
@@ -64,6 +65,8 @@ bool endpoint_arc_cubics(double x0, double y0, double rx, double ry, double rota
         *px = rx * cs * u - ry * sn * v;
         *py = rx * sn * u + ry * cs * v;
     };
+    // Ends too close for the centre's precision give no turn, and no pieces.
+    const std::size_t first = out.size();
     for (int i = 0; i < n; ++i) {
         const double a = th0 + delta * i / n;
         const double b = th0 + delta * (i + 1) / n;
@@ -78,6 +81,10 @@ bool endpoint_arc_cubics(double x0, double y0, double rx, double ry, double rota
         if (i == n - 1) {
             piece.x3 = x;
             piece.y3 = y;
+        }
+        if (!all_finite({piece.x1, piece.y1, piece.x2, piece.y2})) {
+            out.resize(first);
+            return false;
         }
         out.push_back(piece);
     }

@@ -51,7 +51,7 @@ struct Row {
     std::vector<std::string> open;
     std::vector<std::string> close;
     // Only this top-left corner is compared (all of the window when empty).
-    Corner compared;
+    Corner compared{};
 };
 
 std::string trimmed(const std::string& text) {

@@ -490,6 +490,67 @@ long nest_sheet_ink(const std::string& path) {
     return ink;
 }
 
+// The drawn shapes of a saved nest preview inside a page box (inches), on one side of its middle
+// along its longer side (0 the first half, 1 the second). The sheet's corner lies an inch of
+// the preview past its margin, which gives the scale: the first white pixel of a row through
+// the sheet.
+long nest_box_ink(const SavedPng& picture, const tarnix::test::ArrangedBox& box, int half) {
+    constexpr int kMargin = 20;
+    const int row = picture.height() / 2;
+    int sheet_left = kMargin;
+    while (sheet_left < picture.width() && picture.pixel(sheet_left, row) != 0xFFFFFFu) {
+        ++sheet_left;
+    }
+    const double per_inch = sheet_left - kMargin;
+    const auto px = [&](double inches) { return kMargin + per_inch * (1 + inches); };
+    // Outlines lie on the box's edges: two pixels around it are counted too.
+    double x1 = px(box.x1) - 2, y1 = px(box.y1) - 2, x2 = px(box.x2) + 2, y2 = px(box.y2) + 2;
+    if (x2 - x1 >= y2 - y1) {
+        (half == 0 ? x2 : x1) = (x1 + x2) / 2;
+    } else {
+        (half == 0 ? y2 : y1) = (y1 + y2) / 2;
+    }
+    long ink = 0;
+    for (int y = std::max(0, static_cast<int>(y1));
+         y <= std::min(picture.height() - 1, static_cast<int>(y2)); ++y) {
+        for (int x = std::max(0, static_cast<int>(x1));
+             x <= std::min(picture.width() - 1, static_cast<int>(x2)); ++x) {
+            const std::uint32_t p = picture.pixel(x, y);
+            ink += p != 0xFFFFFFu && p != 0x777777u ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+// A text, a group of two squares and a rectangle: the preview draws each whole, at opening
+// where the page has them and after Update Preview inside the boxes OK then gives them.
+TEST_F(EffectDialogsRun, NestPreviewDrawsEveryGlyphAndEveryChildOfAGroup) {
+    const std::string design =
+        "draw-shape 21 1 5 2 6\ndraw-shape 21 4 5 5 6\nselect-all\nobject group\n"
+        "draw-shape 21 6 1 8 2\ntext-at 2 1 1 Sweep\ndeselect-all\n";
+    run(design + "arrangement " + at_ + "before.txt\ncommand 33579\n" +       //
+        "png-item-active 2320 " + at_ + "opened.png\nbutton-active 1947\n" +  //
+        "png-item-active 2320 " + at_ + "nested.png\nbutton-active 1\n" +     //
+        "arrangement " + at_ + "after.txt\n");
+    const std::vector<tarnix::test::ArrangedBox> before = arranged_boxes(text("before.txt"));
+    const std::vector<tarnix::test::ArrangedBox> after = arranged_boxes(text("after.txt"));
+    ASSERT_EQ(before.size(), 3u) << text("before.txt");
+    ASSERT_EQ(after.size(), 3u) << text("after.txt");
+    const SavedPng opened(at_ + "opened.png");
+    const SavedPng nested(at_ + "nested.png");
+    ASSERT_TRUE(opened.read());
+    ASSERT_TRUE(nested.read());
+    // Back to front: the group, the rectangle, the text.
+    const char* const names[] = {"the group", "the rectangle", "the text"};
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        for (int half : {0, 1}) {
+            SCOPED_TRACE(std::string(names[i]) + (half == 0 ? ", first half" : ", second half"));
+            EXPECT_GT(nest_box_ink(opened, before[i], half), 30) << "at opening";
+            EXPECT_GT(nest_box_ink(nested, after[i], half), 30) << "after the preview";
+        }
+    }
+}
+
 // Six rectangles nested on a 6 x 6 inch area: the preview shows them on the sheet, OK moves
 // them apart from one another as one "Nest" step.
 TEST_F(EffectDialogsRun, NestPreviewsTheLayoutAndOkAppliesIt) {

@@ -36,9 +36,9 @@ struct JpegSpec {
     int components = 3;
     J_COLOR_SPACE space = JCS_RGB;
     Bytes samples;
-    bool adobe = true;        // CMYK only: libjpeg writes the Adobe marker unless told not to
-    Bytes icc;                // written as ICC_PROFILE chunks
-    std::vector<Bytes> app2;  // raw APP2 payloads
+    bool adobe = true;          // CMYK only: libjpeg writes the Adobe marker unless told not to
+    Bytes icc{};                // written as ICC_PROFILE chunks
+    std::vector<Bytes> app2{};  // raw APP2 payloads
     int quality = 100;
     bool progressive = false;
 };

@@ -131,8 +131,8 @@ TEST(CodePage, ReplacingFormMarksBytesThatDoNotConvert) {
 
 // The value forms give what the out-parameter forms give, empty where those fail.
 TEST(CodePage, ValueFormsMatchTheOutParameterForms) {
-    for (const std::string bytes : {std::string("plain"), std::string("\xC3\xA9t\xC3\xA9"),
-                                    std::string("bad \xC3"), std::string()}) {
+    for (const std::string& bytes : {std::string("plain"), std::string("\xC3\xA9t\xC3\xA9"),
+                                     std::string("bad \xC3"), std::string()}) {
         std::wstring out;
         const bool converted = utf8_to_wide(bytes, out);
         EXPECT_EQ(utf8_to_wide(bytes), converted ? out : std::wstring()) << bytes;

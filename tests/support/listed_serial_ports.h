@@ -2,6 +2,7 @@
 // slave in the place of a device node).
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "platform/serial/serial_ports.h"
@@ -14,8 +15,13 @@ public:
     ~ListedSerialPorts() override { tarnix::platform::set_serial_port_source(nullptr); }
     ListedSerialPorts(const ListedSerialPorts&) = delete;
     ListedSerialPorts& operator=(const ListedSerialPorts&) = delete;
-    std::vector<tarnix::platform::SerialPortEntry> present_ports() const override { return ports; }
+    std::vector<tarnix::platform::SerialPortEntry> present_ports() const override {
+        ++reads;
+        return ports;
+    }
     std::vector<tarnix::platform::SerialPortEntry> ports;
+    // How often the list was read: each scan of the serial ports reads it once.
+    mutable std::atomic<int> reads{0};
 };
 
 }  // namespace tarnix::test

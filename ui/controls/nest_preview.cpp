@@ -19,20 +19,18 @@ namespace {
 constexpr COLORREF kField = RGB(119, 119, 119);
 constexpr std::uint32_t kObjectFlags = 7;
 
-// The object a container stands for in the preview: the first of its first two children that is
-// not an image (a traced image's outline rather than its picture).
-CQB_VemoObject* shown_object(CQB_VemoObject* object) {
-    if (!object->IsContainer()) {
-        return object;
+// An object drawn whole: every child of a container and every glyph of a text, pictures inside
+// a container left out (a traced image shows its outline rather than its picture).
+void draw_whole(CQB_VemoObject& object, CQB_DrawContext& dc) {
+    if (!object.IsContainer()) {
+        object.Draw(dc, kObjectFlags, nullptr, nullptr);
+        return;
     }
-    const std::size_t n = std::min<std::size_t>(2, object->children.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        CQB_VemoObject* child = object->children[i].get();
+    for (const auto& child : object.children) {
         if (child && child->kind != kKindImage) {
-            return child;
+            draw_whole(*child, dc);
         }
     }
-    return nullptr;
 }
 
 }  // namespace
@@ -165,8 +163,8 @@ void CQB_VemoControlFxNestPreview::Render(std::int32_t flags) {
     cairo_translate(cr, sheet_.left, sheet_.top);
     cairo_set_line_width(cr, 1 / scale_);
     for (CQB_VemoObject* object : objects_) {
-        if (CQB_VemoObject* shown = object ? shown_object(object) : nullptr) {
-            shown->Draw(dc, kObjectFlags, nullptr, nullptr);
+        if (object) {
+            draw_whole(*object, dc);
         }
     }
     cairo_restore(cr);

@@ -236,7 +236,10 @@ void CQB_VemoObjectImporterWpc::CurveTo(double x1, double y1, double x2, double 
 void CQB_VemoObjectImporterWpc::ArcTo(double x1, double y1, double x2, double, double x3,
                                       double y3) {
     auto* b = builder();
-    CQB_VemoPathList* paths = b != nullptr ? b->GetPathList() : nullptr;
+    if (b == nullptr) {
+        return;
+    }
+    CQB_VemoPathList* paths = b->GetPathList();
     const double s = GetUnitScale();
     double px = 0, py = 0;
     if (paths != nullptr && paths->openSubPath != nullptr && !paths->openSubPath->nodes.empty()) {
@@ -250,6 +253,8 @@ void CQB_VemoObjectImporterWpc::ArcTo(double x1, double y1, double x2, double, d
     }
     std::vector<tarnix::geometry::ArcCubic> pieces;
     if (!tarnix::geometry::endpoint_arc_cubics(px, py, r, r, 0, false, x2 <= 0.5, ex, ey, pieces)) {
+        // No arc fits between the ends (too small for their precision): the chord stays.
+        b->LineTo(ex, ey);
         return;
     }
     for (const auto& p : pieces) {

@@ -122,6 +122,11 @@ bool CQB_VemoPlyxV3::ReadShapeLayout3(CQB_VemoObject& shape, _xmlNode* element) 
             read_other_child(shape, child);
         }
     }
+    // A shape whose points gave no sub-path is dropped, as one with an empty path list is: the
+    // copy a save writes then reads as the same objects.
+    if (shape.path_list.subPaths.empty()) {
+        return false;
+    }
     // The transform stays as read: the page's end puts the whole page through it.
     shape.SetStyle(shape.style, true);
     if (shape.GetRhinestoneSettings() != nullptr) {
@@ -194,7 +199,13 @@ void CQB_VemoPlyxV3::read_container_children3(CQB_VemoObject& container, _xmlNod
         } else if (std::strcmp(name, "objects") == 0) {
             ReadPageRootObjects(container, child);
         } else if (std::strcmp(name, "shape") == 0 || std::strcmp(name, "group") == 0) {
-            read_direct_child(container, child, std::strcmp(name, "group") == 0);
+            // Written back inside "objects", a child its reader refuses is dropped here as there.
+            std::unique_ptr<CQB_VemoObject> object = new_object_for(name);
+            if (ReadObjectByKind(*object, child)) {
+                container.AdoptChild(std::move(object));
+            } else {
+                forget_tree(object.get());
+            }
         }
     }
 }

@@ -94,6 +94,13 @@ WpcFile wpc_single_path(const std::vector<std::uint32_t>& kinds, const std::vect
     return f.end();
 }
 
+// A move and an arc whose ends lie closer together than the precision of the arc's centre.
+WpcFile wpc_arc_too_small() {
+    return wpc_single_path(
+        {0, 3}, {1.0, 100000.0, 1.0000000000000009, 100000.0, 0.3, 0, 1.0000000000000002, 100000.0},
+        4);
+}
+
 WpcFile wpc_nested(int depth) {
     WpcFile f;
     f.document(1).new_class(104, "EPicture").picture_head(104, depth > 1 ? 1 : 0);
@@ -471,6 +478,50 @@ TEST_F(WpcImport, ArcsSweepByTheSecondPoint) {
     EXPECT_LT(middle_y[0] * middle_y[1], 0);
 }
 
+bool wpc_all_finite(const CQB_VemoObject& object) {
+    for (const auto& sub_path : object.path_list.subPaths) {
+        for (const auto& node : sub_path->nodes) {
+            if (!std::isfinite(node->x) || !std::isfinite(node->y) || !std::isfinite(node->x0) ||
+                !std::isfinite(node->y0)) {
+                return false;
+            }
+        }
+    }
+    return std::all_of(object.children.begin(), object.children.end(),
+                       [](const auto& child) { return wpc_all_finite(*child); });
+}
+
+// A path record's malformed point list gives a finite drawing or a failure text, never a point
+// that is not a number.
+TEST_F(WpcImport, MalformedPointListsGiveFinitePointsOrAReason) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        WpcFile file;
+        bool read;
+    };
+    const Case cases[] = {
+        {"a coordinate that is not a number", wpc_single_path({0, 1}, {0, 0, nan, 1}, 2), false},
+        {"a coordinate past the range", wpc_single_path({0, 1}, {0, 0, 1e300, 1}, 2), false},
+        {"an empty list", wpc_single_path({}, {}, 0), true},
+        {"a list ending in a bare command", wpc_single_path({0, 1, 2}, {0, 0, 1, 1}, 2), false},
+        {"a command of no known kind", wpc_single_path({0, 9}, {0, 0, 1, 1}, 2), false},
+        {"an arc too small to turn", wpc_arc_too_small(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto group = import(c.file);
+        if (!c.read) {
+            EXPECT_EQ(group, nullptr);
+            EXPECT_FALSE(importer_.GetFailureText().empty());
+            continue;
+        }
+        ASSERT_NE(group, nullptr) << importer_.GetFailureText();
+        EXPECT_TRUE(wpc_all_finite(*group));
+        EXPECT_TRUE(std::isfinite(group->GetBounds().x1) && std::isfinite(group->GetBounds().y2));
+    }
+}
+
 TEST_F(WpcImport, TheGroupStartsAtZeroAndIsTurnedUpright) {
     struct Case {
         double x, y, ex, ey;  // file inches
@@ -609,6 +660,7 @@ TEST(WpcFixtures, TheBadgeAndTheCorpusAreTheBuildersBytes) {
             {"unknown_reference", wpc_unknown_reference_inside()},
             {"nested_40", wpc_nested(40)},
             {"arc", wpc_single_path({0, 3}, {0, 0, 1, 0, 0.3, 0, 2, 0}, 4)},
+            {"arc_too_small", wpc_arc_too_small()},
             {"bitmaps", bitmaps},
             {"text_line", text},
             {"rounds_107", rounds}};

@@ -306,10 +306,12 @@ TEST_F(PlyxV3Layout3, GroupsFoldersAndTheirMembers) {
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        {"group", failing, {"empty"}},
+        // A direct child its reader refuses is dropped, as it is in "objects", where the
+        // writer puts it.
+        {"group", failing, {}},
         {"group", moved + legacy_element("objects", {}, good + inner) + failing,
-         {"good", "inner", "empty"}},
-        {"group_folder", legacy_element("objects", {}, good) + failing + moved, {"good", "empty"}},
+         {"good", "inner"}},
+        {"group_folder", legacy_element("objects", {}, good) + failing + moved, {"good"}},
         {"group_folder", "\n", {}},
     };
     for (const Case& c : cases) {
@@ -327,14 +329,13 @@ TEST_F(PlyxV3Layout3, GroupsFoldersAndTheirMembers) {
         const double moved_by = holder->GetKind() == kKindGroup && c.names.size() > 1 ? 50 : 0;
         EXPECT_DOUBLE_EQ(holder->transform.m[6], moved_by) << c.element;
     }
-    // The failing shape keeps its attributes and has no outline; the nested group its members.
+    // The failing shape is dropped; the nested group keeps its members.
     LegacyParsed parsed(legacy_element("group", {}, failing + inner));
     CQB_VemoObjectGroup group;
     ASSERT_TRUE(v3.ReadObject(group, parsed.root()));
-    ASSERT_EQ(group.children.size(), 2u);
-    EXPECT_TRUE(group.children[0]->path_list.subPaths.empty());
-    ASSERT_EQ(group.children[1]->children.size(), 1u);
-    EXPECT_NEAR(group.children[1]->children[0]->path_list.subPaths[0]->nodes[2]->y, 5, 1e-9);
+    ASSERT_EQ(group.children.size(), 1u);
+    ASSERT_EQ(group.children[0]->children.size(), 1u);
+    EXPECT_NEAR(group.children[0]->children[0]->path_list.subPaths[0]->nodes[2]->y, 5, 1e-9);
 }
 
 // A plain object reads its "outlines" as a path list and appends its "object" and

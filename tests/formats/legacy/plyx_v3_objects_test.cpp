@@ -384,7 +384,9 @@ TEST_F(PlyxV3Objects, CompoundPathsReadNothing) {
 
 TEST_F(PlyxV3Objects, LayoutThreeHandsEachElementToItsTwin) {
     v3.layout3 = true;
-    LegacyParsed parsed("<shape name=\"x\" />");
+    // A shape without a sub-path is dropped, as the copy a save writes would drop it.
+    LegacyParsed parsed(
+        "<shape name=\"x\"><path_list><path pts=\"Mp:1,0 Lp:2,0 ;\" /></path_list></shape>");
     // Each twin reads; a text without glyphs fails.
     using Reader = bool (CQB_VemoPlyxV3::*)(CQB_VemoObject&, _xmlNode*);
     struct Case {

@@ -137,7 +137,7 @@ TEST_F(PlyxV3Writer, CommonAttributesInTheirOrder) {
                       "\" stroke_pen_color=\"255\" stroke_pen_name=\"Red\" "
                       "stroke_pen_set_name=\"Set\" stroke_sz=\"2\" stroke_d1=\"6\" "
                       "stroke_g1=\"3\"><path_list emx=\"0\"><path i=\"1\" s=\"0\" "
-                      "pts=\"M0,0 L10,0 L10,10 Z;\"/></path_list></shape>");
+                      "pts=\"Mp:0,0 Lp:10,0 Lp:10,10 Z;\"/></path_list></shape>");
     ASSERT_NE(shape, nullptr);
     ASSERT_NE(shape->pen, nullptr);
     ASSERT_NE(shape->dash_style, nullptr);
@@ -436,6 +436,68 @@ TEST_F(PlyxV3Writer, DocumentsReadBackWhole) {
     CQB_VemoDocument third;
     ASSERT_TRUE(load(third, "again.plyx3", 0));
     v3w_expect_same_tree(*third.pages[0]->GetRoot(), root, "again");
+}
+
+// The kinds of a document's objects, depth first, page by page.
+void v3w_kinds(const CQB_VemoObject& object, std::vector<std::uint32_t>& kinds) {
+    for (const auto& child : object.children) {
+        kinds.push_back(child->GetKind());
+        v3w_kinds(*child, kinds);
+    }
+}
+
+std::vector<std::uint32_t> v3w_kinds(const CQB_VemoDocument& document) {
+    std::vector<std::uint32_t> kinds;
+    for (const auto& page : document.pages) {
+        kinds.push_back(0xFFFFFFFFu);
+        v3w_kinds(*page->GetRoot(), kinds);
+    }
+    return kinds;
+}
+
+// A point text that does not parse gives the same objects at every read, in a page's objects
+// or as a layer's direct child: a load, a save and a load keep them all.
+TEST_F(PlyxV3Writer, MalformedPointListsReadTheSameFromTheSavedCopy) {
+    struct Case {
+        const char* what;
+        const char* points;
+    };
+    const Case cases[] = {
+        {"a missing comma", "Mp:97296 Lp:194,96 Lp:195,192 Z;"},
+        {"a letter for a number", "Mp:1,0 Lp:x,96 Lp:195,192 Z;"},
+        {"an empty list", ""},
+        {"a list ending in a bare command", "Mp:1,0 Lp:194,96 Lp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto shape = [](int id, const std::string& points) {
+            return "<shape id=\"" + std::to_string(id) +
+                   "\" name=\"\" ><path_list emw=\"1\" emh=\"1\" emx=\"0\" >\n<path i=\"1\" "
+                   "t=\"u\" s=\"0\" pts=\"" +
+                   points + "\"/>\n</path_list>\n</shape>\n";
+        };
+        const std::string head =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml>\n"
+            "<korrand version_major=\"3\" version_minor=\"10\">\n"
+            "<vemo3_data mat_wu=\"12000\" mat_hu=\"12000\" >\n<pages current=\"0\">\n"
+            "<page id=\"1\" name=\"P\" >\n<objects>\n";
+        const std::string tail =
+            "</objects>\n</page>\n</pages>\n</vemo3_data>\n</korrand>\n</xml>\n";
+        // The second time as a layer's direct child, which the writer puts in its "objects".
+        const std::string folder =
+            "<group_folder id=\"4\" name=\"L\" >\n" + shape(5, c.points) + "</group_folder>\n";
+        temp_.write("in.plyx3", head + shape(2, c.points) +
+                                    shape(3, "Mp:1,0 Lp:194,96 Lp:195,192 Z;") + folder + tail);
+        CQB_VemoDocument first;
+        ASSERT_TRUE(load(first, "in.plyx3", 0));
+        const std::vector<std::uint32_t> kinds = v3w_kinds(first);
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kKindShape), kinds.end())
+            << "the well-formed shape is read";
+        ASSERT_TRUE(save(first, "copy.plyx3", kPlyxSaveNoPreview));
+        CQB_VemoDocument second;
+        ASSERT_TRUE(load(second, "copy.plyx3", 0));
+        EXPECT_EQ(v3w_kinds(second), kinds);
+    }
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ TEST_F(PlyxObjects, Dispatch) {
     };
     const std::vector<Case> cases = {
         {"<thing id=\"3\" name=\"x\" />", kKindShape, 0},
-        {"<object_group><shape /><shape /></object_group>", kKindShape, 0},
+        {"<object_group><shape /><shape /></object_group>", kKindShape, 2},
         {"<Group_text />", kKindShape, 0},
         {"<group><objects><shape /><shape /></objects></group>", kKindGroup, 2},
         {"<group><shape /><group /><dravik_file /><other /></group>", kKindGroup, 2},
@@ -263,7 +263,8 @@ TEST_F(PlyxObjects, KindsWithoutAnElementAreWrittenGenerically) {
     EXPECT_EQ(grouped.rfind("<object_group ", 0), 0u);
     auto read_back = read_object(v5, grouped);
     EXPECT_EQ(read_back->GetKind(), kKindShape);
-    EXPECT_TRUE(read_back->children.empty());
+    ASSERT_EQ(read_back->children.size(), 1u) << "what the writer wrote is read back";
+    EXPECT_EQ(read_back->children[0]->GetKind(), kKindShape);
 }
 
 TEST_F(PlyxObjects, APlainObjectKeepsItsOutlineThroughTheLegacyReader) {

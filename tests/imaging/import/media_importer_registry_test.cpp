@@ -130,15 +130,6 @@ std::string huge_tiff(std::uint32_t width, std::uint32_t height) {
     return s;
 }
 
-std::unique_ptr<CQB_MediaImporter> registry_loaded(const CQB_MediaImporterRegistry& registry,
-                                                   const CQB_FilePath& path) {
-    std::unique_ptr<CQB_MediaImporter> importer = registry.LoadFile(path);
-    if (importer && !importer->Load(path)) {
-        importer.reset();
-    }
-    return importer;
-}
-
 TEST(MediaImporterRegistry, FindsTheImporterByExtensionOrProbing) {
     TempFolder temp;
     write_plain_png(temp, "png_as.jpg");

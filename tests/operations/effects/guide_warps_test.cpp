@@ -562,7 +562,7 @@ TEST(ConeWrapper, ConeGeometry) {
     struct Case {
         double top, bottom, slant;
         bool ok;
-        double height, apex, angle, outer, inner;
+        double height = 0, apex = 0, angle = 0, outer = 0, inner = 0;
     };
     const Case cases[] = {
         {2.25, 1.5, 2.25, true, h, 2 * h, 60, 6.75, 4.5},

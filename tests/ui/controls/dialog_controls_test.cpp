@@ -260,7 +260,7 @@ TEST_F(GradientControls, APresetClickedCopiesItIntoTheEditedGradient) {
     CQB_Control remove;
     ASSERT_TRUE(child(L"BUTTON", RECT{300, 40, 360, 60}, 1963));
     ASSERT_TRUE(remove.AttachToDialogItem(1963, host_, 0));
-    CQB_VemoControlGradientPresets presets({edited.get(), nullptr, &bar, &remove});
+    CQB_VemoControlGradientPresets presets({edited.get(), nullptr, &bar, &remove, {}});
     place_scrolled(presets, RECT{10, 10, 170, 90}, 1961);
     int w = 0;
     int h = 0;

@@ -891,12 +891,13 @@ TEST_F(PortControls, TcpShowsTheAddressBoxAndOtherTypesThePortList) {
 TEST_F(PortControls, ATypeIsScannedOnceUntilTheRefreshButton) {
     connections(0x2 | 0x4, pk::kSerial);
     open();
-    const CQB_DevicePort* first = pane().PortListOf(pk::kSerial).ports.at(0).get();
+    const int scanned = serial_ports_.reads;
+    EXPECT_GT(scanned, 0);
     choose_type(pk::kParallel);
     choose_type(pk::kSerial);
-    EXPECT_EQ(pane().PortListOf(pk::kSerial).ports.at(0).get(), first) << "no rescan";
+    EXPECT_EQ(serial_ports_.reads, scanned) << "no rescan";
     press_in_pane(Controls::kRescanButton);
-    EXPECT_NE(pane().PortListOf(pk::kSerial).ports.at(0).get(), first) << "rescanned";
+    EXPECT_GT(serial_ports_.reads, scanned) << "rescanned";
     EXPECT_EQ(pane().PortListOf(pk::kSerial).ports.size(), 8u);
 }
 

@@ -159,13 +159,14 @@ TEST_F(PuzzleDialogs, MillimetreSizesShowInTheUnitAndAreStoredInInches) {
 TEST_F(PuzzleDialogs, CountsOutsideTheArrowsKeepTheOldPreview) {
     for (const wchar_t* columns : {L"0", L"500"}) {
         SCOPED_TRACE(std::wstring(columns).size());
-        const CQB_VemoObject* before = nullptr;
-        const CQB_VemoObject* after = nullptr;
+        std::vector<double> before;
+        std::vector<double> after;
         PuzzleDialog::Values values;
         run({[&](HWND dialog) {
                  PuzzleDialog* d = puzzle_dialog_of(dialog);
                  ASSERT_NE(d, nullptr);
-                 before = d->PreviewShape();
+                 ASSERT_NE(d->PreviewShape(), nullptr);
+                 before = puzzle_nodes(*d->PreviewShape());
                  puzzle_commit(dialog, PuzzleDialog::kWidth, L"5");
                  puzzle_commit(dialog, PuzzleDialog::kColumns, columns);
                  ui_.click(GetDlgItem(dialog, PuzzleDialog::kUpdatePreview));
@@ -173,12 +174,13 @@ TEST_F(PuzzleDialogs, CountsOutsideTheArrowsKeepTheOldPreview) {
              [&](HWND dialog) {
                  PuzzleDialog* d = puzzle_dialog_of(dialog);
                  ASSERT_NE(d, nullptr);
-                 after = d->PreviewShape();
+                 ASSERT_NE(d->PreviewShape(), nullptr);
+                 after = puzzle_nodes(*d->PreviewShape());
                  values = d->GetValues();
                  ui_.click(GetDlgItem(dialog, IDCANCEL));
              }});
-        EXPECT_NE(before, nullptr);
-        EXPECT_EQ(after, before);
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(after, before) << "no new preview";
         EXPECT_EQ(values.columns, 12);
         EXPECT_DOUBLE_EQ(values.width, 5);
     }

@@ -332,12 +332,12 @@ TEST_F(ShadowPierceDialogs, ShadowOfMixedFillsIsGreyAndRefusedValuesKeepTheLastG
     add_square(200, &blue);
     std::vector<std::wstring> shown;
     tarnix::ui::ShadowLayerValues loaded, after;
-    const CQB_VemoObject* shadow_before = nullptr;
-    const CQB_VemoObject* shadow_after = nullptr;
+    std::uint32_t shadow_before = 0;
+    std::uint32_t shadow_after = 0;
     ui_.run_steps({
         [&](HWND dialog) {
             loaded = shadow_dialog(dialog)->Values();
-            shadow_before = shadow_dialog(dialog)->Shadow();
+            shadow_before = shadow_dialog(dialog)->ShadowCount();
             expect_box(&shown);
             type_into(GetDlgItem(dialog, CQB_VemoShadowLayerDialog::kLayerCount), L"50");
         },
@@ -347,7 +347,7 @@ TEST_F(ShadowPierceDialogs, ShadowOfMixedFillsIsGreyAndRefusedValuesKeepTheLastG
         },
         [&](HWND dialog) {
             after = shadow_dialog(dialog)->Values();
-            shadow_after = shadow_dialog(dialog)->Shadow();
+            shadow_after = shadow_dialog(dialog)->ShadowCount();
             SendMessageW(dialog, WM_CLOSE, 0, 0);
         },
     });

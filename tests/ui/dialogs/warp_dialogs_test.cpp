@@ -139,8 +139,8 @@ TEST_F(WarpDialogs, WaveWithoutAutoPreviewWaitsForUpdateAndOkAppliesTheTypedValu
     bool auto_shown = true;
     std::size_t after_typing = 9;
     std::size_t after_update = 0;
-    const CQB_VemoObject* preview = nullptr;
-    const CQB_VemoObject* after_second_typing = nullptr;
+    std::uint32_t preview = 0;
+    std::uint32_t after_second_typing = 0;
     double amplitude = 0;
     ui_.run_steps({
         [&](HWND dialog) {
@@ -153,11 +153,11 @@ TEST_F(WarpDialogs, WaveWithoutAutoPreviewWaitsForUpdateAndOkAppliesTheTypedValu
         },
         [&](HWND dialog) {
             after_update = page().pending[2].size();
-            preview = dialog_of<CQB_VemoFxDialog>(dialog)->GetPreview();
+            preview = dialog_of<CQB_VemoFxDialog>(dialog)->GetPreviewCount();
             type_into(dialog, CQB_VemoFxDialog_Wave::kAmplitude, L"1");
         },
         [&](HWND dialog) {
-            after_second_typing = dialog_of<CQB_VemoFxDialog>(dialog)->GetPreview();
+            after_second_typing = dialog_of<CQB_VemoFxDialog>(dialog)->GetPreviewCount();
             amplitude = dialog_of<CQB_VemoFxDialog_Wave>(dialog)->Effect()->settings.amplitude;
             ui_.click(GetDlgItem(dialog, IDOK));
         },
@@ -166,7 +166,7 @@ TEST_F(WarpDialogs, WaveWithoutAutoPreviewWaitsForUpdateAndOkAppliesTheTypedValu
     EXPECT_FALSE(auto_shown);
     EXPECT_EQ(after_typing, 0u);
     EXPECT_EQ(after_update, 1u);
-    EXPECT_NE(preview, nullptr);
+    EXPECT_EQ(preview, 1u);
     EXPECT_EQ(after_second_typing, preview) << "the preview waits for the next update";
     EXPECT_DOUBLE_EQ(amplitude, 1.0);
     EXPECT_EQ(history(), WarpNames{"FX"});
@@ -462,14 +462,14 @@ TEST_F(WarpDialogs, PerspectiveAnglesAreDegreesInAMillimetreDocument) {
 TEST_F(WarpDialogs, ArchListChoiceWaitsForUpdatePreview) {
     GetAppSettings().fx_auto_update = true;
     add_rectangle(0, 0, 96, 96);
-    const CQB_VemoObject* at_open = nullptr;
-    const CQB_VemoObject* after_choice = nullptr;
-    const CQB_VemoObject* after_update = nullptr;
+    std::uint32_t at_open = 0;
+    std::uint32_t after_choice = 0;
+    std::uint32_t after_update = 0;
     int stored_before_update = -1;
     int stored_after_update = -1;
     ui_.run_steps({
         [&](HWND dialog) {
-            at_open = dialog_of<CQB_VemoFxDialog>(dialog)->GetPreview();
+            at_open = dialog_of<CQB_VemoFxDialog>(dialog)->GetPreviewCount();
             const HWND list = GetDlgItem(dialog, CQB_VemoFxDialog_Arch::kTextPosition);
             SetFocus(list);
             SendMessageW(list, CB_SETCURSEL, 1, 0);
@@ -477,22 +477,22 @@ TEST_F(WarpDialogs, ArchListChoiceWaitsForUpdatePreview) {
         },
         [&](HWND dialog) {
             auto* arch = dialog_of<CQB_VemoFxDialog_Arch>(dialog);
-            after_choice = arch->GetPreview();
+            after_choice = arch->GetPreviewCount();
             stored_before_update = arch->Effect()->settings.textPosition;
             ui_.click(GetDlgItem(dialog, CQB_VemoFxDialog::kUpdatePreview));
         },
         [&](HWND dialog) {
             auto* arch = dialog_of<CQB_VemoFxDialog_Arch>(dialog);
-            after_update = arch->GetPreview();
+            after_update = arch->GetPreviewCount();
             stored_after_update = arch->Effect()->settings.textPosition;
             ui_.click(GetDlgItem(dialog, IDCANCEL));
         },
     });
     command(kWarpArchCommand);
-    EXPECT_NE(at_open, nullptr);
+    EXPECT_GT(at_open, 0u);
     EXPECT_EQ(after_choice, at_open);
     EXPECT_EQ(stored_before_update, 0);
-    EXPECT_NE(after_update, at_open);
+    EXPECT_GT(after_update, at_open);
     EXPECT_EQ(stored_after_update, 1);
 }
 

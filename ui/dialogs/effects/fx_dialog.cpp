@@ -177,6 +177,7 @@ void CQB_VemoFxDialog::RefreshPreview() {
     std::unique_ptr<CQB_VemoObject> group = effect_->BuildPreviewGroup(0);
     clear_preview();
     preview_ = std::move(group);
+    ++preview_count_;
     page_->AddPendingObject(preview_.get(), kPreviewList);
     if (workspace_) {
         workspace_->RedrawCanvas(kFxRedrawPreview);

@@ -86,6 +86,8 @@ public:
     void SetKind(std::int32_t kind) { kind_ = kind; }
     double GetUnitFactor() const { return unit_factor_; }
     const CQB_VemoObject* GetPreview() const { return preview_.get(); }
+    // How many previews have been built: a new preview may take the freed one's address.
+    std::uint32_t GetPreviewCount() const { return preview_count_; }
     bool HasOpenStep() const { return action_ != nullptr; }
 
     // The "Auto Preview" flag of the settings, shared with the image effect dialogs.
@@ -132,4 +134,5 @@ private:
     CQB_ControlButton update_button_;
     // The preview group, the dialog's; the page's preview list only points at it.
     std::unique_ptr<CQB_VemoObject> preview_;
+    std::uint32_t preview_count_ = 0;
 };

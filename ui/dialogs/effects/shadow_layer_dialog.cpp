@@ -366,6 +366,7 @@ CQB_VemoObject* CQB_VemoShadowLayerDialog::BuildShadow(bool final_outlines) {
     }
     clear_preview();
     shadow_ = std::move(built);
+    ++shadow_count_;
     return shadow_.get();
 }
 

@@ -111,6 +111,8 @@ public:
     const tarnix::ui::ShadowLayerValues& Values() const { return values_; }
     double Factor() const { return factor_; }
     const CQB_VemoObject* Shadow() const { return shadow_.get(); }
+    // How many shadows have been built: a new one may take the freed one's address.
+    std::uint32_t ShadowCount() const { return shadow_count_; }
 
 private:
     void show_size();
@@ -132,6 +134,7 @@ private:
     // The traced silhouette the fabric outline is offset from.
     std::unique_ptr<CQB_VemoObject> fabric_outline_;
     std::unique_ptr<CQB_VemoObject> shadow_;
+    std::uint32_t shadow_count_ = 0;
     tarnix::ui::ShadowLayerValues values_;
     double factor_ = 1.0;
     bool fabric_in_use_ = false;
