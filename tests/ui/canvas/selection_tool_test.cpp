@@ -572,7 +572,8 @@ TEST_F(SelectionTool, AHoveredGroupOfVeryManyObjectsShowsAsItsFrame) {
     };
     const Case cases[] = {
         {"a few children: their outlines", 3, true},
-        {"very many: the group's frame only", 2500, false},
+        {"as many as shown whole", 99, true},
+        {"very many: the group's frame only", 150, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,7 @@ constexpr int kBandMargin = 2;
 
 // Past this many objects inside it a hovered container shows as its frame: its whole outline
 // costs as much as a render of the document, at every hover, press and drop.
-constexpr std::size_t kHoverOutlineObjectLimit = 2000;
+constexpr std::size_t kHoverOutlineObjectLimit = 100;
 
 // Whether `object` holds more than `limit` objects at any depth; stops counting once it does.
 bool holds_more_than(const CQB_VemoObject& object, std::size_t& limit) {
