@@ -29,6 +29,10 @@
 #include "geometry/path/sub_path.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/canvas/drag_math.h"
+#include "ui/canvas/tools/arrow_tool.h"
+#include "core/settings/app_settings.h"
+#include "document/undo/undo_manager.h"
+#include "ui/mainwindow/workspace_ui.h"
 
 namespace {
 
@@ -347,6 +351,158 @@ void BM_OpenProject(benchmark::State& state) {
     }
 }
 
+// The main window's parts a step through its commands reaches: the tool, the redraw, the canvas.
+class StepWorkspace : public CQB_VemoWorkspaceUI {
+public:
+    using CQB_VemoWorkspaceUI::CQB_VemoWorkspaceUI;
+    CQB_VemoControlMatUI* GetCanvas() override { return canvas; }
+    void SelectTool(int tool_id) override { canvas->SetTool(tool_id, true); }
+    void RedrawCanvas(std::uint32_t flags) override { canvas->Redraw(flags); }
+    CQB_VemoControlMatUI* canvas = nullptr;
+};
+
+// A canvas whose pointer stands where the bench puts it.
+class PointerCanvas : public CQB_VemoControlMat {
+public:
+    using CQB_VemoControlMat::CQB_VemoControlMat;
+    bool GetCursorPosClient(::win::POINT* out) const override {
+        *out = pointer;
+        return true;
+    }
+    ::win::POINT pointer{0, 0};
+};
+
+// n shapes in one layer on the page of a document the workspace owns, all selected, drawn once,
+// with the selection tool on the canvas.
+struct StepScene {
+    CQB_VemoDataList documents;
+    StepWorkspace workspace{&documents};
+    PointerCanvas canvas{&workspace};
+    CQB_VemoDocument* document = nullptr;
+    CQB_VemoPage* page = nullptr;
+    CQB_VemoObject* layer = nullptr;
+
+    explicit StepScene(int n) {
+        tarnix::formats::install_undo_codec();
+        EnsureProgramTempFolder();
+        auto made = std::make_unique<CQB_VemoDocument>();
+        made->GetUndoManager().SetLimit(500);
+        made->pages.push_back(std::make_unique<CQB_VemoPage>(made.get()));
+        made->current_page = made->pages.back().get();
+        document = made.get();
+        page = document->current_page;
+        documents.AddDocument(std::move(made), 0);
+        documents.SetCurrentDocument(document);
+        workspace.canvas = &canvas;
+        canvas.zoom = 1;
+        canvas.set_mat_size(12, 12, tarnix::ui::kMatLandscape);
+        canvas.OnSize(1600, 1000);
+        CQB_AppSettings& settings = GetAppSettings();
+        settings.snap_grid = settings.snap_guide = settings.snap_obj = false;
+        settings.snap_objc = settings.snap_objl = false;
+        tarnix::ui::apply_snap_settings(settings);
+        layer = scale_layer(*page, n);
+        canvas.SetTool(0, true);
+        canvas.Redraw(0);
+    }
+    ~StepScene() { document->GetUndoManager().PurgeFiles(true); }
+
+    void select_layer() {
+        page->selection.Clear();
+        page->selection.Add(layer, false, true);
+    }
+    CQB_VemoToolUI_Arrow& arrow() { return dynamic_cast<CQB_VemoToolUI_Arrow&>(*canvas.activeTool); }
+    // The pointer over the first shape, in client pixels, and that point in inches.
+    ::win::POINT over_first_shape(double* x, double* y) {
+        const CQB_VemoObject& first = *layer->children.front();
+        *x = (first.bounds.x1 + first.bounds.x2) / 2 / 96;
+        *y = (first.bounds.y1 + first.bounds.y2) / 2 / 96;
+        double px = 0;
+        double py = 0;
+        canvas.DocumentToClient(*x, *y, &px, &py);
+        return ::win::POINT{static_cast<int>(px), static_cast<int>(py)};
+    }
+};
+
+// Edit > Undo of a move of every shape through the main window's step, with its redraws; the
+// redo that gives every undo the same work is outside the timing.
+void BM_UndoStepMoveAll(benchmark::State& state) {
+    StepScene scene(static_cast<int>(state.range(0)));
+    for (const auto& child : scene.layer->children) {
+        scene.page->selection.objects.push_back(child.get());
+    }
+    g_change_counter = 0;
+    auto action = std::make_unique<CQB_UndoAction_Vemo>(
+        scene.document, L"Move", scene.document->GetUndoManager().GetFolder(), 0);
+    action->SnapshotPageBefore(0);
+    tarnix::document::BeginEdit(scene.page->selection);
+    tarnix::geometry::Box box;
+    scene.page->selection.GetBounds(&box, false);
+    tarnix::document::MoveTo(scene.page->selection, box.x1 / 96 + 0.25, box.y1 / 96);
+    scene.page->selection.editBegun = 0;
+    tarnix::document::RecordTransforms(scene.page->selection, action.get());
+    ++g_change_counter;
+    action->Finish();
+    scene.document->GetUndoManager().AddAction(std::move(action));
+    for (auto _ : state) {
+        scene.workspace.OnEditUndo();
+        state.PauseTiming();
+        scene.workspace.OnEditRedo();
+        state.ResumeTiming();
+    }
+}
+
+// The press on the selected layer: the pointer's arrival over it (its hover) and the button
+// going down there; the drag it starts is ended outside the timing.
+void BM_PressOnLayer(benchmark::State& state) {
+    StepScene scene(static_cast<int>(state.range(0)));
+    scene.select_layer();
+    double x = 0;
+    double y = 0;
+    const ::win::POINT at = scene.over_first_shape(&x, &y);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.canvas.hoverObject = nullptr;
+        scene.canvas.pointer = at;
+        state.ResumeTiming();
+        scene.arrow().OnMouseMove(at.x, at.y, 0);
+        scene.arrow().OnButtonDown(at.x, at.y, 0);
+        state.PauseTiming();
+        scene.canvas.EndDrag(true);
+        scene.page->selection.SetDragging(0);
+        tarnix::document::RestoreTransforms(scene.page->selection);
+        state.ResumeTiming();
+    }
+}
+
+// The drop of a drag of every shape (the layer selected) through the selection tool's release:
+// its redraws and the undo record, on an action that writes no autosave; the press and the drag
+// step are outside the timing.
+void BM_DropOfAll(benchmark::State& state) {
+    StepScene scene(static_cast<int>(state.range(0)));
+    scene.select_layer();
+    CQB_UndoManager_Vemo& history = scene.document->GetUndoManager();
+    double x = 0;
+    double y = 0;
+    ::win::POINT at = scene.over_first_shape(&x, &y);
+    // The history writes its autosave at its first action and after every sixteenth.
+    history.AddAction(
+        std::make_unique<CQB_UndoAction_Vemo>(scene.document, L"Mark", history.GetFolder(), 0));
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_autosave_action_counter = 0;
+        scene.canvas.pointer = at;
+        scene.arrow().OnButtonDown(at.x, at.y, 0);
+        const int dx = (step++ % 2 == 0) ? 4 : -4;
+        at.x += dx;
+        scene.canvas.pointer = at;
+        scene.arrow().OnMouseMove(at.x, at.y, 0);
+        state.ResumeTiming();
+        scene.arrow().OnButtonUp(at.x, at.y, 0);
+    }
+}
+
 #define SCALE_SIZES Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_RecordMoveAll)->SCALE_SIZES;
 BENCHMARK(BM_UndoMoveAll)->SCALE_SIZES;
@@ -359,6 +515,9 @@ BENCHMARK(BM_FullRender)->SCALE_SIZES;
 BENCHMARK(BM_RedrawZoom8)->SCALE_SIZES;
 BENCHMARK(BM_RedrawTenthVisible)->SCALE_SIZES;
 BENCHMARK(BM_DropOf10)->SCALE_SIZES;
+BENCHMARK(BM_UndoStepMoveAll)->SCALE_SIZES;
+BENCHMARK(BM_PressOnLayer)->SCALE_SIZES;
+BENCHMARK(BM_DropOfAll)->SCALE_SIZES;
 BENCHMARK(BM_ProjectRead)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProject)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -195,5 +195,33 @@ TEST(ScaleDragRun, OpeningAProjectDrawsItsDesignOnce) {
     fs::remove_all(dir);
 }
 
+// The undo and the redo of a move each draw the design once, in the running program's command
+// path (the tool chosen again and the selection refreshed join the step's own redraw).
+TEST(ScaleDragRun, AnUndoAndARedoEachDrawTheDesignOnce) {
+    char pattern[] = "/tmp/tarnix_scale_undo_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const fs::path dir = pattern;
+    {
+        std::ofstream script(dir / "run.script");
+        script << "open-project 0 " TARNIX_SOURCE_DIR "/tests/data/project/objects.plyx5\n"
+               << "select-all\n"
+               << "drag-selection 1 1 2 1.5\n"
+               << "canvas-renders\n"
+               << "command 57643\n"
+               << "canvas-renders\n"
+               << "command 57644\n"
+               << "canvas-renders\n"
+               << "close\n";
+    }
+    const std::string command = headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_text(dir / "out.txt");
+    const std::string out = read_text(dir / "out.txt");
+    const std::vector<int> counts = scale_drag_render_counts(out);
+    ASSERT_EQ(counts.size(), 3u) << out;
+    EXPECT_EQ(counts[1] - counts[0], 1) << "the undo\n" << out;
+    EXPECT_EQ(counts[2] - counts[1], 1) << "the redo\n" << out;
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tarnix::test

@@ -765,7 +765,8 @@ void CQB_VemoControlMatUI::SetTool(int tool_id, bool reset_stack) {
         ClearToolStack();
         PushTool(tool_id);
     }
-    if (previewMode) {
+    const bool left_preview = previewMode != 0;
+    if (left_preview) {
         workspace->LeavePreviewMode(false);
         previewMode = 0;
     }
@@ -797,6 +798,10 @@ void CQB_VemoControlMatUI::SetTool(int tool_id, bool reset_stack) {
         if (distort && page) {
             distort->ResetEnvelope(page->selection);
         }
+    }
+    // The same tool again shows what is already drawn (the envelope above starts anew).
+    if (!changed && !left_preview && tool_id != kToolDistort) {
+        return;
     }
     if (repaint_held()) {
         return;

@@ -21,6 +21,7 @@
 #include "platform/win/win_defs.h"
 #include "resources/command_ids.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/canvas/held_repaints.h"
 #include "ui/canvas/tool_ui.h"
 #include "ui/host/edit_step.h"
 #include "ui/mainwindow/command_steps.h"
@@ -216,6 +217,8 @@ void CQB_VemoWorkspaceUI::step_history(bool redo) {
     CQB_UndoManager_Vemo& history = document->GetUndoManager();
     history.state = redo ? CQB_UndoManager::kRedoAsked : CQB_UndoManager::kUndoAsked;
     CQB_VemoControlMatUI* canvas = GetCanvas();
+    // The tool, the selection and the step itself each ask for a picture; one is drawn.
+    const tarnix::ui::HeldRepaints drawn_once(canvas);
     if (canvas) {
         canvas->FinishTool();
     }

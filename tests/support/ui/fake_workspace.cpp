@@ -151,6 +151,9 @@ void FakeWorkspace::RefreshLayersPanel(bool scroll_to_top) {
 
 void FakeWorkspace::RedrawCanvas(std::uint32_t flags) {
     record("RedrawCanvas " + std::to_string(flags));
+    if (redraws && canvas) {
+        canvas->Redraw(flags);
+    }
 }
 
 void FakeWorkspace::InvalidatePageBar() {

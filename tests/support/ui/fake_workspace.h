@@ -38,6 +38,8 @@ public:
     bool select_next_answer = true;
     // SelectTool also makes the tool the canvas's active one, as the main window does.
     bool switch_tools = false;
+    // RedrawCanvas also redraws the canvas, as the main window does.
+    bool redraws = false;
     bool add_glyph_answer = true;
     bool delete_glyph_answer = true;
     int scroll_horizontal = 0;

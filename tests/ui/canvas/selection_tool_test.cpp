@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "core/settings/app_settings.h"
 #include "document/doc/document.h"
+#include "document/objects/child_batch.h"
 #include "document/objects/containers.h"
 #include "document/objects/object.h"
 #include "document/objects/object_root.h"
@@ -515,6 +517,94 @@ TEST_F(SelectionTool, HoverSetsTheHandleCursorsAndTheHighlight) {
         EXPECT_EQ(canvas().hoverObject, c.highlighted ? s : nullptr);
     }
     EXPECT_TRUE(history().empty());
+}
+
+// The document layer's pixels as they are now.
+std::vector<unsigned char> layer_pixels(CQB_DrawContext& layer) {
+    cairo_surface_t* surface = cairo_get_target(layer.cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const std::size_t size = static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+                             static_cast<std::size_t>(cairo_image_surface_get_height(surface));
+    return data ? std::vector<unsigned char>(data, data + size) : std::vector<unsigned char>{};
+}
+
+TEST_F(SelectionTool, UndoAndRedoOfAMoveDrawTheDocumentOnce) {
+    add(square(2, 2, 1, 1), true);
+    add(square(4, 2, 1, 1));
+    const POINT inside = client(2.5, 2.5);
+    drag_by(inside, 96, 0);
+    ASSERT_EQ(history(), (Names{"Move object"}));
+    workspace().switch_tools = true;
+    workspace().redraws = true;
+    for (const bool redo : {false, true}) {
+        SCOPED_TRACE(redo ? "redo" : "undo");
+        const int renders = canvas().document_renders;
+        if (redo) {
+            workspace().OnEditRedo();
+        } else {
+            workspace().OnEditUndo();
+        }
+        EXPECT_EQ(canvas().document_renders, renders + 1);
+        EXPECT_NEAR(bounds_inches().x1, redo ? 3 : 2, 0.02);
+    }
+}
+
+TEST_F(SelectionTool, ADropLeavesTheDocumentAsAFullRenderDrawsIt) {
+    for (int i = 0; i < 12; ++i) {
+        add(square(1 + (i % 4) * 1.5, 1 + (i / 4) * 1.5, 1, 1), i % 3 == 0);
+    }
+    canvas().Redraw(0);
+    drag_by(client(1.5, 1.5), 40, 70);
+    ASSERT_EQ(history(), (Names{"Move object"}));
+    const std::vector<unsigned char> dropped = layer_pixels(canvas().documentLayer);
+    canvas().Redraw(0);
+    const std::vector<unsigned char> full = layer_pixels(canvas().documentLayer);
+    ASSERT_FALSE(full.empty());
+    EXPECT_TRUE(dropped == full);
+}
+
+TEST_F(SelectionTool, AHoveredGroupOfVeryManyObjectsShowsAsItsFrame) {
+    struct Case {
+        const char* name;
+        int count;         // small squares beside a first large one inside the group
+        bool inner_edges;  // the first square's right edge is outlined
+    };
+    const Case cases[] = {
+        {"a few children: their outlines", 3, true},
+        {"as many as shown whole", 99, true},
+        {"very many: the group's frame only", 150, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_page();
+        auto group = std::make_unique<CQB_VemoObjectGroup>();
+        {
+            document::ChildBatch once(*group);
+            group->AdoptChild(square(2, 2, 1, 1));
+            for (int i = 0; i < c.count; ++i) {
+                group->AdoptChild(square(3.5 + (i % 50) * 0.04, 2 + (i / 50) * 0.04, 0.02, 0.02));
+            }
+        }
+        CQB_VemoObject* g = add(std::move(group));
+        g->UpdateBounds();
+        canvas().hoverObject = nullptr;
+        canvas().Redraw(0);
+        const std::vector<unsigned char> before = layer_pixels(canvas().screenBuffer);
+        harness_->move(client(2.5, 2.5));
+        ASSERT_EQ(canvas().hoverObject, g);
+        const std::vector<unsigned char> after = layer_pixels(canvas().screenBuffer);
+        const std::size_t stride = static_cast<std::size_t>(
+            cairo_image_surface_get_stride(cairo_get_target(canvas().screenBuffer.cr)));
+        // Whether the hover drew over the edge at (x, y) inches, within a pixel either side.
+        const auto outlined = [&](double x, double y) {
+            const POINT p = client(x, y);
+            const std::size_t at = static_cast<std::size_t>(p.y) * stride + (p.x - 1) * 4;
+            return !std::equal(before.begin() + at, before.begin() + at + 12, after.begin() + at);
+        };
+        EXPECT_TRUE(outlined(2, 2.5)) << "the first square's left edge, which is the group's";
+        EXPECT_EQ(outlined(3, 2.5), c.inner_edges);
+    }
 }
 
 TEST(SelectionHandleZones, AdvancedAndBasicTables) {

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include <cairo.h>
 
+#include "core/draw/draw_context.h"
 #include "core/text/color.h"
 #include "document/objects/object.h"
 #include "ui/canvas/client_rect.h"
@@ -16,6 +18,34 @@ namespace tarnix::ui {
 
 namespace {
 constexpr int kBandMargin = 2;
+
+// Past this many objects inside it a hovered container shows as its frame: its whole outline
+// costs as much as a render of the document, at every hover, press and drop.
+constexpr std::size_t kHoverOutlineObjectLimit = 100;
+
+// Whether `object` holds more than `limit` objects at any depth; stops counting once it does.
+bool holds_more_than(const CQB_VemoObject& object, std::size_t& limit) {
+    for (const auto& child : object.children) {
+        if (limit == 0) {
+            return true;
+        }
+        --limit;
+        if (child && holds_more_than(*child, limit)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// In the outline's own colour, one pixel wide.
+void stroke_hover_frame(CQB_DrawContext& screen, const CQB_VemoObject& object) {
+    const tarnix::geometry::Box& box = object.bounds;
+    cairo_rectangle(screen.cr, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+    cairo_identity_matrix(screen.cr);
+    cairo_set_line_width(screen.cr, 1);
+    screen.SetColorValue(object.layer_color);
+    cairo_stroke(screen.cr);
+}
 }  // namespace
 
 ::win::RECT client_box(const CQB_VemoControlMatUI& canvas, double x0, double y0, double x1,
@@ -99,7 +129,12 @@ void draw_hover_outline(CQB_VemoControlMatUI& canvas, CQB_VemoObject* object, st
         highlight.blue = 1;
         cairo_save(screen.cr);
         canvas.ApplyViewTransform(screen);
-        object->Draw(screen, mode, &highlight, &object->layer_color);
+        std::size_t limit = kHoverOutlineObjectLimit;
+        if (holds_more_than(*object, limit)) {
+            stroke_hover_frame(screen, *object);
+        } else {
+            object->Draw(screen, mode, &highlight, &object->layer_color);
+        }
         cairo_restore(screen.cr);
     }
 }

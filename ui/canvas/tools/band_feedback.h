@@ -39,8 +39,8 @@ void stroke_dashed_line(cairo_t* cr, double x0, double y0, double x1, double y1,
 void stroke_dashed_band(cairo_t* cr, double x0, double y0, double x1, double y1);
 
 // Hovering: the document layer goes back on screen with `object` (null: none) drawn over it in
-// blue with the draw `mode`; it becomes the canvas's hover object. The caller draws its frame
-// and presents.
+// blue with the draw `mode` (a container of very many objects as its frame); it becomes the
+// canvas's hover object. The caller draws its frame and presents.
 void draw_hover_outline(CQB_VemoControlMatUI& canvas, CQB_VemoObject* object, std::uint32_t mode);
 
 }  // namespace tarnix::ui
