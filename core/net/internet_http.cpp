@@ -165,15 +165,29 @@ void CQB_InternetHttp::NotifyUploadDone() {
 }
 
 void CQB_InternetHttp::JoinRequestThread() {
-    if (!request_thread_.joinable()) {
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> hold(thread_lock_);
+        thread = std::move(request_thread_);
+    }
+    if (!thread.joinable()) {
         return;
     }
     // A done callback that deletes the client runs on the request thread itself.
-    if (request_thread_.get_id() == std::this_thread::get_id()) {
-        request_thread_.detach();
+    if (thread.get_id() == std::this_thread::get_id()) {
+        thread.detach();
     } else {
-        request_thread_.join();
+        thread.join();
     }
+}
+
+void CQB_InternetHttp::start_request_thread(std::function<void()> body) {
+    std::lock_guard<std::mutex> hold(thread_lock_);
+    request_thread_ = std::thread([this, body = std::move(body)] {
+        // Not before the handle is kept.
+        { std::lock_guard<std::mutex> kept(thread_lock_); }
+        body();
+    });
 }
 
 CQB_InternetHttp_Curl::CQB_InternetHttp_Curl() {
@@ -281,7 +295,7 @@ bool CQB_InternetHttp_Curl::Start(std::int32_t id, std::uint32_t flags, void* da
     request_flags = flags;
     request_data = data;
     if (flags & kRunOnThread) {
-        request_thread_ = std::thread([this] { Perform(); });
+        start_request_thread([this] { Perform(); });
     } else {
         Perform();
     }
@@ -294,7 +308,7 @@ bool CQB_InternetHttp_Curl::StartUpload(std::int32_t id, std::uint32_t flags, vo
     request_flags = flags;
     request_data = data;
     if (flags & kRunOnThread) {
-        request_thread_ = std::thread([this] { PerformUpload(); });
+        start_request_thread([this] { PerformUpload(); });
     } else {
         PerformUpload();
     }

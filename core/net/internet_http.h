@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,6 +155,13 @@ public:
     std::atomic<bool> cancel_flag{false};
 
 protected:
+    // Runs `body` on the request thread once the handle is kept: a done callback that deletes
+    // the client there reads the handle.
+    void start_request_thread(std::function<void()> body);
+
+private:
+    // Guards request_thread_, which the request thread itself may join from.
+    std::mutex thread_lock_;
     std::thread request_thread_;
 };
 

@@ -88,6 +88,10 @@ bool CQB_VemoOnlineAccountSession::SendSignIn(const CQB_WString& user_name,
 }
 
 bool CQB_VemoOnlineAccountSession::SignOut() {
+    // The request thread reads the client through this session: it ends before the client goes.
+    if (http_ != nullptr) {
+        http_->JoinRequestThread();
+    }
     http_.reset();
     user_name_.Set(L"");
     password_.Set(L"");

@@ -99,12 +99,7 @@ void CQB_VemoAccountDownloadTransfer::run() {
         }
         return;
     }
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        session_ = nullptr;
-        downloading_ = false;
-    }
-    reported_.notify_all();
+    report_downloaded();
     item_->SetState(CQB_VemoDownloadManagerItem::kFailed);
     finish(CQB_VemoDownloadTransfer::kResultConnection);
 }
@@ -122,10 +117,15 @@ void CQB_VemoAccountDownloadTransfer::OnTransferFinished(REQUEST_DATA* request) 
     finish(result == tarnix::library::kAccountOk          ? 0
            : result == tarnix::library::kAccountCancelled ? CQB_VemoDownloadTransfer::kResultCancelled
                                                           : CQB_VemoDownloadTransfer::kResultConnection);
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        downloading_ = false;
-    }
+    report_downloaded();
+}
+
+void CQB_VemoAccountDownloadTransfer::report_downloaded() {
+    // Signalled under the lock: the destructor's wait ends, and the condition goes, as soon as
+    // the lock is free.
+    std::lock_guard<std::mutex> guard(lock_);
+    session_ = nullptr;
+    downloading_ = false;
     reported_.notify_all();
 }
 

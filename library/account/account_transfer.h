@@ -38,6 +38,8 @@ public:
 private:
     void run();
     void finish(std::int32_t result);
+    // The download session is done with this transfer.
+    void report_downloaded();
 
     CQB_VemoOnlineAccount* account_;
     std::unique_ptr<CQB_VemoDownloadTransfer> plain_;

@@ -85,7 +85,11 @@ std::int32_t Utf16Length(const CQB_WString& text) {
 CQB_VemoOnlineAccount::CQB_VemoOnlineAccount(std::int32_t kind)
     : kind_(kind), session_(std::make_unique<CQB_VemoOnlineAccountSession>(this)) {}
 
-CQB_VemoOnlineAccount::~CQB_VemoOnlineAccount() = default;
+CQB_VemoOnlineAccount::~CQB_VemoOnlineAccount() {
+    // A reply still coming writes the account data on the client's thread: the session waits
+    // for it before the data go.
+    session_.reset();
+}
 
 std::unique_ptr<CQB_VemoSignInWindow> CQB_VemoOnlineAccount::CreateSignInDialog(
     CQB_VemoWorkspaceUI* main_window) {

@@ -52,23 +52,40 @@ void CQB_VemoDownloadManagerItem::set_extension_from(const CQB_WString& name) {
     extension_.Set(dot != nullptr ? dot + 1 : L"");
 }
 
+CQB_WString CQB_VemoDownloadManagerItem::GetName() const {
+    std::lock_guard<std::mutex> hold(text_lock_);
+    return name_;
+}
+
 void CQB_VemoDownloadManagerItem::SetName(const wchar_t* name) {
+    std::lock_guard<std::mutex> hold(text_lock_);
     name_.Set(name);
     set_extension_from(name_);
 }
 
+CQB_WString CQB_VemoDownloadManagerItem::GetServerFileName() const {
+    std::lock_guard<std::mutex> hold(text_lock_);
+    return server_file_name_;
+}
+
 void CQB_VemoDownloadManagerItem::SetServerFileName(const wchar_t* name) {
+    std::lock_guard<std::mutex> hold(text_lock_);
     server_file_name_.Set(name);
     set_extension_from(server_file_name_);
 }
 
+CQB_WString CQB_VemoDownloadManagerItem::GetExtension() const {
+    std::lock_guard<std::mutex> hold(text_lock_);
+    return extension_;
+}
+
 std::wstring CQB_VemoDownloadManagerItem::GetFailureReason() const {
-    std::lock_guard<std::mutex> hold(reason_lock_);
+    std::lock_guard<std::mutex> hold(text_lock_);
     return failure_reason_;
 }
 
 void CQB_VemoDownloadManagerItem::SetFailureReason(std::wstring reason) {
-    std::lock_guard<std::mutex> hold(reason_lock_);
+    std::lock_guard<std::mutex> hold(text_lock_);
     failure_reason_ = std::move(reason);
 }
 

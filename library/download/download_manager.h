@@ -44,12 +44,14 @@ public:
     void SetK(std::uint32_t k) { k_ = k; }
     std::uint32_t GetSize() const { return size_; }
     void SetSize(std::uint32_t size) { size_ = size; }
-    const CQB_WString& GetName() const { return name_; }
+    // The names are copies: the transfer's thread sets the server's name (and so the
+    // extension) while the window's list reads them.
+    CQB_WString GetName() const;
     // Both name setters also set the extension.
     void SetName(const wchar_t* name);
     void SetServerFileName(const wchar_t* name);
-    const CQB_WString& GetServerFileName() const { return server_file_name_; }
-    const CQB_WString& GetExtension() const { return extension_; }
+    CQB_WString GetServerFileName() const;
+    CQB_WString GetExtension() const;
     const CQB_WString& GetFileType() const { return file_type_; }
     void SetFileType(const wchar_t* type) { file_type_.Set(type); }
     const CQB_WString& GetC() const { return c_; }
@@ -85,6 +87,7 @@ public:
     void SetFailureReason(std::wstring reason);
 
 private:
+    // With text_lock_ held.
     void set_extension_from(const CQB_WString& name);
 
     std::uint32_t id_ = 0;
@@ -105,8 +108,9 @@ private:
     bool flag_a_ = false;
     bool flag_b_ = false;
     std::atomic<std::int32_t> state_{kWaiting};
-    mutable std::mutex reason_lock_;
     std::wstring failure_reason_;
+    // Guards the names, the extension and the failure reason.
+    mutable std::mutex text_lock_;
 };
 
 // Fetches one item. `done` runs once, on the transfer's own thread, with 0 for a written file or

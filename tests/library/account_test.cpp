@@ -1,6 +1,7 @@
 // The online account's requests against a loopback server, its reply codes and its kept sign-in.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -554,6 +555,30 @@ TEST_F(AccountTest, DownloadsByTheirHeaders) {
     ASSERT_EQ(sent.size(), std::size(cases));
     // The user number with its offset, the item's numbers and its text as one form value.
     EXPECT_EQ(sent[0].body, "v1=7343&v2=3&v3=8&v4=a%26b%3Dc");
+}
+
+// The sign-in's reply writes the account data on the client's thread: an account that goes
+// meanwhile waits for the reply before its data go.
+TEST_F(AccountTest, AnAccountGoneWhileItsSignInIsAnsweredWaitsForTheReply) {
+    std::promise<void> going;
+    LoopbackHttpServer held([going = going.get_future().share()](const HttpTestRequest&) {
+        going.wait();
+        return LoopbackHttpServer::answer(200, kSignInBody);
+    });
+    library::SetAccountServerOrigin(held.url(""));
+    auto account = std::make_unique<CQB_VemoOnlineAccount>(CQB_VemoOnlineAccount::kStore);
+    std::atomic<int> replies{0};
+    account->GetSession().EventSignIn.Subscribe([&replies](REQUEST_DATA* request) {
+        EXPECT_EQ(request->result, 0);
+        ++replies;
+    });
+    auto request = InitOnlineRequestData();
+    request->flags = REQUEST_DATA::keepSignIn;
+    ASSERT_TRUE(account->GetSession().SignIn(CQB_WString(L"ann"), CQB_WString(L"pw"),
+                                             request.get()));
+    going.set_value();
+    account.reset();
+    EXPECT_EQ(replies.load(), 1);
 }
 
 TEST_F(AccountTest, ADownloadNeedsItsItemAndASignedInSession) {

@@ -277,3 +277,34 @@ TEST(DownloadQueueThreads, CallbacksTakenBackReachNoUserButTheirOwn) {
 }
 
 }  // namespace
+
+// The server's name for the file is set on the transfer's thread while the window's list reads
+// the item's names for its rows: every read sees one whole name.
+TEST(DownloadQueueThreads, TheListReadsAnItemsNamesWhileItsTransferRenamesIt) {
+    Item item;
+    item.SetName(L"part.vemo");
+    constexpr std::size_t kLongest = 400;
+    std::atomic<bool> renamed{false};
+    std::thread transfer([&item, &renamed] {
+        // Each name is longer than the last: the text moves to new storage every time.
+        for (std::size_t length = 1; length <= kLongest; ++length) {
+            item.SetServerFileName((std::wstring(length, L'p') + L".vemo").c_str());
+        }
+        renamed = true;
+    });
+    int reads = 0;
+    int torn = 0;
+    while (!renamed) {
+        const std::wstring extension = item.GetExtension().c_str();
+        const std::wstring server_name = item.GetServerFileName().c_str();
+        const bool whole = server_name.empty() ||
+                           (server_name.size() > 5 &&
+                            server_name == std::wstring(server_name.size() - 5, L'p') + L".vemo");
+        torn += extension != L"vemo" || !whole || item.GetName().ToStdWString() != L"part.vemo";
+        ++reads;
+    }
+    transfer.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(item.GetServerFileName().ToStdWString(), std::wstring(kLongest, L'p') + L".vemo");
+}

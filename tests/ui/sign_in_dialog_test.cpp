@@ -238,6 +238,7 @@ TEST_F(SignInDialog, AGoodSignInKeepsThePasswordInTheKeyringOnly) {
             running_shown = shown(dialog, Login::kProgress) && shown(dialog, Login::kStatus) &&
                             !IsWindowEnabled(GetDlgItem(dialog, Login::kSignIn));
             answers_.release();
+            ASSERT_TRUE(wait_for_answer());
         },
     });
     EXPECT_EQ(answer, IDOK);
@@ -308,6 +309,9 @@ TEST_F(SignInDialog, TheLibraryVariantShowsItsNameAndSignsItsAccountIn) {
             shown_name = text_of(dialog, Login::kUserName);
             type_into(dialog, Login::kPassword, L"secret");
             press(dialog, Login::kSignIn);
+            // The reply comes on the client's thread, in its own time: the dialog waits for it
+            // here, not in a loop that counts a slow reply as never.
+            ASSERT_TRUE(wait_for_answer());
         },
     });
     EXPECT_NE(dynamic_cast<CQB_VemoPublishLoginDialogVemo*>(dialog_.get()), nullptr);
