@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -218,30 +219,10 @@ const int kTightOf[] = {0, 1, 4};
 // 200 random parts of 40 shapes, four rotations.
 constexpr int kSharedCase = 11;
 
-tarnix::operations::NestInstanceScene nest_scene(int index) {
+// Random dented parts of 20 to 200 vertices, 0.2 to 0.6 inch across, on a 10 inch strip:
+// `distinct` parts drawn, repeated in turn up to `count`.
+tarnix::operations::NestInstanceScene random_scene(int count, int distinct) {
     using namespace tarnix::operations;
-    if (index >= 8 && index != kSharedCase) {
-        NestInstanceScene scene = nest_scene(kTightOf[index - 8]);
-        // Shorter than the pieces' area needs even at density 1.
-        scene.materialWidth = 0.8 * scene.pieceArea / (scene.materialHeight * 96) / 96;
-        return scene;
-    }
-    if (index < 5) {
-        std::ifstream in(std::string(TARNIX_SOURCE_DIR) + "/tests/data/nesting/" +
-                         kNestCases[index].name);
-        std::stringstream text;
-        text << in.rdbuf();
-        NestInstance instance;
-        std::string error;
-        if (!read_nest_instance(text.str(), &instance, &error)) {
-            return {};
-        }
-        return make_nest_instance_scene(instance);
-    }
-    // Random dented parts of 20 to 200 vertices, 0.2 to 0.6 inch across, on a 10 inch strip;
-    // case 11 draws 40 parts and repeats each five times.
-    const int count = index == kSharedCase ? 200 : kRandomCounts[index - 5];
-    const int distinct = index == kSharedCase ? 40 : count;
     std::mt19937 rng(static_cast<unsigned>(count));
     std::uniform_int_distribution<int> vertices(20, 200);
     std::uniform_real_distribution<double> radius(10, 29);
@@ -289,6 +270,31 @@ tarnix::operations::NestInstanceScene nest_scene(int index) {
     scene.materialWidth = x / 96;
     scene.materialHeight = 10;
     return scene;
+}
+
+tarnix::operations::NestInstanceScene nest_scene(int index) {
+    using namespace tarnix::operations;
+    if (index >= 8 && index != kSharedCase) {
+        NestInstanceScene scene = nest_scene(kTightOf[index - 8]);
+        // Shorter than the pieces' area needs even at density 1.
+        scene.materialWidth = 0.8 * scene.pieceArea / (scene.materialHeight * 96) / 96;
+        return scene;
+    }
+    if (index < 5) {
+        std::ifstream in(std::string(TARNIX_SOURCE_DIR) + "/tests/data/nesting/" +
+                         kNestCases[index].name);
+        std::stringstream text;
+        text << in.rdbuf();
+        NestInstance instance;
+        std::string error;
+        if (!read_nest_instance(text.str(), &instance, &error)) {
+            return {};
+        }
+        return make_nest_instance_scene(instance);
+    }
+    // Case 11 draws 40 parts and repeats each five times.
+    const int count = index == kSharedCase ? 200 : kRandomCounts[index - 5];
+    return random_scene(count, index == kSharedCase ? 40 : count);
 }
 
 // Arguments: the case index and whether the no-fit cache is kept across passes.
@@ -493,8 +499,54 @@ void BM_NestFirstPassShared(benchmark::State& state) {
     state.counters["same_as_one"] = same ? 1 : 0;
 }
 
+// The first pass over 10, 50 and 200 random parts no two alike (arguments: the count and the
+// threads), wall time: each part needs no-fit polygons only with the placed parts it can
+// touch. "lists" counts the polygon lists computed, "same_as_one" compares the layout with the
+// one thread's of the same count.
+void BM_NestFirstPassDifferent(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const unsigned threads = static_cast<unsigned>(state.range(1));
+    const auto scene = random_scene(count, count);
+    static std::map<int, CQB_VemoNestLayout> one_thread;
+    CQB_VemoNestLayout layout;
+    std::size_t lists = 0;
+    for (auto _ : state) {
+        CQB_VemoObjectUtilsNest op;
+        op.workerCount = threads;
+        begin_nest(scene, kSharedCase, &op);
+        layout = op.RunPass(1);
+        lists = op.cache.size() + op.transientCache.size();
+    }
+    if (threads == 1) {
+        one_thread[count] = layout;
+    }
+    const CQB_VemoNestLayout& one = one_thread[count];
+    bool same = one.placed.size() == layout.placed.size();
+    for (std::size_t i = 0; same && i < layout.placed.size(); ++i) {
+        same = layout.placed[i].index == one.placed[i].index &&
+               layout.placed[i].offsetX == one.placed[i].offsetX &&
+               layout.placed[i].offsetY == one.placed[i].offsetY &&
+               layout.placed[i].rotation == one.placed[i].rotation;
+    }
+    state.counters["placed"] = static_cast<double>(layout.placed.size());
+    state.counters["density"] = layout.Density(scene.materialHeight * 96);
+    state.counters["lists"] = static_cast<double>(lists);
+    state.counters["same_as_one"] = same ? 1 : 0;
+    // One figure of the whole layout, to compare it with another build's.
+    double sum = 0;
+    for (const CQB_VemoNestPlacedPart& placed : layout.placed) {
+        sum += (placed.index + 1) * (placed.offsetX + 0.5 * placed.offsetY + placed.rotation);
+    }
+    state.counters["layout_sum"] = sum;
+}
+
 BENCHMARK(BM_NestFirstPassShared)->Arg(1)->Arg(8)->Iterations(1)->UseRealTime()->Unit(
     benchmark::kMillisecond);
+BENCHMARK(BM_NestFirstPassDifferent)
+    ->ArgsProduct({{10, 50, 200}, {1, 8}})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestSmallParts)->Apply(small_parts_args)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestRun)->Apply(nest_args)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestBudget)->Apply(budget_args)->Iterations(1)->Unit(benchmark::kMillisecond);

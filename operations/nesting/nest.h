@@ -147,6 +147,10 @@ public:
     // Threads that compute a part's missing no-fit polygons, the calling one included; 0 takes
     // one per hardware thread. The layout does not depend on it.
     unsigned workerCount = 0;
+    // A part's no-fit polygons are computed only with the placed parts that a spot with room for
+    // it comes near; off, with every placed part. The layout is the same wherever the others
+    // could not have changed a placement.
+    bool boundNoFitPairs = true;
 
     // Part index to outline shape; after a pass it holds the unplaced parts.
     std::map<std::int32_t, CQB_VemoObject*> partIndexMap;
