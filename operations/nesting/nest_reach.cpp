@@ -85,7 +85,7 @@ CQB_VemoNestDisk NestInnerDisk(const Polygon& polygon) {
     return disk;
 }
 
-bool CQB_VemoNestReach::Reset(double x1, double y1, double x2, double y2) {
+bool CQB_VemoNestReach::Reset(double x1, double y1, double x2, double y2, double cell) {
     cols_ = rows_ = 0;
     open_ = false;
     clearance_.clear();
@@ -94,7 +94,8 @@ bool CQB_VemoNestReach::Reset(double x1, double y1, double x2, double y2) {
     if (!std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0)) {
         return false;
     }
-    cell_ = std::max(kMinCell, std::sqrt(w * h / static_cast<double>(kMaxCells)));
+    cell_ = std::max({kMinCell, std::isfinite(cell) ? cell : 0.0,
+                      std::sqrt(w * h / static_cast<double>(kMaxCells))});
     const double cols = std::ceil(w / cell_);
     const double rows = std::ceil(h / cell_);
     if (cols * rows > 4.0 * static_cast<double>(kMaxCells)) {

@@ -26,8 +26,9 @@ public:
     // Cells over the material's box, at most about this many.
     static constexpr std::size_t kMaxCells = std::size_t{1} << 21;
 
-    // False (and the map stays unusable) for an empty or non-finite box.
-    bool Reset(double x1, double y1, double x2, double y2);
+    // Cells of at least `cell` (internal units; coarser when the box needs more than about
+    // kMaxCells). False (and the map stays unusable) for an empty or non-finite box.
+    bool Reset(double x1, double y1, double x2, double y2, double cell);
     bool Usable() const { return cols_ > 0 && rows_ > 0; }
     // Lowers each cell's clearance to the polygon moved by (dx, dy) (0 inside it), for the cells
     // within `within` of it: the clearances a later part's disk asks about.

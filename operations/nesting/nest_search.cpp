@@ -62,6 +62,8 @@ constexpr std::size_t kMaxShiftTries = 64;
 // How much farther than its inner disk's reach a part must stay from a placed part's box for
 // the pair to need no no-fit polygon (internal units; beyond the grid's roundings).
 constexpr double kNearMargin = 2.0;
+// Cells of the open-spot map per inner radius of the middle part.
+constexpr double kCellsPerRadius = 8.0;
 
 // The list a job stores, or none when the job stores nothing. Reads only the job's polygons, so
 // jobs run side by side.
@@ -331,7 +333,18 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         material->ToIntPath(&material_paths[0]);
         double x1, y1, x2, y2;
         material->GetBounds(&x1, &y1, &x2, &y2);
-        reach.Reset(x1, y1, x2, y2);
+        // Cells an eighth of the middle part's inner radius: finer ones would cost more than
+        // the pairs they save.
+        std::vector<double> radii;
+        for (const CQB_VemoNestDisk& disk : own_disks) {
+            radii.push_back(disk.radius);
+        }
+        double cell = 0;
+        if (!radii.empty()) {
+            std::nth_element(radii.begin(), radii.begin() + radii.size() / 2, radii.end());
+            cell = radii[radii.size() / 2] / kCellsPerRadius;
+        }
+        reach.Reset(x1, y1, x2, y2, cell);
     }
 
     // Where part i stands best turned as `turn` (polygon `p`): the score of that position and
@@ -504,6 +517,27 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         return std::nullopt;
     };
 
+    // Whether the inner fit of part i at each of its first `tried` turns and its no-fit lists
+    // with every placed part are kept already.
+    const auto all_kept = [&](std::size_t i, const std::vector<Turn>& turns, std::size_t tried) {
+        const auto key = static_cast<std::int32_t>(keys[i]);
+        for (std::size_t t = 0; t < tried; ++t) {
+            if (operation->FindPolygons(
+                    CQB_VemoNestPairKey{-1, key, 1, 0, turns[t].angle}.Text()) == nullptr) {
+                return false;
+            }
+            for (const Placed& q : placed) {
+                const CQB_VemoNestPairKey pair{static_cast<std::int32_t>(keys[q.index]), key, 0,
+                                               q.turn.angle, turns[t].angle};
+                if (q.hasPosition && operation->FindPolygons(pair.Text()) == nullptr) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    // Placed parts up to this one are on the map (covered when a part first needs the map).
+    std::size_t covered = 0;
     std::vector<std::pair<std::size_t, double>> placed_turns;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (operation->stop.load()) {
@@ -528,9 +562,19 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
             disk_reach = std::max(disk_reach, disks[t].reach);
         }
         const double margin = disk_reach + kNearMargin;
-        const bool bounded = usable && operation->boundNoFitPairs && !placed_box.empty &&
-                             reach.Open(radius, placed_box.x1, placed_box.y1, placed_box.x2,
-                                        placed_box.y2, margin);
+        // With every list already kept (a later pass of the run) the map would save nothing.
+        bool bounded = usable && operation->boundNoFitPairs && !placed_box.empty &&
+                       !all_kept(i, turns, tried);
+        if (bounded) {
+            for (; covered < placed.size(); ++covered) {
+                const Placed& q = placed[covered];
+                if (q.hasPosition) {
+                    reach.Cover(*parts[q.index], q.x, q.y, largest_after[q.index]);
+                }
+            }
+            bounded = reach.Open(radius, placed_box.x1, placed_box.y1, placed_box.x2,
+                                 placed_box.y2, margin);
+        }
         open_spots = bounded ? &reach : nullptr;
         near.clear();
         for (std::size_t k = 0; k < placed.size(); ++k) {
@@ -605,7 +649,6 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         }
         placed.push_back(
             {i, true, best->x, best->y, turn, region_at(*own, best->x, best->y), box});
-        reach.Cover(*own, best->x, best->y, largest_after[i]);
         placements.push_back({best->x, best->y, static_cast<std::int32_t>(std::trunc(turn.angle)),
                               static_cast<std::int32_t>(ids[i]), own});
         if (afterPlaced) {

@@ -410,7 +410,7 @@ TEST(NestReach, OpenSpotsKeepTheirDistanceFromPlacedParts) {
     EXPECT_NEAR(disk.reach, std::hypot(disk.x, disk.y), 1e-9);
 
     CQB_VemoNestReach reach;
-    ASSERT_TRUE(reach.Reset(0, 0, 400, 400));
+    ASSERT_TRUE(reach.Reset(0, 0, 400, 400, 0.5));
     reach.Cover(*square, 150, 150, 30);
     ASSERT_TRUE(reach.Open(20, 150, 150, 250, 250, 40));
     struct Spot {
