@@ -624,8 +624,11 @@ void corpus_args(benchmark::internal::Benchmark* b) {
     }
 }
 
-BENCHMARK(BM_NestCorpus)->Apply(corpus_args)->Iterations(1)->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_NestCorpus)
+    ->Apply(corpus_args)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestFirstPassShared)->Arg(1)->Arg(8)->Iterations(1)->UseRealTime()->Unit(
     benchmark::kMillisecond);
 BENCHMARK(BM_NestFirstPassDifferent)

@@ -227,8 +227,8 @@ private:
 // Passes of one nest run on the calling thread (the dialog's worker): a pass, then more until
 // the time budget, the user's Stop or (when one is set) the pass limit ends the run; each pass
 // after the first tries an order near the best layout's. The best layout wins: most parts,
-// then the lowest score, then the earlier pass. The stop flag ends the run early; a pass cut
-// short keeps the placements it made.
+// then the shortest used length, then the lowest score, then the earlier pass. The stop flag
+// ends the run early; a pass cut short keeps the placements it made.
 class CQB_VemoNestRun {
 public:
     static constexpr std::int32_t kMaxPassLimit = 1000;

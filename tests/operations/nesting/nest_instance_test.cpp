@@ -165,7 +165,7 @@ void nest_instance(NestedInstance* nested, const Kept& kept, int passes) {
 // More passes never give a worse layout than fewer with the same seed: the best is kept.
 TEST(NestInstance, MorePassesNeverGiveAWorseLayout) {
     const Kept& kept = kKept[0];
-    double last_score = 0;
+    double last_length = 0;
     for (int passes : {1, 3}) {
         SCOPED_TRACE(passes);
         NestedInstance nested;
@@ -174,9 +174,9 @@ TEST(NestInstance, MorePassesNeverGiveAWorseLayout) {
         EXPECT_EQ(static_cast<int>(nested.layout.placed.size()), kept.pieces);
         EXPECT_EQ(nested.run.verificationFailures, 0);
         if (passes > 1) {
-            EXPECT_LE(nested.layout.score, last_score);
+            EXPECT_LE(nested.layout.Width(), last_length);
         }
-        last_score = nested.layout.score;
+        last_length = nested.layout.Width();
     }
 }
 

@@ -124,8 +124,7 @@ protected:
         text << in.rdbuf();
         tarnix::operations::NestInstance instance;
         std::string error;
-        ASSERT_TRUE(tarnix::operations::read_nest_instance(text.str(), &instance, &error))
-            << error;
+        ASSERT_TRUE(tarnix::operations::read_nest_instance(text.str(), &instance, &error)) << error;
         tarnix::operations::scale_nest_instance(&instance, scale);
         double x = 0;
         for (const auto& type : instance.types) {
@@ -182,8 +181,7 @@ protected:
         const tarnix::operations::IntPolygons area{
             {{0, 0}, {grid(width), 0}, {grid(width), grid(height)}, {0, grid(height)}}};
         for (const auto& child : root().children) {
-            const tarnix::operations::IntPolygons piece =
-                operations_test::polygons_of(child.get());
+            const tarnix::operations::IntPolygons piece = operations_test::polygons_of(child.get());
             ASSERT_FALSE(piece.empty());
             EXPECT_EQ(clipped_area(piece, area, ClipperLib::ctDifference), 0)
                 << "a piece stands outside the area";
@@ -442,8 +440,7 @@ TEST_F(NestDialogTest, CancelInTheProgressWindowStopsTheRunAndMessagesAreServed)
 TEST_F(NestDialogTest, AnInstanceIsPlacedWholeApartByTheSpacing) {
     add_instance(std::string(TARNIX_SOURCE_DIR) + "/tests/data/nesting/tiling16.txt", 1, 10);
     nest_through_the_dialog(L"10", L"10", nullptr, false);
-    expect_apart_on_the_area((0.1 - 0.001) * kNestInch * tarnix::operations::kPolygonScale, 10,
-                             10);
+    expect_apart_on_the_area((0.1 - 0.001) * kNestInch * tarnix::operations::kPolygonScale, 10, 10);
 }
 
 // Irregular strip-packing instances of the shared corpus, their strip made 10 inches wide, through
