@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -30,6 +33,7 @@
 #include "operations/nesting/no_fit_polygon.h"
 #include "operations/nesting/orbit_no_fit_polygon.h"
 #include "operations/nesting/outline_polygon.h"
+#include "ui/dialogs/effects/nest_dialog.h"
 
 namespace {
 
@@ -218,30 +222,10 @@ const int kTightOf[] = {0, 1, 4};
 // 200 random parts of 40 shapes, four rotations.
 constexpr int kSharedCase = 11;
 
-tarnix::operations::NestInstanceScene nest_scene(int index) {
+// Random dented parts of 20 to 200 vertices, 0.2 to 0.6 inch across, on a 10 inch strip:
+// `distinct` parts drawn, repeated in turn up to `count`.
+tarnix::operations::NestInstanceScene random_scene(int count, int distinct) {
     using namespace tarnix::operations;
-    if (index >= 8 && index != kSharedCase) {
-        NestInstanceScene scene = nest_scene(kTightOf[index - 8]);
-        // Shorter than the pieces' area needs even at density 1.
-        scene.materialWidth = 0.8 * scene.pieceArea / (scene.materialHeight * 96) / 96;
-        return scene;
-    }
-    if (index < 5) {
-        std::ifstream in(std::string(TARNIX_SOURCE_DIR) + "/tests/data/nesting/" +
-                         kNestCases[index].name);
-        std::stringstream text;
-        text << in.rdbuf();
-        NestInstance instance;
-        std::string error;
-        if (!read_nest_instance(text.str(), &instance, &error)) {
-            return {};
-        }
-        return make_nest_instance_scene(instance);
-    }
-    // Random dented parts of 20 to 200 vertices, 0.2 to 0.6 inch across, on a 10 inch strip;
-    // case 11 draws 40 parts and repeats each five times.
-    const int count = index == kSharedCase ? 200 : kRandomCounts[index - 5];
-    const int distinct = index == kSharedCase ? 40 : count;
     std::mt19937 rng(static_cast<unsigned>(count));
     std::uniform_int_distribution<int> vertices(20, 200);
     std::uniform_real_distribution<double> radius(10, 29);
@@ -291,20 +275,50 @@ tarnix::operations::NestInstanceScene nest_scene(int index) {
     return scene;
 }
 
+tarnix::operations::NestInstanceScene nest_scene(int index) {
+    using namespace tarnix::operations;
+    if (index >= 8 && index != kSharedCase) {
+        NestInstanceScene scene = nest_scene(kTightOf[index - 8]);
+        // Shorter than the pieces' area needs even at density 1.
+        scene.materialWidth = 0.8 * scene.pieceArea / (scene.materialHeight * 96) / 96;
+        return scene;
+    }
+    if (index < 5) {
+        std::ifstream in(std::string(TARNIX_SOURCE_DIR) + "/tests/data/nesting/" +
+                         kNestCases[index].name);
+        std::stringstream text;
+        text << in.rdbuf();
+        NestInstance instance;
+        std::string error;
+        if (!read_nest_instance(text.str(), &instance, &error)) {
+            return {};
+        }
+        return make_nest_instance_scene(instance);
+    }
+    // Case 11 draws 40 parts and repeats each five times.
+    const int count = index == kSharedCase ? 200 : kRandomCounts[index - 5];
+    return random_scene(count, index == kSharedCase ? 40 : count);
+}
+
 // Arguments: the case index and whether the no-fit cache is kept across passes.
 // The case's material, no spacing, concave outlines and its rotation count; sources prepared
 // and the first pass begun.
-void begin_nest(const tarnix::operations::NestInstanceScene& scene, int index,
-                CQB_VemoObjectUtilsNest* op) {
+void begin_nest_turned(const tarnix::operations::NestInstanceScene& scene, int rotation_count,
+                       CQB_VemoObjectUtilsNest* op) {
     CQB_VemoNestSettings s;
     s.materialWidth = scene.materialWidth;
     s.materialHeight = scene.materialHeight;
     s.spacing = 0;
     s.fitThreshold = 100;
-    s.rotationCount = index == kSharedCase ? 4 : kNestCases[index].rotationCount;
+    s.rotationCount = rotation_count;
     op->AddObject(scene.layer.get(), 0);
     op->PrepareSources(s);
     op->BeginPass(s);
+}
+
+void begin_nest(const tarnix::operations::NestInstanceScene& scene, int index,
+                CQB_VemoObjectUtilsNest* op) {
+    begin_nest_turned(scene, index == kSharedCase ? 4 : kNestCases[index].rotationCount, op);
 }
 
 void BM_NestRun(benchmark::State& state) {
@@ -431,13 +445,7 @@ void BM_NestSmallParts(benchmark::State& state) {
         state.SkipWithError("instance not readable");
         return;
     }
-    instance.stripWidth *= scale;
-    for (NestInstancePieceType& type : instance.types) {
-        for (NestInstancePoint& v : type.vertices) {
-            v.x *= scale;
-            v.y *= scale;
-        }
-    }
+    scale_nest_instance(&instance, scale);
     const NestInstanceScene scene = make_nest_instance_scene(instance);
     CQB_VemoNestLayout layout;
     for (auto _ : state) {
@@ -493,8 +501,141 @@ void BM_NestFirstPassShared(benchmark::State& state) {
     state.counters["same_as_one"] = same ? 1 : 0;
 }
 
+// The first pass over 10, 50 and 200 random parts no two alike (arguments: the count and the
+// threads), wall time: each part needs no-fit polygons only with the placed parts it can
+// touch. "lists" counts the polygon lists computed, "same_as_one" compares the layout with the
+// one thread's of the same count.
+void BM_NestFirstPassDifferent(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const unsigned threads = static_cast<unsigned>(state.range(1));
+    const auto scene = random_scene(count, count);
+    static std::map<int, CQB_VemoNestLayout> one_thread;
+    CQB_VemoNestLayout layout;
+    std::size_t lists = 0;
+    for (auto _ : state) {
+        CQB_VemoObjectUtilsNest op;
+        op.workerCount = threads;
+        begin_nest(scene, kSharedCase, &op);
+        layout = op.RunPass(1);
+        lists = op.cache.size() + op.transientCache.size();
+    }
+    if (threads == 1) {
+        one_thread[count] = layout;
+    }
+    const CQB_VemoNestLayout& one = one_thread[count];
+    bool same = one.placed.size() == layout.placed.size();
+    for (std::size_t i = 0; same && i < layout.placed.size(); ++i) {
+        same = layout.placed[i].index == one.placed[i].index &&
+               layout.placed[i].offsetX == one.placed[i].offsetX &&
+               layout.placed[i].offsetY == one.placed[i].offsetY &&
+               layout.placed[i].rotation == one.placed[i].rotation;
+    }
+    state.counters["placed"] = static_cast<double>(layout.placed.size());
+    state.counters["density"] = layout.Density(scene.materialHeight * 96);
+    state.counters["lists"] = static_cast<double>(lists);
+    state.counters["same_as_one"] = same ? 1 : 0;
+    // One figure of the whole layout, to compare it with another build's.
+    double sum = 0;
+    for (const CQB_VemoNestPlacedPart& placed : layout.placed) {
+        sum += (placed.index + 1) * (placed.offsetX + 0.5 * placed.offsetY + placed.rotation);
+    }
+    state.counters["layout_sum"] = sum;
+}
+
+// The irregular strip-packing instances of the shared corpus (outside the tree), with the turns
+// their published results allow, each scaled to a strip 10 inches wide: the polygon grid and the
+// outlines' growth then resolve the smallest (the strip of 40 units) as they do the largest.
+struct CorpusCase {
+    const char* name;
+    int rotationCount;
+    double publishedMedian;  // the corpus README's: 89.7 and 91.7 %, 89-90 % for the others
+};
+const CorpusCase kCorpusCases[] = {{"albano", 2, 0.895}, {"dagli", 2, 0.895},
+                                   {"dighe1", 1, 0.895}, {"jakobs1", 4, 0.895},
+                                   {"shirts", 2, 0.897}, {"trousers", 2, 0.917}};
+constexpr double kCorpusStripInches = 10;
+
+// The instance as a scene; the bench ends with a message when the corpus cannot be read, so
+// that its rows never go missing unseen.
+tarnix::operations::NestInstanceScene corpus_scene(const CorpusCase& c, double* scale) {
+    using namespace tarnix::operations;
+    const std::string path = std::string(TARNIX_NEST_CORPUS) + "/" + c.name + ".txt";
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    NestInstance instance;
+    std::string error;
+    if (!in || !read_nest_instance(text.str(), &instance, &error)) {
+        std::fprintf(stderr,
+                     "nest_bench: the irregular-packing instance %s cannot be read (%s); the "
+                     "corpus rows need the folder %s\n",
+                     path.c_str(), in ? error.c_str() : "missing", TARNIX_NEST_CORPUS);
+        std::exit(EXIT_FAILURE);
+    }
+    *scale = kCorpusStripInches * 96 / instance.stripWidth;
+    scale_nest_instance(&instance, *scale);
+    return make_nest_instance_scene(instance);
+}
+
+// Arguments: the corpus case and the seconds. The searching run: every pass the budget allows
+// on 8 threads (no pass limit), the best kept, beside the published median; seconds 0 is the
+// Nest dialog's run (its pass limit and budget).
+void BM_NestCorpus(benchmark::State& state) {
+    const CorpusCase& c = kCorpusCases[state.range(0)];
+    const auto seconds = static_cast<int>(state.range(1));
+    double scale = 1;
+    const auto scene = corpus_scene(c, &scale);
+    CQB_VemoNestLayout layout;
+    CQB_VemoNestRun run;
+    for (auto _ : state) {
+        CQB_VemoObjectUtilsNest op;
+        op.seed = 1;
+        op.workerCount = 8;
+        begin_nest_turned(scene, c.rotationCount, &op);
+        run.passLimit = seconds == 0 ? CQB_VemoFxDialog_Nest::kPassLimit : 0;
+        run.budget = seconds == 0 ? CQB_VemoFxDialog_Nest::kBudget
+                                  : std::chrono::milliseconds(seconds * 1000);
+        layout = run.Run(op);
+        op.EndPass();
+    }
+    state.SetLabel(c.name);
+    state.counters["density"] = layout.Density(scene.materialHeight * 96);
+    // The pieces' own area over the used strip, as the published figures count it (the density
+    // above counts the part polygons, grown past their pieces).
+    state.counters["piece_density"] =
+        layout.Width() > 0 ? scene.pieceArea / (layout.Width() * scene.materialHeight * 96) : 0;
+    state.counters["published_median"] = c.publishedMedian;
+    // How much of the strip's width the layout's box takes, and its length (inches).
+    state.counters["box_height"] = (layout.y2 - layout.y1) / (scene.materialHeight * 96);
+    state.counters["length_in"] = layout.Width() / 96;
+    state.counters["placed"] = static_cast<double>(layout.placed.size());
+    state.counters["total"] = static_cast<double>(scene.pieceCount);
+    state.counters["passes"] = run.passesCompleted;
+    state.counters["to_best_s"] = run.secondsToBest;
+    state.counters["verify_fail"] = run.verificationFailures;
+    state.counters["scale"] = scale;
+}
+
+void corpus_args(benchmark::internal::Benchmark* b) {
+    for (int seconds : {0, 60}) {
+        for (int i = 0; i < static_cast<int>(std::size(kCorpusCases)); ++i) {
+            b->Args({i, seconds});
+        }
+    }
+}
+
+BENCHMARK(BM_NestCorpus)
+    ->Apply(corpus_args)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestFirstPassShared)->Arg(1)->Arg(8)->Iterations(1)->UseRealTime()->Unit(
     benchmark::kMillisecond);
+BENCHMARK(BM_NestFirstPassDifferent)
+    ->ArgsProduct({{10, 50, 200}, {1, 8}})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestSmallParts)->Apply(small_parts_args)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestRun)->Apply(nest_args)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestBudget)->Apply(budget_args)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -147,6 +147,10 @@ public:
     // Threads that compute a part's missing no-fit polygons, the calling one included; 0 takes
     // one per hardware thread. The layout does not depend on it.
     unsigned workerCount = 0;
+    // A part's no-fit polygons are computed only with the placed parts that a spot with room for
+    // it comes near; off, with every placed part. The layout is the same wherever the others
+    // could not have changed a placement.
+    bool boundNoFitPairs = true;
 
     // Part index to outline shape; after a pass it holds the unplaced parts.
     std::map<std::int32_t, CQB_VemoObject*> partIndexMap;
@@ -223,8 +227,8 @@ private:
 // Passes of one nest run on the calling thread (the dialog's worker): a pass, then more until
 // the time budget, the user's Stop or (when one is set) the pass limit ends the run; each pass
 // after the first tries an order near the best layout's. The best layout wins: most parts,
-// then the lowest score, then the earlier pass. The stop flag ends the run early; a pass cut
-// short keeps the placements it made.
+// then the shortest used length, then the lowest score, then the earlier pass. The stop flag
+// ends the run early; a pass cut short keeps the placements it made.
 class CQB_VemoNestRun {
 public:
     static constexpr std::int32_t kMaxPassLimit = 1000;

@@ -186,6 +186,16 @@ bool read_nest_instance(std::string_view text, NestInstance* out, std::string* e
     return true;
 }
 
+void scale_nest_instance(NestInstance* instance, double factor) {
+    instance->stripWidth *= factor;
+    for (NestInstancePieceType& type : instance->types) {
+        for (NestInstancePoint& v : type.vertices) {
+            v.x *= factor;
+            v.y *= factor;
+        }
+    }
+}
+
 NestInstanceScene make_nest_instance_scene(const NestInstance& instance) {
     constexpr double kMaxInches = 1000.0;
     NestInstanceScene scene;

@@ -40,6 +40,9 @@ inline constexpr double kNestInstanceMaxCoordinate = 1e6;
 // then left empty.
 bool read_nest_instance(std::string_view text, NestInstance* out, std::string* error);
 
+// The instance with its strip and every vertex times `factor` (a finite positive number).
+void scale_nest_instance(NestInstance* instance, double factor);
+
 // An instance as design objects: a layer holding one closed plain shape per piece (internal
 // units), side by side along x, and its material: the strip width high and the sum of the
 // pieces' widths wide (at most 1000 inches), both in inches.

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Lengths (internal units) closer than this are the same: the grid's roundings.
+constexpr double kSameLength = 1e-6;
+
 using Polygon = CQB_VemoObjectUtilsNest_ObjectClipper;
 
 constexpr double kClipperLimit = 4.0e18;
@@ -101,6 +104,10 @@ double CQB_VemoNestLayout::Density(double materialHeight) const {
 bool IsBetterNestLayout(const CQB_VemoNestLayout& a, const CQB_VemoNestLayout& b) {
     if (a.placed.size() != b.placed.size()) {
         return a.placed.size() > b.placed.size();
+    }
+    // The material a layout uses is its length along the strip, at the material's full height.
+    if (std::fabs(a.Width() - b.Width()) > kSameLength) {
+        return a.Width() < b.Width();
     }
     if (a.score != b.score) {
         return a.score < b.score;

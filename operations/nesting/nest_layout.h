@@ -32,7 +32,8 @@ struct CQB_VemoNestLayout {
     double Density(double materialHeight) const;
 };
 
-// Whether `a` beats `b`: more parts placed, then a lower score, then the earlier pass.
+// Whether `a` beats `b`: more parts placed, then the shorter used length (the denser layout),
+// then a lower score, then the earlier pass.
 bool IsBetterNestLayout(const CQB_VemoNestLayout& a, const CQB_VemoNestLayout& b);
 
 // The polygon of a part as placed: turned about the origin, then moved.

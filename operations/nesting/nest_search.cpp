@@ -12,6 +12,7 @@
 
 #include "operations/nesting/nest.h"
 #include "operations/nesting/nest_layout.h"
+#include "operations/nesting/nest_reach.h"
 #include "operations/nesting/orbit_no_fit_polygon.h"
 
 namespace {
@@ -58,6 +59,11 @@ bool to_grid(double value, ClipperLib::cInt* out) {
 constexpr double kCleanDistance = 0.001;
 // Shifts tried, best first, before a part is given up.
 constexpr std::size_t kMaxShiftTries = 64;
+// How much farther than its inner disk's reach a part must stay from a placed part's box for
+// the pair to need no no-fit polygon (internal units; beyond the grid's roundings).
+constexpr double kNearMargin = 2.0;
+// Cells of the open-spot map per inner radius of the middle part.
+constexpr double kCellsPerRadius = 8.0;
 
 // The list a job stores, or none when the job stores nothing. Reads only the job's polygons, so
 // jobs run side by side.
@@ -299,6 +305,7 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         double x, y;
         Turn turn;
         ClipperLib::Paths region;  // the part as placed
+        Box box;
     };
     // The placed part's outline on the verification grid.
     const auto region_at = [](const Polygon& part, double x, double y) {
@@ -306,10 +313,38 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
     };
     std::vector<Placed> placed;
     Box placed_box;
+    // The largest inner disk of the parts after each: how far the clearances must be known.
+    std::vector<CQB_VemoNestDisk> own_disks(parts.size());
+    std::vector<double> largest_after(parts.size(), 0);
+    for (std::size_t i = parts.size(); i-- > 0;) {
+        if (parts[i] != nullptr && HasFinitePoints(*parts[i])) {
+            own_disks[i] = NestInnerDisk(*parts[i]);
+        }
+        if (i + 1 < parts.size()) {
+            largest_after[i] = std::max(largest_after[i + 1], own_disks[i + 1].radius);
+        }
+    }
     ClipperLib::Paths material_paths;
+    // The cells placed parts cover: a part needs no-fit polygons only with the placed parts
+    // that an open spot of its inner disk comes near.
+    CQB_VemoNestReach reach;
     if (material != nullptr && material->points != nullptr && material->points->size() >= 3) {
         material_paths.resize(1);
         material->ToIntPath(&material_paths[0]);
+        double x1, y1, x2, y2;
+        material->GetBounds(&x1, &y1, &x2, &y2);
+        // Cells an eighth of the middle part's inner radius: finer ones would cost more than
+        // the pairs they save.
+        std::vector<double> radii;
+        for (const CQB_VemoNestDisk& disk : own_disks) {
+            radii.push_back(disk.radius);
+        }
+        double cell = 0;
+        if (!radii.empty()) {
+            std::nth_element(radii.begin(), radii.begin() + radii.size() / 2, radii.end());
+            cell = radii[radii.size() / 2] / kCellsPerRadius;
+        }
+        reach.Reset(x1, y1, x2, y2, cell);
     }
 
     // Where part i stands best turned as `turn` (polygon `p`): the score of that position and
@@ -317,7 +352,11 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
     struct Spot {
         double score, x, y;
     };
-    // The inner-fit list and the no-fit list against each placed part, in `placed` order;
+    // The placed parts (indices into `placed`) the part being placed may touch, and where it
+    // may stand when they are not all of them (none: anywhere).
+    std::vector<std::size_t> near;
+    const CQB_VemoNestReach* open_spots = nullptr;
+    // The inner-fit list and the no-fit list against each part in `near`, in that order;
     // nothing when one is missing. Looked up on the calling thread: a key's text goes to the
     // debug trace.
     struct Lists {
@@ -331,7 +370,8 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         if (lists.fit == nullptr) {
             return std::nullopt;
         }
-        for (const Placed& q : placed) {
+        for (std::size_t k : near) {
+            const Placed& q = placed[k];
             const CQB_VemoNestPairKey pair{static_cast<std::int32_t>(keys[q.index]), key, 0,
                                            q.turn.angle, turn.angle};
             const CQB_VemoNestPolygonList* entry = operation->FindPolygons(pair.Text());
@@ -343,7 +383,10 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         return lists;
     };
     // Reads only polygons, lists and the parts placed so far, so turns are tried side by side.
-    const auto best_spot = [&](const Polygon& p, const Lists& lists) -> std::optional<Spot> {
+    // Shifts whose inner disk `disk` of `p` stands on no open cell are left out: only the
+    // parts in `near` were subtracted there, and the others would rule such shifts out.
+    const auto best_spot = [&](const Polygon& p, const CQB_VemoNestDisk& disk,
+                               const Lists& lists) -> std::optional<Spot> {
         const CQB_VemoNestPolygonList* fit_list = lists.fit;
         const std::vector<const CQB_VemoNestPolygonList*>& no_fits = lists.noFits;
         const double p0x = p.points->front()->x;
@@ -372,11 +415,8 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         try {
             ClipperLib::Clipper clipper;
             bool any_subject = false;
-            for (std::size_t k = 0; k < placed.size(); ++k) {
-                const Placed& q = placed[k];
-                if (!q.hasPosition) {
-                    continue;
-                }
+            for (std::size_t k = 0; k < near.size(); ++k) {
+                const Placed& q = placed[near[k]];
                 // The list was made against the placed part's shape, not the part itself.
                 const Shift moved = q.turn.shift;
                 for (const auto& nfp : *no_fits[k]) {
@@ -429,6 +469,9 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
             for (const ClipperLib::IntPoint& v : path) {
                 const double sx = static_cast<double>(v.X) / Polygon::kIntScale - p0x;
                 const double sy = static_cast<double>(v.Y) / Polygon::kIntScale - p0y;
+                if (open_spots != nullptr && !open_spots->OpenAt(disk.x + sx, disk.y + sy)) {
+                    continue;
+                }
                 Box box = placed_box;
                 box.add(px1 + sx, py1 + sy);
                 box.add(px2 + sx, py2 + sy);
@@ -474,16 +517,78 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         return std::nullopt;
     };
 
+    // Whether the inner fit of part i at each of its first `tried` turns and its no-fit lists
+    // with every placed part are kept already.
+    const auto all_kept = [&](std::size_t i, const std::vector<Turn>& turns, std::size_t tried) {
+        const auto key = static_cast<std::int32_t>(keys[i]);
+        for (std::size_t t = 0; t < tried; ++t) {
+            if (operation->FindPolygons(
+                    CQB_VemoNestPairKey{-1, key, 1, 0, turns[t].angle}.Text()) == nullptr) {
+                return false;
+            }
+            for (const Placed& q : placed) {
+                const CQB_VemoNestPairKey pair{static_cast<std::int32_t>(keys[q.index]), key, 0,
+                                               q.turn.angle, turns[t].angle};
+                if (q.hasPosition && operation->FindPolygons(pair.Text()) == nullptr) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    // Placed parts up to this one are on the map (covered when a part first needs the map).
+    std::size_t covered = 0;
     std::vector<std::pair<std::size_t, double>> placed_turns;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (operation->stop.load()) {
             break;
         }
         const std::vector<Turn> turns = turns_of(i);
+        Polygon* own = parts[i];
+        const bool usable = own != nullptr && HasFinitePoints(*own);
+        std::vector<std::unique_ptr<Polygon>> turned(turns.size());
+        std::size_t tried = 1;
+        for (; usable && tried < turns.size() && unturned[i]; ++tried) {
+            turned[tried] = unturned[i]->Rotated(turns[tried].angle);
+        }
+        // The placed parts an open spot of the part's smallest inner disk (over its turns) comes
+        // within reach of; all of them when the cells tell nothing.
+        std::vector<CQB_VemoNestDisk> disks(tried);
+        double radius = std::numeric_limits<double>::infinity();
+        double disk_reach = 0;
+        for (std::size_t t = 0; usable && t < tried; ++t) {
+            disks[t] = t == 0 ? own_disks[i] : NestInnerDisk(*turned[t]);
+            radius = std::min(radius, disks[t].radius);
+            disk_reach = std::max(disk_reach, disks[t].reach);
+        }
+        const double margin = disk_reach + kNearMargin;
+        // With every list already kept (a later pass of the run) the map would save nothing.
+        bool bounded = usable && operation->boundNoFitPairs && !placed_box.empty &&
+                       !all_kept(i, turns, tried);
+        if (bounded) {
+            for (; covered < placed.size(); ++covered) {
+                const Placed& q = placed[covered];
+                if (q.hasPosition) {
+                    reach.Cover(*parts[q.index], q.x, q.y, largest_after[q.index]);
+                }
+            }
+            bounded = reach.Open(radius, placed_box.x1, placed_box.y1, placed_box.x2,
+                                 placed_box.y2, margin);
+        }
+        open_spots = bounded ? &reach : nullptr;
+        near.clear();
+        for (std::size_t k = 0; k < placed.size(); ++k) {
+            const Box& b = placed[k].box;
+            if (placed[k].hasPosition &&
+                (!bounded || reach.AnyOpen(b.x1 - margin, b.y1 - margin, b.x2 + margin,
+                                           b.y2 + margin))) {
+                near.push_back(k);
+            }
+        }
         if (beforePart) {
             placed_turns.clear();
-            for (const Placed& q : placed) {
-                placed_turns.emplace_back(q.index, q.turn.angle);
+            for (std::size_t k : near) {
+                placed_turns.emplace_back(placed[k].index, placed[k].turn.angle);
             }
             std::vector<double> angles;
             for (const Turn& turn : turns) {
@@ -494,18 +599,12 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
                 break;
             }
         }
-        Polygon* own = parts[i];
-        if (own == nullptr || !HasFinitePoints(*own)) {
+        if (!usable) {
             continue;
         }
         // The turns are tried side by side; the first with the lowest score wins, so a part
         // keeps its own unless another does better, whatever the number of threads.
-        std::vector<std::unique_ptr<Polygon>> turned(turns.size());
         std::vector<std::optional<Lists>> lists(turns.size());
-        std::size_t tried = 1;
-        for (; tried < turns.size() && unturned[i]; ++tried) {
-            turned[tried] = unturned[i]->Rotated(turns[tried].angle);
-        }
         for (std::size_t t = 0; t < tried; ++t) {
             lists[t] = lists_for(i, turns[t]);
         }
@@ -515,7 +614,7 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
                 return;
             }
             try {
-                spots[t] = best_spot(t == 0 ? *own : *turned[t], *lists[t]);
+                spots[t] = best_spot(t == 0 ? *own : *turned[t], disks[t], *lists[t]);
             } catch (const std::exception&) {
                 spots[t].reset();
             }
@@ -532,7 +631,7 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         if (!best) {
             if (placed.empty() && lists[0]) {
                 // A first part without inner-fit point: the next part is no longer the first.
-                placed.push_back({i, false, 0, 0, turns[0], {}});
+                placed.push_back({i, false, 0, 0, turns[0], {}, {}});
             }
             continue;
         }
@@ -543,10 +642,13 @@ std::vector<CQB_VemoNestPlacement> CQB_VemoNestPlacer::Place(const std::vector<P
         }
         const Turn& turn = turns[best_turn];
         rotations[i] = turn.angle;
-        placed.push_back({i, true, best->x, best->y, turn, region_at(*own, best->x, best->y)});
+        Box box;
         for (const auto& v : *own->points) {
+            box.add(v->x + best->x, v->y + best->y);
             placed_box.add(v->x + best->x, v->y + best->y);
         }
+        placed.push_back(
+            {i, true, best->x, best->y, turn, region_at(*own, best->x, best->y), box});
         placements.push_back({best->x, best->y, static_cast<std::int32_t>(std::trunc(turn.angle)),
                               static_cast<std::int32_t>(ids[i]), own});
         if (afterPlaced) {

@@ -122,13 +122,16 @@ struct Kept {
     const char* file;
     int pieces;
     int rotationCount;
+    // The first pass's density when every part's no-fit polygons were made with every placed
+    // part.
+    double everyPairDensity;
 };
 
-const Kept kKept[] = {{"mixed25.txt", 25, 4},
-                      {"mixed43.txt", 43, 2},
-                      {"mixed64.txt", 64, 4},
-                      {"mixed99.txt", 99, 1},
-                      {"tiling16.txt", 16, 4}};
+const Kept kKept[] = {{"mixed25.txt", 25, 4, 0.6542},
+                      {"mixed43.txt", 43, 2, 0.7209},
+                      {"mixed64.txt", 64, 4, 0.7142},
+                      {"mixed99.txt", 99, 1, 0.7017},
+                      {"tiling16.txt", 16, 4, 0.7867}};
 
 // Nests an instance's scene in one run.
 struct NestedInstance {
@@ -162,7 +165,7 @@ void nest_instance(NestedInstance* nested, const Kept& kept, int passes) {
 // More passes never give a worse layout than fewer with the same seed: the best is kept.
 TEST(NestInstance, MorePassesNeverGiveAWorseLayout) {
     const Kept& kept = kKept[0];
-    double last_score = 0;
+    double last_length = 0;
     for (int passes : {1, 3}) {
         SCOPED_TRACE(passes);
         NestedInstance nested;
@@ -171,9 +174,9 @@ TEST(NestInstance, MorePassesNeverGiveAWorseLayout) {
         EXPECT_EQ(static_cast<int>(nested.layout.placed.size()), kept.pieces);
         EXPECT_EQ(nested.run.verificationFailures, 0);
         if (passes > 1) {
-            EXPECT_LE(nested.layout.score, last_score);
+            EXPECT_LE(nested.layout.Width(), last_length);
         }
-        last_score = nested.layout.score;
+        last_length = nested.layout.Width();
     }
 }
 
@@ -205,7 +208,7 @@ TEST(NestInstance, KeptInstancesReadAndNestWithoutOverlaps) {
         // The material is as long as all pieces side by side: every piece finds room.
         EXPECT_EQ(static_cast<int>(layout.placed.size()), kept.pieces);
         const double density = layout.Density(scene.materialHeight * 96);
-        EXPECT_GT(density, 0.2);
+        EXPECT_NEAR(density, kept.everyPairDensity, 0.01);
         EXPECT_LE(density, 1.0 + 1e-9);
         ASSERT_TRUE(op.ApplyPlacements(nullptr));
         expect_applied_apart(scene.layer.get(), scene.materialWidth * 96,

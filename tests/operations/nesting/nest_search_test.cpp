@@ -2,6 +2,7 @@
 // and greedy placement checked for overlap.
 #include "operations/nesting/nest_search.h"
 #include "operations/nesting/nest.h"
+#include "operations/nesting/nest_reach.h"
 
 #include "operations/nesting/orbit_no_fit_polygon.h"
 
@@ -395,6 +396,39 @@ void nest_search_expect_sound(const Pass& pass) {
                 << "parts " << pass.placements[i].id << " and " << pass.placements[j].id;
         }
     }
+}
+
+// A square's inner disk, and the spots a disk of radius 20 keeps open beside a placed square of
+// 100 on a 400 x 400 material: none inside the square or within 20 of it, all beyond.
+TEST(NestReach, OpenSpotsKeepTheirDistanceFromPlacedParts) {
+    const auto square = nest_search_rectangle(0, 0, 100, 100);
+    const CQB_VemoNestDisk disk = NestInnerDisk(*square);
+    EXPECT_NEAR(disk.x, 50, 6);
+    EXPECT_NEAR(disk.y, 50, 6);
+    EXPECT_GT(disk.radius, 44);
+    EXPECT_LE(disk.radius, 50);
+    EXPECT_NEAR(disk.reach, std::hypot(disk.x, disk.y), 1e-9);
+
+    CQB_VemoNestReach reach;
+    ASSERT_TRUE(reach.Reset(0, 0, 400, 400, 0.5));
+    reach.Cover(*square, 150, 150, 30);
+    ASSERT_TRUE(reach.Open(20, 150, 150, 250, 250, 40));
+    struct Spot {
+        double x, y;
+        bool open;
+    };
+    const Spot spots[] = {{200, 200, false}, {155, 240, false}, {140, 200, false},
+                          {262, 200, false}, {200, 138, false}, {290, 200, true},
+                          {200, 105, true},  {120, 120, true},  {20, 20, true}};
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(std::to_string(spot.x) + ", " + std::to_string(spot.y));
+        EXPECT_EQ(reach.OpenAt(spot.x, spot.y), spot.open);
+    }
+    EXPECT_FALSE(reach.AnyOpen(140, 140, 260, 260));
+    EXPECT_TRUE(reach.AnyOpen(140, 140, 275, 260));
+    // A disk too small for the cells to tell anything keeps every spot open.
+    EXPECT_FALSE(reach.Open(0.5, 150, 150, 250, 250, 40));
+    EXPECT_TRUE(reach.OpenAt(200, 200));
 }
 
 TEST(NestPlacer, FirstPartStandsAtTheMaterialsLowCorner) {

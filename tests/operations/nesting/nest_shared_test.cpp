@@ -160,6 +160,71 @@ TEST(NestShared, LayoutOnSeveralThreadsIsTheOneThreadLayout) {
     }
 }
 
+// 200 parts no two alike along a strip: a part's no-fit polygons are computed only with the
+// placed parts a spot with room for it comes near, so far fewer than all pairs; the layout is the
+// one every thread count gives, no two parts overlap, and the density is the one every pair gives
+// within a point.
+TEST(NestShared, DifferentPartsComputeOnlyThePairsThatCanMeet) {
+    constexpr int kParts = 200;
+    const unsigned thread_counts[] = {1, 2, 4, 0};
+    // Dented rings of 6 to 10 corners, 20 to 58 units across, on a 10 inch strip.
+    const auto nest_parts = [](SharedNest* nest, unsigned threads) {
+        std::mt19937 rng(29);
+        std::uniform_int_distribution<int> corners(3, 5);
+        std::uniform_real_distribution<double> radius(10, 29);
+        std::uniform_real_distribution<double> dent(0.0, 0.3);
+        for (int i = 0; i < kParts; ++i) {
+            const int n = 2 * corners(rng);
+            const double r = radius(rng);
+            const double d = dent(rng);
+            auto shape = new_shape();
+            for (int k = 0; k < n; ++k) {
+                const double a = 2 * M_PI * k / n;
+                const double rr = k % 2 == 0 ? r : r * (1 - d);
+                const double x = 60.0 * i + rr * std::cos(a);
+                const double y = rr * std::sin(a);
+                if (k == 0) {
+                    shape->path_list.MoveTo(x, y, 0);
+                } else {
+                    shape->path_list.LineTo(x, y);
+                }
+            }
+            shape->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+            nest->layer->AdoptChild(std::move(shape));
+        }
+        return nest->first_pass(kParts * 60 / 96.0, 10, 4, threads);
+    };
+    std::vector<CQB_VemoNestLayout> layouts;
+    for (unsigned threads : thread_counts) {
+        SCOPED_TRACE(threads);
+        SharedNest nest;
+        layouts.push_back(nest_parts(&nest, threads));
+        const CQB_VemoNestLayout& layout = layouts.back();
+        EXPECT_EQ(layout.placed.size(), static_cast<std::size_t>(kParts));
+        EXPECT_EQ(layout.verificationFailures, 0);
+        CQB_VemoNestLayout again = layout;
+        EXPECT_EQ(VerifyNestLayout(*nest.op.BaseMaterial(), nest.op.BasePolygons(), &again), 0);
+        // One inner fit per part at its turn, and under half of all pairs.
+        EXPECT_LT(nest.op.cache.size(),
+                  static_cast<std::size_t>(kParts + kParts * (kParts - 1) / 4));
+    }
+    for (std::size_t t = 1; t < layouts.size(); ++t) {
+        SCOPED_TRACE(thread_counts[t]);
+        ASSERT_EQ(layouts[t].placed.size(), layouts[0].placed.size());
+        for (std::size_t i = 0; i < layouts[0].placed.size(); ++i) {
+            EXPECT_EQ(layouts[t].placed[i].index, layouts[0].placed[i].index);
+            EXPECT_EQ(layouts[t].placed[i].rotation, layouts[0].placed[i].rotation);
+            EXPECT_EQ(layouts[t].placed[i].offsetX, layouts[0].placed[i].offsetX);
+            EXPECT_EQ(layouts[t].placed[i].offsetY, layouts[0].placed[i].offsetY);
+        }
+    }
+    SharedNest every_pair;
+    every_pair.op.boundNoFitPairs = false;
+    const CQB_VemoNestLayout all = nest_parts(&every_pair, 0);
+    EXPECT_EQ(every_pair.op.cache.size(), static_cast<std::size_t>(kParts * (kParts + 1) / 2));
+    EXPECT_NEAR(layouts[0].Density(10 * 96), all.Density(10 * 96), 0.01);
+}
+
 // A run's search strays further from the best order while passes find nothing better: one
 // square leaves nothing to improve, so every pass after the first is stale.
 TEST(NestShared, StaleSearchStraysFurther) {

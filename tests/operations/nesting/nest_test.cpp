@@ -756,6 +756,15 @@ TEST(NestLayout, BestLayoutOrder) {
     EXPECT_TRUE(IsBetterNestLayout(tighter, more));
     EXPECT_TRUE(IsBetterNestLayout(more, later));
     EXPECT_FALSE(IsBetterNestLayout(later, more));
+    // A shorter used length beats a lower score: the layout of a lower box but longer strip
+    // takes more material.
+    CQB_VemoNestLayout shorter = more, lower = more;
+    shorter.x2 = 10;
+    shorter.score = 2 * 10 + 100;
+    lower.x2 = 12;
+    lower.score = 2 * 12 + 60;
+    EXPECT_TRUE(IsBetterNestLayout(shorter, lower));
+    EXPECT_FALSE(IsBetterNestLayout(lower, shorter));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -115,6 +116,102 @@ protected:
         };
     }
     void press(HWND dialog, int item) { ui_.click(GetDlgItem(dialog, item)); }
+    // The instance's pieces as shapes on the page, side by side along x, `gap` apart.
+    void add_instance(const std::string& path, double scale, double gap) {
+        std::ifstream in(path);
+        ASSERT_TRUE(in) << "cannot read " << path;
+        std::stringstream text;
+        text << in.rdbuf();
+        tarnix::operations::NestInstance instance;
+        std::string error;
+        ASSERT_TRUE(tarnix::operations::read_nest_instance(text.str(), &instance, &error)) << error;
+        tarnix::operations::scale_nest_instance(&instance, scale);
+        double x = 0;
+        for (const auto& type : instance.types) {
+            for (int copy = 0; copy < type.quantity; ++copy) {
+                auto shape = std::make_unique<CQB_VemoObjectShape>();
+                double right = x;
+                shape->path_list.MoveTo(x + type.vertices[0].x, type.vertices[0].y, 0);
+                for (const auto& v : type.vertices) {
+                    shape->path_list.LineTo(x + v.x, v.y);
+                    right = std::max(right, x + v.x);
+                }
+                shape->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
+                shape->RefreshGeometry(0);
+                ASSERT_TRUE(page().AddObject(shape.release(), 0, nullptr));
+                x = right + gap;
+            }
+        }
+        ASSERT_EQ(root().children.size(), static_cast<std::size_t>(instance.PieceCount()));
+    }
+    // Effects > Nest on a `width` x `height` inch area with `rotations` turns and no spacing (or
+    // the dialog's own spacing), Update Preview, then OK: one "Nest" step, no part left over.
+    void nest_through_the_dialog(const wchar_t* width, const wchar_t* height,
+                                 const wchar_t* rotations, bool no_spacing) {
+        ui_.run_steps({
+            [&](HWND dialog) { type_into(dialog, Nest::kAreaWidth, width); },
+            [&](HWND dialog) { type_into(dialog, Nest::kAreaHeight, height); },
+            [&](HWND dialog) {
+                if (rotations != nullptr) {
+                    type_into(dialog, Nest::kMaxRotations, rotations);
+                }
+            },
+            [&](HWND dialog) {
+                if (no_spacing) {
+                    type_into(dialog, Nest::kSpacing, L"0");
+                }
+            },
+            [&](HWND dialog) {
+                press(dialog, Nest::kUpdatePreview);
+                when_ready(settled(dialog, 1), [this, dialog] { press(dialog, IDOK); });
+            },
+        });
+        command(kNestCommand);
+        EXPECT_TRUE(boxes_.empty()) << "every piece placed";
+        EXPECT_EQ(history(), std::vector<std::string>{"Nest"});
+    }
+    // Each piece's outline grown by half of `apart` (grid units): no two share any area, and
+    // none stands outside the `width` x `height` inch area.
+    void expect_apart_on_the_area(double apart, double width, double height) {
+        std::vector<tarnix::operations::IntPolygons> grown;
+        const auto grid = [](double inches) {
+            return static_cast<ClipperLib::cInt>(
+                std::llround(inches * kNestInch * tarnix::operations::kPolygonScale));
+        };
+        const tarnix::operations::IntPolygons area{
+            {{0, 0}, {grid(width), 0}, {grid(width), grid(height)}, {0, grid(height)}}};
+        for (const auto& child : root().children) {
+            const tarnix::operations::IntPolygons piece = operations_test::polygons_of(child.get());
+            ASSERT_FALSE(piece.empty());
+            EXPECT_EQ(clipped_area(piece, area, ClipperLib::ctDifference), 0)
+                << "a piece stands outside the area";
+            ClipperLib::ClipperOffset offset;
+            offset.AddPaths(piece, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+            tarnix::operations::IntPolygons out;
+            offset.Execute(out, apart / 2);
+            grown.push_back(std::move(out));
+        }
+        for (std::size_t i = 0; i < grown.size(); ++i) {
+            for (std::size_t j = i + 1; j < grown.size(); ++j) {
+                EXPECT_EQ(clipped_area(grown[i], grown[j], ClipperLib::ctIntersection), 0)
+                    << i << " and " << j << " nearer than the spacing";
+            }
+        }
+    }
+    static double clipped_area(const tarnix::operations::IntPolygons& a,
+                               const tarnix::operations::IntPolygons& b,
+                               ClipperLib::ClipType type) {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(a, ClipperLib::ptSubject, true);
+        clipper.AddPaths(b, ClipperLib::ptClip, true);
+        tarnix::operations::IntPolygons out;
+        clipper.Execute(type, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        double area = 0;
+        for (const auto& p : out) {
+            area += std::abs(ClipperLib::Area(p));
+        }
+        return area;
+    }
     static std::wstring box_text(HWND dialog, int item) {
         return window_text(GetDlgItem(dialog, item));
     }
@@ -341,71 +438,24 @@ TEST_F(NestDialogTest, CancelInTheProgressWindowStopsTheRunAndMessagesAreServed)
 // every piece placed on a 10 x 10 inch area, no two overlapping, none nearer another than the
 // spacing less a thousandth of an inch.
 TEST_F(NestDialogTest, AnInstanceIsPlacedWholeApartByTheSpacing) {
-    std::ifstream in(std::string(TARNIX_SOURCE_DIR) + "/tests/data/nesting/tiling16.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    tarnix::operations::NestInstance instance;
-    std::string error;
-    ASSERT_TRUE(tarnix::operations::read_nest_instance(text.str(), &instance, &error)) << error;
-    double x = 0;
-    for (const auto& type : instance.types) {
-        for (int copy = 0; copy < type.quantity; ++copy) {
-            auto shape = std::make_unique<CQB_VemoObjectShape>();
-            double right = x;
-            shape->path_list.MoveTo(x + type.vertices[0].x, type.vertices[0].y, 0);
-            for (const auto& v : type.vertices) {
-                shape->path_list.LineTo(x + v.x, v.y);
-                right = std::max(right, x + v.x);
-            }
-            shape->path_list.FinishOpenSubPath(CQB_VemoPathList::kFinishClose);
-            shape->RefreshGeometry(0);
-            ASSERT_TRUE(page().AddObject(shape.release(), 0, nullptr));
-            x = right + 10;
-        }
-    }
-    ASSERT_EQ(root().children.size(), 16u);
-    ui_.run_steps({
-        [&](HWND dialog) { type_into(dialog, Nest::kAreaWidth, L"10"); },
-        [&](HWND dialog) { type_into(dialog, Nest::kAreaHeight, L"10"); },
-        [&](HWND dialog) {
-            press(dialog, Nest::kUpdatePreview);
-            when_ready(settled(dialog, 1), [this, dialog] { press(dialog, IDOK); });
-        },
-    });
-    command(kNestCommand);
-    EXPECT_TRUE(boxes_.empty()) << "every piece placed";
-    EXPECT_EQ(history(), std::vector<std::string>{"Nest"});
-    const double apart = (0.1 - 0.001) * kNestInch * tarnix::operations::kPolygonScale;
-    std::vector<tarnix::operations::IntPolygons> grown;
-    for (const auto& child : root().children) {
-        const tarnix::operations::IntPolygons piece = operations_test::polygons_of(child.get());
-        ASSERT_FALSE(piece.empty());
-        const auto& b = child->GetBounds();
-        EXPECT_GE(b.x1, -0.01);
-        EXPECT_GE(b.y1, -0.01);
-        EXPECT_LE(b.x2, 10 * kNestInch + 0.01);
-        EXPECT_LE(b.y2, 10 * kNestInch + 0.01);
-        ClipperLib::ClipperOffset offset;
-        offset.AddPaths(piece, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-        tarnix::operations::IntPolygons out;
-        offset.Execute(out, apart / 2);
-        grown.push_back(std::move(out));
-    }
-    for (std::size_t i = 0; i < grown.size(); ++i) {
-        for (std::size_t j = i + 1; j < grown.size(); ++j) {
-            ClipperLib::Clipper clipper;
-            clipper.AddPaths(grown[i], ClipperLib::ptSubject, true);
-            clipper.AddPaths(grown[j], ClipperLib::ptClip, true);
-            tarnix::operations::IntPolygons both;
-            clipper.Execute(ClipperLib::ctIntersection, both, ClipperLib::pftNonZero,
-                            ClipperLib::pftNonZero);
-            double area = 0;
-            for (const auto& p : both) {
-                area += std::abs(ClipperLib::Area(p));
-            }
-            EXPECT_EQ(area, 0) << i << " and " << j << " nearer than the spacing";
-        }
-    }
+    add_instance(std::string(TARNIX_SOURCE_DIR) + "/tests/data/nesting/tiling16.txt", 1, 10);
+    nest_through_the_dialog(L"10", L"10", nullptr, false);
+    expect_apart_on_the_area((0.1 - 0.001) * kNestInch * tarnix::operations::kPolygonScale, 10, 10);
+}
+
+// Irregular strip-packing instances of the shared corpus, their strip made 10 inches wide, through
+// the dialog with the turns their published results allow and no spacing: every piece placed on
+// a 30 x 10 inch area, none outside it, no two sharing any area.
+TEST_F(NestDialogTest, DigheOneIsPlacedWholeWithoutOverlaps) {
+    add_instance(std::string(TARNIX_NEST_CORPUS) + "/dighe1.txt", 960.0 / 100, 10);
+    nest_through_the_dialog(L"30", L"10", L"1", true);
+    expect_apart_on_the_area(0, 30, 10);
+}
+
+TEST_F(NestDialogTest, JakobsOneIsPlacedWholeWithoutOverlaps) {
+    add_instance(std::string(TARNIX_NEST_CORPUS) + "/jakobs1.txt", 960.0 / 40, 10);
+    nest_through_the_dialog(L"30", L"10", L"4", true);
+    expect_apart_on_the_area(0, 30, 10);
 }
 
 }  // namespace
