@@ -1,6 +1,7 @@
 // The open-by-extension table and the one place that acts on its rows.
 #include "ui/mainwindow/open_by_extension.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "core/files/file_path.h"
@@ -43,6 +44,9 @@ constexpr OpenRow kOpenRows[] = {
     {L"ai", OA::kWorker, L"*.ai", OpenReader::kPostScript, kRowImportOrDrop},
     {L"eps", OA::kWorker, L"*.eps", OpenReader::kPostScript, kRowImportOrDrop},
     {L"dxf", OA::kDxf, L"*.dxf", OpenReader::kDxf, kRowImportOrDrop},
+    // No DWG reader exists here: the DXF reader refuses the file by its extension with the way
+    // out, before reading a byte. The worker takes it, so no DXF options window comes first.
+    {L"dwg", OA::kWorker, L"*.dwg", OpenReader::kDxf, kRowImportOrDrop},
     {L"plt", OA::kPlot, L"*.plt", OpenReader::kPlt, kRowImportOrDrop},
     {L"fcm", OA::kWorker, L"*.fcm", OpenReader::kFcm, kRowImportOrDrop},
     {L"gsd", OA::kWorker, L"*.gsd", OpenReader::kGsd, kRowImportOrDrop},
@@ -82,6 +86,12 @@ const OpenRow* open_row(const std::wstring& extension, OpenRoute route) {
         }
     }
     return nullptr;
+}
+
+bool any_row_takes(const std::wstring& extension) {
+    const std::wstring wanted = tarnix::platform::lower_ascii(extension);
+    return std::any_of(std::begin(kOpenRows), std::end(kOpenRows),
+                       [&wanted](const OpenRow& row) { return wanted == row.extension; });
 }
 
 const OpenRow* worker_row(const CQB_WString& filter) {

@@ -36,6 +36,9 @@ struct OpenRow {
 
 // The row of an extension (any case) that the route takes, or null.
 const OpenRow* open_row(const std::wstring& extension, OpenRoute route);
+// Whether any route's row names the extension (any case): a file of no such extension is one no
+// reader takes.
+bool any_row_takes(const std::wstring& extension);
 // The row whose pattern is exactly this filter, or null: the worker's reader.
 const OpenRow* worker_row(const CQB_WString& filter);
 // Does what the row says with the file; false for an action the caller does itself (the order

@@ -191,6 +191,10 @@ void CQB_VemoWorkspaceDialog::OnDropFile(const CQB_FilePath& path, int, int) {
     const tarnix::ui::OpenRow* row =
         tarnix::ui::open_row(lower_extension(path.Text()), tarnix::ui::kOpenByDrop);
     if (row == nullptr) {
+        // A file another route takes (a project for Open Project) is passed over as before.
+        if (!tarnix::ui::any_row_takes(lower_extension(path.Text()))) {
+            RefuseFileType(path);
+        }
         return;
     }
     if (row->action == tarnix::ui::OpenAction::kOrder) {

@@ -428,8 +428,11 @@ public:
     // with the page as it was, when nothing could be read or placed.
     virtual bool ImportPlotFile(const CQB_FilePath& path);
     // The Import command's completion: the chosen file's extension (any case) picks the reader
-    // or opener; an extension the table does not list does nothing.
+    // or opener; an extension no row of the table names is refused with RefuseFileType.
     virtual void OnImportFileChosen(const CQB_FilePath& path);
+    // The error box for a file chosen or dropped whose extension no reader takes.
+    static constexpr unsigned kFileTypeRefusedString = 9125;
+    virtual void RefuseFileType(const CQB_FilePath& path);
     // A project by path; as new it opens with flags 10, else 0. Always true.
     virtual bool OpenProjectByPath(const CQB_FilePath& path, bool as_new);
     // A PNG traced along its opaque pixels: with print-and-cut the picture ("Print") and its
