@@ -913,6 +913,8 @@ TEST_F(WorkspaceCommands, HelpOpensTheLanguagesPagesElseTheEnglishOnesElseExplai
     EXPECT_EQ(window_->notices[0].first, 3191u);
     EXPECT_NE(window_->notices[0].second.find(wide(program.string()) + L"/Tarnix Help"),
               std::wstring::npos);
+    // The notice sends the person to no menu item this edition removes.
+    EXPECT_EQ(window_->notices[0].second.find(L"Online Video Tutorials"), std::wstring::npos);
     install("Tarnix Help");
     EXPECT_EQ(help(L"DE"), address + L"/Tarnix%20Help/index.html");
     install("Tarnix Help DE");
