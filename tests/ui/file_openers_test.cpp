@@ -77,6 +77,9 @@ public:
     void PlaceDesignFile(const CQB_FilePath& path) override {
         calls.push_back("PlaceDesignFile " + name_of(path));
     }
+    void OpenOrderFile(int manager, const CQB_FilePath& path) override {
+        calls.push_back("OpenOrderFile " + std::to_string(manager) + " " + name_of(path));
+    }
     void RefuseFileType(const CQB_FilePath& path) override {
         calls.push_back("RefuseFileType " + name_of(path));
     }
@@ -196,6 +199,8 @@ TEST_F(FileOpeners, ImportTableRoutesByExtensionIgnoringCase) {
         {"noextension", "RefuseFileType noextension"},
         {"r.DWG", "ImportFileOnWorker r.DWG *.dwg 0"},
         {"s.ps", "RefuseFileType s.ps"},
+        {"t.vemoorder", "OpenOrderFile 0 t.vemoorder"},
+        {"u.VemoOrder2", "OpenOrderFile 1 u.VemoOrder2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -381,6 +381,7 @@ TEST(OpenByExtension, EachRouteTakesItsOwnExtensionsAndTheWorkerItsPatterns) {
           Case{L"PLYX5", true, true, true, true}, Case{L"plyx6", true, true, true, true},
           Case{L"plyx4", true, true, true, false}, Case{L"svgz", true, true, false, false},
           Case{L"pdf", true, true, false, false}, Case{L"DWG", true, true, false, false},
+          Case{L"vemoorder", true, true, true, false}, Case{L"VEMOORDER2", true, true, true, false},
           Case{L"", false, false, false, false}}) {
         const std::string name = CQB_WString(c.extension).ToUtf8StdString();
         EXPECT_EQ(open_row(c.extension, tarnix::ui::kOpenByImport) != nullptr, c.imported) << name;

@@ -72,8 +72,9 @@ constexpr OpenRow kOpenRows[] = {
     {L"vemo2", OA::kDesign, nullptr, OpenReader::kSvg, kRowDrop},
     {L"mds", OA::kNothing, nullptr, OpenReader::kSvg, kRowImport},
     {L"zip", OA::kArchive, nullptr, OpenReader::kSvg, kRowDrop},
-    {L"vemoorder", OA::kOrder, nullptr, OpenReader::kSvg, kRowDrop},
-    {L"vemoorder2", OA::kOrder2, nullptr, OpenReader::kSvg, kRowDrop},
+    // Opened, imported, dropped or named on the command line alike.
+    {L"vemoorder", OA::kOrder, nullptr, OpenReader::kSvg, kRowImportOrDrop | kRowLine},
+    {L"vemoorder2", OA::kOrder2, nullptr, OpenReader::kSvg, kRowImportOrDrop | kRowLine},
 };
 
 }  // namespace
@@ -92,6 +93,14 @@ bool any_row_takes(const std::wstring& extension) {
     const std::wstring wanted = tarnix::platform::lower_ascii(extension);
     return std::any_of(std::begin(kOpenRows), std::end(kOpenRows),
                        [&wanted](const OpenRow& row) { return wanted == row.extension; });
+}
+
+bool open_order_file(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
+    const OpenRow* row = open_row(path.GetExtension(), kOpenByImport);
+    if (row == nullptr || (row->action != OA::kOrder && row->action != OA::kOrder2)) {
+        return false;
+    }
+    return open_by_row(workspace, *row, path, kOpenByImport);
 }
 
 const OpenRow* worker_row(const CQB_WString& filter) {
@@ -144,7 +153,11 @@ bool open_by_row(CQB_VemoWorkspaceUI& workspace, const OpenRow& row, const CQB_F
             workspace.ImportDesignArchive(path);
             return true;
         case OA::kOrder:
+            workspace.OpenOrderFile(0, path);
+            return true;
         case OA::kOrder2:
+            workspace.OpenOrderFile(1, path);
+            return true;
         case OA::kNothing:
             return false;
     }

@@ -197,13 +197,7 @@ void CQB_VemoWorkspaceDialog::OnDropFile(const CQB_FilePath& path, int, int) {
         }
         return;
     }
-    if (row->action == tarnix::ui::OpenAction::kOrder) {
-        OpenOrderFile(0, path);
-    } else if (row->action == tarnix::ui::OpenAction::kOrder2) {
-        OpenOrderFile(1, path);
-    } else {
-        tarnix::ui::open_by_row(*this, *row, path, tarnix::ui::kOpenByDrop);
-    }
+    tarnix::ui::open_by_row(*this, *row, path, tarnix::ui::kOpenByDrop);
 }
 
 bool CQB_VemoWorkspaceDialog::PlaceLibraryItems(

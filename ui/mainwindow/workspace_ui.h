@@ -722,6 +722,9 @@ public:
     static constexpr int kMissingDesignsResource = 550;
     static constexpr int kMissingDesignsNumber = 2934;
     virtual bool ShowDownloadManager(std::uint32_t flags);
+    // An order file opened, imported, dropped or named on the command line, for download
+    // manager 0 (".vemoorder") or 1 (".vemoorder2"); only the main window has the managers.
+    virtual void OpenOrderFile(int, const CQB_FilePath&) {}
     virtual bool ShowAccountDownloadManager(std::uint32_t flags);
 
     // View toggles.
