@@ -36,13 +36,17 @@ endif()
 # expressions allowed) whenever a page changes.
 function(tarnix_copy_pages target source destination)
     file(GLOB_RECURSE pages CONFIGURE_DEPENDS ${source}/*)
+    # The list of pages changes (and so reruns the copy) when a page is added or taken out.
+    string(REPLACE ";" "\n" names "${pages}")
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}.list CONTENT "${names}\n" @ONLY)
     set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp)
     add_custom_command(
         OUTPUT ${stamp}
         COMMAND ${CMAKE_COMMAND} -DTARNIX_CHECK_PAGES=${source}
             -DTARNIX_COPY_PAGES_TO=${destination} -P ${CMAKE_SOURCE_DIR}/cmake/TarnixHintPages.cmake
         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-        DEPENDS ${pages} ${CMAKE_SOURCE_DIR}/cmake/TarnixHintPages.cmake
+        DEPENDS ${pages} ${CMAKE_CURRENT_BINARY_DIR}/${target}.list
+            ${CMAKE_SOURCE_DIR}/cmake/TarnixHintPages.cmake
         COMMENT "Checking and copying ${target}"
         VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${stamp})
