@@ -130,7 +130,7 @@ const script::VerbTable kWebSectionVerbs{
     "Hints and information sections",
     "",
     {{"hints-folder", "hints-folder DIR", web_sections_verb,
-      "points the Hints section at a folder of hint pages (none are installed)"},
+      "points the Hints section at another folder of hint pages"},
      {"hints-press", "hints-press ITEM", web_sections_verb,
       "its home (1404), back (1138) or forward (1139) button"},
      {"web-sections", "web-sections PATH", web_sections_verb,

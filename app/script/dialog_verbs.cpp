@@ -1,5 +1,6 @@
 // Script verbs of the active window, as a person's clicks and typing reach its controls, and of
 // the main window's commands.
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -8,12 +9,14 @@
 #include "app/script/verb.h"
 #include "core/text/wstring.h"
 #include "framework/app/application.h"
+#include "framework/controls/web_browser.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/drop.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
 #include "resources/command_names.h"
+#include "ui/cutting/controller/controller_dialog.h"
 #include "ui/cutting/settings/cut_settings_script.h"
 #include "ui/dialogs/trace_preview.h"
 #include "ui/host/commands.h"
@@ -43,6 +46,22 @@ void dialog_texts(Step& s) {
     const std::string path = s.rest();
     HWND active = GetActiveWindow();
     if (!active || !write_texts(active, path)) {
+        cannot_write(path);
+    }
+}
+
+void dialog_hint_page(Step& s) {
+    const std::string path = s.rest();
+    HWND active = GetActiveWindow();
+    auto* window =
+        dynamic_cast<CQB_VemoHpglControllerDialogBase*>(active ? CQB_Dialog::FromHandle(active)
+                                                               : nullptr);
+    const CQB_WtlWebBrowserControl* host = window ? window->GetHintBrowser().GetHost() : nullptr;
+    // A page that is not installed is never asked for: the pane stays as it was.
+    const std::wstring address = host ? host->GetRequestedAddress() : std::wstring();
+    std::ofstream out(path);
+    out << (address.empty() ? "none" : CQB_WString(address.c_str()).ToUtf8StdString()) << "\n";
+    if (!out) {
         cannot_write(path);
     }
 }
@@ -224,6 +243,9 @@ const VerbTable kDialogVerbs{
      {"close-active", "close-active", dialog_close, "closes the active window"},
      {"texts-active", "texts-active PATH", dialog_texts,
       "writes the active window's caption, then each child's text, as UTF-8 lines"},
+     {"hint-page-active", "hint-page-active PATH", dialog_hint_page,
+      "writes the address the active window's hint pane (item 1457) was last sent to, or "
+      "\"none\""},
      {"click-active", "click-active ID", dialog_click,
       "a click on control ID of the active window (a check box toggles)"},
      {"slide-active", "slide-active ID POS", dialog_click, "trackbar ID dragged to POS"},

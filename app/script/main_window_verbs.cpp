@@ -17,6 +17,7 @@
 #include "document/objects/object_root.h"
 #include "document/page/page.h"
 #include "document/undo/undo_manager.h"
+#include "framework/controls/address_opener.h"
 #include "imaging/import/media_importer_registry.h"
 #include "library/account/online_account.h"
 #include "platform/win/menu.h"
@@ -172,6 +173,17 @@ void window_account_server(Step& s) {
     }
 }
 
+void window_addresses_opened(Step& s) {
+    // The run goes on without another program: each address the desktop would open is a line.
+    const std::string path = s.rest();
+    std::ofstream(path, std::ios::trunc);
+    SetAddressOpener([path](const std::wstring& address) {
+        std::ofstream out(path, std::ios::app);
+        out << CQB_WString(address.c_str()).ToUtf8StdString() << "\n";
+        return static_cast<bool>(out);
+    });
+}
+
 const VerbTable kMainWindowVerbs{
     "Main window",
     "",
@@ -190,6 +202,9 @@ const VerbTable kMainWindowVerbs{
       "removes, the Language popup, the raster importers and the printer object"},
      {"reinitialize", "reinitialize", window_reinitialize,
       "runs the start-up folder and data steps again, as after a settings reset"},
+     {"addresses-opened", "addresses-opened PATH", window_addresses_opened,
+      "from here on, each address handed to the desktop's browser is written to PATH as a line "
+      "instead of opened"},
      {"account-server", "account-server ADDRESS", window_account_server,
       "sets the \"account_server\" setting for the run (the store and account server's origin: "
       "\"https\", or \"http\" to the loopback host; any other address keeps the program's own and "

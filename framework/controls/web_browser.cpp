@@ -85,8 +85,11 @@ bool CQB_WtlWebBrowserControl::Create(HWND parent, int item_id, DWORD flags, DWO
         DestroyWindow(item);
     }
     flags_ = flags;
+    // In the placeholder's place the host takes its id, so the item is still found by it.
+    const std::uint64_t id =
+        item && (flags & kReplacePlaceholder) ? static_cast<std::uint64_t>(item_id) : 0;
     host_ = CreateWindowExW(0, tarnix::platform::kWebHostClassName, L"", style, r.left, r.top,
-                            r.right - r.left, r.bottom - r.top, parent, HMENU(),
+                            r.right - r.left, r.bottom - r.top, parent, HMENU(id),
                             tarnix::platform::program_module(), nullptr);
     tarnix::platform::WebView* view = GetWebView();
     if (!view) {

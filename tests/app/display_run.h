@@ -132,10 +132,22 @@ struct Corner {
     bool at_top = false;
 };
 
-// The share of pixels that differ by more than the tolerance in any channel; -1 when the
-// pictures cannot be read or differ in size (or are smaller than the corner).
+// A rectangle of a picture, in its pixels; empty when its width is 0.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool holds(int px, int py) const {
+        return width > 0 && px >= x && px < x + width && py >= y && py < y + height;
+    }
+};
+
+// The share of pixels that differ by more than the tolerance in any channel, the pixels of
+// `left_out` not counted; -1 when the pictures cannot be read or differ in size (or are smaller
+// than the corner).
 inline double differing_share(const fs::path& a, const fs::path& b, std::string* why,
-                              Corner corner = {}) {
+                              Corner corner = {}, PixelRect left_out = {}) {
     cairo_surface_t* pa = cairo_image_surface_create_from_png(a.c_str());
     cairo_surface_t* pb = cairo_image_surface_create_from_png(b.c_str());
     double share = -1;
@@ -161,6 +173,7 @@ inline double differing_share(const fs::path& a, const fs::path& b, std::string*
         const int top_a = corner.at_top ? 0 : cairo_image_surface_get_height(pa) - height;
         const int top_b = corner.at_top ? 0 : cairo_image_surface_get_height(pb) - height;
         long differing = 0;
+        long compared = 0;
         for (int y = 0; y < height; ++y) {
             const auto* ra = reinterpret_cast<const std::uint32_t*>(
                 cairo_image_surface_get_data(pa) +
@@ -169,6 +182,10 @@ inline double differing_share(const fs::path& a, const fs::path& b, std::string*
                 cairo_image_surface_get_data(pb) +
                 (top_b + y) * cairo_image_surface_get_stride(pb));
             for (int x = 0; x < width; ++x) {
+                if (left_out.holds(x, top_a + y)) {
+                    continue;
+                }
+                ++compared;
                 for (int shift : {0, 8, 16}) {
                     const int ca = static_cast<int>((ra[x] >> shift) & 0xff);
                     const int cb = static_cast<int>((rb[x] >> shift) & 0xff);
@@ -179,7 +196,7 @@ inline double differing_share(const fs::path& a, const fs::path& b, std::string*
                 }
             }
         }
-        share = static_cast<double>(differing) / (static_cast<double>(width) * height);
+        share = compared > 0 ? static_cast<double>(differing) / static_cast<double>(compared) : 0;
     }
     cairo_surface_destroy(pa);
     cairo_surface_destroy(pb);
@@ -210,23 +227,39 @@ inline std::string headless_command(const fs::path& home) {
            headless_script_command(TARNIX_APP_PATH, TARNIX_SOURCE_DIR, home);
 }
 
+// The dark pixels of `rect` of a loaded picture (below 96 on average over the channels).
+inline int dark_pixels_of(cairo_surface_t* p, const PixelRect& rect) {
+    int count = 0;
+    const int right = std::min(cairo_image_surface_get_width(p), rect.x + rect.width);
+    const int bottom = std::min(cairo_image_surface_get_height(p), rect.y + rect.height);
+    for (int y = std::max(rect.y, 0); y < bottom; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            cairo_image_surface_get_data(p) + y * cairo_image_surface_get_stride(p));
+        for (int x = std::max(rect.x, 0); x < right; ++x) {
+            const std::uint32_t c = row[x];
+            count += ((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff) < 3 * 96;
+        }
+    }
+    return count;
+}
+
 // Pixels darker than mid grey (text) in a rectangle given from the picture's bottom-left corner;
 // -1 when the picture cannot be read.
 inline int dark_pixels(const fs::path& path, int left, int right, int from_bottom, int to_bottom) {
     cairo_surface_t* p = cairo_image_surface_create_from_png(path.c_str());
     int count = -1;
     if (cairo_surface_status(p) == CAIRO_STATUS_SUCCESS) {
-        count = 0;
         const int height = cairo_image_surface_get_height(p);
-        for (int y = height - from_bottom; y < height - to_bottom; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(
-                cairo_image_surface_get_data(p) + y * cairo_image_surface_get_stride(p));
-            for (int x = left; x < right; ++x) {
-                const std::uint32_t c = row[x];
-                count += ((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff) < 3 * 96;
-            }
-        }
+        count = dark_pixels_of(p, {left, height - from_bottom, right - left, from_bottom - to_bottom});
     }
+    cairo_surface_destroy(p);
+    return count;
+}
+
+// The dark pixels of `rect` of a picture; -1 when it cannot be read.
+inline int dark_pixels(const fs::path& path, const PixelRect& rect) {
+    cairo_surface_t* p = cairo_image_surface_create_from_png(path.c_str());
+    const int count = cairo_surface_status(p) == CAIRO_STATUS_SUCCESS ? dark_pixels_of(p, rect) : -1;
     cairo_surface_destroy(p);
     return count;
 }

@@ -52,6 +52,9 @@ struct Row {
     std::vector<std::string> close;
     // Only this top-left corner is compared (all of the window when empty).
     Corner compared{};
+    // A hint pane that only the display draws: left out of the comparison, and on the display it
+    // must show something.
+    PixelRect pane{};
 };
 
 std::string trimmed(const std::string& text) {
@@ -82,7 +85,7 @@ std::vector<Row> read_table(const fs::path& path) {
         if (fields.size() < 3) {
             continue;
         }
-        Row row{fields[0], std::atoi(fields[1].c_str()), split(fields[2], ';'), {"close-active"}};
+        Row row{fields[0], std::atoi(fields[1].c_str()), split(fields[2], ';'), {"close-active"}, {}, {}};
         if (fields.size() > 3 && !fields[3].empty()) {
             row.close = split(fields[3], ';');
         }
@@ -94,10 +97,18 @@ std::vector<Row> read_table(const fs::path& path) {
             row.compared.height = x == std::string::npos ? 0 : std::atoi(size.c_str() + x + 1);
             row.compared.at_top = true;
         }
+        // "pane X Y W H": the hint pane's rectangle in the window's picture.
+        if (fields.size() > 4 && fields[4].rfind("pane ", 0) == 0) {
+            std::istringstream pane(fields[4].substr(5));
+            pane >> row.pane.x >> row.pane.y >> row.pane.width >> row.pane.height;
+        }
         rows.push_back(row);
     }
     return rows;
 }
+
+// A few lines of a hint page's text come to some thousands of dark pixels.
+constexpr int kPaneTextPixels = 500;
 
 // The caption of a dialog resource; empty for a pane without one.
 std::string caption_of(int dialog) {
@@ -240,10 +251,15 @@ void run_sweep(bool with_window_manager) {
             std::string why;
             const double share =
                 differing_share(out / (row.name + "." + shown + ".png"), headless_png, &why,
-                                row.compared);
+                                row.compared, row.pane);
             EXPECT_GE(share, 0) << row.name << " " << shown << ": " << why;
             EXPECT_LE(share, kMaxDifferingShare)
                 << row.name << " " << shown << ": " << share * 100 << " % of the pixels differ";
+        }
+        if (row.pane.width > 0) {
+            // Some of the page's text, dark on white, once the hold gave the page time to load.
+            EXPECT_GT(dark_pixels(out / (row.name + ".expose.png"), row.pane), kPaneTextPixels)
+                << row.name << ": the hint pane shows nothing";
         }
     }
 }

@@ -1,8 +1,8 @@
 // File > Import in the running program: a scripted headless run imports an SVG drawing onto the
 // start-up design through the worker, shows it on the canvas and deletes it again, places a
 // design library file, brings in an EPS drawing through the PostScript reader (one with text,
-// which is not painted and is said to be left out, one that stops short and says why) and hands
-// a PDF file named ".eps" to the PDF reader.
+// which is not painted and is said to be left out, one that stops short and says why), hands a
+// PDF file named ".eps" to the PDF reader and refuses a DWG drawing and a file no reader takes.
 #include <gtest/gtest.h>
 
 #include <cairo-ps.h>
@@ -302,6 +302,43 @@ TEST(ImportCommandsRun, ADroppedEpsThatIsAPdfFileGoesToThePdfReader) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string out = read_text(dir / "out.txt");
     EXPECT_NE(out.find("page objects: 1\n"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
+// A DWG drawing imported or dropped, and a file of a type no reader takes, end in the error box
+// with the reason; the page stays empty and no step is recorded.
+TEST(ImportCommandsRun, FilesNoReaderTakesAreRefusedInTheErrorBox) {
+    char pattern[] = "/tmp/tarnix_refused_run_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::filesystem::path dir = pattern;
+    const std::string at = dir.string() + "/";
+    std::ofstream(dir / "x.dwg") << "AC1032 not read";
+    std::ofstream(dir / "notes.xyz") << "notes";
+    {
+        std::ofstream script(dir / "run.script");
+        script << "canvas-png " << at << "before.png\n"
+               << "import-file " << at << "x.dwg\n"
+               << "texts-active " << at << "imported.txt\nbutton-active 1\n"
+               << "drop-file " << at << "x.dwg\n"
+               << "texts-active " << at << "dropped.txt\nbutton-active 1\n"
+               << "drop-file " << at << "notes.xyz\n"
+               << "texts-active " << at << "unknown.txt\nbutton-active 1\n"
+               << "canvas-png " << at << "imported.png\nclose\n";
+    }
+    const std::string command = tarnix::test::scripted_run_command(dir);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string out = read_text(dir / "out.txt");
+    EXPECT_EQ(out.find("page objects: 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("page objects: 0\n"), std::string::npos) << out;
+    for (const char* box : {"imported.txt", "dropped.txt"}) {
+        const std::string text = read_text(dir / box);
+        EXPECT_EQ(text.rfind("Error\n", 0), 0u) << box << ": " << text;
+        EXPECT_NE(text.find("save the drawing as DXF"), std::string::npos) << box << ": " << text;
+    }
+    EXPECT_NE(read_text(dir / "unknown.txt").find("The file type of notes.xyz cannot be imported."),
+              std::string::npos)
+        << read_text(dir / "unknown.txt");
+    EXPECT_EQ(canvas_change(at), 0);
     std::filesystem::remove_all(dir);
 }
 

@@ -112,6 +112,8 @@ TEST_F(WebBrowserTest, HostTakesThePlaceholdersPlaceAndShowsThePage) {
     CQB_WebBrowserControl browser;
     ASSERT_TRUE(browser.AttachToDialogItem(kPlaceholder, dialog_.GetHwnd(), kPageDialog));
     EXPECT_FALSE(IsWindow(item));
+    // The host answers to the item's id in its place.
+    EXPECT_EQ(GetDlgItem(dialog_.GetHwnd(), kPlaceholder), browser.GetHost()->GetHostHwnd());
     RecordingWebView* page = recorder(browser);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(ui_.backend().web_views_made(), 1);

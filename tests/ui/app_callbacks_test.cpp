@@ -54,6 +54,8 @@ TEST_F(AppCallbacks, TheCommandLineOpensOrImportsWhatItsFormsName) {
     TempFolder files;
     files.write("x.PLYX5", "x");
     files.write("x.tx6", "x");
+    files.write("o.VemoOrder", "x");
+    files.write("o.vemoorder2", "x");
     const std::string d = files.path();
     TempFolder program_temp;
     struct Case {
@@ -65,6 +67,10 @@ TEST_F(AppCallbacks, TheCommandLineOpensOrImportsWhatItsFormsName) {
         {{d + "/x.PLYX5"}, {"OpenProject " + d + "/x.PLYX5 0"}},
         {{d + "/x.tx6"}, {}},
         {{d + "/y.plyx5"}, {}},
+        // What a file manager's Open hands over: an order file as a drop.
+        {{d + "/o.VemoOrder"}, {"OpenOrderFile 0 " + d + "/o.VemoOrder"}},
+        {{d + "/o.vemoorder2"}, {"OpenOrderFile 1 " + d + "/o.vemoorder2"}},
+        {{d + "/missing.vemoorder"}, {}},
         {{""}, {}},
         {{"/o", d + "/p.plyx6"}, {"OpenProject " + d + "/p.plyx6 0"}},
         {{"/O", d + "/p.plyx6"}, {}},

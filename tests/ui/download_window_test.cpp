@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/net/internet_http.h"
 #include "library/account/account_session.h"
 #include "library/account/online_account.h"
 #include "library/download/download_manager.h"
 #include "library/download/http_transfer.h"
+#include "platform/win/backend.h"
 #include "platform/win/list_controls.h"
 #include "platform/win/message.h"
 #include "tests/library/download_folders.h"
@@ -23,6 +26,7 @@
 #include "tests/support/ui/message_box_answers.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/downloads/download_window.h"
+#include "ui/mainwindow/command_line.h"
 
 namespace tarnix::test {
 namespace {
@@ -125,6 +129,50 @@ TEST_F(DownloadWindow, DroppedOrderIsFetchedFiledAndListed) {
     SendMessageW(store_->GetHwnd(), WM_COMMAND, DownloadDialog::kClearCompleted, 0);
     ASSERT_EQ(SendMessageW(list(), LVM_GETITEMCOUNT, 0, 0), 1);
     EXPECT_EQ(cell(0, 0), "Card.plyx5");
+}
+
+// File > Open Project... (under "All Files"), File > Import... and the command line take an
+// order file as a drop does: the window shows and lists its items.
+TEST_F(DownloadWindow, AnOrderOpenedImportedOrNamedOnTheCommandLineIsListedAsADroppedOne) {
+    const std::string design = design_file_bytes();
+    LoopbackHttpServer server(
+        [&](const HttpTestRequest&) { return LoopbackHttpServer::answer(200, design); });
+    std::wstring answer;
+    std::vector<platform::FileDialogRequest> requests;
+    ui_.answer_file_dialogs(&answer, &requests);
+    struct Case {
+        const char* route;
+        const char* file;
+        std::function<void(const CQB_FilePath&)> open;
+    };
+    const Case cases[] = {
+        {"File > Open Project...", "open.vemoorder",
+         [&](const CQB_FilePath& path) {
+             answer = path.GetPath();
+             window_->ShowOpenProjectDialog();
+         }},
+        {"File > Import...", "import.vemoorder",
+         [&](const CQB_FilePath& path) { window_->OnImportFileChosen(path); }},
+        {"the command line", "line.vemoorder",
+         [&](const CQB_FilePath& path) {
+             tarnix::ui::ActOnCommandLine(*window_, {path.GetPath()}, CQB_FilePath());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        ShowWindow(store_->GetHwnd(), SW_HIDE);
+        SendMessageW(store_->GetHwnd(), WM_COMMAND, DownloadDialog::kClearCompleted, 0);
+        temp_.write(c.file, "<reply><salesorder><file i='1' k='1' s='10' ft='vemo' c='c' "
+                            "n='Rose.vemo' cn='Holiday' a='Ann' u='" +
+                                server.url("/rose") + "'/></salesorder></reply>");
+        c.open(CQB_FilePath(temp_.wat(c.file)));
+        EXPECT_TRUE(IsWindowVisible(store_->GetHwnd()));
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(SendMessageW(list(), LVM_GETITEMCOUNT, 0, 0), 1);
+        EXPECT_EQ(cell(0, 0), "Rose.vemo");
+        EXPECT_EQ(cell(0, 4), "Finished");
+    }
+    ui_.answer_file_dialogs(nullptr, nullptr);
 }
 
 TEST_F(DownloadWindow, BadOrderIsReportedAndQueuesNothing) {

@@ -77,6 +77,12 @@ public:
     void PlaceDesignFile(const CQB_FilePath& path) override {
         calls.push_back("PlaceDesignFile " + name_of(path));
     }
+    void OpenOrderFile(int manager, const CQB_FilePath& path) override {
+        calls.push_back("OpenOrderFile " + std::to_string(manager) + " " + name_of(path));
+    }
+    void RefuseFileType(const CQB_FilePath& path) override {
+        calls.push_back("RefuseFileType " + name_of(path));
+    }
     bool OpenTracedPng(const CQB_FilePath& path, bool print_and_cut) override {
         if (!route_only) {
             return CQB_VemoWorkspaceUI::OpenTracedPng(path, print_and_cut);
@@ -170,7 +176,7 @@ protected:
 TEST_F(FileOpeners, ImportTableRoutesByExtensionIgnoringCase) {
     struct Case {
         const char* name;
-        std::string expected;  // empty: nothing happens
+        std::string expected;  // empty: nothing happens (another route takes the file)
     };
     const Case cases[] = {
         {"a.PLYX5", "OpenProjectRequest a.PLYX5 10"},
@@ -181,7 +187,7 @@ TEST_F(FileOpeners, ImportTableRoutesByExtensionIgnoringCase) {
         {"f.plt", "ImportPlotFile f.plt"},
         {"g.mds", ""},
         {"h.tx5", ""},
-        {"i.xyz", ""},
+        {"i.xyz", "RefuseFileType i.xyz"},
         {"j.ai", "ImportFileOnWorker j.ai *.ai 0"},
         {"k.png", "OpenTracedPng k.png 1"},
         {"l.pdf", "ImportPdfFile l.pdf"},
@@ -190,7 +196,11 @@ TEST_F(FileOpeners, ImportTableRoutesByExtensionIgnoringCase) {
         {"o.vemo", "PlaceDesignFile o.vemo"},
         {"p.svgz", "ImportSvgFile p.svgz"},
         {"q.tx4", ""},
-        {"noextension", ""},
+        {"noextension", "RefuseFileType noextension"},
+        {"r.DWG", "ImportFileOnWorker r.DWG *.dwg 0"},
+        {"s.ps", "RefuseFileType s.ps"},
+        {"t.vemoorder", "OpenOrderFile 0 t.vemoorder"},
+        {"u.VemoOrder2", "OpenOrderFile 1 u.VemoOrder2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

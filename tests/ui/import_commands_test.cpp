@@ -681,5 +681,41 @@ TEST_F(ImportCommands, PostScriptFilesArePlacedOrHandedToThePdfReader) {
     }
 }
 
+// File > Import of a file no reader takes: a DWG drawing, whatever it holds, gets the DXF reader's
+// way out; any other unknown extension its file type named. Neither changes the page or history.
+TEST_F(ImportCommands, FilesNoReaderTakesAreRefusedWithTheirReason) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::string box;
+    };
+    const std::string dwg =
+        "Error: DWG drawings are not supported: save the drawing as DXF and import that file";
+    std::ifstream dxf(TARNIX_SOURCE_DIR "/tests/data/dxf/basic.dxf", std::ios::binary);
+    const std::string dxf_bytes((std::istreambuf_iterator<char>(dxf)),
+                                std::istreambuf_iterator<char>());
+    ASSERT_FALSE(dxf_bytes.empty());
+    const Case cases[] = {
+        {"drawing.dwg", std::string("AC1032\0\0\0\0\0\x01", 13), dwg},
+        {"renamed.DWG", dxf_bytes, dwg},
+        {"empty.dwg", "", dwg},
+        {"notes.xyz", "some notes", "Error: The file type of notes.xyz cannot be imported."},
+        {"page.ps", "%!PS\n", "Error: The file type of page.ps cannot be imported."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        temp_.write(c.file, c.bytes);
+        boxes_.clear();
+        const std::size_t before = on_page();
+        const std::size_t steps = workspace_->history().size();
+        close_boxes();
+        workspace_->OnImportFileChosen(CQB_FilePath(temp_.wat(c.file)));
+        ui_.pump();
+        EXPECT_EQ(boxes_, std::vector<std::string>{c.box});
+        EXPECT_EQ(on_page(), before);
+        EXPECT_EQ(workspace_->history().size(), steps);
+    }
+}
+
 }  // namespace
 }  // namespace tarnix::test

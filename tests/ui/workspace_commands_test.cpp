@@ -108,6 +108,7 @@ public:
         calls.push_back("order " + std::to_string(manager) + " " + name_of(path));
     }
     void PlaceDesignFile(const CQB_FilePath& path) override { record("design", path); }
+    void RefuseFileType(const CQB_FilePath& path) override { record("refused", path); }
     bool ImportDesignArchive(const CQB_FilePath& path) override {
         record("archive", path);
         return true;
@@ -321,12 +322,14 @@ TEST_F(WorkspaceCommands, DroppedFilesGoByTheirExtensionWhateverItsCase) {
         {L"/d/e.PLYX5", {"open /d/e.PLYX5 4"}},
         {L"/d/f.jpeg", {"image f.jpeg"}},
         {L"/d/g.vemo", {"design g.vemo"}},
-        {L"/d/h.xyz", {}},
+        {L"/d/h.xyz", {"refused h.xyz"}},
         {L"/d/i.Dst", {"job i.Dst *.dst"}},
         {L"/d/j.pdf", {"pdf j.pdf"}},
         {L"/d/k.eps", {"job k.eps *.eps"}},
         {L"/d/l.fcm", {"job l.fcm *.fcm"}},
-        {L"/d/noext", {}},
+        {L"/d/noext", {"refused noext"}},
+        {L"/d/m.DWG", {"job m.DWG *.dwg"}},
+        {L"/d/n.ps", {"refused n.ps"}},
     };
     for (const Case& c : cases) {
         window_->calls.clear();
@@ -377,7 +380,9 @@ TEST(OpenByExtension, EachRouteTakesItsOwnExtensionsAndTheWorkerItsPatterns) {
           Case{L"mds", true, false, false, false}, Case{L"svg", true, true, false, true},
           Case{L"PLYX5", true, true, true, true}, Case{L"plyx6", true, true, true, true},
           Case{L"plyx4", true, true, true, false}, Case{L"svgz", true, true, false, false},
-          Case{L"pdf", true, true, false, false}, Case{L"", false, false, false, false}}) {
+          Case{L"pdf", true, true, false, false}, Case{L"DWG", true, true, false, false},
+          Case{L"vemoorder", true, true, true, false}, Case{L"VEMOORDER2", true, true, true, false},
+          Case{L"", false, false, false, false}}) {
         const std::string name = CQB_WString(c.extension).ToUtf8StdString();
         EXPECT_EQ(open_row(c.extension, tarnix::ui::kOpenByImport) != nullptr, c.imported) << name;
         EXPECT_EQ(open_row(c.extension, tarnix::ui::kOpenByDrop) != nullptr, c.dropped) << name;
@@ -397,7 +402,7 @@ TEST(OpenByExtension, EachRouteTakesItsOwnExtensionsAndTheWorkerItsPatterns) {
                              Pattern{L"*.plt", R::kPlt}, Pattern{L"*.svg", R::kSvg},
                              Pattern{L"*.mtc", R::kMtc}, Pattern{L"*.PDF", std::nullopt},
                              Pattern{L"*.svgz", std::nullopt}, Pattern{L"*.pec", std::nullopt},
-                             Pattern{L"*.png", std::nullopt}}) {
+                             Pattern{L"*.png", std::nullopt}, Pattern{L"*.dwg", R::kDxf}}) {
         const tarnix::ui::OpenRow* row = tarnix::ui::worker_row(CQB_WString(p.filter));
         const std::string name = CQB_WString(p.filter).ToUtf8StdString();
         ASSERT_EQ(row != nullptr, p.reader.has_value()) << name;
@@ -909,6 +914,8 @@ TEST_F(WorkspaceCommands, HelpOpensTheLanguagesPagesElseTheEnglishOnesElseExplai
     EXPECT_EQ(window_->notices[0].first, 3191u);
     EXPECT_NE(window_->notices[0].second.find(wide(program.string()) + L"/Tarnix Help"),
               std::wstring::npos);
+    // The notice sends the person to no menu item this edition removes.
+    EXPECT_EQ(window_->notices[0].second.find(L"Online Video Tutorials"), std::wstring::npos);
     install("Tarnix Help");
     EXPECT_EQ(help(L"DE"), address + L"/Tarnix%20Help/index.html");
     install("Tarnix Help DE");

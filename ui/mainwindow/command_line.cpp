@@ -37,9 +37,14 @@ void ActOnCommandLine(CQB_VemoWorkspaceUI& workspace, const std::vector<std::wst
                       const CQB_FilePath& temp_folder) {
     if (args.size() == 1) {
         const std::wstring& path = args[0];
-        if (!path.empty() && IsCommandLineProjectExtension(extension_of(path)) &&
-            CQB_FilePath(path).Exists()) {
+        if (path.empty() || !CQB_FilePath(path).Exists()) {
+            return;
+        }
+        if (IsCommandLineProjectExtension(extension_of(path))) {
             workspace.OpenProject(CQB_FilePath(path), kOpenAsNewDocument);
+        } else {
+            // What a file manager's Open hands over: an order file opens as one dropped does.
+            open_order_file(workspace, CQB_FilePath(path));
         }
         return;
     }

@@ -19,8 +19,9 @@ inline constexpr unsigned kCommandLineSvgImportFlags = 0x208;
 // Whether a lone argument with this extension (compared ignoring case) is opened as a project.
 bool IsCommandLineProjectExtension(const std::wstring& extension);
 
-// Acts on the arguments after the program's name: "/o PATH", "/i NAME", "/ii PATH" or a single
-// existing project file; anything else is ignored without a message. `temp_folder` is the
+// Acts on the arguments after the program's name: "/o PATH", "/i NAME", "/ii PATH", a single
+// existing project file or a single existing order file; anything else is ignored without a
+// message. `temp_folder` is the
 // program's temporary folder, whose "Import" folder holds what "/i" names.
 void ActOnCommandLine(CQB_VemoWorkspaceUI& workspace, const std::vector<std::wstring>& args,
                       const CQB_FilePath& temp_folder);

@@ -18,6 +18,7 @@
 #include "platform/win/window.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/dialogs/open_project_dialog.h"
+#include "ui/mainwindow/open_by_extension.h"
 #include "ui/mainwindow/workspace_ui.h"
 
 namespace {
@@ -200,7 +201,10 @@ void CQB_VemoWorkspaceUI::ShowOpenProjectDialog() {
         if (done->Result() != nullptr && done->Result()->success) {
             const CQB_FilePath chosen(done->Result()->first_path);
             chosen.GetParentFolder(last_project_folder_);
-            OpenProjectRequest(chosen, 0);
+            // An order file chosen under "All Files" opens as one dropped does.
+            if (!tarnix::ui::open_order_file(*this, chosen)) {
+                OpenProjectRequest(chosen, 0);
+            }
         }
     });
 }

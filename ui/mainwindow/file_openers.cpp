@@ -122,7 +122,14 @@ void CQB_VemoWorkspaceUI::OnImportFileChosen(const CQB_FilePath& path) {
     if (const tarnix::ui::OpenRow* row =
             tarnix::ui::open_row(path.GetExtension(), tarnix::ui::kOpenByImport)) {
         tarnix::ui::open_by_row(*this, *row, path, tarnix::ui::kOpenByImport);
+    } else if (!tarnix::ui::any_row_takes(path.GetExtension())) {
+        RefuseFileType(path);
     }
+}
+
+void CQB_VemoWorkspaceUI::RefuseFileType(const CQB_FilePath& path) {
+    ShowErrorBoxRes(GetWindowHandle(), kErrorCaption, kFileTypeRefusedString,
+                    path.GetFileName().c_str());
 }
 
 bool CQB_VemoWorkspaceUI::OpenProjectByPath(const CQB_FilePath& path, bool as_new) {

@@ -1,6 +1,7 @@
 // The open-by-extension table and the one place that acts on its rows.
 #include "ui/mainwindow/open_by_extension.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "core/files/file_path.h"
@@ -43,6 +44,9 @@ constexpr OpenRow kOpenRows[] = {
     {L"ai", OA::kWorker, L"*.ai", OpenReader::kPostScript, kRowImportOrDrop},
     {L"eps", OA::kWorker, L"*.eps", OpenReader::kPostScript, kRowImportOrDrop},
     {L"dxf", OA::kDxf, L"*.dxf", OpenReader::kDxf, kRowImportOrDrop},
+    // No DWG reader exists here: the DXF reader refuses the file by its extension with the way
+    // out, before reading a byte. The worker takes it, so no DXF options window comes first.
+    {L"dwg", OA::kWorker, L"*.dwg", OpenReader::kDxf, kRowImportOrDrop},
     {L"plt", OA::kPlot, L"*.plt", OpenReader::kPlt, kRowImportOrDrop},
     {L"fcm", OA::kWorker, L"*.fcm", OpenReader::kFcm, kRowImportOrDrop},
     {L"gsd", OA::kWorker, L"*.gsd", OpenReader::kGsd, kRowImportOrDrop},
@@ -68,8 +72,9 @@ constexpr OpenRow kOpenRows[] = {
     {L"vemo2", OA::kDesign, nullptr, OpenReader::kSvg, kRowDrop},
     {L"mds", OA::kNothing, nullptr, OpenReader::kSvg, kRowImport},
     {L"zip", OA::kArchive, nullptr, OpenReader::kSvg, kRowDrop},
-    {L"vemoorder", OA::kOrder, nullptr, OpenReader::kSvg, kRowDrop},
-    {L"vemoorder2", OA::kOrder2, nullptr, OpenReader::kSvg, kRowDrop},
+    // Opened, imported, dropped or named on the command line alike.
+    {L"vemoorder", OA::kOrder, nullptr, OpenReader::kSvg, kRowImportOrDrop | kRowLine},
+    {L"vemoorder2", OA::kOrder2, nullptr, OpenReader::kSvg, kRowImportOrDrop | kRowLine},
 };
 
 }  // namespace
@@ -82,6 +87,20 @@ const OpenRow* open_row(const std::wstring& extension, OpenRoute route) {
         }
     }
     return nullptr;
+}
+
+bool any_row_takes(const std::wstring& extension) {
+    const std::wstring wanted = tarnix::platform::lower_ascii(extension);
+    return std::any_of(std::begin(kOpenRows), std::end(kOpenRows),
+                       [&wanted](const OpenRow& row) { return wanted == row.extension; });
+}
+
+bool open_order_file(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path) {
+    const OpenRow* row = open_row(path.GetExtension(), kOpenByImport);
+    if (row == nullptr || (row->action != OA::kOrder && row->action != OA::kOrder2)) {
+        return false;
+    }
+    return open_by_row(workspace, *row, path, kOpenByImport);
 }
 
 const OpenRow* worker_row(const CQB_WString& filter) {
@@ -134,7 +153,11 @@ bool open_by_row(CQB_VemoWorkspaceUI& workspace, const OpenRow& row, const CQB_F
             workspace.ImportDesignArchive(path);
             return true;
         case OA::kOrder:
+            workspace.OpenOrderFile(0, path);
+            return true;
         case OA::kOrder2:
+            workspace.OpenOrderFile(1, path);
+            return true;
         case OA::kNothing:
             return false;
     }

@@ -36,12 +36,17 @@ struct OpenRow {
 
 // The row of an extension (any case) that the route takes, or null.
 const OpenRow* open_row(const std::wstring& extension, OpenRoute route);
+// Whether any route's row names the extension (any case): a file of no such extension is one no
+// reader takes.
+bool any_row_takes(const std::wstring& extension);
 // The row whose pattern is exactly this filter, or null: the worker's reader.
 const OpenRow* worker_row(const CQB_WString& filter);
-// Does what the row says with the file; false for an action the caller does itself (the order
-// files) and for kNothing. A project imported opens as a new document; one dropped opens as a
-// design of its own.
+// Does what the row says with the file; false for kNothing. A project imported opens as a new
+// document; one dropped opens as a design of its own.
 bool open_by_row(CQB_VemoWorkspaceUI& workspace, const OpenRow& row, const CQB_FilePath& path,
                  OpenRoute route);
+// An order file (by its extension) goes to its download manager, as one dropped does; false,
+// doing nothing, for any other file.
+bool open_order_file(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& path);
 
 }  // namespace tarnix::ui

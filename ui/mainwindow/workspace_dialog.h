@@ -342,7 +342,7 @@ public:
     static constexpr int kOwnerDrawnItemWidth = 300;
     static constexpr int kOwnerDrawnItemHeight = 20;
 
-    // A dropped file by its extension (case ignored); unknown kinds are ignored.
+    // A dropped file by its extension (case ignored); a kind no reader takes is refused.
     void OnDropFile(const CQB_FilePath& path, int x, int y) override;
     // Library items dropped at a canvas point: designs placed (the first at the point), projects
     // opened. False for no set.
@@ -350,7 +350,7 @@ public:
     // The design object of a library entry, new, for the page to take; null when it gives none.
     virtual CQB_VemoObject* BuildLibraryDesign(const CQB_VemoLibraryDropEntry& entry);
     // The order file for download manager 0 or 1: that window shown on top and given the file.
-    virtual void OpenOrderFile(int manager, const CQB_FilePath& path);
+    void OpenOrderFile(int manager, const CQB_FilePath& path) override;
     // A finished download joins the library of its kind (designs, projects, patterns).
     virtual void ForwardDownloadFinished(const CQB_FilePath& path, std::intptr_t value);
 

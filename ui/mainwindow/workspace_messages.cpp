@@ -191,15 +191,13 @@ void CQB_VemoWorkspaceDialog::OnDropFile(const CQB_FilePath& path, int, int) {
     const tarnix::ui::OpenRow* row =
         tarnix::ui::open_row(lower_extension(path.Text()), tarnix::ui::kOpenByDrop);
     if (row == nullptr) {
+        // A file another route takes (a project for Open Project) is passed over as before.
+        if (!tarnix::ui::any_row_takes(lower_extension(path.Text()))) {
+            RefuseFileType(path);
+        }
         return;
     }
-    if (row->action == tarnix::ui::OpenAction::kOrder) {
-        OpenOrderFile(0, path);
-    } else if (row->action == tarnix::ui::OpenAction::kOrder2) {
-        OpenOrderFile(1, path);
-    } else {
-        tarnix::ui::open_by_row(*this, *row, path, tarnix::ui::kOpenByDrop);
-    }
+    tarnix::ui::open_by_row(*this, *row, path, tarnix::ui::kOpenByDrop);
 }
 
 bool CQB_VemoWorkspaceDialog::PlaceLibraryItems(

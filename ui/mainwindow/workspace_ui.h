@@ -433,8 +433,11 @@ public:
     // with the page as it was, when nothing could be read or placed.
     virtual bool ImportPlotFile(const CQB_FilePath& path);
     // The Import command's completion: the chosen file's extension (any case) picks the reader
-    // or opener; an extension the table does not list does nothing.
+    // or opener; an extension no row of the table names is refused with RefuseFileType.
     virtual void OnImportFileChosen(const CQB_FilePath& path);
+    // The error box for a file chosen or dropped whose extension no reader takes.
+    static constexpr unsigned kFileTypeRefusedString = 9125;
+    virtual void RefuseFileType(const CQB_FilePath& path);
     // A project by path; as new it opens with flags 10, else 0. Always true.
     virtual bool OpenProjectByPath(const CQB_FilePath& path, bool as_new);
     // A PNG traced along its opaque pixels: with print-and-cut the picture ("Print") and its
@@ -724,6 +727,9 @@ public:
     static constexpr int kMissingDesignsResource = 550;
     static constexpr int kMissingDesignsNumber = 2934;
     virtual bool ShowDownloadManager(std::uint32_t flags);
+    // An order file opened, imported, dropped or named on the command line, for download
+    // manager 0 (".vemoorder") or 1 (".vemoorder2"); only the main window has the managers.
+    virtual void OpenOrderFile(int, const CQB_FilePath&) {}
     virtual bool ShowAccountDownloadManager(std::uint32_t flags);
 
     // View toggles.

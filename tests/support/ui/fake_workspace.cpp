@@ -186,6 +186,10 @@ bool FakeWorkspace::OpenProject(const CQB_FilePath& path, std::uint32_t flags) {
     return true;
 }
 
+void FakeWorkspace::OpenOrderFile(int manager, const CQB_FilePath& path) {
+    record("OpenOrderFile " + std::to_string(manager) + " " + path.GetPathUtf8());
+}
+
 int FakeWorkspace::ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) {
     record("ImportSvgFile " + path.GetPathUtf8() + " " + hex(import_flags));
     return 1;

@@ -105,9 +105,11 @@ public:
     void ShowMeasure(double x1, double y1, double x2, double y2) override;
     // "OnCommand ID", then the base's dispatch.
     bool OnCommand(int command_id, ::win::MSG* msg) override;
-    // "OpenProject PATH FLAGS" and "ImportSvgFile PATH 0xFLAGS"; nothing is read.
+    // "OpenProject PATH FLAGS", "ImportSvgFile PATH 0xFLAGS" and "OpenOrderFile MANAGER PATH";
+    // nothing is read.
     bool OpenProject(const CQB_FilePath& path, std::uint32_t flags) override;
     int ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) override;
+    void OpenOrderFile(int manager, const CQB_FilePath& path) override;
 
 private:
     void record(std::string call) { calls.push_back(std::move(call)); }
