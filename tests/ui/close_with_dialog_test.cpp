@@ -10,9 +10,7 @@
 
 #include "core/settings/app_settings.h"
 #include "document/doc/document.h"
-#include "document/objects/shape_object.h"
 #include "document/page/page.h"
-#include "document/page/selection_list.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -69,12 +67,7 @@ protected:
     // Drop Shadow opens with its preview on a selected square; the close comes while it is up,
     // and `then` runs next inside the dialog.
     void close_during_drop_shadow(const std::function<void()>& then = {}) {
-        auto shape = std::make_unique<CQB_VemoObjectShape>();
-        shape->path_list.AddRectangle(0, 0, 96, 96);
-        shape->RefreshGeometry(0);
-        CQB_VemoObject* square = shape.get();
-        ASSERT_TRUE(page().AddObject(shape.release(), 0, nullptr));
-        page().selection.Add(square, false, true);
+        add_selected_square();
         GetAppSettings().fx_auto_update = true;
         window().record = [this](const char* step) { seen_.push_back(seen(step)); };
         ui_.run_steps({[this, then](HWND dialog) {

@@ -5,9 +5,7 @@
 #include <memory>
 
 #include "document/doc/document.h"
-#include "document/objects/shape_object.h"
 #include "document/page/page.h"
-#include "document/page/selection_list.h"
 #include "framework/dialogs/dialog.h"
 #include "resources/command_ids.h"
 #include "tests/ui/dialogs/fx_dialog_test.h"
@@ -42,12 +40,7 @@ TEST_F(DialogPageGone, ADialogWhosePageWentCleansUpNothing) {
             document_->pages.push_back(std::make_unique<CQB_VemoPage>(document_));
             document_->current_page = document_->pages.back().get();
         }
-        auto shape = std::make_unique<CQB_VemoObjectShape>();
-        shape->path_list.AddRectangle(0, 0, 96, 96);
-        shape->RefreshGeometry(0);
-        CQB_VemoObject* square = shape.get();
-        ASSERT_TRUE(page().AddObject(shape.release(), 0, nullptr));
-        page().selection.Add(square, false, true);
+        add_selected_square();
         bool ran = false;
         ui_.run_steps({
             [&](::win::HWND dialog) {
