@@ -184,14 +184,15 @@ void OnAppRun(const wchar_t*) {
         CurrentSplashScreen() = nullptr;
         return;
     }
+    // The window made itself the main window as it was made.
     if (!window->Open()) {
+        SetMainWindow(HWND());
         close_splash_window(splash.get());
         std::cerr << "tarnix: the main window could not be made\n";
         window.reset();
         CurrentSplashScreen() = nullptr;
         return;
     }
-    SetMainWindow(window->GetHwnd());
     close_splash_window(splash.get());
 
     CQB_FilePath temp_folder;

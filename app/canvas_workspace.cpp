@@ -6,6 +6,7 @@
 
 #include "core/settings/app_settings.h"
 #include "core/settings/settings_store.h"
+#include "framework/app/application.h"
 #include "framework/dialogs/app_about.h"
 #include "platform/win/message.h"
 #include "platform/win/window.h"
@@ -59,6 +60,11 @@ bool CanvasWorkspace::Open() {
     SetForegroundWindow(GetHwnd());
     ShowWelcomePageAgain();
     return true;
+}
+
+bool CanvasWorkspace::OnInitDialog() {
+    SetMainWindow(GetHwnd());
+    return CQB_VemoWorkspaceDialog5::OnInitDialog();
 }
 
 void CanvasWorkspace::ShowAbout() {

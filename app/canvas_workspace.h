@@ -37,6 +37,10 @@ public:
     int ImportSvgFile(const CQB_FilePath& path, std::uint32_t import_flags) override;
 
 protected:
+    // The window is the program's main window from its start-up on: the questions the start-up
+    // asks (the recovery among them) run their own message loops, and a script's steps inside
+    // them reach this window.
+    bool OnInitDialog() override;
     // The quick bar, the tool palette, the tool options bar and the status bar.
     std::unique_ptr<CQB_VemoWorkspaceBar> MakeStartupBar(StartupBar kind) override;
     // The status bar says "Ready".

@@ -16,6 +16,7 @@
 #include "document/text/text_defaults.h"
 #include "document/text/text_object.h"
 #include "document/text/vertical_text.h"
+#include "document/page/page_link.h"
 #include "document/page/text_path_release.h"
 #include "document/undo/object_undo_items.h"
 #include "document/undo/text_undo_items.h"
@@ -120,9 +121,11 @@ CQB_VemoPage::CQB_VemoPage(tarnix::document::DocumentContext* owning_document)
         color = CQB_Color::FromColorRef(document->TakePageColor());
     }
     guides = std::make_unique<CQB_VemoGuidelineList>();
+    tarnix::document::NotePageMade(this);
 }
 
 CQB_VemoPage::~CQB_VemoPage() {
+    tarnix::document::NotePageGone(this);
     // The selection points into the tree; it must not be read while the tree goes.
     selection.objects.clear();
     selection.nodes.entries.clear();

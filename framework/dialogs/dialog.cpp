@@ -1,6 +1,9 @@
 // The dialog base class: creation and runs, the dialog procedure and the accelerator hook.
 #include "framework/dialogs/dialog.h"
 
+#include <utility>
+#include <vector>
+
 #include "core/system/debug_log.h"
 #include "core/text/wstring.h"
 #include "framework/controls/control.h"
@@ -28,6 +31,29 @@ LRESULT answer_zero_proc(HWND, UINT, WPARAM, LPARAM) {
 HINSTANCE resource_module() {
     return g_language_module ? g_language_module : tarnix::platform::program_module();
 }
+
+// The dialogs running modally, the innermost last, and what waits for the last of them to end.
+std::vector<CQB_Dialog*> g_modal_runs;
+std::function<void()> g_after_modal_runs;
+
+// One dialog's place among the modal runs while DoModal runs it.
+class ModalRun {
+public:
+    explicit ModalRun(CQB_Dialog* dialog) : dialog_(dialog) { g_modal_runs.push_back(dialog); }
+    ~ModalRun() {
+        std::erase(g_modal_runs, dialog_);
+        if (g_modal_runs.empty() && g_after_modal_runs) {
+            const std::function<void()> after = std::move(g_after_modal_runs);
+            g_after_modal_runs = nullptr;
+            after();
+        }
+    }
+    ModalRun(const ModalRun&) = delete;
+    ModalRun& operator=(const ModalRun&) = delete;
+
+private:
+    CQB_Dialog* dialog_;
+};
 
 struct OwnedBy {
     HWND owner;
@@ -120,8 +146,35 @@ void CQB_Dialog::remove_hook() {
     }
 }
 
+bool CQB_Dialog::CancelModalRuns(std::function<void()> then) {
+    if (g_modal_runs.empty()) {
+        return false;
+    }
+    g_after_modal_runs = std::move(then);
+    // Every run is on the stack below this call, so none returns while the list is walked.
+    const std::vector<CQB_Dialog*> runs = g_modal_runs;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        (*run)->cancel_run();
+    }
+    return true;
+}
+
+void CQB_Dialog::cancel_run() {
+    if (ended_ || !hwnd_) {
+        return;
+    }
+    SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (!ended_ && hwnd_) {
+        SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+    }
+    if (!ended_ && hwnd_) {
+        EndDialog(IDCANCEL);
+    }
+}
+
 INT_PTR CQB_Dialog::DoModal(void*, LPCWSTR template_name, HWND owner, int dialog_number,
                             ClosedHandler handler) {
+    const ModalRun run(this);
     dialog_number_ = dialog_number;
     closed_event_->ClearHandlers();
     if (handler) {
@@ -159,6 +212,7 @@ INT_PTR CQB_Dialog::DoModal(void*, LPCWSTR template_name, HWND owner, int dialog
 
 INT_PTR CQB_Dialog::DoModalIndirect(void*, const RECT& rect, HWND owner, DWORD style,
                                     DWORD ex_style, ClosedHandler handler) {
+    const ModalRun run(this);
     closed_event_->ClearHandlers();
     if (handler) {
         closed_event_->Subscribe(std::move(handler));

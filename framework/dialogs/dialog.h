@@ -157,6 +157,11 @@ public:
     static ::win::LRESULT AcceleratorHookProc(int code, ::win::WPARAM wparam, ::win::LPARAM lparam);
     // The dialog bound to a window, or null.
     static CQB_Dialog* FromHandle(::win::HWND hwnd);
+    // Ends every dialog running modally as Cancel, the innermost first: its Cancel command, else
+    // its close box, else its run ends with IDCANCEL. `then` runs as the outermost of those runs
+    // returns from DoModal, before its caller goes on, so it posts what must wait for the
+    // callers to let go of their dialogs. False, `then` dropped, when no dialog runs modally.
+    static bool CancelModalRuns(std::function<void()> then);
 
     // The language pack's resource module, tried before the program's own; null for none.
     static void SetLanguageModule(::win::HINSTANCE module);
@@ -170,6 +175,7 @@ private:
                                   ::win::LPARAM lparam);
     ::win::HWND create(::win::LPCWSTR template_name, ::win::HWND parent, bool second_attempt);
     void remove_hook();
+    void cancel_run();
 
     std::vector<CQB_Control*> controls_;
     std::unique_ptr<TQB_Event<CQB_Dialog*>> closed_event_;

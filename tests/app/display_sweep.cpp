@@ -193,6 +193,8 @@ void run_sweep(bool with_window_manager) {
                "<rect x='10' y='10' width='80' height='80'/><vemo_meta title='Owl' artist='Ann' "
                "category='Animals' description='A night bird'><keywords><kw val='bird'/>"
                "<kw val='night'/></keywords></vemo_meta></svg>";
+        // A desktop, so that System Information's message names the same folder in both runs.
+        fs::create_directories(home / "Desktop");
     }
 
     // The headless pictures first: the same steps on the headless backend.

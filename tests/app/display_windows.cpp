@@ -128,6 +128,14 @@ protected:
             << read_text(out_ / "home/out.txt");
     }
     std::string at(const char* name) const { return (out_ / name).string(); }
+    // A run that draws two squares and is killed before it closes, leaving its autosave behind.
+    void crash_after_drawing() {
+        Program crashed = start("draw-shape 21 1 1 5 5\ndraw-shape 22 6 1 10 5\nwait 2000\nview " +
+                                at("drawn.txt") + "\nwait 60000\n");
+        ASSERT_TRUE(wait_for_file(out_ / "drawn.txt", crashed));
+        kill(crashed.pid(), SIGKILL);
+        crashed.wait_for_exit(kExitWait);
+    }
 
     XServer server_;
     WindowManager manager_;
@@ -247,12 +255,7 @@ TEST_F(DisplayWindows, TheNewsPageStaysInsideItsSectionDockedAndFloating) {
 }
 
 TEST_F(DisplayWindows, ARecoveredProjectShowsItsPictureAndName) {
-    // A run that ends without closing leaves its autosave behind.
-    Program crashed = start("draw-shape 21 1 1 5 5\ndraw-shape 22 6 1 10 5\nwait 2000\nview " +
-                            at("drawn.txt") + "\nwait 60000\n");
-    ASSERT_TRUE(wait_for_file(out_ / "drawn.txt", crashed));
-    kill(crashed.pid(), SIGKILL);
-    crashed.wait_for_exit(kExitWait);
+    crash_after_drawing();
 
     // The next start asks to recover it (Yes); the welcome page's Recovered Projects shows it.
     Program next = start(
@@ -275,6 +278,27 @@ TEST_F(DisplayWindows, ARecoveredProjectShowsItsPictureAndName) {
         dark_pixels(out_ / "recovered.png", 0, width - 40, height * 85 / 100, height * 15 / 100),
         20)
         << "the thumbnail shows no picture";
+}
+
+TEST_F(DisplayWindows, StepsInsideTheRecoveryWindowsReachTheMainWindow) {
+    crash_after_drawing();
+    // Headless, Yes brings Recovered Projects up while the start-up still runs: the steps in it
+    // write the (still empty) list of designs, and the list again once the recovered one is open.
+    const fs::path home = out_ / "home";
+    std::ofstream(home / "run.script")
+        << "button-active 6\ndocuments " << at("none.txt") << "\ntexts-active "
+        << at("window.txt") << "\npress-thumb 0\nwait 500\ndocuments " << at("opened.txt")
+        << "\nclose\n";
+    const std::string command = headless_command(home);
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_text(home / "out.txt");
+    EXPECT_EQ(read_text(out_ / "window.txt").rfind("Recovered Projects\n", 0), 0u)
+        << read_text(out_ / "window.txt");
+    EXPECT_EQ(read_text(home / "out.txt").find("cannot write"), std::string::npos)
+        << read_text(home / "out.txt");
+    EXPECT_EQ(read_text(out_ / "none.txt"), "");
+    const std::string opened = read_text(out_ / "opened.txt");
+    EXPECT_EQ(opened.rfind("*\t", 0), 0u) << opened;
+    EXPECT_NE(opened.find("\tmodified\n"), std::string::npos) << opened;
 }
 
 TEST_F(DisplayWindows, PicturesAreTracedAtTheirOwnResolutionOnTheScreenAsHeadless) {

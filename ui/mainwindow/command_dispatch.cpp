@@ -8,6 +8,7 @@
 #include "document/text/font_cache.h"
 #include "framework/controls/address_opener.h"
 #include "platform/win/menu.h"
+#include "platform/win/message.h"
 #include "resources/command_ids.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/mainwindow/command_map.h"
@@ -84,6 +85,13 @@ bool CQB_VemoWorkspaceDialog::OnClose() {
     // A mat command still on the stack serves messages while it waits, and a running cut reads
     // the documents closing would free: the window stays.
     if (IsMatJobRunning() || IsCutRunning()) {
+        return true;
+    }
+    // A dialog still running modally may have objects previewed on the page or a step open: it
+    // ends as Cancel, and the close comes again once its runner has let go of it, before any
+    // document goes.
+    const HWND window = GetHwnd();
+    if (CQB_Dialog::CancelModalRuns([window] { PostMessageW(window, WM_CLOSE, 0, 0); })) {
         return true;
     }
     // A printed document still being handed to the spooler is finished (or given up) first.

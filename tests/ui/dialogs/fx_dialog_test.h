@@ -10,7 +10,9 @@
 #include "core/settings/app_settings.h"
 #include "document/doc/document.h"
 #include "document/objects/object_root.h"
+#include "document/objects/shape_object.h"
 #include "document/page/page.h"
+#include "document/page/selection_list.h"
 #include "document/undo/undo_manager.h"
 #include "framework/dialogs/dialog.h"
 #include "platform/win/dialog.h"
@@ -28,6 +30,15 @@ protected:
     }
     CQB_VemoPage& page() { return *document_->current_page; }
     CQB_VemoObject& root() { return *page().GetRoot(); }
+    // A one-inch square on the page, selected.
+    void add_selected_square() {
+        auto shape = std::make_unique<CQB_VemoObjectShape>();
+        shape->path_list.AddRectangle(0, 0, 96, 96);
+        shape->RefreshGeometry(0);
+        CQB_VemoObject* square = shape.get();
+        ASSERT_TRUE(page().AddObject(shape.release(), 0, nullptr));
+        page().selection.Add(square, false, true);
+    }
 
     std::vector<std::string> history() {
         std::vector<std::string> names;

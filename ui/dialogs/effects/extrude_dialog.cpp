@@ -50,7 +50,7 @@ std::optional<ExtrudeUnitRow> extrude_unit_row(int document_unit) {
 }  // namespace tarnix::ui
 
 CQB_VemoFxExtrudeDialog::CQB_VemoFxExtrudeDialog(CQB_VemoDialogHost* workspace, CQB_VemoPage* page)
-    : workspace_(workspace), page_(page) {
+    : workspace_(workspace), page_(page), page_link_(page) {
     if (!workspace_ || !page_) {
         return;
     }
@@ -59,6 +59,10 @@ CQB_VemoFxExtrudeDialog::CQB_VemoFxExtrudeDialog(CQB_VemoDialogHost* workspace, 
 
 // Every way out takes the preview off the canvas before it goes.
 CQB_VemoFxExtrudeDialog::~CQB_VemoFxExtrudeDialog() {
+    // The program's close may have deleted the page, its preview lists with it.
+    if (page_link_.Gone()) {
+        page_ = nullptr;
+    }
     clear_preview();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "document/page/page_link.h"
 #include "framework/colors/color_button.h"
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
@@ -79,6 +80,7 @@ private:
 
     CQB_VemoDialogHost* workspace_;
     CQB_VemoPage* page_;
+    tarnix::document::PageLink page_link_;
     CQB_ControlEditBoxMeasure x_offset_;
     CQB_ControlEditBoxMeasure y_offset_;
     CQB_ControlEditBoxMeasure depth_;

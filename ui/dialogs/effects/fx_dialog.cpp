@@ -53,6 +53,7 @@ CQB_VemoFxDialog::CQB_VemoFxDialog(CQB_VemoDialogHost* workspace, CQB_VemoSelect
         return;
     }
     page_ = tarnix::ui::current_page(*workspace_);
+    page_link_ = tarnix::document::PageLink(page_);
     workspace_->EndToolEdit();
     action_ = tarnix::ui::start_edit_step(*workspace_, CQB_WString(L"FX"), kPageSnapshot);
 }
@@ -163,7 +164,7 @@ void CQB_VemoFxDialog::restore_selection() {
 }
 
 void CQB_VemoFxDialog::clear_preview() {
-    if (page_ && preview_) {
+    if (GetPage() && preview_) {
         page_->ClearPendingObjects(false);
     }
     preview_.reset();

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/page/page_link.h"
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
 
@@ -108,9 +109,10 @@ protected:
     void RefreshIfAuto();
     // The document's unit index, -1 without a document.
     int DocumentUnit() const;
-    // The open step and its page, for the dialogs that record their own items in it.
+    // The open step and its page, for the dialogs that record their own items in it; no page
+    // once the program's close deleted it under the dialog.
     CQB_UndoAction_Vemo* GetStep() const { return action_.get(); }
-    CQB_VemoPage* GetPage() const { return page_; }
+    CQB_VemoPage* GetPage() const { return page_link_.Gone() ? nullptr : page_; }
     // The snapshot OK takes after: 0 for a step undone and redone through its items.
     void SetStepAfterSnapshot(std::uint32_t mode) { after_snapshot_ = mode; }
     // Set while the dialog writes its own boxes, so their events are not taken as edits.
@@ -128,6 +130,7 @@ private:
     std::unique_ptr<CQB_UndoAction_Vemo> action_;
     CQB_VemoDialogHost* workspace_;
     CQB_VemoPage* page_ = nullptr;
+    tarnix::document::PageLink page_link_;
     std::int32_t kind_ = 0;
     std::uint32_t after_snapshot_ = kPageSnapshot;
     CQB_ControlCheckBox auto_preview_box_;

@@ -17,6 +17,7 @@
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
 #include "ui/dialogs/dialog_items.h"
+#include "ui/dialogs/page_step.h"
 #include "ui/host/dialog_host.h"
 #include "ui/host/edit_step.h"
 
@@ -147,7 +148,10 @@ int rhinestone_row_for_size(const std::vector<CQB_VemoStoneSizeRow>& table, doub
 
 CQB_VemoRhinestoneDialog::CQB_VemoRhinestoneDialog(CQB_VemoDialogHost* workspace,
                                                    CQB_VemoSelectionList* selection)
-    : stones_(this), selection_(selection), workspace_(workspace) {
+    : stones_(this),
+      selection_(selection),
+      page_link_(selection != nullptr ? selection->page : nullptr),
+      workspace_(workspace) {
     if (!workspace_ || !selection_) {
         return;
     }
@@ -160,11 +164,9 @@ CQB_VemoRhinestoneDialog::CQB_VemoRhinestoneDialog(CQB_VemoDialogHost* workspace
 }
 
 CQB_VemoRhinestoneDialog::~CQB_VemoRhinestoneDialog() {
-    // A dialog whose window never ended still undoes its previews.
-    if (!ended_ && action_) {
-        action_->Finish();
-        action_->SnapshotPageAfter(0);
-        action_->Undo();
+    // A dialog whose window never ended still undoes its previews, on a page still there.
+    if (!ended_ && !page_link_.Gone()) {
+        tarnix::ui::undo_appearance_step(action_);
     }
 }
 

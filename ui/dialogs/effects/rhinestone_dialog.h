@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/objects/derived_settings.h"
+#include "document/page/page_link.h"
 #include "framework/controls/controls.h"
 #include "framework/controls/list_controls.h"
 #include "framework/dialogs/dialog.h"
@@ -127,6 +128,8 @@ private:
     CQB_VemoControlRhinestoneStones stones_;
     std::vector<CQB_VemoStoneSizeRow> table_;
     CQB_VemoSelectionList* selection_;
+    // The selection's page, which the program's close may delete under the dialog.
+    tarnix::document::PageLink page_link_;
     CQB_VemoDialogHost* workspace_;
     std::unique_ptr<CQB_UndoAction_Vemo> action_;
     bool ended_ = false;

@@ -200,6 +200,7 @@ CQB_VemoShadowLayerDialog::CQB_VemoShadowLayerDialog(CQB_VemoDialogHost* workspa
                                                      CQB_VemoPage* page)
     : workspace_(workspace),
       page_(page),
+      page_link_(page),
       offset_(std::make_unique<CQB_VemoObjectUtilsOffset>()),
       color_button_(this),
       end_color_button_(this) {
@@ -214,6 +215,10 @@ CQB_VemoShadowLayerDialog::CQB_VemoShadowLayerDialog(CQB_VemoDialogHost* workspa
 
 // The preview goes off the canvas before the shadow it points at goes with the dialog.
 CQB_VemoShadowLayerDialog::~CQB_VemoShadowLayerDialog() {
+    // The program's close may have deleted the page, its preview lists with it.
+    if (page_link_.Gone()) {
+        page_ = nullptr;
+    }
     clear_preview();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/text/color.h"
+#include "document/page/page_link.h"
 #include "framework/colors/color_button.h"
 #include "framework/controls/controls.h"
 #include "framework/controls/view_controls.h"
@@ -129,6 +130,7 @@ private:
 
     CQB_VemoDialogHost* workspace_;
     CQB_VemoPage* page_;
+    tarnix::document::PageLink page_link_;
     std::unique_ptr<CQB_UndoAction_Vemo> action_;
     std::unique_ptr<CQB_VemoObjectUtilsOffset> offset_;
     // The traced silhouette the fabric outline is offset from.

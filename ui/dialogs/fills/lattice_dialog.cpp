@@ -18,6 +18,7 @@
 #include "platform/win/window.h"
 #include "resources/common_strings.h"
 #include "ui/dialogs/dialog_items.h"
+#include "ui/dialogs/page_step.h"
 #include "ui/host/dialog_host.h"
 #include "ui/host/edit_step.h"
 
@@ -84,7 +85,10 @@ LatticeUnitRow lattice_unit_row(int document_unit) {
 
 CQB_VemoLatticeDialog::CQB_VemoLatticeDialog(CQB_VemoDialogHost* workspace,
                                              CQB_VemoSelectionList* selection)
-    : preview_(this), selection_(selection), workspace_(workspace) {
+    : preview_(this),
+      selection_(selection),
+      page_link_(selection != nullptr ? selection->page : nullptr),
+      workspace_(workspace) {
     if (!workspace_ || !selection_) {
         return;
     }
@@ -97,11 +101,10 @@ CQB_VemoLatticeDialog::CQB_VemoLatticeDialog(CQB_VemoDialogHost* workspace,
 }
 
 CQB_VemoLatticeDialog::~CQB_VemoLatticeDialog() {
-    // A dialog whose window never ended still gives the appearances back.
-    if (!ended_ && action_) {
-        action_->Finish();
-        action_->SnapshotPageAfter(0);
-        action_->Undo();
+    // A dialog whose window never ended still gives the appearances back, on a page still
+    // there.
+    if (!ended_ && !page_link_.Gone()) {
+        tarnix::ui::undo_appearance_step(action_);
     }
     preview_.DetachObjects();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/objects/derived_settings.h"
+#include "document/page/page_link.h"
 #include "framework/controls/controls.h"
 #include "framework/controls/view_controls.h"
 #include "framework/dialogs/dialog.h"
@@ -123,6 +124,8 @@ private:
     CQB_ControlStaticText gap_unit_;
     CQB_VemoControlLatticePreview preview_;
     CQB_VemoSelectionList* selection_;
+    // The selection's page, which the program's close may delete under the dialog.
+    tarnix::document::PageLink page_link_;
     CQB_VemoDialogHost* workspace_;
     CQB_VemoLatticeSettings settings_;
     std::unique_ptr<CQB_VemoObject> square_;

@@ -68,7 +68,9 @@ CQB_VemoLineFillSettings line_fill_from_defaults(const CQB_VemoLineFillDefaults&
 
 CQB_VemoLineFillDialog::CQB_VemoLineFillDialog(CQB_VemoDialogHost* workspace,
                                                CQB_VemoSelectionList* selection)
-    : workspace_(workspace), selection_(selection) {
+    : workspace_(workspace),
+      selection_(selection),
+      page_link_(selection != nullptr ? selection->page : nullptr) {
     if (workspace_ && workspace_->LineFillDefaults()) {
         defaults_ = workspace_->LineFillDefaults();
     }
@@ -80,8 +82,9 @@ CQB_VemoLineFillDialog::CQB_VemoLineFillDialog(CQB_VemoDialogHost* workspace,
 }
 
 CQB_VemoLineFillDialog::~CQB_VemoLineFillDialog() {
-    // A dialog whose window never ended still gives the objects back what they had.
-    if (!ended_) {
+    // A dialog whose window never ended still gives the objects back what they had, on a page
+    // still there.
+    if (!ended_ && !page_link_.Gone()) {
         tarnix::ui::undo_appearance_step(action_);
     }
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "document/objects/derived_settings.h"
+#include "document/page/page_link.h"
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
 #include "ui/host/line_fill_defaults.h"
@@ -76,6 +77,8 @@ private:
 
     CQB_VemoDialogHost* workspace_;
     CQB_VemoSelectionList* selection_;
+    // The selection's page, which the program's close may delete under the dialog.
+    tarnix::document::PageLink page_link_;
     // The host's defaults, or the dialog's own where the host keeps none.
     CQB_VemoLineFillDefaults own_defaults_;
     CQB_VemoLineFillDefaults* defaults_ = &own_defaults_;

@@ -53,13 +53,17 @@ std::optional<DuplicateUnitRow> duplicate_unit_row(int document_unit) {
 
 CQB_VemoDuplicateDialog::CQB_VemoDuplicateDialog(CQB_VemoDialogHost* workspace,
                                                  CQB_VemoPage* page)
-    : workspace_(workspace), page_(page) {
+    : workspace_(workspace), page_(page), page_link_(page) {
     if (workspace_ && page_) {
         action_ = tarnix::ui::begin_page_step(*workspace_, *page_, kDuplicateName, 0);
     }
 }
 
 CQB_VemoDuplicateDialog::~CQB_VemoDuplicateDialog() {
+    // The program's close may have deleted the page, its preview lists with it.
+    if (page_link_.Gone()) {
+        page_ = nullptr;
+    }
     clear_preview();
 }
 

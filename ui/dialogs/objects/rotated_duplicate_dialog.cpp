@@ -60,13 +60,17 @@ std::optional<double> reduce_rotation_step(double typed) {
 
 CQB_VemoRotatedDuplicateDialog::CQB_VemoRotatedDuplicateDialog(CQB_VemoDialogHost* workspace,
                                                                CQB_VemoPage* page)
-    : workspace_(workspace), page_(page) {
+    : workspace_(workspace), page_(page), page_link_(page) {
     if (workspace_ && page_) {
         action_ = tarnix::ui::begin_page_step(*workspace_, *page_, kRotatedDuplicateName, 0);
     }
 }
 
 CQB_VemoRotatedDuplicateDialog::~CQB_VemoRotatedDuplicateDialog() {
+    // The program's close may have deleted the page, its preview lists with it.
+    if (page_link_.Gone()) {
+        page_ = nullptr;
+    }
     clear_preview();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/page/page_link.h"
 #include "formats/duplicate/duplicate.h"
 #include "framework/controls/controls.h"
 #include "framework/dialogs/dialog.h"
@@ -77,6 +78,7 @@ private:
 
     CQB_VemoDialogHost* workspace_;
     CQB_VemoPage* page_;
+    tarnix::document::PageLink page_link_;
     CQB_ControlEditBox copies_;
     CQB_ControlDropList direction_;
     CQB_ControlDropList rotate_;

@@ -63,7 +63,7 @@ bool known_unit(int document_unit) {
 
 CQB_VemoPathOffsetDialog::CQB_VemoPathOffsetDialog(CQB_VemoDialogHost* workspace,
                                                    CQB_VemoPage* page)
-    : workspace_(workspace), page_(page) {
+    : workspace_(workspace), page_(page), page_link_(page) {
     if (!workspace_ || !page_) {
         return;
     }
@@ -73,6 +73,10 @@ CQB_VemoPathOffsetDialog::CQB_VemoPathOffsetDialog(CQB_VemoDialogHost* workspace
 
 // Every way out takes the outlines off the canvas before they go with the operation.
 CQB_VemoPathOffsetDialog::~CQB_VemoPathOffsetDialog() {
+    // The program's close may have deleted the page, its preview lists with it.
+    if (page_link_.Gone()) {
+        page_ = nullptr;
+    }
     clear_preview();
 }
 

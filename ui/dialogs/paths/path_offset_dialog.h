@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "document/page/page_link.h"
 #include "framework/controls/controls.h"
 #include "framework/controls/view_controls.h"
 #include "framework/dialogs/dialog.h"
@@ -70,6 +71,7 @@ private:
 
     CQB_VemoDialogHost* workspace_;
     CQB_VemoPage* page_;
+    tarnix::document::PageLink page_link_;
     std::unique_ptr<CQB_UndoAction_Vemo> action_;
     CQB_VemoObjectUtilsOffset offset_;
     double factor_ = 1.0;

@@ -33,13 +33,22 @@ bool WriteSystemReportWithProgress(::win::HWND owner, const CQB_AppSettings& set
 
 bool CQB_VemoWorkspaceDialog::WriteSystemInformation() {
     using namespace tarnix::ui;
-    const std::string path = SystemReportPath();
+    const SystemReportPlace place = SystemReportLocation();
+    const std::string& path = place.path;
     const bool written =
         WriteSystemReportWithProgress(GetHwnd(), GetAppSettings(), GetCurrentDocument(), path);
     CQB_WString caption;
     CQB_WString message;
     caption.LoadResource(written ? kSysInfoCaption : kErrorCaption);
-    message.LoadResource(written ? kSysInfoCreated : kSysInfoFailed);
+    if (!written) {
+        message.LoadResource(kSysInfoFailed);
+    } else if (place.on_desktop) {
+        message.LoadResource(kSysInfoCreated);
+    } else {
+        // Elsewhere the user is told the whole folder, or the file would not be found.
+        message.Format(CQB_WString(static_cast<unsigned>(kSysInfoCreatedIn)).c_str(),
+                       CQB_WString::FromUtf8(place.folder.c_str()).c_str());
+    }
     // The success box keeps the error style and has no owner, as support's instructions show it.
     ::win::MessageBoxW(written ? ::win::HWND{} : GetHwnd(), message.c_str(), caption.c_str(),
                        ::win::MB_OK | ::win::MB_ICONERROR);

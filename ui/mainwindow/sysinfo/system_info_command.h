@@ -15,6 +15,8 @@ namespace tarnix::ui {
 inline constexpr int kSysInfoCaption = 356;
 inline constexpr int kSysInfoCreated = 357;
 inline constexpr int kSysInfoFailed = 358;
+// The same naming the folder it was written to, when that is not the desktop.
+inline constexpr int kSysInfoCreatedIn = 9974;
 using tarnix::resources::kErrorCaption;
 
 // UI thread: reads what only the UI thread may read, builds the report on a worker while the

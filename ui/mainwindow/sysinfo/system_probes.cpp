@@ -326,14 +326,18 @@ std::string BuildSystemReport(const SysInfoUiFacts& ui_facts) {
     return out;
 }
 
-std::string SystemReportPath() {
+SystemReportPlace SystemReportLocation() {
+    CQB_FilePath desktop;
+    desktop.SetToDesktopFolder();
+    CQB_FilePath temp;
+    temp.SetToTempFolder();
     CQB_FilePath path;
-    std::wstring name = L"VEMO_SysInfo.txt";
-    if (path.SetInDesktopFolder(name.c_str()))
-        return path.GetPathUtf8();
-    if (path.SetInTempFolder(name.c_str(), false))
-        return path.GetPathUtf8();
-    return {};
+    path.SetInDesktopFolder(L"VEMO_SysInfo.txt");
+    CQB_FilePath folder;
+    path.GetParentFolder(folder);
+    // Without a desktop folder the lookup answers the temporary folder itself.
+    return {path.GetPathUtf8(), folder.GetPathUtf8(),
+            desktop.GetPathUtf8() != temp.GetPathUtf8()};
 }
 
 bool WriteSystemReportFile(const std::string& path, const std::string& text) {

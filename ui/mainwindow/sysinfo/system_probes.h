@@ -41,8 +41,14 @@ SysInfoFtdi GatherFtdi();
 // The whole report text: header, sections in their fixed order, end marker. Safe on a worker.
 std::string BuildSystemReport(const SysInfoUiFacts& ui_facts);
 
-// The report's place: the desktop, else the temporary folder.
-std::string SystemReportPath();
+// The report's place: the desktop, else (no desktop folder) the temporary folder the desktop's
+// lookup falls back to; `folder` is the folder it goes into.
+struct SystemReportPlace {
+    std::string path;
+    std::string folder;
+    bool on_desktop = false;
+};
+SystemReportPlace SystemReportLocation();
 // Written to a temporary file renamed into place; false when it could not be.
 bool WriteSystemReportFile(const std::string& path, const std::string& text);
 
