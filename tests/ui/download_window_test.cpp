@@ -366,5 +366,23 @@ TEST_F(DownloadWindow, AFailedRowShowsItsWholeReason) {
     EXPECT_EQ(status_room(0), wide + 120);
 }
 
+TEST(OrderFiles, TheStoresOrderInAnyCaseSignsInToTheStore) {
+    struct Case {
+        const wchar_t* path;
+        int kind;
+    };
+    const Case cases[] = {
+        {L"/o/shop.vemoorder", CQB_VemoOnlineAccount::kStore},
+        {L"/o/shop.VEMOORDER", CQB_VemoOnlineAccount::kStore},
+        {L"/o/shop.VemoOrder", CQB_VemoOnlineAccount::kStore},
+        {L"/o/shop.vemoorder2", CQB_VemoOnlineAccount::kLibrary},
+        {L"/o/shop.VEMOORDER2", CQB_VemoOnlineAccount::kLibrary},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << CQB_FilePath(c.path).GetPathUtf8());
+        EXPECT_EQ(ui::OrderFileAccountKind(CQB_FilePath(c.path)), c.kind);
+    }
+}
+
 }  // namespace
 }  // namespace tarnix::test

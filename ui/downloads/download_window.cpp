@@ -1,6 +1,8 @@
 #include "ui/downloads/download_window.h"
 
 #include <algorithm>
+#include <cwctype>
+#include <string>
 
 #include "core/text/wstring.h"
 #include "framework/dialogs/message_box.h"
@@ -680,9 +682,7 @@ void CQB_VemoDownloadManagerDialog::StopAll() {
 }
 
 bool CQB_VemoDownloadManagerDialog::OpenOrderFile(const CQB_FilePath& path) {
-    const int kind = path.GetExtension() == kStoreOrderExtension
-                         ? CQB_VemoOnlineAccount::kStore
-                         : CQB_VemoOnlineAccount::kLibrary;
+    const int kind = tarnix::ui::OrderFileAccountKind(path);
     CQB_VemoOnlineAccount* account =
         workspace_ != nullptr ? workspace_->GetOnlineAccount(kind) : nullptr;
     if (account == nullptr || account->GetSession().IsReady(0)) {
@@ -759,6 +759,14 @@ void CreateDownloadWindows(CQB_VemoWorkspaceUI& workspace, HWND owner) {
             window->Create(owner);
         }
     }
+}
+
+int OrderFileAccountKind(const CQB_FilePath& path) {
+    std::wstring extension = path.GetExtension();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    return extension == kStoreOrderExtension ? CQB_VemoOnlineAccount::kStore
+                                             : CQB_VemoOnlineAccount::kLibrary;
 }
 
 }  // namespace tarnix::ui

@@ -202,5 +202,8 @@ std::unique_ptr<CQB_VemoWorkspacePart> MakeDownloadPart(CQB_VemoWorkspacePartKin
 CQB_VemoDownloadManager* DownloadManagerOf(CQB_VemoWorkspacePart* part);
 // Creates both windows, hidden, owned by the main window.
 void CreateDownloadWindows(CQB_VemoWorkspaceUI& workspace, ::win::HWND owner);
+// The account an order file signs in to: the store's for ".vemoorder" in any case, else the
+// library's, as the file's route through the extension table chose its manager.
+int OrderFileAccountKind(const CQB_FilePath& path);
 
 }  // namespace tarnix::ui
