@@ -172,27 +172,49 @@ private:
     }
 };
 
-// Whether the segment from s0 to s1 crosses one of the ring edges listed (by the id of their
-// first point); edges that start or end at s0 are left out, since the segment leaves the ring
-// there. The test runs on coordinates truncated to whole units (`a` and `b`). Segments that
+// One segment of the crossing test: from s0 (truncated to a) to b, with its box.
+struct CrossingSegment {
+    CrossingSegment(const Point& start, IntPoint a_, IntPoint b_)
+        : s0(start),
+          a(a_),
+          b(b_),
+          x1(std::min(a.x, b.x)),
+          x2(std::max(a.x, b.x)),
+          y1(std::min(a.y, b.y)),
+          y2(std::max(a.y, b.y)) {}
+
+    // Whether the box of the edge from c to d lies apart from the segment's.
+    bool apart(IntPoint c, IntPoint d) const {
+        return std::max(c.x, d.x) < x1 || x2 < std::min(c.x, d.x) || std::max(c.y, d.y) < y1 ||
+               y2 < std::min(c.y, d.y);
+    }
+
+    // Whether the segment crosses ring edge j, which runs from point j to point k.
+    bool crosses(const Ring& ring, uint32_t j, uint32_t k, IntPoint c, IntPoint d) const {
+        if (!PointsDiffer(ring.points[j], s0) || !PointsDiffer(ring.points[k], s0)) {
+            return false;
+        }
+        return side(a, c, d) != side(b, c, d) && side(a, b, c) != side(a, b, d);
+    }
+
+    const Point& s0;
+    IntPoint a, b;
+    int64_t x1, x2, y1, y2;
+};
+
+// Whether either segment crosses one of the ring edges listed (by the id of their first
+// point); edges that start or end at a segment's start are left out for it, since the segment
+// leaves the ring there. The test runs on coordinates truncated to whole units. Segments that
 // cross, or touch as the side test counts it, share a point, so edges whose boxes lie apart
-// from the segment's are passed over.
-bool crosses_ring(const Point& s0, IntPoint a, IntPoint b, const Ring& ring,
+// from a segment's are passed over. Both segments share one walk over the edges.
+bool crosses_ring(const CrossingSegment& first, const CrossingSegment& second, const Ring& ring,
                   const std::vector<uint32_t>& edges) {
-    const int64_t x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
-    const int64_t y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
     const std::vector<IntPoint>& w = ring.whole;
     for (const uint32_t j : edges) {
         const uint32_t k = ring.next[j];
         const IntPoint c = w[j], d = w[k];
-        if (std::max(c.x, d.x) < x1 || x2 < std::min(c.x, d.x) || std::max(c.y, d.y) < y1 ||
-            y2 < std::min(c.y, d.y)) {
-            continue;
-        }
-        if (!PointsDiffer(ring.points[j], s0) || !PointsDiffer(ring.points[k], s0)) {
-            continue;
-        }
-        if (side(a, c, d) != side(b, c, d) && side(a, b, c) != side(a, b, d)) {
+        if ((!first.apart(c, d) && first.crosses(ring, j, k, c, d)) ||
+            (!second.apart(c, d) && second.crosses(ring, j, k, c, d))) {
             return true;
         }
     }
@@ -227,33 +249,32 @@ public:
         for (int i = 0; i < count; ++i) {
             const Point& p = vertices[i];
             const Point& q = vertices[i + 1 == count ? 0 : i + 1];
-            vertices_[i] = p;
+            const bool rightwards = p.x <= q.x;
+            Side& side = sides_[i];
+            side.start = p;
+            side.left = rightwards ? p : q;
+            side.right = rightwards ? q : p;
             // Only sides that cross a vertical line are read, and those are not vertical.
-            slopes_[i] = p.x == q.x ? 0 : (q.y - p.y) / (q.x - p.x);
+            side.slope = p.x == q.x ? 0 : (q.y - p.y) / (q.x - p.x);
         }
     }
 
     // The y extent of the part within x0 <= x <= x1: the vertices there and the points where
-    // sides cross either line. False when there is no such part.
+    // sides cross either line. False when there is no such part. Each side gives the ends of
+    // its part within the strip, an end on a vertex being the vertex, without a branch.
     bool YExtentInStrip(double x0, double x1, double* lo, double* hi) const {
         double low = std::numeric_limits<double>::infinity();
         double high = -std::numeric_limits<double>::infinity();
-        const auto take = [&](double y) {
-            low = std::min(low, y);
-            high = std::max(high, y);
-        };
         for (int i = 0; i < count_; ++i) {
-            const Point& p = vertices_[i];
-            const double qx = vertices_[i + 1 == count_ ? 0 : i + 1].x;
-            if (x0 <= p.x && p.x <= x1) {
-                take(p.y);
-            }
-            if ((p.x < x0) != (qx < x0)) {
-                take(p.y + (x0 - p.x) * slopes_[i]);
-            }
-            if ((p.x > x1) != (qx > x1)) {
-                take(p.y + (x1 - p.x) * slopes_[i]);
-            }
+            const Side& side = sides_[i];
+            const double xs = std::max(side.left.x, x0), xe = std::min(side.right.x, x1);
+            const double at_xs = side.start.y + (xs - side.start.x) * side.slope;
+            const double at_xe = side.start.y + (xe - side.start.x) * side.slope;
+            const double ys = x0 <= side.left.x ? side.left.y : at_xs;
+            const double ye = side.right.x <= x1 ? side.right.y : at_xe;
+            const bool meets = xs <= xe;
+            low = meets ? std::min(low, std::min(ys, ye)) : low;
+            high = meets ? std::max(high, std::max(ys, ye)) : high;
         }
         *lo = low;
         *hi = high;
@@ -261,8 +282,11 @@ public:
     }
 
 private:
-    Point vertices_[6];
-    double slopes_[6] = {};
+    struct Side {
+        Point start, left, right;
+        double slope;
+    };
+    Side sides_[6] = {};
     int count_ = 0;
 };
 
@@ -333,8 +357,8 @@ public:
                 gather_near_edges();
             }
             const IntPoint whole_c = truncated(c);
-            if (crosses_ring(a_, whole_a_, whole_c, ring_, near_) ||
-                crosses_ring(b_, whole_b_, whole_c, ring_, near_)) {
+            if (crosses_ring(CrossingSegment(a_, whole_a_, whole_c),
+                             CrossingSegment(b_, whole_b_, whole_c), ring_, near_)) {
                 return;
             }
             best_a_ = cos_a;
