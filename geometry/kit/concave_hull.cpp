@@ -8,6 +8,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using tarnix::geometry::Box;
 using tarnix::geometry::PointList;
 
@@ -342,17 +346,8 @@ public:
         const Point ac = c - a_, bc = c - b_;
         const double dot_a = ab_.Dot(ac), dot_b = ba_.Dot(bc);
         const double ac_sq = ac.SquaredLength(), bc_sq = bc.SquaredLength();
-        if (screen_ && (short_of(dot_a, ac_sq, best_a_) || short_of(dot_b, bc_sq, best_b_))) {
-            return;
-        }
-        // Corner b turns down about half the candidates weighed and corner a few, so a's root
-        // waits for b's verdict.
-        const double cos_b = dot_b / std::sqrt(ab_sq_ * bc_sq);
-        if (!(cos_b > best_b_)) {
-            return;
-        }
-        const double cos_a = dot_a / std::sqrt(ab_sq_ * ac_sq);
-        if (cos_a > best_a_) {
+        double cos_a = 0, cos_b = 0;
+        if (sharper_corners(dot_a, ac_sq, dot_b, bc_sq, &cos_a, &cos_b)) {
             if (!near_gathered_) {
                 gather_near_edges();
             }
@@ -415,14 +410,49 @@ private:
         }
     }
 
-    // True when the corner cosine dot / sqrt(|u|^2 |v|^2), u along the edge, cannot exceed
-    // best (best >= 0).
-    bool short_of(double dot, double v_sq, double best) const {
+    // Whether both corner cosines dot / sqrt(|u|^2 |v|^2), u along the edge, exceed the best
+    // ones, and the cosines. A candidate whose cosine squared falls clearly short of the best
+    // one's (by far more than rounding moves either) is turned down before the roots. Both
+    // corners are weighed side by side: about half the candidates that reach the roots lie on
+    // the ray from b through the point taken, a tie only the rounded cosines settle, so a's
+    // root waiting for b's verdict saves little.
+    bool sharper_corners(double dot_a, double ac_sq, double dot_b, double bc_sq, double* cos_a,
+                         double* cos_b) const {
         constexpr double kNarrow = 1 - 1e-6;
-        if (dot <= 0) {
-            return true;
+#if defined(__SSE2__)
+        const __m128d dot = _mm_set_pd(dot_a, dot_b);
+        const __m128d length_sq = _mm_mul_pd(_mm_set1_pd(ab_sq_), _mm_set_pd(ac_sq, bc_sq));
+        const __m128d best = _mm_set_pd(best_a_, best_b_);
+        if (screen_) {
+            const __m128d bound =
+                _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(best, best), length_sq), _mm_set1_pd(kNarrow));
+            const __m128d short_of = _mm_or_pd(_mm_cmple_pd(dot, _mm_setzero_pd()),
+                                               _mm_cmplt_pd(_mm_mul_pd(dot, dot), bound));
+            if (_mm_movemask_pd(short_of) != 0) {
+                return false;
+            }
         }
-        return dot * dot < best * best * (ab_sq_ * v_sq) * kNarrow;
+        const __m128d cosine = _mm_div_pd(dot, _mm_sqrt_pd(length_sq));
+        if (_mm_movemask_pd(_mm_cmpgt_pd(cosine, best)) != 3) {
+            return false;
+        }
+        _mm_storeh_pd(cos_a, cosine);
+        _mm_storel_pd(cos_b, cosine);
+        return true;
+#else
+        const auto short_of = [&](double dot, double v_sq, double best) {
+            return dot <= 0 || dot * dot < best * best * (ab_sq_ * v_sq) * kNarrow;
+        };
+        if (screen_ && (short_of(dot_a, ac_sq, best_a_) || short_of(dot_b, bc_sq, best_b_))) {
+            return false;
+        }
+        *cos_b = dot_b / std::sqrt(ab_sq_ * bc_sq);
+        if (!(*cos_b > best_b_)) {
+            return false;
+        }
+        *cos_a = dot_a / std::sqrt(ab_sq_ * ac_sq);
+        return *cos_a > best_a_;
+#endif
     }
 
     const Point& a_;
