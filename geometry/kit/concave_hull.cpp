@@ -8,6 +8,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using tarnix::geometry::Box;
 using tarnix::geometry::PointList;
 
@@ -172,27 +176,49 @@ private:
     }
 };
 
-// Whether the segment from s0 to s1 crosses one of the ring edges listed (by the id of their
-// first point); edges that start or end at s0 are left out, since the segment leaves the ring
-// there. The test runs on coordinates truncated to whole units (`a` and `b`). Segments that
+// One segment of the crossing test: from s0 (truncated to a) to b, with its box.
+struct CrossingSegment {
+    CrossingSegment(const Point& start, IntPoint a_, IntPoint b_)
+        : s0(start),
+          a(a_),
+          b(b_),
+          x1(std::min(a.x, b.x)),
+          x2(std::max(a.x, b.x)),
+          y1(std::min(a.y, b.y)),
+          y2(std::max(a.y, b.y)) {}
+
+    // Whether the box of the edge from c to d lies apart from the segment's.
+    bool apart(IntPoint c, IntPoint d) const {
+        return std::max(c.x, d.x) < x1 || x2 < std::min(c.x, d.x) || std::max(c.y, d.y) < y1 ||
+               y2 < std::min(c.y, d.y);
+    }
+
+    // Whether the segment crosses ring edge j, which runs from point j to point k.
+    bool crosses(const Ring& ring, uint32_t j, uint32_t k, IntPoint c, IntPoint d) const {
+        if (!PointsDiffer(ring.points[j], s0) || !PointsDiffer(ring.points[k], s0)) {
+            return false;
+        }
+        return side(a, c, d) != side(b, c, d) && side(a, b, c) != side(a, b, d);
+    }
+
+    const Point& s0;
+    IntPoint a, b;
+    int64_t x1, x2, y1, y2;
+};
+
+// Whether either segment crosses one of the ring edges listed (by the id of their first
+// point); edges that start or end at a segment's start are left out for it, since the segment
+// leaves the ring there. The test runs on coordinates truncated to whole units. Segments that
 // cross, or touch as the side test counts it, share a point, so edges whose boxes lie apart
-// from the segment's are passed over.
-bool crosses_ring(const Point& s0, IntPoint a, IntPoint b, const Ring& ring,
+// from a segment's are passed over. Both segments share one walk over the edges.
+bool crosses_ring(const CrossingSegment& first, const CrossingSegment& second, const Ring& ring,
                   const std::vector<uint32_t>& edges) {
-    const int64_t x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
-    const int64_t y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
     const std::vector<IntPoint>& w = ring.whole;
     for (const uint32_t j : edges) {
         const uint32_t k = ring.next[j];
         const IntPoint c = w[j], d = w[k];
-        if (std::max(c.x, d.x) < x1 || x2 < std::min(c.x, d.x) || std::max(c.y, d.y) < y1 ||
-            y2 < std::min(c.y, d.y)) {
-            continue;
-        }
-        if (!PointsDiffer(ring.points[j], s0) || !PointsDiffer(ring.points[k], s0)) {
-            continue;
-        }
-        if (side(a, c, d) != side(b, c, d) && side(a, b, c) != side(a, b, d)) {
+        if ((!first.apart(c, d) && first.crosses(ring, j, k, c, d)) ||
+            (!second.apart(c, d) && second.crosses(ring, j, k, c, d))) {
             return true;
         }
     }
@@ -227,33 +253,32 @@ public:
         for (int i = 0; i < count; ++i) {
             const Point& p = vertices[i];
             const Point& q = vertices[i + 1 == count ? 0 : i + 1];
-            vertices_[i] = p;
+            const bool rightwards = p.x <= q.x;
+            Side& side = sides_[i];
+            side.start = p;
+            side.left = rightwards ? p : q;
+            side.right = rightwards ? q : p;
             // Only sides that cross a vertical line are read, and those are not vertical.
-            slopes_[i] = p.x == q.x ? 0 : (q.y - p.y) / (q.x - p.x);
+            side.slope = p.x == q.x ? 0 : (q.y - p.y) / (q.x - p.x);
         }
     }
 
     // The y extent of the part within x0 <= x <= x1: the vertices there and the points where
-    // sides cross either line. False when there is no such part.
+    // sides cross either line. False when there is no such part. Each side gives the ends of
+    // its part within the strip, an end on a vertex being the vertex, without a branch.
     bool YExtentInStrip(double x0, double x1, double* lo, double* hi) const {
         double low = std::numeric_limits<double>::infinity();
         double high = -std::numeric_limits<double>::infinity();
-        const auto take = [&](double y) {
-            low = std::min(low, y);
-            high = std::max(high, y);
-        };
         for (int i = 0; i < count_; ++i) {
-            const Point& p = vertices_[i];
-            const double qx = vertices_[i + 1 == count_ ? 0 : i + 1].x;
-            if (x0 <= p.x && p.x <= x1) {
-                take(p.y);
-            }
-            if ((p.x < x0) != (qx < x0)) {
-                take(p.y + (x0 - p.x) * slopes_[i]);
-            }
-            if ((p.x > x1) != (qx > x1)) {
-                take(p.y + (x1 - p.x) * slopes_[i]);
-            }
+            const Side& side = sides_[i];
+            const double xs = std::max(side.left.x, x0), xe = std::min(side.right.x, x1);
+            const double at_xs = side.start.y + (xs - side.start.x) * side.slope;
+            const double at_xe = side.start.y + (xe - side.start.x) * side.slope;
+            const double ys = x0 <= side.left.x ? side.left.y : at_xs;
+            const double ye = side.right.x <= x1 ? side.right.y : at_xe;
+            const bool meets = xs <= xe;
+            low = meets ? std::min(low, std::min(ys, ye)) : low;
+            high = meets ? std::max(high, std::max(ys, ye)) : high;
         }
         *lo = low;
         *hi = high;
@@ -261,8 +286,11 @@ public:
     }
 
 private:
-    Point vertices_[6];
-    double slopes_[6] = {};
+    struct Side {
+        Point start, left, right;
+        double slope;
+    };
+    Side sides_[6] = {};
     int count_ = 0;
 };
 
@@ -318,23 +346,14 @@ public:
         const Point ac = c - a_, bc = c - b_;
         const double dot_a = ab_.Dot(ac), dot_b = ba_.Dot(bc);
         const double ac_sq = ac.SquaredLength(), bc_sq = bc.SquaredLength();
-        if (screen_ && (short_of(dot_a, ac_sq, best_a_) || short_of(dot_b, bc_sq, best_b_))) {
-            return;
-        }
-        // Corner b turns down about half the candidates weighed and corner a few, so a's root
-        // waits for b's verdict.
-        const double cos_b = dot_b / std::sqrt(ab_sq_ * bc_sq);
-        if (!(cos_b > best_b_)) {
-            return;
-        }
-        const double cos_a = dot_a / std::sqrt(ab_sq_ * ac_sq);
-        if (cos_a > best_a_) {
+        double cos_a = 0, cos_b = 0;
+        if (sharper_corners(dot_a, ac_sq, dot_b, bc_sq, &cos_a, &cos_b)) {
             if (!near_gathered_) {
                 gather_near_edges();
             }
             const IntPoint whole_c = truncated(c);
-            if (crosses_ring(a_, whole_a_, whole_c, ring_, near_) ||
-                crosses_ring(b_, whole_b_, whole_c, ring_, near_)) {
+            if (crosses_ring(CrossingSegment(a_, whole_a_, whole_c),
+                             CrossingSegment(b_, whole_b_, whole_c), ring_, near_)) {
                 return;
             }
             best_a_ = cos_a;
@@ -391,14 +410,49 @@ private:
         }
     }
 
-    // True when the corner cosine dot / sqrt(|u|^2 |v|^2), u along the edge, cannot exceed
-    // best (best >= 0).
-    bool short_of(double dot, double v_sq, double best) const {
+    // Whether both corner cosines dot / sqrt(|u|^2 |v|^2), u along the edge, exceed the best
+    // ones, and the cosines. A candidate whose cosine squared falls clearly short of the best
+    // one's (by far more than rounding moves either) is turned down before the roots. Both
+    // corners are weighed side by side: about half the candidates that reach the roots lie on
+    // the ray from b through the point taken, a tie only the rounded cosines settle, so a's
+    // root waiting for b's verdict saves little.
+    bool sharper_corners(double dot_a, double ac_sq, double dot_b, double bc_sq, double* cos_a,
+                         double* cos_b) const {
         constexpr double kNarrow = 1 - 1e-6;
-        if (dot <= 0) {
-            return true;
+#if defined(__SSE2__)
+        const __m128d dot = _mm_set_pd(dot_a, dot_b);
+        const __m128d length_sq = _mm_mul_pd(_mm_set1_pd(ab_sq_), _mm_set_pd(ac_sq, bc_sq));
+        const __m128d best = _mm_set_pd(best_a_, best_b_);
+        if (screen_) {
+            const __m128d bound =
+                _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(best, best), length_sq), _mm_set1_pd(kNarrow));
+            const __m128d short_of = _mm_or_pd(_mm_cmple_pd(dot, _mm_setzero_pd()),
+                                               _mm_cmplt_pd(_mm_mul_pd(dot, dot), bound));
+            if (_mm_movemask_pd(short_of) != 0) {
+                return false;
+            }
         }
-        return dot * dot < best * best * (ab_sq_ * v_sq) * kNarrow;
+        const __m128d cosine = _mm_div_pd(dot, _mm_sqrt_pd(length_sq));
+        if (_mm_movemask_pd(_mm_cmpgt_pd(cosine, best)) != 3) {
+            return false;
+        }
+        _mm_storeh_pd(cos_a, cosine);
+        _mm_storel_pd(cos_b, cosine);
+        return true;
+#else
+        const auto short_of = [&](double dot, double v_sq, double best) {
+            return dot <= 0 || dot * dot < best * best * (ab_sq_ * v_sq) * kNarrow;
+        };
+        if (screen_ && (short_of(dot_a, ac_sq, best_a_) || short_of(dot_b, bc_sq, best_b_))) {
+            return false;
+        }
+        *cos_b = dot_b / std::sqrt(ab_sq_ * bc_sq);
+        if (!(*cos_b > best_b_)) {
+            return false;
+        }
+        *cos_a = dot_a / std::sqrt(ab_sq_ * ac_sq);
+        return *cos_a > best_a_;
+#endif
     }
 
     const Point& a_;
