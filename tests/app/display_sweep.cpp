@@ -221,6 +221,14 @@ void run_sweep(bool with_window_manager) {
             ADD_FAILURE() << row.name << ": no picture from the display run";
             continue;
         }
+        // The window tells the window manager which of the program's windows it belongs to.
+        if (const std::string caption = caption_of(row.dialog); !caption.empty()) {
+            const ScreenWindow shown = mapped_window_when(d, caption);
+            const Window owner = shown.id ? transient_for(d, shown.id) : 0;
+            EXPECT_TRUE(owner && owner != shown.id && !window_name(d, owner).empty())
+                << row.name << ": \"" << caption << "\" names no window of the program it "
+                << "belongs to";
+        }
         cover_screen(d);
     }
     const std::optional<int> code = program.wait_for_exit(kExitWait);
