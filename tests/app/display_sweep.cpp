@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <cairo.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -52,6 +53,8 @@ struct Row {
     std::vector<std::string> close;
     // Only this top-left corner is compared (all of the window when empty).
     Corner compared;
+    // Closed by its close box, it is closed on the display by a person's Escape instead.
+    bool escapes = false;
 };
 
 std::string trimmed(const std::string& text) {
@@ -82,10 +85,12 @@ std::vector<Row> read_table(const fs::path& path) {
         if (fields.size() < 3) {
             continue;
         }
-        Row row{fields[0], std::atoi(fields[1].c_str()), split(fields[2], ';'), {"close-active"}};
+        Row row{
+            fields[0], std::atoi(fields[1].c_str()), split(fields[2], ';'), {"close-active"}, {}};
         if (fields.size() > 3 && !fields[3].empty()) {
             row.close = split(fields[3], ';');
         }
+        row.escapes = row.close == std::vector<std::string>{"close-active"};
         // "top WxH": a hosted page only the display draws lies below that corner.
         if (fields.size() > 4 && fields[4].rfind("top ", 0) == 0) {
             const std::string size = fields[4].substr(4);
@@ -131,12 +136,20 @@ std::string script_of(const std::vector<Row>& rows, const fs::path& out, bool he
             script += "wait " + std::to_string(kHoldMs) + "\n";
             script += "png-active " + (out / (row.name + ".expose.png")).string() + "\n";
         }
-        for (const std::string& step : row.close) {
-            script += step + "\n";
+        const std::string caption = caption_of(row.dialog);
+        if (!headless && row.escapes && !caption.empty()) {
+            // The sweep presses Escape once the second picture is saved.
+            script += "wait 1500\nclosed-window " + caption + "\n";
+        } else {
+            for (const std::string& step : row.close) {
+                script += step + "\n";
+            }
         }
         script += "wait 300\n";
     }
-    return script + "close\n";
+    // The design as the windows left it: Escape changes it no more than the close box.
+    return script + "selection " +
+           (out / (headless ? "headless.design.txt" : "display.design.txt")).string() + "\nclose\n";
 }
 
 // A plain window over the whole screen for a moment: everything under it is exposed after.
@@ -230,6 +243,14 @@ void run_sweep(bool with_window_manager) {
                 << "belongs to";
         }
         cover_screen(d);
+        if (row.escapes && !caption_of(row.dialog).empty()) {
+            const fs::path second = out / (row.name + ".expose.png");
+            while (!fs::exists(second) && Clock::now() < deadline && !program.ended()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            screen_key(d, XK_Escape);
+        }
     }
     const std::optional<int> code = program.wait_for_exit(kExitWait);
     const std::string log = read_text(display_home / "out.txt");
@@ -243,6 +264,10 @@ void run_sweep(bool with_window_manager) {
             EXPECT_NE(found, std::string::npos) << row.name << ": \"" << caption << "\" not shown";
             title_at = found == std::string::npos ? title_at : found;
         }
+        if (row.escapes && !caption.empty()) {
+            EXPECT_NE(log.find("tarnix: closed " + caption + "\n"), std::string::npos)
+                << row.name << ": Escape did not close \"" << caption << "\"";
+        }
         const fs::path headless_png = out / (row.name + ".headless.png");
         for (const char* shown : {"display", "expose"}) {
             std::string why;
@@ -254,6 +279,7 @@ void run_sweep(bool with_window_manager) {
                 << row.name << " " << shown << ": " << share * 100 << " % of the pixels differ";
         }
     }
+    EXPECT_EQ(read_text(out / "display.design.txt"), read_text(out / "headless.design.txt"));
 }
 
 TEST(DisplaySweep, WindowsAsHeadlessWithoutAWindowManager) {
