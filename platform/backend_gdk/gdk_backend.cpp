@@ -296,6 +296,9 @@ public:
                       (ex & (::win::WS_EX_TOOLWINDOW | ::win::WS_EX_TOPMOST));
         peer->grabs = peer->popup && (ex & ::win::WS_EX_TOOLWINDOW);
         peer->window = gtk_window_new(peer->popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+        // The layer places the client area; the manager's frame goes around it, so a window
+        // shown again at its kept place does not move down by the frame's title bar.
+        gtk_window_set_gravity(GTK_WINDOW(peer->window), GDK_GRAVITY_STATIC);
         peer->area = gtk_drawing_area_new();
         gtk_widget_set_can_focus(peer->area, TRUE);
         gtk_widget_add_events(peer->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |

@@ -146,6 +146,10 @@ std::string script_of(const std::vector<Row>& rows, const fs::path& out, bool he
             }
         }
         script += "wait 300\n";
+        script +=
+            "preview-report " +
+            (out / (row.name + (headless ? ".headless" : ".display") + ".preview.txt")).string() +
+            "\n";
     }
     // The design as the windows left it: Escape changes it no more than the close box.
     return script + "selection " +
@@ -267,6 +271,13 @@ void run_sweep(bool with_window_manager) {
         if (row.escapes && !caption.empty()) {
             EXPECT_NE(log.find("tarnix: closed " + caption + "\n"), std::string::npos)
                 << row.name << ": Escape did not close \"" << caption << "\"";
+        }
+        // No window leaves the main window in the preview mode.
+        for (const char* run : {"headless", "display"}) {
+            const std::string preview = read_text(out / (row.name + "." + run + ".preview.txt"));
+            EXPECT_NE(preview.find("options 0\nhidden 0\nmode -1\n"), std::string::npos)
+                << row.name << " " << run << ": the preview mode stays after the window closed\n"
+                << preview;
         }
         const fs::path headless_png = out / (row.name + ".headless.png");
         for (const char* shown : {"display", "expose"}) {

@@ -1,6 +1,7 @@
-// Dialogs of the built program toward the window manager, by real clicks on the server: a dialog
-// tells the manager the window it belongs to and stays on the screen above it when a person
-// clicks that window, with openbox and without a manager.
+// Windows of the built program toward the window manager, by real input on the server, with
+// openbox and without a manager: a dialog tells the manager the window it belongs to and stays
+// on the screen above it when a person clicks that window; the preview options window's close
+// request ends the preview mode.
 // GoogleTest before Xlib: Xlib's macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
@@ -140,6 +141,53 @@ TEST_P(DialogOwners, TheTagsRefusalStaysAboveTheTagsDialogAndTheLibrary) {
     expect_kept_above("Invalid Input", tags, library, tags);
     EXPECT_EQ(program.wait_for_exit(kExitWait), std::optional<int>(0))
         << read_text(out_ / "home/out.txt");
+}
+
+// The close request a window manager sends for the title bar's close box.
+void request_close(Display* d, Window w) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = w;
+    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &close);
+    XSync(d, False);
+}
+
+TEST_P(DialogOwners, ThePreviewOptionsCloseBoxEndsThePreviewAndKeepsItsPlace) {
+    Program program =
+        start("draw-shape 21 0.5 0.5 2 2\ndeselect-all\ncommand 32838\npng-active " +
+              at("ready.png") + "\n" + kHold + "preview-report " + at("closed.txt") +
+              "\ndraw-shape 21 3 3 4 4\n" + "selection " + at("drawn.txt") +
+              "\nside-bar-tab 3\nside-bar " + at("side_bar.txt") + "\ncommand 32838\npng-active " +
+              at("again.png") + "\nwait 2000\npreview-done\n" + "wait 300\nclose\n");
+    ASSERT_TRUE(wait_for_file(out_ / "ready.png", program)) << read_text(out_ / "home/out.txt");
+    Display* d = server_.display();
+    const ScreenWindow shown = mapped_window_when(d, "Preview Options");
+    ASSERT_TRUE(shown.id);
+    // Moved by a person first, so the place it opens at again is its own.
+    XMoveWindow(d, shown.id, 420, 310);
+    XSync(d, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const ScreenWindow moved = mapped_window(d, "Preview Options");
+    request_close(d, moved.id);
+    ASSERT_TRUE(wait_for_file(out_ / "again.png", program)) << read_text(out_ / "home/out.txt");
+    const ScreenWindow again = mapped_window_when(d, "Preview Options");
+    EXPECT_EQ(again.left, moved.left);
+    EXPECT_EQ(again.top, moved.top);
+    EXPECT_EQ(program.wait_for_exit(kExitWait), std::optional<int>(0))
+        << read_text(out_ / "home/out.txt");
+    // Out of the mode: no options window, the canvas's own view, the bars back.
+    const std::string closed = read_text(out_ / "closed.txt");
+    EXPECT_NE(closed.find("options 0\nhidden 0\nmode -1\n"), std::string::npos) << closed;
+    // The new rectangle was drawn and chosen, the Document tab shows its section.
+    const std::string drawn = read_text(out_ / "drawn.txt");
+    EXPECT_NE(drawn.find("count 1\n"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("steps \"Add shape\" \"Add shape\"\n"), std::string::npos) << drawn;
+    const std::string side_bar = read_text(out_ / "side_bar.txt");
+    EXPECT_NE(side_bar.find("section 3 shown"), std::string::npos) << side_bar;
 }
 
 INSTANTIATE_TEST_SUITE_P(, DialogOwners, ::testing::Values(false, true),
