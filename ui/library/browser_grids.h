@@ -136,6 +136,8 @@ public:
     // Moves are taken while a folder is shown: only the panel states would refuse them.
     static constexpr bool kLoadingIgnoresMoves = false;
     static constexpr bool kIdleAfterLayout = false;
+    // The line an empty folder shows, so a new account is told how templates come in.
+    static constexpr unsigned kEmptyHint = 9892;
 
     explicit CQB_VemoControlMyCanvasThumbView(CQB_VemoBrowserGridSource& source);
     bool EditTags(CQB_VemoFileEntry* entry) override;
@@ -158,6 +160,7 @@ public:
     static constexpr int kPictureInset = 10;
     static constexpr bool kLoadingIgnoresMoves = true;
     static constexpr bool kIdleAfterLayout = true;
+    static constexpr unsigned kEmptyHint = 0;
 
     explicit CQB_VemoControlMyPatternsThumbView(CQB_VemoBrowserGridSource& source);
     bool EditTags(CQB_VemoFileEntry* entry) override;
