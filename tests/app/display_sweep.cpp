@@ -90,7 +90,7 @@ std::vector<Row> read_table(const fs::path& path) {
         if (fields.size() > 3 && !fields[3].empty()) {
             row.close = split(fields[3], ';');
         }
-        row.escapes = row.close == std::vector<std::string>{"close-active"};
+        row.escapes = fields.size() <= 3 || fields[3].empty();
         // "top WxH": a hosted page only the display draws lies below that corner.
         if (fields.size() > 4 && fields[4].rfind("top ", 0) == 0) {
             const std::string size = fields[4].substr(4);
