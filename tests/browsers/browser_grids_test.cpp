@@ -494,6 +494,10 @@ TEST_F(BrowserGrids, AnEmptyTemplateFolderSaysHowTemplatesComeInAndAPatternFolde
     EXPECT_GT(browser_grids_dark_rows(mats.Page(), 40), 50) << "the hint line";
     mats.SetFolder(&mat_folder_);
     EXPECT_TRUE(browser_grids_red(browser_grids_pixel(mats.Page(), 50, 50))) << "no hint";
+    // The same grid listing patterns and pictures, as the pattern window's does.
+    mats.SetDrawsThumbnails(true);
+    mats.SetFolder(&empty);
+    EXPECT_EQ(browser_grids_dark_rows(mats.Page(), 40), 0) << "patterns";
     mats.SetFolder(nullptr);
     CQB_VemoControlMyPatternsThumbnails_Image patterns(source_);
     place(patterns, 400, 300);

@@ -490,9 +490,9 @@ void CQB_VemoControlBrowserThumbnails<View>::Layout(bool reset_scroll, bool forc
     page_.Clear(UI::kBackground);
     tarnix::ui::library::compose_page_from_strip(page_, strip_, strip_count_, geometry_.Columns(),
                                                  geometry_.CellPixels());
-    if (View::kEmptyHint != 0 && this->folder_ != nullptr && count == 0 && page_.cr != nullptr) {
-        const std::wstring hint = browser_grid_text(
-            View::kEmptyHint, L"No templates here: add SVG files with the add-file button");
+    if (this->EmptyHint() != 0 && this->folder_ != nullptr && count == 0 && page_.cr != nullptr) {
+        const std::wstring hint =
+            browser_grid_text(this->EmptyHint(), L"Add SVG templates with the add-file button");
         cairo_set_source_rgb(page_.cr, 0.3, 0.3, 0.3);
         page_.DrawTextLayout(hint.c_str(), 0, 0, width, kBrowserGridHintHeight,
                              kBrowserGridHintSize, CQB_DrawContext::kTextCentred);

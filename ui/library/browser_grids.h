@@ -136,8 +136,6 @@ public:
     // Moves are taken while a folder is shown: only the panel states would refuse them.
     static constexpr bool kLoadingIgnoresMoves = false;
     static constexpr bool kIdleAfterLayout = false;
-    // The line an empty folder shows, so a new account is told how templates come in.
-    static constexpr unsigned kEmptyHint = 9892;
 
     explicit CQB_VemoControlMyCanvasThumbView(CQB_VemoBrowserGridSource& source);
     bool EditTags(CQB_VemoFileEntry* entry) override;
@@ -146,8 +144,12 @@ public:
     void DrawCell(CQB_VemoFileEntry& entry, CQB_DrawContext& dc) const;
     void SetDrawsThumbnails(bool on) { draws_thumbnails_ = on; }
     bool DrawsThumbnails() const { return draws_thumbnails_; }
+    // The line an empty folder of templates shows, so a new account is told how they come in;
+    // 0 where the pane lists patterns and pictures.
+    unsigned EmptyHint() const { return draws_thumbnails_ ? 0 : kEmptyTemplatesHint; }
 
 private:
+    static constexpr unsigned kEmptyTemplatesHint = 9892;
     bool draws_thumbnails_ = false;
 };
 
@@ -160,7 +162,7 @@ public:
     static constexpr int kPictureInset = 10;
     static constexpr bool kLoadingIgnoresMoves = true;
     static constexpr bool kIdleAfterLayout = true;
-    static constexpr unsigned kEmptyHint = 0;
+    static constexpr unsigned EmptyHint() { return 0; }
 
     explicit CQB_VemoControlMyPatternsThumbView(CQB_VemoBrowserGridSource& source);
     bool EditTags(CQB_VemoFileEntry* entry) override;
