@@ -42,6 +42,34 @@ void dialog_close(Step&) {
     }
 }
 
+struct Shown {
+    std::wstring title;
+    HWND found;
+};
+
+BOOL find_shown(HWND hwnd, LPARAM param) {
+    auto* shown = reinterpret_cast<Shown*>(param);
+    wchar_t text[256] = {};
+    GetWindowTextW(hwnd, text, 256);
+    if (IsWindowVisible(hwnd) && shown->title == text) {
+        shown->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Whether a person's key closed the window: a shown one of that title is closed now, as its
+// close box closes it, so the steps after it meet the program as they expect.
+void dialog_closed(Step& s) {
+    const std::string title = s.rest();
+    Shown shown{CQB_WString::FromUtf8(title.c_str()).c_str(), HWND()};
+    EnumThreadWindows(GetCurrentThreadId(), find_shown, reinterpret_cast<LPARAM>(&shown));
+    std::cout << "tarnix: " << (shown.found ? "open " : "closed ") << title << "\n";
+    if (shown.found) {
+        PostMessageW(shown.found, WM_CLOSE, 0, 0);
+    }
+}
+
 void dialog_texts(Step& s) {
     const std::string path = s.rest();
     HWND active = GetActiveWindow();
@@ -241,6 +269,9 @@ const VerbTable kDialogVerbs{
      {"button-active", "button-active ID", dialog_button,
       "a button of the active window (a message box's Yes is 6, No 7)"},
      {"close-active", "close-active", dialog_close, "closes the active window"},
+     {"closed-window", "closed-window TITLE", dialog_closed,
+      "prints \"closed TITLE\" when no window of that title shows, else \"open TITLE\" and "
+      "closes it"},
      {"texts-active", "texts-active PATH", dialog_texts,
       "writes the active window's caption, then each child's text, as UTF-8 lines"},
      {"hint-page-active", "hint-page-active PATH", dialog_hint_page,

@@ -412,9 +412,11 @@ bool CQB_Dialog::HideIfTopLevel() {
 }
 
 bool CQB_Dialog::OnClose() {
-    if (!running_modally_) {
-        ShowWindow(hwnd_, SW_HIDE);
+    if (running_modally_) {
+        EndDialog(IDCANCEL);
+        return true;
     }
+    ShowWindow(hwnd_, SW_HIDE);
     DestroyOwnWindow();
     return true;
 }
@@ -547,7 +549,12 @@ INT_PTR CQB_Dialog::handle_message(HWND hwnd, UINT message, WPARAM wparam, LPARA
                 OnControlNotify(static_cast<std::uintptr_t>(GetFocus().value),
                                 handle_cast<HWND>(lparam));
             }
-            return OnCommand(LOWORD(wparam), &msg);
+            if (OnCommand(LOWORD(wparam), &msg)) {
+                return TRUE;
+            }
+            // A modal run whose Cancel the dialog leaves alone (Escape, with or without a Cancel
+            // button) ends as its close box ends it.
+            return LOWORD(wparam) == IDCANCEL && running_modally_ && OnClose();
         }
         case WM_HSCROLL:
             return OnHScroll(wparam, handle_cast<HWND>(lparam));

@@ -52,6 +52,8 @@ struct Peer {
     bool grabbed = false;
     // Shown with per-pixel alpha through an RGBA visual (a layered window, composited screen).
     bool layered = false;
+    // What the window manager is told of the window's owner, kept for a native window made again.
+    PeerOwner owner;
 };
 
 gboolean on_draw(GtkWidget*, cairo_t* cr, gpointer data) {
@@ -294,6 +296,9 @@ public:
                       (ex & (::win::WS_EX_TOOLWINDOW | ::win::WS_EX_TOPMOST));
         peer->grabs = peer->popup && (ex & ::win::WS_EX_TOOLWINDOW);
         peer->window = gtk_window_new(peer->popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+        // The layer places the client area; the manager's frame goes around it, so a window
+        // shown again at its kept place does not move down by the frame's title bar.
+        gtk_window_set_gravity(GTK_WINDOW(peer->window), GDK_GRAVITY_STATIC);
         peer->area = gtk_drawing_area_new();
         gtk_widget_set_can_focus(peer->area, TRUE);
         gtk_widget_add_events(peer->area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
@@ -392,6 +397,7 @@ public:
             gtk_widget_realize(p->window);
             gtk_im_context_set_client_window(p->im, gtk_widget_get_window(p->window));
             p->layered = true;
+            tell_owner(*p);
             place(*p);
             if (shown) {
                 show_peer(hwnd, true);
@@ -460,6 +466,16 @@ public:
     void set_peer_title(::win::HWND hwnd, const std::wstring& title) override {
         if (Peer* p = find(hwnd)) {
             gtk_window_set_title(GTK_WINDOW(p->window), tarnix::res::to_utf8(title).c_str());
+        }
+    }
+
+    // Transient for its owner and typed a dialog, the window manager keeps it above the owner;
+    // the modal state is only the manager's hint, as GTK's own modality would also hold back the
+    // input of the dialog's drop-down lists.
+    void set_peer_owner(::win::HWND hwnd, const PeerOwner& owner) override {
+        if (Peer* p = find(hwnd); p && !p->popup) {
+            p->owner = owner;
+            tell_owner(*p);
         }
     }
 
@@ -683,6 +699,18 @@ private:
         gtk_window_resize(GTK_WINDOW(p.window), std::max<::win::LONG>(1, shown.right),
                           std::max<::win::LONG>(1, shown.bottom));
         gtk_window_move(GTK_WINDOW(p.window), origin.x, origin.y);
+    }
+
+    void tell_owner(Peer& p) {
+        Peer* owner = p.owner.owner ? find(p.owner.owner) : nullptr;
+        gtk_window_set_transient_for(GTK_WINDOW(p.window),
+                                     owner && !owner->popup ? GTK_WINDOW(owner->window) : nullptr);
+        gtk_window_set_type_hint(GTK_WINDOW(p.window), p.owner.dialog
+                                                           ? GDK_WINDOW_TYPE_HINT_DIALOG
+                                                           : GDK_WINDOW_TYPE_HINT_NORMAL);
+        if (GdkWindow* w = gtk_widget_get_window(p.window)) {
+            gdk_window_set_modal_hint(w, p.owner.modal);
+        }
     }
 
     static void ungrab(Peer& p) {

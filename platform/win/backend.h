@@ -68,6 +68,14 @@ struct Monitor {
 
 enum class WaitResult { Ready, Timeout, Stuck };
 
+// How a top-level stands to the program's other windows, told to the host before it shows: the
+// window it stays above (null: none) and whether it is a dialog, run modally or not.
+struct PeerOwner {
+    ::win::HWND owner;
+    bool dialog = false;
+    bool modal = false;
+};
+
 // A cursor of the program's resources: a 32-bit premultiplied ARGB image and its hot spot.
 struct CursorPicture {
     cairo_surface_t* surface = nullptr;
@@ -92,6 +100,7 @@ public:
     virtual void maximize_peer(::win::HWND hwnd, bool maximized) {}
     virtual void move_peer(::win::HWND hwnd, const ::win::RECT& window_rect) {}
     virtual void set_peer_title(::win::HWND hwnd, const std::wstring& title) {}
+    virtual void set_peer_owner(::win::HWND hwnd, const PeerOwner& owner) {}
     // The one native child: a web view inside the top-level window, placed and shown by its
     // host window (web_view.h). Null when the backend has none.
     virtual std::unique_ptr<WebView> create_web_view(::win::HWND top) { return nullptr; }

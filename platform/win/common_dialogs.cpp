@@ -84,6 +84,13 @@ private:
     HWND hwnd_;
 };
 
+// A chooser its caller gave no title is named as the system's own ones are, never after the
+// program.
+std::wstring untitled_chooser_title(tarnix::platform::FileDialogRequest::Kind kind) {
+    using Kind = tarnix::platform::FileDialogRequest::Kind;
+    return kind == Kind::Open ? L"Open" : kind == Kind::Save ? L"Save As" : L"Browse For Folder";
+}
+
 BOOL run_file_dialog(OPENFILENAMEW* r, tarnix::platform::FileDialogRequest::Kind kind) {
     using tarnix::platform::FileDialogRequest;
     g_extended_error = 0;
@@ -99,6 +106,9 @@ BOOL run_file_dialog(OPENFILENAMEW* r, tarnix::platform::FileDialogRequest::Kind
     q.kind = kind;
     q.owner = r->hwndOwner;
     q.title = bounded(r->lpstrTitle, 4096);
+    if (q.title.empty()) {
+        q.title = untitled_chooser_title(kind);
+    }
     q.filters = tarnix::platform::parse_filter_text(r->lpstrFilter);
     if (!q.filters.empty()) {
         const DWORD index = r->nFilterIndex;
@@ -218,6 +228,9 @@ LPITEMIDLIST SHBrowseForFolderW(BROWSEINFOW* info) {
     q.kind = tarnix::platform::FileDialogRequest::Kind::Folder;
     q.owner = info->hwndOwner;
     q.title = bounded(info->lpszTitle, 4096);
+    if (q.title.empty()) {
+        q.title = untitled_chooser_title(q.kind);
+    }
     q.filter_index = -1;
     if (info->pidlRoot) {
         q.folder = info->pidlRoot->path;

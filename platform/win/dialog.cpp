@@ -254,7 +254,17 @@ HWND create_dialog(HINSTANCE instance, const tarnix::res::DialogTemplate& t, HWN
         return nullptr;
     }
     if (set_focus && first && !(style & WS_CHILD)) {
-        focus_control(hwnd, first);
+        // The dialog may have disabled its first control while it set itself up (a name that
+        // cannot be edited for a mixed selection): the keyboard goes to the first that takes it,
+        // else to the dialog itself, never into a disabled control that would swallow Escape.
+        if (!can_take_focus(first)) {
+            first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
+        }
+        if (first && can_take_focus(first)) {
+            focus_control(hwnd, first);
+        } else {
+            SetFocus(hwnd);
+        }
     } else {
         update_default_button(hwnd, GetFocus());
     }
@@ -332,6 +342,24 @@ HWND disable_owner_for_modal(HWND owner) {
         return root;
     }
     return nullptr;
+}
+
+// Escape leaves a modal dialog as Cancel even from a control that takes every key (a number
+// box, a text view): a keyboard user can always get out.
+bool escape_cancels(HWND dialog, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE) {
+        return false;
+    }
+    {
+        Lock lock(state().mutex);
+        const DialogState* ds = dialog_state(dialog);
+        if (!ds || !ds->modal) {
+            return false;
+        }
+    }
+    // Asked without the key, a control that wants every key says so too; one that wants only
+    // this Escape (an open drop-down list closing) does not.
+    return (SendMessageW(msg.hwnd, WM_GETDLGCODE, 0, 0) & DLGC_WANTMESSAGE) != 0;
 }
 
 bool press_enter(HWND dialog, HWND focus) {
@@ -726,7 +754,7 @@ BOOL IsDialogMessageW(HWND dialog, MSG* msg) {
     }
     LRESULT code =
         SendMessageW(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
-    if (code & DLGC_WANTMESSAGE) {
+    if ((code & DLGC_WANTMESSAGE) && !tarnix::platform::escape_cancels(dialog, *msg)) {
         TranslateMessage(msg);
         DispatchMessageW(msg);
         return TRUE;

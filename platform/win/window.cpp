@@ -286,6 +286,51 @@ HWND next_to_activate(ThreadQueue& q, HWND leaving) {
     return nullptr;
 }
 
+// Whether `hwnd` is `top` or, through its owners, belongs to it: the host must not be told a
+// loop of owners.
+bool owned_by(HWND hwnd, HWND top) {
+    Window* w = find(hwnd);
+    for (int depth = 0; w && depth < 64; ++depth, w = find(w->owner)) {
+        if (w->self == top) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The window a top-level stays above on the screen: its owner, else, for a dialog run without
+// one, the window it was opened from (the active one, or the topmost window with a title bar
+// when the dialog took the activation while hidden), so it is never hidden behind it.
+tarnix::platform::PeerOwner peer_owner_of(const ThreadQueue& q, HWND hwnd) {
+    Lock lock(state().mutex);
+    tarnix::platform::PeerOwner answer;
+    Window* w = find(hwnd);
+    if (!w) {
+        return answer;
+    }
+    answer.dialog = w->dialog != nullptr;
+    answer.modal = answer.dialog && w->dialog->modal;
+    const auto shown_top = [hwnd](HWND h) {
+        Window* t = find(h);
+        return t && t->peer && (t->style & WS_VISIBLE) && !owned_by(h, hwnd);
+    };
+    if (shown_top(w->owner)) {
+        answer.owner = w->owner;
+    } else if (answer.dialog && shown_top(q.active)) {
+        answer.owner = q.active;
+    } else if (answer.dialog) {
+        for (HWND h : state().top_levels) {
+            Window* t = find(h);
+            if (t && t->queue.get() == &q && (t->style & WS_CAPTION) == WS_CAPTION &&
+                shown_top(h)) {
+                answer.owner = h;
+                break;
+            }
+        }
+    }
+    return answer;
+}
+
 void destroy_tree(HWND hwnd) {
     // WM_DESTROY goes to the parent before its children, WM_NCDESTROY after them.
     SendMessageW(hwnd, WM_DESTROY, 0, 0);
@@ -1298,6 +1343,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
         }
     }
     if (top) {
+        if (show) {
+            tarnix::platform::backend().set_peer_owner(hwnd, peer_owner_of(*q, hwnd));
+        }
         tarnix::platform::backend().show_peer(hwnd, show);
     } else {
         refresh_web_hosts();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <cairo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/app/x_server.h"
 #include "tests/support/script_run.h"
@@ -262,6 +265,131 @@ inline int dark_pixels(const fs::path& path, const PixelRect& rect) {
     const int count = cairo_surface_status(p) == CAIRO_STATUS_SUCCESS ? dark_pixels_of(p, rect) : -1;
     cairo_surface_destroy(p);
     return count;
+}
+
+// A window of the server as the screen shows it.
+struct ScreenWindow {
+    Window id = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool contains(int x, int y) const {
+        return x >= left && y >= top && x < left + width && y < top + height;
+    }
+};
+
+inline std::string window_name(Display* d, Window w) {
+    char* name = nullptr;
+    std::string text;
+    if (XFetchName(d, w, &name) && name) {
+        text = name;
+        XFree(name);
+    }
+    return text;
+}
+
+// The first mapped window, depth first, whose name is `name` (or begins with it when `prefix`):
+// a manager's frames hold the program's windows one level down. No id when none is.
+inline ScreenWindow mapped_window(Display* d, const std::string& name, bool prefix = false,
+                                  Window under = 0, int depth = 0) {
+    ScreenWindow found;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (depth > 4 ||
+        !XQueryTree(d, under ? under : DefaultRootWindow(d), &root, &parent, &children, &count)) {
+        return found;
+    }
+    for (unsigned i = 0; i < count && !found.id; ++i) {
+        const std::string shown = window_name(d, children[i]);
+        XWindowAttributes a;
+        if ((prefix ? shown.rfind(name, 0) == 0 : shown == name) &&
+            XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) {
+            found.id = children[i];
+            found.width = a.width;
+            found.height = a.height;
+            Window child = 0;
+            XTranslateCoordinates(d, children[i], root, 0, 0, &found.left, &found.top, &child);
+        } else {
+            found = mapped_window(d, name, prefix, children[i], depth + 1);
+        }
+    }
+    if (children) {
+        XFree(children);
+    }
+    return found;
+}
+
+// The same once it shows: the manager maps a window a moment after the program does.
+inline ScreenWindow mapped_window_when(Display* d, const std::string& name, bool prefix = false) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    ScreenWindow found = mapped_window(d, name, prefix);
+    while (!found.id && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        found = mapped_window(d, name, prefix);
+    }
+    return found;
+}
+
+// The window a window tells the manager it belongs to (WM_TRANSIENT_FOR); 0 for none.
+inline Window transient_for(Display* d, Window w) {
+    Window owner = 0;
+    return XGetTransientForHint(d, w, &owner) ? owner : 0;
+}
+
+// What the screen shows of a window's rectangle, one RGB pixel each.
+inline std::vector<std::uint32_t> screen_pixels(Display* d, const ScreenWindow& w) {
+    std::vector<std::uint32_t> pixels;
+    XImage* image =
+        XGetImage(d, DefaultRootWindow(d), w.left, w.top, static_cast<unsigned>(w.width),
+                  static_cast<unsigned>(w.height), AllPlanes, ZPixmap);
+    if (!image) {
+        return pixels;
+    }
+    for (int y = 0; y < w.height; ++y) {
+        for (int x = 0; x < w.width; ++x) {
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff));
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+// The share of pixels that differ by more than the tolerance in a channel; 1 when the sizes do.
+inline double differing_share(const std::vector<std::uint32_t>& a,
+                              const std::vector<std::uint32_t>& b) {
+    if (a.size() != b.size() || a.empty()) {
+        return 1;
+    }
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (int shift : {0, 8, 16}) {
+            if (std::abs(static_cast<int>((a[i] >> shift) & 0xff) -
+                         static_cast<int>((b[i] >> shift) & 0xff)) > kChannelTolerance) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return static_cast<double>(differing) / static_cast<double>(a.size());
+}
+
+// A person's click at a point of the screen, through the server's input.
+inline void screen_click(Display* d, int x, int y) {
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+}
+
+// A person's press of a key, to the window that has the keyboard.
+inline void screen_key(Display* d, KeySym key) {
+    const KeyCode code = XKeysymToKeycode(d, key);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XSync(d, False);
 }
 
 }  // namespace tarnix::test::display

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <cairo.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -55,6 +56,8 @@ struct Row {
     // A hint pane that only the display draws: left out of the comparison, and on the display it
     // must show something.
     PixelRect pane{};
+    // Closed by its close box, it is closed on the display by a person's Escape instead.
+    bool escapes = false;
 };
 
 std::string trimmed(const std::string& text) {
@@ -85,10 +88,12 @@ std::vector<Row> read_table(const fs::path& path) {
         if (fields.size() < 3) {
             continue;
         }
-        Row row{fields[0], std::atoi(fields[1].c_str()), split(fields[2], ';'), {"close-active"}, {}, {}};
+        Row row{fields[0], std::atoi(fields[1].c_str()), split(fields[2], ';'), {"close-active"},
+                {}, {}, false};
         if (fields.size() > 3 && !fields[3].empty()) {
             row.close = split(fields[3], ';');
         }
+        row.escapes = fields.size() <= 3 || fields[3].empty();
         // "top WxH": a hosted page only the display draws lies below that corner.
         if (fields.size() > 4 && fields[4].rfind("top ", 0) == 0) {
             const std::string size = fields[4].substr(4);
@@ -142,12 +147,24 @@ std::string script_of(const std::vector<Row>& rows, const fs::path& out, bool he
             script += "wait " + std::to_string(kHoldMs) + "\n";
             script += "png-active " + (out / (row.name + ".expose.png")).string() + "\n";
         }
-        for (const std::string& step : row.close) {
-            script += step + "\n";
+        const std::string caption = caption_of(row.dialog);
+        if (!headless && row.escapes && !caption.empty()) {
+            // The sweep presses Escape once the second picture is saved.
+            script += "wait 1500\nclosed-window " + caption + "\n";
+        } else {
+            for (const std::string& step : row.close) {
+                script += step + "\n";
+            }
         }
         script += "wait 300\n";
+        script +=
+            "preview-report " +
+            (out / (row.name + (headless ? ".headless" : ".display") + ".preview.txt")).string() +
+            "\n";
     }
-    return script + "close\n";
+    // The design as the windows left it: Escape changes it no more than the close box.
+    return script + "selection " +
+           (out / (headless ? "headless.design.txt" : "display.design.txt")).string() + "\nclose\n";
 }
 
 // A plain window over the whole screen for a moment: everything under it is exposed after.
@@ -234,7 +251,23 @@ void run_sweep(bool with_window_manager) {
             ADD_FAILURE() << row.name << ": no picture from the display run";
             continue;
         }
+        // The window tells the window manager which of the program's windows it belongs to.
+        if (const std::string caption = caption_of(row.dialog); !caption.empty()) {
+            const ScreenWindow shown = mapped_window_when(d, caption);
+            const Window owner = shown.id ? transient_for(d, shown.id) : 0;
+            EXPECT_TRUE(owner && owner != shown.id && !window_name(d, owner).empty())
+                << row.name << ": \"" << caption << "\" names no window of the program it "
+                << "belongs to";
+        }
         cover_screen(d);
+        if (row.escapes && !caption_of(row.dialog).empty()) {
+            const fs::path second = out / (row.name + ".expose.png");
+            while (!fs::exists(second) && Clock::now() < deadline && !program.ended()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            screen_key(d, XK_Escape);
+        }
     }
     const std::optional<int> code = program.wait_for_exit(kExitWait);
     const std::string log = read_text(display_home / "out.txt");
@@ -247,6 +280,17 @@ void run_sweep(bool with_window_manager) {
             const auto found = log.find("tarnix: title " + caption, title_at);
             EXPECT_NE(found, std::string::npos) << row.name << ": \"" << caption << "\" not shown";
             title_at = found == std::string::npos ? title_at : found;
+        }
+        if (row.escapes && !caption.empty()) {
+            EXPECT_NE(log.find("tarnix: closed " + caption + "\n"), std::string::npos)
+                << row.name << ": Escape did not close \"" << caption << "\"";
+        }
+        // No window leaves the main window in the preview mode.
+        for (const char* run : {"headless", "display"}) {
+            const std::string preview = read_text(out / (row.name + "." + run + ".preview.txt"));
+            EXPECT_NE(preview.find("options 0\nhidden 0\nmode -1\n"), std::string::npos)
+                << row.name << " " << run << ": the preview mode stays after the window closed\n"
+                << preview;
         }
         const fs::path headless_png = out / (row.name + ".headless.png");
         for (const char* shown : {"display", "expose"}) {
@@ -264,6 +308,7 @@ void run_sweep(bool with_window_manager) {
                 << row.name << ": the hint pane shows nothing";
         }
     }
+    EXPECT_EQ(read_text(out / "display.design.txt"), read_text(out / "headless.design.txt"));
 }
 
 TEST(DisplaySweep, WindowsAsHeadlessWithoutAWindowManager) {

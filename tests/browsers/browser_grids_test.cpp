@@ -474,6 +474,38 @@ TEST_F(BrowserGrids, ThumbnailsLieOnTheirTilesAtTheirSize) {
     patterns.SetFolder(nullptr);
 }
 
+// Dark pixels (text) in the top rows of a page.
+int browser_grids_dark_rows(CQB_DrawContext& page, int rows) {
+    int dark = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const std::uint32_t c = browser_grids_pixel(page, x, y);
+            dark += ((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff) < 3 * 128;
+        }
+    }
+    return dark;
+}
+
+TEST_F(BrowserGrids, AnEmptyTemplateFolderSaysHowTemplatesComeInAndAPatternFolderStaysBlank) {
+    CQB_VemoFileEntryFolder empty;
+    CQB_VemoControlMyCanvasThumbnails_MyCanvas mats(source_);
+    place(mats, 400, 300);
+    mats.SetFolder(&empty);
+    EXPECT_GT(browser_grids_dark_rows(mats.Page(), 40), 50) << "the hint line";
+    mats.SetFolder(&mat_folder_);
+    EXPECT_TRUE(browser_grids_red(browser_grids_pixel(mats.Page(), 50, 50))) << "no hint";
+    // The same grid listing patterns and pictures, as the pattern window's does.
+    mats.SetDrawsThumbnails(true);
+    mats.SetFolder(&empty);
+    EXPECT_EQ(browser_grids_dark_rows(mats.Page(), 40), 0) << "patterns";
+    mats.SetFolder(nullptr);
+    CQB_VemoControlMyPatternsThumbnails_Image patterns(source_);
+    place(patterns, 400, 300);
+    patterns.SetFolder(&empty);
+    EXPECT_EQ(browser_grids_dark_rows(patterns.Page(), 40), 0);
+    patterns.SetFolder(nullptr);
+}
+
 TEST_F(BrowserGrids, EveryVisibleCellPastTheStripsFirstRowIsDrawn) {
     CQB_VemoFileEntryFolder many;
     for (int i = 0; i < 400; ++i) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -26,8 +27,10 @@
 #include "library/entries/file_entry.h"
 #include "library/entries/kind_entries.h"
 #include "library/entries/pattern_importer.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/dialog.h"
 #include "platform/win/message.h"
+#include "platform/win/paint.h"
 #include "platform/win/window.h"
 #include "tests/browsers/browser_libraries.h"
 #include "tests/support/pattern_fixtures.h"
@@ -203,6 +206,36 @@ TEST_F(PatternWindow, MillimetresShowTheirUnitInBoxesArrowsAndLabels) {
                  static_cast<LPARAM>(width.value));
     EXPECT_EQ(text(Window::kWidthItem), L"20.000 mm");
     EXPECT_DOUBLE_EQ(window_->Record().tile_width, 1.0);
+}
+
+// The widest values the boxes with unit take show whole beside their arrows, which leave the
+// unit to the box: the labels beside them stay hidden, the offset box's shows.
+TEST_F(PatternWindow, TheBoxesWithUnitShowTheirWidestValueWholeAndTheUnitOnce) {
+    open();
+    const HWND hwnd = window_->GetHwnd();
+    for (const int item :
+         {Window::kXItem, Window::kYItem, Window::kWidthItem, Window::kHeightItem}) {
+        const HWND box = GetDlgItem(hwnd, item);
+        RECT client{};
+        GetClientRect(box, &client);
+        RECT arrows{};
+        GetWindowRect(window_->Box(item).Spin()->GetHwnd(), &arrows);
+        HDC dc = GetDC(box);
+        const HGDIOBJ kept = SelectObject(dc, HGDIOBJ(SendMessageW(box, WM_GETFONT, 0, 0)));
+        for (const wchar_t* widest : {L"1000.000 in", L"25.400 mm"}) {
+            SIZE size{};
+            GetTextExtentPoint32W(dc, widest, static_cast<int>(std::wcslen(widest)), &size);
+            EXPECT_LE(size.cx + 4, client.right - (arrows.right - arrows.left))
+                << item << " " << (widest[0] == L'1' ? "inches" : "millimetres");
+        }
+        SelectObject(dc, kept);
+        ReleaseDC(box, dc);
+    }
+    for (const int label : {Window::kXUnitItem, Window::kYUnitItem, Window::kWidthUnitItem,
+                            Window::kHeightUnitItem}) {
+        EXPECT_FALSE(GetWindowLongW(GetDlgItem(hwnd, label), GWL_STYLE) & WS_VISIBLE) << label;
+    }
+    EXPECT_TRUE(GetWindowLongW(GetDlgItem(hwnd, Window::kOffsetUnitItem), GWL_STYLE) & WS_VISIBLE);
 }
 
 TEST_F(PatternWindow, OffsetKindsAndEmptyBoxesKeepTheRecordsValues) {

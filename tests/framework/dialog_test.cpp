@@ -131,6 +131,68 @@ TEST_F(FrameworkTest, ADialogFromAResourceIsFilledFromTheKeyboardAndStoresItsVal
     DestroyWindow(owner);
 }
 
+// A dialog that handles only OK, as most of the program's do: Escape and the close box still
+// end it as Cancel, from a number box that takes every key as from a check box.
+class OkOnlyDialog : public CQB_Dialog {
+public:
+    explicit OkOnlyDialog(bool disables_first) : disables_first_(disables_first) {}
+    bool OnInitDialog() override {
+        if (number_.AttachToDialogItem(kName, GetHwnd(), DialogNumber())) {
+            number_.SetInputFilter(CQB_ControlEditBox::kFilterUnsignedDecimal);
+            AddControl(&number_);
+        }
+        // As a name box that cannot be edited for a mixed selection.
+        if (disables_first_) {
+            EnableWindow(GetDlgItem(GetHwnd(), kName), FALSE);
+        }
+        return true;
+    }
+    bool OnCommand(int id, MSG*) override {
+        if (id == IDOK) {
+            EndDialog(IDOK);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool disables_first_;
+    CQB_ControlEditBox number_;
+};
+
+TEST_F(FrameworkTest, EscapeAndTheCloseBoxEndADialogWithoutACancelHandlerAsCancel) {
+    struct Case {
+        const char* name;
+        int focus;    // the control clicked first, 0 for none
+        bool escape;  // Escape pressed, else the close box
+        bool disables_first;
+    };
+    const Case cases[] = {
+        {"Escape in a number box", kName, true, false},
+        {"Escape on a check box", kSnap, true, false},
+        {"the close box", kName, false, false},
+        {"Escape after the dialog disabled its first control", 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OkOnlyDialog dialog(c.disables_first);
+        HWND owner = make_recorder(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 500, 400});
+        ui_.when_active([&](HWND active) {
+            if (c.focus != 0) {
+                ui_.click(GetDlgItem(active, c.focus));
+            }
+            if (c.escape) {
+                ui_.key(VK_ESCAPE);
+            } else {
+                PostMessageW(active, WM_CLOSE, 0, 0);
+            }
+        });
+        EXPECT_EQ(dialog.DoModal(nullptr, MAKEINTRESOURCEW(kOptions), owner, kOptions), IDCANCEL);
+        EXPECT_TRUE(IsWindowEnabled(owner));
+        DestroyWindow(owner);
+    }
+}
+
 BOOL find_list_proc(HWND hwnd, LPARAM param) {
     wchar_t name[32] = {};
     GetClassNameW(hwnd, name, 32);

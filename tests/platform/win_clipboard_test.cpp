@@ -301,6 +301,7 @@ TEST(WinFileDialogs, RequestFiltersIndexAndSingleChoice) {
     run.ofn.lpstrInitialDir = L"/home/u";
     ASSERT_TRUE(GetSaveFileNameW(&run.ofn));
     EXPECT_EQ(seen.kind, platform::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(seen.title, L"Save As") << "a chooser given no title";
     ASSERT_EQ(seen.filters.size(), 2u);
     EXPECT_EQ(seen.filters[1].first, L"JPEG (*.jpg)");
     EXPECT_EQ(seen.filters[1].second, (std::vector<std::wstring>{L"*.jpg", L"*.jpeg"}));
@@ -345,6 +346,9 @@ TEST(WinFileDialogs, CancelDisablesOwnerOnlyWhileShownAndFolderBrowser) {
     ui.backend().set_file_responder([&](const platform::FileDialogRequest& q,
                                         platform::FileDialogAnswer& a) {
         owner_enabled_inside = IsWindowEnabled(owner) != FALSE;
+        EXPECT_EQ(q.title, q.kind == platform::FileDialogRequest::Kind::Folder
+                               ? L"Browse For Folder"
+                               : L"Open");
         if (q.kind == platform::FileDialogRequest::Kind::Folder) {
             EXPECT_EQ(q.folder, L"/root");
             a.paths = {L"/root/sub"};

@@ -462,7 +462,7 @@ TEST_F(WorkspaceWindow, TheCutPreviewTakesThePageAndEndsForgettingIt) {
     queries_.layout = nullptr;
 }
 
-TEST_F(WorkspaceWindow, ThePreviewCommandEntersThePreviewModeAndDoneLeavesIt) {
+TEST_F(WorkspaceWindow, ThePreviewCommandEntersThePreviewModeAndDoneCloseBoxOrEscapeLeavesIt) {
     document_->pages.push_back(std::make_unique<CQB_VemoPage>(document_));
     CQB_VemoPage* page = document_->pages.back().get();
     document_->current_page = page;
@@ -519,20 +519,36 @@ TEST_F(WorkspaceWindow, ThePreviewCommandEntersThePreviewModeAndDoneLeavesIt) {
             EXPECT_FALSE(IsWindowEnabled(bar->GetBarWindow()));
         }
     }
-    // "Done" keeps the window's place and ends the mode.
-    HWND options = window_->GetPreviewOptionsDialog()->GetHwnd();
-    SetWindowPos(options, HWND(), 30, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SendMessageW(options, WM_COMMAND, 1, 0);
-    ui_.pump();
-    EXPECT_EQ(window_->GetPreviewOptionsDialog(), nullptr);
-    EXPECT_FALSE(IsWindow(options));
-    EXPECT_EQ(GetAppSettings().preview_window_x, 30);
-    EXPECT_EQ(GetAppSettings().preview_window_y, 50);
-    EXPECT_EQ(canvas.previewMode, 0);
-    EXPECT_TRUE(canvas.previewCutObjects.sources.empty());
-    for (CQB_VemoWorkspaceBar* bar : {window_->GetQuickBar(), window_->GetToolsPanel(),
-                                      window_->GetToolOptionsBar()}) {
-        EXPECT_TRUE(IsWindowEnabled(bar->GetBarWindow()));
+    // "Done", the close box and Escape each keep the window's place and end the mode: the
+    // window never goes while the mode stays.
+    enum class Way { kDone, kCloseBox, kEscape };
+    for (const Way way : {Way::kDone, Way::kCloseBox, Way::kEscape}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        if (!window_->GetPreviewOptionsDialog()) {
+            ASSERT_TRUE(window_->OnPreview(false));
+        }
+        HWND options = window_->GetPreviewOptionsDialog()->GetHwnd();
+        const int x = 30 + 10 * static_cast<int>(way);
+        SetWindowPos(options, HWND(), x, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        if (way == Way::kDone) {
+            SendMessageW(options, WM_COMMAND, 1, 0);
+        } else if (way == Way::kCloseBox) {
+            PostMessageW(options, WM_CLOSE, 0, 0);
+        } else {
+            SetActiveWindow(options);
+            ui_.key(VK_ESCAPE);
+        }
+        ui_.pump();
+        EXPECT_EQ(window_->GetPreviewOptionsDialog(), nullptr);
+        EXPECT_FALSE(IsWindow(options));
+        EXPECT_EQ(GetAppSettings().preview_window_x, x);
+        EXPECT_EQ(GetAppSettings().preview_window_y, 50);
+        EXPECT_EQ(canvas.previewMode, 0);
+        EXPECT_TRUE(canvas.previewCutObjects.sources.empty());
+        for (CQB_VemoWorkspaceBar* bar :
+             {window_->GetQuickBar(), window_->GetToolsPanel(), window_->GetToolOptionsBar()}) {
+            EXPECT_TRUE(IsWindowEnabled(bar->GetBarWindow()));
+        }
     }
     queries_.layout = nullptr;
     GetAppSettings().preview_window_x = kept_x;

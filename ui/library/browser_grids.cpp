@@ -44,6 +44,9 @@ constexpr int kBrowserGridTileInset = 2;
 // The pane's slider gives 0.4 to 0.9; anything else read from outside stays in this range.
 constexpr double kBrowserGridMinZoom = 0.1;
 constexpr double kBrowserGridMaxZoom = 4.0;
+// An empty folder's hint: one line across the grid's top.
+constexpr double kBrowserGridHintHeight = 40;
+constexpr double kBrowserGridHintSize = 8;
 
 std::wstring browser_grid_text(unsigned id, const wchar_t* fallback, const wchar_t* marker = nullptr,
                                const std::wstring& value = {}) {
@@ -487,6 +490,13 @@ void CQB_VemoControlBrowserThumbnails<View>::Layout(bool reset_scroll, bool forc
     page_.Clear(UI::kBackground);
     tarnix::ui::library::compose_page_from_strip(page_, strip_, strip_count_, geometry_.Columns(),
                                                  geometry_.CellPixels());
+    if (this->EmptyHint() != 0 && this->folder_ != nullptr && count == 0 && page_.cr != nullptr) {
+        const std::wstring hint =
+            browser_grid_text(this->EmptyHint(), L"Add SVG templates with the add-file button");
+        cairo_set_source_rgb(page_.cr, 0.3, 0.3, 0.3);
+        page_.DrawTextLayout(hint.c_str(), 0, 0, width, kBrowserGridHintHeight,
+                             kBrowserGridHintSize, CQB_DrawContext::kTextCentred);
+    }
     page_.DrawOnto(nullptr, front_, nullptr);
 }
 

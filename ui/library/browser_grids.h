@@ -144,8 +144,12 @@ public:
     void DrawCell(CQB_VemoFileEntry& entry, CQB_DrawContext& dc) const;
     void SetDrawsThumbnails(bool on) { draws_thumbnails_ = on; }
     bool DrawsThumbnails() const { return draws_thumbnails_; }
+    // The line an empty folder of templates shows, so a new account is told how they come in;
+    // 0 where the pane lists patterns and pictures.
+    unsigned EmptyHint() const { return draws_thumbnails_ ? 0 : kEmptyTemplatesHint; }
 
 private:
+    static constexpr unsigned kEmptyTemplatesHint = 9893;
     bool draws_thumbnails_ = false;
 };
 
@@ -158,6 +162,7 @@ public:
     static constexpr int kPictureInset = 10;
     static constexpr bool kLoadingIgnoresMoves = true;
     static constexpr bool kIdleAfterLayout = true;
+    static constexpr unsigned EmptyHint() { return 0; }
 
     explicit CQB_VemoControlMyPatternsThumbView(CQB_VemoBrowserGridSource& source);
     bool EditTags(CQB_VemoFileEntry* entry) override;

@@ -81,7 +81,7 @@ bool CQB_VemoPreviewOptionsDialog4::StoreValues() {
 }
 
 bool CQB_VemoPreviewOptionsDialog4::OnCommand(int command_id, ::win::MSG*) {
-    if (command_id == kDoneButton) {
+    if (command_id == kDoneButton || command_id == ::win::IDCANCEL) {
         RememberPositionAndClose();
         return true;
     }
@@ -98,6 +98,11 @@ bool CQB_VemoPreviewOptionsDialog4::OnCommand(int command_id, ::win::MSG*) {
         }
     }
     return false;
+}
+
+bool CQB_VemoPreviewOptionsDialog4::OnClose() {
+    RememberPositionAndClose();
+    return true;
 }
 
 void CQB_VemoPreviewOptionsDialog4::RememberPositionAndClose() {

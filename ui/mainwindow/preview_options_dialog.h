@@ -23,6 +23,8 @@ public:
 
     bool OnInitDialog() override;
     bool OnCommand(int command_id, ::win::MSG* msg) override;
+    // The close box and Alt+F4, as Escape and "Done": the window never goes while the mode stays.
+    bool OnClose() override;
     bool BindControls() override;
     // The swatches' colours; the score swatch and box stay disabled.
     void FillLists();

@@ -247,11 +247,13 @@ protected:
     std::unique_ptr<CQB_Image> picture_;
 };
 
-TEST_F(ScanCutPreviewTest, WithoutAPictureWhiteThenBlackAndNothingGrabbed) {
+TEST_F(ScanCutPreviewTest, WithoutAPictureTheEmptySheetShowsAndNothingGrabbed) {
     EXPECT_EQ(at(200, 150), 0xFFFFFFu);
+    EXPECT_EQ(zoom_at(10, 10), 0xFFFFFFu) << "the magnifier before any picture";
     EXPECT_FALSE(preview_->OnMouseDown(200, 150));
+    // A picture that could not be read leaves the empty sheet, never a black area.
     preview_->SetImage(nullptr);
-    EXPECT_EQ(at(200, 150), 0u);
+    EXPECT_EQ(at(200, 150), 0xFFFFFFu);
     EXPECT_FALSE(preview_->OnMouseDown(10, 10));
     EXPECT_EQ(preview_->Drag().Grabbed(), 0);
 }

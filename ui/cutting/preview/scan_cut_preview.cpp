@@ -79,7 +79,10 @@ void CQB_VemoControlScanCutZoomPreview::OnSize() {
 }
 
 void CQB_VemoControlScanCutZoomPreview::ResizeBackBuffer(int width, int height) {
-    buffer_.Fit(width, height);
+    // A new buffer shows the empty sheet until the magnifier draws a picture into it.
+    if (buffer_.Fit(width, height) && buffer_.Cairo()) {
+        buffer_.Context().Clear(RGB(255, 255, 255));
+    }
 }
 
 void CQB_VemoControlScanCutZoomPreview::Repaint() {
@@ -180,14 +183,12 @@ void CQB_VemoControlScanCutPreview::SetImage(const CQB_Image* image) {
                         count > 0 && count * bytes <= image->byte_size &&
                         image->width <= 32767 && image->height <= 32767;
     if (!usable) {
-        black_ = true;
         if (CQB_DrawContext* dc = fitted_context()) {
-            dc->Clear(RGB(0, 0, 0));
+            dc->Clear(RGB(255, 255, 255));
         }
         Repaint();
         return;
     }
-    black_ = false;
     pixels_.resize(count);
     const std::uint8_t* source = image->pixels.get();
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -279,10 +280,6 @@ void CQB_VemoControlScanCutPreview::render(bool keep_scale) {
         return;
     }
     CQB_DrawContext& dc = buffer_.Context();
-    if (black_) {
-        dc.Clear(RGB(0, 0, 0));
-        return;
-    }
     dc.Clear(RGB(255, 255, 255));
     if (!view_.HasImage() || !image_) {
         return;

@@ -65,7 +65,7 @@ public:
     virtual void ResizeBackBuffer(int width, int height);
     virtual void Repaint();
 
-    // A copy of the picture; null clears the preview to black and forgets the picture.
+    // A copy of the picture; null forgets the picture, and the empty sheet shows until another.
     void SetImage(const CQB_Image* image);
     void SetZoom(int kind, double amount);
     double FitZoom(int kind) const { return view_.FitZoom(kind); }
@@ -102,5 +102,4 @@ private:
     cairo_surface_t* scaled_ = nullptr;
     double scaled_scale_ = 0;
     int scaled_generation_ = 0;
-    bool black_ = false;
 };

@@ -149,7 +149,7 @@ public:
     const CQB_FilePath& SourcePath() const { return source_; }
     const CQB_FilePath& StraightenedPath() const { return straightened_; }
     const CQB_FilePath& ScannedPath() const { return scanned_; }
-    // Null while the preview is black.
+    // Null while the preview shows no picture.
     const CQB_Image* ShownImage() const { return image_.get(); }
     // Where the straightened file is made; the program's temporary folder until set.
     void SetTempFolder(const std::string& folder) { temp_folder_ = folder; }
