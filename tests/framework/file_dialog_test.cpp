@@ -158,12 +158,13 @@ TEST_F(FileDialogTest, SaveReportsTheChosenFilterAndItsValue) {
             options->filters.AddTypeForPattern(p);
         }
         options->filter_index = 1;
-        // A title is shown only when its flag asks for it.
+        // A title is shown only when its flag asks for it; without one the chooser is named
+        // as the system's own ones are.
         options->title.Set(L"Not asked for");
         ASSERT_TRUE(run(dialog, std::move(options), {L"/A/out"}, c.chosen));
         EXPECT_EQ(handler_calls_, 1);
         EXPECT_EQ(last_request_.kind, platform::FileDialogRequest::Kind::Save);
-        EXPECT_TRUE(last_request_.title.empty());
+        EXPECT_EQ(last_request_.title, L"Save As");
         EXPECT_TRUE(last_request_.overwrite_prompt);
         ASSERT_EQ(last_request_.filters.size(), 3u);
         EXPECT_EQ(last_request_.filters[2].first, L"DXF (*.dxf)");
