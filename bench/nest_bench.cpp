@@ -469,6 +469,21 @@ void small_parts_args(benchmark::internal::Benchmark* b) {
     }
 }
 
+// Whether two layouts place the same parts at the same places and turns.
+bool same_placements(const CQB_VemoNestLayout& a, const CQB_VemoNestLayout& b) {
+    if (a.placed.size() != b.placed.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.placed.size(); ++i) {
+        if (a.placed[i].index != b.placed[i].index || a.placed[i].offsetX != b.placed[i].offsetX ||
+            a.placed[i].offsetY != b.placed[i].offsetY ||
+            a.placed[i].rotation != b.placed[i].rotation) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The first pass over 200 parts of 40 shapes on 1 and on 8 threads, wall time: copies share
 // their no-fit polygons and a part's missing ones are computed side by side. "same_as_one"
 // compares the layout with the one thread's.
@@ -488,13 +503,7 @@ void BM_NestFirstPassShared(benchmark::State& state) {
     if (threads == 1) {
         one_thread = layout;
     }
-    bool same = one_thread.placed.size() == layout.placed.size();
-    for (std::size_t i = 0; same && i < layout.placed.size(); ++i) {
-        same = layout.placed[i].index == one_thread.placed[i].index &&
-               layout.placed[i].offsetX == one_thread.placed[i].offsetX &&
-               layout.placed[i].offsetY == one_thread.placed[i].offsetY &&
-               layout.placed[i].rotation == one_thread.placed[i].rotation;
-    }
+    const bool same = same_placements(layout, one_thread);
     state.counters["placed"] = static_cast<double>(layout.placed.size());
     state.counters["density"] = layout.Density(scene.materialHeight * 96);
     state.counters["lists"] = static_cast<double>(lists);
@@ -522,14 +531,7 @@ void BM_NestFirstPassDifferent(benchmark::State& state) {
     if (threads == 1) {
         one_thread[count] = layout;
     }
-    const CQB_VemoNestLayout& one = one_thread[count];
-    bool same = one.placed.size() == layout.placed.size();
-    for (std::size_t i = 0; same && i < layout.placed.size(); ++i) {
-        same = layout.placed[i].index == one.placed[i].index &&
-               layout.placed[i].offsetX == one.placed[i].offsetX &&
-               layout.placed[i].offsetY == one.placed[i].offsetY &&
-               layout.placed[i].rotation == one.placed[i].rotation;
-    }
+    const bool same = same_placements(layout, one_thread[count]);
     state.counters["placed"] = static_cast<double>(layout.placed.size());
     state.counters["density"] = layout.Density(scene.materialHeight * 96);
     state.counters["lists"] = static_cast<double>(lists);
