@@ -551,10 +551,13 @@ struct CorpusCase {
     const char* name;
     int rotationCount;
     double publishedMedian;  // the corpus README's: 89.7 and 91.7 %, 89-90 % for the others
+    // The corpus's dagli leads each piece's vertices with the piece's number, (k, k): read as a
+    // vertex it cuts notches and spikes into the pieces and a fifth off their area.
+    bool numberedFirstVertices = false;
 };
-const CorpusCase kCorpusCases[] = {{"albano", 2, 0.895}, {"dagli", 2, 0.895},
-                                   {"dighe1", 1, 0.895}, {"jakobs1", 4, 0.895},
-                                   {"shirts", 2, 0.897}, {"trousers", 2, 0.917}};
+const CorpusCase kCorpusCases[] = {{"albano", 2, 0.895},  {"dagli", 2, 0.895, true},
+                                   {"dighe1", 1, 0.895},  {"jakobs1", 4, 0.895},
+                                   {"shirts", 2, 0.897},  {"trousers", 2, 0.917}};
 constexpr double kCorpusStripInches = 10;
 
 // The instance as a scene; the bench ends with a message when the corpus cannot be read, so
@@ -573,6 +576,9 @@ tarnix::operations::NestInstanceScene corpus_scene(const CorpusCase& c, double* 
                      "corpus rows need the folder %s\n",
                      path.c_str(), in ? error.c_str() : "missing", TARNIX_NEST_CORPUS);
         std::exit(EXIT_FAILURE);
+    }
+    if (c.numberedFirstVertices) {
+        drop_numbered_first_vertices(&instance);
     }
     *scale = kCorpusStripInches * 96 / instance.stripWidth;
     scale_nest_instance(&instance, *scale);

@@ -196,6 +196,20 @@ void scale_nest_instance(NestInstance* instance, double factor) {
     }
 }
 
+int drop_numbered_first_vertices(NestInstance* instance) {
+    int dropped = 0;
+    for (std::size_t t = 0; t < instance->types.size(); ++t) {
+        std::vector<NestInstancePoint>& vertices = instance->types[t].vertices;
+        const auto number = static_cast<double>(t + 1);
+        if (vertices.size() > static_cast<std::size_t>(kNestInstanceMinVertices) &&
+            vertices.front().x == number && vertices.front().y == number) {
+            vertices.erase(vertices.begin());
+            ++dropped;
+        }
+    }
+    return dropped;
+}
+
 NestInstanceScene make_nest_instance_scene(const NestInstance& instance) {
     constexpr double kMaxInches = 1000.0;
     NestInstanceScene scene;

@@ -43,6 +43,11 @@ bool read_nest_instance(std::string_view text, NestInstance* out, std::string* e
 // The instance with its strip and every vertex times `factor` (a finite positive number).
 void scale_nest_instance(NestInstance* instance, double factor);
 
+// Some converted instances lead a piece type's vertices with its 1-based number as the point
+// (k, k), counted in the vertex count: drops that point from every type k that starts with it
+// and keeps at least three vertices. Returns how many types lost it.
+int drop_numbered_first_vertices(NestInstance* instance);
+
 // An instance as design objects: a layer holding one closed plain shape per piece (internal
 // units), side by side along x, and its material: the strip width high and the sum of the
 // pieces' widths wide (at most 1000 inches), both in inches.

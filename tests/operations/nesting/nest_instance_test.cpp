@@ -118,6 +118,28 @@ TEST(NestInstance, RefusesBadInputNamingTheLine) {
     }
 }
 
+// A type loses its first vertex only when that is its own number (k, k) and three are left.
+TEST(NestInstance, DropsNumberedFirstVertices) {
+    NestInstance instance;
+    std::string error;
+    ASSERT_TRUE(read_nest_instance("60\n4\n"
+                                   "1 4 1 1 0 0 4 0 2 3\n"
+                                   "1 5 2 2 0 0 4 0 4 4 0 4\n"
+                                   "1 4 0 0 4 0 4 4 0 4\n"
+                                   "1 3 4 4 0 0 4 0\n",
+                                   &instance, &error))
+        << error;
+    EXPECT_EQ(drop_numbered_first_vertices(&instance), 2);
+    const std::size_t counts[] = {3, 4, 4, 3};
+    for (std::size_t t = 0; t < instance.types.size(); ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(instance.types[t].vertices.size(), counts[t]);
+    }
+    EXPECT_DOUBLE_EQ(instance.types[0].vertices[0].x, 0);
+    EXPECT_DOUBLE_EQ(instance.types[1].vertices[2].y, 4);
+    EXPECT_DOUBLE_EQ(instance.types[3].vertices[0].x, 4);
+}
+
 struct Kept {
     const char* file;
     int pieces;
