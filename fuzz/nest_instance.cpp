@@ -1,5 +1,6 @@
 // Fuzz target: the strip-packing instance reader on arbitrary bytes. A refused instance must
-// leave nothing behind; an accepted one must respect every bound.
+// leave nothing behind; an accepted one must respect every bound, also after its numbered first
+// vertices are dropped.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
                 std::abort();
             }
+        }
+    }
+    // Dropping the numbered first vertices leaves every type a polygon.
+    drop_numbered_first_vertices(&instance);
+    for (const NestInstancePieceType& type : instance.types) {
+        if (type.vertices.size() < kNestInstanceMinVertices) {
+            std::abort();
         }
     }
     return 0;
