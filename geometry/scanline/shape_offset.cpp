@@ -40,14 +40,16 @@ Miter miter(EnginePoint nA, EnginePoint nB, double width, double miterLimit) {
     return m;
 }
 
-// Largest distance of the moved edges' crossing from the chord between their ends at which an
-// outer turn counts as straight: every join (the bevel's chord, the round arc, a miter cut)
-// then lies within one grid cell of that crossing.
+// Largest distance of the moved edges' crossing from the chord between their ends at which a
+// turn counts as straight. On an outer turn every join (the bevel's chord, the round arc, a miter
+// cut) then lies within one grid cell of that crossing. On an inner turn, whose fold the fill
+// rule cuts away, meeting there instead of closing the fold by the chord between the ends
+// changes the winding only inside the triangle of the three points, less than a cell thick.
 constexpr double kStraightTurn = 1.0 / 32.0;
 
-// Where the moved edges of a nearly straight outer turn meet, from the vertex on the side of
-// the normals; false for a sharper turn. Meeting there gives the turn one point, where a join
-// would add two to four that the sweep snaps apart and then has to walk.
+// Where the moved edges of a nearly straight turn meet, from the vertex on the side of the
+// normals; false for a sharper turn. Meeting there gives the turn one point, where a join would
+// add two to four that the sweep snaps apart, crosses and then has to walk.
 bool straight_crossing(EnginePoint nA, EnginePoint nB, double width, EnginePoint& offset) {
     EnginePoint u = unit(nA + nB);
     double c = dot(u, nB);
@@ -165,7 +167,7 @@ void Shape::AddRightJoin(double width, int joinKind, EnginePoint vertex, EngineP
         return;
     }
     EnginePoint crossing;
-    if (s <= -kParallelSine && straight_crossing(nA, nB, width, crossing)) {
+    if (straight_crossing(nA, nB, width, crossing)) {
         first = last = AddPoint(vertex - crossing);
         return;
     }
@@ -221,7 +223,7 @@ void Shape::AddLeftJoin(double width, int joinKind, EnginePoint vertex, EnginePo
         return;
     }
     EnginePoint crossing;
-    if (s >= kParallelSine && straight_crossing(nA, nB, width, crossing)) {
+    if (straight_crossing(nA, nB, width, crossing)) {
         first = last = AddPoint(vertex + crossing);
         return;
     }
