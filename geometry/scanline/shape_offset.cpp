@@ -40,6 +40,26 @@ Miter miter(EnginePoint nA, EnginePoint nB, double width, double miterLimit) {
     return m;
 }
 
+// Largest distance of the moved edges' crossing from the chord between their ends at which a
+// turn counts as straight. On an outer turn every join (the bevel's chord, the round arc, a miter
+// cut) then lies within one grid cell of that crossing. On an inner turn, whose fold the fill
+// rule cuts away, meeting there instead of closing the fold by the chord between the ends
+// changes the winding only inside the triangle of the three points, less than a cell thick.
+constexpr double kStraightTurn = 1.0 / 32.0;
+
+// Where the moved edges of a nearly straight turn meet, from the vertex on the side of the
+// normals; false for a sharper turn. Meeting there gives the turn one point, where a join would
+// add two to four that the sweep snaps apart, crosses and then has to walk.
+bool straight_crossing(EnginePoint nA, EnginePoint nB, double width, EnginePoint& offset) {
+    EnginePoint u = unit(nA + nB);
+    double c = dot(u, nB);
+    if (c <= 0.0 || width / c - c * width > kStraightTurn) {
+        return false;
+    }
+    offset = width / c * u;
+    return true;
+}
+
 // Ends of the cut across a miter spike, centred at `centre` on the bisector: the half-width is
 // where the two moved edges pass. The first point is the one on the side of the moved incoming
 // edge's end, so that the outline runs jS, Q1, Q2, jE without folding over itself.
@@ -146,6 +166,11 @@ void Shape::AddRightJoin(double width, int joinKind, EnginePoint vertex, EngineP
         join_edge(first, last, pathId, pieceId, t);
         return;
     }
+    EnginePoint crossing;
+    if (straight_crossing(nA, nB, width, crossing)) {
+        first = last = AddPoint(vertex - crossing);
+        return;
+    }
     first = AddPoint(vertex - width * nA);
     last = AddPoint(vertex - width * nB);
     if (s >= kParallelSine) {
@@ -195,6 +220,11 @@ void Shape::AddLeftJoin(double width, int joinKind, EnginePoint vertex, EnginePo
         first = AddPoint(vertex + width * nA);
         last = AddPoint(vertex - width * nA);
         join_edge(last, first, pathId, pieceId, t);
+        return;
+    }
+    EnginePoint crossing;
+    if (straight_crossing(nA, nB, width, crossing)) {
+        first = last = AddPoint(vertex + crossing);
         return;
     }
     first = AddPoint(vertex + width * nA);

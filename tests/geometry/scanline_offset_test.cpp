@@ -168,6 +168,62 @@ TEST(ScanlineJoins, LeftJoinMirrorsTheRightJoin) {
     EXPECT_NEAR(straight.points[first].y, -2, kEps);
 }
 
+TEST(ScanlineJoins, NearlyStraightTurnIsOnePointWhereTheMovedEdgesMeet) {
+    // Incoming along +x, turning by `angle` toward the offset side (inner) or away from it
+    // (outer). Straight when the crossing lies within a cell of the chord between the moved
+    // edges' ends: w (1 / cos(a/2) - cos(a/2)) <= 1/32.
+    struct Case {
+        double width;
+        double angle;
+        bool straight;
+    };
+    const Case cases[] = {
+        {2.0, 0.05, true},    // 0.0013 from the chord
+        {2.0, 0.24, true},    // 0.029
+        {2.0, 0.3, false},    // 0.045
+        {0.5, 0.3, true},     // 0.011
+        {50.0, 0.06, false},  // 0.045
+    };
+    for (const Case& c : cases) {
+        for (int kind : {kJoinBevel, kJoinRound, kJoinMiter}) {
+            for (bool right : {true, false}) {
+                for (bool inner : {false, true}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "width " << c.width << " angle " << c.angle << " kind " << kind
+                                 << " right " << right << " inner " << inner);
+                    // The right join offsets to +y, the left one to -y.
+                    const double toward = (right == inner) ? 1.0 : -1.0;
+                    const EnginePoint in{1, 0};
+                    const EnginePoint out{std::cos(c.angle), toward * std::sin(c.angle)};
+                    Shape shape;
+                    int first = -1;
+                    int last = -1;
+                    if (right) {
+                        shape.AddRightJoin(c.width, kind, {0, 0}, in, out, c.width, first, last, -1,
+                                           0, 0);
+                    } else {
+                        shape.AddLeftJoin(c.width, kind, {0, 0}, in, out, c.width, first, last, -1,
+                                          0, 0);
+                    }
+                    if (!c.straight) {
+                        EXPECT_GE(shape.point_count(), 2);
+                        EXPECT_NE(first, last);
+                        continue;
+                    }
+                    ASSERT_EQ(shape.point_count(), 1);
+                    EXPECT_EQ(shape.edge_count(), 0);
+                    EXPECT_EQ(first, last);
+                    // On both moved edges.
+                    const EnginePoint p = shape.points[first].position();
+                    const double side = right ? 1.0 : -1.0;
+                    EXPECT_NEAR(side * cross(in, p), c.width, 1e-9);
+                    EXPECT_NEAR(side * cross(out, p), c.width, 1e-9);
+                }
+            }
+        }
+    }
+}
+
 TEST(ScanlineJoins, RoundArcFallsBackToOneEdge) {
     struct Case {
         float width;
