@@ -505,6 +505,21 @@ public:
         return out.empty() ? Backend::monitors() : out;
     }
 
+    std::optional<std::size_t> monitor_of(::win::HWND top) const override {
+        const auto it = peers_.find(top.value);
+        GdkWindow* window =
+            it != peers_.end() ? gtk_widget_get_window(it->second->window) : nullptr;
+        GdkDisplay* display = window ? gdk_window_get_display(window) : nullptr;
+        GdkMonitor* shown = display ? gdk_display_get_monitor_at_window(display, window) : nullptr;
+        const int n = display ? gdk_display_get_n_monitors(display) : 0;
+        for (int i = 0; shown && i < n; ++i) {
+            if (gdk_display_get_monitor(display, i) == shown) {
+                return static_cast<std::size_t>(i);
+            }
+        }
+        return std::nullopt;
+    }
+
     WaitResult wait(std::optional<std::uint64_t> deadline_ms) override {
         if (std::this_thread::get_id() != gtk_thread_) {
             return wait_for_work_until(deadline_ms);
