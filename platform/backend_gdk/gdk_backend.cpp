@@ -360,16 +360,16 @@ public:
         }
         Peer* pane = request.pane ? find(request.pane) : nullptr;
         const ShownWhileHeld held(pane ? request.pane : ::win::HWND());
-        const bool chosen =
-            gdk_detail::run_file_chooser(request, answer, pane ? pane->area : nullptr);
+        const bool chosen = gdk_detail::run_file_chooser(
+            request, answer, owner_window(request.owner), pane ? pane->area : nullptr);
         return chosen;
     }
 
     bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer) override {
         Peer* tab = request.custom_tab ? find(request.custom_tab) : nullptr;
         const ShownWhileHeld held(tab ? request.custom_tab : ::win::HWND());
-        const bool confirmed =
-            gdk_detail::run_print_dialog(request, answer, tab ? tab->area : nullptr);
+        const bool confirmed = gdk_detail::run_print_dialog(
+            request, answer, owner_window(request.owner), tab ? tab->area : nullptr);
         return confirmed;
     }
 
@@ -714,6 +714,12 @@ private:
         gtk_window_resize(GTK_WINDOW(p.window), std::max<::win::LONG>(1, shown.right),
                           std::max<::win::LONG>(1, shown.bottom));
         gtk_window_move(GTK_WINDOW(p.window), origin.x, origin.y);
+    }
+
+    // The native window a chooser stays above: the top-level of the window that asked for it.
+    GtkWindow* owner_window(::win::HWND owner) {
+        Peer* p = owner ? find(::win::GetAncestor(owner, ::win::GA_ROOT)) : nullptr;
+        return p && !p->popup ? GTK_WINDOW(p->window) : nullptr;
     }
 
     void tell_owner(Peer& p) {

@@ -1,7 +1,8 @@
 // Windows of the built program toward the window manager, by real input on the server, with
 // openbox and without a manager: a dialog tells the manager the window it belongs to and stays
 // on the screen above it when a person clicks that window; the preview options window's close
-// request ends the preview mode; the library window first opens whole in the middle of the screen.
+// request ends the preview mode; the Open Project chooser names the main window; the library
+// window first opens whole in the middle of the screen.
 // GoogleTest before Xlib: Xlib's macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
@@ -129,6 +130,10 @@ TEST_P(DialogOwners, TheTagsRefusalStaysAboveTheTagsDialogAndTheLibrary) {
         "library-window hide\nwait 300\nclose\n");
     ASSERT_TRUE(wait_for_file(out_ / "ready.png", program)) << read_text(out_ / "home/out.txt");
     Display* d = server_.display();
+    // Moved aside by a person first: it opens in the middle of the screen, under the dialogs.
+    XMoveWindow(d, mapped_window(d, "Library").id, 20, 40);
+    XSync(d, False);
+    std::this_thread::sleep_for(kAfterClick);
     const ScreenWindow library = mapped_window(d, "Library");
     const ScreenWindow box = mapped_window(d, "Invalid Input");
     ASSERT_TRUE(library.id && box.id);
@@ -189,6 +194,23 @@ TEST_P(DialogOwners, ThePreviewOptionsCloseBoxEndsThePreviewAndKeepsItsPlace) {
     EXPECT_NE(drawn.find("steps \"Add shape\" \"Add shape\"\n"), std::string::npos) << drawn;
     const std::string side_bar = read_text(out_ / "side_bar.txt");
     EXPECT_NE(side_bar.find("section 3 shown"), std::string::npos) << side_bar;
+}
+
+// File > Open Project by its shortcut: the desktop chooser is titled after the command and tells
+// the manager it belongs to the main window.
+TEST_P(DialogOwners, TheOpenProjectChooserIsTitledAndNamesTheMainWindow) {
+    Program program = start("view " + at("ready.txt") + "\n" + kHold + "close\n");
+    ASSERT_TRUE(wait_for_file(out_ / "ready.txt", program)) << read_text(out_ / "home/out.txt");
+    Display* d = server_.display();
+    const ScreenWindow main = mapped_window_when(d, "Tarnix", true);
+    ASSERT_TRUE(main.id);
+    screen_key(d, XK_o, XK_Control_L);
+    const ScreenWindow chooser = mapped_window_when(d, "Open Project");
+    ASSERT_TRUE(chooser.id) << "no chooser titled Open Project";
+    EXPECT_EQ(window_name(d, transient_for(d, chooser.id)), window_name(d, main.id));
+    request_close(d, chooser.id);
+    EXPECT_EQ(program.wait_for_exit(kExitWait), std::optional<int>(0))
+        << read_text(out_ / "home/out.txt");
 }
 
 // Window > Shapes Library by its shortcut on a fresh home: the window shows whole, at a size for
