@@ -360,16 +360,16 @@ public:
         }
         Peer* pane = request.pane ? find(request.pane) : nullptr;
         const ShownWhileHeld held(pane ? request.pane : ::win::HWND());
-        const bool chosen =
-            gdk_detail::run_file_chooser(request, answer, pane ? pane->area : nullptr);
+        const bool chosen = gdk_detail::run_file_chooser(
+            request, answer, owner_window(request.owner), pane ? pane->area : nullptr);
         return chosen;
     }
 
     bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer) override {
         Peer* tab = request.custom_tab ? find(request.custom_tab) : nullptr;
         const ShownWhileHeld held(tab ? request.custom_tab : ::win::HWND());
-        const bool confirmed =
-            gdk_detail::run_print_dialog(request, answer, tab ? tab->area : nullptr);
+        const bool confirmed = gdk_detail::run_print_dialog(
+            request, answer, owner_window(request.owner), tab ? tab->area : nullptr);
         return confirmed;
     }
 
@@ -503,6 +503,21 @@ public:
             out.push_back(mon);
         }
         return out.empty() ? Backend::monitors() : out;
+    }
+
+    std::optional<std::size_t> monitor_of(::win::HWND top) const override {
+        const auto it = peers_.find(top.value);
+        GdkWindow* window =
+            it != peers_.end() ? gtk_widget_get_window(it->second->window) : nullptr;
+        GdkDisplay* display = window ? gdk_window_get_display(window) : nullptr;
+        GdkMonitor* shown = display ? gdk_display_get_monitor_at_window(display, window) : nullptr;
+        const int n = display ? gdk_display_get_n_monitors(display) : 0;
+        for (int i = 0; shown && i < n; ++i) {
+            if (gdk_display_get_monitor(display, i) == shown) {
+                return static_cast<std::size_t>(i);
+            }
+        }
+        return std::nullopt;
     }
 
     WaitResult wait(std::optional<std::uint64_t> deadline_ms) override {
@@ -699,6 +714,12 @@ private:
         gtk_window_resize(GTK_WINDOW(p.window), std::max<::win::LONG>(1, shown.right),
                           std::max<::win::LONG>(1, shown.bottom));
         gtk_window_move(GTK_WINDOW(p.window), origin.x, origin.y);
+    }
+
+    // The native window a chooser stays above: the top-level of the window that asked for it.
+    GtkWindow* owner_window(::win::HWND owner) {
+        Peer* p = owner ? find(::win::GetAncestor(owner, ::win::GA_ROOT)) : nullptr;
+        return p && !p->popup ? GTK_WINDOW(p->window) : nullptr;
     }
 
     void tell_owner(Peer& p) {

@@ -238,7 +238,7 @@ void set_drop_target(GtkWidget* area, ::win::HWND top, bool accept) {
     }
 }
 
-bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer,
+bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer, GtkWindow* owner,
                       GtkWidget* pane_area) {
     GtkFileChooserAction action = GTK_FILE_CHOOSER_ACTION_OPEN;
     const char* accept = "_Open";
@@ -250,7 +250,7 @@ bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer
         accept = "_Select";
     }
     const std::string title = request.title.empty() ? std::string() : wide_to_utf8(request.title);
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(title.empty() ? nullptr : title.c_str(), nullptr,
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(title.empty() ? nullptr : title.c_str(), owner,
                                                     action, "_Cancel", GTK_RESPONSE_CANCEL, accept,
                                                     GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
@@ -328,9 +328,9 @@ bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer
 }
 
 bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer,
-                      GtkWidget* tab_area) {
-    GtkWidget* dialog = gtk_print_unix_dialog_new(request.setup_only ? "Print Setup" : "Print",
-                                                  nullptr);
+                      GtkWindow* owner, GtkWidget* tab_area) {
+    GtkWidget* dialog =
+        gtk_print_unix_dialog_new(request.setup_only ? "Print Setup" : "Print", owner);
     GtkPrintUnixDialog* print = GTK_PRINT_UNIX_DIALOG(dialog);
     GtkPrintSettings* settings = gtk_print_settings_new();
     if (!request.printer.empty()) {

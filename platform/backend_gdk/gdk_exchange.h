@@ -9,6 +9,7 @@
 #include "platform/win/backend.h"
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
 
 namespace tarnix::platform::gdk_detail {
 
@@ -21,13 +22,13 @@ bool fetch_clipboard(const std::string& target, std::vector<std::uint8_t>& bytes
 // Makes the drawing area of a top-level a text/uri-list drop target for its window.
 void set_drop_target(GtkWidget* area, ::win::HWND top, bool accept);
 
-// Runs the chooser inside our message loop; false when cancelled.
-// `pane_area`, when given, is the drawing area of the request's pane window: it shows inside
-// the chooser as its preview and goes back to its window afterwards.
-bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer,
+// Runs the chooser inside our message loop, transient for `owner` when given; false when
+// cancelled. `pane_area`, when given, is the drawing area of the request's pane window: it
+// shows inside the chooser as its preview and goes back to its window afterwards.
+bool run_file_chooser(const FileDialogRequest& request, FileDialogAnswer& answer, GtkWindow* owner,
                       GtkWidget* pane_area = nullptr);
 // `tab_area` is the drawing area of the hook's window, shown in the dialog's custom tab.
 bool run_print_dialog(const PrintDialogRequest& request, PrintDialogAnswer& answer,
-                      GtkWidget* tab_area);
+                      GtkWindow* owner, GtkWidget* tab_area);
 
 }  // namespace tarnix::platform::gdk_detail

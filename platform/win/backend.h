@@ -1,6 +1,7 @@
 // What the windowing layer asks of the host: native peers of top-level windows, waiting, monitors.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,6 +109,9 @@ public:
     virtual void present(::win::HWND hwnd, const ::win::RECT& dirty) {}
 
     virtual std::vector<Monitor> monitors() const;
+    // Which of monitors() the host shows the top-level on; none when the host cannot tell (a
+    // window it has no native peer for), and the layer then goes by the window's rectangle.
+    virtual std::optional<std::size_t> monitor_of(::win::HWND top) const { return std::nullopt; }
     // Shows a cursor over the top-level window: a standard one (its IDC_ number), or the
     // program's own picture when `picture` is given.
     virtual void set_cursor(::win::HWND top, int standard_cursor, const CursorPicture* picture) {}

@@ -1453,6 +1453,12 @@ BOOL GetMonitorInfoW(void* monitor, MONITORINFO* info) {
 
 void* MonitorFromWindow(HWND hwnd, DWORD) {
     auto monitors = tarnix::platform::backend().monitors();
+    const HWND top = GetAncestor(hwnd, GA_ROOT);
+    if (const std::optional<std::size_t> shown =
+            top ? tarnix::platform::backend().monitor_of(top) : std::nullopt;
+        shown && *shown < monitors.size()) {
+        return reinterpret_cast<void*>(*shown + 1);
+    }
     RECT r{};
     GetWindowRect(hwnd, &r);
     POINT c{(r.left + r.right) / 2, (r.top + r.bottom) / 2};

@@ -2,6 +2,7 @@
 // the display and waited for, its headless twin, and pixel counts of the pictures they save.
 #pragma once
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -384,12 +385,61 @@ inline void screen_click(Display* d, int x, int y) {
     XSync(d, False);
 }
 
-// A person's press of a key, to the window that has the keyboard.
-inline void screen_key(Display* d, KeySym key) {
+// A person's press of a key, held with `modifier` when one is given, to the window that has
+// the keyboard.
+inline void screen_key(Display* d, KeySym key, KeySym modifier = 0) {
+    const KeyCode held = modifier ? XKeysymToKeycode(d, modifier) : 0;
     const KeyCode code = XKeysymToKeycode(d, key);
+    if (held) {
+        XTestFakeKeyEvent(d, held, True, CurrentTime);
+    }
     XTestFakeKeyEvent(d, code, True, CurrentTime);
     XTestFakeKeyEvent(d, code, False, CurrentTime);
+    if (held) {
+        XTestFakeKeyEvent(d, held, False, CurrentTime);
+    }
     XSync(d, False);
+}
+
+// The screen's work area as the window manager announces it (_NET_WORKAREA), else the screen.
+inline ScreenWindow work_area(Display* d) {
+    ScreenWindow area{0, 0, 0, DisplayWidth(d, DefaultScreen(d)),
+                      DisplayHeight(d, DefaultScreen(d))};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data) {
+        if (format == 32 && count == 4) {
+            const auto* values = reinterpret_cast<const long*>(data);
+            area = {0, static_cast<int>(values[0]), static_cast<int>(values[1]),
+                    static_cast<int>(values[2]), static_cast<int>(values[3])};
+        }
+        XFree(data);
+    }
+    return area;
+}
+
+// Why a window does not lie wholly in the work area with its middle on the work area's middle
+// (within what a manager's frame moves it); empty when it does.
+inline std::string off_the_middle_of(const ScreenWindow& w, const ScreenWindow& area) {
+    constexpr int kFrame = 40;
+    const bool inside = w.left >= area.left && w.top >= area.top &&
+                        w.left + w.width <= area.left + area.width &&
+                        w.top + w.height <= area.top + area.height;
+    const bool middle = std::abs(2 * w.left + w.width - 2 * area.left - area.width) <= 2 * kFrame &&
+                        std::abs(2 * w.top + w.height - 2 * area.top - area.height) <= 2 * kFrame;
+    if (inside && middle) {
+        return {};
+    }
+    return std::to_string(w.width) + "x" + std::to_string(w.height) + " at " +
+           std::to_string(w.left) + "," + std::to_string(w.top) +
+           (inside ? " off the middle of " : " not inside ") + std::to_string(area.width) + "x" +
+           std::to_string(area.height) + " at " + std::to_string(area.left) + "," +
+           std::to_string(area.top);
 }
 
 }  // namespace tarnix::test::display

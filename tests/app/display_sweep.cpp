@@ -255,9 +255,18 @@ void run_sweep(bool with_window_manager) {
         if (const std::string caption = caption_of(row.dialog); !caption.empty()) {
             const ScreenWindow shown = mapped_window_when(d, caption);
             const Window owner = shown.id ? transient_for(d, shown.id) : 0;
+            // Which step failed, so that a failure seen once tells its cause.
+            const char* why = !shown.id                       ? "does not show within 10 s"
+                              : !owner                        ? "has no WM_TRANSIENT_FOR"
+                              : owner == shown.id             ? "names itself"
+                              : window_name(d, owner).empty() ? "names a window without a name"
+                                                              : "";
             EXPECT_TRUE(owner && owner != shown.id && !window_name(d, owner).empty())
                 << row.name << ": \"" << caption << "\" names no window of the program it "
-                << "belongs to";
+                << "belongs to: it " << why << " (window " << shown.id << ", owner " << owner
+                << (fs::exists(out / (row.name + ".expose.png")) ? ", after the program's hold"
+                                                                 : "")
+                << ")";
         }
         cover_screen(d);
         if (row.escapes && !caption_of(row.dialog).empty()) {

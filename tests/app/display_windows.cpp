@@ -144,7 +144,7 @@ protected:
 
 TEST_F(DisplayWindows, TheLibraryWindowOpensAtStartOnlyWhenItWasLeftOpen) {
     Display* d = server_.display();
-    // The first start: not open until asked; asked, it stands in the main window's lower right.
+    // The first start: not open until asked; asked, it stands whole in the middle of the screen.
     Program first =
         start("view " + at("ready.txt") + "\nwait 3000\nlibrary-window show\nwait 800\n" + "view " +
               at("shown.txt") + "\nwait 3000\nclose\n");
@@ -154,13 +154,10 @@ TEST_F(DisplayWindows, TheLibraryWindowOpensAtStartOnlyWhenItWasLeftOpen) {
     EXPECT_FALSE(find_window(d, DefaultRootWindow(d), "Library").viewable) << "first start";
     ASSERT_TRUE(wait_for_file(out_ / "shown.txt", first));
     const ShownWindow library = window_when(d, "Library", true);
-    const ShownWindow main = find_window(d, DefaultRootWindow(d), "Tarnix");
     EXPECT_TRUE(library.viewable) << "shown when asked";
-    ASSERT_TRUE(main.found);
-    EXPECT_GE(library.left, main.left + main.width / 2 - 16);
-    EXPECT_LE(library.left + library.width, DisplayWidth(d, DefaultScreen(d)));
-    EXPECT_LE(library.top + library.height, DisplayHeight(d, DefaultScreen(d)));
-    EXPECT_GE(library.top, main.top + main.height - 300 - 16);
+    EXPECT_EQ(off_the_middle_of({1, library.left, library.top, library.width, library.height},
+                                work_area(d)),
+              "");
     expect_clean_exit(first);
 
     // Left open, it opens with the next start; closed, it stays closed.

@@ -1,11 +1,13 @@
 // Windows of the built program toward the window manager, by real input on the server, with
 // openbox and without a manager: a dialog tells the manager the window it belongs to and stays
 // on the screen above it when a person clicks that window; the preview options window's close
-// request ends the preview mode.
+// request ends the preview mode; the Open Project chooser names the main window; the library
+// window first opens whole in the middle of the screen.
 // GoogleTest before Xlib: Xlib's macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,10 @@ TEST_P(DialogOwners, TheTagsRefusalStaysAboveTheTagsDialogAndTheLibrary) {
         "library-window hide\nwait 300\nclose\n");
     ASSERT_TRUE(wait_for_file(out_ / "ready.png", program)) << read_text(out_ / "home/out.txt");
     Display* d = server_.display();
+    // Moved aside by a person first: it opens in the middle of the screen, under the dialogs.
+    XMoveWindow(d, mapped_window(d, "Library").id, 20, 40);
+    XSync(d, False);
+    std::this_thread::sleep_for(kAfterClick);
     const ScreenWindow library = mapped_window(d, "Library");
     const ScreenWindow box = mapped_window(d, "Invalid Input");
     ASSERT_TRUE(library.id && box.id);
@@ -188,6 +194,41 @@ TEST_P(DialogOwners, ThePreviewOptionsCloseBoxEndsThePreviewAndKeepsItsPlace) {
     EXPECT_NE(drawn.find("steps \"Add shape\" \"Add shape\"\n"), std::string::npos) << drawn;
     const std::string side_bar = read_text(out_ / "side_bar.txt");
     EXPECT_NE(side_bar.find("section 3 shown"), std::string::npos) << side_bar;
+}
+
+// File > Open Project by its shortcut: the desktop chooser is titled after the command and tells
+// the manager it belongs to the main window.
+TEST_P(DialogOwners, TheOpenProjectChooserIsTitledAndNamesTheMainWindow) {
+    Program program = start("view " + at("ready.txt") + "\n" + kHold + "close\n");
+    ASSERT_TRUE(wait_for_file(out_ / "ready.txt", program)) << read_text(out_ / "home/out.txt");
+    Display* d = server_.display();
+    const ScreenWindow main = mapped_window_when(d, "Tarnix", true);
+    ASSERT_TRUE(main.id);
+    screen_key(d, XK_o, XK_Control_L);
+    const ScreenWindow chooser = mapped_window_when(d, "Open Project");
+    ASSERT_TRUE(chooser.id) << "no chooser titled Open Project";
+    EXPECT_EQ(window_name(d, transient_for(d, chooser.id)), window_name(d, main.id));
+    request_close(d, chooser.id);
+    EXPECT_EQ(program.wait_for_exit(kExitWait), std::optional<int>(0))
+        << read_text(out_ / "home/out.txt");
+}
+
+// Window > Shapes Library by its shortcut on a fresh home: the window shows whole, at a size for
+// both its panes, in the middle of the work area of the main window's monitor (the one screen).
+TEST_P(DialogOwners, TheShapesLibraryFirstOpensWhollyInTheMiddleOfTheScreen) {
+    Program program = start("view " + at("ready.txt") + "\n" + kHold + "close\n");
+    ASSERT_TRUE(wait_for_file(out_ / "ready.txt", program)) << read_text(out_ / "home/out.txt");
+    Display* d = server_.display();
+    ASSERT_TRUE(mapped_window_when(d, "Tarnix", true).id);
+    EXPECT_FALSE(mapped_window(d, "Library").id) << "open before it was asked for";
+    screen_key(d, XK_1, XK_Control_L);
+    const ScreenWindow library = mapped_window_when(d, "Library");
+    ASSERT_TRUE(library.id) << "Ctrl+1 did not open the library window";
+    EXPECT_EQ(off_the_middle_of(library, work_area(d)), "");
+    EXPECT_GE(library.width, 360);
+    EXPECT_GE(library.height, 240);
+    EXPECT_EQ(program.wait_for_exit(kExitWait), std::optional<int>(0))
+        << read_text(out_ / "home/out.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(, DialogOwners, ::testing::Values(false, true),

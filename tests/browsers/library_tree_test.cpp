@@ -383,6 +383,9 @@ TEST_F(LibraryAddFolder, AShortcutUntickedMakesAPlainFolderWithoutAWarning) {
         EXPECT_TRUE(IsWindowEnabled(
             GetDlgItem(window, CQB_VemoMyLibraryAddFolderDialog::kChooseButton)));
         SendMessageW(window, WM_COMMAND, CQB_VemoMyLibraryAddFolderDialog::kChooseButton, 0);
+        ASSERT_FALSE(requests_.empty());
+        EXPECT_EQ(requests_.back().kind, platform::FileDialogRequest::Kind::Folder);
+        EXPECT_EQ(requests_.back().title, L"Choose Folder") << "named after its button";
         EXPECT_EQ(window_text(GetDlgItem(window, CQB_VemoMyLibraryAddFolderDialog::kChosenText)),
                   temp_.wat("Elsewhere/Cats"));
         EXPECT_EQ(window_text(GetDlgItem(window, CQB_VemoMyLibraryAddFolderDialog::kNameEdit)),

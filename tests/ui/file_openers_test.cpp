@@ -4,6 +4,7 @@
 #include <minizip/zip.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -274,6 +275,27 @@ TEST_F(FileOpeners, DialogsOfferTheirFiltersInOrder) {
     EXPECT_NE(exports[7].find("*.plt"), std::string::npos);
     EXPECT_NE(exports[8].find("*.nc"), std::string::npos);
     EXPECT_EQ(routed().back(), "OnExportFileChosen drawing.svg");
+}
+
+// Each chooser is titled after the command that opens it, never as the system's untitled ones
+// (Quick Export's with the export dialogs).
+TEST_F(FileOpeners, EachCommandsChooserIsTitledAfterIt) {
+    struct Case {
+        const char* title;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"Open Project", [this] { workspace_->ShowOpenProjectDialog(); }},
+        {"Import", [this] { workspace_->OnImport(); }},
+        {"Export", [this] { workspace_->OnFileExport(0); }},
+    };
+    for (const Case& c : cases) {
+        requests_.clear();
+        answer_.clear();
+        c.open();
+        ASSERT_EQ(requests_.size(), 1u) << c.title;
+        EXPECT_EQ(utf8(requests_[0].title), c.title);
+    }
 }
 
 TEST_F(FileOpeners, SaveFileUiAddsProjectAndExportTypes) {

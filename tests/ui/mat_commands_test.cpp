@@ -28,6 +28,8 @@
 #include "tests/support/ui_harness.h"
 #include "tests/ui/main_window_test.h"
 #include "ui/canvas/control_mat.h"
+#include "ui/library/library_window.h"
+#include "ui/mainwindow/library_window_host.h"
 #include "ui/mainwindow/mat_menus.h"
 #include "ui/mainwindow/workspace_dialog.h"
 #include "ui/mainwindow/workspace_menu.h"
@@ -253,23 +255,55 @@ TEST_F(MatCommands, RulerUnitsMoveTheirCheckMark) {
 TEST_F(MatCommands, FirstRunPlacement) {
     struct Case {
         CQB_WorkArea area;
+        int library_width;
+        int library_height;
         ui::WindowBox main;
         ui::WindowBox library;
     };
     const Case cases[] = {
-        {{0, 0, 1920, 1040}, {260, 0, 1400, 1040}, {960, 740, 700, 300}},
-        {{0, 0, 600, 400}, {-40, -40, 680, 480}, {300, 140, 340, 300}},
-        {{1920, 30, 3840, 1530}, {2180, 80, 1400, 1400}, {2880, 1180, 700, 300}},
+        {{0, 0, 1920, 1040}, 480, 360, {260, 0, 1400, 1040}, {720, 340, 480, 360}},
+        // A library window larger than the work area fills it.
+        {{0, 0, 600, 400}, 700, 500, {-40, -40, 680, 480}, {0, 0, 600, 400}},
+        {{1920, 30, 3840, 1530}, 480, 360, {2180, 80, 1400, 1400}, {2640, 600, 480, 360}},
     };
     for (const Case& c : cases) {
-        const ui::WorkspaceBounds bounds = ui::FirstRunBounds(c.area);
+        const ui::WorkspaceBounds bounds =
+            ui::FirstRunBounds(c.area, c.library_width, c.library_height);
         EXPECT_EQ(bounds.main, c.main) << c.area.right;
         EXPECT_EQ(bounds.library, c.library) << c.area.right;
         EXPECT_FALSE(bounds.maximized);
     }
 }
 
+// Two monitors side by side; the owner's is the left one.
+TEST_F(MatCommands, AStoredPlaceIsKeptWhollyInAMonitorsWorkArea) {
+    const std::vector<ui::MonitorArea> monitors = {
+        {{0, 0, 1600, 1200}, {0, 0, 1600, 1160}},
+        {{1600, 0, 3520, 1080}, {1600, 30, 3520, 1080}},
+    };
+    const CQB_WorkArea owner_work = monitors[0].work;
+    struct Case {
+        const char* what;
+        ui::WindowBox stored;
+        ui::WindowBox placed;
+    };
+    const Case cases[] = {
+        {"inside", {100, 100, 400, 300}, {100, 100, 400, 300}},
+        {"off every monitor", {5000, 5000, 400, 300}, {1200, 860, 400, 300}},
+        {"off to the upper left", {-900, -700, 400, 300}, {0, 0, 400, 300}},
+        {"bottom off the screen", {806, 945, 692, 272}, {806, 888, 692, 272}},
+        {"title bar above the right monitor", {2000, -100, 500, 400}, {2000, 30, 500, 400}},
+        {"mostly on the right monitor", {1500, 100, 400, 300}, {1600, 100, 400, 300}},
+        {"larger than the work area", {1700, 10, 2500, 1500}, {1600, 30, 1920, 1050}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::PlaceStoredBox(c.stored, monitors, owner_work), c.placed) << c.what;
+    }
+}
+
 TEST_F(MatCommands, BasicPutsTheWindowsBackAndLeavesTheDocumentAlone) {
+    ASSERT_TRUE(ui::CreateLibraryWindow(*window_));
+    const CQB_VemoMyLibraryDialog* library = ui::GetLibraryWindow(*window_);
     CQB_AppSettings& settings = GetAppSettings();
     settings.work_window_rect = {10, 10, 510, 410};
     settings.shapes_window_rect = {20, 20, 220, 220};
@@ -280,13 +314,42 @@ TEST_F(MatCommands, BasicPutsTheWindowsBackAndLeavesTheDocumentAlone) {
     const ui::WorkspaceBounds& placed = window_->GetPlacedBounds();
     EXPECT_FALSE(placed.maximized);
     EXPECT_FALSE(IsZoomed(window_->GetHwnd()));
-    EXPECT_EQ(placed.library.width, placed.main.width / 2);
-    EXPECT_EQ(placed.library.height, 300);
-    EXPECT_EQ(placed.library.left + placed.library.width, placed.main.left + placed.main.width);
-    EXPECT_EQ(placed.library.top + placed.library.height, placed.main.top + placed.main.height);
+    // The library window at its made size in the middle of the main window's monitor.
+    MONITORINFO info{};
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window_->GetHwnd(), 0), &info));
+    const RECT& work = info.rcWork;
+    EXPECT_GT(library->MadeWidth(), 300);
+    EXPECT_EQ(placed.library.width, library->MadeWidth());
+    EXPECT_EQ(placed.library.height, library->MadeHeight());
+    EXPECT_EQ(placed.library.left, work.left + (work.right - work.left - placed.library.width) / 2);
+    EXPECT_EQ(placed.library.top, work.top + (work.bottom - work.top - placed.library.height) / 2);
+    RECT shown{};
+    GetWindowRect(library->GetHwnd(), &shown);
+    EXPECT_EQ(shown.left, placed.library.left);
+    EXPECT_EQ(shown.bottom, placed.library.top + placed.library.height);
 
     EXPECT_TRUE(command(32897));
     EXPECT_EQ(settings.current_workspace, 1);
+    ui::DestroyLibraryWindow(*window_);
+}
+
+// A place stored on a monitor since taken away comes back on the main window's monitor.
+TEST_F(MatCommands, AStoredLibraryPlaceOffTheScreenComesBackOnIt) {
+    ASSERT_TRUE(ui::CreateLibraryWindow(*window_));
+    CQB_AppSettings& settings = GetAppSettings();
+    window_->SetStartupPlacement(true);
+    settings.work_window_rect = {30, 20, 730, 520};
+    settings.shapes_window_rect = {4000, 3000, 4500, 3400};
+    window_->ApplyWindowLayout(0);
+    MONITORINFO info{};
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window_->GetHwnd(), 0), &info));
+    RECT shown{};
+    GetWindowRect(ui::GetLibraryWindow(*window_)->GetHwnd(), &shown);
+    EXPECT_EQ(shown.right, info.rcWork.right);
+    EXPECT_EQ(shown.bottom, info.rcWork.bottom);
+    EXPECT_EQ(shown.right - shown.left, 500);
+    EXPECT_EQ(shown.bottom - shown.top, 400);
+    ui::DestroyLibraryWindow(*window_);
 }
 
 TEST_F(MatCommands, StoredBoundsComeBackMaximised) {
@@ -352,7 +415,7 @@ TEST_F(MatCommands, TheProgramsStartUpPlacesTheWindowAsStored) {
     MONITORINFO info{};
     ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window_->GetHwnd(), 0), &info));
     const tarnix::ui::WorkspaceBounds expected = tarnix::ui::FirstRunBounds(
-        {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom});
+        {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom}, 0, 0);
     EXPECT_EQ(first.left, expected.main.left);
     EXPECT_EQ(first.right - first.left, expected.main.width);
     EXPECT_EQ(first.bottom - first.top, expected.main.height);

@@ -192,12 +192,14 @@ void CQB_VemoMyLibraryAddFolderDialog::choose_folder() {
     std::unique_ptr<CQB_FileDialog, tarnix::framework::ReleaseFileDialog> chooser(
         new CQB_FolderChooseDialog());
     CQB_FilePath chosen;
-    chooser->Run(std::make_unique<CQB_FileDialogOptions>(), GetHwnd(),
-                 [&chosen](CQB_FileDialog* run) {
-                     if (run->Result() != nullptr && run->Result()->success) {
-                         chosen = run->Result()->first_path;
-                     }
-                 });
+    auto options = std::make_unique<CQB_FileDialogOptions>();
+    options->flags = kFileDialogTitle;
+    options->title = CQB_WString(tarnix::resources::kChooseFolderChooserTitle);
+    chooser->Run(std::move(options), GetHwnd(), [&chosen](CQB_FileDialog* run) {
+        if (run->Result() != nullptr && run->Result()->success) {
+            chosen = run->Result()->first_path;
+        }
+    });
     if (chosen.IsEmpty()) {
         return;
     }

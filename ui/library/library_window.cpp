@@ -676,6 +676,7 @@ bool CQB_VemoMyLibraryDialog::OnInitDialog() {
     AttachControl(menu_button_, kMenuButtonItem);
     RECT client{};
     GetClientRect(GetHwnd(), &client);
+    GetWindowRect(GetHwnd(), &made_);
     const RECT strip{0, kViewTop, client.right, client.bottom + kViewTop};
     owned_design_view_ = std::make_unique<CQB_VemoMyLibraryView_MyLibrary>(host_);
     owned_font_view_ = std::make_unique<CQB_VemoMyLibraryView_Fonts>(host_);

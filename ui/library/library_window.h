@@ -474,6 +474,9 @@ public:
 
     CQB_VemoControlMyLibraryTabs& TabBar() { return tab_bar_; }
     CQB_VemoMenuButton& MenuButton() { return menu_button_; }
+    // The window's outer size as its resource made it, which shows both panes whole.
+    int MadeWidth() const { return made_.right - made_.left; }
+    int MadeHeight() const { return made_.bottom - made_.top; }
 
 private:
     void size_active_view();
@@ -487,4 +490,5 @@ private:
     std::unique_ptr<CQB_VemoMyLibraryView_Fonts> owned_font_view_;
     std::unique_ptr<CQB_VemoMyLibraryView_Projects> owned_project_view_;
     ::win::RECT initial_client_{};
+    ::win::RECT made_{};
 };

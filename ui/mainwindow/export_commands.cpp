@@ -74,7 +74,9 @@ bool CQB_VemoWorkspaceUI::RunExportDialog(int purpose, int filter_index) {
 bool tarnix::ui::RunExportDialog(CQB_VemoWorkspaceUI& workspace, int purpose, int filter_index) {
     auto options = std::make_unique<CQB_FileDialogOptions>();
     options->caller_value = purpose;
-    options->flags = kFileDialogFilters | kFileDialogDefaultExtension | kFileDialogInitialName;
+    options->flags = kFileDialogFilters | kFileDialogDefaultExtension | kFileDialogInitialName |
+                     kFileDialogTitle;
+    options->title = CQB_WString(tarnix::resources::kExportChooserTitle);
     options->initial_name = CQB_WString(L"Untitled.svg");
     options->default_extension = CQB_WString(L"svg");
     options->filter_index = filter_index;
@@ -231,14 +233,15 @@ struct QuickFormat {
     const wchar_t* extension;
     ExportTypeCode code;
     std::uint32_t shown_options;
+    unsigned chooser_title;
 };
 
 // By quick export kind: SVG, PDF, picture (PNG first).
 constexpr QuickFormat kQuickFormats[] = {
-    {L"svg", kExportSvg, 23},
-    {L"pdf", kExportPdf, 7},
-    {L"png", kExportPng, 15},
-    {L"fcm", kExportFcm, 0},
+    {L"svg", kExportSvg, 23, tarnix::resources::kQuickExportChooserTitles[0]},
+    {L"pdf", kExportPdf, 7, tarnix::resources::kQuickExportChooserTitles[1]},
+    {L"png", kExportPng, 15, tarnix::resources::kQuickExportChooserTitles[2]},
+    {L"fcm", kExportFcm, 0, tarnix::resources::kQuickExportChooserTitles[3]},
 };
 
 constexpr ExportTypeCode kPictureTypes[] = {kExportPng, kExportBmp, kExportJpeg, kExportTiff};
@@ -265,7 +268,9 @@ CQB_FilePath quick_output_path(const CQB_VemoDocument& document, const wchar_t* 
 bool choose_quick_target(CQB_VemoWorkspaceUI& workspace, const CQB_FilePath& output,
                          const QuickFormat& format, CQB_FileDialogResult* chosen) {
     auto options = std::make_unique<CQB_FileDialogOptions>();
-    options->flags = kFileDialogFilters | kFileDialogDefaultExtension | kFileDialogInitialName;
+    options->flags = kFileDialogFilters | kFileDialogDefaultExtension | kFileDialogInitialName |
+                     kFileDialogTitle;
+    options->title = CQB_WString(format.chooser_title);
     options->initial_name = CQB_WString(output.GetFileName().c_str());
     options->default_extension = CQB_WString(output.GetExtension().c_str());
     CQB_FileDialog dialog(0);

@@ -16,6 +16,7 @@
 #include "framework/dialogs/worker_thread.h"
 #include "platform/sys/text_case.h"
 #include "platform/win/window.h"
+#include "resources/common_strings.h"
 #include "ui/canvas/control_mat.h"
 #include "ui/dialogs/open_project_dialog.h"
 #include "ui/mainwindow/open_by_extension.h"
@@ -191,7 +192,8 @@ void CQB_VemoWorkspaceUI::OnRevertAnswer(int answer) {
 
 void CQB_VemoWorkspaceUI::ShowOpenProjectDialog() {
     auto options = std::make_unique<CQB_FileDialogOptions>();
-    options->flags = kFileDialogFilters;
+    options->flags = kFileDialogFilters | kFileDialogTitle;
+    options->title = CQB_WString(tarnix::resources::kOpenProjectChooserTitle);
     // Other editions' projects come in through Import.
     tarnix::ui::AddOpenProjectFileTypes(options->filters);
     // Released once the run is over: the result event must not delete what fires it.

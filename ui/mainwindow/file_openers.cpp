@@ -110,12 +110,14 @@ void CQB_VemoWorkspaceUI::OnImport() {
     // Released once the run is over: the result event must not delete what fires it.
     std::unique_ptr<CQB_FileDialog, tarnix::framework::ReleaseFileDialog> dialog(
         new CQB_VemoImportDialog(this));
-    dialog->Run(std::make_unique<CQB_FileDialogOptions>(), GetWindowHandle(),
-                [this](CQB_FileDialog* chosen) {
-                    if (chosen->Result() != nullptr && chosen->Result()->success) {
-                        OnImportFileChosen(CQB_FilePath(chosen->Result()->first_path));
-                    }
-                });
+    auto options = std::make_unique<CQB_FileDialogOptions>();
+    options->flags = kFileDialogTitle;
+    options->title = CQB_WString(tarnix::resources::kImportChooserTitle);
+    dialog->Run(std::move(options), GetWindowHandle(), [this](CQB_FileDialog* chosen) {
+        if (chosen->Result() != nullptr && chosen->Result()->success) {
+            OnImportFileChosen(CQB_FilePath(chosen->Result()->first_path));
+        }
+    });
 }
 
 void CQB_VemoWorkspaceUI::OnImportFileChosen(const CQB_FilePath& path) {

@@ -96,7 +96,7 @@ unsigned RulerUnitsCommand(int units) {
     return units >= 0 && units < 3 ? kRulerUnitItems[units] : 0;
 }
 
-WorkspaceBounds FirstRunBounds(const CQB_WorkArea& area) {
+WorkspaceBounds FirstRunBounds(const CQB_WorkArea& area, int library_width, int library_height) {
     const int area_width = area.right - area.left;
     const int area_height = area.bottom - area.top;
     WorkspaceBounds bounds;
@@ -105,12 +105,42 @@ WorkspaceBounds FirstRunBounds(const CQB_WorkArea& area) {
     main.width = std::clamp(area_width, 680, 1400);
     main.top = area_height / 2 + area.top - main.height / 2;
     main.left = area_width / 2 + area.left - main.width / 2;
-    WindowBox& library = bounds.library;
-    library.width = main.width / 2;
-    library.height = 300;
-    library.left = main.left + main.width - main.width / 2;
-    library.top = main.top + main.height - 300;
+    bounds.library = KeepInWorkArea(
+        {area.left + (area_width - library_width) / 2,
+         area.top + (area_height - library_height) / 2, library_width, library_height},
+        area);
     return bounds;
+}
+
+WindowBox KeepInWorkArea(const WindowBox& box, const CQB_WorkArea& work) {
+    WindowBox kept = box;
+    kept.width = std::min(box.width, work.right - work.left);
+    kept.height = std::min(box.height, work.bottom - work.top);
+    kept.left = std::clamp(box.left, work.left, work.right - kept.width);
+    kept.top = std::clamp(box.top, work.top, work.bottom - kept.height);
+    return kept;
+}
+
+CQB_WorkArea WorkAreaUnder(const WindowBox& box, const std::vector<MonitorArea>& monitors,
+                           const CQB_WorkArea& fallback) {
+    CQB_WorkArea work = fallback;
+    long most = 0;
+    for (const MonitorArea& m : monitors) {
+        const long across =
+            std::min(box.left + box.width, m.monitor.right) - std::max(box.left, m.monitor.left);
+        const long down =
+            std::min(box.top + box.height, m.monitor.bottom) - std::max(box.top, m.monitor.top);
+        if (across > 0 && down > 0 && across * down > most) {
+            most = across * down;
+            work = m.work;
+        }
+    }
+    return work;
+}
+
+WindowBox PlaceStoredBox(const WindowBox& stored, const std::vector<MonitorArea>& monitors,
+                         const CQB_WorkArea& owner_work) {
+    return KeepInWorkArea(stored, WorkAreaUnder(stored, monitors, owner_work));
 }
 
 }  // namespace tarnix::ui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/text/wstring.h"
 #include "core/system/system_queries.h"
@@ -91,8 +92,23 @@ struct WorkspaceBounds {
     bool maximized = false;
 };
 // The first run's placement: the main window centred in the work area, each side limited
-// (height 480..1400, width 680..1400); the library window half its width, 300 high, flush with
-// its right and bottom edges; not maximised.
-WorkspaceBounds FirstRunBounds(const CQB_WorkArea& area);
+// (height 480..1400, width 680..1400); the library window at the size given, centred in the same
+// work area and kept inside it; not maximised.
+WorkspaceBounds FirstRunBounds(const CQB_WorkArea& area, int library_width, int library_height);
+
+// A monitor's whole rectangle and its work area.
+struct MonitorArea {
+    CQB_WorkArea monitor;
+    CQB_WorkArea work;
+};
+// The box shrunk to the work area where it is larger, then moved wholly inside it.
+WindowBox KeepInWorkArea(const WindowBox& box, const CQB_WorkArea& work);
+// The work area of the monitor the box covers most; `fallback` when it covers none.
+CQB_WorkArea WorkAreaUnder(const WindowBox& box, const std::vector<MonitorArea>& monitors,
+                           const CQB_WorkArea& fallback);
+// A stored box kept in the work area of the monitor it covers most; a box on no monitor goes
+// into `owner_work`, the work area of its owner's monitor.
+WindowBox PlaceStoredBox(const WindowBox& stored, const std::vector<MonitorArea>& monitors,
+                         const CQB_WorkArea& owner_work);
 
 }  // namespace tarnix::ui

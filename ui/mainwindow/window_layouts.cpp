@@ -1,6 +1,7 @@
 // The main window's layouts: the first placement of its windows, Basic and Advanced, the named
 // layouts of the settings and their submenu.
 #include <cstdint>
+#include <vector>
 
 #include "core/settings/app_settings.h"
 #include "core/settings/workspace_layout.h"
@@ -8,6 +9,7 @@
 #include "core/system/system_queries.h"
 #include "document/doc/document.h"
 #include "framework/controls/menu.h"
+#include "platform/win/backend.h"
 #include "platform/win/menu.h"
 #include "platform/win/window.h"
 #include "resources/command_ids.h"
@@ -36,6 +38,32 @@ tarnix::ui::WindowBox box_of(const CQB_VemoWorkspaceLayout::PanelRect& rect) {
 
 RECT rect_of(const tarnix::ui::WindowBox& box) {
     return {box.left, box.top, box.left + box.width, box.top + box.height};
+}
+
+CQB_WorkArea area_of(const RECT& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// The work area of the monitor that shows `window`.
+CQB_WorkArea work_area_of(HWND window) {
+    CQB_WorkArea area;
+    if (!GetMonitorWorkArea(area,
+                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(window.value)))) {
+        // No application installed the provider (a window made on its own): ask directly.
+        MONITORINFO info;
+        if (GetMonitorInfoW(MonitorFromWindow(window, 0), &info)) {
+            area = area_of(info.rcWork);
+        }
+    }
+    return area;
+}
+
+std::vector<tarnix::ui::MonitorArea> monitor_areas() {
+    std::vector<tarnix::ui::MonitorArea> areas;
+    for (const tarnix::platform::Monitor& m : tarnix::platform::backend().monitors()) {
+        areas.push_back({area_of(m.rect), area_of(m.work)});
+    }
+    return areas;
 }
 
 }  // namespace
@@ -143,15 +171,7 @@ void CQB_VemoWorkspaceDialog::apply_preset_layout(std::int32_t number, bool rese
 void CQB_VemoWorkspaceDialog::InitWindowBounds() {
     const CQB_AppSettings& settings = GetAppSettings();
     CQB_LogFile* log = GetStartupLog();
-    CQB_WorkArea area;
-    if (!GetMonitorWorkArea(area,
-                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(GetHwnd().value)))) {
-        // No application installed the provider (a window made on its own): ask directly.
-        MONITORINFO info;
-        if (GetMonitorInfoW(MonitorFromWindow(GetHwnd(), 0), &info)) {
-            area = {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
-        }
-    }
+    const CQB_WorkArea area = work_area_of(GetHwnd());
     const tarnix::ui::WindowBox stored_main = box_of(settings.work_window_rect);
     const tarnix::ui::WindowBox stored_library = box_of(settings.shapes_window_rect);
     if (log != nullptr) {
@@ -166,7 +186,9 @@ void CQB_VemoWorkspaceDialog::InitWindowBounds() {
         if (log != nullptr) {
             LogMessage(log, "Initial Workspace Setup");
         }
-        bounds = tarnix::ui::FirstRunBounds(area);
+        const CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this);
+        bounds = tarnix::ui::FirstRunBounds(area, library != nullptr ? library->MadeWidth() : 0,
+                                            library != nullptr ? library->MadeHeight() : 0);
     } else {
         bounds.main = stored_main;
         bounds.library = stored_library;
@@ -202,11 +224,26 @@ void CQB_VemoWorkspaceDialog::place_windows(const tarnix::ui::WorkspaceBounds& b
                                             bool library_shown) {
     CQB_LogFile* log = GetStartupLog();
     placed_ = bounds;
+    CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this);
+    if (library != nullptr) {
+        // Wholly on the screen, on the monitor the main window goes to; with no place of its own
+        // at its made size in the middle of that monitor.
+        const std::vector<tarnix::ui::MonitorArea> monitors = monitor_areas();
+        const CQB_WorkArea owner_work =
+            tarnix::ui::WorkAreaUnder(bounds.main, monitors, work_area_of(GetHwnd()));
+        tarnix::ui::WindowBox& box = placed_.library;
+        if (box.width <= 0 || box.height <= 0) {
+            box =
+                tarnix::ui::FirstRunBounds(owner_work, library->MadeWidth(), library->MadeHeight())
+                    .library;
+        }
+        box = tarnix::ui::PlaceStoredBox(box, monitors, owner_work);
+    }
     // Before start-up builds the library window its rectangle and shown flag wait for it.
-    library_box_ = bounds.library;
+    library_box_ = placed_.library;
     library_shown_ = library_shown;
-    if (CQB_VemoMyLibraryDialog* library = tarnix::ui::GetLibraryWindow(*this)) {
-        RECT placement = rect_of(bounds.library);
+    if (library != nullptr) {
+        RECT placement = rect_of(placed_.library);
         if (log != nullptr) {
             LogMessage(log, "Setup Library Window, %d, %d, %d, %d", placement.left,
                        placement.top, placement.right, placement.bottom);

@@ -407,6 +407,7 @@ TEST_F(ExportDialogs, QuickExportsAskForOptionsThenTheFile) {
     SetExportCutServices(nullptr);
     ASSERT_EQ(requests_.size(), 1u);
     EXPECT_EQ(requests_[0].file_name, L"Badge.fcm");
+    EXPECT_EQ(requests_[0].title, L"Quick Export FCM");
     EXPECT_EQ(out_.read("quick.fcm").rfind("#FCM0100", 0), 0u);
     EXPECT_EQ(order.size(), 5u) << "no options dialog for FCM";
 
