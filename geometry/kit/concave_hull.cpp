@@ -251,48 +251,81 @@ int clip_half_plane(const Point* in, int count, const Point& normal, double offs
 class ConvexOutline {
 public:
     void Assign(const Point* vertices, int count) {
-        count_ = count;
+        count_ = count + count % 2;
         for (int i = 0; i < count; ++i) {
             const Point& p = vertices[i];
             const Point& q = vertices[i + 1 == count ? 0 : i + 1];
             const bool rightwards = p.x <= q.x;
-            Side& side = sides_[i];
-            side.start = p;
-            side.left = rightwards ? p : q;
-            side.right = rightwards ? q : p;
+            start_x_[i] = p.x;
+            start_y_[i] = p.y;
+            left_x_[i] = rightwards ? p.x : q.x;
+            left_y_[i] = rightwards ? p.y : q.y;
+            right_x_[i] = rightwards ? q.x : p.x;
+            right_y_[i] = rightwards ? q.y : p.y;
             // Only sides that cross a vertical line are read, and those are not vertical.
-            side.slope = p.x == q.x ? 0 : (q.y - p.y) / (q.x - p.x);
+            slope_[i] = p.x == q.x ? 0 : (q.y - p.y) / (q.x - p.x);
+        }
+        if (count % 2 != 0) {
+            // A side that meets no strip makes the count even for the pairs below.
+            start_x_[count] = start_y_[count] = slope_[count] = 0;
+            left_y_[count] = right_y_[count] = 0;
+            left_x_[count] = std::numeric_limits<double>::infinity();
+            right_x_[count] = -std::numeric_limits<double>::infinity();
         }
     }
 
     // The y extent of the part within x0 <= x <= x1: the vertices there and the points where
     // sides cross either line. False when there is no such part. Each side gives the ends of
-    // its part within the strip, an end on a vertex being the vertex, without a branch.
+    // its part within the strip, an end on a vertex being the vertex, without a branch; two
+    // sides are weighed at once.
     bool YExtentInStrip(double x0, double x1, double* lo, double* hi) const {
+#if defined(__SSE2__)
+        const auto select = [](__m128d mask, __m128d yes, __m128d no) {
+            return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+        };
+        const __m128d v0 = _mm_set1_pd(x0), v1 = _mm_set1_pd(x1);
+        __m128d low = _mm_set1_pd(std::numeric_limits<double>::infinity());
+        __m128d high = _mm_set1_pd(-std::numeric_limits<double>::infinity());
+        for (int i = 0; i < count_; i += 2) {
+            const __m128d left_x = _mm_load_pd(left_x_ + i), right_x = _mm_load_pd(right_x_ + i);
+            const __m128d start_x = _mm_load_pd(start_x_ + i), start_y = _mm_load_pd(start_y_ + i);
+            const __m128d slope = _mm_load_pd(slope_ + i);
+            const __m128d xs = _mm_max_pd(left_x, v0), xe = _mm_min_pd(right_x, v1);
+            const __m128d at_xs = _mm_add_pd(start_y, _mm_mul_pd(_mm_sub_pd(xs, start_x), slope));
+            const __m128d at_xe = _mm_add_pd(start_y, _mm_mul_pd(_mm_sub_pd(xe, start_x), slope));
+            const __m128d ys = select(_mm_cmple_pd(v0, left_x), _mm_load_pd(left_y_ + i), at_xs);
+            const __m128d ye = select(_mm_cmple_pd(right_x, v1), _mm_load_pd(right_y_ + i), at_xe);
+            const __m128d meets = _mm_cmple_pd(xs, xe);
+            low = select(meets, _mm_min_pd(low, _mm_min_pd(ys, ye)), low);
+            high = select(meets, _mm_max_pd(high, _mm_max_pd(ys, ye)), high);
+        }
+        const double lows[2] = {_mm_cvtsd_f64(low), _mm_cvtsd_f64(_mm_unpackhi_pd(low, low))};
+        const double highs[2] = {_mm_cvtsd_f64(high), _mm_cvtsd_f64(_mm_unpackhi_pd(high, high))};
+        *lo = std::min(lows[0], lows[1]);
+        *hi = std::max(highs[0], highs[1]);
+#else
         double low = std::numeric_limits<double>::infinity();
         double high = -std::numeric_limits<double>::infinity();
         for (int i = 0; i < count_; ++i) {
-            const Side& side = sides_[i];
-            const double xs = std::max(side.left.x, x0), xe = std::min(side.right.x, x1);
-            const double at_xs = side.start.y + (xs - side.start.x) * side.slope;
-            const double at_xe = side.start.y + (xe - side.start.x) * side.slope;
-            const double ys = x0 <= side.left.x ? side.left.y : at_xs;
-            const double ye = side.right.x <= x1 ? side.right.y : at_xe;
+            const double xs = std::max(left_x_[i], x0), xe = std::min(right_x_[i], x1);
+            const double at_xs = start_y_[i] + (xs - start_x_[i]) * slope_[i];
+            const double at_xe = start_y_[i] + (xe - start_x_[i]) * slope_[i];
+            const double ys = x0 <= left_x_[i] ? left_y_[i] : at_xs;
+            const double ye = right_x_[i] <= x1 ? right_y_[i] : at_xe;
             const bool meets = xs <= xe;
             low = meets ? std::min(low, std::min(ys, ye)) : low;
             high = meets ? std::max(high, std::max(ys, ye)) : high;
         }
         *lo = low;
         *hi = high;
-        return low <= high;
+#endif
+        return *lo <= *hi;
     }
 
 private:
-    struct Side {
-        Point start, left, right;
-        double slope;
-    };
-    Side sides_[6] = {};
+    // Side i, by coordinate: where it starts, its left and right ends, and its slope.
+    alignas(16) double start_x_[6] = {}, start_y_[6] = {}, left_x_[6] = {}, left_y_[6] = {},
+                       right_x_[6] = {}, right_y_[6] = {}, slope_[6] = {};
     int count_ = 0;
 };
 
@@ -322,8 +355,8 @@ public:
         std::vector<std::pair<Point, std::array<double, 2>>> held;
     };
 
-    MidPointChoice(const Point& a, const Point& b, const Ring& ring, double limit,
-                   const Box& reach, Scratch& scratch)
+    MidPointChoice(const Point& a, const Point& b, const Ring& ring, double limit, const Box& reach,
+                   Scratch& scratch)
         : a_(a),
           b_(b),
           ab_(b - a),
@@ -400,7 +433,9 @@ public:
             *hi = std::numeric_limits<double>::infinity();
             return true;
         }
-        settle();
+        if (!held_.empty()) {
+            settle();
+        }
         narrowed_ = false;
         if (kite_due_) {
             // Both corner angles measure from the edge on either side of it: the kite of the
@@ -913,13 +948,18 @@ public:
                                               std::min<int64_t>(run_hi, held.hi)) < 0) {
                 continue;
             }
+            // Where the run's span leaves only a few rows open, its columns take those rows
+            // without asking for their own.
+            int64_t y = std::max<int64_t>(run_lo, held.lo);
+            int64_t y_end = std::min<int64_t>(run_hi, held.hi);
             double lo = 0, hi = 0;
-            if (!span(x0, x1, &lo, &hi)) {
-                continue;
+            if (group_ == 1 || run_hi - run_lo >= kFewRows) {
+                if (!span(x0, x1, &lo, &hi)) {
+                    continue;
+                }
+                y = std::max<int64_t>(std::max<int64_t>(r1, cell_of(lo)) * s, held.lo);
+                y_end = std::min<int64_t>(std::min<int64_t>(r2, cell_of(hi)) * s + s - 1, held.hi);
             }
-            int64_t y = std::max<int64_t>(std::max<int64_t>(r1, cell_of(lo)) * s, held.lo);
-            int64_t y_end = std::min<int64_t>(std::min<int64_t>(r2, cell_of(hi)) * s + s - 1,
-                                              held.hi);
             // A visit that answers true has the column's rows asked for again, from row `from`
             // on: the open region has narrowed, and points outside it would only be turned down.
             const auto narrow = [&](int64_t from) {
@@ -1025,6 +1065,7 @@ private:
     }
 
     static constexpr int kBlock = 16;
+    static constexpr int64_t kFewRows = 4;
     int32_t cellSize_;
     CellSide side_;
     int32_t group_ = 1;
