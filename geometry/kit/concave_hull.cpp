@@ -65,7 +65,9 @@ public:
     explicit CellSide(int32_t side)
         : side_(side),
           inverse_(std::has_single_bit(static_cast<uint32_t>(side)) ? 1.0 / side : 0) {}
-    int32_t CellOf(double v) const { return to_int32(inverse_ != 0 ? v * inverse_ : v / side_); }
+    [[gnu::always_inline]] int32_t CellOf(double v) const {
+        return to_int32(inverse_ != 0 ? v * inverse_ : v / side_);
+    }
 
 private:
     double side_;
@@ -249,48 +251,81 @@ int clip_half_plane(const Point* in, int count, const Point& normal, double offs
 class ConvexOutline {
 public:
     void Assign(const Point* vertices, int count) {
-        count_ = count;
+        count_ = count + count % 2;
         for (int i = 0; i < count; ++i) {
             const Point& p = vertices[i];
             const Point& q = vertices[i + 1 == count ? 0 : i + 1];
             const bool rightwards = p.x <= q.x;
-            Side& side = sides_[i];
-            side.start = p;
-            side.left = rightwards ? p : q;
-            side.right = rightwards ? q : p;
+            start_x_[i] = p.x;
+            start_y_[i] = p.y;
+            left_x_[i] = rightwards ? p.x : q.x;
+            left_y_[i] = rightwards ? p.y : q.y;
+            right_x_[i] = rightwards ? q.x : p.x;
+            right_y_[i] = rightwards ? q.y : p.y;
             // Only sides that cross a vertical line are read, and those are not vertical.
-            side.slope = p.x == q.x ? 0 : (q.y - p.y) / (q.x - p.x);
+            slope_[i] = p.x == q.x ? 0 : (q.y - p.y) / (q.x - p.x);
+        }
+        if (count % 2 != 0) {
+            // A side that meets no strip makes the count even for the pairs below.
+            start_x_[count] = start_y_[count] = slope_[count] = 0;
+            left_y_[count] = right_y_[count] = 0;
+            left_x_[count] = std::numeric_limits<double>::infinity();
+            right_x_[count] = -std::numeric_limits<double>::infinity();
         }
     }
 
     // The y extent of the part within x0 <= x <= x1: the vertices there and the points where
     // sides cross either line. False when there is no such part. Each side gives the ends of
-    // its part within the strip, an end on a vertex being the vertex, without a branch.
+    // its part within the strip, an end on a vertex being the vertex, without a branch; two
+    // sides are weighed at once.
     bool YExtentInStrip(double x0, double x1, double* lo, double* hi) const {
+#if defined(__SSE2__)
+        const auto select = [](__m128d mask, __m128d yes, __m128d no) {
+            return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+        };
+        const __m128d v0 = _mm_set1_pd(x0), v1 = _mm_set1_pd(x1);
+        __m128d low = _mm_set1_pd(std::numeric_limits<double>::infinity());
+        __m128d high = _mm_set1_pd(-std::numeric_limits<double>::infinity());
+        for (int i = 0; i < count_; i += 2) {
+            const __m128d left_x = _mm_load_pd(left_x_ + i), right_x = _mm_load_pd(right_x_ + i);
+            const __m128d start_x = _mm_load_pd(start_x_ + i), start_y = _mm_load_pd(start_y_ + i);
+            const __m128d slope = _mm_load_pd(slope_ + i);
+            const __m128d xs = _mm_max_pd(left_x, v0), xe = _mm_min_pd(right_x, v1);
+            const __m128d at_xs = _mm_add_pd(start_y, _mm_mul_pd(_mm_sub_pd(xs, start_x), slope));
+            const __m128d at_xe = _mm_add_pd(start_y, _mm_mul_pd(_mm_sub_pd(xe, start_x), slope));
+            const __m128d ys = select(_mm_cmple_pd(v0, left_x), _mm_load_pd(left_y_ + i), at_xs);
+            const __m128d ye = select(_mm_cmple_pd(right_x, v1), _mm_load_pd(right_y_ + i), at_xe);
+            const __m128d meets = _mm_cmple_pd(xs, xe);
+            low = select(meets, _mm_min_pd(low, _mm_min_pd(ys, ye)), low);
+            high = select(meets, _mm_max_pd(high, _mm_max_pd(ys, ye)), high);
+        }
+        const double lows[2] = {_mm_cvtsd_f64(low), _mm_cvtsd_f64(_mm_unpackhi_pd(low, low))};
+        const double highs[2] = {_mm_cvtsd_f64(high), _mm_cvtsd_f64(_mm_unpackhi_pd(high, high))};
+        *lo = std::min(lows[0], lows[1]);
+        *hi = std::max(highs[0], highs[1]);
+#else
         double low = std::numeric_limits<double>::infinity();
         double high = -std::numeric_limits<double>::infinity();
         for (int i = 0; i < count_; ++i) {
-            const Side& side = sides_[i];
-            const double xs = std::max(side.left.x, x0), xe = std::min(side.right.x, x1);
-            const double at_xs = side.start.y + (xs - side.start.x) * side.slope;
-            const double at_xe = side.start.y + (xe - side.start.x) * side.slope;
-            const double ys = x0 <= side.left.x ? side.left.y : at_xs;
-            const double ye = side.right.x <= x1 ? side.right.y : at_xe;
+            const double xs = std::max(left_x_[i], x0), xe = std::min(right_x_[i], x1);
+            const double at_xs = start_y_[i] + (xs - start_x_[i]) * slope_[i];
+            const double at_xe = start_y_[i] + (xe - start_x_[i]) * slope_[i];
+            const double ys = x0 <= left_x_[i] ? left_y_[i] : at_xs;
+            const double ye = right_x_[i] <= x1 ? right_y_[i] : at_xe;
             const bool meets = xs <= xe;
             low = meets ? std::min(low, std::min(ys, ye)) : low;
             high = meets ? std::max(high, std::max(ys, ye)) : high;
         }
         *lo = low;
         *hi = high;
-        return low <= high;
+#endif
+        return *lo <= *hi;
     }
 
 private:
-    struct Side {
-        Point start, left, right;
-        double slope;
-    };
-    Side sides_[6] = {};
+    // Side i, by coordinate: where it starts, its left and right ends, and its slope.
+    alignas(16) double start_x_[6] = {}, start_y_[6] = {}, left_x_[6] = {}, left_y_[6] = {},
+                       right_x_[6] = {}, right_y_[6] = {}, slope_[6] = {};
     int count_ = 0;
 };
 
@@ -298,6 +333,13 @@ private:
 // further than the one before it without crossing the ring. A candidate whose corner cosine
 // squared falls clearly short of the best one's (by far more than rounding moves either) is
 // passed over before the roots and divisions; with a negative limit every candidate is weighed.
+//
+// The crossing test waits: candidates that each sharpen both corners further than the one
+// before are held, and only the latest is tested, when a candidate is turned down that would
+// have beaten the last point known to be clear, when spans are asked for and at the end. The
+// latest held candidate clear of the ring is the point each test in offer order would have
+// left, since each beats all before it; a column of points climbing towards the edge, each
+// sharper than the last, costs one test instead of one each.
 //
 // Candidates come from the cells around `reach`. With a limit of 0 or more only a point whose
 // projection falls inside the edge can be taken, and once one is taken only points inside the
@@ -307,20 +349,31 @@ private:
 // candidate.
 class MidPointChoice {
 public:
-    MidPointChoice(const Point& a, const Point& b, const Ring& ring, double limit, const Box& reach)
+    // Lists the choice reuses from one edge to the next, so a search allocates nothing.
+    struct Scratch {
+        std::vector<uint32_t> near;
+        std::vector<std::pair<Point, std::array<double, 2>>> held;
+    };
+
+    MidPointChoice(const Point& a, const Point& b, const Ring& ring, double limit, const Box& reach,
+                   Scratch& scratch)
         : a_(a),
           b_(b),
           ab_(b - a),
           ba_(a - b),
           ab_sq_(ab_.SquaredLength()),
-          best_a_(limit),
-          best_b_(limit),
+          best_{limit, limit},
+          taken_{limit, limit},
           screen_(limit >= 0),
           ring_(ring),
           reach_lo_(truncated({reach.x1, reach.y1})),
           reach_hi_(truncated({reach.x2, reach.y2})),
           whole_a_(truncated(a)),
-          whole_b_(truncated(b)) {
+          whole_b_(truncated(b)),
+          near_(scratch.near),
+          held_(scratch.held) {
+        near_.clear();
+        held_.clear();
         const double extent = std::max({std::fabs(reach.x1), std::fabs(reach.x2),
                                         std::fabs(reach.y1), std::fabs(reach.y2)});
         // Far out, the products of the clipping could overflow: every row is weighed there.
@@ -340,31 +393,37 @@ public:
         open_.Assign(slab, clip_half_plane(past_a, n, ba_, ba_.Dot(b_), slab));
     }
 
-    void Offer(const Point& c) {
+    // Whether the rows RowSpan leaves open are worth asking for again: a candidate was held
+    // since they were last asked for, which narrows them, and several offers since were turned
+    // down. A run of candidates, as up a column towards the edge, asks nothing.
+    bool Offer(const Point& c) {
         // Each corner's cosine is u . v / sqrt(|u|^2 |v|^2), u along the edge and v towards c;
         // the screen reads the same dot product and lengths.
         const Point ac = c - a_, bc = c - b_;
         const double dot_a = ab_.Dot(ac), dot_b = ba_.Dot(bc);
         const double ac_sq = ac.SquaredLength(), bc_sq = bc.SquaredLength();
-        double cos_a = 0, cos_b = 0;
-        if (sharper_corners(dot_a, ac_sq, dot_b, bc_sq, &cos_a, &cos_b)) {
-            if (!near_gathered_) {
-                gather_near_edges();
-            }
-            const IntPoint whole_c = truncated(c);
-            if (crosses_ring(CrossingSegment(a_, whole_a_, whole_c),
-                             CrossingSegment(b_, whole_b_, whole_c), ring_, near_)) {
-                return;
-            }
-            best_a_ = cos_a;
-            best_b_ = cos_b;
-            mid_ = c;
-            found_ = true;
-            kite_due_ = narrow_;
+        std::array<double, 2> cosines{};
+        if (sharper_corners(dot_a, ac_sq, dot_b, bc_sq, best_, &cosines)) {
+            hold(c, cosines);
+            return false;
         }
+        // Turned down by the latest held candidate but beating the last point known clear: the
+        // held candidates' tests decide which of them c is measured against.
+        if (!held_.empty() && sharper_corners(dot_a, ac_sq, dot_b, bc_sq, taken_, &cosines)) {
+            settle();
+            if (cosines[0] > best_[0] && cosines[1] > best_[1]) {
+                hold(c, cosines);
+                return false;
+            }
+        }
+        return narrowed_ && ++turned_down_ == kTurnedDownBeforeAsking;
     }
-    bool Found() const { return found_; }
-    const Point& Mid() const { return mid_; }
+
+    // The point taken, or null when none was.
+    const Point* Taken() {
+        settle();
+        return found_ ? &mid_ : nullptr;
+    }
 
     // The y range within x0 <= x <= x1 outside which no point can be taken now; false when no
     // point there can be.
@@ -374,6 +433,10 @@ public:
             *hi = std::numeric_limits<double>::infinity();
             return true;
         }
+        if (!held_.empty()) {
+            settle();
+        }
+        narrowed_ = false;
         if (kite_due_) {
             // Both corner angles measure from the edge on either side of it: the kite of the
             // taken point and its mirror image across the edge.
@@ -389,6 +452,38 @@ public:
     }
 
 private:
+    void hold(const Point& c, const std::array<double, 2>& cosines) {
+        held_.push_back({c, cosines});
+        best_ = cosines;
+        narrowed_ = narrow_;
+        turned_down_ = 0;
+    }
+
+    // Tests the held candidates against the ring, latest first; the first clear one is taken.
+    void settle() {
+        while (!held_.empty()) {
+            const auto [c, cosines] = held_.back();
+            held_.pop_back();
+            if (!crosses(c)) {
+                taken_ = cosines;
+                mid_ = c;
+                found_ = true;
+                kite_due_ = narrow_;
+                held_.clear();
+            }
+        }
+        best_ = taken_;
+    }
+
+    bool crosses(const Point& c) {
+        if (!near_gathered_) {
+            gather_near_edges();
+        }
+        const IntPoint whole_c = truncated(c);
+        return crosses_ring(CrossingSegment(a_, whole_a_, whole_c),
+                            CrossingSegment(b_, whole_b_, whole_c), ring_, near_);
+    }
+
     // The ring edges whose boxes meet the reach: only they can cross a segment from the edge to
     // a candidate. Gathered when a candidate first needs them.
     void gather_near_edges() {
@@ -410,19 +505,19 @@ private:
         }
     }
 
-    // Whether both corner cosines dot / sqrt(|u|^2 |v|^2), u along the edge, exceed the best
-    // ones, and the cosines. A candidate whose cosine squared falls clearly short of the best
-    // one's (by far more than rounding moves either) is turned down before the roots. Both
-    // corners are weighed side by side: about half the candidates that reach the roots lie on
-    // the ray from b through the point taken, a tie only the rounded cosines settle, so a's
+    // Whether both corner cosines dot / sqrt(|u|^2 |v|^2), u along the edge, exceed the given
+    // ones (a's first), and the cosines. A candidate whose cosine squared falls clearly short of
+    // the given one's (by far more than rounding moves either) is turned down before the roots.
+    // Both corners are weighed side by side: about half the candidates that reach the roots lie
+    // on the ray from b through the point taken, a tie only the rounded cosines settle, so a's
     // root waiting for b's verdict saves little.
-    bool sharper_corners(double dot_a, double ac_sq, double dot_b, double bc_sq, double* cos_a,
-                         double* cos_b) const {
+    bool sharper_corners(double dot_a, double ac_sq, double dot_b, double bc_sq,
+                         const std::array<double, 2>& than, std::array<double, 2>* cosines) const {
         constexpr double kNarrow = 1 - 1e-6;
 #if defined(__SSE2__)
         const __m128d dot = _mm_set_pd(dot_a, dot_b);
         const __m128d length_sq = _mm_mul_pd(_mm_set1_pd(ab_sq_), _mm_set_pd(ac_sq, bc_sq));
-        const __m128d best = _mm_set_pd(best_a_, best_b_);
+        const __m128d best = _mm_set_pd(than[0], than[1]);
         if (screen_) {
             const __m128d bound =
                 _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(best, best), length_sq), _mm_set1_pd(kNarrow));
@@ -433,25 +528,19 @@ private:
             }
         }
         const __m128d cosine = _mm_div_pd(dot, _mm_sqrt_pd(length_sq));
-        if (_mm_movemask_pd(_mm_cmpgt_pd(cosine, best)) != 3) {
-            return false;
-        }
-        _mm_storeh_pd(cos_a, cosine);
-        _mm_storel_pd(cos_b, cosine);
-        return true;
+        _mm_storeh_pd(&(*cosines)[0], cosine);
+        _mm_storel_pd(&(*cosines)[1], cosine);
+        return _mm_movemask_pd(_mm_cmpgt_pd(cosine, best)) == 3;
 #else
         const auto short_of = [&](double dot, double v_sq, double best) {
             return dot <= 0 || dot * dot < best * best * (ab_sq_ * v_sq) * kNarrow;
         };
-        if (screen_ && (short_of(dot_a, ac_sq, best_a_) || short_of(dot_b, bc_sq, best_b_))) {
+        if (screen_ && (short_of(dot_a, ac_sq, than[0]) || short_of(dot_b, bc_sq, than[1]))) {
             return false;
         }
-        *cos_b = dot_b / std::sqrt(ab_sq_ * bc_sq);
-        if (!(*cos_b > best_b_)) {
-            return false;
-        }
-        *cos_a = dot_a / std::sqrt(ab_sq_ * ac_sq);
-        return *cos_a > best_a_;
+        (*cosines)[0] = dot_a / std::sqrt(ab_sq_ * ac_sq);
+        (*cosines)[1] = dot_b / std::sqrt(ab_sq_ * bc_sq);
+        return (*cosines)[0] > than[0] && (*cosines)[1] > than[1];
 #endif
     }
 
@@ -459,19 +548,30 @@ private:
     const Point& b_;
     const Point ab_, ba_;
     const double ab_sq_;
-    double best_a_, best_b_;
+    // The cosines to beat, those of the latest held candidate or else of the point taken.
+    std::array<double, 2> best_;
+    // The corner cosines of the point taken, or the limit while none is.
+    std::array<double, 2> taken_;
     const bool screen_;
     const Ring& ring_;
     const IntPoint reach_lo_, reach_hi_;
     const IntPoint whole_a_, whole_b_;
-    std::vector<uint32_t> near_;
+    std::vector<uint32_t>& near_;
     bool near_gathered_ = false;
+    // Candidates not yet tested against the ring, each sharper at both corners than the one
+    // before and than the point taken.
+    std::vector<std::pair<Point, std::array<double, 2>>>& held_;
     bool narrow_ = false;
     double margin_ = 0;
-    // Where a point can still be taken: the slab across the edge, then the kite of the last
-    // point taken, made when a span is next asked for.
+    // Where a point can still be taken: the slab across the edge, then the kite of the point
+    // taken, made when a span is next asked for.
     ConvexOutline open_;
     bool kite_due_ = false;
+    // Whether a candidate was held since the spans were last asked for, and the offers turned
+    // down since the last one.
+    bool narrowed_ = false;
+    int turned_down_ = 0;
+    static constexpr int kTurnedDownBeforeAsking = 8;
     Point mid_;
     bool found_ = false;
 };
@@ -508,7 +608,8 @@ public:
 
     // Every point left in the cells the box touches, in ConcaveHullGrid::RangePoints order,
     // except those outside the y range span(x0, x1, &lo, &hi) gives a column's x range; a
-    // column it answers false for is passed over.
+    // column it answers false for is passed over. A visit that answers true has narrowed the
+    // spans, and the column's range is asked for again.
     template <typename Span, typename Visit>
     void ForEachInBox(const Box& box, Span&& span, Visit&& visit) const {
         const int32_t c1 = cell_of(box.x1), c2 = cell_of(box.x2);
@@ -522,12 +623,21 @@ public:
                       (static_cast<double>(column->column) + 1) * cellSize_, &lo, &hi)) {
                 continue;
             }
-            const int32_t first = std::max(r1, cell_of(lo)), last = std::min(r2, cell_of(hi));
-            for (size_t i = lower_bound(column->begin, column->end, {column->column, first});
+            int32_t last = std::min(r2, cell_of(hi));
+            for (size_t i = lower_bound(column->begin, column->end,
+                                        {column->column, std::max(r1, cell_of(lo))});
                  i < column->end && cell_of(points_[i].y) <= last; ++i) {
-                if (!removed_[i]) {
-                    visit(points_[i]);
+                if (removed_[i] || !visit(points_[i])) {
+                    continue;
                 }
+                if (!span((static_cast<double>(column->column) - 1) * cellSize_,
+                          (static_cast<double>(column->column) + 1) * cellSize_, &lo, &hi)) {
+                    break;
+                }
+                last = std::min(last, cell_of(hi));
+                // Rows now shut are passed over, the rest of the point's cell too if its own is.
+                i = std::max(i, lower_bound(i + 1, column->end,
+                                            {column->column, std::max(r1, cell_of(lo))}) - 1);
             }
         }
     }
@@ -667,6 +777,7 @@ void refine(const ConcaveHullParams& params, const Box& cloud, int concavity, In
     if (!std::isfinite(limit_x) || !std::isfinite(limit_y)) {
         return;
     }
+    MidPointChoice::Scratch scratch;
     // Whether edge i took a point, which is then inserted after ring point i.
     const auto split = [&](uint32_t i) {
         const Point a = ring.points[i], b = ring.points[ring.next[i]];
@@ -680,16 +791,17 @@ void refine(const ConcaveHullParams& params, const Box& cloud, int concavity, In
             // Points of the cells the box touches lie within two cells of it.
             const double reach = 2.0 * grid.CellSize();
             MidPointChoice choice(a, b, ring, params.angleLimit,
-                                  {box.x1 - reach, box.y1 - reach, box.x2 + reach, box.y2 + reach});
+                                  {box.x1 - reach, box.y1 - reach, box.x2 + reach, box.y2 + reach},
+                                  scratch);
             grid.ForEachInBox(
                 box,
                 [&](double x0, double x1, double* lo, double* hi) {
                     return choice.RowSpan(x0, x1, lo, hi);
                 },
-                [&](const Point& c) { choice.Offer(c); });
-            if (choice.Found()) {
-                ring.InsertAfter(i, choice.Mid());
-                grid.Remove(choice.Mid());
+                [&](const Point& c) { return choice.Offer(c); });
+            if (const Point* mid = choice.Taken()) {
+                ring.InsertAfter(i, *mid);
+                grid.Remove(*mid);
                 return true;
             }
             if (!(limit_x > box.x2 - box.x1 || limit_y > box.y2 - box.y1)) {
@@ -800,7 +912,7 @@ public:
     }
 
     // Every point left in the cells the box touches, as CellIndex::ForEachInBox offers them,
-    // span asked once per column of cells.
+    // span asked once per column of cells and again after each visit that answers true.
     template <typename Span, typename Visit>
     void ForEachInBox(const Box& box, Span&& span, Visit&& visit) const {
         const int64_t s = cellSize_;
@@ -836,24 +948,56 @@ public:
                                               std::min<int64_t>(run_hi, held.hi)) < 0) {
                 continue;
             }
+            // Where the run's span leaves only a few rows open, its columns take those rows
+            // without asking for their own.
+            int64_t y = std::max<int64_t>(run_lo, held.lo);
+            int64_t y_end = std::min<int64_t>(run_hi, held.hi);
             double lo = 0, hi = 0;
-            if (!span(x0, x1, &lo, &hi)) {
-                continue;
+            if (group_ == 1 || run_hi - run_lo >= kFewRows) {
+                if (!span(x0, x1, &lo, &hi)) {
+                    continue;
+                }
+                y = std::max<int64_t>(std::max<int64_t>(r1, cell_of(lo)) * s, held.lo);
+                y_end = std::min<int64_t>(std::min<int64_t>(r2, cell_of(hi)) * s + s - 1, held.hi);
             }
-            const int64_t first = std::max<int64_t>(r1, cell_of(lo));
-            const int64_t last = std::min<int64_t>(r2, cell_of(hi));
-            int64_t y = std::max<int64_t>(first * s, held.lo);
-            const int64_t y_end = std::min<int64_t>(last * s + s - 1, held.hi);
+            // A visit that answers true has the column's rows asked for again, from row `from`
+            // on: the open region has narrowed, and points outside it would only be turned down.
+            const auto narrow = [&](int64_t from) {
+                if (!span(x0, x1, &lo, &hi)) {
+                    y_end = -1;
+                    return;
+                }
+                y = std::max<int64_t>(from, std::max<int64_t>(r1, cell_of(lo)) * s);
+                y_end = std::min<int64_t>(y_end, std::min<int64_t>(r2, cell_of(hi)) * s + s - 1);
+            };
             if (s == 1) {
-                for_each_in_column(x0, y, y_end, visit);
+                const uint64_t* column = cloud_.Column(x0);
+                while (y <= y_end) {
+                    const int64_t w = y / 64;
+                    uint64_t bits = column[w] & rows_mask(w, y, y_end);
+                    y = w * 64 + 64;
+                    for (; bits != 0; bits &= bits - 1) {
+                        const int64_t row = w * 64 + std::countr_zero(bits);
+                        if (visit(Point{static_cast<double>(x0), static_cast<double>(row)})) {
+                            narrow(row + 1);
+                            break;
+                        }
+                    }
+                }
                 continue;
             }
             // Whole cells from the first row holding a point on.
-            for (; (y = next_row(cloud_, x0, x1, y, y_end)) >= 0; y += s) {
+            while ((y = next_row(cloud_, x0, x1, y, y_end)) >= 0) {
                 y -= y % s;
                 const int64_t top = std::min<int64_t>(y + s, cloud_.Height()) - 1;
+                bool took = false;
                 for (int x = x1; x >= x0; --x) {
-                    for_each_in_column_downwards(x, y, top, visit);
+                    took |= for_each_in_column_downwards(x, y, top, visit);
+                }
+                if (took) {
+                    narrow(y + s);
+                } else {
+                    y += s;
                 }
             }
         }
@@ -878,29 +1022,19 @@ private:
         return mask;
     }
 
-    // Column x's points from row y to y_end, ascending.
+    // Column x's points from row y to y_end, descending; whether a visit answered true.
     template <typename Visit>
-    void for_each_in_column(int x, int64_t y, int64_t y_end, Visit& visit) const {
+    bool for_each_in_column_downwards(int x, int64_t y, int64_t y_end, Visit& visit) const {
         const uint64_t* column = cloud_.Column(x);
-        for (int64_t w = y / 64; y <= y_end && w <= y_end / 64; ++w) {
-            for (uint64_t bits = column[w] & rows_mask(w, y, y_end); bits != 0; bits &= bits - 1) {
-                visit(Point{static_cast<double>(x),
-                            static_cast<double>(w * 64 + std::countr_zero(bits))});
-            }
-        }
-    }
-
-    // The same points in descending order.
-    template <typename Visit>
-    void for_each_in_column_downwards(int x, int64_t y, int64_t y_end, Visit& visit) const {
-        const uint64_t* column = cloud_.Column(x);
+        bool any = false;
         for (int64_t w = y_end / 64; w >= y / 64; --w) {
             for (uint64_t bits = column[w] & rows_mask(w, y, y_end); bits != 0;) {
                 const int top = 63 - std::countl_zero(bits);
-                visit(Point{static_cast<double>(x), static_cast<double>(w * 64 + top)});
+                any |= visit(Point{static_cast<double>(x), static_cast<double>(w * 64 + top)});
                 bits ^= uint64_t{1} << top;
             }
         }
+        return any;
     }
 
     // The first row from y to y_end with a point of the raster in columns x0 to x1; -1 when
@@ -931,6 +1065,7 @@ private:
     }
 
     static constexpr int kBlock = 16;
+    static constexpr int64_t kFewRows = 4;
     int32_t cellSize_;
     CellSide side_;
     int32_t group_ = 1;
