@@ -50,9 +50,13 @@ void write_recent_menu(HWND main, const std::string& path) {
             popup = GetSubMenu(file, i);
         }
     }
+    if (!popup) {
+        std::cerr << "tarnix: recent: no recent-projects menu\n";
+        return;
+    }
     std::ofstream out(script_path(path).GetPathUtf8(), std::ios::binary);
-    if (!popup || !out) {
-        std::cerr << "tarnix: recent: no recent-projects menu or no file " << path << "\n";
+    if (!out) {
+        std::cerr << "tarnix: recent: no file " << path << "\n";
         return;
     }
     for (int i = 0; i < GetMenuItemCount(popup); ++i) {
@@ -69,8 +73,11 @@ bool write_history(HWND main, const std::string& path) {
     CQB_VemoControlMatUI* canvas = main_canvas(main);
     CQB_VemoDocument* document =
         canvas && canvas->workspace ? canvas->workspace->GetCurrentDocument() : nullptr;
+    if (!document) {
+        return false;
+    }
     std::ofstream out(script_path(path).GetPathUtf8());
-    if (!document || !out) {
+    if (!out) {
         return false;
     }
     const CQB_UndoManager& history = document->GetUndoManager();
@@ -93,8 +100,11 @@ bool write_documents(HWND main, const std::string& path) {
     CQB_VemoDataList* documents = canvas && tarnix::ui::main_window_of(*canvas)
                                       ? tarnix::ui::main_window_of(*canvas)->GetDataList()
                                       : nullptr;
+    if (!documents) {
+        return false;
+    }
     std::ofstream out(script_path(path).GetPathUtf8(), std::ios::binary);
-    if (!documents || !out) {
+    if (!out) {
         return false;
     }
     for (const std::unique_ptr<CQB_VemoDocument>& document : documents->documents) {

@@ -104,7 +104,7 @@ public:
     int GetPatternFill(CQB_VemoPatternFill** out) const override;
 
     // Each child's TransformPaths(m); the shadow and dash setters refresh through it.
-    virtual void SetTransform(const CQB_Matrix3x3& m, std::uint32_t flags);
+    void SetTransform(const CQB_Matrix3x3& m, std::uint32_t flags) override;
 
 protected:
     // The path text of a text-on-path pair, which alone takes style and shadow type.

@@ -134,7 +134,7 @@ bool CQB_VemoObjectPierce::Draw(CQB_DrawContext& ctx, std::uint32_t flags, const
             band_blue = colour.blue;
         }
     }
-    auto crosses = [this, cr](const CQB_VemoSubPath& sub_path) {
+    auto crosses = [cr](const CQB_VemoSubPath& sub_path) {
         for (const auto& node : sub_path.nodes) {
             if (node->IsControl()) {
                 continue;

@@ -5,10 +5,13 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdarg>
 #include <cwchar>
+#include <string>
 
 #include "core/files/file_path.h"
 #include "core/system/debug_log.h"
+#include "core/text/c_format.h"
 #include "document/objects/object.h"
 #include "document/text/font.h"
 #include "document/text/glyph.h"
@@ -22,10 +25,20 @@ namespace {
 using tarnix::document::FontOrigin;
 using FontList = CQB_VemoFontCache::FontList;
 
-template <class... Args>
-void startup_log(const char* format, Args... args) {
-    if (CQB_LogFile* log = GetStartupLog()) {
-        LogMessage(log, format, args...);
+void startup_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+void startup_log(const char* format, ...) {
+    CQB_LogFile* log = GetStartupLog();
+    if (log == nullptr) {
+        return;
+    }
+    std::string line;
+    va_list args;
+    va_start(args, format);
+    const bool made = tarnix::core::vformat_c(line, format, args);
+    va_end(args);
+    if (made) {
+        LogMessage(log, "%s", line.c_str());
     }
 }
 
@@ -88,14 +101,14 @@ int add_sorted(FontList& list, std::unique_ptr<CQB_VemoFont> font) {
 }
 
 // Keeps the first of every run of equal face names in a sorted list.
-void drop_repeated_names(FontList& list, const char* message) {
+void drop_repeated_names(FontList& list, const char* label) {
     if (list.empty()) {
         return;
     }
     size_t kept = 0;
     for (size_t i = 1; i < list.size(); ++i) {
         if (same_name(*list[kept], *list[i])) {
-            startup_log(message, list[i]->faceName.ToUtf8StdString().c_str());
+            startup_log("%s: %s", label, list[i]->faceName.ToUtf8StdString().c_str());
             list[i].reset();
             continue;
         }
@@ -403,14 +416,14 @@ void CQB_VemoFontCache::AddFontFiles(const CQB_FilePathList& paths, FontList& li
     if (!list.empty()) {
         sort_fonts(list);
     }
-    drop_repeated_names(list, "Dup remove: %s");
+    drop_repeated_names(list, "Dup remove");
 }
 
 bool CQB_VemoFontCache::SortFontListAndRemoveDuplicates(FontList& list) {
     startup_log("start sort");
     sort_fonts(list);
     startup_log("remove");
-    drop_repeated_names(list, "Remove: %s");
+    drop_repeated_names(list, "Remove");
     startup_log("done");
     return true;
 }

@@ -161,6 +161,8 @@ public:
     virtual bool SetBaselineOffset(double offset, bool all);
     virtual bool SetRotation(double angle, bool all);
     virtual bool SetSkew(double angle, bool all);
+    // The object's own rotate type stays reachable beside the glyphs' one.
+    using CQB_VemoObjectGroup::SetRotateType;
     virtual bool SetRotateType(std::uint32_t type, bool all);
     virtual void ApplyInsertedGlyphSize(const CQB_VemoObjectGlyph& glyph);
     // The last `count` glyphs before the caret, inserted at once, take the size they asked for.

@@ -69,8 +69,10 @@ TEST(FileCommandsRun, NewProjectMakesANamedDesignAndThePreviewFollowsItsBoxes) {
     {
         std::ofstream script(dir / "run.script");
         // 2339 the welcome page's New Project; 1807 the mat list (1: 12 x 24), 1809 the units
-        // (1: Mm), 2326 the name; 32838 the preview and 1506 its "Show nodes".
-        script << "welcome\nwelcome-click 2339\ntexts-active " << at << "welcome.txt\n"
+        // (1: Mm), 2326 the name; 32838 the preview and 1506 its "Show nodes". The welcome
+        // page has no design, so its history is refused.
+        script << "welcome\nhistory " << at << "no_history.txt\nwelcome-click 2339\n"
+               << "texts-active " << at << "welcome.txt\n"
                << "button-active 2\ncommand 57600\ntexts-active " << at << "dialog.txt\n"
                << "choose-active 1807 1\nchoose-active 1809 1\ntext-active 2326 Banner\n"
                << "png-active " << at << "new_project.png\nbutton-active 1\n"
@@ -84,6 +86,9 @@ TEST(FileCommandsRun, NewProjectMakesANamedDesignAndThePreviewFollowsItsBoxes) {
 
     EXPECT_EQ(read_text(dir / "welcome.txt").find("New Project\n"), 0u)
         << read_text(dir / "welcome.txt");
+    // A refused step leaves no file behind.
+    EXPECT_NE(out.find("cannot write " + at + "no_history.txt"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "no_history.txt"));
     const std::string dialog = read_text(dir / "dialog.txt");
     EXPECT_EQ(dialog.find("New Project\n"), 0u) << dialog;
     // The run starts on the welcome page without a design, so the first name is proposed.

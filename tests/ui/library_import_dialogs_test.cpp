@@ -395,6 +395,8 @@ TEST_F(LibraryImportDialogs, ReplaceDesignsChoosesWhichExistingFilesAreOverwritt
 TEST_F(LibraryImportDialogs, ASecondOkDuringTheRunStartsNothing) {
     CQB_VemoImportShapesDialog dialog(importers_.get(), nullptr, out());
     bool progress_seen = false;
+    // The worker waits until the second OK was pressed, or it could end the run first.
+    dialog.ImportRun().Hold();
     const INT_PTR result = run(dialog, [&](HWND hwnd) {
         dialog.OnFilesChosen(sources({"a.svg", "b.svg", "c.svg"}));
         dialog.Package().SetCategoryForAll(CQB_WString(L"Birds"));
@@ -404,6 +406,7 @@ TEST_F(LibraryImportDialogs, ASecondOkDuringTheRunStartsNothing) {
             EXPECT_TRUE(dialog.ImportRunning());
             EXPECT_FALSE(IsWindowEnabled(hwnd));
             SendMessageW(hwnd, WM_COMMAND, IDOK, 0);
+            dialog.ImportRun().Release();
         });
         PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
     });

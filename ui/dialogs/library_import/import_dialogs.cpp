@@ -33,6 +33,24 @@ int import_sort_compare(const CQB_FilePath& a, const CQB_FilePath& b) {
 
 }  // namespace
 
+void CQB_VemoImportRun::Hold() {
+    std::lock_guard<std::mutex> hold(gate_mutex_);
+    held_ = true;
+}
+
+void CQB_VemoImportRun::Release() {
+    {
+        std::lock_guard<std::mutex> hold(gate_mutex_);
+        held_ = false;
+    }
+    gate_.notify_all();
+}
+
+void CQB_VemoImportRun::WaitWhileHeld() {
+    std::unique_lock<std::mutex> hold(gate_mutex_);
+    gate_.wait(hold, [this] { return !held_; });
+}
+
 void StartImportWorker(CQB_VemoImportRun& run) {
     if (run.thread.joinable()) {
         run.thread.join();
@@ -48,6 +66,7 @@ void ImportWorkerThreadProc(CQB_VemoImportRun* run) {
         run->progress->SetStatusTextId(kPreparingData);
     }
     run->started = true;
+    run->WaitWhileHeld();
     if (!run->package->Build(run->destination, run->options, run->progress)) {
         run->outcome = 1;
         run->error_code = run->package->status;

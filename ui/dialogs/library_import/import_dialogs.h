@@ -4,9 +4,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +39,17 @@ struct CQB_VemoImportRun {
     std::int32_t outcome = 0;
     std::atomic<bool> started{false};
     std::thread thread;
+
+    // Tests: a held run's worker waits before its first item until Release, so a step can
+    // act while the run surely lasts.
+    void Hold();
+    void Release();
+    void WaitWhileHeld();
+
+private:
+    std::mutex gate_mutex_;
+    std::condition_variable gate_;
+    bool held_ = false;
 };
 
 // Waits for an earlier worker, then starts ImportWorkerThreadProc on the run.
