@@ -3,6 +3,9 @@
 // the credentials in its address, a store address that is not a secure one, and File's Login....
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,8 +71,25 @@ protected:
         return n;
     }
 
-    LoopbackHttpServer server_{[](const HttpTestRequest& request) {
+    // A held sign-in is answered once released, so a test can look at the request in flight;
+    // the bound keeps a failed test from hanging the server's end.
+    void hold_sign_ins(bool held) {
+        {
+            std::lock_guard<std::mutex> lock(gate_mutex_);
+            sign_ins_held_ = held;
+        }
+        gate_.notify_all();
+    }
+
+    std::mutex gate_mutex_;
+    std::condition_variable gate_;
+    bool sign_ins_held_ = false;
+    LoopbackHttpServer server_{[this](const HttpTestRequest& request) {
         if (request.target == kStoreSignInPath) {
+            {
+                std::unique_lock<std::mutex> lock(gate_mutex_);
+                gate_.wait_for(lock, std::chrono::seconds(10), [this] { return !sign_ins_held_; });
+            }
             const bool right = request.method == "POST" &&
                                sign_in_payload_of(request).find(":s2@secret:") !=
                                    std::string::npos;
@@ -104,14 +124,18 @@ TEST_F(StoreSession, TheConnectionCheckIsRefusedOrAnsweredOnTheWindowsThread) {
         });
         ui::StoreSessionRecord record;
         const std::size_t seen_before = sign_ins_seen();
+        hold_sign_ins(true);
         EXPECT_EQ(connection.Connect(record), c.sent);
         if (c.sent) {
+            // The handler stays on the session while the request is on its way.
             EXPECT_EQ(session.EventSignInAgain.HandlerCount(), 1u);
+            hold_sign_ins(false);
             ASSERT_TRUE(ui_.pump_until([&] { return !answered.empty(); }));
             EXPECT_EQ(answered, std::vector<long>{c.result});
             EXPECT_EQ(answered_on, std::this_thread::get_id());
             EXPECT_EQ(sign_ins_seen(), seen_before + 1);
         } else {
+            hold_sign_ins(false);
             EXPECT_EQ(record.result, c.result);
             EXPECT_TRUE(answered.empty());
             EXPECT_EQ(sign_ins_seen(), seen_before);
