@@ -44,8 +44,12 @@ protected:
             test->waiting_->set_value();
         }
     }
-    // Starts the queue and waits for its first item's end.
+    // Starts the queue and waits for its first item's end. The end is reported while the
+    // transfer is still let go, so a start waits for the manager to be idle first.
     bool start_and_wait() {
+        if (!manager_.WaitUntilIdle(20000)) {
+            return false;
+        }
         std::promise<void> ended;
         {
             std::lock_guard<std::mutex> hold(lock_);
