@@ -247,10 +247,65 @@ int clip_half_plane(const Point* in, int count, const Point& normal, double offs
 }
 
 // A convex polygon of at most 6 vertices, kept with each side's slope so the y extent of its
-// part within a strip of x is read without clipping it.
+// part within a strip of x is read without clipping it. Between two neighbouring vertices' x
+// the same two sides bound it, so a strip that holds no vertex reads only those two.
 class ConvexOutline {
 public:
     void Assign(const Point* vertices, int count) {
+        assign_sides(vertices, count);
+        double xs[6];
+        int distinct = 0;
+        for (int i = 0; i < count; ++i) {
+            int k = distinct++;
+            for (; k > 0 && xs[k - 1] > vertices[i].x; --k) {
+                xs[k] = xs[k - 1];
+            }
+            xs[k] = vertices[i].x;
+        }
+        distinct = static_cast<int>(std::unique(xs, xs + distinct) - xs);
+        intervals_ = 0;
+        for (int k = 0; k + 1 < distinct; ++k) {
+            Interval& in = between_[intervals_++];
+            in = {xs[k], xs[k + 1], -1, -1};
+            int spanning = 0;
+            for (int i = 0; i < count; ++i) {
+                if (left_x_[i] <= in.from && in.to <= right_x_[i]) {
+                    (spanning++ == 0 ? in.first : in.second) = i;
+                }
+            }
+            if (spanning != 2) {
+                in.first = -1;  // read by clipping
+            }
+        }
+    }
+
+    // The y extent of the part within x0 <= x <= x1: the vertices there and the points where
+    // sides cross either line. False when there is no such part.
+    bool YExtentInStrip(double x0, double x1, double* lo, double* hi) const {
+        for (int k = 0; k < intervals_; ++k) {
+            const Interval& in = between_[k];
+            if (in.from < x0 && x1 < in.to) {
+                if (in.first < 0) {
+                    break;
+                }
+                // Each side's ends within the strip are where it crosses the strip's lines,
+                // as the clipping reads them.
+                const double a0 = at(in.first, x0), a1 = at(in.first, x1);
+                const double b0 = at(in.second, x0), b1 = at(in.second, x1);
+                *lo = std::min(std::min(a0, a1), std::min(b0, b1));
+                *hi = std::max(std::max(a0, a1), std::max(b0, b1));
+                return *lo <= *hi;
+            }
+        }
+        return clipped_extent(x0, x1, lo, hi);
+    }
+
+private:
+    double at(int side, double x) const {
+        return start_y_[side] + (x - start_x_[side]) * slope_[side];
+    }
+
+    void assign_sides(const Point* vertices, int count) {
         count_ = count + count % 2;
         for (int i = 0; i < count; ++i) {
             const Point& p = vertices[i];
@@ -274,11 +329,9 @@ public:
         }
     }
 
-    // The y extent of the part within x0 <= x <= x1: the vertices there and the points where
-    // sides cross either line. False when there is no such part. Each side gives the ends of
-    // its part within the strip, an end on a vertex being the vertex, without a branch; two
-    // sides are weighed at once.
-    bool YExtentInStrip(double x0, double x1, double* lo, double* hi) const {
+    // The extent by clipping: each side gives the ends of its part within the strip, an end on
+    // a vertex being the vertex, without a branch; two sides are weighed at once.
+    bool clipped_extent(double x0, double x1, double* lo, double* hi) const {
 #if defined(__SSE2__)
         const auto select = [](__m128d mask, __m128d yes, __m128d no) {
             return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
@@ -322,11 +375,18 @@ public:
         return *lo <= *hi;
     }
 
-private:
     // Side i, by coordinate: where it starts, its left and right ends, and its slope.
     alignas(16) double start_x_[6] = {}, start_y_[6] = {}, left_x_[6] = {}, left_y_[6] = {},
                        right_x_[6] = {}, right_y_[6] = {}, slope_[6] = {};
     int count_ = 0;
+    // The open x ranges between neighbouring vertices, with the two sides over each; first is
+    // -1 where other than two sides span one, as in a polygon without area.
+    struct Interval {
+        double from, to;
+        int first, second;
+    };
+    Interval between_[5] = {};
+    int intervals_ = 0;
 };
 
 // Picks the last candidate, in the order offered, that sharpens both corners of the edge (a, b)
@@ -922,21 +982,36 @@ public:
         // Rows the current run's span leaves open.
         int64_t run_lo = std::numeric_limits<int64_t>::min(),
                 run_hi = std::numeric_limits<int64_t>::max();
-        for (int64_t c = std::max<int64_t>(c1, 0), run_end = c - 1; c <= c_end; ++c) {
+        // Whether the run of `width` columns from c holds no point under its span; sets the
+        // run's end and the rows its span leaves open.
+        int64_t run_end = std::max<int64_t>(c1, 0) - 1;
+        const auto empty_run = [&](int64_t c, int64_t width) {
+            run_end = std::min(c_end, c + width - 1);
+            const int64_t run_x1 = std::min<int64_t>(run_end * s + s, cloud_.Width()) - 1;
+            double lo = 0, hi = 0;
+            if (!span(static_cast<double>(c * s), static_cast<double>(run_x1), &lo, &hi)) {
+                return true;
+            }
+            run_lo = std::max<int64_t>(r1, cell_of(lo)) * s;
+            run_hi = std::min<int64_t>(r2, cell_of(hi)) * s + s - 1;
+            return !any_in_blocks(c * s, run_x1, run_lo, run_hi);
+        };
+        // Runs found empty one after another are mostly the gap a long edge spans, so each
+        // next run is tried twice as wide; a wide one that is not empty is tried again at the
+        // narrow width.
+        int64_t width = group_;
+        for (int64_t c = std::max<int64_t>(c1, 0); c <= c_end; ++c) {
             // A run of columns about a block wide is passed over at once when the blocks under
             // its span hold no point, and so is each column without a point under it: a
             // column's span lies within its run's, and taking a point only narrows spans.
             if (c > run_end && group_ > 1) {
-                run_end = std::min(c_end, c + group_ - 1);
-                const int64_t run_x1 = std::min<int64_t>(run_end * s + s, cloud_.Width()) - 1;
-                double lo = 0, hi = 0;
-                if (!span(static_cast<double>(c * s), static_cast<double>(run_x1), &lo, &hi)) {
-                    c = run_end;
-                    continue;
+                bool empty = empty_run(c, width);
+                if (!empty && width > group_) {
+                    width = group_;
+                    empty = empty_run(c, width);
                 }
-                run_lo = std::max<int64_t>(r1, cell_of(lo)) * s;
-                run_hi = std::min<int64_t>(r2, cell_of(hi)) * s + s - 1;
-                if (!any_in_blocks(c * s, run_x1, run_lo, run_hi)) {
+                if (empty) {
+                    width = std::min<int64_t>(width * 2, group_ * kWidestRun);
                     c = run_end;
                     continue;
                 }
@@ -944,14 +1019,16 @@ public:
             const Rows held = held_[static_cast<size_t>(c)];
             const int x0 = static_cast<int>(c * s);
             const int x1 = static_cast<int>(std::min<int64_t>(c * s + s, cloud_.Width()) - 1);
-            if (held.lo > held.hi || next_row(cloud_, x0, x1, std::max<int64_t>(run_lo, held.lo),
-                                              std::min<int64_t>(run_hi, held.hi)) < 0) {
-                continue;
-            }
             // Where the run's span leaves only a few rows open, its columns take those rows
             // without asking for their own.
             int64_t y = std::max<int64_t>(run_lo, held.lo);
             int64_t y_end = std::min<int64_t>(run_hi, held.hi);
+            // A column of single units is not searched for a point first: its rows between its
+            // lowest and highest point mostly hold one, as in a filled shape, and its own span
+            // costs about what the search would.
+            if (y > y_end || (s > 1 && next_row(cloud_, x0, x1, y, y_end) < 0)) {
+                continue;
+            }
             double lo = 0, hi = 0;
             if (group_ == 1 || run_hi - run_lo >= kFewRows) {
                 if (!span(x0, x1, &lo, &hi)) {
@@ -1066,6 +1143,7 @@ private:
 
     static constexpr int kBlock = 16;
     static constexpr int64_t kFewRows = 4;
+    static constexpr int64_t kWidestRun = 8;
     int32_t cellSize_;
     CellSide side_;
     int32_t group_ = 1;

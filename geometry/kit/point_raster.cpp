@@ -5,8 +5,14 @@
 #include <bit>
 #include <cstring>
 
+#include "core/system/vector_units.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TARNIX_RASTER_AVX2 1
 #endif
 
 namespace tarnix::geometry {
@@ -61,6 +67,41 @@ std::uint64_t zero_flags(const std::uint8_t* p, int count, int stride) {
     }
     return bits;
 }
+
+// One row's flags into the band: word b * 64 + i holds block b's bits of band row i.
+void fill_band_row(const std::uint8_t* row, int width, int stride, std::size_t across, int i,
+                   std::uint64_t* band) {
+    for (std::size_t b = 0; b < across; ++b) {
+        const int x0 = static_cast<int>(b * 64);
+        band[b * 64 + static_cast<std::size_t>(i)] =
+            zero_flags(row + static_cast<std::size_t>(x0) * stride, std::min(64, width - x0),
+                       stride);
+    }
+}
+
+#if defined(TARNIX_RASTER_AVX2)
+// The same for packed bytes, 32 compared at once.
+[[gnu::target("avx2")]] void fill_band_row_avx2(const std::uint8_t* row, int width,
+                                                std::size_t across, int i, std::uint64_t* band) {
+    const __m256i zero = _mm256_setzero_si256();
+    const std::size_t whole = static_cast<std::size_t>(width) / 64;
+    for (std::size_t b = 0; b < whole; ++b) {
+        const std::uint8_t* p = row + b * 64;
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        const auto low_flags =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, zero)));
+        const auto high_flags =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, zero)));
+        band[b * 64 + static_cast<std::size_t>(i)] =
+            std::uint64_t{low_flags} | std::uint64_t{high_flags} << 32;
+    }
+    if (whole < across) {
+        band[whole * 64 + static_cast<std::size_t>(i)] =
+            zero_flags(row + whole * 64, width - static_cast<int>(whole * 64), 1);
+    }
+}
+#endif
 
 // Bit j of word i trades places with bit i of word j: the halves of the block swap corners,
 // then the quarters within them, down to single bits.
@@ -133,17 +174,24 @@ PointRaster PointRaster::OfZeroBytes(const std::uint8_t* rows, int width, int he
     // memory in order; reading one block's 64 rows at a time jumps a row's length per line.
     const std::size_t across = (static_cast<std::size_t>(width) + 63) / 64;
     std::vector<std::uint64_t> band(across * 64);
+#if defined(TARNIX_RASTER_AVX2)
+    const bool wide = stride == 1 && tarnix::core::UseAvx2();
+#endif
     for (int y0 = 0; y0 < height; y0 += 64) {
         const int bandRows = std::min(64, height - y0);
         const std::size_t word = static_cast<std::size_t>(y0 / 64);
         for (int i = 0; i < 64; ++i) {
             const std::uint8_t* row = rows + static_cast<std::size_t>(y0 + i) * rowBytes;
-            for (std::size_t b = 0; b < across; ++b) {
-                const int x0 = static_cast<int>(b * 64);
-                band[b * 64 + static_cast<std::size_t>(i)] =
-                    i < bandRows ? zero_flags(row + static_cast<std::size_t>(x0) * stride,
-                                              std::min(64, width - x0), stride)
-                                 : 0;
+            if (i >= bandRows) {
+                for (std::size_t b = 0; b < across; ++b) {
+                    band[b * 64 + static_cast<std::size_t>(i)] = 0;
+                }
+#if defined(TARNIX_RASTER_AVX2)
+            } else if (wide) {
+                fill_band_row_avx2(row, width, across, i, band.data());
+#endif
+            } else {
+                fill_band_row(row, width, stride, across, i, band.data());
             }
         }
         for (std::size_t b = 0; b < across; ++b) {

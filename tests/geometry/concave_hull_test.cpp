@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/system/vector_units.h"
+
 namespace {
 
 using tarnix::geometry::PointList;
@@ -150,21 +152,26 @@ TEST(PointRaster, ZeroBytesByColumn) {
             const unsigned r = random() % 4;  // zeros, and bytes a zero test could confuse
             b = r == 0 ? 0 : r == 1 ? 0x80 : r == 2 ? 1 : 0xFF;
         }
-        const PointRaster raster =
-            PointRaster::OfZeroBytes(bytes.data(), c.width, c.height, c.stride, row_bytes);
-        ASSERT_EQ(raster.Width(), c.width);
-        ASSERT_EQ(raster.Height(), c.height);
-        std::size_t count = 0;
-        for (int y = 0; y < c.height; ++y) {
-            for (int x = 0; x < c.width; ++x) {
-                const bool zero =
-                    bytes[std::size_t(y) * row_bytes + std::size_t(x) * c.stride] == 0;
-                count += zero;
-                ASSERT_EQ(raster.Has(x, y), zero)
-                    << c.width << "x" << c.height << " at " << x << ", " << y;
+        // The wide compare of packed bytes gives the baseline's bits.
+        for (const bool wide : {false, true}) {
+            tarnix::core::AllowWideVectorUnits(wide);
+            const PointRaster raster =
+                PointRaster::OfZeroBytes(bytes.data(), c.width, c.height, c.stride, row_bytes);
+            tarnix::core::AllowWideVectorUnits(true);
+            ASSERT_EQ(raster.Width(), c.width);
+            ASSERT_EQ(raster.Height(), c.height);
+            std::size_t count = 0;
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    const bool zero =
+                        bytes[std::size_t(y) * row_bytes + std::size_t(x) * c.stride] == 0;
+                    count += zero;
+                    ASSERT_EQ(raster.Has(x, y), zero) << c.width << "x" << c.height << " at "
+                                                      << x << ", " << y << (wide ? ", wide" : "");
+                }
             }
+            EXPECT_EQ(raster.Count(), count);
         }
-        EXPECT_EQ(raster.Count(), count);
     }
     const std::uint8_t none[1] = {0};
     EXPECT_EQ(PointRaster::OfZeroBytes(none, 0, 1, 1, 1).Count(), 0u);
@@ -192,6 +199,12 @@ TEST(ConcaveHull, RasterGivesTheCloudsRing) {
          [](int x, int y) {
              const double a = std::atan2(y - 60.0, x - 80.0);
              return std::hypot((x - 80.0) / 1.3, y - 60.0) < 45 + 7 * std::sin(5 * a);
+         }},
+        // Lobes far enough apart that the search passes over runs of empty columns.
+        {"five wide lobes", 320, 240,
+         [](int x, int y) {
+             const double a = std::atan2(y - 120.0, x - 160.0);
+             return std::hypot((x - 160.0) / 1.3, y - 120.0) < 90 + 17 * std::sin(5 * a);
          }},
         {"ring with holes", 130, 130,
          [](int x, int y) {
