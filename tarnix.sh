@@ -164,10 +164,10 @@ case "$cmd" in
         ;;
     tsan)
         # The tests that run a worker beside the UI thread (the store window's sign-in again, the
-        # sign-in dialog, Sync Library and the finished fonts among them), PostScript runs on two
-        # threads at once, the publish runs' progress sink, the download queue under its
-        # transfers' threads and the online account's requests and downloads on theirs; ARGS
-        # replace the default selection and go to every test program.
+        # sign-in dialog, Sync Library, the finished fonts and the library's design import among
+        # them), PostScript runs on two threads at once, the publish runs' progress sink, the
+        # download queue under its transfers' threads and the online account's requests and
+        # downloads on theirs; ARGS replace the default selection and go to every test program.
         install_deps
         cmake -S "$ROOT" -B "$ROOT/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNIX_TSAN=ON \
             -DTARNIX_BENCH=OFF >/dev/null
@@ -177,7 +177,7 @@ case "$cmd" in
         cd "$ROOT"
         if [ $# -eq 0 ]; then
             "$ROOT/build/tsan/tests/ui_tests" \
-                --gtest_filter='ProgressDialogTest.*:TraceBackground.*:StoreSignInAgain.*:SignInDialog.*:MissingDesigns.*:DownloadedFont.*'
+                --gtest_filter='ProgressDialogTest.*:TraceBackground.*:StoreSignInAgain.*:SignInDialog.*:MissingDesigns.*:DownloadedFont.*:LibraryImportDialogs.*'
             "$ROOT/build/tsan/tests/formats_tests" --gtest_filter='PostscriptContexts.*:PublishProgress.*'
             "$ROOT/build/tsan/tests/library_tests" \
                 --gtest_filter='DownloadQueue.*:DownloadQueueThreads.*:AccountTest.*:AccountTransferTest.*'
