@@ -203,6 +203,10 @@ void LogMessage(CQB_LogFile* log, const char* format, ...) {
     va_end(args);
 }
 
+void LogMessageV(CQB_LogFile* log, const char* format, va_list args) {
+    log_formatted(log, &CQB_LogFile::write_line, format, args);
+}
+
 void LogMessageBuffered(CQB_LogFile* log, const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -1,6 +1,7 @@
 // CQB_LogFile: a plain-text diagnostic log with CR LF line ends, and LogMessage to write to it.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -44,6 +45,7 @@ public:
 
 private:
     friend void LogMessage(CQB_LogFile* log, const char* format, ...);
+    friend void LogMessageV(CQB_LogFile* log, const char* format, va_list args);
     friend void LogMessageBuffered(CQB_LogFile* log, const char* format, ...);
     struct State;
 
@@ -56,6 +58,9 @@ private:
 
 // Formats one printf-style line (numbers in the C locale) and appends it with a line end.
 void LogMessage(CQB_LogFile* log, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The same for a caller's own arguments, as its printf-style wrapper passes them on.
+void LogMessageV(CQB_LogFile* log, const char* format, va_list args)
+    __attribute__((format(printf, 2, 0)));
 // Holds the line while the log is deferred; otherwise appends it when the file exists. Never
 // moves the log.
 void LogMessageBuffered(CQB_LogFile* log, const char* format, ...)

@@ -11,7 +11,6 @@
 
 #include "core/files/file_path.h"
 #include "core/system/debug_log.h"
-#include "core/text/c_format.h"
 #include "document/objects/object.h"
 #include "document/text/font.h"
 #include "document/text/glyph.h"
@@ -28,18 +27,10 @@ using FontList = CQB_VemoFontCache::FontList;
 void startup_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 void startup_log(const char* format, ...) {
-    CQB_LogFile* log = GetStartupLog();
-    if (log == nullptr) {
-        return;
-    }
-    std::string line;
     va_list args;
     va_start(args, format);
-    const bool made = tarnix::core::vformat_c(line, format, args);
+    LogMessageV(GetStartupLog(), format, args);
     va_end(args);
-    if (made) {
-        LogMessage(log, "%s", line.c_str());
-    }
 }
 
 bool same_name(const CQB_VemoFont& a, const CQB_VemoFont& b) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -50,6 +51,24 @@ TEST(DebugLog, OpenStartsAFreshFileWithCrLfLines) {
     LogMessage(&log, "%s=%d", "cutters", 3);
     LogMessage(&log, "scale %.2f", 96.0);
     EXPECT_EQ(tmp.read("VEMOLog.txt"), "cutters=3\r\nscale 96.00\r\n");
+}
+
+void wrapped_log(CQB_LogFile* log, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void wrapped_log(CQB_LogFile* log, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    LogMessageV(log, format, args);
+    va_end(args);
+}
+
+TEST(DebugLog, AWrapperPassesItsArgumentsOn) {
+    TempFolder tmp;
+    CQB_LogFile log;
+    ASSERT_TRUE(log.Open(CQB_FilePath(tmp.wat("VEMOLog.txt"))));
+    wrapped_log(&log, "%s: %s", "Dup remove", "Arial");
+    wrapped_log(nullptr, "no log");
+    EXPECT_EQ(tmp.read("VEMOLog.txt"), "Dup remove: Arial\r\n");
 }
 
 TEST(DebugLog, DeferredLinesLandInANewFileInOrder) {
